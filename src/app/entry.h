@@ -1,0 +1,47 @@
+// What the program entry decides before any world or window exists: the embedded wallpapers
+// written out as plain files, and which role this process plays.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tx {
+
+struct EmbeddedPicture {
+    std::string_view path;               // relative to the wallpaper folder, backslashes
+    std::span<const std::uint8_t> bytes;  // the whole file
+};
+
+// Writes every picture whose file is missing or has another length (only the length is
+// compared) through "<name>.part" and a rename. Every failure affects only its own file.
+void extract_wallpapers_to(const std::filesystem::path& base, std::span<const EmbeddedPicture> table);
+
+// The same into %APPDATA%\Tessellux\Wallpapers; nothing without APPDATA.
+void extract_wallpapers(std::span<const EmbeddedPicture> table);
+
+enum class DispatchKind : std::uint8_t { StopAll, World, Launcher };
+
+struct Dispatch {
+    DispatchKind kind = DispatchKind::Launcher;
+    std::string world_id;  // World: the argument after the first "--world" (empty when none)
+};
+
+// "--stop-all" anywhere wins; else the first "--world" and the argument after it; else the
+// launcher. The arguments include the program path.
+Dispatch decide_dispatch(std::span<const std::string> args);
+
+// The world ids that have an entry, in the order of the entry table; matched exactly.
+inline constexpr std::string_view WORLD_ENTRY_IDS[] = {"verdel", "cindral", "fernith", "snowleaf", "dustmere", "petalune"};
+
+// Index into WORLD_ENTRY_IDS, or -1 for an id that runs nothing (other case, "snow-and-leaf").
+int world_entry_index(std::string_view id);
+
+// The role text of the crash hook and the two log lines of a world process.
+std::string world_role(std::string_view id);
+std::string world_started_line(std::string_view id);
+std::string world_ended_line(std::string_view id);
+
+}  // namespace tx

@@ -1,0 +1,60 @@
+// Small numeric helpers shared by every world core, written once so that every world gets
+// the same defined results at the edges (crossed bounds, NaN, huge values).
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+
+namespace tx {
+
+// Limits v to [lo, hi]. Unlike std::clamp it is defined everywhere: when the bounds cross
+// (lo > hi) the result is lo, and a NaN value gives lo. Callers that need another reading
+// of an empty range say so where they call it.
+inline float clampf(float v, float lo, float hi) {
+    if (!(v >= lo)) return lo;  // below, or NaN
+    if (v > hi) return hi < lo ? lo : hi;
+    return v;
+}
+inline double clampd(double v, double lo, double hi) {
+    if (!(v >= lo)) return lo;
+    if (v > hi) return hi < lo ? lo : hi;
+    return v;
+}
+inline float clamp01(float v) { return clampf(v, 0.0f, 1.0f); }
+
+// v - trunc(v), plus 1 when that is negative: always in [0, 1) for finite v.
+inline float fract(float v) {
+    const float f = v - std::trunc(v);
+    return f < 0.0f ? f + 1.0f : f;
+}
+
+// Hermite step between the edges, clamped; edges may be given in either order but not equal.
+inline float smoothstep(float edge0, float edge1, float v) {
+    const float t = clamp01((v - edge0) / (edge1 - edge0));
+    return t * t * (3.0f - 2.0f * t);
+}
+// (3 - 2v) v^2 for v already in [0, 1].
+inline float smooth(float v) { return (3.0f - 2.0f * v) * v * v; }
+
+// The sine hash the world cores use for fixed-looking variation: fract(sin(a) * 43758.547).
+inline float hash01(float a) { return fract(std::sin(a) * 43758.547f); }
+
+inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
+
+// Float to integer, saturating: NaN gives 0, values beyond the type's range give its limits,
+// everything else truncates toward zero.
+template <class Int>
+Int saturate_cast(double v) {
+    static_assert(std::is_integral_v<Int>);
+    if (std::isnan(v)) return Int{0};
+    constexpr double lo = static_cast<double>(std::numeric_limits<Int>::min());
+    // The largest double below 2^bits, so that the conversion of hi itself is in range.
+    constexpr double hi = static_cast<double>(std::numeric_limits<Int>::max());
+    if (v <= lo) return std::numeric_limits<Int>::min();
+    if (v >= hi) return std::numeric_limits<Int>::max();
+    return static_cast<Int>(v);
+}
+
+}  // namespace tx

@@ -1,0 +1,62 @@
+// The mesh is the contract between a world and the renderer: a flat triangle list of
+// premultiplied vertices, rebuilt every frame into storage that keeps its capacity.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace tx {
+
+// 24 bytes, read by the overlay shader as POSITION (two floats at offset 0) and COLOR
+// (four floats at offset 8).
+struct Vertex {
+    float x = 0.0f;  // DIPs from the monitor's left edge
+    float y = 0.0f;  // DIPs from the monitor's top edge, growing downwards
+    float r = 0.0f;  // red, premultiplied by a
+    float g = 0.0f;  // green, premultiplied by a
+    float b = 0.0f;  // blue, premultiplied by a
+    float a = 0.0f;  // opacity; a vertex with a == 0 and a colour adds light
+};
+static_assert(sizeof(Vertex) == 24, "the vertex layout is fixed by the overlay shader");
+
+// A colour as the primitives take it: premultiplied r, g, b and alpha.
+struct Rgba {
+    float r = 0.0f, g = 0.0f, b = 0.0f, a = 0.0f;
+};
+
+inline constexpr Rgba OUTLINE_INK{0.18f, 0.11f, 0.08f, 1.0f};
+
+// Three vertices a triangle, no index list; winding does not matter. Every routine appends
+// whole triangles, so the length stays a multiple of three.
+struct Mesh {
+    std::vector<Vertex> vertices;
+
+    void clear() { vertices.clear(); }  // keeps the capacity for the next frame
+    std::size_t size() const { return vertices.size(); }
+    bool empty() const { return vertices.empty(); }
+    const Vertex* data() const { return vertices.data(); }
+
+    void push(float x, float y, Rgba c) { vertices.push_back(Vertex{x, y, c.r, c.g, c.b, c.a}); }
+    void tri(const Vertex& a, const Vertex& b, const Vertex& c) {
+        vertices.push_back(a);
+        vertices.push_back(b);
+        vertices.push_back(c);
+    }
+};
+
+// The five shared shape routines. An outline width above 0 is the ink pass: the shape grows
+// by that width and is drawn in OUTLINE_INK (the colour arguments are not read). A width of
+// 0 or less, or NaN, is the fill pass at the nominal size in the given colours. Drawing the
+// ink pass and then the fill over it leaves an ink border of about that width.
+// Angles are radians from +x towards +y (clockwise on screen). Segment counts must be >= 1.
+void push_triangle(Mesh& mesh, float outline, Vertex a, Vertex b, Vertex c);
+void push_disc(Mesh& mesh, float outline, float cx, float cy, float radius, Rgba centre, Rgba rim,
+               int segments);
+void push_segment(Mesh& mesh, float outline, float x0, float y0, float x1, float y1, float width,
+                  Rgba colour);
+void push_tapered_segment(Mesh& mesh, float outline, float x0, float y0, float x1, float y1,
+                          float width0, float width1, Rgba colour0, Rgba colour1);
+void push_ellipse(Mesh& mesh, float outline, float cx, float cy, float rx, float ry, float angle,
+                  Rgba colour, int segments);
+
+}  // namespace tx

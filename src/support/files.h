@@ -1,0 +1,32 @@
+// File writes that never leave a half-written file in place of a good one.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tx {
+
+// Writes the bytes to `temp` (created or truncated), then renames it over `target`. On any
+// failure the target keeps its old content, the temporary file is removed, and false comes
+// back.
+bool write_file_via(const std::filesystem::path& target, const std::filesystem::path& temp,
+                    std::span<const std::uint8_t> bytes);
+
+// The same through "<name>.tmp" beside the target, creating the target's folder first.
+bool write_file_atomic(const std::filesystem::path& target, std::string_view bytes);
+
+// The whole file, or none when it cannot be read.
+std::optional<std::string> read_file(const std::filesystem::path& path);
+
+// Appends bytes to a file that other processes may be reading, writing, renaming or deleting
+// at the same time (the shared log). Creates the file when missing.
+bool append_shared(const std::filesystem::path& path, std::string_view bytes);
+
+// The process id of this process.
+std::uint32_t current_process_id();
+
+}  // namespace tx

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "base/math.h"
+#include "base/random.h"
+
+TEST(Math, ClampIsDefinedAtTheEdges) {
+    struct Case {
+        float v, lo, hi, want;
+    } cases[] = {
+        {5, 0, 10, 5},  {-1, 0, 10, 0}, {11, 0, 10, 10},
+        {5, 10, 0, 10},  // crossed bounds: low wins
+        {-5, 10, 0, 10}, {NAN, 2, 3, 2}, {INFINITY, 0, 1, 1}, {-INFINITY, 0, 1, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(tx::clampf(c.v, c.lo, c.hi), c.want) << c.v << " in " << c.lo << ".." << c.hi;
+    EXPECT_EQ(tx::clamp01(NAN), 0.0f);
+}
+
+TEST(Math, FractAndHash) {
+    EXPECT_FLOAT_EQ(tx::fract(2.25f), 0.25f);
+    EXPECT_FLOAT_EQ(tx::fract(-0.25f), 0.75f);
+    EXPECT_FLOAT_EQ(tx::fract(-3.0f), 0.0f);
+    for (float a = -500.0f; a < 500.0f; a += 7.3f) {
+        const float h = tx::hash01(a);
+        EXPECT_GE(h, 0.0f);
+        EXPECT_LT(h, 1.0f);
+    }
+    EXPECT_FLOAT_EQ(tx::smoothstep(0, 1, 0.5f), 0.5f);
+    EXPECT_FLOAT_EQ(tx::smoothstep(18, 21, 30), 1.0f);
+    EXPECT_FLOAT_EQ(tx::smoothstep(7, 5, 4), 1.0f);  // falling edges: 1 below the lower hour
+}
+
+TEST(Math, FloatToIntegerSaturates) {
+    EXPECT_EQ(tx::saturate_cast<std::int32_t>(NAN), 0);
+    EXPECT_EQ(tx::saturate_cast<std::int32_t>(1e20), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(tx::saturate_cast<std::int32_t>(-1e20), std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(tx::saturate_cast<std::int32_t>(-2.9), -2);
+    EXPECT_EQ(tx::saturate_cast<std::uint8_t>(300.0), 255);
+    EXPECT_EQ(tx::saturate_cast<std::uint8_t>(-4.0), 0);
+    EXPECT_EQ(tx::saturate_cast<std::uint64_t>(1e30), std::numeric_limits<std::uint64_t>::max());
+    EXPECT_EQ(tx::saturate_cast<std::int64_t>(INFINITY), std::numeric_limits<std::int64_t>::max());
+}
+
+// Fixed vectors, computed apart from this code: a change of shifts, multiplier or seeding
+// shows at once.
+TEST(Random, SeedingAndFirstOutputs) {
+    std::uint64_t s = tx::rng_seed(0x5EED0001);
+    EXPECT_EQ(s, 0x5EED0000ull ^ 0x9E3779B97F4A7C15ull);  // lowest bit cleared first
+    EXPECT_EQ(tx::rng_seed(0x5EED0000), s);
+    EXPECT_NE(tx::rng_seed(1), 0u);
+
+    std::uint64_t x = s;
+    x ^= x >> 12;
+    x ^= x << 25;
+    x ^= x >> 27;
+    const std::uint64_t first = x * 0x2545F4914F6CDD1Dull;
+    std::uint64_t state = s;
+    EXPECT_EQ(tx::rng_next_u64(state), first);
+    EXPECT_EQ(state, x);
+
+    std::uint64_t a = tx::rng_seed(0x5EED0000);
+    const std::uint64_t expected[4] = {
+        tx::rng_next_u64(a), tx::rng_next_u64(a), tx::rng_next_u64(a), tx::rng_next_u64(a)};
+    EXPECT_EQ(expected[0], 0xA323C7C85C5B6C19ull);
+    EXPECT_EQ(expected[1], 0xF346F21359CBE383ull);
+    EXPECT_EQ(expected[2], 0x70A142DDA13864B8ull);
+    EXPECT_EQ(expected[3], 0x7F6B803B80B143CDull);
+}
+
+TEST(Random, FloatDrawsStayInTheHalfOpenRange) {
+    std::uint64_t s = tx::rng_seed(42);
+    std::uint64_t t = s;
+    const float f = tx::rng_next_f32(s);
+    EXPECT_EQ(f, static_cast<float>(tx::rng_next_u64(t) >> 40) / 16777216.0f);
+    for (int i = 0; i < 100000; ++i) {
+        const float u = tx::rng_next_f32(s);
+        ASSERT_GE(u, 0.0f);
+        ASSERT_LT(u, 1.0f);
+    }
+    // The largest possible draw is still below 1.
+    EXPECT_LT(static_cast<float>(0xFFFFFFull) * (1.0f / 16777216.0f), 1.0f);
+    std::uint64_t fixed = tx::rng_seed(42);
+    const float want[3] = {0.03202134370803833f, 0.029273152351379395f, 0.04806572198867798f};
+    for (float w : want) EXPECT_EQ(tx::rng_next_f32(fixed), w);
+}

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "base/mesh.h"
+
+using tx::Mesh;
+using tx::OUTLINE_INK;
+using tx::Rgba;
+using tx::Vertex;
+
+namespace {
+
+constexpr Rgba RED{1, 0, 0, 1};
+constexpr Rgba HALF_BLUE{0, 0, 0.5f, 0.5f};
+
+bool is_ink(const Vertex& v) {
+    return v.r == OUTLINE_INK.r && v.g == OUTLINE_INK.g && v.b == OUTLINE_INK.b && v.a == OUTLINE_INK.a;
+}
+
+// Signed area of all the mesh's triangles taken as |area| each.
+double covered_area(const Mesh& m) {
+    double sum = 0;
+    for (std::size_t i = 0; i + 2 < m.size(); i += 3) {
+        const Vertex &a = m.vertices[i], &b = m.vertices[i + 1], &c = m.vertices[i + 2];
+        sum += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5;
+    }
+    return sum;
+}
+
+}  // namespace
+
+TEST(Mesh, VertexLayoutIsTheShaderLayout) {
+    EXPECT_EQ(sizeof(Vertex), 24u);
+    EXPECT_EQ(offsetof(Vertex, x), 0u);
+    EXPECT_EQ(offsetof(Vertex, r), 8u);
+}
+
+// Catches a routine that reads the colour in the ink pass or treats a tiny width as fill.
+TEST(Mesh, OutlineWidthChoosesThePass) {
+    struct Case {
+        float outline;
+        bool ink;
+    } cases[] = {{0.0f, false}, {-1.0f, false}, {NAN, false}, {1e-6f, true}, {2.0f, true}};
+    for (const auto& c : cases) {
+        Mesh m;
+        tx::push_disc(m, c.outline, 0, 0, 5, RED, RED, 6);
+        tx::push_segment(m, c.outline, 0, 0, 10, 0, 2, RED);
+        tx::push_tapered_segment(m, c.outline, 0, 0, 10, 0, 2, 1, RED, RED);
+        tx::push_ellipse(m, c.outline, 0, 0, 4, 2, 0.3f, RED, 8);
+        tx::push_triangle(m, c.outline, {0, 0, 1, 0, 0, 1}, {4, 0, 1, 0, 0, 1}, {0, 4, 1, 0, 0, 1});
+        ASSERT_EQ(m.size(), 18u + 6 + 6 + 24 + 3);
+        for (const auto& v : m.vertices) EXPECT_EQ(is_ink(v), c.ink) << "outline " << c.outline;
+    }
+}
+
+TEST(Mesh, DiscIsAFanStartingOnTheXAxis) {
+    Mesh m;
+    tx::push_disc(m, 0, 10, 20, 5, RED, HALF_BLUE, 3);
+    ASSERT_EQ(m.size(), 9u);
+    EXPECT_FLOAT_EQ(m.vertices[0].x, 10);
+    EXPECT_FLOAT_EQ(m.vertices[0].r, 1);  // centre colour
+    EXPECT_FLOAT_EQ(m.vertices[1].x, 15);  // first rim point at angle 0
+    EXPECT_FLOAT_EQ(m.vertices[1].y, 20);
+    EXPECT_FLOAT_EQ(m.vertices[1].b, 0.5f);  // rim colour
+    // The last rim point is computed from its index: angle n * step, back at the start.
+    EXPECT_NEAR(m.vertices[8].x, 15, 1e-5);
+    EXPECT_NEAR(m.vertices[8].y, 20, 1e-5);
+
+    Mesh ink;
+    tx::push_disc(ink, 1.5f, 10, 20, 5, RED, RED, 3);
+    EXPECT_FLOAT_EQ(ink.vertices[1].x, 16.5f);  // radius grown by the width
+}
+
+TEST(Mesh, DiscAreaApproachesTheCircle) {
+    Mesh m;
+    tx::push_disc(m, 0, 0, 0, 10, RED, RED, 56);
+    EXPECT_NEAR(covered_area(m), M_PI * 100, M_PI * 100 * 0.003);
+}
+
+TEST(Mesh, EllipseWithoutTurnOrStretchEqualsTheDisc) {
+    Mesh disc, ellipse;
+    tx::push_disc(disc, 0, 3, 4, 7, RED, RED, 12);
+    tx::push_ellipse(ellipse, 0, 3, 4, 7, 7, 0, RED, 12);
+    ASSERT_EQ(disc.size(), ellipse.size());
+    for (std::size_t i = 0; i < disc.size(); ++i) {
+        EXPECT_NEAR(disc.vertices[i].x, ellipse.vertices[i].x, 1e-5);
+        EXPECT_NEAR(disc.vertices[i].y, ellipse.vertices[i].y, 1e-5);
+    }
+}
+
+TEST(Mesh, EllipseTurnsItsOwnAxes) {
+    Mesh m;
+    tx::push_ellipse(m, 0, 0, 0, 4, 1, static_cast<float>(M_PI / 2), RED, 4);
+    // The point at theta 0 on the x radius, turned a quarter, lies on +y.
+    EXPECT_NEAR(m.vertices[1].x, 0, 1e-5);
+    EXPECT_NEAR(m.vertices[1].y, 4, 1e-5);
+    Mesh ink;
+    tx::push_ellipse(ink, 0.5f, 0, 0, 4, 1, 0, RED, 4);
+    EXPECT_FLOAT_EQ(ink.vertices[1].x, 4.5f);
+    EXPECT_FLOAT_EQ(ink.vertices[4].y, 1.5f);  // second fan triangle's first rim point, theta pi/2
+}
+
+TEST(Mesh, SegmentIsWidenedButNotLengthenedByItsInk) {
+    Mesh m;
+    tx::push_segment(m, 1, 0, 0, 10, 0, 2, RED);
+    ASSERT_EQ(m.size(), 6u);
+    float min_x = 1e9f, max_x = -1e9f, min_y = 1e9f, max_y = -1e9f;
+    for (const auto& v : m.vertices) {
+        min_x = std::min(min_x, v.x), max_x = std::max(max_x, v.x);
+        min_y = std::min(min_y, v.y), max_y = std::max(max_y, v.y);
+    }
+    EXPECT_FLOAT_EQ(min_x, 0);
+    EXPECT_FLOAT_EQ(max_x, 10);
+    EXPECT_FLOAT_EQ(max_y - min_y, 4);  // width + 2 * outline
+    EXPECT_NEAR(covered_area(m), 40, 1e-4);
+}
+
+TEST(Mesh, DegenerateShapesStayFinite) {
+    Mesh m;
+    tx::push_segment(m, 0, 5, 5, 5, 5, 3, RED);
+    tx::push_triangle(m, 2, {1, 1, 1, 0, 0, 1}, {1, 1, 1, 0, 0, 1}, {1, 1, 1, 0, 0, 1});
+    ASSERT_EQ(m.size(), 9u);
+    for (const auto& v : m.vertices) {
+        EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y));
+    }
+    // The coincident triangle's corners do not move.
+    for (std::size_t i = 6; i < 9; ++i) {
+        EXPECT_FLOAT_EQ(m.vertices[i].x, 1);
+        EXPECT_FLOAT_EQ(m.vertices[i].y, 1);
+    }
+    EXPECT_NEAR(covered_area(m), 0, 1e-9);
+}
+
+TEST(Mesh, TriangleInkMovesCornersAwayFromTheCentroid) {
+    Mesh m;
+    const Vertex a{0, 0, 1, 0, 0, 1}, b{6, 0, 0, 1, 0, 1}, c{0, 6, 0, 0, 1, 1};
+    tx::push_triangle(m, 0, a, b, c);
+    EXPECT_FLOAT_EQ(m.vertices[1].g, 1);  // fill keeps each corner's colour
+    tx::push_triangle(m, 1, a, b, c);
+    // Corner a moves 1 DIP away from the centroid (2, 2).
+    EXPECT_NEAR(m.vertices[3].x, -1 / std::sqrt(2.0f), 1e-5);
+    EXPECT_NEAR(m.vertices[3].y, -1 / std::sqrt(2.0f), 1e-5);
+}
+
+TEST(Mesh, TaperedSegmentToAPointAndItsColours) {
+    Mesh m;
+    tx::push_tapered_segment(m, 0, 0, 0, 10, 0, 4, 0, RED, HALF_BLUE);
+    ASSERT_EQ(m.size(), 6u);
+    // The two end vertices coincide; the start carries the start colour, the end the end colour.
+    EXPECT_FLOAT_EQ(m.vertices[4].y, m.vertices[5].y);
+    EXPECT_FLOAT_EQ(m.vertices[0].r, 1);
+    EXPECT_FLOAT_EQ(m.vertices[2].b, 0.5f);
+    EXPECT_NEAR(covered_area(m), 20, 1e-4);
+}

@@ -1,0 +1,40 @@
+# Program entry: dispatch, the two log lines, stop-all's wait, and the crash line.
+
+rm -f "$log"
+run_exe "$exe" --world nosuch
+status=$?
+[ "$status" -eq 0 ] && pass "--world nosuch exits 0" || fail "--world nosuch exits $status"
+if grep -Eq "^${stamp}world nosuch started\$" "$log" 2>/dev/null && grep -Eq "^${stamp}world nosuch ended\$" "$log"; then
+  pass "started and ended lines in the log layout"
+else
+  fail "log lines: $(cat "$log" 2>/dev/null)"
+fi
+
+rm -f "$log"
+run_exe "$exe" --world
+grep -Eq "^${stamp}world  started\$" "$log" 2>/dev/null && pass "--world without an id logs an empty id" ||
+  fail "empty id: $(cat "$log" 2>/dev/null)"
+
+start=$(date +%s%3N)
+run_exe "$exe" --world verdel --stop-all
+status=$?
+elapsed=$(( $(date +%s%3N) - start ))
+if [ "$status" -eq 0 ] && [ "$elapsed" -ge 3900 ] && [ "$elapsed" -lt 12000 ]; then
+  pass "--stop-all wins and exits 0 after $elapsed ms"
+else
+  fail "--stop-all: status $status after $elapsed ms"
+fi
+
+rm -f "$log"
+run_exe "$build/tests/wine/crash_probe.exe" access
+grep -Eq "^${stamp}CRASH in world probe at crash_probe\.exe:0x[0-9a-f]+: access violation" "$log" 2>/dev/null &&
+  pass "an access violation leaves its crash line" || fail "access violation: $(cat "$log" 2>/dev/null)"
+
+rm -f "$log"
+run_exe "$build/tests/wine/crash_probe.exe" throw
+if grep -Eq "^${stamp}CRASH in world probe at unknown:0: probe threw\$" "$log" 2>/dev/null &&
+   [ "$(grep -c CRASH "$log")" -eq 1 ]; then
+  pass "an escaping exception leaves one crash line"
+else
+  fail "escaping exception: $(cat "$log" 2>/dev/null)"
+fi

@@ -1,0 +1,18 @@
+// Installs the crash hook and then faults the way the argument says, so that the Wine test
+// can look for the crash line: "access" dereferences null, "throw" lets an exception escape.
+#include <windows.h>
+
+#include <cwchar>
+#include <stdexcept>
+
+#include "support/crash.h"
+
+int wmain(int argc, wchar_t** argv) {
+    // No error dialog from the system: the test only reads the log.
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    tx::install_crash_hook("world probe");
+    if (argc > 1 && std::wcscmp(argv[1], L"throw") == 0) throw std::runtime_error("probe threw");
+    volatile int* nowhere = nullptr;
+    *nowhere = 1;
+    return 0;
+}
