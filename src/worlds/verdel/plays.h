@@ -1,6 +1,7 @@
 // The eleven plays and the small operations the pets and the wildlife share with them.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -24,6 +25,33 @@ struct SurfacePoint {
     float x = 0.0f;       // absolute
     float offset = 0.0f;  // relative to the surface's left end
 };
+
+// A random point on the ledges of the seen surfaces that `keep` accepts, chosen uniformly by
+// length over every span clipped 8 DIPs inside its surface's ends and longer than 6 DIPs. One
+// draw when there is such a stretch, none otherwise.
+template <class Keep>
+std::optional<SurfacePoint> random_ledge_point(World& world, Keep keep) {
+    float total = 0.0f;
+    for (const Surface& s : world.surfaces) {
+        if (s.seen == 0 || !keep(s)) continue;
+        for (const Span& sp : s.spans) {
+            const float a = std::max(sp.x0, s.x + 8.0f), b = std::min(sp.x1, s.x + s.w - 8.0f);
+            if (b - a > 6.0f) total += b - a;
+        }
+    }
+    if (!(total > 0.0f)) return std::nullopt;
+    float t = total * world.next_f32();
+    for (const Surface& s : world.surfaces) {
+        if (s.seen == 0 || !keep(s)) continue;
+        for (const Span& sp : s.spans) {
+            const float a = std::max(sp.x0, s.x + 8.0f), b = std::min(sp.x1, s.x + s.w - 8.0f);
+            if (!(b - a > 6.0f)) continue;
+            if (t <= b - a) return SurfacePoint{s.id, a + t, a + t - s.x};
+            t -= b - a;
+        }
+    }
+    return std::nullopt;  // float rounding left nothing
+}
 
 // Where a pet waits before the race beside the window; `far` for every kind but the dog.
 std::optional<SurfacePoint> race_start_spot(const World& world, std::uint64_t window, bool far);

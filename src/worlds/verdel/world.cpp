@@ -12,8 +12,6 @@ namespace verdel {
 
 namespace {
 
-bool is_window_id(std::uint64_t id) { return id != GROUND_ID && id != RESERVED_ID; }
-
 // The right end of a surface on the monitor: x + w, limited by the world's width unless that
 // is NaN (then the surface's own end stands).
 float visible_end(float x, float w, float width) {
@@ -185,7 +183,8 @@ void World::relayout() {
         s.spans.push_back(Span{x0, x1});
         for (std::size_t i = 0; i < occluders && !s.spans.empty(); ++i) {
             const tx::WindowRect& o = window_list[i];
-            if (!(o.y < s.y && s.y <= o.y + o.h)) continue;
+            // An entry without width covers nothing; cutting it would only split a span in two.
+            if (!(o.w > 0.0f) || !(o.y < s.y && s.y <= o.y + o.h)) continue;
             const float ox0 = o.x, ox1 = o.x + o.w;
             // Cut [ox0, ox1] out of every span, in place; a span splits into at most two.
             std::size_t n = s.spans.size();
@@ -243,7 +242,7 @@ void World::blades_to_particles(Surface& s) {
     const std::size_t k = std::min<std::size_t>(m, 400);
     const float step = static_cast<float>(n) / static_cast<float>(k);
     for (std::size_t j = 0; j < k; ++j) {
-        const std::size_t idx = std::min(static_cast<std::size_t>(std::floor(static_cast<float>(j) * step)), n - 1);
+        const std::size_t idx = std::min(tx::saturate_cast<std::size_t>(std::floor(static_cast<float>(j) * step)), n - 1);
         const Blade& b = s.blades[picked[idx]];
         const float u1 = next_f32(), u2 = next_f32(), u3 = next_f32();
         Particle p;

@@ -79,7 +79,16 @@ struct Surface {
     std::uint8_t seen = 1;           // 1 while listed; always 1 for the ground
 
     Surface clone() const { return *this; }
+    // Whether the absolute x lies within one of the spans (ends included).
+    bool spans_contain(float ax) const {
+        for (const Span& sp : spans) {
+            if (sp.x0 <= ax && ax <= sp.x1) return true;
+        }
+        return false;
+    }
 };
+
+inline bool is_window_id(std::uint64_t id) { return id != GROUND_ID && id != RESERVED_ID; }
 
 enum class ParticleKind : std::uint8_t {
     Fluff = 0,     // grass bits shed by a fast window, seed fluff; roots blades where it lands
@@ -279,6 +288,15 @@ struct World {
     double pointer_time = 0.0;         // clock at the last pointer sample
     double clock = 0.0;                // s of world time; only step advances it
     std::uint8_t provoked = 0;         // a tease happened; the next close meeting may scuffle
+
+    // The first surface with that id, or null.
+    Surface* find_surface(std::uint64_t id) {
+        for (Surface& s : surfaces) {
+            if (s.id == id) return &s;
+        }
+        return nullptr;
+    }
+    const Surface* find_surface(std::uint64_t id) const { return const_cast<World*>(this)->find_surface(id); }
 
     // --- construction and the generator ---------------------------------------------------
     // The lawn of one monitor of width x height DIPs: the ground surface alone, every list
