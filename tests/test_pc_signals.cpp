@@ -34,7 +34,7 @@ TEST(PcSignals, SavingFromPowerStatus) {
     EXPECT_TRUE(tx::saving_from_status(status(0, 1, 80)));
     EXPECT_FALSE(tx::saving_from_status(status(1, 8, 80)));
     EXPECT_FALSE(tx::saving_from_status(status(255, 128, 255))) << "unknown line status counts as mains";
-    EXPECT_TRUE(tx::saving_from_status(status(1, 128, 255, tx::STATUS_FLAG_SAVER_ON))) << "battery saver";
+    EXPECT_TRUE(tx::saving_from_status(status(1, 128, 255, tx::POWER_SAVER_ON))) << "battery saver";
     EXPECT_FALSE(tx::saving_from_status(std::nullopt));
 }
 

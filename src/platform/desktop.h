@@ -31,8 +31,8 @@ struct PowerStatus {
     std::uint8_t life_percent = 255;   // 0..100; 255 unknown
     std::uint8_t status_flag = 0;      // bit 1: battery saver is on
 };
-inline constexpr std::uint8_t BATTERY_FLAG_NO_BATTERY = 128;
-inline constexpr std::uint8_t STATUS_FLAG_SAVER_ON = 1;
+inline constexpr std::uint8_t POWER_FLAG_NO_BATTERY = 128;
+inline constexpr std::uint8_t POWER_SAVER_ON = 1;
 
 // Processor times since boot, summed over all processors, in units of 100 ns. The kernel time
 // includes the idle time.

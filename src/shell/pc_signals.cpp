@@ -13,7 +13,7 @@ bool mic_active_from_peak(float peak) { return peak > 0.02f; }
 
 bool saving_from_status(const std::optional<PowerStatus>& status) {
     if (!status) return false;
-    return status->ac_line == 0 || (status->status_flag & STATUS_FLAG_SAVER_ON) != 0;
+    return status->ac_line == 0 || (status->status_flag & POWER_SAVER_ON) != 0;
 }
 
 float idle_seconds(std::uint32_t tick_now, std::optional<std::uint32_t> last_input_tick) {
@@ -80,7 +80,7 @@ void poll_audio(PcSignals& signals, Desktop& desktop, Instant now) {
 
 void poll_battery(PcSignals& signals, Desktop& desktop, Instant now) {
     const std::optional<PowerStatus> status = desktop.power_status();
-    if (!status || (status->battery_flag & BATTERY_FLAG_NO_BATTERY) != 0 || status->life_percent > 100) {
+    if (!status || (status->battery_flag & POWER_FLAG_NO_BATTERY) != 0 || status->life_percent > 100) {
         signals.battery_state = BATTERY_UNKNOWN;
     } else {
         signals.battery = static_cast<float>(status->life_percent) / 100.0f;
