@@ -37,15 +37,17 @@ WindowVerdict judge_window(Desktop& desktop, std::uint64_t window, const OwnClas
     return WindowVerdict::Tracked;
 }
 
+void track_window(Desktop& desktop, std::uint64_t window, const OwnClasses& own, std::vector<TrackedWindow>& list) {
+    RectI frame;
+    if (judge_window(desktop, window, own, frame) == WindowVerdict::Tracked)
+        list.push_back({frame.left, frame.top, frame.right, frame.bottom, window});
+}
+
 void track_windows(Desktop& desktop, const OwnClasses& own, std::vector<TrackedWindow>& out,
                    std::vector<std::uint64_t>& scratch) {
     out.clear();
     desktop.top_windows(scratch);
-    for (std::uint64_t window : scratch) {
-        RectI frame;
-        if (judge_window(desktop, window, own, frame) != WindowVerdict::Tracked) continue;
-        out.push_back({frame.left, frame.top, frame.right, frame.bottom, window});
-    }
+    for (std::uint64_t window : scratch) track_window(desktop, window, own, out);
 }
 
 }  // namespace tx

@@ -43,6 +43,9 @@ bool is_ignored_class(std::string_view class_name, const OwnClasses& own);
 // holds the visible frame when the verdict is Tracked or IgnoredClass.
 WindowVerdict judge_window(Desktop& desktop, std::uint64_t window, const OwnClasses& own, RectI& frame);
 
+// Appends the window's frame and handle to the list when it passes the filter.
+void track_window(Desktop& desktop, std::uint64_t window, const OwnClasses& own, std::vector<TrackedWindow>& list);
+
 // Every tracked window in the system's stacking order, topmost first; `out` is replaced.
 // `scratch` holds the enumeration between calls so that a steady scan allocates nothing.
 void track_windows(Desktop& desktop, const OwnClasses& own, std::vector<TrackedWindow>& out,

@@ -21,15 +21,6 @@ namespace {
 
 const tx::OwnClasses VERDEL{"VerdelTray", "VerdelOverlay"};
 
-void pump(int millis) {
-    const DWORD end = GetTickCount() + static_cast<DWORD>(millis);
-    do {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-        Sleep(10);
-    } while (static_cast<int>(end - GetTickCount()) > 0);
-}
-
 HWND make_window(const wchar_t* cls, DWORD ex_style, int x, int y, int w, int h, DWORD style = WS_OVERLAPPEDWINDOW) {
     HWND window = CreateWindowExW(ex_style, cls, L"probe", style, x, y, w, h, nullptr, nullptr,
                                   GetModuleHandleW(nullptr), nullptr);
@@ -74,7 +65,7 @@ int wmain() {
     HWND own = make_window(L"VerdelOverlay", 0, 600, 400, 300, 200);
     HWND taskbar = make_window(L"Shell_TrayWnd", 0, 0, 700, 1280, 100);
     if (!probe::check(main_window && tool && narrow && smallest && own && taskbar, "the probe's windows were made")) return probe::failures;
-    pump(300);
+    probe::pump(300);
 
     tx::Win32Desktop desktop;
     std::vector<tx::TrackedWindow> list = scan(desktop);
@@ -101,23 +92,23 @@ int wmain() {
     probe::check(find(list, taskbar) == nullptr, "a window of the taskbar's class is not listed");
 
     ShowWindow(main_window, SW_HIDE);
-    pump(200);
+    probe::pump(200);
     probe::check(find(scan(desktop), main_window) == nullptr, "a hidden window is dropped");
     ShowWindow(main_window, SW_SHOWNOACTIVATE);
-    pump(200);
+    probe::pump(200);
     probe::check(find(scan(desktop), main_window) != nullptr, "shown again, it is listed again");
     ShowWindow(main_window, SW_MINIMIZE);
-    pump(300);
+    probe::pump(300);
     probe::check(find(scan(desktop), main_window) == nullptr, "a minimised window is dropped");
     ShowWindow(main_window, SW_RESTORE);
-    pump(300);
+    probe::pump(300);
     probe::check(find(scan(desktop), main_window) != nullptr, "restored, it is listed again with the same handle");
 
     BOOL cloak = TRUE;
     DWORD cloaked = 0;
     if (SUCCEEDED(DwmSetWindowAttribute(main_window, DWMWA_CLOAK, &cloak, sizeof cloak)) &&
         SUCCEEDED(DwmGetWindowAttribute(main_window, DWMWA_CLOAKED, &cloaked, sizeof cloaked)) && cloaked != 0) {
-        pump(100);
+        probe::pump(100);
         probe::check(find(scan(desktop), main_window) == nullptr, "a cloaked window is dropped");
         cloak = FALSE;
         DwmSetWindowAttribute(main_window, DWMWA_CLOAK, &cloak, sizeof cloak);

@@ -35,21 +35,12 @@ HWND make_window(bool visible) {
     return window;
 }
 
-void pump(int millis) {
-    const DWORD end = GetTickCount() + static_cast<DWORD>(millis);
-    do {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-        Sleep(10);
-    } while (static_cast<int>(end - GetTickCount()) > 0);
-}
-
 // Waits up to two seconds for the condition.
 template <class F>
 bool eventually(F condition) {
     for (int i = 0; i < 200; ++i) {
         if (condition()) return true;
-        pump(10);
+        probe::pump(10);
     }
     return condition();
 }
@@ -95,7 +86,7 @@ void hotkeys() {
             in[7 - i].ki.dwFlags = KEYEVENTF_KEYUP;
         }
         SendInput(8, in, sizeof(INPUT));
-        pump(300);
+        probe::pump(300);
         probe::check(g_hotkey == 7, "a press of Ctrl+Alt+Shift+7 reaches the tray window as hotkey %d", static_cast<int>(g_hotkey));
     }
     const bool refused = !RegisterHotKey(other, 100, PLAY_MODS, '1');
@@ -132,19 +123,19 @@ void mouse_hook() {
 
     tx::start_mouse_hook();
     const bool running = eventually([] { return tx::mouse_hook_thread_id() != 0; });
-    pump(200);  // an installation that fails ends the thread at once
+    probe::pump(200);  // an installation that fails ends the thread at once
     probe::check(running && tx::mouse_hook_started() && tx::mouse_hook_thread_id() != 0, "the hook thread starts and runs");
     const DWORD first = tx::mouse_hook_thread_id();
     tx::start_mouse_hook();
-    pump(100);
+    probe::pump(100);
     probe::check(tx::mouse_hook_thread_id() == first, "a second start keeps the one hook thread");
 
     // Synthesised clicks are never the world's, even while it is interactive.
     HWND target = make_window(true);
-    pump(200);
+    probe::pump(200);
     channel.set_pointer_interactive(true);
     click(350, 300);
-    pump(300);
+    probe::pump(300);
     channel.take_pointer_events(events);
     probe::check(events.empty(), "an injected click is not queued (%d events)", static_cast<int>(events.size()));
     probe::check(g_clicks == 1, "and it reaches the window beneath (%d presses)", g_clicks);
@@ -177,7 +168,7 @@ void real_clicks(const wchar_t* marker) {
     HWND target = make_window(true);
     tx::start_mouse_hook();
     eventually([] { return tx::mouse_hook_thread_id() != 0; });
-    pump(300);
+    probe::pump(300);
 
     channel.set_pointer_interactive(true);
     mark(marker, "armed");
@@ -186,7 +177,7 @@ void real_clicks(const wchar_t* marker) {
         taken.insert(taken.end(), events.begin(), events.end());
         return taken.size() >= 2;
     });
-    pump(200);
+    probe::pump(200);
     channel.take_pointer_events(events);
     taken.insert(taken.end(), events.begin(), events.end());
     const bool pair = taken.size() == 2 && taken[0].kind == tx::PointerKind::Press && taken[1].kind == tx::PointerKind::Release;
@@ -198,7 +189,7 @@ void real_clicks(const wchar_t* marker) {
     channel.set_pointer_interactive(false);
     mark(marker, "passive");
     eventually([] { return g_clicks > 0; });
-    pump(200);
+    probe::pump(200);
     channel.take_pointer_events(events);
     probe::check(g_clicks == 1 && events.empty(), "a click while it is not goes to the window and nothing is queued");
 

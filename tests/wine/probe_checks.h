@@ -2,6 +2,8 @@
 // probe saw ("info ..."), and the number of failed checks as the exit status.
 #pragma once
 
+#include <windows.h>
+
 #include <cstdarg>
 #include <cstdio>
 
@@ -30,6 +32,16 @@ inline void line(const char* verdict, const char* format, std::va_list args) {
     va_start(args, format);
     line("info", format, args);
     va_end(args);
+}
+
+// Handles the thread's messages for the given time, so that its windows settle.
+inline void pump(int millis) {
+    const DWORD end = GetTickCount() + static_cast<DWORD>(millis);
+    do {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+        Sleep(10);
+    } while (static_cast<int>(end - GetTickCount()) > 0);
 }
 
 }  // namespace probe
