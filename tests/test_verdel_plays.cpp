@@ -9,27 +9,11 @@
 #include "worlds/verdel/world.h"
 
 using namespace verdel;
+using verdel_test::pet_at;
+using verdel_test::quiet_world;
 using verdel_test::window;
 
 namespace {
-
-World quiet_world() {
-    World w = World::create(1920.0f, 1080.0f, 0x5EED0000);
-    w.events = 0;
-    w.wildlife = 0;
-    w.pet = 0;
-    w.weather = 2;
-    return w;
-}
-
-Pet pet_at(std::uint8_t kind, float x, float y, std::uint64_t surface = GROUND_ID) {
-    Pet p;
-    p.kind = kind;
-    p.x = x;
-    p.y = y;
-    p.surface = surface;
-    return p;
-}
 
 // The parts of the world a play may change, for "nothing changed" checks.
 struct Snapshot {

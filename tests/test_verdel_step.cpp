@@ -11,6 +11,7 @@
 
 using namespace verdel;
 using verdel_test::grow_blades;
+using verdel_test::quiet_world;
 using verdel_test::window;
 using verdel_test::world_fault;
 
@@ -26,18 +27,6 @@ std::size_t flowers(const Surface& s) {
     std::size_t n = 0;
     for (const Blade& b : s.blades) n += b.flower != 0 ? 1 : 0;
     return n;
-}
-
-// A quiet world: no chance events, wildlife, pets or autoplay, clear weather, day.
-World quiet_world(float width = 1920.0f) {
-    World w = World::create(width, 1080.0f, 0x5EED0000);
-    w.events = 0;
-    w.wildlife = 0;
-    w.pet = 0;
-    w.autoplay = 0;
-    w.weather = 2;
-    w.focus = 0;
-    return w;
 }
 
 }  // namespace

@@ -15,11 +15,10 @@ using verdel_test::window;
 
 namespace {
 
+// A quiet world with the wildlife on and the grass as it is laid out by each test.
 World quiet_world() {
-    World w = World::create(1920.0f, 1080.0f, 0x5EED0000);
-    w.events = 0;
-    w.pet = 0;
-    w.weather = 2;
+    World w = verdel_test::quiet_world();
+    w.wildlife = 1;
     w.speed = 0.0f;
     return w;
 }
@@ -242,11 +241,8 @@ TEST(VerdelWildlife, SwoopsAndRides) {
     // A bold bird near a running dog swoops only once its cooldown has run out.
     for (const float cooldown : {1.0f, 0.0f}) {
         World w = quiet_world();
-        Pet dog;
-        dog.x = 520.0f;
-        dog.y = 1080.0f;
-        dog.state = PetState::Run;
-        w.pets.push_back(dog);
+        w.pets.push_back(verdel_test::pet_at(DOG, 520.0f, 1080.0f));
+        w.pets.back().state = PetState::Run;
         Critter bird = critter_at(CritterKind::Bird, 1, 500, 1080, GROUND_ID);
         bird.offset = 500.0f;
         bird.bold = 1;
@@ -257,10 +253,7 @@ TEST(VerdelWildlife, SwoopsAndRides) {
     }
     // A swoop that has not reached the pet after 3 s ends with a cooldown of 10 s.
     World w = quiet_world();
-    Pet dog;
-    dog.x = 1500.0f;
-    dog.y = 1080.0f;
-    w.pets.push_back(dog);
+    w.pets.push_back(verdel_test::pet_at(DOG, 1500.0f, 1080.0f));
     Critter bird = critter_at(CritterKind::Bird, 5, 100, 100, GROUND_ID);
     bird.timer = 2.99f;
     w.critters.push_back(bird);
@@ -270,11 +263,8 @@ TEST(VerdelWildlife, SwoopsAndRides) {
 
     // Two birds never pick the same pet kind to ride.
     World r = quiet_world();
-    Pet sitter;
-    sitter.x = 600.0f;
-    sitter.y = 1080.0f;
-    sitter.state = PetState::Sleep;
-    r.pets.push_back(sitter);
+    r.pets.push_back(verdel_test::pet_at(DOG, 600.0f, 1080.0f));
+    r.pets.back().state = PetState::Sleep;
     for (int i = 0; i < 2; ++i) {
         Critter b = critter_at(CritterKind::Bird, 1, 500.0f + 300.0f * static_cast<float>(i), 1080, GROUND_ID);
         b.offset = b.x;

@@ -16,6 +16,27 @@ using verdel::Blade;
 using verdel::Surface;
 using verdel::World;
 
+// A world with nothing happening by itself: no chance events, wildlife, pets or autoplay, clear
+// weather, and growth that does not wait for the user.
+inline World quiet_world(float width = 1920.0f, float height = 1080.0f) {
+    World w = World::create(width, height, 0x5EED0000);
+    w.events = 0;
+    w.wildlife = 0;
+    w.pet = 0;
+    w.autoplay = 0;
+    w.weather = 2;
+    w.focus = 0;
+    return w;
+}
+
+inline verdel::Pet pet_at(std::uint8_t kind, float x, float y) {
+    verdel::Pet p;
+    p.kind = kind;
+    p.x = x;
+    p.y = y;
+    return p;
+}
+
 inline tx::WindowRect window(std::uint64_t id, float x, float y, float w, float h) { return {id, x, y, w, h}; }
 
 // n full-grown blades spread evenly over the surface (no flowers).

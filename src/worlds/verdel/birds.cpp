@@ -159,21 +159,7 @@ void update_perched(World& world, Critter& b, float dt) {
         const float u2 = world.next_f32();
         if (u2 < 0.35f) {
             const float u3 = world.next_f32();
-            if (world.particles.size() < MAX_PARTICLES) {
-                const float u4 = world.next_f32(), u5 = world.next_f32();
-                Particle p;
-                p.x = b.x;
-                p.y = b.y - 14.0f;
-                p.vx = 16.0f * u3 - 8.0f;
-                p.vy = -30.0f;
-                p.life = 1.8f;
-                p.angle = 6.0f * u5;
-                p.spin = 8.0f * u4 - 4.0f;
-                p.size = 1.0f;
-                p.variant = 1.0f;
-                p.kind = ParticleKind::Note;
-                world.particles.push_back(p);
-            }
+            world.push_particle(ParticleKind::Note, b.x, b.y - 14.0f, 16.0f * u3 - 8.0f, -30.0f, 1.8f, 1.0f, 1.0f);
             b.pose = 0.0f;
         } else if (u2 < 0.55f) {
             if (!riding && home->blades.size() >= 11) world.root_seed(surface_index(world, b.home), b.x);
@@ -235,20 +221,9 @@ void update_swoop(World& world, Critter& b, float dt) {
         p.origin_ignore = 0.0f;
         p.expression_timer = 1.4f;
     }
-    for (int i = 0; i < 6 && world.particles.size() < MAX_PARTICLES; ++i) {
+    for (int i = 0; i < 6; ++i) {
         const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / 6.0f;
-        const float u1 = world.next_f32(), u2 = world.next_f32();
-        Particle p;
-        p.x = b.x;
-        p.y = b.y;
-        p.vx = 70.0f * std::cos(a);
-        p.vy = 70.0f * std::sin(a);
-        p.life = 0.5f;
-        p.angle = 6.0f * u2;
-        p.spin = 8.0f * u1 - 4.0f;
-        p.size = 2.5f;
-        p.kind = ParticleKind::Puff;
-        world.particles.push_back(p);
+        world.push_particle(ParticleKind::Puff, b.x, b.y, 70.0f * std::cos(a), 70.0f * std::sin(a), 0.5f, 2.5f, 0.0f);
     }
     world.critter_events += 1;
     leave(world, b);

@@ -78,19 +78,8 @@ void scatter_seeds(World& world) {
     }
     for (int i = 0; i < 40; ++i) {
         const float u1 = world.next_f32(), u2 = world.next_f32(), u3 = world.next_f32();
-        if (world.particles.size() >= MAX_PARTICLES) continue;
-        const float u4 = world.next_f32(), u5 = world.next_f32();
-        Particle p;
-        p.x = u1 * world.width;
-        p.y = 55.0f * u2 - 60.0f;
-        p.vx = 30.0f * u3 - 15.0f;
-        p.vy = 20.0f;
-        p.life = 40.0f;
-        p.angle = 6.0f * u5;
-        p.spin = 8.0f * u4 - 4.0f;
-        p.size = 1.6f;
-        p.kind = ParticleKind::Seed;
-        world.particles.push_back(p);
+        world.push_particle(ParticleKind::Seed, u1 * world.width, 55.0f * u2 - 60.0f, 30.0f * u3 - 15.0f, 20.0f,
+                            40.0f, 1.6f, 0.0f);
     }
 }
 
@@ -261,19 +250,7 @@ void burst_particles(World& world, ParticleKind kind, float x, float y, std::siz
         }
         const float u5 = world.next_f32(), u6 = world.next_f32();
         const float size = 2.4f + (3.6f - 2.4f) * u6;
-        if (world.particles.size() >= MAX_PARTICLES) continue;
-        const float u7 = world.next_f32(), u8 = world.next_f32();
-        Particle p;
-        p.x = x;
-        p.y = y;
-        p.vx = v.x;
-        p.vy = v.y;
-        p.life = 0.7f + 0.7f * u5;
-        p.angle = 6.0f * u8;
-        p.spin = 8.0f * u7 - 4.0f;
-        p.size = size;
-        p.kind = kind;
-        world.particles.push_back(p);
+        world.push_particle(kind, x, y, v.x, v.y, 0.7f + 0.7f * u5, size, 0.0f);
     }
 }
 
@@ -383,21 +360,10 @@ void step_timed_plays(World& world, float dt) {
             }
             if (popped) {
                 world.bubbles_popped += 1;
-                for (int j = 0; j < 8 && world.particles.size() < MAX_PARTICLES; ++j) {
+                for (int j = 0; j < 8; ++j) {
                     const float a = TWO_PI * static_cast<float>(j) / 8.0f;
-                    const float u1 = world.next_f32(), u2 = world.next_f32();
-                    Particle p;
-                    p.x = b.x + b.radius * std::cos(a);
-                    p.y = b.y + b.radius * std::sin(a);
-                    p.vx = 60.0f * std::cos(a);
-                    p.vy = 60.0f * std::sin(a);
-                    p.life = 0.35f;
-                    p.angle = 6.0f * u2;
-                    p.spin = 8.0f * u1 - 4.0f;
-                    p.size = 1.0f;
-                    p.variant = 1.0f;
-                    p.kind = ParticleKind::Drop;
-                    world.particles.push_back(p);
+                    world.push_particle(ParticleKind::Drop, b.x + b.radius * std::cos(a), b.y + b.radius * std::sin(a),
+                                        60.0f * std::cos(a), 60.0f * std::sin(a), 0.35f, 1.0f, 1.0f);
                 }
                 continue;
             }
@@ -413,20 +379,10 @@ void step_timed_plays(World& world, float dt) {
         const float u1 = world.next_f32(), u2 = world.next_f32(), u3 = world.next_f32();
         const std::uint64_t r4 = world.next_u64();
         if (world.particles.size() < MAX_PARTICLES) {
-            world.next_f32();  // drawn and not used, to keep the sequence
-            const float u6 = world.next_f32();
-            Particle p;
-            p.x = u1 * world.width;
-            p.y = -8.0f;
-            p.vx = 40.0f * u2 - 20.0f;
-            p.vy = 30.0f;
-            p.life = 12.0f;
-            p.angle = 6.0f * u6;
-            p.spin = 16.0f * u3 - 8.0f;
-            p.size = 2.0f;
-            p.variant = static_cast<float>(r4 % 6);
-            p.kind = ParticleKind::Confetti;
-            world.particles.push_back(p);
+            // Confetti spins faster than the common rule: its own spin replaces the drawn one.
+            world.push_particle(ParticleKind::Confetti, u1 * world.width, -8.0f, 40.0f * u2 - 20.0f, 30.0f, 12.0f,
+                                2.0f, static_cast<float>(r4 % 6));
+            world.particles.back().spin = 16.0f * u3 - 8.0f;
         }
     }
     // Fireworks: a rocket rises from the bottom edge now and then and bursts at its end.
@@ -435,20 +391,9 @@ void step_timed_plays(World& world, float dt) {
         if (world.next_rocket <= 0.0f) {
             world.next_rocket = 0.7f + 0.7f * world.next_f32();
             const float u2 = world.next_f32(), u3 = world.next_f32(), u4 = world.next_f32(), u5 = world.next_f32();
-            if (world.particles.size() < MAX_PARTICLES) {
-                const float u6 = world.next_f32(), u7 = world.next_f32();
-                Particle p;
-                p.x = 0.15f * world.width + (0.85f * world.width - 0.15f * world.width) * u2;
-                p.y = world.height - 4.0f;
-                p.vx = 40.0f * u5 - 20.0f;
-                p.vy = -(380.0f + 90.0f * u3);
-                p.life = 0.9f + 0.35f * u4;
-                p.angle = 6.0f * u7;
-                p.spin = 8.0f * u6 - 4.0f;
-                p.size = 2.0f;
-                p.kind = ParticleKind::Rocket;
-                world.particles.push_back(p);
-            }
+            world.push_particle(ParticleKind::Rocket, 0.15f * world.width + (0.85f * world.width - 0.15f * world.width) * u2,
+                                world.height - 4.0f, 40.0f * u5 - 20.0f, -(380.0f + 90.0f * u3), 0.9f + 0.35f * u4,
+                                2.0f, 0.0f);
         }
     }
 }

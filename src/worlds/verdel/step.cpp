@@ -177,19 +177,10 @@ static void shed_grass(World& world, Surface& s, float dt) {
         budget -= 1.0f;
         const Blade& b = s.blades[world.next_u64() % s.blades.size()];
         if (b.growth < 0.6f) continue;
-        float u[6];
-        for (float& v : u) v = world.next_f32();
-        Particle p;
-        p.x = s.x + b.x;
-        p.y = s.y - b.height * b.growth;
-        p.vx = 0.5f * s.velocity.x + 80.0f * u[0] - 40.0f;
-        p.vy = 0.4f * s.velocity.y + 70.0f * u[1] - 90.0f;
-        p.life = 9.0f + 7.0f * u[2];
-        p.size = 1.3f + 0.7f * u[3];
-        p.spin = 8.0f * u[4] - 4.0f;
-        p.angle = 6.0f * u[5];
-        p.kind = ParticleKind::Fluff;
-        world.particles.push_back(p);
+        const float u1 = world.next_f32(), u2 = world.next_f32(), u3 = world.next_f32(), u4 = world.next_f32();
+        world.push_particle(ParticleKind::Fluff, s.x + b.x, s.y - b.height * b.growth,
+                            0.5f * s.velocity.x + 80.0f * u1 - 40.0f, 0.4f * s.velocity.y + 70.0f * u2 - 90.0f,
+                            9.0f + 7.0f * u3, 1.3f + 0.7f * u4, 0.0f);
     }
 }
 
@@ -246,17 +237,8 @@ static void spawn_fireflies(World& world, float night, float dt) {
     const std::optional<float> x = world.random_span_x(*chosen, 4.0f);
     if (!x) return;
     const float u1 = world.next_f32(), u2 = world.next_f32(), u3 = world.next_f32();
-    if (world.particles.size() >= MAX_PARTICLES) return;
-    const float u4 = world.next_f32(), u5 = world.next_f32();
-    Particle p;
-    p.x = *x;
-    p.y = chosen->y - (60.0f * u1 + 10.0f);
-    p.life = 14.0f + 16.0f * u2;
-    p.size = 1.6f + 0.9999999f * u3;
-    p.spin = 8.0f * u4 - 4.0f;
-    p.angle = 6.0f * u5;
-    p.kind = ParticleKind::Firefly;
-    world.particles.push_back(p);
+    world.push_particle(ParticleKind::Firefly, *x, chosen->y - (60.0f * u1 + 10.0f), 0.0f, 0.0f, 14.0f + 16.0f * u2,
+                        1.6f + 0.9999999f * u3, 0.0f);
 }
 
 static void move_fireflies(World& world, float night, float dt) {
@@ -365,20 +347,9 @@ static void burst_rockets(World& world, const std::vector<Vec2>& bursts) {
         for (int i = 0; i < 34; ++i) {
             const float u1 = world.next_f32(), u2 = world.next_f32();
             const float a = static_cast<float>(i) / 34.0f * TWO_PI;
-            if (world.particles.size() >= MAX_PARTICLES) continue;
-            const float u3 = world.next_f32(), u4 = world.next_f32();
-            Particle p;
-            p.x = at.x;
-            p.y = at.y;
-            p.vx = std::cos(a) * (60.0f + 90.0f * u1);
-            p.vy = std::sin(a) * (60.0f + 90.0f * u1);
-            p.life = 1.0f + 0.6f * u2;
-            p.spin = 8.0f * u3 - 4.0f;
-            p.angle = 6.0f * u4;
-            p.size = 2.2f;
-            p.variant = colour;
-            p.kind = ParticleKind::Spark;
-            world.particles.push_back(p);
+            const float speed = 60.0f + 90.0f * u1;
+            world.push_particle(ParticleKind::Spark, at.x, at.y, std::cos(a) * speed, std::sin(a) * speed,
+                                1.0f + 0.6f * u2, 2.2f, colour);
         }
     }
 }
@@ -420,19 +391,8 @@ static void step_weather(World& world, float dt) {
             for (int i = 0; i < 14; ++i) {
                 const float a = TWO_PI * world.next_f32();
                 const float sp = 60.0f + 80.0f * world.next_f32();
-                if (world.particles.size() >= MAX_PARTICLES) continue;
-                const float u3 = world.next_f32(), u4 = world.next_f32();
-                Particle p;
-                p.x = pet.x;
-                p.y = pet.y - 14.0f;
-                p.vx = std::cos(a) * sp;
-                p.vy = std::sin(a) * sp - 40.0f;
-                p.life = 0.7f;
-                p.spin = 8.0f * u3 - 4.0f;
-                p.angle = 6.0f * u4;
-                p.size = 1.4f;
-                p.kind = ParticleKind::Drop;
-                world.particles.push_back(p);
+                world.push_particle(ParticleKind::Drop, pet.x, pet.y - 14.0f, std::cos(a) * sp, std::sin(a) * sp - 40.0f,
+                                    0.7f, 1.4f, 0.0f);
             }
         }
         for (Pet& pet : world.pets) {

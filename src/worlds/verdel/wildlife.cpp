@@ -400,18 +400,9 @@ void blow_seed_fluff(World& world, float night, float dt) {
     const std::optional<SurfacePoint> spot = grass_spot(world, 41);
     if (!spot) return;
     const float y = world.find_surface(spot->surface)->y;
-    const float u1 = world.next_f32(), u2 = world.next_f32(), u3 = world.next_f32(), u4 = world.next_f32();
-    Particle p;
-    p.x = spot->x;
-    p.y = y - 14.0f;
-    p.vx = 10.0f + 25.0f * u1;
-    p.vy = -30.0f;
-    p.life = 14.0f;
-    p.size = 1.3f + 0.6f * u2;
-    p.spin = 8.0f * u3 - 4.0f;
-    p.angle = 6.0f * u4;
-    p.kind = ParticleKind::Fluff;
-    world.particles.push_back(p);
+    const float u1 = world.next_f32(), u2 = world.next_f32();
+    world.push_particle(ParticleKind::Fluff, spot->x, y - 14.0f, 10.0f + 25.0f * u1, -30.0f, 14.0f, 1.3f + 0.6f * u2,
+                        0.0f);
 }
 
 // The slow wind wave of the grass at absolute x: 0 calm .. 1 the gust's crest.
@@ -442,20 +433,8 @@ void shake_petals(World& world, float dt) {
     for (const PetalTip& tip : tips) {
         if (!(world.next_f32() < 0.2f * dt)) continue;
         const float u1 = world.next_f32(), u2 = world.next_f32(), u3 = world.next_f32();
-        if (world.particles.size() >= MAX_PARTICLES) continue;
-        const float u4 = world.next_f32(), u5 = world.next_f32();
-        Particle p;
-        p.x = tip.at.x;
-        p.y = tip.at.y;
-        p.vx = 30.0f + 40.0f * u1;
-        p.vy = -25.0f + 30.0f * u2;
-        p.life = 4.0f + 3.0f * u3;
-        p.angle = 6.0f * u5;
-        p.spin = 8.0f * u4 - 4.0f;
-        p.size = 1.0f;
-        p.variant = static_cast<float>(tip.flower);
-        p.kind = ParticleKind::Petal;
-        world.particles.push_back(p);
+        world.push_particle(ParticleKind::Petal, tip.at.x, tip.at.y, 30.0f + 40.0f * u1, -25.0f + 30.0f * u2,
+                            4.0f + 3.0f * u3, 1.0f, static_cast<float>(tip.flower));
     }
 }
 
