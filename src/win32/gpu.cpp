@@ -1,9 +1,11 @@
 #include "win32/gpu.h"
 
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
 #include "shell/displays.h"
+#include "support/log.h"
 #include "support/utf.h"
 
 namespace tx {
@@ -65,27 +67,42 @@ HRESULT compile_shaders(const ShaderNames& names, const char* entry, const char*
 
 HRESULT Gpu::create(const ShaderNames& names, Gpu& out) {
     Gpu gpu;
-    // An empty interface from a call that reports success is a failure all the same.
-    const auto check = [](HRESULT hr, const void* made) { return FAILED(hr) ? hr : (made ? S_OK : E_POINTER); };
+    // An empty interface from a call that reports success is a failure all the same. The
+    // failing step goes to the log, where a diagnostics report finds it.
+    const char* step = "";
+    const auto made = [&step](const char* what, HRESULT hr, const void* object) {
+        step = what;
+        return FAILED(hr) ? hr : (object ? S_OK : E_POINTER);
+    };
+    const auto failed = [&step](HRESULT hr) {
+        char text[96];
+        std::snprintf(text, sizeof(text), "graphics device: %s failed (0x%08lx)", step, static_cast<unsigned long>(hr));
+        log_line(text);
+        return hr;
+    };
 
     HRESULT hr = D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, D3D11_CREATE_DEVICE_BGRA_SUPPORT,
                                    nullptr, 0, D3D11_SDK_VERSION, gpu.device.put(), nullptr, gpu.context.put());
-    if (FAILED(hr = check(hr, gpu.context.get()))) return hr;
-    if (FAILED(hr = check(gpu.device.query(gpu.dxgi_device), gpu.dxgi_device.get()))) return hr;
+    if (FAILED(hr = made("D3D11CreateDevice", hr, gpu.context.get()))) return failed(hr);
+    hr = gpu.device.query(gpu.dxgi_device);
+    if (FAILED(hr = made("IDXGIDevice", hr, gpu.dxgi_device.get()))) return failed(hr);
     Com<IDXGIAdapter> adapter;
-    if (FAILED(hr = check(gpu.dxgi_device->GetAdapter(adapter.put()), adapter.get()))) return hr;
-    if (FAILED(hr = check(adapter->GetParent(__uuidof(IDXGIFactory2), gpu.factory.put_void()), gpu.factory.get())))
-        return hr;
+    hr = gpu.dxgi_device->GetAdapter(adapter.put());
+    if (FAILED(hr = made("GetAdapter", hr, adapter.get()))) return failed(hr);
+    hr = adapter->GetParent(__uuidof(IDXGIFactory2), gpu.factory.put_void());
+    if (FAILED(hr = made("IDXGIFactory2", hr, gpu.factory.get()))) return failed(hr);
 
     Com<ID3DBlob> vs_code, ps_code;
-    if (FAILED(hr = compile_shaders(names, "vs_main", "vs_4_0", vs_code))) return hr;
-    if (FAILED(hr = compile_shaders(names, "ps_main", "ps_4_0", ps_code))) return hr;
+    hr = compile_shaders(names, "vs_main", "vs_4_0", vs_code);
+    if (FAILED(hr = made("compiling vs_main", hr, vs_code.get()))) return failed(hr);
+    hr = compile_shaders(names, "ps_main", "ps_4_0", ps_code);
+    if (FAILED(hr = made("compiling ps_main", hr, ps_code.get()))) return failed(hr);
     hr = gpu.device->CreateVertexShader(vs_code->GetBufferPointer(), vs_code->GetBufferSize(), nullptr,
                                         gpu.vertex_shader.put());
-    if (FAILED(hr = check(hr, gpu.vertex_shader.get()))) return hr;
+    if (FAILED(hr = made("CreateVertexShader", hr, gpu.vertex_shader.get()))) return failed(hr);
     hr = gpu.device->CreatePixelShader(ps_code->GetBufferPointer(), ps_code->GetBufferSize(), nullptr,
                                        gpu.pixel_shader.put());
-    if (FAILED(hr = check(hr, gpu.pixel_shader.get()))) return hr;
+    if (FAILED(hr = made("CreatePixelShader", hr, gpu.pixel_shader.get()))) return failed(hr);
 
     const D3D11_INPUT_ELEMENT_DESC layout[] = {
         {"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, offsetof(Vertex, x), D3D11_INPUT_PER_VERTEX_DATA, 0},
@@ -93,7 +110,7 @@ HRESULT Gpu::create(const ShaderNames& names, Gpu& out) {
     };
     hr = gpu.device->CreateInputLayout(layout, 2, vs_code->GetBufferPointer(), vs_code->GetBufferSize(),
                                        gpu.input_layout.put());
-    if (FAILED(hr = check(hr, gpu.input_layout.get()))) return hr;
+    if (FAILED(hr = made("CreateInputLayout", hr, gpu.input_layout.get()))) return failed(hr);
 
     D3D11_BLEND_DESC blend{};
     blend.AlphaToCoverageEnable = FALSE;
@@ -107,8 +124,8 @@ HRESULT Gpu::create(const ShaderNames& names, Gpu& out) {
     rt.DestBlendAlpha = D3D11_BLEND_INV_SRC_ALPHA;
     rt.BlendOpAlpha = D3D11_BLEND_OP_ADD;
     rt.RenderTargetWriteMask = D3D11_COLOR_WRITE_ENABLE_ALL;
-    if (FAILED(hr = check(gpu.device->CreateBlendState(&blend, gpu.blend_state.put()), gpu.blend_state.get())))
-        return hr;
+    hr = gpu.device->CreateBlendState(&blend, gpu.blend_state.put());
+    if (FAILED(hr = made("CreateBlendState", hr, gpu.blend_state.get()))) return failed(hr);
 
     D3D11_RASTERIZER_DESC raster{};
     raster.FillMode = D3D11_FILL_SOLID;
@@ -122,7 +139,7 @@ HRESULT Gpu::create(const ShaderNames& names, Gpu& out) {
     raster.MultisampleEnable = TRUE;
     raster.AntialiasedLineEnable = FALSE;
     hr = gpu.device->CreateRasterizerState(&raster, gpu.rasterizer_state.put());
-    if (FAILED(hr = check(hr, gpu.rasterizer_state.get()))) return hr;
+    if (FAILED(hr = made("CreateRasterizerState", hr, gpu.rasterizer_state.get()))) return failed(hr);
 
     D3D11_BUFFER_DESC constants{};
     constants.ByteWidth = sizeof(FrameConstants);
@@ -130,7 +147,7 @@ HRESULT Gpu::create(const ShaderNames& names, Gpu& out) {
     constants.BindFlags = D3D11_BIND_CONSTANT_BUFFER;
     constants.CPUAccessFlags = 0;
     hr = gpu.device->CreateBuffer(&constants, nullptr, gpu.constant_buffer.put());
-    if (FAILED(hr = check(hr, gpu.constant_buffer.get()))) return hr;
+    if (FAILED(hr = made("the constant buffer", hr, gpu.constant_buffer.get()))) return failed(hr);
 
     out = std::move(gpu);
     return S_OK;

@@ -3,8 +3,10 @@
 #include <shellscalingapi.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <utility>
 
+#include "support/log.h"
 #include "win32/desktop_layer.h"
 
 namespace tx {
@@ -212,8 +214,13 @@ std::unique_ptr<Overlay> Win32OverlayHost::create_overlay(const MonitorInfo& mon
     if (window == nullptr) return nullptr;
     attach_to_desktop(window, at);  // a window it cannot attach stays a popup at the bottom
     WindowSurface surface;
-    if (!make_opaque(window) ||
-        FAILED(create_window_surface(*gpu_, window, at.width(), at.height(), surface))) {
+    const HRESULT hr = make_opaque(window) ? create_window_surface(*gpu_, window, at.width(), at.height(), surface)
+                                           : HRESULT_FROM_WIN32(GetLastError());
+    if (FAILED(hr)) {
+        char text[96];
+        std::snprintf(text, sizeof(text), "overlay of a %d x %d monitor could not be made (0x%08lx)", at.width(),
+                      at.height(), static_cast<unsigned long>(hr));
+        log_line(text);
         // Nothing of a half-made overlay is used again; leave no stray window behind.
         DestroyWindow(window);
         return nullptr;
