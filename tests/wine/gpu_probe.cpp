@@ -1,7 +1,9 @@
 // Draws test meshes with the overlay's real Direct3D 11 pipeline (the Gpu, draw_mesh and the
-// 4-sample resolve) into an off-screen target, reads the pictures back and checks them.
-// Prints one "ok <what>" or "FAIL <what>: <detail>" line per check and writes the pictures
-// as PAM files into the folder given as the first argument. Exits with the failure count.
+// 4-sample resolve) into an off-screen target, reads the pictures back and checks them: a
+// few exact cases, and a picture of shapes compared pixel by pixel with the software
+// rasteriser's picture of the same mesh. Prints one "ok <what>" or "FAIL <what>: <detail>"
+// line per check and writes the pictures as PAM files into the folder given as the first
+// argument. Exits with the failure count.
 #include <windows.h>
 
 #include <cmath>
@@ -11,6 +13,8 @@
 #include <vector>
 
 #include "base/mesh.h"
+#include "base/random.h"
+#include "sim/raster.h"
 #include "win32/gpu.h"
 
 using namespace tx;
@@ -98,6 +102,13 @@ void write_pam(const std::wstring& folder, const wchar_t* name, const Picture& p
         std::fwrite(rgba, 1, 4, f);
     }
     std::fclose(f);
+}
+
+// The rasteriser's picture in the GPU's byte order.
+Picture from_rgba(const std::vector<std::uint8_t>& rgba, int width, int height) {
+    Picture p{width, height, rgba};
+    for (std::size_t i = 0; i < p.bgra.size(); i += 4) std::swap(p.bgra[i], p.bgra[i + 2]);
+    return p;
 }
 
 Vertex v(float x, float y, Rgba c) { return Vertex{x, y, c.r, c.g, c.b, c.a}; }
@@ -228,6 +239,64 @@ int wmain(int argc, wchar_t** argv) {
                       static_cast<unsigned long long>(c));
         check(first == 65536 && a == 65536 && b == 131088 && c == 131088,
               "the vertex buffer is reused while the mesh fits and doubles the need when it grows", text);
+    }
+
+    // The same mesh through Direct3D and through the software rasteriser, at a scale that
+    // puts edges between sample positions and on them: discs, ellipses and segments with ink
+    // outlines, translucent overlaps, light-adding glows, colour gradients, slivers, shared
+    // edges, both windings and triangles reaching past the target.
+    {
+        constexpr int CW = 240, CH = 160;
+        constexpr float scale = 1.25f;
+        Mesh m;
+        push_disc(m, 2.0f, 40.0f, 40.0f, 24.0f, Rgba{0.9f, 0.6f, 0.1f, 1.0f}, Rgba{0.5f, 0.2f, 0.0f, 1.0f}, 24);
+        push_disc(m, 0.0f, 40.0f, 40.0f, 24.0f, Rgba{0.9f, 0.6f, 0.1f, 1.0f}, Rgba{0.5f, 0.2f, 0.0f, 1.0f}, 24);
+        push_ellipse(m, 1.5f, 110.0f, 50.0f, 30.0f, 12.0f, 0.6f, Rgba{0.2f, 0.5f, 0.9f, 1.0f}, 20);
+        push_ellipse(m, 0.0f, 110.0f, 50.0f, 30.0f, 12.0f, 0.6f, Rgba{0.2f, 0.5f, 0.9f, 1.0f}, 20);
+        push_segment(m, 0.0f, 10.0f, 100.0f, 180.0f, 90.0f, 3.0f, Rgba{0.0f, 0.3f, 0.0f, 0.6f});
+        push_tapered_segment(m, 0.0f, 150.0f, 10.0f, 170.0f, 120.0f, 8.0f, 0.5f, Rgba{0.6f, 0.0f, 0.3f, 0.6f},
+                             Rgba{0.1f, 0.1f, 0.4f, 0.5f});
+        push_disc(m, 0.0f, 140.0f, 100.0f, 20.0f, Rgba{0.3f, 0.3f, 0.0f, 0.0f}, Rgba{0.0f, 0.0f, 0.0f, 0.0f}, 16);
+        std::vector<Vertex> extra;
+        quad(extra, 60.5f, 90.3f, 100.2f, 120.8f, HALF_BLUE);  // two triangles sharing a diagonal
+        extra.insert(extra.end(), {v(70, 70, Rgba{1, 0, 0, 1}), v(95, 105, Rgba{0, 1, 0, 1}), v(60, 110, Rgba{0, 0, 1, 1})});
+        extra.insert(extra.end(), {v(120, 60, WHITE), v(121, 125, WHITE), v(122, 60, WHITE)});  // a sliver
+        extra.insert(extra.end(), {v(-50, 110, Rgba{0.4f, 0.0f, 0.0f, 0.4f}), v(400, 128, Rgba{0.4f, 0.0f, 0.0f, 0.4f}),
+                                   v(-50, 140, Rgba{0.0f, 0.0f, 0.4f, 0.4f})});  // past both sides
+        std::uint64_t rng = rng_seed(8);
+        for (int i = 0; i < 40; ++i) {  // small translucent confetti in both windings
+            const float x = 8.0f + rng_next_f32(rng) * 170.0f, y = 8.0f + rng_next_f32(rng) * 110.0f;
+            const Rgba c{rng_next_f32(rng) * 0.5f, rng_next_f32(rng) * 0.5f, rng_next_f32(rng) * 0.5f, 0.5f};
+            extra.insert(extra.end(), {v(x, y, c), v(x + rng_next_f32(rng) * 9.0f, y + 4.0f, c),
+                                       v(x - 3.0f, y + rng_next_f32(rng) * 9.0f, c)});
+        }
+        m.vertices.insert(m.vertices.end(), extra.begin(), extra.end());
+
+        Bench big(gpu, CW, CH);
+        Picture d3d;
+        check(big.ok() && big.draw(m.vertices, scale, d3d), "draw the comparison mesh");
+        const Picture soft = from_rgba(sim::rasterize_rgba8(m.vertices, CW, CH, scale), CW, CH);
+        write_pam(folder, L"compare-d3d.pam", d3d);
+        write_pam(folder, L"compare-raster.pam", soft);
+        Picture diff{CW, CH, std::vector<std::uint8_t>(d3d.bgra.size(), 0)};
+        int worst = 0, over_small = 0, covered = 0;
+        for (std::size_t i = 0; i < d3d.bgra.size() && d3d.bgra.size() == soft.bgra.size(); i += 4) {
+            int pixel_worst = 0;
+            for (int k = 0; k < 4; ++k) pixel_worst = std::max(pixel_worst, std::abs(d3d.bgra[i + k] - soft.bgra[i + k]));
+            worst = std::max(worst, pixel_worst);
+            if (pixel_worst > 3) ++over_small;
+            if (soft.bgra[i + 3] != 0 || soft.bgra[i + 1] != 0) ++covered;
+            diff.bgra[i + 2] = diff.bgra[i + 3] = static_cast<std::uint8_t>(std::min(255, pixel_worst * 4));
+        }
+        write_pam(folder, L"compare-diff.pam", diff);
+        char text[128];
+        std::snprintf(text, sizeof(text), "largest channel difference %d, %d of %d pixels differ by more than 3",
+                      worst, over_small, CW * CH);
+        // Rounding of the colour arithmetic moves a channel by a step or two; a sample
+        // decided differently on an edge moves a pixel by a quarter (64) and would show here.
+        check(d3d.bgra.size() == soft.bgra.size() && worst <= 3,
+              "the Direct3D picture matches the software rasteriser's pixel for pixel within 3 of 255", text);
+        check(covered > CW * CH / 4, "the comparison mesh covers a good part of the picture");
     }
 
     return g_failures;
