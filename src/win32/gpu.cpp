@@ -155,18 +155,24 @@ HRESULT Gpu::create(const ShaderNames& names, Gpu& out) {
 
 bool Gpu::lost() const { return !device || device->GetDeviceRemovedReason() != S_OK; }
 
-HRESULT create_render_target(Gpu& gpu, std::int32_t width, std::int32_t height, RenderTarget& out) {
+D3D11_TEXTURE2D_DESC bgra_texture_desc(std::int32_t width, std::int32_t height, UINT samples) {
     D3D11_TEXTURE2D_DESC desc{};
     desc.Width = static_cast<UINT>(width);
     desc.Height = static_cast<UINT>(height);
     desc.MipLevels = 1;
     desc.ArraySize = 1;
     desc.Format = DXGI_FORMAT_B8G8R8A8_UNORM;
-    desc.SampleDesc.Count = 4;
+    desc.SampleDesc.Count = samples;
     desc.SampleDesc.Quality = 0;
     desc.Usage = D3D11_USAGE_DEFAULT;
-    desc.BindFlags = D3D11_BIND_RENDER_TARGET;
+    desc.BindFlags = 0;
     desc.CPUAccessFlags = 0;
+    return desc;
+}
+
+HRESULT create_render_target(Gpu& gpu, std::int32_t width, std::int32_t height, RenderTarget& out) {
+    D3D11_TEXTURE2D_DESC desc = bgra_texture_desc(width, height, 4);
+    desc.BindFlags = D3D11_BIND_RENDER_TARGET;
     RenderTarget target;
     HRESULT hr = gpu.device->CreateTexture2D(&desc, nullptr, target.texture.put());
     if (SUCCEEDED(hr) && !target.texture) hr = E_POINTER;

@@ -57,6 +57,10 @@ HRESULT compile_hlsl(std::string_view source, const std::string& source_name, co
 // with the world's caption before the failure is returned.
 HRESULT compile_shaders(const ShaderNames& names, const char* entry, const char* profile, Com<ID3DBlob>& code);
 
+// A B8G8R8A8_UNORM texture of a pixel size: one mip level, one slice, default usage, no CPU
+// access and no binding, for the caller to complete.
+D3D11_TEXTURE2D_DESC bgra_texture_desc(std::int32_t width, std::int32_t height, UINT samples);
+
 // A 4-sample B8G8R8A8 drawing target of a pixel size.
 struct RenderTarget {
     Com<ID3D11Texture2D> texture;

@@ -14,24 +14,13 @@
 
 #include "base/mesh.h"
 #include "base/random.h"
+#include "probe_report.h"
 #include "sim/raster.h"
 #include "win32/gpu.h"
 
 using namespace tx;
 
 namespace {
-
-int g_failures = 0;
-
-void check(bool good, const std::string& what, const std::string& detail = "") {
-    if (good) {
-        std::printf("ok %s\n", what.c_str());
-    } else {
-        std::printf("FAIL %s: %s\n", what.c_str(), detail.c_str());
-        ++g_failures;
-    }
-    std::fflush(stdout);
-}
 
 // A resolved picture: premultiplied B, G, R, A bytes, rows top to bottom.
 struct Picture {
@@ -52,14 +41,7 @@ class Bench {
 public:
     Bench(Gpu& gpu, int width, int height) : gpu_(gpu) {
         ok_ = SUCCEEDED(create_render_target(gpu, width, height, target_));
-        D3D11_TEXTURE2D_DESC desc{};
-        desc.Width = static_cast<UINT>(width);
-        desc.Height = static_cast<UINT>(height);
-        desc.MipLevels = 1;
-        desc.ArraySize = 1;
-        desc.Format = DXGI_FORMAT_B8G8R8A8_UNORM;
-        desc.SampleDesc.Count = 1;
-        desc.Usage = D3D11_USAGE_DEFAULT;
+        D3D11_TEXTURE2D_DESC desc = bgra_texture_desc(width, height, 1);
         ok_ = ok_ && SUCCEEDED(gpu.device->CreateTexture2D(&desc, nullptr, resolved_.put()));
         desc.Usage = D3D11_USAGE_STAGING;
         desc.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
@@ -144,13 +126,13 @@ int wmain(int argc, wchar_t** argv) {
     char hr_text[32];
     std::snprintf(hr_text, sizeof(hr_text), "0x%08lx", static_cast<unsigned long>(made));
     check(SUCCEEDED(made), "the Gpu is made with the overlay shaders compiled at run time", hr_text);
-    if (FAILED(made)) return g_failures;
+    if (FAILED(made)) return probe_failures();
     check(!gpu.lost(), "a new device is not lost");
 
     constexpr int W = 64, H = 48;
     Bench bench(gpu, W, H);
     check(bench.ok(), "a 4-sample B8G8R8A8 target, its resolve and read-back textures are made");
-    if (!bench.ok()) return g_failures;
+    if (!bench.ok()) return probe_failures();
     Picture pic;
 
     // A diagonal through pixel corners: the pixels it crosses resolve to half coverage.
@@ -299,5 +281,5 @@ int wmain(int argc, wchar_t** argv) {
         check(covered > CW * CH / 4, "the comparison mesh covers a good part of the picture");
     }
 
-    return g_failures;
+    return probe_failures();
 }

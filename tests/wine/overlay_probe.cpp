@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "probe_report.h"
 #include "shell/displays.h"
 #include "win32/desktop_layer.h"
 #include "win32/overlay.h"
@@ -17,18 +18,6 @@
 using namespace tx;
 
 namespace {
-
-int g_failures = 0;
-
-void check(bool good, const std::string& what, const std::string& detail = "") {
-    if (good) {
-        std::printf("ok %s\n", what.c_str());
-    } else {
-        std::printf("FAIL %s: %s\n", what.c_str(), detail.c_str());
-        ++g_failures;
-    }
-    std::fflush(stdout);
-}
 
 std::string rect_text(const RECT& r) {
     char text[80];
@@ -225,5 +214,5 @@ int wmain() {
     overlay_without_composition();
     desktop_layer();
     placement();
-    return g_failures;
+    return probe_failures();
 }
