@@ -40,7 +40,7 @@ struct Gpu {
     Com<ID3D11RasterizerState> rasterizer_state;  // solid, no culling, multisampled
     Com<ID3D11Buffer> constant_buffer;    // 16 bytes: viewport (DIPs), pad (DIPs)
 
-    // Gpu::new: the device and the whole pipeline, or the first failing call's result with
+    // The device and the whole pipeline, or the first failing call's result with
     // nothing left made. A shader compiler error is shown in a message box first.
     static HRESULT create(const ShaderNames& names, Gpu& out);
 

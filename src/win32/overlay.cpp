@@ -40,7 +40,7 @@ public:
     }
 
     bool draw(std::span<const Vertex> mesh, std::span<const Vertex> lift) override {
-        return SUCCEEDED(render_surface(*gpu_, surface_, mesh, lift, monitor_.scale));
+        return SUCCEEDED(render_display(*gpu_, surface_, mesh, lift, monitor_.scale));
     }
 
     void keep_at_bottom() override {
@@ -69,7 +69,7 @@ public:
 
     bool draw_lift(std::span<const Vertex> lift) override {
         if (lift_window_ == nullptr) return false;
-        return SUCCEEDED(render_surface(*gpu_, lift_surface_, lift, {}, monitor_.scale));
+        return SUCCEEDED(render_display(*gpu_, lift_surface_, lift, {}, monitor_.scale));
     }
 
     void show_lift() override {
@@ -192,7 +192,7 @@ HRESULT create_window_surface(Gpu& gpu, HWND window, std::int32_t width, std::in
     return S_OK;
 }
 
-HRESULT render_surface(Gpu& gpu, WindowSurface& surface, std::span<const Vertex> mesh, std::span<const Vertex> over,
+HRESULT render_display(Gpu& gpu, WindowSurface& surface, std::span<const Vertex> mesh, std::span<const Vertex> over,
                        float scale) {
     if (const HRESULT hr = draw_mesh(gpu, surface.target, surface.vertices, mesh, over, scale); FAILED(hr)) return hr;
     Com<ID3D11Texture2D> back_buffer;

@@ -52,9 +52,9 @@ struct WindowSurface {
 // window (topmost among the window's visuals) and the target. On failure nothing is kept.
 HRESULT create_window_surface(Gpu& gpu, HWND window, std::int32_t width, std::int32_t height, WindowSurface& out);
 
-// render_display: clears and draws into the surface's target, resolves it into the swap
+// Clears and draws into the surface's target, resolves it into the swap
 // chain's back buffer and presents. An empty mesh clears the window and still presents.
-HRESULT render_surface(Gpu& gpu, WindowSurface& surface, std::span<const Vertex> mesh, std::span<const Vertex> over,
+HRESULT render_display(Gpu& gpu, WindowSurface& surface, std::span<const Vertex> mesh, std::span<const Vertex> over,
                        float scale);
 
 // The names a world's overlays carry.
