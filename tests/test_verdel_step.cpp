@@ -224,48 +224,65 @@ TEST(VerdelStep, AutoplayWaitsForADrag) {
     EXPECT_EQ(off.autoplay_left, 15.0f);
 }
 
-// Ten minutes of world time with windows opening, moving, closing and a busy pointer: what
-// must always hold, at every frame.
-TEST(VerdelStep, ScriptedRunKeepsTheWorldSound) {
-    World w = World::create(1920.0f, 1080.0f, 0x5EED0000);
-    w.speed = 400.0f;
-    w.pet = 3;
-    w.autoplay = 1;
-    w.events = 1;
-    w.focus = 0;
+// A busy desktop: windows open, sway, are dragged fast, close and come back; the taskbar
+// moves; the pointer presses, drags and releases; plays and a mow happen. What must always hold
+// is checked at every frame.
+static void run_busy_desktop(World& w, double seconds, double frame) {
     std::vector<tx::WindowRect> windows = {window(11, 200, 300, 600, 400), window(12, 900, 500, 500, 300),
-                                           window(13, 1300, 150, 400, 800)};
-    const double frame = 1.0 / 60.0;
-    const int frames = 10 * 60 * 60;
+                                           window(13, 1300, 150, 400, 800), window(14, 50, 700, 300, 300)};
+    const int frames = static_cast<int>(seconds / frame);
+    const int per_second = static_cast<int>(1.0 / frame);
     for (int i = 0; i < frames; ++i) {
         const double t = i * frame;
-        if (i % 2 == 0) {
-            // Window 11 sways, window 12 is dragged fast now and then, window 13 comes and goes.
-            windows[0].x = 200.0f + 150.0f * static_cast<float>(std::sin(t * 0.3));
-            windows[1].x = 900.0f + ((i / 600) % 2 == 0 ? 0.0f : 400.0f * static_cast<float>(std::sin(t * 8.0)));
-            std::vector<tx::WindowRect> list = windows;
-            const bool thirteen = (i / 3000) % 2 == 0;
-            if (!thirteen) list.pop_back();
-            w.set_windows(list);
-            if (!thirteen && (i / 3000) * 3000 == i) w.window_closed(13);
-            w.set_ground(i % 7200 < 3600 ? 1040.0f : 1080.0f);
-            w.hour = static_cast<float>(std::fmod(6.0 + t / 20.0, 24.0));
-        }
+        const int second = i / per_second;
+        // Window 11 sways, 12 is dragged fast every other 10 s, 13 comes and goes every 50 s,
+        // 14 closes for good after 20 minutes.
+        windows[0].x = 200.0f + 150.0f * static_cast<float>(std::sin(t * 0.3));
+        windows[1].x = 900.0f + ((second / 10) % 2 == 0 ? 0.0f : 400.0f * static_cast<float>(std::sin(t * 8.0)));
+        std::vector<tx::WindowRect> list = windows;
+        const bool thirteen = (second / 50) % 2 == 0;
+        const bool fourteen = t < 1200.0;
+        if (!fourteen) list.pop_back();
+        if (!thirteen) list.erase(list.begin() + 2);
+        w.set_windows(list);
+        if (!thirteen) w.window_closed(13);
+        if (!fourteen) w.window_closed(14);
+        w.set_ground((second / 60) % 2 == 0 ? 1040.0f : 1080.0f);
+        w.hour = static_cast<float>(std::fmod(6.0 + t / 20.0, 24.0));
         const float px = 960.0f + 800.0f * static_cast<float>(std::sin(t * 0.7));
         const float py = 900.0f + 150.0f * static_cast<float>(std::cos(t * 1.1));
-        switch (i % 900) {
+        switch (i % (15 * per_second)) {
             case 100: w.pointer_down(px, py); break;
             case 101:
             case 102:
             case 103: w.pointer_move(px, py); break;
             case 104: w.pointer_up(px, py); break;
-            default: w.sample_pointer(px, py, true); break;
+            default: w.set_pointer_sample(px, py, true); break;
         }
-        if (i % 1800 == 900) w.play(static_cast<std::uint32_t>(1 + (i / 1800) % 11));
+        if (i % (30 * per_second) == 15 * per_second) w.play(static_cast<std::uint32_t>(1 + (i / (30 * per_second)) % 11));
         if (i == frames / 2) w.mow();
         w.step(static_cast<float>(frame));
         const std::string fault = world_fault(w);
-        ASSERT_EQ(fault, "") << "frame " << i;
+        ASSERT_EQ(fault, "") << "at " << t << " s";
     }
-    EXPECT_GT(w.surfaces.front().blades.size(), 0u);
+}
+
+TEST(VerdelStep, BusyDesktopKeepsTheWorldSound) {
+    struct Case {
+        const char* name;
+        double seconds, frame;
+        float speed;
+    };
+    const Case cases[] = {{"ten minutes at 60 frames a second", 600.0, 1.0 / 60.0, 400.0f},
+                          {"an hour of the longest frames", 3600.0, 0.1, 20.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w = World::create(1920.0f, 1080.0f, 0x5EED0000);
+        w.speed = c.speed;
+        w.pet = 3;
+        w.autoplay = 1;
+        w.focus = 0;
+        run_busy_desktop(w, c.seconds, c.frame);
+        EXPECT_GT(w.surfaces.front().blades.size(), 0u);
+    }
 }

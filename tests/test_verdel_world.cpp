@@ -286,13 +286,13 @@ TEST(VerdelWorld, InputsAndPointerSample) {
     EXPECT_EQ(w.mic_active, 1);
     EXPECT_EQ(w.autoplay, 0);
 
-    w.sample_pointer(100.0f, 100.0f, true);
+    w.set_pointer_sample(100.0f, 100.0f, true);
     EXPECT_EQ(w.pointer_seen, 1u);
     EXPECT_EQ(w.pointer_velocity.x, 0.0f);
     w.clock = 0.1;
-    w.sample_pointer(110.0f, 100.0f, true);
+    w.set_pointer_sample(110.0f, 100.0f, true);
     EXPECT_NEAR(w.pointer_velocity.x, 60.0f, 1e-3f);
-    w.sample_pointer(110.0f, 100.0f, false);
+    w.set_pointer_sample(110.0f, 100.0f, false);
     EXPECT_EQ(w.pointer_seen, 0u);
     EXPECT_EQ(w.pointer_velocity.x, 0.0f);
 }

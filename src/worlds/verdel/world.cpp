@@ -66,7 +66,7 @@ void World::set_inputs(const tx::FrameInputs& in) {
     autoplay = in.autoplay;
 }
 
-void World::sample_pointer(float x, float y, bool on_monitor) {
+void World::set_pointer_sample(float x, float y, bool on_monitor) {
     if (on_monitor) {
         if (pointer_seen != 0) {
             const float dt = static_cast<float>(std::max(clock - pointer_time, 1.0 / 120.0));

@@ -325,7 +325,7 @@ struct World {
     // --- inputs and the pointer -----------------------------------------------------------
     void set_inputs(const tx::FrameInputs& in);
     // The cursor sample the frame loop writes while nothing is held.
-    void sample_pointer(float x, float y, bool on_monitor);
+    void set_pointer_sample(float x, float y, bool on_monitor);
     void pointer_down(float x, float y);
     void pointer_move(float x, float y);
     void pointer_up(float x, float y);
