@@ -195,6 +195,7 @@ TEST(VerdelStep, ShowerEndsInARainbowByDay) {
 
 TEST(VerdelStep, AutoplayWaitsForADrag) {
     World w = quiet_world();
+    w.pet = 1;  // with no pet setting the pets' update ends any drag
     w.autoplay = 1;
     w.drag = 1;
     w.autoplay_left = 0.05f;

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace verdel {
@@ -100,7 +102,7 @@ struct Pet {
     // The per-pet update of one frame, on a copy that the caller writes back.
     static void update(World& world, Pet& p, float dt);
     // The state's own step and the decision list; EndFrame when a jump started.
-    static Outcome decide(World& world, Pet& p, Surface& surface);
+    static Outcome decide(World& world, Pet& p, Surface& surface, float dt);
     // The weighted idle choice; true only when it started a jump.
     static bool choose_action(World& world, Pet& p, Surface& surface);
     // Where a pet of this kind goes to sleep.
@@ -129,6 +131,62 @@ std::vector<std::uint64_t> jump_targets(const World& world, const Pet& p);
 // from the pet to x stays within that span.
 bool reachable(const Pet& p, const Surface& surface, float x);
 
+// Both absolute x lie in one span of the surface.
+bool same_span(const Surface& surface, float a, float b);
+
 std::vector<Pet> clone_pets(std::span<const Pet> pets);
+
+// --- shared by the pet, ball and game files ------------------------------------------------
+
+inline constexpr float PET_GRAVITY = 900.0f;  // DIPs/s^2
+inline constexpr float DOG_HOME_HALF_WIDTH = 21.96f;
+inline constexpr float CAT_HOME_HALF_WIDTH = 18.3f;
+
+// The span that holds ax, widened by tol on both sides for the test.
+std::optional<std::pair<float, float>> span_under(const Surface& s, float ax, float tol);
+
+// The ground or the reserved floor id: where pets spawn and have their homes.
+bool is_floor(const Surface& s);
+
+// The home of that kind, or null.
+const PetHome* home_of(const World& world, std::uint8_t kind);
+
+// The sign and its timer shown above the pet.
+inline void show(Pet& p, std::uint8_t expression, float seconds) {
+    p.expression = expression;
+    p.expression_timer = seconds;
+}
+// Turns toward x when it lies more than 4 DIPs away.
+inline void face_x(Pet& p, float x) {
+    if (std::fabs(x - p.x) > 4.0f) p.facing = x >= p.x ? 1.0f : -1.0f;
+}
+// Turns with a leap's velocity when it is faster than 5 DIPs/s sideways.
+inline void face_vx(Pet& p, float vx) {
+    if (std::fabs(vx) > 5.0f) p.facing = vx >= 0.0f ? 1.0f : -1.0f;
+}
+// Leaves its surface with the velocity: a pounce, a leap or a hop with no landing held back.
+inline void leap(Pet& p, float vx, float vy) {
+    p.vx = vx;
+    p.vy = vy;
+    p.origin_ignore = 0.0f;
+    p.origin = p.surface;
+    face_vx(p, vx);
+    p.state = PetState::Fly;
+}
+// Runs (or walks) toward the absolute x along the surface it stands on.
+void run_to(Pet& p, const Surface& s, float x);
+void walk_to(Pet& p, const Surface& s, float x);
+
+// Seconds an activity lasts when it starts from the idle choice or a pending activity.
+float activity_seconds(std::uint8_t activity);
+// State Activity with that activity and its timer.
+void start_activity(Pet& p, std::uint8_t activity);
+
+// Loud music, a party or fireworks, or the race winner's celebration.
+bool festive(const World& world);
+// A race runs and is not yet celebrating its winner.
+bool race_in_play(const World& world);
+// Something that wakes a sleeping or settling pet.
+bool wake_trigger(const World& world, const Pet& p);
 
 }  // namespace verdel
