@@ -8,22 +8,12 @@
 #include "worlds/verdel/ball.h"
 #include "worlds/verdel/pets.h"
 #include "worlds/verdel/world.h"
+#include "verdel_pet_helpers.h"
 
 namespace {
 
 using namespace verdel;
-
-constexpr float W = 1920.0f, H = 1080.0f;
-constexpr float DT = 1.0f / 60.0f;
-
-// A quiet lawn: no wildlife or chance events to cross the pets' way.
-World lawn(std::uint8_t pets) {
-    World w = World::create(W, H, 0x5EED0000);
-    w.pet = pets;
-    w.wildlife = 0;
-    w.events = 0;
-    return w;
-}
+using namespace verdel_pet_test;
 
 void run(World& w, float seconds) {
     for (float t = 0.0f; t < seconds; t += DT) w.step(DT);
@@ -32,21 +22,6 @@ void run(World& w, float seconds) {
 Pet* first_of(World& w, std::uint8_t kind) {
     auto it = std::find_if(w.pets.begin(), w.pets.end(), [&](const Pet& p) { return p.kind == kind; });
     return it == w.pets.end() ? nullptr : &*it;
-}
-
-// Puts the pet standing still on the surface at rel_x, busy with nothing for a long while.
-void stand(World& w, Pet& p, std::uint64_t surface, float rel_x) {
-    const Surface* s = w.find_surface(surface);
-    ASSERT_NE(s, nullptr);
-    p.surface = surface;
-    p.rel_x = p.goal_x = rel_x;
-    p.x = s->x + rel_x;
-    p.y = s->y;
-    p.vx = p.vy = 0.0f;
-    p.state = PetState::Stand;
-    p.timer = 100.0f;
-    p.placed = 1;
-    p.target.reset();
 }
 
 TEST(VerdelPets, BothKindsSpawnOnTheGroundWithTheirHomes) {
@@ -181,9 +156,8 @@ TEST(VerdelPets, ClimbTakesTheKindsOwnTime) {
 }
 
 TEST(VerdelPets, APetOnAClosedWindowFallsBackToTheGround) {
-    World w = lawn(1);
     const tx::WindowRect win{4, 600.0f, 700.0f, 500.0f, 200.0f};
-    w.set_windows(std::span(&win, 1));
+    World w = lawn(1, std::span(&win, 1));
     w.step(DT);
     stand(w, w.pets[0], 4, 250.0f);
     w.step(DT);
@@ -214,9 +188,8 @@ TEST(VerdelPets, APetBelowTheScreenIsPutBackOnTheGround) {
 }
 
 TEST(VerdelPets, AFastWindowThrowsItsPetsUp) {
-    World w = lawn(1);
     tx::WindowRect win{4, 600.0f, 700.0f, 500.0f, 200.0f};
-    w.set_windows(std::span(&win, 1));
+    World w = lawn(1, std::span(&win, 1));
     w.step(DT);
     stand(w, w.pets[0], 4, 250.0f);
     w.step(DT);
@@ -231,9 +204,8 @@ TEST(VerdelPets, AFastWindowThrowsItsPetsUp) {
 }
 
 TEST(VerdelPets, ACoveredStretchSendsThePetDownToTheFloor) {
-    World w = lawn(1);
     const tx::WindowRect below{4, 600.0f, 700.0f, 500.0f, 200.0f};
-    w.set_windows(std::span(&below, 1));
+    World w = lawn(1, std::span(&below, 1));
     w.step(DT);
     stand(w, w.pets[0], 4, 250.0f);
     w.step(DT);
@@ -274,9 +246,8 @@ TEST(VerdelPets, LandingSkipsTheOriginWindowAndPrefersTheFirstOfTwoAtOneHeight) 
 }
 
 TEST(VerdelPets, AJumpOffAWindowIgnoresItForMostOfTheFlight) {
-    World w = lawn(1);
     const tx::WindowRect win{4, 600.0f, 700.0f, 500.0f, 200.0f};
-    w.set_windows(std::span(&win, 1));
+    World w = lawn(1, std::span(&win, 1));
     w.step(DT);
     Pet& p = w.pets[0];
     stand(w, p, 4, 250.0f);
@@ -289,9 +260,8 @@ TEST(VerdelPets, AJumpOffAWindowIgnoresItForMostOfTheFlight) {
 }
 
 TEST(VerdelPets, FarTargetsGoByASteppingStone) {
-    World w = lawn(1);
     const tx::WindowRect win{6, 650.0f, 950.0f, 200.0f, 200.0f};
-    w.set_windows(std::span(&win, 1));
+    World w = lawn(1, std::span(&win, 1));
     w.step(DT);
     Pet& p = w.pets[0];
     stand(w, p, GROUND_ID, 200.0f);

@@ -7,28 +7,19 @@
 #include "worlds/verdel/ball.h"
 #include "worlds/verdel/pets.h"
 #include "worlds/verdel/world.h"
+#include "verdel_pet_helpers.h"
 
 namespace {
 
 using namespace verdel;
-
-constexpr float W = 1920.0f, H = 1080.0f;
-constexpr float DT = 1.0f / 60.0f;
+using namespace verdel_pet_test;
 
 // A dog standing on the ground at x 200, and the ball lying far from it at x 1500.
 World yard() {
-    World w = World::create(W, H, 0x5EED0000);
-    w.pet = 1;
-    w.wildlife = 0;
-    w.events = 0;
+    World w = lawn(1);
     w.update_pets(DT);
-    Pet& p = w.pets[0];
-    p.surface = GROUND_ID;
-    p.rel_x = p.goal_x = 200.0f;
-    p.x = 200.0f;
-    p.y = H;
-    p.facing = 1.0f;
-    p.state = PetState::Stand;
+    stand(w, w.pets[0], GROUND_ID, 200.0f);
+    w.pets[0].facing = 1.0f;
     Ball& b = *w.ball;
     b.state = BallState::Resting;
     b.surface = GROUND_ID;

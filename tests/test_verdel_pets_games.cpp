@@ -8,30 +8,18 @@
 #include "worlds/verdel/pets.h"
 #include "worlds/verdel/plays.h"
 #include "worlds/verdel/world.h"
+#include "verdel_pet_helpers.h"
 
 namespace {
 
 using namespace verdel;
-
-constexpr float W = 1920.0f, H = 1080.0f;
-constexpr float DT = 1.0f / 60.0f;
+using namespace verdel_pet_test;
 
 // The dog at x 600 and the cat at x 610 on the ground, the ball out of the way.
 World two_pets() {
-    World w = World::create(W, H, 0x5EED0000);
-    w.pet = 3;
-    w.wildlife = 0;
-    w.events = 0;
+    World w = lawn(3);
     w.update_pets(DT);
-    for (Pet& p : w.pets) {
-        const float x = p.kind == DOG ? 600.0f : 610.0f;
-        p.surface = GROUND_ID;
-        p.rel_x = p.goal_x = x;
-        p.x = x;
-        p.y = H;
-        p.state = PetState::Stand;
-        p.timer = 100.0f;
-    }
+    for (Pet& p : w.pets) stand(w, p, GROUND_ID, p.kind == DOG ? 600.0f : 610.0f);
     w.ball.reset();
     return w;
 }
