@@ -187,6 +187,27 @@ TEST(VerdelPets, APetBelowTheScreenIsPutBackOnTheGround) {
     EXPECT_EQ(w.pets[0].placed, 1);
 }
 
+TEST(VerdelPets, WithTheFloorCoveredAFallenPetWaitsBelowTheScreen) {
+    World w = lawn(1);
+    w.step(DT);
+    // A maximised window: its bottom rests on the ground line, so it covers all of it.
+    const tx::WindowRect maximised{8, 0.0f, 0.0f, W, H};
+    w.set_windows(std::span(&maximised, 1));
+    Pet& p = w.pets[0];
+    p.state = PetState::Fly;
+    p.y = 900.0f;
+    p.vy = 0.0f;
+    run(w, 600.0f);
+    EXPECT_EQ(w.pets[0].placed, 0);
+    EXPECT_LE(w.pets[0].y, H + 60.0f);
+    w.set_windows({});
+    w.window_closed(8);
+    run(w, 0.1f);
+    EXPECT_EQ(w.pets[0].placed, 1);
+    EXPECT_EQ(w.pets[0].surface, GROUND_ID);
+    EXPECT_FLOAT_EQ(w.pets[0].y, H);
+}
+
 TEST(VerdelPets, AFastWindowThrowsItsPetsUp) {
     tx::WindowRect win{4, 600.0f, 700.0f, 500.0f, 200.0f};
     World w = lawn(1, std::span(&win, 1));

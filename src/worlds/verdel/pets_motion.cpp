@@ -93,6 +93,12 @@ void fly(World& w, Pet& p, float dt) {
             p.state = PetState::Stand;
             p.placed = 1;
             p.carrying = 0;
+        } else {
+            // No floor to come back to (a maximised window covers the whole ground line): it
+            // waits just below the screen instead of falling on for hours.
+            p.y = w.height + 41.0f;
+            p.vx = 0.0f;
+            p.vy = 0.0f;
         }
     }
 }
