@@ -358,7 +358,6 @@ Outcome leap_at_bubble(World& w, Pet& p, const Surface& s) {
 
 // The ball put down in front of the pet, rolling on a little.
 void put_down_ball(World& w, Pet& p, const Surface& s) {
-    if (!w.ball || w.ball->carrier != p.kind) return;
     Ball& b = *w.ball;
     b.state = BallState::Resting;
     b.surface = s.id;
@@ -374,7 +373,8 @@ void put_down_ball(World& w, Pet& p, const Surface& s) {
 }
 
 Outcome deliver_ball(World& w, Pet& p, const Surface& s) {
-    if (p.carrying == 0) return Outcome::Continue;
+    // A ball the other pet took this frame is not this pet's to deliver; the mouth step lets go.
+    if (p.carrying == 0 || !w.ball || w.ball->carrier != p.kind) return Outcome::Continue;
     float lo = s.x + 10.0f, hi = s.x + s.w - 10.0f;
     if (const auto sp = span_under(s, p.x, 0.0f)) {
         lo = std::max(lo, sp->first);
