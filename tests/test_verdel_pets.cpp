@@ -373,6 +373,50 @@ TEST(VerdelPets, ASleepingPetWakesForATreatOrAFastBall) {
     }
 }
 
+TEST(VerdelPets, OnlyTheCatHissesWhenItGreets) {
+    for (const std::uint8_t kind : {DOG, CAT}) {
+        int hisses = 0;
+        const int trials = 1000;
+        for (int seed = 0; seed < trials; ++seed) {
+            World w = World::create(W, H, static_cast<std::uint64_t>(seed) * 2);
+            w.pet = 3;
+            w.update_pets(DT);
+            w.ball.reset();
+            Pet p = *std::find_if(w.pets.begin(), w.pets.end(), [&](const Pet& q) { return q.kind == kind; });
+            Pet other = *std::find_if(w.pets.begin(), w.pets.end(), [&](const Pet& q) { return q.kind != kind; });
+            stand(w, p, GROUND_ID, 500.0f);
+            stand(w, other, GROUND_ID, 530.0f);
+            p.greet_cooldown = 0.0f;
+            w.pet_others = {other};
+            Pet::decide(w, p, w.surfaces[0], DT);
+            ASSERT_EQ(p.state, PetState::Sit);
+            hisses += w.provoked;
+        }
+        if (kind == DOG) {
+            EXPECT_EQ(hisses, 0);
+        } else {
+            EXPECT_GT(hisses, 40);  // 8 in 100 expected
+            EXPECT_LT(hisses, 130);
+        }
+    }
+}
+
+TEST(VerdelPets, TheDanceEndsWhenTheMusicStops) {
+    World w = lawn(1);
+    w.update_pets(DT);
+    w.ball.reset();
+    Pet p = w.pets[0];
+    stand(w, p, GROUND_ID, p.rel_x);
+    start_activity(p, 8);
+    w.party_left = 5.0f;
+    Pet::decide(w, p, w.surfaces[0], DT);
+    EXPECT_EQ(p.state, PetState::Activity);
+    w.party_left = 0.0f;
+    Pet::decide(w, p, w.surfaces[0], DT);
+    EXPECT_EQ(p.activity, 0);
+    EXPECT_NE(p.state, PetState::Activity);
+}
+
 TEST(VerdelPets, ZoomiesOnANarrowLedgeStopAtOnce) {
     World w = lawn(1);
     const tx::WindowRect win{4, 600.0f, 700.0f, 75.0f, 200.0f};  // 55 DIPs of room inside its ends
