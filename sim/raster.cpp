@@ -235,13 +235,19 @@ void draw_mesh(SampleTarget& target, std::span<const tx::Vertex> vertices, float
     }
 }
 
+void resolve_rgba8_box(const SampleTarget& target, int left, int top, int right, int bottom, std::vector<std::uint8_t>& out) {
+    const int w = std::max(0, right - left + 1), h = std::max(0, bottom - top + 1);
+    out.resize(static_cast<std::size_t>(w) * h * 4);
+    std::uint8_t* d = out.data();
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* s = target.samples.data() + (static_cast<std::size_t>(top + y) * target.width + left) * (SAMPLES * 4);
+        for (int x = 0; x < w; ++x, s += SAMPLES * 4, d += 4)
+            for (int k = 0; k < 4; ++k) d[k] = static_cast<std::uint8_t>((s[k] + s[4 + k] + s[8 + k] + s[12 + k] + 2) >> 2);
+    }
+}
+
 void resolve_rgba8(const SampleTarget& target, std::vector<std::uint8_t>& out) {
-    const std::size_t pixels = static_cast<std::size_t>(target.width) * target.height;
-    out.resize(pixels * 4);
-    const std::uint8_t* s = target.samples.data();
-    for (std::size_t p = 0; p < pixels; ++p, s += SAMPLES * 4)
-        for (int k = 0; k < 4; ++k)
-            out[p * 4 + k] = static_cast<std::uint8_t>((s[k] + s[4 + k] + s[8 + k] + s[12 + k] + 2) >> 2);
+    resolve_rgba8_box(target, 0, 0, target.width - 1, target.height - 1, out);
 }
 
 void resolve_float(const SampleTarget& target, std::vector<float>& out) {
