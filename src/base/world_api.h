@@ -25,7 +25,7 @@ struct FrameInputs {
     float sound_level = 0.0f;   // peak level of the default output, 0..1
     std::uint8_t mic_active = 0;
     std::uint8_t autoplay = 1;
-    float cpu_load = 0.0f;      // processor load 0..1
+    float cpu_load = -1.0f;     // processor load 0..1; -1 when not known
 };
 
 // The operations every World offers (World::new is spelt `create`, `new` being taken).
