@@ -103,19 +103,19 @@ void paint_wallpaper(std::string_view world_id, float hour, int width, int heigh
     }
 }
 
-void FrameComposer::draw_mesh_layer(Image& out, SampleTarget& target, const tx::MonitorInfo& info, const tx::Mesh& mesh) {
+void FrameComposer::draw_mesh_layer(Image& out, SampleTarget& target, const tx::MonitorInfo& info, std::span<const tx::Vertex> mesh) {
     const int w = info.monitor.width(), h = info.monitor.height();
     if (mesh.empty() || w <= 0 || h <= 0) return;
     if (target.width != w || target.height != h) target.reset(w, h);
     else target.clear();
-    draw_mesh(target, mesh.vertices, info.scale);
+    draw_mesh(target, mesh, info.scale);
     if (target.dirty_left > target.dirty_right) return;
     resolve_rgba8_box(target, target.dirty_left, target.dirty_top, target.dirty_right, target.dirty_bottom, resolved_);
     composite_premultiplied(out, info.monitor.left - origin_x_ + target.dirty_left, info.monitor.top - origin_y_ + target.dirty_top,
                             target.dirty_right - target.dirty_left + 1, target.dirty_bottom - target.dirty_top + 1, resolved_);
 }
 
-void FrameComposer::compose(const Desktop& desktop, std::span<const DisplayView> displays, Image& out) {
+void FrameComposer::compose(const SimDesktop& desktop, std::span<const OverlayPicture* const> overlays, Image& out) {
     const auto& monitors = desktop.monitor_list();
     // The picture's extent: every monitor of the desktop and of the displays.
     tx::RectI box{0, 0, 0, 0};
@@ -125,7 +125,7 @@ void FrameComposer::compose(const Desktop& desktop, std::span<const DisplayView>
         else box = tx::RectI{std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right), std::max(box.bottom, r.bottom)};
     };
     for (const SimMonitor& m : monitors) extend(m.info.monitor);
-    for (const DisplayView& d : displays) extend(d.info.monitor);
+    for (const OverlayPicture* o : overlays) extend(o->monitor.monitor);
     if (first) box = tx::RectI{0, 0, 640, 360};
     origin_x_ = box.left, origin_y_ = box.top;
     out.reset(box.width(), box.height(), Colour{18, 18, 22});
@@ -146,9 +146,8 @@ void FrameComposer::compose(const Desktop& desktop, std::span<const DisplayView>
     }
 
     // The overlays, behind every window; one drawing target per display keeps its size.
-    targets_.resize(displays.size());
-    for (std::size_t i = 0; i < displays.size(); ++i)
-        if (displays[i].overlay) draw_mesh_layer(out, targets_[i], displays[i].info, *displays[i].overlay);
+    targets_.resize(overlays.size());
+    for (std::size_t i = 0; i < overlays.size(); ++i) draw_mesh_layer(out, targets_[i], overlays[i]->monitor, overlays[i]->overlay);
 
     // Windows from the bottom of the stack up, each clipped to the monitors it shows on.
     const auto& windows = desktop.windows();
@@ -163,7 +162,7 @@ void FrameComposer::compose(const Desktop& desktop, std::span<const DisplayView>
     }
 
     // Taskbars.
-    for (const tx::TaskbarInfo& t : desktop.taskbars()) {
+    for (const tx::TaskbarInfo& t : desktop.taskbar_list()) {
         if (!t.visible) continue;
         float scale = 1.0f;
         tx::RectI clip{0, 0, 0, 0};
@@ -173,8 +172,8 @@ void FrameComposer::compose(const Desktop& desktop, std::span<const DisplayView>
     }
 
     // The lift windows, above everything.
-    for (std::size_t i = 0; i < displays.size(); ++i)
-        if (displays[i].lift) draw_mesh_layer(out, targets_[i], displays[i].info, *displays[i].lift);
+    for (std::size_t i = 0; i < overlays.size(); ++i)
+        if (overlays[i]->lift_shown) draw_mesh_layer(out, targets_[i], overlays[i]->monitor, overlays[i]->lift);
 
     // The cursor, drawn in a small target around it, with a ring while the button is down.
     {
@@ -190,7 +189,7 @@ void FrameComposer::compose(const Desktop& desktop, std::span<const DisplayView>
         }
         tx::MonitorInfo around;
         around.monitor = tx::RectI{desktop.cursor_x() - HOT, desktop.cursor_y() - HOT, desktop.cursor_x() - HOT + SIDE, desktop.cursor_y() - HOT + SIDE};
-        draw_mesh_layer(out, cursor_target_, around, arrow);
+        draw_mesh_layer(out, cursor_target_, around, arrow.vertices);
     }
 }
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "sim/desktop.h"
+#include "sim/overlays.h"
 #include "sim/picture.h"
 #include "sim/raster.h"
-#include "sim/runner.h"
 
 namespace sim {
 
@@ -26,7 +26,7 @@ public:
 
     // The picture covers the bounding box of all monitors (in screen pixels, the box's
     // top-left at the picture's top-left); what lies outside every monitor is dark.
-    void compose(const Desktop& desktop, std::span<const DisplayView> displays, Image& out);
+    void compose(const SimDesktop& desktop, std::span<const OverlayPicture* const> overlays, Image& out);
 
     // The screen position of the picture's top-left in the last composed frame.
     int origin_x() const { return origin_x_; }
@@ -38,7 +38,7 @@ private:
         int hour_step = -1;
         Image image;
     };
-    void draw_mesh_layer(Image& out, SampleTarget& target, const tx::MonitorInfo& info, const tx::Mesh& mesh);
+    void draw_mesh_layer(Image& out, SampleTarget& target, const tx::MonitorInfo& info, std::span<const tx::Vertex> mesh);
 
     std::string world_id_;
     std::vector<SampleTarget> targets_;

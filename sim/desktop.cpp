@@ -10,24 +10,29 @@
 namespace sim {
 namespace {
 
-// The shell surfaces and desktop layers a world never stands on.
-constexpr std::string_view IGNORED_CLASSES[] = {
-    "Progman", "WorkerW", "Shell_TrayWnd", "Shell_SecondaryTrayWnd", "TaskSwitcherWnd", "TaskSwitcherOverlayWnd",
-    "MultitaskingViewFrame", "ForegroundStaging", "NotifyIconOverflowWindow", "Windows.UI.Core.CoreWindow",
-    "XamlExplorerHostIslandWindow", "Shell_InputSwitchTopLevelWindow", "TopLevelWindowForOverflowXamlIsland",
-};
+// The desktop's own window (the icons' layer): at the bottom of the stack, under everything.
+constexpr std::uint64_t DESKTOP_WINDOW = 0x10000;
 
-bool ignored_class(std::string_view c) {
-    return std::find(std::begin(IGNORED_CLASSES), std::end(IGNORED_CLASSES), c) != std::end(IGNORED_CLASSES);
-}
+// The millisecond tick starts 20 s before it wraps, so every run of a minute crosses the
+// 32-bit wrap that a real machine reaches after 49.7 days.
+constexpr std::uint32_t TICK_AT_START = 0xFFFFFFFFu - 20000u;
 
 std::int32_t lerp_px(std::int32_t a, std::int32_t b, double t) {
     return static_cast<std::int32_t>(std::lround(a + (static_cast<double>(b) - a) * t));
 }
 
+class SimMeter final : public tx::AudioMeter {
+public:
+    explicit SimMeter(const float* source) : source_(source) {}
+    std::optional<float> peak() override { return *source_; }
+
+private:
+    const float* source_;
+};
+
 }  // namespace
 
-Desktop::Desktop(Scenario scenario, float start_hour) : scenario_(std::move(scenario)) {
+SimDesktop::SimDesktop(Scenario scenario, float start_hour) : scenario_(std::move(scenario)) {
     hour_base_ = tx::clampd(start_hour, 0.0, 24.0);
     if (scenario_.default_monitor) {
         Event e;
@@ -43,8 +48,17 @@ Desktop::Desktop(Scenario scenario, float start_hour) : scenario_(std::move(scen
     displays_changed_ = work_area_changed_ = false;
 }
 
-void Desktop::advance_to(double now) {
+void SimDesktop::advance_to(double now) {
     if (now < now_) now = now_;
+    {
+        // Processor times in 100 ns units, summed over the processors; kernel time includes idle.
+        constexpr double PROCESSORS = 8.0;
+        const double ticks = (now - now_) * 1e7 * PROCESSORS;
+        const double busy = ticks * tx::clampf(signals_.cpu_load, 0.0f, 1.0f);
+        times_.idle += static_cast<std::uint64_t>(ticks - busy);
+        times_.kernel += static_cast<std::uint64_t>(ticks - busy + busy * 0.3);
+        times_.user += static_cast<std::uint64_t>(busy * 0.7);
+    }
     while (next_event_ < scenario_.events.size() && scenario_.events[next_event_].time <= now) {
         const Event& e = scenario_.events[next_event_++];
         now_ = std::max(now_, e.time);
@@ -55,19 +69,19 @@ void Desktop::advance_to(double now) {
     update_glides();
 }
 
-SimMonitor* Desktop::find_monitor(const std::string& name) {
+SimMonitor* SimDesktop::find_monitor(const std::string& name) {
     for (auto& m : monitors_)
         if (m.name == name) return &m;
     return nullptr;
 }
 
-SimWindow* Desktop::find_window(const std::string& name) {
+SimWindow* SimDesktop::find_window(const std::string& name) {
     for (auto& w : windows_)
         if (w.name == name) return &w;
     return nullptr;
 }
 
-void Desktop::relayout_monitor(SimMonitor& m) {
+void SimDesktop::relayout_monitor(SimMonitor& m) {
     const tx::RectI r = m.info.monitor;
     const std::int32_t t = std::min(m.taskbar_thickness, std::min(r.width(), r.height()));
     if (m.explicit_work) return;
@@ -84,7 +98,7 @@ void Desktop::relayout_monitor(SimMonitor& m) {
     m.info.work = work;
 }
 
-void Desktop::apply(const Event& e) {
+void SimDesktop::apply(const Event& e) {
     auto window_glide = [&](Glide::What what, SimWindow& w, std::int32_t x, std::int32_t y) {
         std::erase_if(glides_, [&](const Glide& g) { return g.what == what && g.handle == w.handle; });
         Glide g;
@@ -204,20 +218,12 @@ void Desktop::apply(const Event& e) {
         break;
     }
     case EventKind::Press:
-        last_input_ = now_;
         button_down_ = true;
-        if (pointer_interactive_ && !press_captured_) {
-            press_captured_ = true;
-            push_event(tx::PointerKind::Press);
-        }
+        mouse(tx::MouseMessage::LeftDown);
         break;
     case EventKind::Release:
-        last_input_ = now_;
         button_down_ = false;
-        if (press_captured_) {
-            press_captured_ = false;
-            push_event(tx::PointerKind::Release);
-        }
+        mouse(tx::MouseMessage::LeftUp);
         break;
     case EventKind::Power:
         signals_.on_mains = e.number > 0.5;
@@ -228,10 +234,10 @@ void Desktop::apply(const Event& e) {
         signals_.battery = static_cast<float>(e.number / 100.0);
         break;
     case EventKind::Sound:
-        signals_.sound_level = static_cast<float>(e.number);
+        signals_.output_peak = static_cast<float>(e.number);
         break;
     case EventKind::Mic:
-        signals_.mic_active = e.on;
+        signals_.capture_peak = e.on ? 0.2f : 0.0f;
         break;
     case EventKind::Idle:
         last_input_ = now_ - e.number;
@@ -252,7 +258,7 @@ void Desktop::apply(const Event& e) {
     }
 }
 
-void Desktop::update_glides() {
+void SimDesktop::update_glides() {
     for (const Glide& g : glides_) {
         const double t = g.t1 > g.t0 ? tx::clampd((now_ - g.t0) / (g.t1 - g.t0), 0.0, 1.0) : 1.0;
         const std::int32_t x = lerp_px(g.from[0], g.to[0], t), y = lerp_px(g.from[1], g.to[1], t);
@@ -276,40 +282,24 @@ void Desktop::update_glides() {
     std::erase_if(glides_, [this](const Glide& g) { return g.t1 <= now_; });
 }
 
-void Desktop::move_cursor(std::int32_t x, std::int32_t y) {
+void SimDesktop::move_cursor(std::int32_t x, std::int32_t y) {
     if (x == cursor_x_ && y == cursor_y_) return;
     cursor_x_ = x, cursor_y_ = y;
+    mouse(tx::MouseMessage::Move);
+}
+
+void SimDesktop::mouse(tx::MouseMessage message) {
     last_input_ = now_;
-    if (press_captured_) push_event(tx::PointerKind::Move);
+    if (hook_) hook_->filter_mouse_event(message, cursor_x_, cursor_y_, false);
 }
 
-void Desktop::push_event(tx::PointerKind kind) {
-    constexpr std::size_t QUEUE_LIMIT = 1024;
-    if (kind == tx::PointerKind::Move && !pointer_queue_.empty() && pointer_queue_.back().kind == tx::PointerKind::Move) {
-        pointer_queue_.back().x = cursor_x_;
-        pointer_queue_.back().y = cursor_y_;
-        return;
-    }
-    if (pointer_queue_.size() < QUEUE_LIMIT) pointer_queue_.push_back(tx::PointerEvent{cursor_x_, cursor_y_, kind});
-}
-
-std::vector<tx::MonitorInfo> Desktop::monitors() const {
+std::vector<tx::MonitorInfo> SimDesktop::monitors() const {
     std::vector<tx::MonitorInfo> out;
     for (const auto& m : monitors_) out.push_back(m.info);
     return out;
 }
 
-void Desktop::tracked_windows(std::vector<tx::TrackedWindow>& out) const {
-    out.clear();
-    for (const SimWindow& w : windows_) {
-        if (!w.visible || w.minimised || w.tool || w.no_activate || w.cloaked) continue;
-        if (w.frame.width() < 80 || w.frame.height() < 50) continue;
-        if (ignored_class(w.window_class)) continue;
-        out.push_back(tx::TrackedWindow{w.frame.left, w.frame.top, w.frame.right, w.frame.bottom, w.handle});
-    }
-}
-
-std::vector<tx::TaskbarInfo> Desktop::taskbars() const {
+std::vector<tx::TaskbarInfo> SimDesktop::taskbar_list() const {
     std::vector<tx::TaskbarInfo> out;
     for (const SimMonitor& m : monitors_) {
         if (m.taskbar_edge == Edge::None) continue;
@@ -328,30 +318,122 @@ std::vector<tx::TaskbarInfo> Desktop::taskbars() const {
     return out;
 }
 
-bool Desktop::point_over_desktop(std::int32_t x, std::int32_t y) const {
-    for (const SimWindow& w : windows_)
-        if (w.visible && !w.minimised && !w.cloaked && w.frame.contains(x, y)) return false;
-    for (const tx::TaskbarInfo& t : taskbars())
-        if (t.rect.contains(x, y)) return false;
-    return true;
+tx::RectI SimDesktop::virtual_screen() const {
+    tx::RectI box{0, 0, 0, 0};
+    for (std::size_t i = 0; i < monitors_.size(); ++i) {
+        const tx::RectI r = monitors_[i].info.monitor;
+        box = i == 0 ? r : tx::RectI{std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right), std::max(box.bottom, r.bottom)};
+    }
+    return box;
 }
 
-float Desktop::idle_secs() const { return static_cast<float>(std::max(0.0, now_ - last_input_)); }
+SimDesktop::Facts SimDesktop::facts(std::uint64_t window) const {
+    Facts f;
+    if (window == DESKTOP_WINDOW) {
+        return Facts{true, true, false, false, 0, virtual_screen(), "Progman"};
+    }
+    for (std::size_t i = 0; i < monitors_.size(); ++i) {
+        if (monitors_[i].taskbar_handle != window) continue;
+        const auto bars = taskbar_list();
+        for (const tx::TaskbarInfo& t : bars)
+            if (t.monitor == monitors_[i].info.handle)
+                return Facts{true, true, false, false, 0, t.rect, i == 0 ? "Shell_TrayWnd" : "Shell_SecondaryTrayWnd"};
+        return f;  // a monitor without a taskbar: its taskbar window is gone
+    }
+    for (const SimWindow& w : windows_) {
+        if (w.handle != window) continue;
+        const std::uint32_t ex = (w.tool ? tx::WINDOW_EX_TOOL : 0u) | (w.no_activate ? tx::WINDOW_EX_NO_ACTIVATE : 0u);
+        return Facts{true, w.visible, w.minimised, w.cloaked, ex, w.frame, w.window_class};
+    }
+    return f;
+}
 
-float Desktop::hour() const {
+void SimDesktop::top_windows(std::vector<std::uint64_t>& out) {
+    // The taskbars stay on top of everything; the desktop's window is under everything.
+    out.clear();
+    for (const SimMonitor& m : monitors_)
+        if (m.taskbar_edge != Edge::None) out.push_back(m.taskbar_handle);
+    for (const SimWindow& w : windows_) out.push_back(w.handle);
+    out.push_back(DESKTOP_WINDOW);
+}
+
+bool SimDesktop::window_visible(std::uint64_t window) { return facts(window).visible; }
+bool SimDesktop::window_minimised(std::uint64_t window) { return facts(window).minimised; }
+std::uint32_t SimDesktop::window_ex_style(std::uint64_t window) { return facts(window).ex_style; }
+
+std::optional<bool> SimDesktop::window_cloaked(std::uint64_t window) {
+    const Facts f = facts(window);
+    if (!f.exists) return std::nullopt;
+    return f.cloaked;
+}
+
+std::optional<tx::RectI> SimDesktop::window_frame(std::uint64_t window) {
+    const Facts f = facts(window);
+    if (!f.exists) return std::nullopt;
+    return f.frame;
+}
+
+std::string SimDesktop::window_class(std::uint64_t window) { return facts(window).window_class; }
+
+void SimDesktop::taskbars(std::vector<tx::TaskbarInfo>& out) { out = taskbar_list(); }
+
+std::optional<tx::PointI> SimDesktop::cursor() { return tx::PointI{cursor_x_, cursor_y_}; }
+
+std::uint64_t SimDesktop::window_at(tx::PointI p) {
+    for (const tx::TaskbarInfo& t : taskbar_list())
+        if (t.rect.contains(p.x, p.y))
+            for (const SimMonitor& m : monitors_)
+                if (m.info.handle == t.monitor) return m.taskbar_handle;
+    for (const SimWindow& w : windows_)
+        if (w.visible && !w.minimised && !w.cloaked && w.frame.contains(p.x, p.y)) return w.handle;
+    return virtual_screen().contains(p.x, p.y) ? DESKTOP_WINDOW : 0;
+}
+
+std::optional<tx::PowerStatus> SimDesktop::power_status() {
+    tx::PowerStatus s;
+    s.ac_line = signals_.on_mains ? 1 : 0;
+    s.battery_flag = signals_.has_battery ? (signals_.on_mains ? 8 : 0) : tx::POWER_FLAG_NO_BATTERY;
+    s.life_percent = signals_.has_battery ? static_cast<std::uint8_t>(std::lround(tx::clamp01(signals_.battery) * 100.0f)) : 255;
+    s.status_flag = signals_.saver ? tx::POWER_SAVER_ON : 0;
+    return s;
+}
+
+std::optional<tx::SystemTimes> SimDesktop::system_times() { return times_; }
+
+// The tick of a moment of the run, modulo 2^32 like the system's (earlier than the start too).
+static std::uint32_t tick_at(double seconds) {
+    return static_cast<std::uint32_t>(static_cast<std::int64_t>(TICK_AT_START) + std::llround(seconds * 1000.0));
+}
+
+std::uint32_t SimDesktop::tick_count() { return tick_at(now_); }
+
+std::optional<std::uint32_t> SimDesktop::last_input_tick() { return tick_at(last_input_); }
+
+std::unique_ptr<tx::AudioMeter> SimDesktop::open_audio_meter(tx::AudioFlow flow) {
+    return std::make_unique<SimMeter>(flow == tx::AudioFlow::Output ? &signals_.output_peak : &signals_.capture_peak);
+}
+
+float SimDesktop::hour() const {
     return static_cast<float>(std::fmod(hour_base_ + (now_ - hour_at_) / 3600.0, 24.0));
 }
 
-bool Desktop::take_displays_changed() { return std::exchange(displays_changed_, false); }
-bool Desktop::take_work_area_changed() { return std::exchange(work_area_changed_, false); }
+bool SimDesktop::take_displays_changed() { return std::exchange(displays_changed_, false); }
+bool SimDesktop::take_work_area_changed() { return std::exchange(work_area_changed_, false); }
 
-void Desktop::take_pointer_events(std::vector<tx::PointerEvent>& out) {
-    out.clear();
-    out.swap(pointer_queue_);
+std::optional<std::uint32_t> SimDesktop::take_play() { return std::exchange(play_, std::nullopt); }
+
+std::vector<std::string> SimDesktop::take_snaps() { return std::exchange(snaps_, {}); }
+
+bool SimInput::register_hotkey(std::uint64_t, int id, std::uint32_t, std::uint32_t) {
+    if (std::find(hotkeys.begin(), hotkeys.end(), id) == hotkeys.end()) hotkeys.push_back(id);
+    return true;
 }
 
-std::optional<std::uint32_t> Desktop::take_play() { return std::exchange(play_, std::nullopt); }
+void SimInput::unregister_hotkey(std::uint64_t, int id) { std::erase(hotkeys, id); }
 
-std::vector<std::string> Desktop::take_snaps() { return std::exchange(snaps_, {}); }
+void SimInput::stop_mouse_hook() {
+    desktop_.attach_hook(nullptr);
+    channel_.end_capture();
+}
 
 }  // namespace sim

@@ -1,49 +1,62 @@
-// The world runner: one frame of the world shell's frame loop, done against the simulated
-// desktop for any World, with the shell's own conversions (shell/frame_math.h). Written once
-// as a template over the WorldCore operations, so every world runs through the same code.
+// The world runner: the world shell's frame loop, one frame at a time, over the platform
+// interfaces (tx::Desktop, tx::OverlayHost, tx::InputHooks) with the shell's own parts (the
+// tracker, the PC signals, the pointer channel, the displays and the frame-loop conversions).
+// Written once as a template over the WorldCore operations, so every world runs through it.
+// It leaves out what has no meaning on the simulated desktop: the tray, the home window,
+// settings files, hotkeys, gardens and the matching wallpaper.
 #pragma once
 
+#include <chrono>
+#include <utility>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "base/mesh.h"
 #include "base/world_api.h"
+#include "platform/clock.h"
+#include "shell/displays.h"
 #include "shell/frame_math.h"
+#include "shell/pc_signals.h"
+#include "shell/pointer_input.h"
+#include "shell/tracker.h"
 #include "sim/desktop.h"
 
 namespace sim {
 
 struct RunnerOptions {
-    float speed = 1.0f;           // pace factor: 1 natural, 20 fast, 400 demo
+    float speed = 1.0f;               // pace factor: 1 natural, 20 fast, 400 demo
     std::uint8_t autoplay = 1;
-};
-
-// What one display shows at the moment, for pictures and checks.
-struct DisplayView {
-    tx::MonitorInfo info;
-    const tx::Mesh* overlay = nullptr;  // the overlay's picture: the last drawn mesh with the lift appended
-    const tx::Mesh* lift = nullptr;     // the lift window's picture; null while it is hidden
-    float ground = 0.0f;                // the smoothed ground line, DIPs from the monitor's top
-    bool covered = false;
+    bool react = true;                // the world may react to the PC's signals
+    bool takes_cpu = true;            // the world reads the processor load (all but verdel)
+    std::string tray_class = "SimTray";        // the world's own windows, which it never stands on
+    std::string overlay_class = "SimOverlay";
 };
 
 // Counters of what the frame loop did, for tests.
 struct RunnerCounts {
     std::uint64_t frames = 0;
     std::uint64_t scans = 0;
-    std::uint64_t rebuilds = 0;        // the displays were made anew (the first making included)
-    std::uint64_t refused_plays = 0;   // plays a world refused (the shell beeps)
-    std::uint64_t dropped_pointer = 0; // pointer events with no display to go to
+    std::uint64_t rebuilds = 0;         // the displays were made anew (the first making included)
+    std::uint64_t refused_plays = 0;    // plays a world refused (the shell beeps)
+    std::uint64_t dropped_pointer = 0;  // pointer events with no display to go to
+    std::uint64_t failed_draws = 0;
 };
 
 template <tx::WorldCore W>
 class WorldRunner {
 public:
-    WorldRunner(Desktop& desktop, RunnerOptions options = {}) : desk_(desktop), options_(options) {
+    // Opens the signal meters and starts the mouse hook, as the world's start-up does, and
+    // makes the displays for the desktop's monitors.
+    WorldRunner(SimDesktop& desktop, tx::OverlayHost& host, tx::InputHooks& input, tx::PointerChannel& channel,
+                RunnerOptions options = {})
+        : desk_(desktop), host_(host), channel_(channel), options_(std::move(options)) {
+        tx::start_pc_signals(signals_, desk_, instant(desk_.now()), options_.takes_cpu);
+        input.start_mouse_hook();
         frame_at_ = desk_.now();
-        rebuild();
+        rebuild(host_.monitors());
     }
 
     // One frame at the desktop's current time (advance the desktop first). Returns the wait
@@ -51,67 +64,49 @@ public:
     double frame();
 
     std::size_t size() const { return displays_.size(); }
-    W& world(std::size_t i) { return displays_[i]->world; }
-    const tx::MonitorInfo& monitor(std::size_t i) const { return displays_[i]->info; }
-    DisplayView view(std::size_t i) const {
-        const Display& d = *displays_[i];
-        return DisplayView{d.info, &d.shown, d.lift_shown ? &d.lift : nullptr, d.ground, d.covered};
-    }
+    W& world(std::size_t i) { return *worlds_[i]; }
+    const tx::MonitorDisplay& display(std::size_t i) const { return displays_[i]; }
     const RunnerCounts& counts() const { return counts_; }
 
 private:
-    struct Display {
-        tx::MonitorInfo info;
-        W world;
-        float ground = 0.0f;
-        std::uint32_t scans = 0;
-        bool covered = false;
-        bool lift_wanted = false;
-        bool interactive = false;
-        bool lift_shown = false;
-        tx::Mesh shown;
-        tx::Mesh lift;
-    };
-
-    void rebuild();
-    std::vector<tx::MonitorInfo> display_monitors() const {
-        std::vector<tx::MonitorInfo> out;
-        for (const auto& d : displays_) out.push_back(d->info);
-        return out;
+    static tx::Instant instant(double seconds) {
+        return tx::Instant{} + std::chrono::duration_cast<tx::Instant::duration>(tx::Seconds(seconds));
     }
+    void rebuild(const std::vector<tx::MonitorInfo>& monitors);
 
-    Desktop& desk_;
+    SimDesktop& desk_;
+    tx::OverlayHost& host_;
+    tx::PointerChannel& channel_;
     RunnerOptions options_;
-    std::vector<std::unique_ptr<Display>> displays_;
+    std::vector<tx::MonitorDisplay> displays_;
+    std::vector<std::unique_ptr<W>> worlds_;  // one per display, in the same order
     std::optional<std::size_t> captured_;
+    tx::PcSignals signals_;
     double retry_at_ = 0.0;
-    double power_at_ = -1e9;
     double scan_at_ = -1e9;
     double frame_at_ = 0.0;
-    bool saving_ = false;
-    std::vector<std::uint64_t> known_;
-    std::vector<std::uint64_t> vanished_;
+    bool draw_failed_ = false;
+    std::vector<std::uint64_t> known_, vanished_, scratch_;
     std::vector<tx::TrackedWindow> scan_;
     std::vector<tx::WindowRect> rects_;
     std::vector<tx::PointerEvent> events_;
+    std::vector<tx::TaskbarInfo> taskbars_;
+    std::vector<tx::MonitorInfo> monitor_infos_;
     RunnerCounts counts_;
 };
 
 template <tx::WorldCore W>
-void WorldRunner<W>::rebuild() {
+void WorldRunner<W>::rebuild(const std::vector<tx::MonitorInfo>& monitors) {
     retry_at_ = desk_.now();
-    displays_.clear();
+    worlds_.clear();
+    displays_.clear();  // every overlay goes before new ones are made
     captured_.reset();
-    const std::vector<tx::MonitorInfo> monitors = desk_.monitors();
-    for (std::size_t i = 0; i < monitors.size(); ++i) {
-        const tx::MonitorInfo& m = monitors[i];
-        const float s = tx::usable_scale(m);
-        auto d = std::unique_ptr<Display>(new Display{
-            m, W::create(static_cast<float>(m.monitor.width()) / s, static_cast<float>(m.monitor.height()) / s,
-                         tx::WORLD_SEED_BASE + i),
-            tx::work_area_ground(m), 0, false, false, false, false, tx::Mesh{}, tx::Mesh{}});
-        d->world.set_ground(d->ground);
-        displays_.push_back(std::move(d));
+    host_.renew_device_if_lost();
+    displays_ = tx::create_monitor_displays(host_, monitors, {}, tx::WorldFileRule{});
+    for (const tx::MonitorDisplay& d : displays_) {
+        // Made in place: a World need not be movable.
+        worlds_.push_back(std::unique_ptr<W>(new W(W::create(d.plan.width, d.plan.height, d.plan.seed))));
+        worlds_.back()->set_ground(d.ground);
     }
     ++counts_.rebuilds;
 }
@@ -119,45 +114,53 @@ void WorldRunner<W>::rebuild() {
 template <tx::WorldCore W>
 double WorldRunner<W>::frame() {
     const double now = desk_.now();
+    const tx::Instant at = instant(now);
     ++counts_.frames;
 
     // Monitors and work areas.
     {
-        const bool displays_changed = desk_.take_displays_changed();
+        const bool displays_changed = desk_.take_displays_changed() || std::exchange(draw_failed_, false);
         const bool work_area_changed = desk_.take_work_area_changed();
         bool rebuilt = false;
-        if (displays_changed && !tx::monitors_match(desk_.monitors(), display_monitors())) {
-            rebuild();
-            rebuilt = true;
+        std::vector<tx::MonitorInfo> monitors;
+        if (displays_changed) {
+            monitors = host_.monitors();
+            if (!tx::monitors_match(monitors, displays_)) {
+                rebuild(monitors);
+                rebuilt = true;
+            }
         } else if (displays_.empty() && now - retry_at_ > 2.0) {
-            rebuild();
+            rebuild(host_.monitors());
             rebuilt = true;
         }
         if (!rebuilt && (displays_changed || work_area_changed)) {
-            for (const tx::MonitorInfo& m : desk_.monitors())
-                for (auto& d : displays_) {
-                    if (d->info.handle != m.handle) continue;
-                    d->info.work = m.work;
-                    d->ground = tx::work_area_ground(d->info);
-                    d->world.set_ground(d->ground);
+            if (monitors.empty()) monitors = host_.monitors();
+            for (const tx::MonitorInfo& m : monitors)
+                for (std::size_t i = 0; i < displays_.size(); ++i) {
+                    tx::MonitorDisplay& d = displays_[i];
+                    if (d.monitor.handle != m.handle) continue;
+                    d.monitor.work = m.work;
+                    d.ground = tx::work_area_ground(d.monitor);
+                    worlds_[i]->set_ground(d.ground);
                 }
         }
     }
 
     // Pointer events and the pending play.
-    const std::vector<tx::MonitorInfo> monitors = display_monitors();
+    monitor_infos_.clear();
+    for (const tx::MonitorDisplay& d : displays_) monitor_infos_.push_back(d.monitor);
     {
         bool interactive = false;
-        for (const auto& d : displays_) interactive = interactive || d->interactive;
-        desk_.set_pointer_interactive(interactive);
-        desk_.take_pointer_events(events_);
+        for (const tx::MonitorDisplay& d : displays_) interactive = interactive || d.interactive;
+        channel_.set_pointer_interactive(interactive);
+        channel_.take_pointer_events(events_);
         for (const tx::PointerEvent& e : events_) {
-            const auto routed = tx::route_pointer(e, monitors, captured_);
+            const auto routed = tx::route_pointer(e, monitor_infos_, captured_);
             if (!routed) {
                 ++counts_.dropped_pointer;
                 continue;
             }
-            W& w = displays_[routed->display]->world;
+            W& w = *worlds_[routed->display];
             switch (routed->kind) {
             case tx::PointerKind::Press: w.pointer_down(routed->at.x, routed->at.y); break;
             case tx::PointerKind::Move: w.pointer_move(routed->at.x, routed->at.y); break;
@@ -165,80 +168,72 @@ double WorldRunner<W>::frame() {
             }
         }
         if (const auto play = desk_.take_play()) {
-            if (const auto i = tx::play_display(monitors, desk_.cursor_x(), desk_.cursor_y())) {
-                if (!displays_[*i]->world.play(*play)) ++counts_.refused_plays;
-            }
+            const tx::PointI cursor = desk_.cursor().value_or(tx::PointI{});
+            if (const auto i = tx::play_display(monitor_infos_, cursor.x, cursor.y))
+                if (!worlds_[*i]->play(*play)) ++counts_.refused_plays;
         }
     }
 
-    // Power, every 10 s.
-    if (now - power_at_ > 10.0) {
-        saving_ = !desk_.signals().on_mains || desk_.signals().saver;
-        power_at_ = now;
-    }
+    tx::poll_power(signals_, desk_, at);
 
     // Window scan, at most every 33 ms.
     if (now - scan_at_ >= 0.033) {
         scan_at_ = now;
         ++counts_.scans;
-        desk_.tracked_windows(scan_);
+        const tx::OwnClasses own{options_.tray_class, options_.overlay_class};
+        tx::track_windows(desk_, own, scan_, scratch_);
         tx::take_vanished(scan_, known_, vanished_);
-        const std::int32_t cx = desk_.cursor_x(), cy = desk_.cursor_y();
-        const SimSignals& sig = desk_.signals();
+        const tx::PointI cursor = desk_.cursor().value_or(tx::PointI{});
+        tx::poll_scan_signals(signals_, desk_, at, options_.react);
         tx::FrameInputs in;
         in.hour = desk_.hour();
-        in.idle_secs = desk_.idle_secs();
         in.speed = options_.speed;
-        in.power_factor = saving_ ? 0.5f : 1.0f;
-        in.battery = sig.has_battery ? sig.battery : -1.0f;
-        in.on_mains = sig.has_battery && !sig.on_mains ? 0 : 1;
-        in.sound_level = sig.sound_level;
-        in.mic_active = sig.mic_active ? 1 : 0;
         in.autoplay = options_.autoplay;
-        in.cpu_load = sig.cpu_load;
-        for (auto& dp : displays_) {
-            Display& d = *dp;
-            ++d.scans;
-            d.covered = tx::windows_on_monitor(scan_, d.info, rects_);
-            d.world.set_windows(rects_);
-            for (const std::uint64_t h : vanished_) d.world.window_closed(h);
-            const bool on_monitor = d.info.monitor.contains(cx, cy);
-            const bool holding = d.world.holding();
-            const tx::PointDips p = tx::to_dips(d.info, cx, cy);
+        tx::write_signal_inputs(signals_, in);
+        for (std::size_t i = 0; i < displays_.size(); ++i) {
+            tx::MonitorDisplay& d = displays_[i];
+            W& w = *worlds_[i];
+            if (++d.scan_count % 60 == 0) d.overlay->keep_at_bottom();
+            d.covered = tx::windows_on_monitor(scan_, d.monitor, rects_);
+            w.set_windows(rects_);
+            for (const std::uint64_t h : vanished_) w.window_closed(h);
+            const bool on_monitor = d.monitor.monitor.contains(cursor.x, cursor.y);
+            const bool holding = w.holding();
+            const tx::PointDips p = tx::to_dips(d.monitor, cursor.x, cursor.y);
             if (!holding) {
-                if constexpr (tx::TakesPointerSample<W>) d.world.set_pointer_sample(p.x, p.y, on_monitor);
+                if constexpr (tx::TakesPointerSample<W>) w.set_pointer_sample(p.x, p.y, on_monitor);
             }
-            d.world.set_inputs(in);
-            const bool hit = !holding && d.world.hit_test(p.x, p.y);
-            const tx::ScanFlags flags = tx::scan_flags(holding, on_monitor, false, d.covered, hit);
+            w.set_inputs(in);
+            const bool hit = !holding && w.hit_test(p.x, p.y);
+            const tx::ScanFlags flags = tx::scan_flags(holding, on_monitor, d.paused, d.covered, hit);
             d.lift_wanted = flags.lift_wanted;
-            d.interactive = flags.wants_press && desk_.point_over_desktop(cx, cy);
+            d.interactive = flags.wants_press && tx::point_over_desktop(desk_, cursor);
         }
     }
 
-    // Ground lines, steps and meshes.
+    // Ground lines, steps, meshes and draws.
     const float dt = static_cast<float>(now - frame_at_);
     frame_at_ = now;
-    const std::vector<tx::TaskbarInfo> taskbars = desk_.taskbars();
+    desk_.taskbars(taskbars_);
     bool any_live = false;
-    for (auto& dp : displays_) {
-        Display& d = *dp;
-        const float target = tx::ground_target(d.info, taskbars);
-        if (tx::glide_ground(d.ground, target, dt)) d.world.set_ground(d.ground);
-        if (d.lift_shown && !d.lift_wanted) d.lift_shown = false;
+    for (std::size_t i = 0; i < displays_.size(); ++i) {
+        tx::MonitorDisplay& d = displays_[i];
+        W& w = *worlds_[i];
+        if (tx::glide_ground(d.ground, tx::ground_target(d.monitor, taskbars_), dt)) w.set_ground(d.ground);
+        tx::lift_hide_unwanted(d.lift, d.lift_wanted, *d.overlay);
         if (d.covered) continue;
         any_live = true;
-        d.world.step(dt);
-        const tx::Mesh& mesh = d.world.build_mesh();
-        const tx::Mesh& lift = d.world.lift_mesh_view();
-        d.shown.vertices.assign(mesh.vertices.begin(), mesh.vertices.end());
-        d.shown.vertices.insert(d.shown.vertices.end(), lift.vertices.begin(), lift.vertices.end());
-        d.lift.vertices.assign(lift.vertices.begin(), lift.vertices.end());
-        if (d.lift_wanted) d.lift_shown = true;
+        w.step(dt);
+        const tx::Mesh& mesh = w.build_mesh();
+        const tx::Mesh& lift = w.lift_mesh_view();
+        if (!tx::draw_display(d, mesh.vertices, lift.vertices)) {
+            ++counts_.failed_draws;
+            draw_failed_ = true;
+        }
     }
 
     if (!any_live) return 0.25;
-    return saving_ ? 0.033 : 0.016;
+    return signals_.saving ? 0.033 : 0.016;
 }
 
 }  // namespace sim

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <system_error>
 
+#include "launcher/worlds.h"
+
 namespace sim {
 namespace {
 
@@ -15,7 +17,20 @@ std::string time_label(double t) {
 
 }  // namespace
 
-RunResult record_run(Desktop& desktop, const RunOptions& options, const FrameFn& frame, const ViewsFn& views,
+RunnerOptions world_runner_options(std::string_view world_id, RunnerOptions base) {
+    for (const tx::WorldEntry& w : tx::WORLDS) {
+        if (w.id != world_id && w.alt_id != world_id) continue;
+        // "VerdelTray" -> "VerdelOverlay": every world names its two classes alike.
+        std::string prefix(w.tray_class);
+        if (prefix.size() >= 4 && prefix.ends_with("Tray")) prefix.resize(prefix.size() - 4);
+        base.tray_class = std::string(w.tray_class);
+        base.overlay_class = prefix + "Overlay";
+        base.takes_cpu = w.id != "verdel";
+    }
+    return base;
+}
+
+RunResult record_run(SimDesktop& desktop, const SimOverlayHost& host, const RunOptions& options, const FrameFn& frame,
                      const std::function<void()>& check) {
     RunResult result;
     const bool pictures = !options.out_dir.empty();
@@ -37,7 +52,6 @@ RunResult record_run(Desktop& desktop, const RunOptions& options, const FrameFn&
     Image picture;
     std::vector<Image> thumbs;
     std::vector<std::string> labels;
-    std::vector<DisplayView> shown;
     const std::string stem = options.world_id.empty() ? std::string("frame") : options.world_id;
     double t = 0.0;
     for (;;) {
@@ -52,8 +66,7 @@ RunResult record_run(Desktop& desktop, const RunOptions& options, const FrameFn&
         while (next_time < times.size() && times[next_time] <= t + 1e-9) due = true, ++next_time;
         if (options.every_frames > 0 && result.frames % static_cast<std::uint64_t>(options.every_frames) == 0) due = true;
         if (due && pictures) {
-            views(shown);
-            composer.compose(desktop, shown, picture);
+            composer.compose(desktop, host.pictures(), picture);
             char name[64];
             std::snprintf(name, sizeof name, "-%08.2fs.png", t);
             const std::filesystem::path path = options.out_dir / (stem + name);

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "base/world_api.h"
+#include "shell/pointer_input.h"
 #include "sim/compose.h"
 #include "sim/desktop.h"
+#include "sim/overlays.h"
 #include "sim/runner.h"
 #include "sim/scenario.h"
 
@@ -38,24 +40,44 @@ struct RunResult {
     double max_frame_seconds = 0.0;               // the longest simulated frame (dt)
 };
 
+// Everything one world needs to live on the simulated desktop, made and dropped in order:
+// the desktop, its overlays and input, and the world runner over them.
+template <tx::WorldCore W>
+struct Simulation {
+    SimDesktop desktop;
+    SimOverlayHost host{desktop};
+    tx::PointerChannel channel;
+    SimInput input{desktop, channel};
+    WorldRunner<W> runner;
+
+    explicit Simulation(Scenario scenario, float start_hour = 12.0f, RunnerOptions options = {})
+        : desktop(std::move(scenario), start_hour), runner(desktop, host, input, channel, std::move(options)) {}
+
+    // Frames at the pace the frame loop asks for (16 ms, 33 ms when saving power, 250 ms when
+    // nothing is visible) up to the time.
+    void run_until(double seconds) {
+        while (desktop.now() + 1e-9 < seconds) {
+            const double wait = runner.frame();
+            desktop.advance_to(std::min(seconds, desktop.now() + std::max(wait, 0.001)));
+        }
+    }
+};
+
 // The world-independent part of a run: advances the desktop, calls `frame` (one frame of the
-// world runner, returning its wait), reads what the displays show through `views` and writes
-// the pictures and the sheet. `check`, when given, runs after every frame.
+// world runner, returning its wait), and writes pictures of what the overlays show with the
+// contact sheet. `check`, when given, runs after every frame.
 using FrameFn = std::function<double()>;
-using ViewsFn = std::function<void(std::vector<DisplayView>&)>;
-RunResult record_run(Desktop& desktop, const RunOptions& options, const FrameFn& frame, const ViewsFn& views,
+RunResult record_run(SimDesktop& desktop, const SimOverlayHost& host, const RunOptions& options, const FrameFn& frame,
                      const std::function<void()>& check = {});
+
+// The runner options for one of the six worlds: its own window classes.
+RunnerOptions world_runner_options(std::string_view world_id, RunnerOptions base);
 
 // Runs world W on the scenario.
 template <tx::WorldCore W>
 RunResult run_world(const Scenario& scenario, const RunOptions& options) {
-    Desktop desktop(scenario, options.start_hour);
-    WorldRunner<W> runner(desktop, options.runner);
-    return record_run(desktop, options, [&] { return runner.frame(); },
-                      [&](std::vector<DisplayView>& out) {
-                          out.clear();
-                          for (std::size_t i = 0; i < runner.size(); ++i) out.push_back(runner.view(i));
-                      });
+    Simulation<W> sim(scenario, options.start_hour, world_runner_options(options.world_id, options.runner));
+    return record_run(sim.desktop, sim.host, options, [&] { return sim.runner.frame(); });
 }
 
 // One world the simulator can run: its id (as in the launcher's table) and its runner.

@@ -164,28 +164,6 @@ TEST(FrameMath, PlayGoesUnderTheCursorElseToTheFirstDisplay) {
     EXPECT_FALSE(tx::play_display({}, 0, 0));
 }
 
-// Catches a rebuild on a harmless display message, and one that is missed on a real change.
-TEST(FrameMath, MonitorsMatchTheDisplays) {
-    const MonitorInfo a = monitor(RectI{0, 0, 1920, 1080}, 1.0f, 1), b = monitor(RectI{1920, 0, 3840, 1080}, 1.5f, 2);
-    auto with = [](MonitorInfo m, auto change) { change(m); return m; };
-    const std::vector<MonitorInfo> displays = {a, b};
-    struct Case {
-        const char* what;
-        std::vector<MonitorInfo> now;
-        bool match;
-    } cases[] = {
-        {"the same", {a, b}, true},
-        {"another order", {b, a}, true},
-        {"scale within 0.01", {a, with(b, [](MonitorInfo& m) { m.scale = 1.505f; })}, true},
-        {"scale by 0.011", {a, with(b, [](MonitorInfo& m) { m.scale = 1.511f; })}, false},
-        {"moved", {a, with(b, [](MonitorInfo& m) { m.monitor.top = 10; })}, false},
-        {"another handle", {a, with(b, [](MonitorInfo& m) { m.handle = 9; })}, false},
-        {"one fewer", {a}, false},
-        {"work area only", {a, with(b, [](MonitorInfo& m) { m.work.bottom = 900; })}, true},
-    };
-    for (const auto& c : cases) EXPECT_EQ(tx::monitors_match(c.now, displays), c.match) << c.what;
-}
-
 TEST(FrameMath, ScanFlags) {
     struct Case {
         bool holding, on_monitor, paused, covered, hit;
@@ -203,13 +181,4 @@ TEST(FrameMath, ScanFlags) {
         EXPECT_EQ(f.lift_wanted, c.lift);
         EXPECT_EQ(f.wants_press, c.press);
     }
-}
-
-// Catches a division by a scale of zero reaching the worlds.
-TEST(FrameMath, UnusableScaleCountsAsOne) {
-    const MonitorInfo m = monitor(RectI{100, 50, 1000, 900}, 0.0f);
-    const auto p = tx::to_dips(m, 150, 80);
-    EXPECT_FLOAT_EQ(p.x, 50.0f);
-    EXPECT_FLOAT_EQ(p.y, 30.0f);
-    EXPECT_FLOAT_EQ(tx::work_area_ground(monitor(RectI{0, 0, 10, 10}, NAN)), 10.0f);
 }

@@ -4,16 +4,12 @@
 #include <cmath>
 
 #include "base/math.h"
+#include "shell/displays.h"
 
 namespace tx {
 
-float usable_scale(const MonitorInfo& monitor) {
-    const float s = monitor.scale;
-    return s > 0.0f && std::isfinite(s) ? s : 1.0f;
-}
-
 PointDips to_dips(const MonitorInfo& monitor, std::int32_t x, std::int32_t y) {
-    const float s = usable_scale(monitor);
+    const float s = monitor.scale;
     return PointDips{static_cast<float>(static_cast<std::int64_t>(x) - monitor.monitor.left) / s,
                      static_cast<float>(static_cast<std::int64_t>(y) - monitor.monitor.top) / s};
 }
@@ -21,7 +17,7 @@ PointDips to_dips(const MonitorInfo& monitor, std::int32_t x, std::int32_t y) {
 bool windows_on_monitor(std::span<const TrackedWindow> windows, const MonitorInfo& monitor, std::vector<WindowRect>& out) {
     out.clear();
     const RectI& m = monitor.monitor;
-    const float s = usable_scale(monitor);
+    const float s = monitor.scale;
     bool covered = false;
     for (const TrackedWindow& w : windows) {
         if (!(w.left < m.right && w.top < m.bottom && m.left < w.right && m.top < w.bottom)) continue;
@@ -48,10 +44,6 @@ void take_vanished(std::span<const TrackedWindow> scan, std::vector<std::uint64_
     for (const TrackedWindow& w : scan) known.push_back(w.handle);
 }
 
-float work_area_ground(const MonitorInfo& monitor) {
-    return static_cast<float>(static_cast<std::int64_t>(monitor.work.bottom) - monitor.monitor.top) / usable_scale(monitor);
-}
-
 bool taskbar_counts(const TaskbarInfo& taskbar, const MonitorInfo& monitor) {
     const RectI& m = monitor.monitor;
     const RectI& t = taskbar.rect;
@@ -71,7 +63,7 @@ float ground_target(const MonitorInfo& monitor, std::span<const TaskbarInfo> tas
         found = true;
     }
     if (found) {
-        const float u = static_cast<float>(static_cast<std::int64_t>(top) - monitor.monitor.top) / usable_scale(monitor);
+        const float u = static_cast<float>(static_cast<std::int64_t>(top) - monitor.monitor.top) / monitor.scale;
         if (target > u) target = std::max(u, target / 2.0f);
     }
     return target;
@@ -104,19 +96,6 @@ std::optional<RoutedPointer> route_pointer(const PointerEvent& event, std::span<
     if (event.kind == PointerKind::Release) captured.reset();
     if (!target) return std::nullopt;
     return RoutedPointer{*target, to_dips(displays[*target], event.x, event.y), event.kind};
-}
-
-bool monitors_match(std::span<const MonitorInfo> monitors, std::span<const MonitorInfo> displays) {
-    if (monitors.size() != displays.size()) return false;
-    for (const MonitorInfo& m : monitors) {
-        const bool found = std::any_of(displays.begin(), displays.end(), [&m](const MonitorInfo& d) {
-            return d.handle == m.handle && d.monitor.left == m.monitor.left && d.monitor.top == m.monitor.top &&
-                   d.monitor.right == m.monitor.right && d.monitor.bottom == m.monitor.bottom &&
-                   std::fabs(d.scale - m.scale) < 0.01f;
-        });
-        if (!found) return false;
-    }
-    return true;
 }
 
 ScanFlags scan_flags(bool holding, bool on_monitor, bool paused, bool covered, bool hit) {

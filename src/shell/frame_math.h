@@ -15,13 +15,6 @@
 
 namespace tx {
 
-// A monitor's world seed is this plus the monitor's index in the enumeration order.
-inline constexpr std::uint64_t WORLD_SEED_BASE = 0x5EED0000;
-
-// The monitor's scale, or 1 when it is not a positive finite number, so that no conversion
-// divides by zero.
-float usable_scale(const MonitorInfo& monitor);
-
 // A screen point in DIPs relative to the monitor's top-left (possibly outside the monitor).
 struct PointDips {
     float x = 0.0f;
@@ -38,14 +31,11 @@ bool windows_on_monitor(std::span<const TrackedWindow> windows, const MonitorInf
 // becomes the new scan's handles. Every world is told of every vanished handle.
 void take_vanished(std::span<const TrackedWindow> scan, std::vector<std::uint64_t>& known, std::vector<std::uint64_t>& vanished);
 
-// The ground line in DIPs from the monitor's top when only the work area counts.
-float work_area_ground(const MonitorInfo& monitor);
-
 // Whether a taskbar decides the monitor's ground: visible, on this monitor, its rectangle
 // known, its top below the monitor's middle and above its bottom, and at least 60 % as wide.
 bool taskbar_counts(const TaskbarInfo& taskbar, const MonitorInfo& monitor);
 
-// Where the ground line wants to be: the work area's bottom, or the top of the highest
+// Where the ground line wants to be: the work area's bottom (work_area_ground), or the top of the highest
 // counting taskbar when that lies above it, but never above half the work-area ground (an
 // auto-hidden taskbar's top may sit well up the screen).
 float ground_target(const MonitorInfo& monitor, std::span<const TaskbarInfo> taskbars);
@@ -74,10 +64,6 @@ struct RoutedPointer {
 // it started on, in that world's coordinates.
 std::optional<RoutedPointer> route_pointer(const PointerEvent& event, std::span<const MonitorInfo> displays,
                                            std::optional<std::size_t>& captured);
-
-// Whether the displays made for `displays` still fit the monitors now enumerated: the same
-// count, and each monitor has a display with its handle, its rectangle and a scale within 0.01.
-bool monitors_match(std::span<const MonitorInfo> monitors, std::span<const MonitorInfo> displays);
 
 // A display's flags from one window scan.
 struct ScanFlags {
