@@ -8,23 +8,9 @@
 #include "shell/tracker.h"
 #include "sim/desktop.h"
 #include "sim/scenario.h"
+#include "sim_helpers.h"
 
-namespace {
-
-sim::Scenario parse(const std::string& text) {
-    std::string error;
-    auto s = sim::parse_scenario(text, "test", error);
-    EXPECT_TRUE(s) << error;
-    return s ? *s : sim::Scenario{};
-}
-
-const sim::SimWindow* window(const sim::SimDesktop& d, const std::string& name) {
-    for (const auto& w : d.windows())
-        if (w.name == name) return &w;
-    return nullptr;
-}
-
-}  // namespace
+using simtest::parse;
 
 // Catches a scenario mistake that would only show halfway through a run, or a message that
 // does not say where the mistake is.
@@ -84,21 +70,21 @@ TEST(SimDesktop, WindowsMoveResizeAndStack) {
     sim::SimDesktop d(parse("0 open a 100 100 400 300\n0 open b 600 100 400 300\n1 drag a 300 500 2\n1 resize b 200 100 1\n"
                          "4 raise a\n5 minimise a\n6 restore b\n7 close b\n"));
     d.advance_to(2.0);
-    ASSERT_TRUE(window(d, "a"));
-    EXPECT_EQ(window(d, "a")->frame.left, 200);
-    EXPECT_EQ(window(d, "a")->frame.top, 300);
-    EXPECT_EQ(window(d, "a")->frame.width(), 400);
-    EXPECT_EQ(window(d, "b")->frame.left, 600);
-    EXPECT_EQ(window(d, "b")->frame.width(), 200);
+    ASSERT_TRUE(simtest::window_named(d, "a"));
+    EXPECT_EQ(simtest::window_named(d, "a")->frame.left, 200);
+    EXPECT_EQ(simtest::window_named(d, "a")->frame.top, 300);
+    EXPECT_EQ(simtest::window_named(d, "a")->frame.width(), 400);
+    EXPECT_EQ(simtest::window_named(d, "b")->frame.left, 600);
+    EXPECT_EQ(simtest::window_named(d, "b")->frame.width(), 200);
     EXPECT_EQ(d.windows().front().name, "b") << "opened last, so on top";
     d.advance_to(4.0);
     EXPECT_EQ(d.windows().front().name, "a");
-    EXPECT_EQ(window(d, "a")->frame.top, 500);
+    EXPECT_EQ(simtest::window_named(d, "a")->frame.top, 500);
     d.advance_to(6.0);
-    EXPECT_TRUE(window(d, "a")->minimised);
+    EXPECT_TRUE(simtest::window_named(d, "a")->minimised);
     EXPECT_EQ(d.windows().front().name, "b");
     d.advance_to(7.0);
-    EXPECT_FALSE(window(d, "b"));
+    EXPECT_FALSE(simtest::window_named(d, "b"));
 }
 
 // Catches a simulated desktop that answers the tracker unlike Windows would: the shell's own

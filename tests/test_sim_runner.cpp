@@ -6,6 +6,7 @@
 
 #include "sim/compose.h"
 #include "sim/session.h"
+#include "sim_helpers.h"
 #include "sim_probe_world.h"
 
 using simtest::ProbeWorld;
@@ -13,18 +14,7 @@ using Sim = sim::Simulation<ProbeWorld>;
 
 namespace {
 
-sim::Scenario parse(const std::string& text) {
-    std::string error;
-    auto s = sim::parse_scenario(text, "test", error);
-    EXPECT_TRUE(s) << error;
-    return s ? *s : sim::Scenario{};
-}
-
-std::uint64_t handle_of(const sim::SimDesktop& d, const std::string& name) {
-    for (const auto& w : d.windows())
-        if (w.name == name) return w.handle;
-    return 0;
-}
+using simtest::parse;
 
 bool near_colour(const sim::Image& img, int x, int y, int r, int g, int b, int tolerance = 2) {
     const std::uint8_t* p = img.at(x, y);
@@ -144,7 +134,7 @@ TEST(SimRunner, TwoMonitorScenarioRebuildsOnTheScaleChange) {
 // Catches a close reported only to the monitor the window was on.
 TEST(SimRunner, EveryWorldHearsEveryClose) {
     Sim s(parse("0 monitor a 0 0 1920 1080\n0 monitor b 1920 0 1920 1080\n0 open w 100 100 500 400\n1 close w\n"));
-    const std::uint64_t h = handle_of(s.desktop, "w");
+    const std::uint64_t h = simtest::window_named(s.desktop, "w")->handle;
     s.run_until(0.5);
     EXPECT_EQ(s.runner.world(0).windows.size(), 1u);
     EXPECT_TRUE(s.runner.world(1).windows.empty());
