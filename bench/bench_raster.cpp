@@ -43,4 +43,24 @@ void BM_rasterise_full_hd(benchmark::State& state) {
 }
 BENCHMARK(BM_rasterise_full_hd)->Arg(200000)->Unit(benchmark::kMillisecond);
 
+// Long thin strokes across the screen (light beams, long rain): their bounding boxes are
+// nearly the whole target, so only the per-row spans keep them cheap.
+void BM_rasterise_long_strokes(benchmark::State& state) {
+    tx::Mesh mesh;
+    std::uint64_t rng = tx::rng_seed(9);
+    for (int i = 0; i < 2000; ++i) {
+        const float x = tx::rng_next_f32(rng) * 1920.0f;
+        tx::push_segment(mesh, 0.0f, x, 0.0f, 1920.0f - x, 1080.0f, 1.5f, {0.3f, 0.4f, 0.6f, 0.5f});
+    }
+    sim::SampleTarget target;
+    target.reset(1920, 1080);
+    for (auto _ : state) {
+        target.clear();
+        sim::draw_mesh(target, mesh.vertices, 1.0f);
+        benchmark::DoNotOptimize(target.samples.data());
+    }
+    state.counters["vertices"] = static_cast<double>(mesh.size());
+}
+BENCHMARK(BM_rasterise_long_strokes)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -119,14 +119,35 @@ void fill_triangle(SampleTarget& t, std::int64_t X[3], std::int64_t Y[3], const 
         for (int s = 0; s < SAMPLES; ++s) sample_offset[i][s] = step_x[i] * SAMPLE_X[s] + step_y[i] * SAMPLE_Y[s];
 
     mark_dirty(t, px0, py0, px1, py1);
+
+    // The best-placed sample of each edge, to narrow each row to the pixels that may be hit.
+    std::int64_t max_offset[3];
+    for (int i = 0; i < 3; ++i) max_offset[i] = *std::max_element(sample_offset[i], sample_offset[i] + SAMPLES);
+
     for (int py = py0; py <= py1; ++py) {
-        std::int64_t e[3][SAMPLES];
         const std::int64_t rows = py - py0;
+        // Each edge is linear along the row: a + b * k at pixel px0 + k for its best sample.
+        std::int64_t lo = px0, hi = px1;
+        for (int i = 0; i < 3 && lo <= hi; ++i) {
+            const std::int64_t a = origin[i] + step_y[i] * SUB * rows + max_offset[i];
+            const std::int64_t b = step_x[i] * SUB;
+            if (b > 0) {
+                if (a < 0) lo = std::max(lo, px0 + (-a + b - 1) / b);
+            } else if (b < 0) {
+                if (a < 0) lo = hi + 1;
+                else hi = std::min(hi, px0 + a / -b);
+            } else if (a < 0) {
+                lo = hi + 1;
+            }
+        }
+        if (lo > hi) continue;
+        std::int64_t e[3][SAMPLES];
         for (int i = 0; i < 3; ++i)
-            for (int s = 0; s < SAMPLES; ++s) e[i][s] = origin[i] + step_y[i] * SUB * rows + sample_offset[i][s];
+            for (int s = 0; s < SAMPLES; ++s)
+                e[i][s] = origin[i] + step_y[i] * SUB * rows + sample_offset[i][s] + step_x[i] * SUB * (lo - px0);
         const double cy = py + 0.5 - plane.oy;
         std::uint8_t* row = t.samples.data() + (static_cast<std::size_t>(py) * t.width) * (SAMPLES * 4);
-        for (int px = px0; px <= px1; ++px) {
+        for (int px = static_cast<int>(lo); px <= static_cast<int>(hi); ++px) {
             unsigned mask = 0;
             for (int s = 0; s < SAMPLES; ++s)
                 if ((e[0][s] | e[1][s] | e[2][s]) >= 0) mask |= 1u << s;
@@ -235,13 +256,19 @@ void draw_mesh(SampleTarget& target, std::span<const tx::Vertex> vertices, float
     }
 }
 
+void resolve_rgba8_box(const SampleTarget& target, int left, int top, int right, int bottom, std::vector<std::uint8_t>& out) {
+    const int w = std::max(0, right - left + 1), h = std::max(0, bottom - top + 1);
+    out.resize(static_cast<std::size_t>(w) * h * 4);
+    std::uint8_t* d = out.data();
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* s = target.samples.data() + (static_cast<std::size_t>(top + y) * target.width + left) * (SAMPLES * 4);
+        for (int x = 0; x < w; ++x, s += SAMPLES * 4, d += 4)
+            for (int k = 0; k < 4; ++k) d[k] = static_cast<std::uint8_t>((s[k] + s[4 + k] + s[8 + k] + s[12 + k] + 2) >> 2);
+    }
+}
+
 void resolve_rgba8(const SampleTarget& target, std::vector<std::uint8_t>& out) {
-    const std::size_t pixels = static_cast<std::size_t>(target.width) * target.height;
-    out.resize(pixels * 4);
-    const std::uint8_t* s = target.samples.data();
-    for (std::size_t p = 0; p < pixels; ++p, s += SAMPLES * 4)
-        for (int k = 0; k < 4; ++k)
-            out[p * 4 + k] = static_cast<std::uint8_t>((s[k] + s[4 + k] + s[8 + k] + s[12 + k] + 2) >> 2);
+    resolve_rgba8_box(target, 0, 0, target.width - 1, target.height - 1, out);
 }
 
 void resolve_float(const SampleTarget& target, std::vector<float>& out) {

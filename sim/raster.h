@@ -54,6 +54,9 @@ void draw_mesh(SampleTarget& target, std::span<const tx::Vertex> vertices, float
 // four 8-bit samples (for tests that compare with analytic areas).
 void resolve_rgba8(const SampleTarget& target, std::vector<std::uint8_t>& out);
 void resolve_float(const SampleTarget& target, std::vector<float>& out);
+// The resolve of the pixels from (left, top) to (right, bottom) inclusive, which must lie in
+// the target, row-major: the part of a mostly empty frame that holds anything is its dirty box.
+void resolve_rgba8_box(const SampleTarget& target, int left, int top, int right, int bottom, std::vector<std::uint8_t>& out);
 
 // One call from mesh to picture: a fresh transparent target, the mesh drawn, resolved.
 std::vector<std::uint8_t> rasterize_rgba8(std::span<const tx::Vertex> vertices, int width, int height, float scale);

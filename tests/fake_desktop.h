@@ -42,6 +42,8 @@ public:
     std::vector<FakeWindow> windows;  // topmost first
     std::vector<std::pair<std::uint64_t, Query>> queries;
 
+    std::vector<tx::TaskbarInfo> bars;
+
     std::optional<tx::PointI> cursor_at = tx::PointI{0, 0};
     std::uint64_t window_under_cursor = 0;
 
@@ -66,6 +68,8 @@ public:
     std::optional<bool> window_cloaked(std::uint64_t h) override { return find(h, Query::Cloaked).cloaked; }
     std::optional<tx::RectI> window_frame(std::uint64_t h) override { return find(h, Query::Frame).frame; }
     std::string window_class(std::uint64_t h) override { return find(h, Query::Class).class_name; }
+
+    void taskbars(std::vector<tx::TaskbarInfo>& out) override { out = bars; }
 
     std::optional<tx::PointI> cursor() override { return cursor_at; }
     std::uint64_t window_at(tx::PointI) override { return window_under_cursor; }

@@ -49,4 +49,12 @@ concept WorldCore = requires(W w, const W cw, std::span<const WindowRect> window
     { cw.holding() } -> std::same_as<bool>;                // something is held by the pointer
 };
 
+// The cursor's sample at each window scan while nothing is held, so that a world sees the
+// pointer whether or not a button is down. The world keeps the sample and smooths its
+// velocity by its own rule against its own clock; on_monitor false means the cursor is on
+// another monitor (the point is then outside the world and the sample is to be dropped).
+// A world without this operation simply does not see the unpressed cursor.
+template <class W>
+concept TakesPointerSample = requires(W w) { w.set_pointer_sample(1.0f, 1.0f, true); };
+
 }  // namespace tx

@@ -70,6 +70,10 @@ public:
     // The window class as UTF-8, at most 127 UTF-16 units of it; empty when it cannot be read.
     virtual std::string window_class(std::uint64_t window) = 0;
 
+    // The taskbars, which decide the ground line: the primary one (class "Shell_TrayWnd")
+    // first, then every secondary one ("Shell_SecondaryTrayWnd"); `out` is replaced.
+    virtual void taskbars(std::vector<TaskbarInfo>& out) = 0;
+
     // The pointer, in screen pixels; nothing when the query fails.
     virtual std::optional<PointI> cursor() = 0;
     // The window the system would give a click at the point (a child window where there is

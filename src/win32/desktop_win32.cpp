@@ -115,6 +115,27 @@ std::string Win32Desktop::window_class(std::uint64_t window) {
     return utf16_to_utf8(std::u16string_view(reinterpret_cast<const char16_t*>(name), static_cast<std::size_t>(length)));
 }
 
+void Win32Desktop::taskbars(std::vector<TaskbarInfo>& out) {
+    out.clear();
+    auto add = [&out](HWND bar) {
+        TaskbarInfo t;
+        t.visible = IsWindowVisible(bar) != FALSE;
+        // Without a default: a taskbar the system places on no monitor belongs to none.
+        t.monitor = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(MonitorFromWindow(bar, MONITOR_DEFAULTTONULL)));
+        RECT r{};
+        t.rect_known = GetWindowRect(bar, &r) != FALSE;
+        if (t.rect_known) t.rect = RectI{r.left, r.top, r.right, r.bottom};
+        try {
+            out.push_back(t);
+        } catch (...) {
+            // out of memory: the taskbars listed so far
+        }
+    };
+    if (const HWND primary = FindWindowW(L"Shell_TrayWnd", nullptr)) add(primary);
+    HWND secondary = nullptr;
+    while ((secondary = FindWindowExW(nullptr, secondary, L"Shell_SecondaryTrayWnd", nullptr)) != nullptr) add(secondary);
+}
+
 std::optional<PointI> Win32Desktop::cursor() {
     POINT p{};
     if (!GetCursorPos(&p)) return std::nullopt;

@@ -23,6 +23,7 @@ public:
     std::optional<bool> window_cloaked(std::uint64_t window) override;
     std::optional<RectI> window_frame(std::uint64_t window) override;
     std::string window_class(std::uint64_t window) override;
+    void taskbars(std::vector<TaskbarInfo>& out) override;
 
     std::optional<PointI> cursor() override;
     std::uint64_t window_at(PointI point) override;

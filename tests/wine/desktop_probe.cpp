@@ -116,6 +116,23 @@ int wmain() {
         probe::info("this system cannot cloak a window; cloaking not exercised");
     }
 
+    // The taskbar lookup for the ground line finds the window of the taskbar's class with its
+    // rectangle and its monitor (Wine may show a taskbar of its own beside it).
+    std::vector<tx::TaskbarInfo> bars;
+    desktop.taskbars(bars);
+    RECT bar_rect{};
+    GetWindowRect(taskbar, &bar_rect);
+    const std::uint64_t bar_monitor = reinterpret_cast<std::uintptr_t>(MonitorFromWindow(taskbar, MONITOR_DEFAULTTONULL));
+    for (const auto& b : bars)
+        probe::info("taskbar (%d, %d)-(%d, %d) visible %d monitor %#llx", b.rect.left, b.rect.top, b.rect.right, b.rect.bottom,
+                    b.visible ? 1 : 0, static_cast<unsigned long long>(b.monitor));
+    probe::check(std::any_of(bars.begin(), bars.end(), [&](const tx::TaskbarInfo& b) {
+                     return b.visible && b.rect_known && b.rect.left == bar_rect.left && b.rect.top == bar_rect.top &&
+                            b.rect.right == bar_rect.right && b.rect.bottom == bar_rect.bottom && b.monitor == bar_monitor &&
+                            bar_monitor != 0;
+                 }),
+                 "the taskbar lookup finds the taskbar with its rectangle and monitor");
+
     // The window under a point, and what counts as the desktop for a click.
     RECT r{};
     GetWindowRect(own, &r);
