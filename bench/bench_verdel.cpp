@@ -1,5 +1,5 @@
-// The verdel world's frame on a 1920 x 1080 monitor at scale 1 with ten windows and a fully
-// grown lawn: the step alone, and the step with the frame's mesh.
+// The verdel step alone on a 1920 x 1080 monitor at scale 1 with ten windows and a fully grown
+// lawn, without the shell around it (bench_worlds.cpp measures the frame on the simulator).
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -43,17 +43,5 @@ void BM_verdel_step(benchmark::State& state) {
     state.counters["particles"] = static_cast<double>(w.particles.size());
 }
 BENCHMARK(BM_verdel_step)->Unit(benchmark::kMicrosecond);
-
-void BM_verdel_step_and_mesh(benchmark::State& state) {
-    verdel::World w = grown_world();
-    std::size_t vertices = 0;
-    for (auto _ : state) {
-        w.step(1.0f / 60.0f);
-        vertices = w.build_mesh().size();
-        benchmark::DoNotOptimize(vertices);
-    }
-    state.counters["vertices"] = static_cast<double>(vertices);
-}
-BENCHMARK(BM_verdel_step_and_mesh)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

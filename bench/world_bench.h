@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "base/world_api.h"
 #include "sim/scenario.h"
@@ -15,16 +16,18 @@
 
 namespace txbench {
 
-// `scenario` names a file of sim/scenarios; `warm_seconds` of simulated time run first.
+// `scenario` names a file of sim/scenarios; `warm_seconds` of simulated time run first, with
+// the runner's options (the pace of a demo, say) as given.
 template <tx::WorldCore W>
-void bench_world(benchmark::State& state, const char* world_id, const char* scenario, double warm_seconds) {
+void bench_world(benchmark::State& state, const char* world_id, const char* scenario, double warm_seconds,
+                 sim::RunnerOptions options = {}) {
     std::string error;
     const auto loaded = sim::load_scenario(std::filesystem::path(TESSELLUX_SOURCE_DIR) / "sim" / "scenarios" / scenario, error);
     if (!loaded) {
         state.SkipWithError(error.c_str());
         return;
     }
-    sim::Simulation<W> s(*loaded, 12.0f, sim::world_runner_options(world_id, {}));
+    sim::Simulation<W> s(*loaded, 12.0f, sim::world_runner_options(world_id, std::move(options)));
     s.run_until(warm_seconds);
     double vertices = 0.0;
     for (auto _ : state) {
