@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/drift.h"
 #include "base/mesh.h"
 #include "base/world_api.h"
 #include "base/world_types.h"
@@ -236,6 +237,7 @@ struct World {
     std::vector<tx::WindowRect> window_list;     // the latest list, topmost first: the occluders
     tx::Mesh frame_mesh;               // this frame's triangles; kept for its storage
     tx::Mesh lift_mesh;                // what is carried this frame
+    std::vector<tx::LedgeSpan> ledge_spans;  // build_mesh's list of window tops to drift along; kept for its storage
     std::uint32_t drag = 0;            // 0 nothing, 1 ball held, 2 pet pressed, 3 pet carried
     float press_x = 0.0f, press_y = 0.0f;  // press point; while carrying, pointer minus pet
     std::uint64_t drag_pet = 0;        // index of the pressed or carried pet
