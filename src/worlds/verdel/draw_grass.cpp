@@ -428,13 +428,28 @@ void draw_plant(tx::Mesh& m, const Surface& s, const Plant& p, float n, const Wi
 }  // namespace
 
 void push_puff(tx::Mesh& m, float x, float y, float radius, tx::Rgba centre, tx::Rgba rim, float seed) {
-    tx::push_disc(m, 0.0f, x, y, radius, centre, rim, 14);
+    // A crown has a dozen of these: the whole puff grows the mesh once, its rims come from the
+    // fan tables, and the small discs' directions from the grass's own sine.
+    const tx::CirclePoints& big = tx::circle_points(14);
+    const tx::CirclePoints& small = tx::circle_points(8);
+    tx::Vertex* v = m.grow(3 * (14 + 5 * 8));
+    for (int i = 0; i < 14; ++i) {
+        *v++ = vx(x, y, centre);
+        *v++ = vx(x + big.cos[i] * radius, y + big.sin[i] * radius, rim);
+        *v++ = vx(x + big.cos[i + 1] * radius, y + big.sin[i + 1] * radius, rim);
+    }
     const PlantHash h{seed};
     for (int j = 0; j < 5; ++j) {
         const float fj = static_cast<float>(j);
         const float a = TWO_PI * h(fj);
         const float d = (0.78f + 0.2f * h(fj + 7.0f)) * radius;
-        fan(m, x + std::cos(a) * d, y + std::sin(a) * d * 0.85f, (0.3f + 0.14f * h(fj + 3.0f)) * radius, rim, 8);
+        const float cx = x + wind_sin(a + 0.5f * PI) * d, cy = y + wind_sin(a) * d * 0.85f;
+        const float r = (0.3f + 0.14f * h(fj + 3.0f)) * radius;
+        for (int i = 0; i < 8; ++i) {
+            *v++ = vx(cx, cy, rim);
+            *v++ = vx(cx + small.cos[i] * r, cy + small.sin[i] * r, rim);
+            *v++ = vx(cx + small.cos[i + 1] * r, cy + small.sin[i + 1] * r, rim);
+        }
     }
 }
 
