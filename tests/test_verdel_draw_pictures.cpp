@@ -1,0 +1,248 @@
+// Pictures of the verdel frame. Two runs on the simulated desktop, a busy afternoon and a
+// night, leave their frames and contact sheets in the build folder for a reviewer to open
+// (with the pointer holding the ball and carrying a pet along the way). Three small pictures
+// of fixed scenes are compared with the ones kept in tests/data/verdel, with a tolerance;
+// TESSELLUX_REGENERATE_PICTURES=1 writes those anew, on purpose only.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../bench/verdel_lawn.h"
+#include "base/drift.h"
+#include "sim/picture.h"
+#include "sim/raster.h"
+#include "sim/session.h"
+#include "sim_helpers.h"
+#include "verdel_helpers.h"
+#include "worlds/verdel/draw.h"
+
+namespace {
+
+using verdel::World;
+
+// --- the runs ------------------------------------------------------------------------------
+
+constexpr const char* AFTERNOON = R"(
+0     monitor main 0 0 1920 1080
+0     taskbar main bottom 48
+0     hour 15
+0     open editor 140 180 860 520
+0     open terminal 1100 300 640 420
+0     open notes 1500 90 360 160
+0     open chat 60 620 420 300
+0     pointer 960 900
+30    play 3
+36    play 4
+44    play 8
+50    drag terminal 1000 360 0.3
+56    play 5
+62    play 9
+70    play 11
+90    drag notes 1380 120 2.0
+)";
+
+constexpr const char* NIGHT = R"(
+0     monitor main 0 0 1920 1080
+0     taskbar main bottom 48
+0     hour 22.5
+0     open editor 300 200 900 500
+0     open player 1300 420 480 300
+0     pointer 960 900
+32    play 10
+50    play 9
+)";
+
+// The pointer as the hook hands a press that found the ball or a pet: it picks the thing up
+// at `start`, carries it up and across (dx a frame to the side) for `hold` seconds and lets go.
+struct Carry {
+    double start = 0.0, hold = 0.0;
+    bool pet = false;
+    float dx = 5.0f;
+    std::size_t which = 1;  // the pet's index (the cat, when both live)
+    int stage = 0;  // 0 waiting, 1 holding, 2 done
+    float x = 0.0f, y = 0.0f;
+    bool lifted = false;  // something was in the lift mesh while held
+
+    void frame(World& w, double now) {
+        if (stage == 0 && now >= start && !w.holding()) {
+            if (pet && which < w.pets.size()) {
+                x = w.pets[which].x;
+                y = w.pets[which].y - 18.0f;
+            } else if (!pet && w.ball && w.ball->carried == 0) {
+                x = w.ball->x;
+                y = w.ball->y;
+            } else {
+                return;
+            }
+            w.pointer_down(x, y);
+            stage = 1;
+        } else if (stage == 1) {
+            if (now < start + hold) {
+                x += dx;  // up and across, over the windows
+                y -= 7.0f;
+                w.pointer_move(x, y);
+                lifted = lifted || !w.lift_mesh.empty();
+            } else {
+                w.pointer_up(x, y);
+                stage = 2;
+            }
+        }
+    }
+};
+
+struct Run {
+    const char* scenario;
+    float hour;
+    const char* folder;
+    double seconds;
+    std::vector<double> at;
+    std::vector<Carry> carries;
+    std::vector<double> showers;  // times a shower starts, as the chance events would
+};
+
+void record(Run run) {
+    sim::Scenario scenario = simtest::parse(run.scenario);
+    sim::RunnerOptions demo;
+    demo.speed = 400.0f;  // so that the lawn grows, flowers and fruits within the run
+    sim::Simulation<World> s(scenario, run.hour, sim::world_runner_options("verdel", demo));
+    ASSERT_EQ(s.runner.size(), 1u);
+    World& w = s.runner.world(0);
+    w.pet = 3;
+    w.events = 0;  // the run's own showers and plays, not chance ones
+    sim::RunOptions options;
+    options.world_id = "verdel";
+    options.seconds = run.seconds;
+    options.out_dir = std::filesystem::path(TESSELLUX_TEST_PICTURES) / run.folder;
+    std::error_code ec;
+    std::filesystem::remove_all(options.out_dir, ec);  // only this run's pictures beside its sheet
+    options.pictures = 0;
+    options.at = run.at;
+    options.start_hour = run.hour;
+    std::size_t shower = 0;
+    const sim::RunResult result = sim::record_run(s.desktop, s.host, options, [&] {
+        const double now = s.desktop.now();
+        for (Carry& c : run.carries) c.frame(w, now);
+        if (shower < run.showers.size() && now >= run.showers[shower]) {
+            w.shower_left = 14.0f;
+            ++shower;
+        }
+        const double wait = s.runner.frame();
+        const tx::Mesh& m = w.frame_mesh;
+        EXPECT_EQ(m.size() % 3, 0u);
+        return wait;
+    });
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.pictures.size(), run.at.size());
+    EXPECT_TRUE(std::filesystem::exists(result.sheet));
+    for (const Carry& c : run.carries) EXPECT_TRUE(c.lifted) << "carried from " << c.start << " s";
+    std::size_t blades = 0;
+    for (const verdel::Surface& surface : w.surfaces) blades += surface.blades.size();
+    EXPECT_GT(blades, 1000u) << "the lawn grew";
+    std::printf("contact sheet: %s\n", result.sheet.string().c_str());
+}
+
+}  // namespace
+
+// A busy afternoon: the lawn grows in, bubbles, the laser, a chase, birds fed, a party, the
+// race, a shower with its rainbow, the ball held and a pet carried.
+TEST(VerdelPictures, BusyAfternoon) {
+    record({AFTERNOON, 15.0f, "verdel-busy", 118.0,
+            {12.0, 28.0, 33.0, 39.0, 43.5, 47.0, 53.5, 58.0, 64.0, 74.0, 84.0, 93.0, 104.0, 117.0},
+            {{42.0, 2.0, false, 5.0f}, {52.0, 2.0, true, -5.0f}},
+            {78.0}});
+}
+
+// A night: fireflies over the grown lawn, fireworks, the party's confetti, a pet carried.
+TEST(VerdelPictures, Night) {
+    record({NIGHT, 22.5f, "verdel-night", 70.0, {20.0, 30.0, 34.0, 37.0, 42.0, 46.0, 52.0, 60.0, 69.0},
+            {{41.0, 1.6, true, 5.0f, 0}}, {}});
+}
+
+// --- the kept pictures -----------------------------------------------------------------------
+
+namespace {
+
+constexpr int SMALL_W = 480, SMALL_H = 270;  // a quarter of the monitor
+
+// The mesh over a mid-grey backdrop, as opaque 8-bit RGB.
+std::vector<std::uint8_t> small_picture(const tx::Mesh& mesh, float scale) {
+    const std::vector<std::uint8_t> rgba = sim::rasterize_rgba8(mesh.vertices, SMALL_W, SMALL_H, scale);
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(SMALL_W) * SMALL_H * 3);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(SMALL_W) * SMALL_H; ++i) {
+        const int a = rgba[i * 4 + 3];
+        for (int c = 0; c < 3; ++c) rgb[i * 3 + c] = static_cast<std::uint8_t>(std::min(255, rgba[i * 4 + c] + (255 - a) * 110 / 255));
+    }
+    return rgb;
+}
+
+bool read_png(const std::filesystem::path& path, std::vector<std::uint8_t>& rgb, int& w, int& h) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.string().c_str())) return false;
+    image.format = PNG_FORMAT_RGB;
+    w = static_cast<int>(image.width);
+    h = static_cast<int>(image.height);
+    rgb.resize(PNG_IMAGE_SIZE(image));
+    const bool ok = png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    return ok;
+}
+
+void compare_with_kept(const std::string& name, const std::vector<std::uint8_t>& rgb) {
+    const std::filesystem::path kept = std::filesystem::path(TESSELLUX_SOURCE_DIR) / "tests" / "data" / "verdel" / (name + ".png");
+    sim::Image image;
+    image.reset(SMALL_W, SMALL_H, {});
+    for (std::size_t i = 0; i < static_cast<std::size_t>(SMALL_W) * SMALL_H; ++i) {
+        for (int c = 0; c < 3; ++c) image.rgba[i * 4 + c] = rgb[i * 3 + c];
+    }
+    std::string error;
+    const std::filesystem::path fresh = std::filesystem::path(TESSELLUX_TEST_PICTURES) / "verdel-kept" / (name + ".png");
+    std::filesystem::create_directories(fresh.parent_path());
+    ASSERT_TRUE(sim::write_png(fresh, image, error)) << error;
+    if (const char* again = std::getenv("TESSELLUX_REGENERATE_PICTURES"); again && std::string(again) == "1") {
+        std::filesystem::create_directories(kept.parent_path());
+        ASSERT_TRUE(sim::write_png(kept, image, error)) << error;
+        return;
+    }
+    std::vector<std::uint8_t> want;
+    int w = 0, h = 0;
+    ASSERT_TRUE(read_png(kept, want, w, h)) << kept << " is missing: run with TESSELLUX_REGENERATE_PICTURES=1";
+    ASSERT_EQ(w, SMALL_W);
+    ASSERT_EQ(h, SMALL_H);
+    // Small differences of the maths library or the rasteriser's rounding pass; a moved or
+    // missing layer does not.
+    double total = 0.0;
+    std::size_t far_off = 0;
+    for (std::size_t i = 0; i < rgb.size(); ++i) {
+        const int d = std::abs(static_cast<int>(rgb[i]) - static_cast<int>(want[i]));
+        total += d;
+        far_off += d > 48;
+    }
+    EXPECT_LT(total / static_cast<double>(rgb.size()), 1.0) << name << ": compare " << fresh << " with " << kept;
+    EXPECT_LT(far_off, rgb.size() / 500) << name << ": compare " << fresh << " with " << kept;
+}
+
+}  // namespace
+
+TEST(VerdelPictures, KeptLawnByDayAndNight) {
+    for (const float hour : {12.0f, 23.0f}) {
+        World w = verdel_lawn::grown_lawn({true, hour, 5000.0});
+        compare_with_kept(hour < 20.0f ? "lawn-day" : "lawn-night", small_picture(w.build_mesh(), 0.25f));
+    }
+}
+
+TEST(VerdelPictures, KeptDrifters) {
+    tx::Mesh m;
+    for (int style = 0; style < 7; ++style) {
+        const float y = 30.0f + 34.0f * static_cast<float>(style);
+        const tx::LedgeSpan span{static_cast<std::uint64_t>(4000 + 31 * style), 10.0f, 460.0f, y, 10.0f, 470.0f};
+        tx::draw_drifters(m, {&span, 1}, static_cast<tx::DriftStyle>(style), 20.0, style == 1 ? 1.0f : 0.0f, 1.0f);
+    }
+    compare_with_kept("drifters", small_picture(m, 1.0f));
+}
