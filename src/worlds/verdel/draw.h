@@ -9,6 +9,7 @@
 
 #include "base/math.h"
 #include "base/mesh.h"
+#include "worlds/verdel/plays.h"
 #include "worlds/verdel/world.h"
 
 namespace verdel {
@@ -77,14 +78,6 @@ struct Palette {
 };
 Palette make_palette(float night);
 
-// A visible point of a surface: the surface with that id (the first in surface order) is
-// seen, the offset lies in [0, w], and x + offset lies in one of its spans (ends included).
-struct SurfaceSpot {
-    const Surface* surface = nullptr;
-    float x = 0.0f;  // absolute
-};
-std::optional<SurfaceSpot> visible_spot(const World& world, std::uint64_t id, float offset);
-
 // --- mesh pieces ----------------------------------------------------------------------------
 
 // The ball at its position, radius and roll angle, shaded by the night level n.
@@ -123,6 +116,8 @@ void draw_critter_face_marks(tx::Mesh& m, float x, float y, bool crest, bool cap
                              tx::Rgba b);
 
 // --- the frame's layers (each appends one layer of World::build_mesh) -----------------------
+// What hangs on a window by id and offset is drawn only at a visible point of it, as
+// surface_point (plays.h) finds one.
 
 void draw_rainbow(tx::Mesh& m, const World& w);
 void draw_sky_flyers(tx::Mesh& m, const World& w, float n);

@@ -25,11 +25,11 @@ void draw_crumbs(tx::Mesh& m, const World& w, float n) {
     static constexpr float C[3] = {0.0f, 78.233f, 156.466f};
     const tx::Rgba c = premul(day_night({0.86f, 0.70f, 0.45f}, {0.503f, 0.466f, 0.399f}, n));
     for (const Crumb& crumb : w.crumbs) {
-        const auto spot = visible_spot(w, crumb.surface, crumb.offset);
+        const auto spot = surface_point(w.surfaces, crumb.surface, crumb.offset);
         if (!spot) continue;
         for (const float k : C) {
             const float f = tx::hash01(crumb.offset * 12.9898f + k);
-            fan(m, spot->x + (f - 0.5f) * 6.0f, spot->surface->y - 0.8f, 0.9f, c, 6);
+            fan(m, spot->x + (f - 0.5f) * 6.0f, spot->y - 0.8f, 0.9f, c, 6);
         }
     }
 }
@@ -74,15 +74,14 @@ void draw_treat(tx::Mesh& m, const Treat& t, float n) {
 
 void draw_scuffle_cloud(tx::Mesh& m, const World& w, float n) {
     if (w.game_state == 2 || w.game_mode == 0 || w.surfaces.empty()) return;
-    const auto spot = visible_spot(w, w.game_window, w.game_x);
+    const auto spot = surface_point(w.surfaces, w.game_window, w.game_x);
     if (!spot) return;
-    const Surface& s = *spot->surface;
     const double clock = w.clock;
     const float grow = std::min(w.game_clock / 0.2f, 1.0f);
     const float fade = tx::clamp01(grow);
     const float R = 22.0f * fade;
     const float cx = spot->x + 2.5f * std::sin(tx::clock_angle(37.0 * clock));
-    const float cy = s.y - 18.0f + 1.5f * std::cos(tx::clock_angle(29.0 * clock));
+    const float cy = spot->y - 18.0f + 1.5f * std::cos(tx::clock_angle(29.0 * clock));
     const float k8 = static_cast<float>(std::floor(8.0 * clock));
 
     const tx::Rgba furs[2] = {figure(pet_colours(DOG).fur, n), figure(pet_colours(CAT).fur, n)};
@@ -131,7 +130,7 @@ void draw_scuffle_cloud(tx::Mesh& m, const World& w, float n) {
     for (int i = 0; i < 4; ++i) {
         const float fi = static_cast<float>(i);
         const float r = tx::hash01(78.233f * (fi + 20.0f) + 12.9898f * k8) * 2.5f + 3.5f;
-        disc(m, cx + (fi - 1.5f) * 0.5f * R + 2.0f * std::sin(shuffle + fi), s.y - 2.0f, r, dust);
+        disc(m, cx + (fi - 1.5f) * 0.5f * R + 2.0f * std::sin(shuffle + fi), spot->y - 2.0f, r, dust);
     }
 }
 
@@ -148,8 +147,7 @@ void draw_race_flag(tx::Mesh& m, const World& w, float n) {
     const Surface& s = *found;
     const float left = s.x - 10.0f, right = w.width - 6.0f - (s.x + s.w + 4.0f);
     const float px = left > 50.0f && left >= right ? s.x + 16.0f : s.x + s.w - 20.0f;
-    const bool on_span = std::any_of(s.spans.begin(), s.spans.end(), [&](const Span& sp) { return sp.x0 <= px && px <= sp.x1; });
-    if (!on_span) return;
+    if (!s.spans_contain(px)) return;
     band(m, px, s.y, px, s.y - 30.0f, 1.4f, figure({0.45f, 0.35f, 0.25f}, n));
     const tx::Rgba black = figure({0.10f, 0.10f, 0.10f}, n), white = figure({0.98f, 0.98f, 0.98f}, n);
     const float wave = tx::clock_angle(6.0 * w.clock);

@@ -39,13 +39,7 @@ struct Wind {
     }
 };
 
-bool visible(const Surface& s, float offset, float x) {
-    if (!(offset <= s.w)) return false;
-    for (const Span& sp : s.spans) {
-        if (sp.x0 <= x && x <= sp.x1) return true;
-    }
-    return false;
-}
+bool visible(const Surface& s, float offset, float x) { return offset <= s.w && s.spans_contain(x); }
 
 // A plant's fixed variation: h(n) = fract(sin(78.233 n + 12.9898 seed) 43758.547).
 struct PlantHash {

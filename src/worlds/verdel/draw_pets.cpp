@@ -209,14 +209,14 @@ void rolling_over(const Rig& r, const Pet& p, const Shades& s, double clock) {
 }
 
 // The bed (a visible home of kind 1 on the cat's surface) a resting cat lies in, if any.
-std::optional<SurfaceSpot> bed_of(const World& w, const Pet& p) {
+std::optional<Vec2> bed_of(const World& w, const Pet& p) {
     if (p.kind != CAT) return std::nullopt;
     if (p.state != PetState::Stand && p.state != PetState::Sit && p.state != PetState::Sleep &&
         p.state != PetState::Settle)
         return std::nullopt;
     for (const PetHome& h : w.homes) {
         if (h.kind != 1 || h.surface != p.surface) continue;
-        const auto spot = visible_spot(w, h.surface, h.x);
+        const auto spot = surface_point(w.surfaces, h.surface, h.x);
         if (spot && std::fabs(p.x - spot->x) <= h.half_width) return spot;
     }
     return std::nullopt;
@@ -327,7 +327,7 @@ void draw_pet(tx::Mesh& m, const World& w, const Pet& p, float n) {
             v.y = p.y + DIPS_PER_UNIT * (dy * c - dx * s);
         }
     }
-    if (bed) draw_home(m, n, 1, bed->x, bed->surface->y, true);
+    if (bed) draw_home(m, n, 1, bed->x, bed->y, true);
     expression(m, p, clock);
     if (p.winner_timer > 0.0f) crown(m, p, clock);
 }

@@ -29,19 +29,6 @@ Palette make_palette(float n) {
     return p;
 }
 
-std::optional<SurfaceSpot> visible_spot(const World& world, std::uint64_t id, float offset) {
-    for (const Surface& s : world.surfaces) {
-        if (s.id != id) continue;
-        if (s.seen == 0 || !(offset >= 0.0f && offset <= s.w)) return std::nullopt;
-        const float x = s.x + offset;
-        for (const Span& sp : s.spans) {
-            if (sp.x0 <= x && x <= sp.x1) return SurfaceSpot{&s, x};
-        }
-        return std::nullopt;
-    }
-    return std::nullopt;
-}
-
 void draw_ball(tx::Mesh& m, float n, const Ball& ball) {
     const float r = ball.radius, x = ball.x, y = ball.y;
     disc(m, x, y, r, premul(day_night({0.92f, 0.22f, 0.2f}, {0.536f, 0.1876f, 0.244f}, n)));

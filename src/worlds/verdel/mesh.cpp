@@ -58,7 +58,7 @@ const tx::Mesh& World::build_mesh() {
     draw_race_flag(m, *this, n);
     for (const PetHome& h : homes) {
         if (h.kind == 2) continue;
-        if (const auto spot = visible_spot(*this, h.surface, h.x)) draw_home(m, n, h.kind, spot->x, spot->surface->y, false);
+        if (const auto spot = surface_point(surfaces, h.surface, h.x)) draw_home(m, n, h.kind, spot->x, spot->y, false);
     }
 
     // 14: the pets; the one the pointer carries goes to the lift mesh
