@@ -339,7 +339,7 @@ void draw_broadleaf(tx::Mesh& m, const Plant& p, const Trunk& trunk, float I, co
                     const PlantHash& h, double clock) {
     const float N = 0.36f * I;
     const float seed = p.phase;
-    const float cx = trunk.cx(1.0f), cy = trunk.y(1.0f) - 0.7f * N;
+    const float cx = trunk.cx(1.0f), cy = trunk.y(1.0f) - 0.85f * N;
     // Side limbs toward the crown.
     for (int i = 0; i < 3; ++i) {
         const float q = 0.6f + 0.13f * static_cast<float>(i);
