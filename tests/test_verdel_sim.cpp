@@ -113,7 +113,7 @@ TEST(VerdelSim, BusyDesktopForMinutes) {
     w.pet = 3;
     Player player;
     std::uint64_t frames = 0;
-    std::size_t most_particles = 0, most_critters = 0;
+    std::size_t most_particles = 0, most_critters = 0, most_vertices = 0;
     std::uint32_t plays = 0;
     while (s.desktop.now() < 300.0) {
         if (frames % 1500 == 750) {
@@ -126,6 +126,15 @@ TEST(VerdelSim, BusyDesktopForMinutes) {
         s.desktop.advance_to(s.desktop.now() + std::max(wait, 0.001));
         ++frames;
         ASSERT_EQ(verdel_test::world_fault(w), "") << "at " << s.desktop.now() << " s";
+        if (frames % 60 == 0) {
+            // What the overlay was given to draw: whole triangles of finite vertices.
+            const tx::Mesh& mesh = w.frame_mesh;
+            ASSERT_EQ(mesh.size() % 3, 0u);
+            for (const tx::Vertex& v : mesh.vertices) {
+                ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.a)) << "at " << s.desktop.now();
+            }
+            most_vertices = std::max(most_vertices, mesh.size());
+        }
         most_particles = std::max(most_particles, w.particles.size());
         most_critters = std::max(most_critters, w.critters.size());
     }
@@ -135,6 +144,7 @@ TEST(VerdelSim, BusyDesktopForMinutes) {
     for (const verdel::Surface& surface : w.surfaces) blades += surface.blades.size();
     EXPECT_GT(blades, 1000u) << "the lawn grew";
     EXPECT_GT(most_particles, 0u);
+    EXPECT_GT(most_vertices, 0u);
     EXPECT_GT(most_critters, 0u) << "the wildlife came";
     EXPECT_EQ(w.pets.size(), 2u);
     EXPECT_GT(w.pats + w.catches + w.fetches, 0u) << "the pointer played with the pets";
