@@ -150,7 +150,7 @@ int make_all(const fs::path& out) {
               quoted(fs::absolute(out / "icons" / (std::string(tx::WORLD_ENTRY_IDS[k]) + ".ico"))) + "\n";
     std::string s = "// Made by the asset tool: embeds the painted pictures in the native test build.\n";
     s += "__asm__(R\"ASM(\n\t.section .rodata\n";
-    std::string table = "\t.balign 8\n\t.globl tessellux_picture_table\ntessellux_picture_table:\n";
+    std::string table = "\t.section .data.rel.ro\n\t.balign 8\n\t.globl tessellux_picture_table\ntessellux_picture_table:\n";
     auto add = [&](int id, const fs::path& file, int index) {
         const std::string label = "tessellux_picture_" + std::to_string(index);
         rc += std::to_string(id) + " RCDATA " + quoted(fs::absolute(file)) + "\n";

@@ -8,7 +8,7 @@ Cloud Cloud::make(float x, float y, float size, std::uint32_t seed) {
     Cloud c;
     for (std::uint32_t i = 0; i < 9; ++i) {
         const float f = static_cast<float>(i) / 8.0f - 0.5f;
-        const float tent = std::fmax(1.0f - std::fabs(2.0f * f), 0.0f);
+        const float tent = maxf(1.0f - std::fabs(2.0f * f), 0.0f);
         const float r = (0.8f + 0.4f * seeded_unit(seed, i)) * (0.2f + 0.32f * tent) * size;
         c.puffs[i].radius = r;
         c.puffs[i].x = x + 1.9f * f * size + 0.15f * (seeded_unit(seed + 1, i) - 0.5f) * size;

@@ -7,7 +7,8 @@
 
 namespace tx::paint {
 
-std::vector<Rgb> bloom_blur(std::span<const Rgb> grid, std::uint64_t bw, std::uint64_t bh, float sigma) {
+std::vector<Rgb> bloom_blur(std::span<const Rgb> grid, std::uint64_t bw, std::uint64_t bh, float sigma,
+                            unsigned threads) {
     const int r = static_cast<int>(std::ceil(3.0f * sigma));
     std::vector<float> weights(static_cast<std::size_t>(2 * r + 1));
     float total = 0.0f;
@@ -22,22 +23,35 @@ std::vector<Rgb> bloom_blur(std::span<const Rgb> grid, std::uint64_t bw, std::ui
         return std::min(static_cast<std::uint64_t>(v), n - 1);
     };
     std::vector<Rgb> across(grid.size()), out(grid.size());
-    for (std::uint64_t y = 0; y < bh; ++y)
-        for (std::uint64_t x = 0; x < bw; ++x) {
-            Rgb s;
-            for (int i = -r; i <= r; ++i)
-                s += weights[static_cast<std::size_t>(i + r)] *
-                     grid[y * bw + clamp_index(static_cast<std::int64_t>(x) + i, bw)];
-            across[y * bw + x] = s;
-        }
-    for (std::uint64_t y = 0; y < bh; ++y)
-        for (std::uint64_t x = 0; x < bw; ++x) {
-            Rgb s;
-            for (int i = -r; i <= r; ++i)
-                s += weights[static_cast<std::size_t>(i + r)] *
-                     across[clamp_index(static_cast<std::int64_t>(y) + i, bh) * bw + x];
-            out[y * bw + x] = s;
-        }
+    // Each pass in rows of cells on the workers; every cell is one fixed sum.
+    {
+        ChunkCursor cursor(bh);
+        run_workers(threads, [&] {
+            std::uint64_t y = 0;
+            while (cursor.take(y))
+                for (std::uint64_t x = 0; x < bw; ++x) {
+                    Rgb s;
+                    for (int i = -r; i <= r; ++i)
+                        s += weights[static_cast<std::size_t>(i + r)] *
+                             grid[y * bw + clamp_index(static_cast<std::int64_t>(x) + i, bw)];
+                    across[y * bw + x] = s;
+                }
+        });
+    }
+    {
+        ChunkCursor cursor(bh);
+        run_workers(threads, [&] {
+            std::uint64_t y = 0;
+            while (cursor.take(y))
+                for (std::uint64_t x = 0; x < bw; ++x) {
+                    Rgb s;
+                    for (int i = -r; i <= r; ++i)
+                        s += weights[static_cast<std::size_t>(i + r)] *
+                             across[clamp_index(static_cast<std::int64_t>(y) + i, bh) * bw + x];
+                    out[y * bw + x] = s;
+                }
+        });
+    }
     return out;
 }
 
@@ -49,22 +63,31 @@ bool finish_image(const FloatImage& image, const FinishParams& params, std::span
     std::vector<Rgb> grid;
     if (bloom) {
         grid.assign(bw * bh, Rgb{});
-        for (std::uint64_t gy = 0; gy < bh; ++gy)
-            for (std::uint64_t gx = 0; gx < bw; ++gx) {
-                Rgb sum;
-                std::uint64_t n = 0;
-                for (std::uint64_t y = gy * b; y < std::min(h, (gy + 1) * b); ++y)
-                    for (std::uint64_t x = gx * b; x < std::min(w, (gx + 1) * b); ++x) {
-                        const Rgb c = image.pixels[y * w + x];
+        // A row of blocks at a time, reading the picture in order; each block still sums its
+        // pixels row by row, left to right.
+        ChunkCursor cursor(bh);
+        run_workers(threads, [&] {
+            std::uint64_t gy = 0;
+            while (cursor.take(gy)) {
+                Rgb* sums = &grid[gy * bw];
+                const std::uint64_t y1 = std::min(h, (gy + 1) * b);
+                for (std::uint64_t y = gy * b; y < y1; ++y) {
+                    const Rgb* row = image.pixels.data() + y * w;
+                    for (std::uint64_t x = 0; x < w; ++x) {
+                        const Rgb c = row[x];
                         const float l = 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
                         const float k = sat((l - params.bloom_threshold) * 4.0f);
-                        if (k > 0.0f) sum += k * c;
-                        ++n;
+                        if (k > 0.0f) sums[x / b] += k * c;
                     }
-                grid[gy * bw + gx] = sum * (1.0f / static_cast<float>(std::max<std::uint64_t>(n, 1)));
+                }
+                for (std::uint64_t gx = 0; gx < bw; ++gx) {
+                    const std::uint64_t n = (y1 - gy * b) * (std::min(w, (gx + 1) * b) - gx * b);
+                    sums[gx] = sums[gx] * (1.0f / static_cast<float>(std::max<std::uint64_t>(n, 1)));
+                }
             }
-        const std::vector<Rgb> a = bloom_blur(grid, bw, bh, 2.0f);
-        const std::vector<Rgb> c = bloom_blur(grid, bw, bh, 9.0f);
+        });
+        const std::vector<Rgb> a = bloom_blur(grid, bw, bh, 2.0f, threads);
+        const std::vector<Rgb> c = bloom_blur(grid, bw, bh, 9.0f, threads);
         for (std::size_t i = 0; i < grid.size(); ++i) grid[i] = 0.55f * a[i] + 0.75f * c[i];
     }
 

@@ -18,7 +18,8 @@ struct FinishParams {
 };
 
 // Separable Gaussian blur of a bw x bh grid, edges clamped.
-std::vector<Rgb> bloom_blur(std::span<const Rgb> grid, std::uint64_t bw, std::uint64_t bh, float sigma);
+std::vector<Rgb> bloom_blur(std::span<const Rgb> grid, std::uint64_t bw, std::uint64_t bh, float sigma,
+                            unsigned threads = 1);
 
 // Writes every pixel of out (width x height x 4 bytes, alpha 255). False when a worker failed.
 bool finish_image(const FloatImage& image, const FinishParams& params, std::span<std::uint8_t> out, unsigned threads);

@@ -33,6 +33,11 @@ inline constexpr Rgb WHITE{1.0f, 1.0f, 1.0f};
 constexpr Rgb mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 constexpr float mixf(float a, float b, float t) { return a + (b - a) * t; }
 
+// fmax and fmin that the compiler keeps inline (the library calls cost a tenth of a picture):
+// a NaN operand counts as absent, as with std::fmax.
+inline float maxf(float a, float b) { return (b > a || a != a) ? b : a; }
+inline float minf(float a, float b) { return (b < a || a != a) ? b : a; }
+
 // clamp to [0, 1]; NaN gives 0.
 inline float sat(float v) {
     if (!(v >= 0.0f)) return 0.0f;
@@ -151,7 +156,7 @@ inline float ridged_noise_1d(float x, std::uint32_t octaves, std::uint32_t seed)
         const float g0 = 2.0f * hash_unit(key ^ n) - 1.0f;
         const float g1 = 2.0f * hash_unit(key ^ (n + 1u)) - 1.0f;
         const float v = g0 * t + fade(t) * (g1 * (t - 1.0f) - g0 * t);
-        const float r = 1.0f - std::fmin(std::fabs(2.0f * v), 1.0f);
+        const float r = 1.0f - minf(std::fabs(2.0f * v), 1.0f);
         sum += r * r * a;
         norm += a;
         a *= 0.48f;

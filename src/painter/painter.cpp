@@ -18,6 +18,17 @@ std::int64_t per_aspect(float count_per_unit, float aspect) {
     return saturate_cast<std::int64_t>(static_cast<double>(n));
 }
 
+bool paint_job(std::uint8_t scene, const PaintJob& job) {
+    switch (scene) {
+        case 0: return paint_verdel(job);
+        case 1: return paint_cindral(job);
+        case 2: return paint_fernith(job);
+        case 3: return paint_snowleaf(job);
+        case 4: return paint_dustmere(job);
+        default: return paint_petalune(job);
+    }
+}
+
 }  // namespace paint
 
 bool paint_scene(std::uint8_t scene, std::uint64_t width, std::uint64_t height, float hour, float level,
@@ -38,14 +49,7 @@ bool paint_scene(std::uint8_t scene, std::uint64_t width, std::uint64_t height, 
     job.threads = threads == 0 ? paint::default_thread_count() : threads;
     job.out = pixels.first(static_cast<std::size_t>(bytes));
     try {
-        switch (scene) {
-            case 0: return paint::paint_verdel(job);
-            case 1: return paint::paint_cindral(job);
-            case 2: return paint::paint_fernith(job);
-            case 3: return paint::paint_snowleaf(job);
-            case 4: return paint::paint_dustmere(job);
-            default: return paint::paint_petalune(job);
-        }
+        return paint::paint_job(scene, job);
     } catch (...) {
         // Out of memory for the working picture or a table: nothing usable was painted.
         return false;

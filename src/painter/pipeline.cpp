@@ -13,7 +13,7 @@ Rgb palette_at(std::span<const HourKey> keys, float hour) {
     const bool cyclic = keys.front().hour == 0.0f;
     if (!cyclic && h < keys.front().hour) h += 24.0f;
     const auto blend = [h](const HourKey& a, float b_hour, Rgb b) {
-        const float t = (h - a.hour) / std::fmax(b_hour - a.hour, 0.001f);
+        const float t = (h - a.hour) / maxf(b_hour - a.hour, 0.001f);
         const float s = sat(t * t * (3.0f - 2.0f * t));
         return a.color + (b - a.color) * s;
     };
@@ -25,7 +25,7 @@ Rgb palette_at(std::span<const HourKey> keys, float hour) {
 
 float evening_glow(const Sky& sky) {
     const float e = sky.hour > 12.0f ? 0.7f * sky.twilight : 0.0f;
-    return sstep((std::fmax(sky.night, e) - 0.1f) / 0.45f);
+    return sstep((maxf(sky.night, e) - 0.1f) / 0.45f);
 }
 
 Rgb layer_tone(Rgb shade, Rgb lit, Rgb far, float depth) {

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <new>
 #include <span>
 #include <vector>
 
@@ -13,9 +15,40 @@
 
 namespace tx::paint {
 
-// The working picture: width x height colours, row-major, top row first, zero at the start.
+// The pixel store of a working picture. allocate() leaves the colours unset, so that the
+// first shading pass, which writes every pixel, is also the first to touch the memory, on all
+// workers at once; a serial zero fill of a screen-sized picture costs more than a stage.
+class PixelBuffer {
+public:
+    void allocate(std::size_t n) {
+        data_.reset(static_cast<Rgb*>(::operator new(n * sizeof(Rgb))));
+        size_ = n;
+    }
+    void assign(std::size_t n, Rgb value) {
+        allocate(n);
+        std::fill(data_.get(), data_.get() + n, value);
+    }
+    Rgb* data() { return data_.get(); }
+    const Rgb* data() const { return data_.get(); }
+    std::size_t size() const { return size_; }
+    Rgb& operator[](std::size_t i) { return data_[i]; }
+    const Rgb& operator[](std::size_t i) const { return data_[i]; }
+    Rgb* begin() { return data_.get(); }
+    Rgb* end() { return data_.get() + size_; }
+    const Rgb* begin() const { return data_.get(); }
+    const Rgb* end() const { return data_.get() + size_; }
+
+private:
+    struct Release {
+        void operator()(Rgb* p) const { ::operator delete(p); }
+    };
+    std::unique_ptr<Rgb[], Release> data_;
+    std::size_t size_ = 0;
+};
+
+// The working picture: width x height colours, row-major, top row first.
 struct FloatImage {
-    std::vector<Rgb> pixels;
+    PixelBuffer pixels;
     std::uint64_t width = 0;
     std::uint64_t height = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 namespace tx::paint {
@@ -24,6 +25,34 @@ struct Triangle {
 // The standard 4-sample rotated grid.
 constexpr float SAMPLE_X[4] = {0.375f, 0.875f, 0.125f, 0.625f};
 constexpr float SAMPLE_Y[4] = {0.125f, 0.375f, 0.625f, 0.875f};
+
+// Narrows [c0, c1) to the columns that the triangle can reach within the pixel row at y:
+// its extent over the slab y..y + 1 (corners inside it and edge crossings of its two lines),
+// widened by a pixel so that no sample the coverage test would take is left out.
+void row_span(const Triangle& t, float y, std::uint64_t& c0, std::uint64_t& c1) {
+    const float y_top = y, y_bottom = y + 1.0f;
+    float lo = 1e30f, hi = -1e30f;
+    const float xs[3] = {t.x0, t.x1, t.x2}, ys[3] = {t.y0, t.y1, t.y2};
+    for (int i = 0; i < 3; ++i) {
+        if (ys[i] >= y_top && ys[i] <= y_bottom) {
+            lo = minf(lo, xs[i]);
+            hi = maxf(hi, xs[i]);
+        }
+        const int j = (i + 1) % 3;
+        const float ya = ys[i], yb = ys[j];
+        if (ya == yb) continue;
+        for (const float line : {y_top, y_bottom}) {
+            if ((line < ya && line < yb) || (line > ya && line > yb)) continue;
+            const float x = xs[i] + (xs[j] - xs[i]) * ((line - ya) / (yb - ya));
+            lo = minf(lo, x);
+            hi = maxf(hi, x);
+        }
+    }
+    if (!(lo <= hi)) return;  // nothing found (a degenerate case): keep the whole box
+    const float first = std::floor(lo) - 1.0f, end = std::ceil(hi) + 1.0f;
+    if (first > static_cast<float>(c0)) c0 = std::min(c1, static_cast<std::uint64_t>(first));
+    if (end < static_cast<float>(c1)) c1 = std::max(c0, static_cast<std::uint64_t>(maxf(end, 0.0f)));
+}
 
 }  // namespace
 
@@ -83,16 +112,16 @@ bool rasterize(FloatImage& image, std::span<const Vertex> vertices, unsigned thr
         const Vertex& c = vertices[3 * i + 2];
         Triangle t{a.x * scale, a.y * scale, b.x * scale, b.y * scale, c.x * scale, c.y * scale,
                    a.r, a.g, a.b, a.a, b.r, b.g, b.b, b.a, c.r, c.g, c.b, c.a, 0, 0, 0, 0, 0.0f};
-        const float min_x = std::fmin(t.x0, std::fmin(t.x1, t.x2)), max_x = std::fmax(t.x0, std::fmax(t.x1, t.x2));
-        const float min_y = std::fmin(t.y0, std::fmin(t.y1, t.y2)), max_y = std::fmax(t.y0, std::fmax(t.y1, t.y2));
+        const float min_x = minf(t.x0, minf(t.x1, t.x2)), max_x = maxf(t.x0, maxf(t.x1, t.x2));
+        const float min_y = minf(t.y0, minf(t.y1, t.y2)), max_y = maxf(t.y0, maxf(t.y1, t.y2));
         t.area = (t.y2 - t.y0) * (t.x1 - t.x0) - (t.x2 - t.x0) * (t.y1 - t.y0);
         if (!(max_y >= 0.0f) || !(std::fabs(t.area) >= 1e-6f) || !(max_x >= 0.0f) || !(min_y <= fh) ||
             !(min_x <= fw))
             continue;
-        t.first_row = static_cast<std::uint64_t>(std::fmax(std::floor(min_y), 0.0f));
-        t.end_row = std::min<std::uint64_t>(static_cast<std::uint64_t>(std::fmin(std::ceil(max_y), fh)), h);
-        t.first_col = static_cast<std::uint64_t>(std::fmax(std::floor(min_x), 0.0f));
-        t.end_col = std::min<std::uint64_t>(static_cast<std::uint64_t>(std::fmin(std::ceil(max_x), fw)), w);
+        t.first_row = static_cast<std::uint64_t>(maxf(std::floor(min_y), 0.0f));
+        t.end_row = std::min<std::uint64_t>(static_cast<std::uint64_t>(minf(std::ceil(max_y), fh)), h);
+        t.first_col = static_cast<std::uint64_t>(maxf(std::floor(min_x), 0.0f));
+        t.end_col = std::min<std::uint64_t>(static_cast<std::uint64_t>(minf(std::ceil(max_x), fw)), w);
         if (t.first_row >= t.end_row || t.first_col >= t.end_col) continue;
         tris.push_back(t);
     }
@@ -123,7 +152,9 @@ bool rasterize(FloatImage& image, std::span<const Vertex> vertices, unsigned thr
                 const Triangle& t = tris[index];
                 const std::uint64_t ra = std::max(t.first_row, row0), rb = std::min(t.end_row, row1);
                 for (std::uint64_t py = ra; py < rb; ++py) {
-                    for (std::uint64_t px = t.first_col; px < t.end_col; ++px) {
+                    std::uint64_t c0 = t.first_col, c1 = t.end_col;
+                    row_span(t, static_cast<float>(py), c0, c1);
+                    for (std::uint64_t px = c0; px < c1; ++px) {
                         Rgb* s = &samples[((py - row0) * w + px) * 4];
                         for (int k = 0; k < 4; ++k) {
                             const float sx = static_cast<float>(px) + SAMPLE_X[k];

@@ -106,10 +106,10 @@ Rgb shade_cindral(const CindralScene& s, const CindralColumn& col, float x, floa
         Rgb t = s.tone[i] * (0.92f + 0.16f * (1.0f - l.depth) *
                                          fractal_noise_2d(30.0f * x / (2.0f * l.depth + 1.0f), 30.0f * y, 3, l.seed + 7));
         t = mix(t, s.foot, sat(sstep((y - yt - 0.005f) / 0.155f) * 0.25f * (1.0f - 0.5f * l.depth)));
-        t = mix(t, s.rim, sat(0.35f * std::exp(-std::fmax(y - yt, 0.0f) / (2.5f * px))));
+        t = mix(t, s.rim, sat(0.35f * std::exp(-maxf(y - yt, 0.0f) / (2.5f * px))));
         const float cov = sat(0.5f - (yt - y) / px);
         c = mix(c, t, cov);
-        const float o = sat(sstep((y - yt) / 0.05f) * std::exp(-std::fmax(col.valley[i] - y, 0.0f) / 0.045f) * E *
+        const float o = sat(sstep((y - yt) / 0.05f) * std::exp(-maxf(col.valley[i] - y, 0.0f) / 0.045f) * E *
                             0.75f * cov);
         c = mix(c, EMBER, o);
     }
@@ -124,7 +124,7 @@ Rgb shade_cindral(const CindralScene& s, const CindralColumn& col, float x, floa
         const Rgb crust{0.078431375f + 0.08627451f * d, 0.047058824f + 0.07058823f * d, 0.0627451f + 0.07058824f * d};
         const float heat = sstep((x - 0.3f * a) / (0.12f * a)) * sstep((y - yl) / 0.2f) * E * 0.35f;
         Rgb lava = heat * LAVA + stripe * crust;
-        lava = mix(lava, s.surface, sat(0.6f * std::exp(-std::fmax(y - yl, 0.0f) / (2.5f * px))));
+        lava = mix(lava, s.surface, sat(0.6f * std::exp(-maxf(y - yl, 0.0f) / (2.5f * px))));
         lava += 0.3f * window_glow(s.cabin, x, y) * FIRE_LIGHT;
         c = mix(c, lava, sat(0.5f - (yl - y) / px));
     }
@@ -141,13 +141,13 @@ Rgb shade_cindral(const CindralScene& s, const CindralColumn& col, float x, floa
     }
     // Every part lies within 0.01 of the post's axis.
     if (std::fabs(x - lx) <= 0.01f + px) {
-        const float dg = std::fmax(std::fabs(x - lx) - 0.007f, std::fabs(y - 0.603f) - 0.009f);
+        const float dg = maxf(std::fabs(x - lx) - 0.007f, std::fabs(y - 0.603f) - 0.009f);
         if (dg < px) {
             c = mix(c, s.glass, coverage(dg, px));
         } else {
             const float d_post = max3(std::fabs(x - lx) - 0.0025f, 0.603f - y, y - 0.703f);
             const float d_cap = triangle_distance(x, y, lx, 0.585f, lx - 0.01f, 0.595f, lx + 0.01f, 0.595f);
-            const float d = std::fmin(d_post, d_cap);
+            const float d = minf(d_post, d_cap);
             if (d < px) c = mix(c, Rgb{0.101960786f, 0.07058824f, 0.08627451f}, coverage(d, px));
         }
     }
@@ -219,14 +219,14 @@ bool paint_cindral(const PaintJob& job) {
         const float sx = a * seeded_unit(301, u), sy = 0.53f + 0.4f * seeded_unit(302, u);
         const float r3 = seeded_unit(303, u);
         const float r = 0.0008f + 0.0018f * r3 * r3 * r3;
-        const Rgb k = spark_colour(std::fmin(0.75f + 0.25f * seeded_unit(304, u), 1.0f));
+        const Rgb k = spark_colour(minf(0.75f + 0.25f * seeded_unit(304, u), 1.0f));
         push_glow_disc(mesh, sx, sy, 5.0f * r, {0.3f * e * k.r, 0.3f * e * k.g, 0.3f * e * k.b, 0.1f * e});
         push_radial_disc(mesh, sx, sy, r, {e * k.r, e * k.g, e * k.b, e},
                          {0.5f * e * k.r, 0.5f * e * k.g, 0.5f * e * k.b, 0.5f * e}, 8);
     }
     ok = rasterize(image, mesh.vertices, job.threads) && ok;
     mesh = Mesh{};
-    return finish_image(image, {0.5f + 0.3f * s.sky.night, 0.6f, 0.26f, 0.016f}, job.out, job.threads) && ok;
+    return finish_job(job, image, {0.5f + 0.3f * s.sky.night, 0.6f, 0.26f, 0.016f}) && ok;
 }
 
 }  // namespace tx::paint

@@ -137,14 +137,14 @@ Rgb shade_dustmere(const DustmereScene& s, const DustmereColumn& col, float x, f
             const float cx = wx + side * 0.078f, cy = gw - 0.039f;
             const float dx = x - cx, dy = y - cy;
             const float d = std::sqrt(dx * dx + dy * dy);
-            wood = std::fmin(wood, std::fabs(d - 0.039f) - 0.0052f);
+            wood = minf(wood, std::fabs(d - 0.039f) - 0.0052f);
             if (d < 0.039f) {
                 const float theta = std::atan2(dy, dx);
-                wood = std::fmin(wood, std::fabs(tx::fract(3.0f * theta / 3.14159265f) - 0.5f) * d - 0.0026f);
+                wood = minf(wood, std::fabs(tx::fract(3.0f * theta / 3.14159265f) - 0.5f) * d - 0.0026f);
             }
-            wood = std::fmin(wood, d - 0.0078f);
+            wood = minf(wood, d - 0.0078f);
         }
-        wood = std::fmin(wood, std::fmax(std::fabs(y - (gw - 0.0585f)) - 0.0169f, std::fabs(x - wx) - 0.1235f));
+        wood = minf(wood, maxf(std::fabs(y - (gw - 0.0585f)) - 0.0169f, std::fabs(x - wx) - 0.1235f));
         const float cy = gw - 0.0741f;
         float canvas = 1e9f;
         if (y < cy) {
@@ -213,7 +213,7 @@ bool paint_dustmere(const PaintJob& job) {
         c.plain = 0.73f + 0.01f * fractal_noise_1d(3.0f * x, 3, 161);
         const float g = 0.86f - 0.05f * fractal_noise_1d(2.5f * x, 4, 171) - 0.06f * sstep((x - 0.55f * a) / (0.45f * a)) +
                         0.004f * one_octave(90.0f * x, 172);
-        c.ridge = std::fmin(g - 0.015f, scrub_line(x, g + 0.01f, 0.07f, 173));
+        c.ridge = minf(g - 0.015f, scrub_line(x, g + 0.01f, 0.07f, 173));
         return c;
     });
     FloatImage image = new_image(job);
@@ -229,7 +229,7 @@ bool paint_dustmere(const PaintJob& job) {
         const float wings[2][4] = {{tips[0][0], tips[0][1], mx, my}, {mx, my, tips[1][0], tips[1][1]}};
         for (const auto& w : wings) {
             const float vx = w[2] - w[0], vy = w[3] - w[1];
-            const float len = std::fmax(std::sqrt(vx * vx + vy * vy), 0.0001f);
+            const float len = maxf(std::sqrt(vx * vx + vy * vy), 0.0001f);
             const float nx = -vy / len * 0.1f * sz, ny = vx / len * 0.1f * sz;
             mesh.tri(vertex(w[0] + nx, w[1] + ny, bird), vertex(w[0] - nx, w[1] - ny, bird), vertex(w[2] - nx, w[3] - ny, bird));
             mesh.tri(vertex(w[0] + nx, w[1] + ny, bird), vertex(w[2] - nx, w[3] - ny, bird), vertex(w[2] + nx, w[3] + ny, bird));
@@ -237,7 +237,7 @@ bool paint_dustmere(const PaintJob& job) {
     }
     ok = rasterize(image, mesh.vertices, job.threads) && ok;
     mesh = Mesh{};
-    return finish_image(image, {0.4f, 0.82f, 0.24f, 0.016f}, job.out, job.threads) && ok;
+    return finish_job(job, image, {0.4f, 0.82f, 0.24f, 0.016f}) && ok;
 }
 
 }  // namespace tx::paint

@@ -58,6 +58,9 @@ struct FernithParams {
     Rgb cloud_body, cloud_highlight, cloud_base;
     float light_x = 0.0f;
     Rgb plume, cone, hills, mist, far_row, near_row;
+    const struct FernCells* far_cells = nullptr;
+    const struct FernCells* near_cells = nullptr;
+    const struct FernCells* bank_cells = nullptr;
 };
 
 // What the upper picture needs of one column.
@@ -71,91 +74,164 @@ float row_ground(float x, float base_y, float h, std::uint32_t seed) {
     return base_y - (0.25f + 0.25f * fractal_noise_1d(1.3f * x / h, 3, seed)) * h;
 }
 
-FernithColumn fernith_column(const FernithParams& p, float x) {
+// The lines of one column. A point above a line's lowest possible place (given) never reads
+// it, so a reflection that only needs the column at its own y leaves those out.
+FernithColumn fernith_column(const FernithParams& p, float x, float y = 2.0f) {
     FernithColumn c;
+    const float px = p.px_size;
     const float r = std::fabs(x - 0.74f * p.aspect) / 0.42f;
-    if (r < 1.0f)
-        c.cone = 0.57f - 0.24f * std::fmin(std::pow(1.0f - r, 2.1f) / 0.86f, 1.0f) +
+    if (r < 1.0f && y >= 0.32f - px)
+        c.cone = 0.57f - 0.24f * minf(std::pow(1.0f - r, 2.1f) / 0.86f, 1.0f) +
                  (1.0f - 0.5f * r) * (fractal_noise_1d(18.0f * x, 3, 73) - 0.5f) * 0.006f;
-    c.hills = 0.525f - 0.04f * fractal_noise_1d(2.2f * x, 4, 91);
-    c.far_ground = row_ground(x, FAR_ROW.base_y, FAR_ROW.height, FAR_ROW.seed);
-    c.near_ground = row_ground(x, NEAR_ROW.base_y, NEAR_ROW.height, NEAR_ROW.seed);
+    c.hills = y >= 0.48f - px ? 0.525f - 0.04f * fractal_noise_1d(2.2f * x, 4, 91) : 2.0f;
+    if (y >= FAR_ROW.base_y - 2.8f * FAR_ROW.height)
+        c.far_ground = row_ground(x, FAR_ROW.base_y, FAR_ROW.height, FAR_ROW.seed);
+    if (y >= NEAR_ROW.base_y - 2.8f * NEAR_ROW.height)
+        c.near_ground = row_ground(x, NEAR_ROW.base_y, NEAR_ROW.height, NEAR_ROW.seed);
     return c;
 }
 
+// One cell of a fern row: what does not depend on where the row stands.
+struct FernCell {
+    float x0 = 0.0f;  // the stem
+    bool fern = false;
+    float m = 0.0f, c = 0.0f;  // a tree fern's height and crown offset
+    float rc[9] = {}, rs[9] = {}, v[9] = {}, fk[9] = {};  // each frond's reach, droop and index
+    // Each frond's extent from the crown, and the extent of all nine, widened by the widest
+    // leaflet: float addition keeps order, so crown + extent bounds the frond's points exactly.
+    float lo_dx[9] = {}, hi_dx[9] = {}, lo_dy[9] = {}, hi_dy[9] = {};
+    float tree_lo_dx = 0.0f, tree_hi_dx = 0.0f, tree_lo_dy = 0.0f, tree_hi_dy = 0.0f;
+    float bush_r = 0.0f, bush_lift = 0.0f;
+};
+
+FernCell make_fern_cell(std::int64_t index, float h, std::uint32_t seed, float density) {
+    FernCell cell;
+    const std::uint32_t i = static_cast<std::uint32_t>(index);
+    cell.x0 = ((seeded_unit(seed + 1, i) - 0.5f) * 0.7f + static_cast<float>(index) + 0.5f) * (0.8f * h);
+    cell.fern = seeded_unit(seed + 2, i) < density;
+    if (cell.fern) {
+        cell.m = (1.0f + 1.6f * seeded_unit(seed + 4, i)) * h;
+        cell.c = (seeded_unit(seed + 3, i) - 0.5f) * 0.5f * cell.m;
+        for (std::uint32_t f = 0; f < 9; ++f) {
+            const float fk = static_cast<float>(f);
+            const float S = -PI * (0.08f + 0.105f * fk) + (seeded_unit(seed + 5, 13u * i + f) - 0.5f) * 0.3f;
+            const float R = (0.6f + 0.3f * seeded_unit(seed + 6, 7u * i + f)) * h;
+            cell.rc[f] = R * std::cos(S);
+            cell.rs[f] = R * std::sin(S);
+            cell.v[f] = (0.55f + 0.3f * std::fabs(fk / 8.0f - 0.5f)) * R;
+            cell.fk[f] = fk;
+            float lx = 0.0f, hx = 0.0f, ly = 0.0f, hy = 0.0f;
+            for (int j = 1; j < 5; ++j) {
+                const float t = 0.25f * static_cast<float>(j);
+                lx = minf(lx, cell.rc[f] * t);
+                hx = maxf(hx, cell.rc[f] * t);
+                ly = minf(ly, cell.rs[f] * t + cell.v[f] * t * t);
+                hy = maxf(hy, cell.rs[f] * t + cell.v[f] * t * t);
+            }
+            cell.lo_dx[f] = lx;
+            cell.hi_dx[f] = hx;
+            cell.lo_dy[f] = ly;
+            cell.hi_dy[f] = hy;
+            cell.tree_lo_dx = minf(cell.tree_lo_dx, lx);
+            cell.tree_hi_dx = maxf(cell.tree_hi_dx, hx);
+            cell.tree_lo_dy = minf(cell.tree_lo_dy, ly);
+            cell.tree_hi_dy = maxf(cell.tree_hi_dy, hy);
+        }
+    } else {
+        cell.bush_r = (0.4f + 0.35f * seeded_unit(seed + 7, i)) * h;
+        cell.bush_lift = (0.9f + 0.6f * seeded_unit(seed + 8, i)) * cell.bush_r;
+    }
+    return cell;
+}
+
+// The cells of a row across the picture, made once per picture; cells outside (a rippled
+// reflection can reach a little past the edges) are made when asked for.
+struct FernCells {
+    float h = 0.0f;
+    std::uint32_t seed = 0;
+    float density = 0.0f;
+    std::int64_t first = 0;
+    std::vector<FernCell> cells;
+
+    FernCells(float height, std::uint32_t seed_, float density_, float aspect)
+        : h(height), seed(seed_), density(density_) {
+        const float cell = 0.8f * h;
+        first = static_cast<std::int64_t>(std::floor(-0.2f / cell)) - 3;
+        const std::int64_t last = static_cast<std::int64_t>(std::floor((aspect + 0.2f) / cell)) + 3;
+        for (std::int64_t i = first; i <= last; ++i) cells.push_back(make_fern_cell(i, h, seed, density));
+    }
+    FernCell at(std::int64_t index) const {
+        const std::int64_t k = index - first;
+        if (k >= 0 && k < static_cast<std::int64_t>(cells.size())) return cells[static_cast<std::size_t>(k)];
+        return make_fern_cell(index, h, seed, density);
+    }
+};
+
 // Coverage of a row of tree ferns and bushes standing on base_y; ground is the row's ground
 // line at x.
-float fern_row_coverage(float px, float x, float y, float base_y, float ground, float h, std::uint32_t seed,
-                        float density) {
+float fern_row_coverage(float px, float x, float y, float base_y, float ground, const FernCells& row) {
+    const float h = row.h;
     float best = sat(0.5f - (ground - y) / px);
     if (best >= 1.0f) return best;  // nothing covers more than the ground already does
-    const float cell = 0.8f * h;
-    const float fi = std::floor(x / cell);
+    const float fi = std::floor(x / (0.8f * h));
+    if (!(std::fabs(fi) < 1e9f)) return best;
     for (int k = -2; k <= 2; ++k) {
-        const std::uint32_t i = lattice(fi) + static_cast<std::uint32_t>(k);
-        const float x0 = ((seeded_unit(seed + 1, i) - 0.5f) * 0.7f + fi + static_cast<float>(k) + 0.5f) * cell;
-        if (seeded_unit(seed + 2, i) < density) {
-            const float m = (1.0f + 1.6f * seeded_unit(seed + 4, i)) * h;
-            const float c = (seeded_unit(seed + 3, i) - 0.5f) * 0.5f * m;
+        const FernCell cell = row.at(static_cast<std::int64_t>(fi) + k);
+        const float x0 = cell.x0;
+        if (cell.fern) {
+            const float m = cell.m, c = cell.c;
             const float cx = x0 + c, cy = base_y - m;
             if (y > base_y || y < base_y - m - 0.6f * h) continue;
             if (std::fabs(x - cx) > 1.1f * h && std::fabs(x - x0) > 0.2f * h) continue;
             const float mx = x0 + 0.4f * c, my = base_y - 0.5f * m;
             const float d_trunk =
-                std::fmin(segment_distance(x, y, x0, base_y, mx, my), segment_distance(x, y, mx, my, cx, cy)) -
-                0.032f * h;
-            best = std::fmax(best, sat(0.5f - d_trunk / px));
-            for (std::uint32_t f = 0; f < 9; ++f) {
-                const float fk = static_cast<float>(f);
-                const float S = -PI * (0.08f + 0.105f * fk) + (seeded_unit(seed + 5, 13u * i + f) - 0.5f) * 0.3f;
-                const float R = (0.6f + 0.3f * seeded_unit(seed + 6, 7u * i + f)) * h;
-                const float v = (0.55f + 0.3f * std::fabs(fk / 8.0f - 0.5f)) * R;
-                const float rc = R * std::cos(S), rs = R * std::sin(S);
+                minf(segment_distance(x, y, x0, base_y, mx, my), segment_distance(x, y, mx, my, cx, cy)) - 0.032f * h;
+            best = maxf(best, sat(0.5f - d_trunk / px));
+            // Nothing of a frond reaches a pixel beyond its widest leaflet and the edge.
+            const float reach = 0.075f * h + px;
+            if (x < cx + cell.tree_lo_dx - reach || x > cx + cell.tree_hi_dx + reach ||
+                y < cy + cell.tree_lo_dy - reach || y > cy + cell.tree_hi_dy + reach)
+                continue;
+            for (int f = 0; f < 9; ++f) {
+                if (x < cx + cell.lo_dx[f] - reach || x > cx + cell.hi_dx[f] + reach || y < cy + cell.lo_dy[f] - reach ||
+                    y > cy + cell.hi_dy[f] + reach)
+                    continue;
                 float qx[5], qy[5];
-                float lo_x = cx, hi_x = cx, lo_y = cy, hi_y = cy;
                 for (int j = 0; j < 5; ++j) {
                     const float t = 0.25f * static_cast<float>(j);
-                    qx[j] = cx + rc * t;
-                    qy[j] = cy + rs * t + v * t * t;
-                    lo_x = std::fmin(lo_x, qx[j]);
-                    hi_x = std::fmax(hi_x, qx[j]);
-                    lo_y = std::fmin(lo_y, qy[j]);
-                    hi_y = std::fmax(hi_y, qy[j]);
+                    qx[j] = cx + cell.rc[f] * t;
+                    qy[j] = cy + cell.rs[f] * t + cell.v[f] * t * t;
                 }
-                // Nothing of the frond reaches a pixel beyond its widest leaflet and the edge.
-                const float reach = 0.075f * h + px;
-                if (x < lo_x - reach || x > hi_x + reach || y < lo_y - reach || y > hi_y + reach) continue;
                 for (int j = 0; j < 4; ++j) {
                     const float ex = qx[j + 1] - qx[j], ey = qy[j + 1] - qy[j];
-                    const float len2 = std::fmax(ex * ex + ey * ey, 1e-12f);
-                    const float s = sat(((x - qx[j]) * ex + (y - qy[j]) * ey) / len2);
-                    const float dx = x - (qx[j] + ex * s), dy = y - (qy[j] + ey * s);
-                    const float tau = (static_cast<float>(j) + s) / 4.0f;
+                    const float len2 = maxf(ex * ex + ey * ey, 1e-12f);
+                    const float sp = sat(((x - qx[j]) * ex + (y - qy[j]) * ey) / len2);
+                    const float dx = x - (qx[j] + ex * sp), dy = y - (qy[j] + ey * sp);
+                    const float tau = (static_cast<float>(j) + sp) / 4.0f;
                     const float half = (1.0f - 0.75f * tau) * 0.075f * h *
-                                       (0.55f + 0.45f * std::fabs(std::sin(38.0f * tau + fk)));
-                    best = std::fmax(best, sat(0.5f - (std::sqrt(dx * dx + dy * dy) - half) / px));
+                                       (0.55f + 0.45f * std::fabs(std::sin(38.0f * tau + cell.fk[f])));
+                    best = maxf(best, sat(0.5f - (std::sqrt(dx * dx + dy * dy) - half) / px));
                 }
             }
         } else {
-            const float r = (0.4f + 0.35f * seeded_unit(seed + 7, i)) * h;
-            const float by = base_y - (0.9f + 0.6f * seeded_unit(seed + 8, i)) * r;
-            const float dx = x - x0, dy = 1.2f * (y - by);
-            best = std::fmax(best, sat(0.5f - (std::sqrt(dx * dx + dy * dy) - r) / px));
+            const float dx = x - x0, dy = 1.2f * (y - (base_y - cell.bush_lift));
+            best = maxf(best, sat(0.5f - (std::sqrt(dx * dx + dy * dy) - cell.bush_r) / px));
         }
     }
     return best;
 }
 
-Rgb fern_row(const FernithParams& p, Rgb c, float x, float y, const FernRow& row, float ground, Rgb colour) {
+Rgb fern_row(const FernithParams& p, Rgb c, float x, float y, const FernRow& row, const FernCells& cells, float ground,
+             Rgb colour) {
     if (y < row.base_y - 2.8f * row.height) return c;
-    const float l = fern_row_coverage(p.px_size, x, y, row.base_y, ground, row.height, row.seed, row.density);
+    const float l = fern_row_coverage(p.px_size, x, y, row.base_y, ground, cells);
     if (!(l > 0.0f)) return c;
     const float h = 0.35f * sstep(sat((y - (row.base_y - 0.6f * row.height)) / (0.03f + 0.6f * row.height)));
     return mix(c, mix(colour, p.horizon, h), sat(l));
 }
 
 Rgb mist_band(const FernithParams& p, Rgb c, float x, float y, float level, float strength) {
-    const float cover = sstep(sat((level + 0.012f - y) / 0.016f)) * std::exp(-std::fmax(level - y, 0.0f) / 0.035f);
+    const float cover = sstep(sat((level + 0.012f - y) / 0.016f)) * std::exp(-maxf(level - y, 0.0f) / 0.035f);
     if (cover == 0.0f) return c;
     const float n = fractal_noise_2d(3.0f * x, 16.0f * y, 3, 81) - 0.5f;
     return mix(c, p.mist, sat(((n + 0.5f) * 0.25f + 0.75f) * cover * strength));
@@ -170,7 +246,7 @@ Rgb shade_fernith_sky(const FernithParams& p, const FernithColumn& col, float x,
 
     // The volcano's plume, leaning left as it climbs.
     if (0.33f - y > -0.01f) {
-        const float A = std::fmax(0.33f - y, 0.0f);
+        const float A = maxf(0.33f - y, 0.0f);
         const float o = x - 0.74f * a + 0.9f * A + 2.2f * A * A + (fractal_noise_1d(9.0f * A, 3, 72) - 0.5f) * 0.4f * A;
         const float w = 0.45f * A + 0.012f;
         const float e = std::exp(-1.3f * (o / w) * (o / w));
@@ -178,7 +254,7 @@ Rgb shade_fernith_sky(const FernithParams& p, const FernithColumn& col, float x,
         if (e * 1.45f > 0.45f) {
             const float H = fractal_noise_2d(7.0f * x + 3.0f * A, 6.0f * y, 5, 71);
             const float j = sat(e * (1.1f * H + 0.35f) - 0.45f);
-            const float opacity = sat(0.45f * j * sstep(std::fmin((A + 0.01f) / 0.03f, 1.0f)) *
+            const float opacity = sat(0.45f * j * sstep(minf((A + 0.01f) / 0.03f, 1.0f)) *
                                       sstep(sat((A - 0.32f) / -0.27f)));
             c = mix(c, p.plume, opacity);
         }
@@ -192,9 +268,9 @@ Rgb shade_fernith_sky(const FernithParams& p, const FernithColumn& col, float x,
     }
     c = haze(c, y, col.hills, col.hills, p.hills, p.horizon, 0.6f, p.horizon, 0.0f, px);
     c = mist_band(p, c, x, y, 0.56f, 0.7f);
-    c = fern_row(p, c, x, y, FAR_ROW, col.far_ground, p.far_row);
+    c = fern_row(p, c, x, y, FAR_ROW, *p.far_cells, col.far_ground, p.far_row);
     c = mist_band(p, c, x, y, 0.61f, 0.6f);
-    c = fern_row(p, c, x, y, NEAR_ROW, col.near_ground, p.near_row);
+    c = fern_row(p, c, x, y, NEAR_ROW, *p.near_cells, col.near_ground, p.near_row);
     return c;
 }
 
@@ -205,9 +281,8 @@ Rgb shade_fernith(const FernithParams& p, const FernithColumn& col, float x, flo
     const float q = 0.06f / (d + 0.004f);
     const float u = (x - a / 2.0f) * q;
     const float n = fractal_noise_2d(2.5f * u, 7.0f * q, 3, 111) - 0.5f;
-    const float rx = x + 0.002f * n;
-    const Rgb ref =
-        shade_fernith_sky(p, fernith_column(p, rx), rx, std::fmax(0.0f, (0.655f - d) + (4.0f * d + 0.2f) * 0.01f * n));
+    const float rx = x + 0.002f * n, ry = maxf(0.0f, (0.655f - d) + (4.0f * d + 0.2f) * 0.01f * n);
+    const Rgb ref = shade_fernith_sky(p, fernith_column(p, rx, ry), rx, ry);
     const float s = sstep(sat((fractal_noise_2d(3.0f * u, 60.0f * q, 2, 113) - 0.68f) / 0.17f));
     Rgb w = mix(0.9f * ref, mix(p.foliage_dark, p.zenith, 0.25f), sat(1.6f * d));
     w += s * 0.06f * (1.0f - 0.6f * p.sky.night) * mix(p.horizon, WHITE, 0.4f);
@@ -227,9 +302,9 @@ Rgb fernith_second(const FernithParams& p, const BankColumn& col, Rgb c, float x
     const float px = p.px_size, a = p.aspect, eg = p.evening_glow;
     if (col.u > 0.0f) {
         const float base = 1.06f - 0.12f * col.u;
-        const float l = fern_row_coverage(px, x, y, base, col.bank_ground, BANK_ROW.height, BANK_ROW.seed, 1.0f);
+        const float l = fern_row_coverage(px, x, y, base, col.bank_ground, *p.bank_cells);
         c = mix(c, mix(mix(p.foliage_dark, p.foliage, 0.027999997f), p.horizon, 0.00924f),
-                sstep(std::fmin(col.u / 0.2f, 1.0f)) * l);
+                sstep(minf(col.u / 0.2f, 1.0f)) * l);
     }
     const CampfireSample fire = shade_campfire(x, y, 0.33f * a, 0.905f, 0.03f, px);
     const float f = (0.9f * eg + 0.4f) * fire.glow;
@@ -264,7 +339,7 @@ Rgb fernith_second(const FernithParams& p, const BankColumn& col, Rgb c, float x
 // A quad between two points with a width at each end.
 void stroke(Mesh& mesh, float x0, float y0, float x1, float y1, float w0, float w1, Rgba colour) {
     const float dx = x1 - x0, dy = y1 - y0;
-    const float len = std::fmax(std::sqrt(dx * dx + dy * dy), 0.0001f);
+    const float len = maxf(std::sqrt(dx * dx + dy * dy), 0.0001f);
     const float nx = -dy / len, ny = dx / len;
     const Vertex a = vertex(x0 + nx * 0.5f * w0, y0 + ny * 0.5f * w0, colour);
     const Vertex b = vertex(x0 - nx * 0.5f * w0, y0 - ny * 0.5f * w0, colour);
@@ -324,9 +399,9 @@ void tapered_curve(Mesh& mesh, float root_x, float angle, float length, Rgb stem
         const float w = (1.0f - 0.7f * v) * 0.012f * length;
         stroke(mesh, px, py, x, y, w, w, sc);
         const float dx = x - px, dy = y - py;
-        const float len = std::fmax(std::sqrt(dx * dx + dy * dy), 0.0001f);
+        const float len = maxf(std::sqrt(dx * dx + dy * dy), 0.0001f);
         const float ex = dx / len, ey = dy / len, nx = -ey, ny = ex;
-        const float Q = (0.4f + 0.6f * std::fmin(4.0f * v, 1.0f)) * std::pow(1.0f - v, 0.7f) * 0.17f * length;
+        const float Q = (0.4f + 0.6f * minf(4.0f * v, 1.0f)) * std::pow(1.0f - v, 0.7f) * 0.17f * length;
         for (const float side : {1.0f, -1.0f})
             mesh.tri(vertex(px, py, sc), vertex(x, y, sc),
                      vertex(x + Q * (0.6f * ex + side * nx), y + Q * (0.6f * ey + side * ny) + 0.25f * Q, tc));
@@ -364,10 +439,17 @@ bool paint_fernith(const PaintJob& job) {
     p.hills = mix(p.foliage, p.horizon, 0.59584f);
     p.mist = mix(p.horizon, {1.0f, 0.95686275f, 0.8784314f}, sat(0.15f * p.sky.day));
     for (const auto& [row, colour] : {std::pair{FAR_ROW, &p.far_row}, std::pair{NEAR_ROW, &p.near_row}}) {
-        const float A = sstep(std::fmin(row.haze / 0.6f, 1.0f));
-        const float C = std::fmin(0.1f * row.haze + 0.9f * row.haze * row.haze, 1.0f);
+        const float A = sstep(minf(row.haze / 0.6f, 1.0f));
+        const float C = minf(0.1f * row.haze + 0.9f * row.haze * row.haze, 1.0f);
         *colour = mix(mix(p.foliage_dark, p.foliage, A), p.horizon, C);
     }
+
+    const FernCells far_cells(FAR_ROW.height, FAR_ROW.seed, FAR_ROW.density, a);
+    const FernCells near_cells(NEAR_ROW.height, NEAR_ROW.seed, NEAR_ROW.density, a);
+    const FernCells bank_cells(BANK_ROW.height, BANK_ROW.seed, BANK_ROW.density, a);
+    p.far_cells = &far_cells;
+    p.near_cells = &near_cells;
+    p.bank_cells = &bank_cells;
 
     const std::vector<FernithColumn> columns =
         column_table<FernithColumn>(job.width, job.px_size, [&](float x) { return fernith_column(p, x); });
@@ -418,7 +500,7 @@ bool paint_fernith(const PaintJob& job) {
     }
     ok = rasterize(image, mesh.vertices, job.threads) && ok;
     mesh = Mesh{};
-    return finish_image(image, {0.4f, 0.8f, 0.24f, 0.016f}, job.out, job.threads) && ok;
+    return finish_job(job, image, {0.4f, 0.8f, 0.24f, 0.016f}) && ok;
 }
 
 }  // namespace tx::paint

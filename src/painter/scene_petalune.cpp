@@ -62,10 +62,10 @@ PetaluneColumn petalune_column(const PetaluneScene& s, float x) {
     const float a = s.aspect;
     const float d = std::fabs(x - s.peak_x) / 0.74f;
     if (d < 1.0f) {
-        const float Z = std::fmin(std::pow(1.0f - d, 1.9f) / 0.88f, 1.0f);
+        const float Z = minf(std::pow(1.0f - d, 1.9f) / 0.88f, 1.0f);
         c.mountain = 0.65f - Z * (0.65f - s.peak_y) + (1.0f - Z) * 0.0015f * one_octave(70.0f * x, 5);
     }
-    const float h = std::fmax(sstep((x - 0.6f * a) / (-0.55f * a)), 0.8f * sstep((x - 0.62f * a) / (0.38f * a)));
+    const float h = maxf(sstep((x - 0.6f * a) / (-0.55f * a)), 0.8f * sstep((x - 0.62f * a) / (0.38f * a)));
     c.l1 = 0.63f - (0.6f + 0.4f * fractal_noise_1d(2.5f * x, 3, 51)) * (0.025f + 0.09f * h);
     c.t1 = scrub_line(x, c.l1, 0.03f, 53);
     c.hn = sstep((x - 0.5f * a) / (-0.5f * a));
@@ -110,7 +110,7 @@ Rgb petalune_background(const PetaluneScene& s, const PetaluneColumn& col, float
     c = haze(c, y, col.t1, col.l1, s.far_tone, s.horizon, 0.5f, s.far_tint, 0.25f * s.sky.day, px);
     if (col.hn > 0.0f)
         c = haze(c, y, col.t2, col.l2, s.near_tone, s.near_far, 0.45f, s.near_tint, 0.35f * s.sky.day, px);
-    if (y > std::fmin(col.t1, col.t2) && night < 1.0f) {
+    if (y > minf(col.t1, col.t2) && night < 1.0f) {
         const float k = 0.07f * (1.0f - night) * sstep((fractal_noise_2d(160.0f * x, 160.0f * y, 2, 71) - 0.7f) / 0.15f);
         c += k * rgb8(255, 224, 236);
     }
@@ -134,7 +134,7 @@ Rgb shade_petalune(const PetaluneScene& s, const PetaluneColumn& col, const Bank
         const float q = fractal_noise_2d(2.0f * X, 7.0f * k, 3, 91) - 0.5f;
         const float rx = x + 0.002f * q;
         const Rgb r = petalune_background(s, petalune_column(s, rx), rx,
-                                          std::fmax(0.64f - d + 0.01f * (4.0f * d + 0.2f) * q, 0.0f));
+                                          maxf(0.64f - d + 0.01f * (4.0f * d + 0.2f) * q, 0.0f));
         c = mix(0.9f * r, mix(s.hill_shade, s.zenith, 0.35f), sat(1.4f * d));
         const float g = sstep((fractal_noise_2d(3.0f * X, 60.0f * k, 2, 93) - 0.68f) / 0.17f);
         c += 0.07f * g * (1.0f - 0.6f * night) * mix(s.horizon, WHITE, 0.4f);
@@ -183,7 +183,7 @@ bool paint_petalune(const PaintJob& job) {
         const float B = 1.03f - 0.3f * std::pow(aL, 1.4f) - 0.2f * std::pow(aR, 1.4f);
         const float Tc = scrub_line(x, B, 0.11f, 101);
         b.any = true;
-        b.top = 1.05f + (Tc - 1.05f) * sstep(std::fmax(aL, aR) / 0.3f);
+        b.top = 1.05f + (Tc - 1.05f) * sstep(maxf(aL, aR) / 0.3f);
         return b;
     });
     FloatImage image = new_image(job);
@@ -205,7 +205,7 @@ bool paint_petalune(const PaintJob& job) {
     }
     ok = rasterize(image, mesh.vertices, job.threads) && ok;
     mesh = Mesh{};
-    return finish_image(image, {0.35f, 0.82f, 0.22f, 0.016f}, job.out, job.threads) && ok;
+    return finish_job(job, image, {0.35f, 0.82f, 0.22f, 0.016f}) && ok;
 }
 
 }  // namespace tx::paint

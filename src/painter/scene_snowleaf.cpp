@@ -156,9 +156,9 @@ Rgb winter_far(const SnowleafParams& p, const FarColumn& col, float x, float y) 
 // Posts every `spacing` from `origin` standing from top down, and two rails.
 float fence_distance(float x, float y, float origin, float spacing, float b) {
     const float post = origin + spacing * std::round((x - origin) / spacing);
-    const float d_post = std::fmax(std::fabs(x - post) - 0.00315f, (b - 0.045f) - y);
-    const float d_rail = std::fmin(std::fabs(y - (b - 0.0351f)) - 0.0027f, std::fabs(y - (b - 0.0189f)) - 0.0027f);
-    return std::fmin(d_post, d_rail);
+    const float d_post = maxf(std::fabs(x - post) - 0.00315f, (b - 0.045f) - y);
+    const float d_rail = minf(std::fabs(y - (b - 0.0351f)) - 0.0027f, std::fabs(y - (b - 0.0189f)) - 0.0027f);
+    return minf(d_post, d_rail);
 }
 
 Rgb shade_winter(const SnowleafParams& p, const SnowleafColumn& col, float x, float y) {
@@ -172,7 +172,7 @@ Rgb shade_winter(const SnowleafParams& p, const SnowleafColumn& col, float x, fl
         const float u = 2.0f * (x - a / 2.0f) * q;
         const float n = fractal_noise_2d(u, 8.0f * q, 3, 111) - 0.5f;
         const float rx = x + 0.0015f * n;
-        const Rgb ref = winter_far(p, far_column(p, rx), rx, std::fmax(0.0f, (0.6f - d) + (4.0f * d + 0.2f) * 0.008f * n));
+        const Rgb ref = winter_far(p, far_column(p, rx), rx, maxf(0.0f, (0.6f - d) + (4.0f * d + 0.2f) * 0.008f * n));
         const float s = 0.06f * sstep(sat((fractal_noise_2d(u, 70.0f * q, 2, 113) - 0.62f) / 0.18f));
         c = mix(0.85f * ref, mix({0.10980392f, 0.101960786f, 0.26666668f}, p.zenith, 0.3f), sat(2.2f * d)) +
             s * mix(p.horizon, WHITE, 0.4f);
@@ -182,7 +182,7 @@ Rgb shade_winter(const SnowleafParams& p, const SnowleafColumn& col, float x, fl
     if (y > G - px) {
         const float A = (1.0f - 0.5f * eg) * 0.25f *
                         sstep(sat((0.5f * gradient_noise(500.0f * x, 500.0f * y, 123) + 0.5f - 0.82f) / 0.08f));
-        const float w = 0.25f * sstep(std::fmin((y - G) / 0.25f, 1.0f));
+        const float w = 0.25f * sstep(minf((y - G) / 0.25f, 1.0f));
         const float K = 0.5f * window_glow(p.winter_cabin, x, y);
         const Rgb snow = mix(S, 0.78f * S, w) + Rgb{A, A, A} + K * WARM;
         c = mix(c, snow, sat(0.5f - (G - y) / px));
@@ -213,14 +213,14 @@ Rgb shade_winter(const SnowleafParams& p, const SnowleafColumn& col, float x, fl
     }
     c += 0.6f * g * WARM;
     if (std::fabs(x - X) <= 0.011f + px) {
-        const float d_box = std::fmax(std::fabs(x - X) - 0.0077f, std::fabs(y - Y) - 0.0099f);
+        const float d_box = maxf(std::fabs(x - X) - 0.0077f, std::fabs(y - Y) - 0.0099f);
         if (d_box < px) {
             c = mix(c, p.lantern, coverage(d_box, px));
         } else {
             const float d_pole = max3(std::fabs(x - X) - 0.00275f, Y - y, y - (H + 0.004f));
             const float d_cap =
                 triangle_distance(x, y, X - 0.011f, Y - 0.0088f, X + 0.011f, Y - 0.0088f, X, Y - 0.0198f);
-            const float d = std::fmin(d_pole, d_cap);
+            const float d = minf(d_pole, d_cap);
             if (d < px) c = mix(c, Tr, coverage(d, px));
         }
     }
@@ -262,15 +262,15 @@ Rgb shade_autumn(const SnowleafParams& p, const SnowleafColumn& col, float x, fl
     const float X = 0.56f * a;
     if (std::fabs(x - X) <= 0.15f && 0.515f <= y && y <= 0.86f + px) {
         const float dx = x - X, ax = std::fabs(dx);
-        const float d_coat = std::fmin(std::fmax(ax - 0.09f, std::fabs(y - 0.656f) - 0.012f),
-                                       std::fmax(triangle_distance(x, y, X - 0.051f, 0.644f, X + 0.051f, 0.644f, X, 0.764f),
+        const float d_coat = minf(maxf(ax - 0.09f, std::fabs(y - 0.656f) - 0.012f),
+                                       maxf(triangle_distance(x, y, X - 0.051f, 0.644f, X + 0.051f, 0.644f, X, 0.764f),
                                                  0.638f - y));
-        const float d_pole = std::fmax(ax - 0.006f, 0.59f - y);
-        const float d_arms = std::fmax(ax - 0.108f, std::fabs(y - 0.656f) - 0.0048f);
+        const float d_pole = maxf(ax - 0.006f, 0.59f - y);
+        const float d_arms = maxf(ax - 0.108f, std::fabs(y - 0.656f) - 0.0048f);
         const float d_head = std::sqrt(dx * dx + (y - 0.608f) * (y - 0.608f)) - 0.0255f;
-        const float d_hat = std::fmin(triangle_distance(x, y, X - 0.024f, 0.59f, X + 0.024f, 0.59f, X + 0.006f, 0.536f),
-                                      std::fmax(ax - 0.048f, std::fabs(y - 0.59f) - 0.0042f));
-        const float d_hands = std::fmax(std::fabs(ax - 0.099f) - 0.009f, std::fabs(y - 0.656f) - 0.015f);
+        const float d_hat = minf(triangle_distance(x, y, X - 0.024f, 0.59f, X + 0.024f, 0.59f, X + 0.006f, 0.536f),
+                                      maxf(ax - 0.048f, std::fabs(y - 0.59f) - 0.0042f));
+        const float d_hands = maxf(std::fabs(ax - 0.099f) - 0.009f, std::fabs(y - 0.656f) - 0.015f);
         bool chosen = false;
         Rgb colour;
         float d = 0.0f;
@@ -281,7 +281,7 @@ Rgb shade_autumn(const SnowleafParams& p, const SnowleafColumn& col, float x, fl
         };
         const Rgb wood{0.2901961f, 0.18039216f, 0.16470589f};
         if (d_coat < px) choose(d_coat, p.coat);
-        else if (std::fmin(d_pole, d_arms) < px) choose(std::fmin(d_pole, d_arms), wood);
+        else if (minf(d_pole, d_arms) < px) choose(minf(d_pole, d_arms), wood);
         if (d_hat < px) choose(d_hat, {0.22745098f, 0.16470589f, 0.16470589f});
         else if (d_head < px) choose(d_head, {0.84705883f, 0.72156864f, 0.5411765f});
         else if (d_hands < px) choose(d_hands, {0.9098039f, 0.7529412f, 0.3764706f});
@@ -294,7 +294,7 @@ Rgb shade_autumn(const SnowleafParams& p, const SnowleafColumn& col, float x, fl
         const float u = (x - PX) / (1.25f * r), v = (y - PY) / r;
         if (!(std::fabs(u) <= 1.3f && v >= -1.6f && v <= 1.2f)) continue;
         const float d_body = (std::sqrt(u * u + v * v) - 1.0f) * r;
-        const float d_stem = std::fmax(std::fabs(x - PX - 0.1f * r) - 0.12f * r, std::fabs(y - (PY - 1.15f * r)) - 0.25f * r);
+        const float d_stem = maxf(std::fabs(x - PX - 0.1f * r) - 0.12f * r, std::fabs(y - (PY - 1.15f * r)) - 0.25f * r);
         Rgb colour;
         float d;
         if (d_stem < d_body) {
@@ -367,10 +367,10 @@ bool paint_snowleaf(const PaintJob& job) {
     p.autumn_tint = mix(mix(p.horizon, WHITE, 0.4f), {1.0f, 0.627451f, 0.72156864f}, sat(0.5f * eg));
     for (int i = 0; i < 2; ++i) {
         const float h = RANGES[i].haze;
-        const float W = sstep(std::fmin(h / 0.6f, 1.0f));
+        const float W = sstep(minf(h / 0.6f, 1.0f));
         const Rgb R = Rgb{0.14117648f, 0.11764706f, 0.2901961f} + W * Rgb{0.2745098f, 0.23529413f, 0.36862746f};
         p.range_snow[i] = mix(p.snow, p.horizon, 0.35f * h);
-        p.range_rock[i] = mix(R, p.horizon, std::fmin(0.1f * h + 0.9f * h * h, 1.0f));
+        p.range_rock[i] = mix(R, p.horizon, minf(0.1f * h + 0.9f * h * h, 1.0f));
     }
     p.ridge_rock = mix({0.1743464f, 0.17729665f, 0.3761801f}, p.horizon, 0.14525f);
     p.fir_foliage = mix({0.22745098f, 0.2901961f, 0.47843137f}, p.horizon, 0.2f);
@@ -450,7 +450,7 @@ bool paint_snowleaf(const PaintJob& job) {
     }
     ok = rasterize(image, mesh.vertices, job.threads) && ok;
     mesh = Mesh{};
-    return finish_image(image, {0.45f, 0.8f, 0.24f, 0.014f}, job.out, job.threads) && ok;
+    return finish_job(job, image, {0.45f, 0.8f, 0.24f, 0.014f}) && ok;
 }
 
 }  // namespace tx::paint

@@ -81,17 +81,17 @@ float cat_distance(float x, float y, float x0, float yt) {
         {0.0133f, 0.0147f, 0.0147f}, {0.0252f, 0.0105f, 0.0119f}, {0.0364f, 0.00945f, 0.0084f}};
     for (const auto& e : ELLIPSES) {
         const float ex = (x - x0) / e[1], ey = (y - (yt - e[0])) / e[2];
-        d = std::fmin(d, 0.007f * (ex * ex + ey * ey - 1.0f));
+        d = minf(d, 0.007f * (ex * ex + ey * ey - 1.0f));
     }
     for (const float side : {1.0f, -1.0f})
-        d = std::fmin(d, triangle_distance(x, y, x0 - side * 0.0028f, yt - 0.042f, x0 - side * 0.0077f, yt - 0.0483f,
+        d = minf(d, triangle_distance(x, y, x0 - side * 0.0028f, yt - 0.042f, x0 - side * 0.0077f, yt - 0.0483f,
                                            x0 - side * 0.00875f, yt - 0.0385f));
     float px = 0.0f, py = 0.0f;
     for (int k = 0; k <= 8; ++k) {
         const float fk = static_cast<float>(k);
         const float u = 1.0f - fk / 8.0f;
         const float qx = x0 + 0.02975f - 0.0021875f * fk, qy = yt - 0.021f + 0.01925f * (1.0f - u * u);
-        if (k > 0) d = std::fmin(d, segment_distance(x, y, px, py, qx, qy) - 0.00245f);
+        if (k > 0) d = minf(d, segment_distance(x, y, px, py, qx, qy) - 0.00245f);
         px = qx;
         py = qy;
     }
@@ -169,10 +169,10 @@ Rgb shade_verdel(const VerdelScene& s, const VerdelColumn& col, float x, float y
     const float fb = g + 0.06f;
     if (fb - 0.055f <= y && y <= fb + px && 0.22f * a <= x && x <= 0.78f * a) {
         const float k = std::round((x - 0.22f * a) / 0.08f);
-        const float d_post = std::fmax(std::fabs(x - (0.22f * a + 0.08f * k)) - 0.0035f, (fb - 0.05f) - y);
+        const float d_post = maxf(std::fabs(x - (0.22f * a + 0.08f * k)) - 0.0035f, (fb - 0.05f) - y);
         const float d_rail1 = std::fabs(y - (fb - 0.039f)) - 0.003f;
         const float d_rail2 = std::fabs(y - (fb - 0.021f)) - 0.003f;
-        const float d = std::fmin(d_post, std::fmin(d_rail1, d_rail2));
+        const float d = minf(d_post, minf(d_rail1, d_rail2));
         if (d < px) c = mix(c, s.fence, coverage(d, px));
     }
 
@@ -197,10 +197,10 @@ Rgb shade_verdel(const VerdelScene& s, const VerdelColumn& col, float x, float y
         c = before;
         // Every part lies within 0.012 of the post's axis.
         if (std::fabs(x - x0) <= 0.012f + px) {
-            const float d = std::fmin(max3(std::fabs(x - x0) - 0.003f, yc - y, y - yb),
+            const float d = minf(max3(std::fabs(x - x0) - 0.003f, yc - y, y - yb),
                                       triangle_distance(x, y, x0 - 0.012f, yc - 0.0096f, x0, yc - 0.0216f,
                                                         x0 + 0.012f, yc - 0.0096f));
-            const float dg = std::fmax(std::fabs(x - x0) - 0.0084f, std::fabs(y - yc) - 0.0108f);
+            const float dg = maxf(std::fabs(x - x0) - 0.0084f, std::fabs(y - yc) - 0.0108f);
             if (dg < px)
                 c = mix(before, mix(1.4f * s.fence, rgb8(255, 226, 160), sat(eg)), coverage(dg, px));
             else if (d < px)
@@ -288,7 +288,7 @@ bool paint_verdel(const PaintJob& job) {
     }
     ok = rasterize(image, mesh.vertices, job.threads) && ok;
     mesh = Mesh{};
-    return finish_image(image, {0.45f, 0.8f, 0.22f, 0.014f}, job.out, job.threads) && ok;
+    return finish_job(job, image, {0.45f, 0.8f, 0.22f, 0.014f}) && ok;
 }
 
 }  // namespace tx::paint

@@ -6,21 +6,21 @@
 namespace tx::paint {
 namespace {
 
-float max4(float a, float b, float c, float d) { return std::fmax(std::fmax(a, b), std::fmax(c, d)); }
+float max4(float a, float b, float c, float d) { return maxf(maxf(a, b), maxf(c, d)); }
 
 }  // namespace
 
 float segment_distance(float x, float y, float ax, float ay, float bx, float by) {
     const float ex = bx - ax, ey = by - ay;
-    const float len2 = std::fmax(ex * ex + ey * ey, 1e-12f);
+    const float len2 = maxf(ex * ex + ey * ey, 1e-12f);
     const float t = sat(((x - ax) * ex + (y - ay) * ey) / len2);
     const float dx = x - (ax + ex * t), dy = y - (ay + ey * t);
     return std::sqrt(dx * dx + dy * dy);
 }
 
 float triangle_distance(float x, float y, float ax, float ay, float bx, float by, float cx, float cy) {
-    const float d = std::fmin(segment_distance(x, y, ax, ay, bx, by),
-                              std::fmin(segment_distance(x, y, bx, by, cx, cy), segment_distance(x, y, cx, cy, ax, ay)));
+    const float d = minf(segment_distance(x, y, ax, ay, bx, by),
+                              minf(segment_distance(x, y, bx, by, cx, cy), segment_distance(x, y, cx, cy, ax, ay)));
     const float s0 = (bx - ax) * (y - ay) - (by - ay) * (x - ax);
     const float s1 = (cx - bx) * (y - by) - (cy - by) * (x - bx);
     const float s2 = (ax - cx) * (y - cy) - (ay - cy) * (x - cx);
@@ -40,17 +40,17 @@ ShapeSample shade_cabin(const CabinShape& cabin, float x, float y, float px_size
     const float d_chim =
         cabin.chimney == 1 ? max3(std::fabs(x - (cabin.x + 0.24f * w)) - 0.07f * w, ct - y, y - el) : 1.0f;
     const float d_wall = max3(std::fabs(dx) - 0.5f * w, eave - y, y - base);
-    const float d = std::fmin(d_roof, std::fmin(d_chim, d_wall));
+    const float d = minf(d_roof, minf(d_chim, d_wall));
     if (d > px_size) return out;
     out.hit = true;
     out.alpha = coverage(d, px_size);
     Rgb c;
-    if (d_roof < px_size && !(std::fmin(d_chim, d_wall) + 0.5f * px_size < d_roof)) {
+    if (d_roof < px_size && !(minf(d_chim, d_wall) + 0.5f * px_size < d_roof)) {
         c = cabin.roof * (0.92f + 0.08f * (0.5f + 0.5f * std::sin(400.0f * y)));
         const float e = half - std::fabs(dx), dy = y - ridge;
         const float u0 = (0.5f * hr - dy - 0.3f * e) / (0.3f * hr);
         const float u1 = (0.35f * hr - 0.6f * dy - 6.0f * hr * e / w) / (0.2f * hr);
-        const float s = sat(std::fmin(std::fmax(sstep(u0), sstep(u1)) * cabin.snow, cabin.snow));
+        const float s = sat(minf(maxf(sstep(u0), sstep(u1)) * cabin.snow, cabin.snow));
         c = mix(c, cabin.snow_color, s);
         const float f = sstep((y - el + 0.05f * hr) / (0.11f * hr));
         c = mix(c, 0.75f * c, f);
@@ -95,7 +95,7 @@ ShapeSample shade_tree(float x, float y, float centre_x, float base_y, float siz
         const float a = static_cast<float>(k) * 3.14159265f / 3.0f + seeded_unit(seed, k);
         const float r = (0.55f + 0.2f * seeded_unit(seed + 1, k)) * s;
         const float ex = dx - 0.5f * s * std::cos(a), ey = 1.1f * (dy - 0.35f * s * std::sin(a));
-        d_crown = std::fmin(d_crown, std::sqrt(ex * ex + ey * ey) - r);
+        d_crown = minf(d_crown, std::sqrt(ex * ex + ey * ey) - r);
     }
     const float d_trunk = segment_distance(x, y, centre_x, base_y, centre_x + 0.02f * size, cy) - 0.035f * size;
     if (d_trunk < px_size && d_trunk < d_crown) {
@@ -163,7 +163,7 @@ float scrub_line(float x, float base_y, float scale, std::uint32_t seed) {
         const float ddx = x - cx;
         if (!(std::fabs(ddx) < r)) continue;
         const float lift = scale * (0.1f + 0.5f * seeded_unit(seed + 3, i));
-        top = std::fmin(top, base_y - lift - 0.85f * std::sqrt(r * r - ddx * ddx));
+        top = minf(top, base_y - lift - 0.85f * std::sqrt(r * r - ddx * ddx));
     }
     return top;
 }
@@ -182,7 +182,7 @@ float jagged_peaks(float x, float ridge_y, float size, std::uint32_t seed) {
         if (!(b < 0.3f * H)) continue;
         const float beta = 1.0f - b / (0.3f * H);
         const float D = seeded_unit(seed + 3, c) + 4.0f * beta;
-        line = std::fmin(line, ridge_y - (0.9f + 0.1f * (D - std::trunc(D))) * H * beta);
+        line = minf(line, ridge_y - (0.9f + 0.1f * (D - std::trunc(D))) * H * beta);
     }
     return line;
 }
@@ -206,12 +206,12 @@ ShapeSample shade_pine(float x, float y, float centre_x, float base_y, float hei
         const float U = top + 0.7544f * h * sigma;
         const float V = top + (0.2f + 0.68f * sigma) * h + 0.1f * h;
         if (y < U - px_size || y > V + px_size) continue;
-        const float hw = (0.32f + 0.68f * std::fmin(sigma + 1.0f / 6.0f, 1.0f)) * 0.36f * h;
+        const float hw = (0.32f + 0.68f * minf(sigma + 1.0f / 6.0f, 1.0f)) * 0.36f * h;
         const float phi = std::sin(3.0f * seeded_unit(seed, static_cast<std::uint32_t>(i)) + (x - X) / (0.22f * hw));
         const float t = sat((y - U) / (V - U));
         const float gr = g / hw;
         const float Vp = V - 0.09f * h * gr * gr;
-        const float d = std::fmax(g - std::pow(t, 0.85f) * hw * (1.0f - 0.18f * std::fabs(phi)), y - Vp);
+        const float d = maxf(g - std::pow(t, 0.85f) * hw * (1.0f - 0.18f * std::fabs(phi)), y - Vp);
         if (!(d < px_size)) continue;
         if (!needles) {
             m = 0.8f + 0.2f * fractal_noise_2d(300.0f * x, 300.0f * y, 2, seed + 1);

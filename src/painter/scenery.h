@@ -68,7 +68,7 @@ float chimney_smoke(const CabinShape& cabin, float x, float y);
 float window_glow(const CabinShape& cabin, float x, float y);
 
 // max and min of distances; a NaN operand counts as absent.
-inline float max3(float a, float b, float c) { return std::fmax(a, std::fmax(b, c)); }
+inline float max3(float a, float b, float c) { return maxf(a, maxf(b, c)); }
 
 // clamp(0.5 - d / px_size): the coverage of a shape at signed distance d.
 inline float coverage(float d, float px_size) { return sat(0.5f - d / px_size); }

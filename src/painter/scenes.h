@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "base/mesh.h"
@@ -22,7 +23,18 @@ struct PaintJob {
     float level = 0.0f;
     unsigned threads = 1;
     std::span<std::uint8_t> out;  // width x height x 4 bytes
+    // When set, shown the working picture just before the finish stage (tests look for NaN).
+    std::function<void(const FloatImage&)> before_finish;
 };
+
+// Runs the branch of a scene number (5 and above: petalune).
+bool paint_job(std::uint8_t scene, const PaintJob& job);
+
+// The last stage of every branch.
+inline bool finish_job(const PaintJob& job, const FloatImage& image, const FinishParams& params) {
+    if (job.before_finish) job.before_finish(image);
+    return finish_image(image, params, job.out, job.threads);
+}
 
 // Each branch returns whether every stage ran to its end.
 bool paint_verdel(const PaintJob& job);
@@ -32,12 +44,12 @@ bool paint_snowleaf(const PaintJob& job);
 bool paint_dustmere(const PaintJob& job);
 bool paint_petalune(const PaintJob& job);
 
-// A zero-filled working picture of the job's size.
+// A working picture of the job's size for a first shading pass to fill.
 inline FloatImage new_image(const PaintJob& job) {
     FloatImage image;
     image.width = job.width;
     image.height = job.height;
-    image.pixels.assign(job.width * job.height, Rgb{});
+    image.pixels.allocate(job.width * job.height);
     return image;
 }
 

@@ -21,7 +21,7 @@ Sky Sky::at(float hour, float aspect, float base) {
     else if (h >= 17.5f && h < 20.5f) s.night = sstep((h - 17.5f) / 3.0f);
     else if (h >= 4.5f && h < 7.0f) s.night = 1.0f - sstep((h - 4.5f) / 2.5f);
     else s.night = 1.0f;
-    s.twilight = std::fmax(std::fmax(1.0f - std::fabs(h - 6.3f) / 1.6f, 1.0f - std::fabs(h - 18.4f) / 1.8f), 0.0f);
+    s.twilight = maxf(maxf(1.0f - std::fabs(h - 6.3f) / 1.6f, 1.0f - std::fabs(h - 18.4f) / 1.8f), 0.0f);
     const float ec = e < -0.1f ? -0.1f : (e > 1.1f ? 1.1f : e);
     s.sun_x = aspect * (ec * 0.8f + 0.1f);
     s.sun_y = base + 0.035f - base * s.sun_elevation * 0.95f;
@@ -36,7 +36,7 @@ Rgb sky_color(const Sky& sky, float x, float y, float px_size, float horizon, Rg
     Rgb c = mix(zenith, horizon_color, t);
     float tg = 0.0f;
     if (sky.twilight > 0.0f)
-        tg = std::exp(-std::fmax(horizon - y, 0.0f) / 0.1f) * std::exp(-std::fabs(x - sky.sun_x) / 0.9f) *
+        tg = std::exp(-maxf(horizon - y, 0.0f) / 0.1f) * std::exp(-std::fabs(x - sky.sun_x) / 0.9f) *
              sky.twilight * 0.3f;
     float sg = 0.0f, disc = 0.0f;
     if (sky.sun_elevation >= -0.12f) {
@@ -44,7 +44,7 @@ Rgb sky_color(const Sky& sky, float x, float y, float px_size, float horizon, Rg
         const float d = std::sqrt(dx * dx + dy * dy);
         const float v = sstep((sky.sun_elevation + 0.12f) / 0.17f);
         sg = ((0.22f * std::exp(-d / 0.4f) + 0.4f * std::exp(-d / 0.11f)) *
-                  (1.0f - 0.6f * std::fmax(sky.sun_elevation, 0.0f)) +
+                  (1.0f - 0.6f * maxf(sky.sun_elevation, 0.0f)) +
               0.6f * std::exp(-d / (1.8f * sun_radius))) *
              v * 0.38f;
         disc = sat(0.5f - (d - sun_radius) / px_size) * v * 0.95f;
@@ -60,7 +60,7 @@ Rgb sky_color(const Sky& sky, float x, float y, float px_size, float horizon, Rg
 
 Rgb crescent_moon(Rgb c, const Sky& sky, float x, float y, float px_size, float moon_x, float moon_y, float radius,
                   Rgb halo_color, Rgb disc_color) {
-    const float b = sstep((std::fmax(sky.night, 0.5f * sky.twilight) - 0.15f) / 0.45f);
+    const float b = sstep((maxf(sky.night, 0.5f * sky.twilight) - 0.15f) / 0.45f);
     if (b == 0.0f) return c;
     const float dx = x - moon_x, dy = y - moon_y;
     const float d = std::sqrt(dx * dx + dy * dy);
@@ -140,7 +140,7 @@ Rgb haze(Rgb base, float y, float horizon, float ground_y, Rgb near, Rgb far, fl
     if (y < horizon - depth) return base;
     const float a = sat(sstep((y - ground_y - 0.005f) / 0.155f) * far_amount);
     Rgb h = mix(near, far, a);
-    const float g = sat(std::exp(-std::fmax(y - horizon, 0.0f) / (2.5f * depth)) * tint_amount);
+    const float g = sat(std::exp(-maxf(y - horizon, 0.0f) / (2.5f * depth)) * tint_amount);
     h = mix(h, tint, g);
     const float w = sat(0.5f - (horizon - y) / depth);
     return mix(base, h, w);
