@@ -38,6 +38,7 @@ const bool registered = [] {
                     benchmark::RegisterBenchmark(name.c_str(), paint, scene, size.w, size.h, hour, threads)
                         ->Unit(benchmark::kMillisecond)
                         ->UseRealTime()
+                        ->MeasureProcessCPUTime()
                         ->MinTime(0.3);
                 }
     return true;

@@ -93,6 +93,28 @@ bool finish_image(const FloatImage& image, const FinishParams& params, std::span
 
     const float fw = static_cast<float>(w), fh = static_cast<float>(h), fb = static_cast<float>(b);
     const float max_gx = static_cast<float>(bw - 1), max_gy = static_cast<float>(bh - 1);
+    // What depends only on the column, once per picture.
+    struct Column {
+        float u, vig_u, fx;
+        std::uint64_t i0, i1;
+        std::uint32_t cx;
+    };
+    std::vector<Column> columns(w);
+    for (std::uint64_t x = 0; x < w; ++x) {
+        Column& col = columns[x];
+        col.u = static_cast<float>(x) / fw;
+        const float du = col.u - 0.5f;
+        col.vig_u = 1.2f * du * du;
+        col.cx = static_cast<std::uint32_t>(x) * HASH_X;
+        col.i0 = col.i1 = 0;
+        col.fx = 0.0f;
+        if (bloom) {
+            const float gx = tx::clampf((static_cast<float>(x) + 0.5f) / fb - 0.5f, 0.0f, max_gx);
+            col.i0 = static_cast<std::uint64_t>(std::floor(gx));
+            col.i1 = std::min(col.i0 + 1, bw - 1);
+            col.fx = tx::clampf(gx - static_cast<float>(col.i0), 0.0f, 1.0f);
+        }
+    }
     ChunkCursor cursor(chunk_count(h, 16));
     return run_workers(threads, [&] {
         std::uint64_t k = 0;
@@ -113,24 +135,20 @@ bool finish_image(const FloatImage& image, const FinishParams& params, std::span
                     fy = tx::clampf(gy - static_cast<float>(j0), 0.0f, 1.0f);
                 }
                 const float dv = v - 0.5f;
+                const float vig_v = 1.6f * dv * dv;
                 std::uint8_t* row = out.data() + y * w * 4;
                 for (std::uint64_t x = 0; x < w; ++x) {
+                    const Column& col = columns[x];
                     Rgb c = image.pixels[y * w + x];
                     if (bloom) {
-                        const float gx = tx::clampf((static_cast<float>(x) + 0.5f) / fb - 0.5f, 0.0f, max_gx);
-                        const std::uint64_t i0 = static_cast<std::uint64_t>(std::floor(gx));
-                        const std::uint64_t i1 = std::min(i0 + 1, bw - 1);
-                        const float fx = tx::clampf(gx - static_cast<float>(i0), 0.0f, 1.0f);
-                        const Rgb top = mix(grid[j0 * bw + i0], grid[j0 * bw + i1], fx);
-                        const Rgb bottom = mix(grid[j1 * bw + i0], grid[j1 * bw + i1], fx);
+                        const Rgb top = mix(grid[j0 * bw + col.i0], grid[j0 * bw + col.i1], col.fx);
+                        const Rgb bottom = mix(grid[j1 * bw + col.i0], grid[j1 * bw + col.i1], col.fx);
                         c += params.bloom * mix(top, bottom, fy);
                     }
-                    const float u = static_cast<float>(x) / fw;
-                    const float du = u - 0.5f;
-                    const float q = 1.2f * du * du + 1.6f * dv * dv;
+                    const float q = col.vig_u + vig_v;
                     const float vig = 1.0f - 2.0f * params.vignette * std::pow(q, 1.2f);
-                    const float gr = 1.0f + grain_noise(u, v);
-                    const std::uint32_t cx = static_cast<std::uint32_t>(x) * HASH_X;
+                    const float gr = 1.0f + grain_noise(col.u, v);
+                    const std::uint32_t cx = col.cx;
                     const float d = (hash_unit(k0 ^ cx) + hash_unit(k1 ^ cx) - 1.0f) * params.dither +
                                     (hash_unit(k2 ^ cx) - 0.5f) / 255.0f;
                     const float channels[3] = {c.r, c.g, c.b};

@@ -81,15 +81,23 @@ struct FarColumn {
     std::array<float, 2> ridge{};
     float peaks = 0.0f;
 };
-FarColumn far_column(const SnowleafParams& p, float x) {
+// A point above a line's highest possible place never reads it, so a reflection, which only
+// needs the column at its own y, leaves those lines out (2: not there).
+FarColumn far_column(const SnowleafParams& p, float x, float y = 2.0f) {
     FarColumn c;
+    const float px = p.px_size;
     for (int i = 0; i < 2; ++i) {
         const Range& r = RANGES[i];
+        const float highest = r.base - r.amplitude - (i == 0 ? 0.05f : 0.0f);
+        if (y < highest - 0.01f - px) {
+            c.ridge[i] = 2.0f;
+            continue;
+        }
         c.ridge[i] = r.base - std::pow(ridged_noise_1d(0.2f * static_cast<float>(r.seed) + r.frequency * x, 5, r.seed), 1.25f) *
                                   r.amplitude;
         if (i == 0) c.ridge[i] -= 0.05f * sstep(sat((x - 0.3f * p.aspect) / (0.45f * p.aspect)));
     }
-    c.peaks = jagged_peaks(x, 0.602f, 0.05f, 101);
+    c.peaks = y < 0.602f - 0.05f - 0.01f - px ? 2.0f : jagged_peaks(x, 0.602f, 0.05f, 101);
     return c;
 }
 
@@ -123,9 +131,10 @@ float lights(float x, float y, float px, std::uint32_t seed, float ly, float spr
     return sum;
 }
 
-Rgb winter_far(const SnowleafParams& p, const FarColumn& col, float x, float y) {
+// sky: the shared sky at (x, y).
+Rgb winter_far(const SnowleafParams& p, const FarColumn& col, Rgb sky, float x, float y) {
     const float px = p.px_size, a = p.aspect;
-    Rgb c = snowleaf_sky(p, x, y);
+    Rgb c = sky;
     for (int i = 0; i < 2; ++i) {
         const Range& r = RANGES[i];
         const float N = col.ridge[i];
@@ -161,18 +170,19 @@ float fence_distance(float x, float y, float origin, float spacing, float b) {
     return minf(d_post, d_rail);
 }
 
-Rgb shade_winter(const SnowleafParams& p, const SnowleafColumn& col, float x, float y) {
+// sky: the shared sky at (x, y), when y is above the lake.
+Rgb shade_winter(const SnowleafParams& p, const SnowleafColumn& col, Rgb sky, float x, float y) {
     const float px = p.px_size, a = p.aspect, eg = p.evening_glow;
     Rgb c;
     if (y < 0.6f) {
-        c = winter_far(p, col.far, x, y);
+        c = winter_far(p, col.far, sky, x, y);
     } else {
         const float d = y - 0.6f;
         const float q = 0.06f / (d + 0.004f);
         const float u = 2.0f * (x - a / 2.0f) * q;
         const float n = fractal_noise_2d(u, 8.0f * q, 3, 111) - 0.5f;
-        const float rx = x + 0.0015f * n;
-        const Rgb ref = winter_far(p, far_column(p, rx), rx, maxf(0.0f, (0.6f - d) + (4.0f * d + 0.2f) * 0.008f * n));
+        const float rx = x + 0.0015f * n, ry = maxf(0.0f, (0.6f - d) + (4.0f * d + 0.2f) * 0.008f * n);
+        const Rgb ref = winter_far(p, far_column(p, rx, ry), snowleaf_sky(p, rx, ry), rx, ry);
         const float s = 0.06f * sstep(sat((fractal_noise_2d(u, 70.0f * q, 2, 113) - 0.62f) / 0.18f));
         c = mix(0.85f * ref, mix({0.10980392f, 0.101960786f, 0.26666668f}, p.zenith, 0.3f), sat(2.2f * d)) +
             s * mix(p.horizon, WHITE, 0.4f);
@@ -230,9 +240,10 @@ Rgb shade_winter(const SnowleafParams& p, const SnowleafColumn& col, float x, fl
     return over(c, shade_pine(x, y, 0.95f * a, 1.03f, 0.62f, Tr, Fo, S, px, 151));
 }
 
-Rgb shade_autumn(const SnowleafParams& p, const SnowleafColumn& col, float x, float y) {
+// sky: the shared sky at (x, y).
+Rgb shade_autumn(const SnowleafParams& p, const SnowleafColumn& col, Rgb sky, float x, float y) {
     const float px = p.px_size, a = p.aspect, eg = p.evening_glow;
-    Rgb c = snowleaf_sky(p, x, y);
+    Rgb c = sky;
     c = haze(c, y, col.hills1, col.hills1, p.far_hills, p.horizon, 0.4f, p.autumn_tint, 0.25f, px);
     c = haze(c, y, col.hills2, col.hills2, p.near_hills, p.horizon, 0.3f, p.autumn_tint, 0.3f, px);
     for (int i = 0; i < 4; ++i)
@@ -412,9 +423,12 @@ bool paint_snowleaf(const PaintJob& job) {
     FloatImage image = new_image(job);
     bool ok = shade_pass(image, job.threads, job.px_size, [&](std::uint64_t col, float x, float y) {
         const SnowleafColumn& c = columns[col];
-        if (level >= 0.99f) return shade_winter(p, c, x, y);
-        if (level <= 0.01f) return shade_autumn(p, c, x, y);
-        return mix(shade_autumn(p, c, x, y), shade_winter(p, c, x, y), level);
+        // Both seasons start from the same sky; the winter lake shows it mirrored instead.
+        const bool winter_sky = y < 0.6f;
+        if (level >= 0.99f) return shade_winter(p, c, winter_sky ? snowleaf_sky(p, x, y) : Rgb{}, x, y);
+        const Rgb sky = snowleaf_sky(p, x, y);
+        if (level <= 0.01f) return shade_autumn(p, c, sky, x, y);
+        return mix(shade_autumn(p, c, sky, x, y), shade_winter(p, c, sky, x, y), level);
     });
 
     Mesh mesh = new_mesh();
