@@ -66,8 +66,18 @@ inline int preview_index(std::string_view key) {
     return -1;
 }
 
+// Where a build keeps its pictures: picture i is wallpaper i for i below
+// WALLPAPER_PICTURE_COUNT, then the previews in WORLD_ENTRY_IDS order; empty when missing.
+using PictureSource = std::span<const std::uint8_t> (*)(int index);
+
+// The wallpaper table over a source, made on the first call; empty when any picture is missing.
+std::span<const EmbeddedPicture> wallpaper_table(PictureSource source);
+// The preview of a key (preview_index) from a source.
+std::span<const std::uint8_t> preview_from(PictureSource source, std::string_view key);
+
 // The wallpaper table for extract_wallpapers, in WALLPAPER_PICTURES order; empty when the
-// pictures cannot be read.
+// pictures cannot be read. Defined by the Windows build over its resources and by the native
+// pictures library over the files it embeds.
 std::span<const EmbeddedPicture> embedded_wallpapers();
 
 // The preview JPEG (960 x 500, baseline) of a world id, by preview_index; empty for any other key.

@@ -22,36 +22,27 @@ std::vector<Rgb> bloom_blur(std::span<const Rgb> grid, std::uint64_t bw, std::ui
         if (v < 0) return std::uint64_t{0};
         return std::min(static_cast<std::uint64_t>(v), n - 1);
     };
+    // One pass along rows (step 1) or columns (step bw) on the workers, a row of cells each;
+    // every cell is one fixed sum.
+    const auto pass = [&](const Rgb* src, Rgb* dst, bool vertical) {
+        ChunkCursor cursor(bh);
+        run_workers(threads, [&] {
+            std::uint64_t y = 0;
+            while (cursor.take(y))
+                for (std::uint64_t x = 0; x < bw; ++x) {
+                    Rgb s;
+                    for (int i = -r; i <= r; ++i) {
+                        const std::uint64_t at = vertical ? clamp_index(static_cast<std::int64_t>(y) + i, bh) * bw + x
+                                                          : y * bw + clamp_index(static_cast<std::int64_t>(x) + i, bw);
+                        s += weights[static_cast<std::size_t>(i + r)] * src[at];
+                    }
+                    dst[y * bw + x] = s;
+                }
+        });
+    };
     std::vector<Rgb> across(grid.size()), out(grid.size());
-    // Each pass in rows of cells on the workers; every cell is one fixed sum.
-    {
-        ChunkCursor cursor(bh);
-        run_workers(threads, [&] {
-            std::uint64_t y = 0;
-            while (cursor.take(y))
-                for (std::uint64_t x = 0; x < bw; ++x) {
-                    Rgb s;
-                    for (int i = -r; i <= r; ++i)
-                        s += weights[static_cast<std::size_t>(i + r)] *
-                             grid[y * bw + clamp_index(static_cast<std::int64_t>(x) + i, bw)];
-                    across[y * bw + x] = s;
-                }
-        });
-    }
-    {
-        ChunkCursor cursor(bh);
-        run_workers(threads, [&] {
-            std::uint64_t y = 0;
-            while (cursor.take(y))
-                for (std::uint64_t x = 0; x < bw; ++x) {
-                    Rgb s;
-                    for (int i = -r; i <= r; ++i)
-                        s += weights[static_cast<std::size_t>(i + r)] *
-                             across[clamp_index(static_cast<std::int64_t>(y) + i, bh) * bw + x];
-                    out[y * bw + x] = s;
-                }
-        });
-    }
+    pass(grid.data(), across.data(), false);
+    pass(across.data(), out.data(), true);
     return out;
 }
 

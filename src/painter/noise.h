@@ -118,21 +118,23 @@ inline float fractal_noise_2d(float x, float y, std::uint32_t octaves, std::uint
     return 0.5f * sum / norm + 0.5f;
 }
 
+// One octave of 1-D gradient noise at p, with the octave's hashed key: the slopes of the two
+// lattice points around p, blended by the quintic fade.
+inline float gradient_1d(float p, std::uint32_t key) {
+    const float fl = std::floor(p);
+    const std::uint32_t n = lattice(fl);
+    const float t = p - fl;
+    const float a = (2.0f * hash_unit(key ^ n) - 1.0f) * t;
+    const float b = (2.0f * hash_unit(key ^ (n + 1u)) - 1.0f) * (t - 1.0f);
+    return a + fade(t) * (b - a);
+}
+
 // 1-D fractal noise in 0 to 1 (terrain outlines); NaN for no octaves.
 inline float fractal_noise_1d(float x, std::uint32_t octaves, std::uint32_t seed) {
     std::uint32_t s = seed + GOLDEN;
     float amp = 1.0f, f = 1.0f, sum = 0.0f, norm = 0.0f;
     for (std::uint32_t k = 0; k < octaves; ++k) {
-        const float p = x * f;
-        const float fl = std::floor(p);
-        const std::uint32_t n = lattice(fl);
-        const float t = p - fl;
-        const std::uint32_t key = lowbias32(s);
-        const float slope0 = 2.0f * hash_unit(key ^ n) - 1.0f;
-        const float slope1 = 2.0f * hash_unit(key ^ (n + 1u)) - 1.0f;
-        const float a = slope0 * t, b = slope1 * (t - 1.0f);
-        const float value = a + fade(t) * (b - a);
-        sum += 2.0f * value * amp;
+        sum += 2.0f * gradient_1d(x * f, lowbias32(s)) * amp;
         norm += amp;
         amp *= 0.5f;
         f *= 2.07f;
@@ -148,15 +150,7 @@ inline float ridged_noise_1d(float x, std::uint32_t octaves, std::uint32_t seed)
     std::uint32_t s = seed + GOLDEN;
     float a = 1.0f, f = 1.0f, sum = 0.0f, norm = 0.0f;
     for (std::uint32_t k = 0; k < octaves; ++k) {
-        const float p = x * f;
-        const float fl = std::floor(p);
-        const std::uint32_t n = lattice(fl);
-        const float t = p - fl;
-        const std::uint32_t key = lowbias32(s);
-        const float g0 = 2.0f * hash_unit(key ^ n) - 1.0f;
-        const float g1 = 2.0f * hash_unit(key ^ (n + 1u)) - 1.0f;
-        const float v = g0 * t + fade(t) * (g1 * (t - 1.0f) - g0 * t);
-        const float r = 1.0f - minf(std::fabs(2.0f * v), 1.0f);
+        const float r = 1.0f - minf(std::fabs(2.0f * gradient_1d(x * f, lowbias32(s))), 1.0f);
         sum += r * r * a;
         norm += a;
         a *= 0.48f;

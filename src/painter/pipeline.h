@@ -102,9 +102,10 @@ inline float sample_at(std::uint64_t index, float px_size) {
     return (static_cast<float>(index) + 0.5f) * px_size;
 }
 
-// The shading pass: every pixel of the image gets shade(column, x, y), on 8-row chunks.
-template <class Shade>
-bool shade_pass(FloatImage& image, unsigned threads, float px_size, const Shade& shade) {
+// A pass over the image on 8-row chunks: pixel(colour, column, x, y) for every pixel, with
+// x and y the scene coordinates of its centre.
+template <class Pixel>
+bool row_pass(FloatImage& image, unsigned threads, float px_size, const Pixel& pixel) {
     const std::uint64_t w = image.width, h = image.height;
     ChunkCursor cursor(chunk_count(h, 8));
     return run_workers(threads, [&] {
@@ -114,28 +115,24 @@ bool shade_pass(FloatImage& image, unsigned threads, float px_size, const Shade&
             for (std::uint64_t row = k * 8; row < end; ++row) {
                 const float y = sample_at(row, px_size);
                 Rgb* out = image.pixels.data() + row * w;
-                for (std::uint64_t col = 0; col < w; ++col) out[col] = shade(col, sample_at(col, px_size), y);
+                for (std::uint64_t col = 0; col < w; ++col) pixel(out[col], col, sample_at(col, px_size), y);
             }
         }
     });
 }
 
-// A later shading pass over a painted picture: every pixel becomes shade(column, x, y, its colour).
+// The shading pass: every pixel of the image gets shade(column, x, y).
+template <class Shade>
+bool shade_pass(FloatImage& image, unsigned threads, float px_size, const Shade& shade) {
+    return row_pass(image, threads, px_size,
+                    [&](Rgb& c, std::uint64_t col, float x, float y) { c = shade(col, x, y); });
+}
+
+// A later pass over a painted picture: every pixel becomes shade(column, x, y, its colour).
 template <class Shade>
 bool rewrite_pass(FloatImage& image, unsigned threads, float px_size, const Shade& shade) {
-    const std::uint64_t w = image.width, h = image.height;
-    ChunkCursor cursor(chunk_count(h, 8));
-    return run_workers(threads, [&] {
-        std::uint64_t k = 0;
-        while (cursor.take(k)) {
-            const std::uint64_t end = std::min<std::uint64_t>(h, (k + 1) * 8);
-            for (std::uint64_t row = k * 8; row < end; ++row) {
-                const float y = sample_at(row, px_size);
-                Rgb* out = image.pixels.data() + row * w;
-                for (std::uint64_t col = 0; col < w; ++col) out[col] = shade(col, sample_at(col, px_size), y, out[col]);
-            }
-        }
-    });
+    return row_pass(image, threads, px_size,
+                    [&](Rgb& c, std::uint64_t col, float x, float y) { c = shade(col, x, y, c); });
 }
 
 // Values that depend only on the column, computed once per picture rather than per pixel.

@@ -178,18 +178,9 @@ bool paint_cindral(const PaintJob& job) {
     s.evening_glow = evening_glow(s.sky);
     s.clouds = {Cloud::make(0.25f * a / 1.6f, 0.16f, 0.13f, 500), Cloud::make(0.75f * a / 1.6f, 0.26f, 0.10f, 507),
                 Cloud::make(1.2f * a / 1.6f, 0.13f, 0.12f, 514), Cloud::make(1.52f * a / 1.6f, 0.30f, 0.08f, 521)};
-    s.cabin.x = 0.14f * a;
-    s.cabin.base_y = 0.704f;
-    s.cabin.width = 0.13f;
-    s.cabin.wall_height = 0.06f;
-    s.cabin.roof_height = 0.05f;
-    s.cabin.wall = rgb8(58, 48, 54);
-    s.cabin.roof = rgb8(30, 20, 24);
-    s.cabin.trim = rgb8(20, 12, 16);
-    s.cabin.snow = 0.0f;
-    s.cabin.snow_color = s.horizon;
-    s.cabin.window_light = s.evening_glow;
-    s.cabin.chimney = 1;
+    s.cabin = {.x = 0.14f * a, .base_y = 0.704f, .width = 0.13f, .wall_height = 0.06f, .roof_height = 0.05f,
+               .wall = rgb8(58, 48, 54), .roof = rgb8(30, 20, 24), .trim = rgb8(20, 12, 16), .snow = 0.0f,
+               .snow_color = s.horizon, .window_light = s.evening_glow, .chimney = 1};
     s.moon_x = 0.56f * a;
 
     const float E = s.ember_level;

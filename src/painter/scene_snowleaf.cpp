@@ -347,32 +347,12 @@ bool paint_snowleaf(const PaintJob& job) {
     p.cloud_highlight = mix(mix(WHITE, p.horizon, 0.25f), {1.0f, 0.6039216f, 0.7529412f}, sat(0.6f * eg));
     p.cloud_base = mix(p.zenith, {0.22745098f, 0.16470589f, 0.4392157f}, 0.5f);
 
-    CabinShape& w = p.winter_cabin;
-    w.x = 0.18f * a;
-    w.base_y = winter_field(a, 0.18f * a) + 0.014f;
-    w.width = 0.2f;
-    w.wall_height = 0.09f;
-    w.roof_height = 0.085f;
-    w.wall = rgb8(106, 58, 58);
-    w.roof = rgb8(58, 42, 58);
-    w.trim = rgb8(42, 26, 34);
-    w.snow = 1.0f;
-    w.snow_color = p.snow;
-    w.window_light = eg;
-    w.chimney = 1;
-    CabinShape& au = p.autumn_cabin;
-    au.x = 0.72f * a;
-    au.base_y = autumn_hills(a, 0.72f * a) + 0.006f;
-    au.width = 0.13f;
-    au.wall_height = 0.06f;
-    au.roof_height = 0.055f;
-    au.wall = rgb8(232, 216, 200);
-    au.roof = rgb8(138, 58, 58);
-    au.trim = rgb8(58, 42, 58);
-    au.snow = 0.0f;
-    au.snow_color = p.snow;
-    au.window_light = eg;
-    au.chimney = 1;
+    p.winter_cabin = {.x = 0.18f * a, .base_y = winter_field(a, 0.18f * a) + 0.014f, .width = 0.2f,
+                      .wall_height = 0.09f, .roof_height = 0.085f, .wall = rgb8(106, 58, 58), .roof = rgb8(58, 42, 58),
+                      .trim = rgb8(42, 26, 34), .snow = 1.0f, .snow_color = p.snow, .window_light = eg, .chimney = 1};
+    p.autumn_cabin = {.x = 0.72f * a, .base_y = autumn_hills(a, 0.72f * a) + 0.006f, .width = 0.13f,
+                      .wall_height = 0.06f, .roof_height = 0.055f, .wall = rgb8(232, 216, 200), .roof = rgb8(138, 58, 58),
+                      .trim = rgb8(58, 42, 58), .snow = 0.0f, .snow_color = p.snow, .window_light = eg, .chimney = 1};
 
     p.winter_tint = mix(mix(p.horizon, WHITE, 0.4f), {1.0f, 0.6901961f, 0.78431374f}, sat(0.5f * eg));
     p.autumn_tint = mix(mix(p.horizon, WHITE, 0.4f), {1.0f, 0.627451f, 0.72156864f}, sat(0.5f * eg));

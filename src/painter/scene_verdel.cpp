@@ -227,18 +227,9 @@ bool paint_verdel(const PaintJob& job) {
     const float eg = s.evening_glow;
     s.moon_x = 0.82f * a;
     s.moon_y = 0.1f;
-    s.cabin.x = 0.64f * a;
-    s.cabin.base_y = 0.6f - 0.02f * fbm(1.28f * a, 31);
-    s.cabin.width = 0.14f;
-    s.cabin.wall_height = 0.065f;
-    s.cabin.roof_height = 0.06f;
-    s.cabin.wall = rgb8(234, 220, 200);
-    s.cabin.roof = rgb8(176, 74, 58);
-    s.cabin.trim = rgb8(58, 42, 52);
-    s.cabin.snow = 0.0f;
-    s.cabin.snow_color = s.horizon;
-    s.cabin.window_light = eg;
-    s.cabin.chimney = 1;
+    s.cabin = {.x = 0.64f * a, .base_y = 0.6f - 0.02f * fbm(1.28f * a, 31), .width = 0.14f, .wall_height = 0.065f,
+               .roof_height = 0.06f, .wall = rgb8(234, 220, 200), .roof = rgb8(176, 74, 58), .trim = rgb8(58, 42, 52),
+               .snow = 0.0f, .snow_color = s.horizon, .window_light = eg, .chimney = 1};
 
     const float k = sat(0.5f * s.sky.night + eg);
     s.cloud_body = mix(mix(rgb8(244, 246, 255), s.horizon, 0.3f), 0.5f * (s.zenith + s.horizon), k);

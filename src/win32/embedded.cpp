@@ -2,13 +2,13 @@
 
 #include <windows.h>
 
-#include <array>
-
 namespace tx {
 namespace {
 
 // A resource of the executable stays mapped for the life of the process.
-std::span<const std::uint8_t> rcdata(int id) {
+std::span<const std::uint8_t> resource_picture(int index) {
+    const int id = index < WALLPAPER_PICTURE_COUNT ? WALLPAPER_RESOURCE_BASE + index
+                                                   : PREVIEW_RESOURCE_BASE + (index - WALLPAPER_PICTURE_COUNT);
     HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(10));  // RT_RCDATA
     if (found == nullptr) return {};
     HGLOBAL loaded = LoadResource(nullptr, found);
@@ -20,23 +20,8 @@ std::span<const std::uint8_t> rcdata(int id) {
 
 }  // namespace
 
-std::span<const EmbeddedPicture> embedded_wallpapers() {
-    static const auto table = [] {
-        std::array<EmbeddedPicture, WALLPAPER_PICTURE_COUNT> t{};
-        for (int i = 0; i < WALLPAPER_PICTURE_COUNT; ++i)
-            t[i] = {WALLPAPER_PICTURES[i].path, rcdata(WALLPAPER_RESOURCE_BASE + i)};
-        return t;
-    }();
-    // A picture missing from the resources would be written as an empty file.
-    for (const auto& entry : table)
-        if (entry.bytes.empty()) return {};
-    return table;
-}
+std::span<const EmbeddedPicture> embedded_wallpapers() { return wallpaper_table(&resource_picture); }
 
-std::span<const std::uint8_t> preview_jpeg(std::string_view key) {
-    const int index = preview_index(key);
-    if (index < 0) return {};
-    return rcdata(PREVIEW_RESOURCE_BASE + index);
-}
+std::span<const std::uint8_t> preview_jpeg(std::string_view key) { return preview_from(&resource_picture, key); }
 
 }  // namespace tx
