@@ -86,6 +86,12 @@ TEST(Painter, NoiseIdentities) {
         const float n = fractal_noise_2d(u * 7.0f, v * 5.0f, 3, 11);
         EXPECT_TRUE(n > 0.0f && n < 1.0f) << n;
     }
+    // A row scan that remembers its lattice cells gives exactly the plain values.
+    GrainMemo memo;
+    for (int x = 0; x < 3000; ++x) {
+        const float u = static_cast<float>(x) / 2752.0f, v = 0.37f;
+        ASSERT_EQ(tx::grain_noise(u, v), grain_noise(u, v, &memo)) << x;
+    }
     EXPECT_GT(lo, -0.06f);
     EXPECT_LT(hi, 0.06f);
     EXPECT_NE(seeded_unit(500, 3), seeded_unit(507, 3));

@@ -128,6 +128,7 @@ bool finish_image(const FloatImage& image, const FinishParams& params, std::span
                 const float dv = v - 0.5f;
                 const float vig_v = 1.6f * dv * dv;
                 std::uint8_t* row = out.data() + y * w * 4;
+                GrainMemo grain;
                 for (std::uint64_t x = 0; x < w; ++x) {
                     const Column& col = columns[x];
                     Rgb c = image.pixels[y * w + x];
@@ -138,7 +139,7 @@ bool finish_image(const FloatImage& image, const FinishParams& params, std::span
                     }
                     const float q = col.vig_u + vig_v;
                     const float vig = 1.0f - 2.0f * params.vignette * std::pow(q, 1.2f);
-                    const float gr = 1.0f + grain_noise(col.u, v);
+                    const float gr = 1.0f + grain_noise(col.u, v, &grain);
                     const std::uint32_t cx = col.cx;
                     const float d = (hash_unit(k0 ^ cx) + hash_unit(k1 ^ cx) - 1.0f) * params.dither +
                                     (hash_unit(k2 ^ cx) - 0.5f) / 255.0f;

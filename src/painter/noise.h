@@ -81,33 +81,53 @@ inline float cell_unit(std::uint32_t seed, std::uint32_t col, std::uint32_t row)
     return hash_unit(lowbias32((seed * GOLDEN) ^ (row * HASH_Y)) ^ (col * HASH_X));
 }
 
-// 2-D gradient noise, about -1 to 1, 0 on every lattice point.
-inline float gradient_noise(float x, float y, std::uint32_t seed) {
+// The gradient indices of one lattice cell, kept by a scan whose points mostly stay in the
+// cell of the point before (the film grain along a row): the same indices, fewer hashes.
+struct LatticeMemo {
+    std::uint32_t hx = 0, hy = 0;  // the cell's hashed corner terms
+    bool valid = false;
+    std::uint32_t g[4] = {};  // gradient indices of corners (0,0), (1,0), (0,1), (1,1)
+};
+
+// 2-D gradient noise, about -1 to 1, 0 on every lattice point. memo may be null.
+inline float gradient_noise(float x, float y, std::uint32_t seed, LatticeMemo* memo = nullptr) {
     static constexpr float GX[8] = {1.0f, -1.0f, 0.0f, 0.0f, 0.7071f, -0.7071f, 0.7071f, -0.7071f};
     static constexpr float GY[8] = {0.0f, 0.0f, 1.0f, -1.0f, 0.7071f, 0.7071f, -0.7071f, -0.7071f};
     const float fx0 = std::floor(x), fy0 = std::floor(y);
     const std::uint32_t hx0 = lattice(fx0) * HASH_X, hy0 = lattice(fy0) * HASH_Y;
-    const std::uint32_t hx1 = hx0 + HASH_X, hy1 = hy0 + HASH_Y;
-    const std::uint32_t s = seed * GOLDEN;
+    std::uint32_t g[4];
+    if (memo != nullptr && memo->valid && memo->hx == hx0 && memo->hy == hy0) {
+        for (int i = 0; i < 4; ++i) g[i] = memo->g[i];
+    } else {
+        const std::uint32_t hx1 = hx0 + HASH_X, hy1 = hy0 + HASH_Y;
+        const std::uint32_t s = seed * GOLDEN;
+        g[0] = lowbias32(s ^ hx0 ^ hy0) & 7u;
+        g[1] = lowbias32(s ^ hx1 ^ hy0) & 7u;
+        g[2] = lowbias32(s ^ hx0 ^ hy1) & 7u;
+        g[3] = lowbias32(s ^ hx1 ^ hy1) & 7u;
+        if (memo != nullptr) {
+            *memo = {hx0, hy0, true, {g[0], g[1], g[2], g[3]}};
+        }
+    }
     const float fx = x - fx0, fy = y - fy0;
     const float fx1 = fx - 1.0f, fy1 = fy - 1.0f;
-    const std::uint32_t h00 = lowbias32(s ^ hx0 ^ hy0) & 7u, h10 = lowbias32(s ^ hx1 ^ hy0) & 7u;
-    const std::uint32_t h01 = lowbias32(s ^ hx0 ^ hy1) & 7u, h11 = lowbias32(s ^ hx1 ^ hy1) & 7u;
-    const float n00 = GX[h00] * fx + GY[h00] * fy;
-    const float n10 = GX[h10] * fx1 + GY[h10] * fy;
-    const float n01 = GX[h01] * fx + GY[h01] * fy1;
-    const float n11 = GX[h11] * fx1 + GY[h11] * fy1;
+    const float n00 = GX[g[0]] * fx + GY[g[0]] * fy;
+    const float n10 = GX[g[1]] * fx1 + GY[g[1]] * fy;
+    const float n01 = GX[g[2]] * fx + GY[g[2]] * fy1;
+    const float n11 = GX[g[3]] * fx1 + GY[g[3]] * fy1;
     const float u = fade(fx), v = fade(fy);
     const float a = n00 + (n10 - n00) * u;
     const float b = n01 + (n11 - n01) * u;
     return (a + (b - a) * v) * 1.41f;
 }
 
-// Octaves of gradient noise, each turned and scaled, about 0 to 1.
-inline float fractal_noise_2d(float x, float y, std::uint32_t octaves, std::uint32_t seed) {
+// Octaves of gradient noise, each turned and scaled, about 0 to 1. memos, when given, holds
+// one memo per octave for the same seed.
+inline float fractal_noise_2d(float x, float y, std::uint32_t octaves, std::uint32_t seed,
+                              LatticeMemo* memos = nullptr) {
     float sum = 0.0f, norm = 0.0f, w = 1.0f;
     for (std::uint32_t k = 0; k < octaves; ++k) {
-        sum += w * gradient_noise(x, y, seed + 131u * k);
+        sum += w * gradient_noise(x, y, seed + 131u * k, memos != nullptr ? &memos[k] : nullptr);
         norm += w;
         w *= 0.5f;
         const float nx = 1.6f * x + 1.2f * y + 3.7f;
@@ -160,12 +180,17 @@ inline float ridged_noise_1d(float x, std::uint32_t octaves, std::uint32_t seed)
     return sum / norm;
 }
 
+// The memos of one scan of grain_noise along a row.
+struct GrainMemo {
+    LatticeMemo streaks[2], fine[2], mottle[3];
+};
+
 // Film-grain offset around 0, at most about +-0.05; u and v are a pixel's column and row
 // scaled to about 0 to 1. The wallpaper service applies it to decoded pictures as well.
-inline float grain_noise(float u, float v) {
-    const float a = fractal_noise_2d(40.0f * u + 3.0f * v, 260.0f * v, 2, 4592) - 0.5f;
-    const float b = fractal_noise_2d(220.0f * u, 220.0f * v, 2, 15441) - 0.5f;
-    const float c = fractal_noise_2d(9.0f * u, 9.0f * v, 3, 31390) - 0.5f;
+inline float grain_noise(float u, float v, GrainMemo* memo = nullptr) {
+    const float a = fractal_noise_2d(40.0f * u + 3.0f * v, 260.0f * v, 2, 4592, memo ? memo->streaks : nullptr) - 0.5f;
+    const float b = fractal_noise_2d(220.0f * u, 220.0f * v, 2, 15441, memo ? memo->fine : nullptr) - 0.5f;
+    const float c = fractal_noise_2d(9.0f * u, 9.0f * v, 3, 31390, memo ? memo->mottle : nullptr) - 0.5f;
     return 0.05f * c + 0.035f * b + 0.02f * a;
 }
 

@@ -184,9 +184,14 @@ float fern_row_coverage(float px, float x, float y, float base_y, float ground, 
             if (y > base_y || y < base_y - m - 0.6f * h) continue;
             if (std::fabs(x - cx) > 1.1f * h && std::fabs(x - x0) > 0.2f * h) continue;
             const float mx = x0 + 0.4f * c, my = base_y - 0.5f * m;
-            const float d_trunk =
-                minf(segment_distance(x, y, x0, base_y, mx, my), segment_distance(x, y, mx, my, cx, cy)) - 0.032f * h;
-            best = maxf(best, sat(0.5f - d_trunk / px));
+            // The trunk reaches no pixel beyond its three points, its half-width and the edge.
+            const float trunk_reach = 0.032f * h + px;
+            if (x >= minf(x0, minf(mx, cx)) - trunk_reach && x <= maxf(x0, maxf(mx, cx)) + trunk_reach) {
+                const float d_trunk =
+                    minf(segment_distance(x, y, x0, base_y, mx, my), segment_distance(x, y, mx, my, cx, cy)) -
+                    0.032f * h;
+                best = maxf(best, sat(0.5f - d_trunk / px));
+            }
             // Nothing of a frond reaches a pixel beyond its widest leaflet and the edge.
             const float reach = 0.075f * h + px;
             if (x < cx + cell.tree_lo_dx - reach || x > cx + cell.tree_hi_dx + reach ||
@@ -232,7 +237,8 @@ Rgb fern_row(const FernithParams& p, Rgb c, float x, float y, const FernRow& row
 
 Rgb mist_band(const FernithParams& p, Rgb c, float x, float y, float level, float strength) {
     const float cover = sstep(sat((level + 0.012f - y) / 0.016f)) * std::exp(-maxf(level - y, 0.0f) / 0.035f);
-    if (cover == 0.0f) return c;
+    // High above its level the band is thinner than a sixteenth of a byte step: left out.
+    if (cover * strength < 1.0f / 4096.0f) return c;
     const float n = fractal_noise_2d(3.0f * x, 16.0f * y, 3, 81) - 0.5f;
     return mix(c, p.mist, sat(((n + 0.5f) * 0.25f + 0.75f) * cover * strength));
 }

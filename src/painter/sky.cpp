@@ -115,12 +115,15 @@ Rgb star_field(float x, float y, float px_size, float visibility, float band, st
         const float l = 0.55f * y - 0.83f * x - 0.18f + 0.12f * v;
         const float X = std::exp(-l * l / 0.012f);
         const float Y = std::exp(-l * l / 0.002f);
-        // Far from the band both terms are exactly zero; the noise is then not needed.
-        if (X > 0.0f) {
+        // The band's glow is at most X band 0.22; below 1/4096 (a sixteenth of a byte step) its
+        // two ten-octave noises are not worth their cost, and the glow counts as none.
+        if (X * band * 0.22f >= 1.0f / 4096.0f) {
             const float w = fractal_noise_2d(9.0f * x + 3.0f, 9.0f * y, 5, seed ^ 0x99u) - 0.5f;
             const float cl = fractal_noise_2d(6.0f * x, 6.0f * y, 5, seed ^ 0x77u);
             const float glow = (1.0f - 0.8f * sstep(w / 0.18f) * Y) * (0.65f * cl + 0.35f) * X * band * 0.22f;
             sum += glow * Rgb{0.72156864f, 0.76862746f, 0.9098039f};
+        }
+        if (X > 0.0f) {
             const float fcol = std::floor(x / 0.004f), frow = std::floor(y / 0.004f);
             const StarCell sc{seed, lattice(fcol) * HASH_X, lattice(frow) * HASH_Y};
             if (sc.u(0xee) < 0.6f * X * band) {
