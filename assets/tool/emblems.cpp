@@ -1,13 +1,13 @@
 #include "emblems.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
 
 #include "base/mesh.h"
 #include "launcher/worlds.h"
-#include "painter/pipeline.h"
-#include "painter/raster.h"
+#include "sim/raster.h"
 
 namespace assets {
 namespace {
@@ -215,14 +215,6 @@ void program_emblem(tx::Mesh& mesh) {
     tx::push_disc(mesh, 0.0f, 0.5f, 0.5f, 0.07f, {1.0f, 1.0f, 1.0f, 1.0f}, {0.85f, 0.85f, 0.9f, 1.0f}, 24);
 }
 
-tx::paint::FloatImage rendered(const tx::Mesh& mesh, std::uint32_t size, float background) {
-    tx::paint::FloatImage image;
-    image.width = image.height = size;
-    image.pixels.assign(static_cast<std::size_t>(size) * size, {background, background, background});
-    tx::paint::rasterize(image, mesh.vertices, 1);
-    return image;
-}
-
 }  // namespace
 
 Picture draw_emblem(int world, std::uint32_t size) {
@@ -236,21 +228,17 @@ Picture draw_emblem(int world, std::uint32_t size) {
         case 5: petalune_emblem(mesh); break;
         default: program_emblem(mesh); break;
     }
-    // Drawn four times larger over black and over white: the difference is the coverage, so the
-    // icon gets a true alpha channel, then it is reduced to its size.
+    // Drawn four times larger by the simulator's rasteriser, as the overlay draws a world's
+    // mesh, then reduced to its size; the icon keeps the coverage as its alpha.
     const std::uint32_t big = size * 4;
-    const auto black = rendered(mesh, big, 0.0f), white = rendered(mesh, big, 1.0f);
-    Picture p{big, big, std::vector<std::uint8_t>(static_cast<std::size_t>(big) * big * 4)};
-    for (std::size_t i = 0; i < black.pixels.size(); ++i) {
-        const auto& b = black.pixels[i];
-        const auto& w = white.pixels[i];
-        const float a = std::fmin(std::fmax(1.0f - (w.g - b.g), 0.0f), 1.0f);
-        const float colour[3] = {b.r, b.g, b.b};
-        for (int c = 0; c < 3; ++c) {
-            const float v = a > 0.0f ? std::fmin(std::fmax(colour[c] / a, 0.0f), 1.0f) : 0.0f;
-            p.rgba[i * 4 + c] = static_cast<std::uint8_t>(v * 255.0f + 0.5f);
-        }
-        p.rgba[i * 4 + 3] = static_cast<std::uint8_t>(a * 255.0f + 0.5f);
+    const std::vector<std::uint8_t> premultiplied =
+        sim::rasterize_rgba8(mesh.vertices, static_cast<int>(big), static_cast<int>(big), static_cast<float>(big));
+    Picture p{big, big, std::vector<std::uint8_t>(premultiplied.size())};
+    for (std::size_t i = 0; i < premultiplied.size(); i += 4) {
+        const unsigned a = premultiplied[i + 3];
+        for (int c = 0; c < 3; ++c)
+            p.rgba[i + c] = a == 0 ? 0 : static_cast<std::uint8_t>(std::min(255u, (premultiplied[i + c] * 255u + a / 2) / a));
+        p.rgba[i + 3] = static_cast<std::uint8_t>(a);
     }
     return downscale(p, size, size);
 }

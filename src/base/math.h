@@ -43,6 +43,19 @@ inline float hash01(float a) { return fract(std::sin(a) * 43758.547f); }
 
 inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
 
+// Phases driven by a world clock: the product of a rate and the double clock is reduced in
+// double before it becomes a float, so that animations stay smooth after days of running.
+// An angle (radians) taken into [-pi, pi]; sin and cos of it equal those of the full angle.
+inline float clock_angle(double radians) {
+    return static_cast<float>(std::remainder(radians, 6.283185307179586));
+}
+// v - floor(v), as a float in [0, 1) (0 for a value that is not finite, and where the
+// rounding to float would reach 1, which is the same phase).
+inline float clock_fract(double v) {
+    const float f = static_cast<float>(v - std::floor(v));
+    return f >= 0.0f && f < 1.0f ? f : 0.0f;
+}
+
 // Float to integer, saturating: NaN gives 0, values beyond the type's range give its limits,
 // everything else truncates toward zero.
 template <class Int>

@@ -1,6 +1,7 @@
 #include "base/mesh.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace tx {
@@ -12,6 +13,39 @@ constexpr float TWO_PI = 6.2831855f;
 bool is_ink_pass(float outline) { return outline > 0.0f; }  // false for NaN too
 
 Vertex at(float x, float y, Rgba c) { return Vertex{x, y, c.r, c.g, c.b, c.a}; }
+
+}  // namespace
+
+const CirclePoints& circle_points(int segments) {
+    // Built once from the very expressions the fans used to evaluate per call, so a fan drawn
+    // from the table is bit for bit the fan computed directly.
+    static const auto tables = [] {
+        std::array<CirclePoints, MAX_TABLED_SEGMENTS + 1> t{};
+        for (int n = 1; n <= MAX_TABLED_SEGMENTS; ++n) {
+            const float step = TWO_PI / static_cast<float>(n);
+            for (int i = 0; i <= n; ++i) {
+                const float a = static_cast<float>(i) * step;
+                t[n].cos[i] = std::cos(a);
+                t[n].sin[i] = std::sin(a);
+            }
+        }
+        return t;
+    }();
+    return tables[segments >= 1 && segments <= MAX_TABLED_SEGMENTS ? segments : 0];
+}
+
+namespace {
+
+// cos and sin of index i of an n-fan: from the table when n is tabled, else computed.
+struct FanAngles {
+    const CirclePoints* table;
+    float step;
+    explicit FanAngles(int n)
+        : table(n >= 1 && n <= MAX_TABLED_SEGMENTS ? &circle_points(n) : nullptr),
+          step(TWO_PI / static_cast<float>(n)) {}
+    float cos(int i) const { return table ? table->cos[i] : std::cos(static_cast<float>(i) * step); }
+    float sin(int i) const { return table ? table->sin[i] : std::sin(static_cast<float>(i) * step); }
+};
 
 }  // namespace
 
@@ -38,14 +72,14 @@ void push_disc(Mesh& mesh, float outline, float cx, float cy, float radius, Rgba
     const float r = ink ? radius + outline : radius;
     const Rgba c0 = ink ? OUTLINE_INK : centre;
     const Rgba c1 = ink ? OUTLINE_INK : rim;
-    const float step = TWO_PI / static_cast<float>(segments);
+    // Each angle from its index, so the last rim point falls exactly on n * step.
+    if (segments < 1) return;
+    const FanAngles fan(segments);
+    Vertex* v = mesh.grow(3 * static_cast<std::size_t>(segments));
     for (int i = 0; i < segments; ++i) {
-        // Each angle from its index, so the last rim point falls exactly on n * step.
-        const float t0 = static_cast<float>(i) * step;
-        const float t1 = static_cast<float>(i + 1) * step;
-        mesh.push(cx, cy, c0);
-        mesh.push(cx + std::cos(t0) * r, cy + std::sin(t0) * r, c1);
-        mesh.push(cx + std::cos(t1) * r, cy + std::sin(t1) * r, c1);
+        *v++ = at(cx, cy, c0);
+        *v++ = at(cx + fan.cos(i) * r, cy + fan.sin(i) * r, c1);
+        *v++ = at(cx + fan.cos(i + 1) * r, cy + fan.sin(i + 1) * r, c1);
     }
 }
 
@@ -57,12 +91,13 @@ void push_segment(Mesh& mesh, float outline, float x0, float y0, float x1, float
     const float dx = x1 - x0, dy = y1 - y0;
     const float len = std::max(std::sqrt(dx * dx + dy * dy), 0.0001f);
     const float ox = -dy / len * w * 0.5f, oy = dx / len * w * 0.5f;
-    mesh.push(x0 + ox, y0 + oy, c);
-    mesh.push(x0 - ox, y0 - oy, c);
-    mesh.push(x1 - ox, y1 - oy, c);
-    mesh.push(x0 + ox, y0 + oy, c);
-    mesh.push(x1 - ox, y1 - oy, c);
-    mesh.push(x1 + ox, y1 + oy, c);
+    Vertex* v = mesh.grow(6);
+    v[0] = at(x0 + ox, y0 + oy, c);
+    v[1] = at(x0 - ox, y0 - oy, c);
+    v[2] = at(x1 - ox, y1 - oy, c);
+    v[3] = v[0];
+    v[4] = v[2];
+    v[5] = at(x1 + ox, y1 + oy, c);
 }
 
 void push_tapered_segment(Mesh& mesh, float outline, float x0, float y0, float x1, float y1,
@@ -77,12 +112,13 @@ void push_tapered_segment(Mesh& mesh, float outline, float x0, float y0, float x
     const float nx = -dy / len, ny = dx / len;
     const float o0x = nx * w0 * 0.5f, o0y = ny * w0 * 0.5f;
     const float o1x = nx * w1 * 0.5f, o1y = ny * w1 * 0.5f;
-    mesh.vertices.push_back(at(x0 + o0x, y0 + o0y, c0));
-    mesh.vertices.push_back(at(x0 - o0x, y0 - o0y, c0));
-    mesh.vertices.push_back(at(x1 - o1x, y1 - o1y, c1));
-    mesh.vertices.push_back(at(x0 + o0x, y0 + o0y, c0));
-    mesh.vertices.push_back(at(x1 - o1x, y1 - o1y, c1));
-    mesh.vertices.push_back(at(x1 + o1x, y1 + o1y, c1));
+    Vertex* v = mesh.grow(6);
+    v[0] = at(x0 + o0x, y0 + o0y, c0);
+    v[1] = at(x0 - o0x, y0 - o0y, c0);
+    v[2] = at(x1 - o1x, y1 - o1y, c1);
+    v[3] = v[0];
+    v[4] = v[2];
+    v[5] = at(x1 + o1x, y1 + o1y, c1);
 }
 
 void push_ellipse(Mesh& mesh, float outline, float cx, float cy, float rx, float ry, float angle,
@@ -92,19 +128,21 @@ void push_ellipse(Mesh& mesh, float outline, float cx, float cy, float rx, float
     const float ay = ink ? ry + outline : ry;
     const Rgba c = ink ? OUTLINE_INK : colour;
     const float s = std::sin(angle), co = std::cos(angle);
-    const float step = TWO_PI / static_cast<float>(segments);
-    auto point = [&](float theta, float& px, float& py) {
-        const float ex = std::cos(theta) * ax, ey = std::sin(theta) * ay;
+    if (segments < 1) return;
+    const FanAngles fan(segments);
+    auto point = [&](int i, float& px, float& py) {
+        const float ex = fan.cos(i) * ax, ey = fan.sin(i) * ay;
         px = cx + ex * co - ey * s;
         py = cy + ex * s + ey * co;
     };
+    Vertex* v = mesh.grow(3 * static_cast<std::size_t>(segments));
     for (int i = 0; i < segments; ++i) {
         float x0, y0, x1, y1;
-        point(static_cast<float>(i) * step, x0, y0);
-        point(static_cast<float>(i + 1) * step, x1, y1);
-        mesh.push(cx, cy, c);
-        mesh.push(x0, y0, c);
-        mesh.push(x1, y1, c);
+        point(i, x0, y0);
+        point(i + 1, x1, y1);
+        *v++ = at(cx, cy, c);
+        *v++ = at(x0, y0, c);
+        *v++ = at(x1, y1, c);
     }
 }
 

@@ -37,6 +37,13 @@ struct Mesh {
     const Vertex* data() const { return vertices.data(); }
 
     void push(float x, float y, Rgba c) { vertices.push_back(Vertex{x, y, c.r, c.g, c.b, c.a}); }
+    // Room for n more vertices at the end, for the caller to fill; returns the first of them.
+    // One size change for a whole shape instead of one per vertex, in the hot drawing loops.
+    Vertex* grow(std::size_t n) {
+        const std::size_t old = vertices.size();
+        vertices.resize(old + n);
+        return vertices.data() + old;
+    }
     void tri(const Vertex& a, const Vertex& b, const Vertex& c) {
         vertices.push_back(a);
         vertices.push_back(b);
@@ -49,6 +56,16 @@ struct Mesh {
 // 0 or less, or NaN, is the fill pass at the nominal size in the given colours. Drawing the
 // ink pass and then the fill over it leaves an ink border of about that width.
 // Angles are radians from +x towards +y (clockwise on screen). Segment counts must be >= 1.
+// The rim points of an n-segment fan, cos and sin of i * (2 pi / n) for i = 0..n, computed
+// once for every n up to MAX_TABLED_SEGMENTS so that the many small fans of a frame cost no
+// trigonometry. Any other n gives an empty table (every entry 0): callers check n first.
+inline constexpr int MAX_TABLED_SEGMENTS = 64;
+struct CirclePoints {
+    float cos[MAX_TABLED_SEGMENTS + 1];
+    float sin[MAX_TABLED_SEGMENTS + 1];
+};
+const CirclePoints& circle_points(int segments);
+
 void push_triangle(Mesh& mesh, float outline, Vertex a, Vertex b, Vertex c);
 void push_disc(Mesh& mesh, float outline, float cx, float cy, float radius, Rgba centre, Rgba rim,
                int segments);

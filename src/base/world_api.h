@@ -25,7 +25,7 @@ struct FrameInputs {
     float sound_level = 0.0f;   // peak level of the default output, 0..1
     std::uint8_t mic_active = 0;
     std::uint8_t autoplay = 1;
-    float cpu_load = 0.0f;      // processor load 0..1
+    float cpu_load = -1.0f;     // processor load 0..1; -1 when not known
 };
 
 // The operations every World offers (World::new is spelt `create`, `new` being taken).
@@ -48,5 +48,13 @@ concept WorldCore = requires(W w, const W cw, std::span<const WindowRect> window
     { cw.lift_mesh_view() } -> std::same_as<const Mesh&>;  // what is carried this frame
     { cw.holding() } -> std::same_as<bool>;                // something is held by the pointer
 };
+
+// The cursor's sample at each window scan while nothing is held, so that a world sees the
+// pointer whether or not a button is down. The world keeps the sample and smooths its
+// velocity by its own rule against its own clock; on_monitor false means the cursor is on
+// another monitor (the point is then outside the world and the sample is to be dropped).
+// A world without this operation simply does not see the unpressed cursor.
+template <class W>
+concept TakesPointerSample = requires(W w) { w.set_pointer_sample(1.0f, 1.0f, true); };
 
 }  // namespace tx

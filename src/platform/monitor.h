@@ -26,4 +26,13 @@ struct TrackedWindow {
     std::uint64_t handle = 0;
 };
 
+// A taskbar as the desktop reports it: the primary one ("Shell_TrayWnd") and every
+// secondary one ("Shell_SecondaryTrayWnd").
+struct TaskbarInfo {
+    RectI rect;                 // screen pixels; meaningful only when rect_known
+    std::uint64_t monitor = 0;  // the monitor the system gives for the window, 0 for none
+    bool visible = false;
+    bool rect_known = false;    // its rectangle could be read
+};
+
 }  // namespace tx

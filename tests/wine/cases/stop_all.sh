@@ -1,14 +1,5 @@
 # --stop-all asks every world's tray window to quit and ends the ones that hang.
 
-wait_for() {  # file text seconds
-  local i=0
-  while [ "$i" -lt $(( $3 * 10 )) ]; do
-    [ "$(cat "$1" 2>/dev/null)" = "$2" ] && return 0
-    sleep 0.1; i=$((i + 1))
-  done
-  return 1
-}
-
 probe="$build/tests/wine/tray_probe.exe"
 obey_mark="$work/obey.txt"; hang_mark="$work/hang.txt"
 rm -f "$obey_mark" "$hang_mark"

@@ -1,0 +1,47 @@
+// The verdel step alone on a 1920 x 1080 monitor at scale 1 with ten windows and a fully grown
+// lawn, without the shell around it (bench_worlds.cpp measures the frame on the simulator).
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "worlds/verdel/world.h"
+
+namespace {
+
+std::vector<tx::WindowRect> ten_windows() {
+    std::vector<tx::WindowRect> list;
+    for (int i = 0; i < 10; ++i) {
+        const float fi = static_cast<float>(i);
+        list.push_back({static_cast<std::uint64_t>(100 + i), 40.0f + 180.0f * fi, 120.0f + 60.0f * (i % 4),
+                        360.0f + 20.0f * (i % 3), 300.0f + 40.0f * (i % 5)});
+    }
+    return list;
+}
+
+// The lawn grown at the demo speed until every surface is full, then back at the natural pace.
+verdel::World grown_world() {
+    verdel::World w = verdel::World::create(1920.0f, 1080.0f, 0x5EED0000);
+    w.pet = 3;
+    w.focus = 0;
+    w.speed = 400.0f;
+    w.set_windows(ten_windows());
+    w.set_ground(1040.0f);
+    for (int i = 0; i < 30000; ++i) w.step(0.1f);
+    w.speed = 1.0f;
+    return w;
+}
+
+void BM_verdel_step(benchmark::State& state) {
+    verdel::World w = grown_world();
+    std::size_t blades = 0;
+    for (const verdel::Surface& s : w.surfaces) blades += s.blades.size();
+    for (auto _ : state) {
+        w.step(1.0f / 60.0f);
+        benchmark::DoNotOptimize(w.particles.data());
+    }
+    state.counters["blades"] = static_cast<double>(blades);
+    state.counters["particles"] = static_cast<double>(w.particles.size());
+}
+BENCHMARK(BM_verdel_step)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,51 @@
+// A frame as the user would see it: wallpaper, the overlay behind the windows, the windows in
+// stacking order, the taskbars, the lift window above everything, and the cursor.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sim/desktop.h"
+#include "sim/overlays.h"
+#include "sim/picture.h"
+#include "sim/raster.h"
+
+namespace sim {
+
+// The wallpaper that a world's matching-wallpaper service would show on a monitor of
+// width x height pixels at the hour: until the painter lands, a plain sky gradient tinted by
+// the world's accent colour. This is the one place to put the painter's picture.
+void paint_wallpaper(std::string_view world_id, float hour, int width, int height, Image& out);
+
+// Composes frames of one run, keeping its drawing targets and wallpapers between frames.
+class FrameComposer {
+public:
+    explicit FrameComposer(std::string world_id) : world_id_(std::move(world_id)) {}
+
+    // The picture covers the bounding box of all monitors (in screen pixels, the box's
+    // top-left at the picture's top-left); what lies outside every monitor is dark.
+    void compose(const SimDesktop& desktop, std::span<const OverlayPicture* const> overlays, Image& out);
+
+    // The screen position of the picture's top-left in the last composed frame.
+    int origin_x() const { return origin_x_; }
+    int origin_y() const { return origin_y_; }
+
+private:
+    struct Wallpaper {
+        tx::RectI rect;
+        int hour_step = -1;
+        Image image;
+    };
+    void draw_mesh_layer(Image& out, SampleTarget& target, const tx::MonitorInfo& info, std::span<const tx::Vertex> mesh);
+
+    std::string world_id_;
+    std::vector<SampleTarget> targets_;
+    SampleTarget cursor_target_;
+    std::vector<std::uint8_t> resolved_;
+    std::vector<Wallpaper> wallpapers_;
+    int origin_x_ = 0, origin_y_ = 0;
+};
+
+}  // namespace sim

@@ -1,0 +1,439 @@
+#include "sim/desktop.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <utility>
+
+#include "base/math.h"
+
+namespace sim {
+namespace {
+
+// The desktop's own window (the icons' layer): at the bottom of the stack, under everything.
+constexpr std::uint64_t DESKTOP_WINDOW = 0x10000;
+
+// The millisecond tick starts 20 s before it wraps, so every run of a minute crosses the
+// 32-bit wrap that a real machine reaches after 49.7 days.
+constexpr std::uint32_t TICK_AT_START = 0xFFFFFFFFu - 20000u;
+
+std::int32_t lerp_px(std::int32_t a, std::int32_t b, double t) {
+    return static_cast<std::int32_t>(std::lround(a + (static_cast<double>(b) - a) * t));
+}
+
+class SimMeter final : public tx::AudioMeter {
+public:
+    explicit SimMeter(const float* source) : source_(source) {}
+    std::optional<float> peak() override { return *source_; }
+
+private:
+    const float* source_;
+};
+
+}  // namespace
+
+SimDesktop::SimDesktop(Scenario scenario, float start_hour) : scenario_(std::move(scenario)) {
+    hour_base_ = tx::clampd(start_hour, 0.0, 24.0);
+    if (scenario_.default_monitor) {
+        Event e;
+        e.kind = EventKind::Monitor;
+        e.name = "main";
+        e.v[2] = 1920, e.v[3] = 1080;
+        apply(e);
+    }
+    cursor_x_ = monitors_.empty() ? 0 : monitors_.front().info.monitor.left + monitors_.front().info.monitor.width() / 2;
+    cursor_y_ = monitors_.empty() ? 0 : monitors_.front().info.monitor.top + monitors_.front().info.monitor.height() / 2;
+    advance_to(0.0);
+    // The worlds are made against the first desktop; nothing has changed for them yet.
+    displays_changed_ = work_area_changed_ = false;
+}
+
+void SimDesktop::advance_to(double now) {
+    if (now < now_) now = now_;
+    {
+        // Processor times in 100 ns units, summed over the processors; kernel time includes idle.
+        constexpr double PROCESSORS = 8.0;
+        const double ticks = (now - now_) * 1e7 * PROCESSORS;
+        const double busy = ticks * tx::clampf(signals_.cpu_load, 0.0f, 1.0f);
+        times_.idle += static_cast<std::uint64_t>(ticks - busy);
+        times_.kernel += static_cast<std::uint64_t>(ticks - busy + busy * 0.3);
+        times_.user += static_cast<std::uint64_t>(busy * 0.7);
+    }
+    while (next_event_ < scenario_.events.size() && scenario_.events[next_event_].time <= now) {
+        const Event& e = scenario_.events[next_event_++];
+        now_ = std::max(now_, e.time);
+        update_glides();
+        apply(e);
+    }
+    now_ = now;
+    update_glides();
+}
+
+SimMonitor* SimDesktop::find_monitor(const std::string& name) {
+    for (auto& m : monitors_)
+        if (m.name == name) return &m;
+    return nullptr;
+}
+
+SimWindow* SimDesktop::find_window(const std::string& name) {
+    for (auto& w : windows_)
+        if (w.name == name) return &w;
+    return nullptr;
+}
+
+void SimDesktop::relayout_monitor(SimMonitor& m) {
+    const tx::RectI r = m.info.monitor;
+    const std::int32_t t = std::min(m.taskbar_thickness, std::min(r.width(), r.height()));
+    if (m.explicit_work) return;
+    tx::RectI work = r;
+    if (!m.taskbar_autohide) {
+        switch (m.taskbar_edge) {
+        case Edge::Bottom: work.bottom -= t; break;
+        case Edge::Top: work.top += t; break;
+        case Edge::Left: work.left += t; break;
+        case Edge::Right: work.right -= t; break;
+        case Edge::None: break;
+        }
+    }
+    m.info.work = work;
+}
+
+void SimDesktop::apply(const Event& e) {
+    auto window_glide = [&](Glide::What what, SimWindow& w, std::int32_t x, std::int32_t y) {
+        std::erase_if(glides_, [&](const Glide& g) { return g.what == what && g.handle == w.handle; });
+        Glide g;
+        g.what = what;
+        g.handle = w.handle;
+        g.t0 = now_;
+        g.t1 = now_ + e.duration;
+        if (what == Glide::What::Position) g.from[0] = w.frame.left, g.from[1] = w.frame.top;
+        else g.from[0] = w.frame.width(), g.from[1] = w.frame.height();
+        g.to[0] = x, g.to[1] = y;
+        glides_.push_back(g);
+    };
+    switch (e.kind) {
+    case EventKind::Monitor: {
+        SimMonitor* m = find_monitor(e.name);
+        if (!m) {
+            monitors_.push_back(SimMonitor{});
+            m = &monitors_.back();
+            m->name = e.name;
+            m->info.handle = next_monitor_handle_++;
+            m->taskbar_handle = next_window_handle_;
+            next_window_handle_ += 0x10;
+            const float s = e.number > 0.0 ? static_cast<float>(e.number) : 1.0f;
+            m->taskbar_thickness = static_cast<std::int32_t>(std::lround(48.0f * s));
+        }
+        m->info.monitor = tx::RectI{e.v[0], e.v[1], e.v[0] + e.v[2], e.v[1] + e.v[3]};
+        if (e.number > 0.0) m->info.scale = static_cast<float>(e.number);
+        m->explicit_work = false;
+        relayout_monitor(*m);
+        displays_changed_ = true;
+        break;
+    }
+    case EventKind::RemoveMonitor:
+        std::erase_if(monitors_, [&](const SimMonitor& m) { return m.name == e.name; });
+        displays_changed_ = true;
+        break;
+    case EventKind::Scale:
+        if (SimMonitor* m = find_monitor(e.name)) m->info.scale = static_cast<float>(e.number);
+        displays_changed_ = true;
+        break;
+    case EventKind::Taskbar:
+        if (SimMonitor* m = find_monitor(e.name)) {
+            m->taskbar_edge = e.edge;
+            if (e.edge != Edge::None) m->taskbar_thickness = e.v[0];
+            m->taskbar_autohide = e.on;
+            m->explicit_work = false;
+            relayout_monitor(*m);
+        }
+        work_area_changed_ = true;
+        break;
+    case EventKind::WorkArea:
+        if (SimMonitor* m = find_monitor(e.name)) {
+            m->info.work = tx::RectI{e.v[0], e.v[1], e.v[0] + e.v[2], e.v[1] + e.v[3]};
+            m->explicit_work = true;
+        }
+        work_area_changed_ = true;
+        break;
+    case EventKind::Open: {
+        SimWindow w;
+        w.name = e.name;
+        w.handle = next_window_handle_;
+        next_window_handle_ += 0x10;
+        w.frame = tx::RectI{e.v[0], e.v[1], e.v[0] + e.v[2], e.v[1] + e.v[3]};
+        w.window_class = e.window_class;
+        w.visible = e.window_flags & flag_bit(WindowFlag::Visible);
+        w.minimised = e.window_flags & flag_bit(WindowFlag::Minimised);
+        w.tool = e.window_flags & flag_bit(WindowFlag::Tool);
+        w.no_activate = e.window_flags & flag_bit(WindowFlag::NoActivate);
+        w.cloaked = e.window_flags & flag_bit(WindowFlag::Cloaked);
+        windows_.insert(windows_.begin(), std::move(w));
+        break;
+    }
+    case EventKind::Move:
+        if (SimWindow* w = find_window(e.name)) window_glide(Glide::What::Position, *w, e.v[0], e.v[1]);
+        break;
+    case EventKind::Resize:
+        if (SimWindow* w = find_window(e.name)) window_glide(Glide::What::Size, *w, e.v[0], e.v[1]);
+        break;
+    case EventKind::Raise:
+    case EventKind::Restore: {
+        auto it = std::find_if(windows_.begin(), windows_.end(), [&](const SimWindow& w) { return w.name == e.name; });
+        if (it == windows_.end()) break;
+        if (e.kind == EventKind::Restore) it->minimised = false;
+        std::rotate(windows_.begin(), it, it + 1);
+        break;
+    }
+    case EventKind::Minimise:
+        if (SimWindow* w = find_window(e.name)) w->minimised = true;
+        break;
+    case EventKind::Close:
+        if (SimWindow* w = find_window(e.name)) {
+            const std::uint64_t h = w->handle;
+            std::erase_if(glides_, [h](const Glide& g) { return g.handle == h && g.what != Glide::What::Pointer; });
+            std::erase_if(windows_, [h](const SimWindow& x) { return x.handle == h; });
+        }
+        break;
+    case EventKind::SetFlag:
+        if (SimWindow* w = find_window(e.name)) {
+            switch (e.flag) {
+            case WindowFlag::Visible: w->visible = e.on; break;
+            case WindowFlag::Minimised: w->minimised = e.on; break;
+            case WindowFlag::Tool: w->tool = e.on; break;
+            case WindowFlag::NoActivate: w->no_activate = e.on; break;
+            case WindowFlag::Cloaked: w->cloaked = e.on; break;
+            }
+        }
+        break;
+    case EventKind::Pointer: {
+        std::erase_if(glides_, [](const Glide& g) { return g.what == Glide::What::Pointer; });
+        Glide g;
+        g.what = Glide::What::Pointer;
+        g.t0 = now_;
+        g.t1 = now_ + e.duration;
+        g.from[0] = cursor_x_, g.from[1] = cursor_y_;
+        g.to[0] = e.v[0], g.to[1] = e.v[1];
+        glides_.push_back(g);
+        break;
+    }
+    case EventKind::Press:
+        button_down_ = true;
+        mouse(tx::MouseMessage::LeftDown);
+        break;
+    case EventKind::Release:
+        button_down_ = false;
+        mouse(tx::MouseMessage::LeftUp);
+        break;
+    case EventKind::Power:
+        signals_.on_mains = e.number > 0.5;
+        signals_.saver = e.on;
+        break;
+    case EventKind::Battery:
+        signals_.has_battery = e.on;
+        signals_.battery = static_cast<float>(e.number / 100.0);
+        break;
+    case EventKind::Sound:
+        signals_.output_peak = static_cast<float>(e.number);
+        break;
+    case EventKind::Mic:
+        signals_.capture_peak = e.on ? 0.2f : 0.0f;
+        break;
+    case EventKind::Idle:
+        last_input_ = now_ - e.number;
+        break;
+    case EventKind::Cpu:
+        signals_.cpu_load = static_cast<float>(e.number);
+        break;
+    case EventKind::Hour:
+        hour_base_ = e.number;
+        hour_at_ = now_;
+        break;
+    case EventKind::Play:
+        play_ = static_cast<std::uint32_t>(e.number);
+        break;
+    case EventKind::Snap:
+        snaps_.push_back(e.name);
+        break;
+    }
+}
+
+void SimDesktop::update_glides() {
+    for (const Glide& g : glides_) {
+        const double t = g.t1 > g.t0 ? tx::clampd((now_ - g.t0) / (g.t1 - g.t0), 0.0, 1.0) : 1.0;
+        const std::int32_t x = lerp_px(g.from[0], g.to[0], t), y = lerp_px(g.from[1], g.to[1], t);
+        switch (g.what) {
+        case Glide::What::Position:
+            for (auto& w : windows_)
+                if (w.handle == g.handle) {
+                    const std::int32_t width = w.frame.width(), height = w.frame.height();
+                    w.frame = tx::RectI{x, y, x + width, y + height};
+                }
+            break;
+        case Glide::What::Size:
+            for (auto& w : windows_)
+                if (w.handle == g.handle) w.frame.right = w.frame.left + x, w.frame.bottom = w.frame.top + y;
+            break;
+        case Glide::What::Pointer:
+            move_cursor(x, y);
+            break;
+        }
+    }
+    std::erase_if(glides_, [this](const Glide& g) { return g.t1 <= now_; });
+}
+
+void SimDesktop::move_cursor(std::int32_t x, std::int32_t y) {
+    if (x == cursor_x_ && y == cursor_y_) return;
+    cursor_x_ = x, cursor_y_ = y;
+    mouse(tx::MouseMessage::Move);
+}
+
+void SimDesktop::mouse(tx::MouseMessage message) {
+    last_input_ = now_;
+    if (hook_) hook_->filter_mouse_event(message, cursor_x_, cursor_y_, false);
+}
+
+std::vector<tx::MonitorInfo> SimDesktop::monitors() const {
+    std::vector<tx::MonitorInfo> out;
+    for (const auto& m : monitors_) out.push_back(m.info);
+    return out;
+}
+
+std::vector<tx::TaskbarInfo> SimDesktop::taskbar_list() const {
+    std::vector<tx::TaskbarInfo> out;
+    for (const SimMonitor& m : monitors_) {
+        if (m.taskbar_edge == Edge::None) continue;
+        const tx::RectI r = m.info.monitor;
+        const std::int32_t t = std::min(m.taskbar_thickness, std::min(r.width(), r.height()));
+        tx::RectI bar = r;
+        switch (m.taskbar_edge) {
+        case Edge::Bottom: bar.top = r.bottom - t; break;
+        case Edge::Top: bar.bottom = r.top + t; break;
+        case Edge::Left: bar.right = r.left + t; break;
+        case Edge::Right: bar.left = r.right - t; break;
+        case Edge::None: break;
+        }
+        out.push_back(tx::TaskbarInfo{bar, m.info.handle, true, true});
+    }
+    return out;
+}
+
+tx::RectI SimDesktop::virtual_screen() const {
+    tx::RectI box{0, 0, 0, 0};
+    for (std::size_t i = 0; i < monitors_.size(); ++i) {
+        const tx::RectI r = monitors_[i].info.monitor;
+        box = i == 0 ? r : tx::RectI{std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right), std::max(box.bottom, r.bottom)};
+    }
+    return box;
+}
+
+SimDesktop::Facts SimDesktop::facts(std::uint64_t window) const {
+    Facts f;
+    if (window == DESKTOP_WINDOW) {
+        return Facts{true, true, false, false, 0, virtual_screen(), "Progman"};
+    }
+    for (std::size_t i = 0; i < monitors_.size(); ++i) {
+        if (monitors_[i].taskbar_handle != window) continue;
+        const auto bars = taskbar_list();
+        for (const tx::TaskbarInfo& t : bars)
+            if (t.monitor == monitors_[i].info.handle)
+                return Facts{true, true, false, false, 0, t.rect, i == 0 ? "Shell_TrayWnd" : "Shell_SecondaryTrayWnd"};
+        return f;  // a monitor without a taskbar: its taskbar window is gone
+    }
+    for (const SimWindow& w : windows_) {
+        if (w.handle != window) continue;
+        const std::uint32_t ex = (w.tool ? tx::WINDOW_EX_TOOL : 0u) | (w.no_activate ? tx::WINDOW_EX_NO_ACTIVATE : 0u);
+        return Facts{true, w.visible, w.minimised, w.cloaked, ex, w.frame, w.window_class};
+    }
+    return f;
+}
+
+void SimDesktop::top_windows(std::vector<std::uint64_t>& out) {
+    // The taskbars stay on top of everything; the desktop's window is under everything.
+    out.clear();
+    for (const SimMonitor& m : monitors_)
+        if (m.taskbar_edge != Edge::None) out.push_back(m.taskbar_handle);
+    for (const SimWindow& w : windows_) out.push_back(w.handle);
+    out.push_back(DESKTOP_WINDOW);
+}
+
+bool SimDesktop::window_visible(std::uint64_t window) { return facts(window).visible; }
+bool SimDesktop::window_minimised(std::uint64_t window) { return facts(window).minimised; }
+std::uint32_t SimDesktop::window_ex_style(std::uint64_t window) { return facts(window).ex_style; }
+
+std::optional<bool> SimDesktop::window_cloaked(std::uint64_t window) {
+    const Facts f = facts(window);
+    if (!f.exists) return std::nullopt;
+    return f.cloaked;
+}
+
+std::optional<tx::RectI> SimDesktop::window_frame(std::uint64_t window) {
+    const Facts f = facts(window);
+    if (!f.exists) return std::nullopt;
+    return f.frame;
+}
+
+std::string SimDesktop::window_class(std::uint64_t window) { return facts(window).window_class; }
+
+void SimDesktop::taskbars(std::vector<tx::TaskbarInfo>& out) { out = taskbar_list(); }
+
+std::optional<tx::PointI> SimDesktop::cursor() { return tx::PointI{cursor_x_, cursor_y_}; }
+
+std::uint64_t SimDesktop::window_at(tx::PointI p) {
+    for (const tx::TaskbarInfo& t : taskbar_list())
+        if (t.rect.contains(p.x, p.y))
+            for (const SimMonitor& m : monitors_)
+                if (m.info.handle == t.monitor) return m.taskbar_handle;
+    for (const SimWindow& w : windows_)
+        if (w.visible && !w.minimised && !w.cloaked && w.frame.contains(p.x, p.y)) return w.handle;
+    return virtual_screen().contains(p.x, p.y) ? DESKTOP_WINDOW : 0;
+}
+
+std::optional<tx::PowerStatus> SimDesktop::power_status() {
+    tx::PowerStatus s;
+    s.ac_line = signals_.on_mains ? 1 : 0;
+    s.battery_flag = signals_.has_battery ? (signals_.on_mains ? 8 : 0) : tx::POWER_FLAG_NO_BATTERY;
+    s.life_percent = signals_.has_battery ? static_cast<std::uint8_t>(std::lround(tx::clamp01(signals_.battery) * 100.0f)) : 255;
+    s.status_flag = signals_.saver ? tx::POWER_SAVER_ON : 0;
+    return s;
+}
+
+std::optional<tx::SystemTimes> SimDesktop::system_times() { return times_; }
+
+// The tick of a moment of the run, modulo 2^32 like the system's (earlier than the start too).
+static std::uint32_t tick_at(double seconds) {
+    return static_cast<std::uint32_t>(static_cast<std::int64_t>(TICK_AT_START) + std::llround(seconds * 1000.0));
+}
+
+std::uint32_t SimDesktop::tick_count() { return tick_at(now_); }
+
+std::optional<std::uint32_t> SimDesktop::last_input_tick() { return tick_at(last_input_); }
+
+std::unique_ptr<tx::AudioMeter> SimDesktop::open_audio_meter(tx::AudioFlow flow) {
+    return std::make_unique<SimMeter>(flow == tx::AudioFlow::Output ? &signals_.output_peak : &signals_.capture_peak);
+}
+
+float SimDesktop::hour() const {
+    return static_cast<float>(std::fmod(hour_base_ + (now_ - hour_at_) / 3600.0, 24.0));
+}
+
+bool SimDesktop::take_displays_changed() { return std::exchange(displays_changed_, false); }
+bool SimDesktop::take_work_area_changed() { return std::exchange(work_area_changed_, false); }
+
+std::optional<std::uint32_t> SimDesktop::take_play() { return std::exchange(play_, std::nullopt); }
+
+std::vector<std::string> SimDesktop::take_snaps() { return std::exchange(snaps_, {}); }
+
+bool SimInput::register_hotkey(std::uint64_t, int id, std::uint32_t, std::uint32_t) {
+    if (std::find(hotkeys.begin(), hotkeys.end(), id) == hotkeys.end()) hotkeys.push_back(id);
+    return true;
+}
+
+void SimInput::unregister_hotkey(std::uint64_t, int id) { std::erase(hotkeys, id); }
+
+void SimInput::stop_mouse_hook() {
+    desktop_.attach_hook(nullptr);
+    channel_.end_capture();
+}
+
+}  // namespace sim

@@ -1,0 +1,172 @@
+// The simulated desktop: monitors, taskbars, top-level windows, the cursor and the mouse, and
+// the PC signals, all in memory and driven by a scenario over time. It answers the shell's
+// platform questions (tx::Desktop, tx::InputHooks) the way Windows would, so the shell's own
+// tracker, signal shaping and pointer channel run on it unchanged.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/desktop.h"
+#include "platform/input.h"
+#include "platform/monitor.h"
+#include "shell/pointer_input.h"
+#include "sim/scenario.h"
+
+namespace sim {
+
+struct SimMonitor {
+    std::string name;
+    tx::MonitorInfo info;                 // rectangle, work area, handle, scale
+    Edge taskbar_edge = Edge::Bottom;
+    std::int32_t taskbar_thickness = 48;  // pixels
+    bool taskbar_autohide = false;        // the work area keeps the taskbar's strip
+    bool explicit_work = false;           // a workarea event set the work area
+    std::uint64_t taskbar_handle = 0;     // the taskbar's window
+};
+
+struct SimWindow {
+    std::string name;
+    std::uint64_t handle = 0;
+    tx::RectI frame;                      // the visible frame, screen pixels
+    std::string window_class;
+    bool visible = true;
+    bool minimised = false;
+    bool tool = false;                    // extended style: tool window
+    bool no_activate = false;             // extended style: no activate
+    bool cloaked = false;                 // on another virtual desktop
+};
+
+// The machine's signals as its devices report them.
+struct SimSignals {
+    bool on_mains = true;
+    bool saver = false;          // battery saver on
+    bool has_battery = false;
+    float battery = 1.0f;        // 0..1, when has_battery
+    float output_peak = 0.0f;    // the default output's peak meter, 0..1
+    float capture_peak = 0.0f;   // the default microphone's peak meter, 0..1
+    float cpu_load = 0.05f;      // share of busy processor time, 0..1
+};
+
+class SimDesktop final : public tx::Desktop {
+public:
+    // The desktop as it is before the scenario's first event: one 1920 x 1080 monitor "main"
+    // at scale 1 with a 48-pixel taskbar at the bottom, unless the scenario makes monitors at
+    // time 0.
+    explicit SimDesktop(Scenario scenario, float start_hour = 12.0f);
+
+    // Applies every event up to and including `now` and moves what glides (drags, resizes,
+    // pointer glides) to where it is at `now`. Time only goes forward.
+    void advance_to(double now);
+    double now() const { return now_; }
+    float hour() const;  // local time of day, 0..24
+
+    // tx::Desktop.
+    void top_windows(std::vector<std::uint64_t>& out) override;
+    bool window_visible(std::uint64_t window) override;
+    bool window_minimised(std::uint64_t window) override;
+    std::uint32_t window_ex_style(std::uint64_t window) override;
+    std::optional<bool> window_cloaked(std::uint64_t window) override;
+    std::optional<tx::RectI> window_frame(std::uint64_t window) override;
+    std::string window_class(std::uint64_t window) override;
+    void taskbars(std::vector<tx::TaskbarInfo>& out) override;
+    std::optional<tx::PointI> cursor() override;
+    std::uint64_t window_at(tx::PointI point) override;
+    std::optional<tx::PowerStatus> power_status() override;
+    std::optional<tx::SystemTimes> system_times() override;
+    std::uint32_t tick_count() override;
+    std::optional<std::uint32_t> last_input_tick() override;
+    std::unique_ptr<tx::AudioMeter> open_audio_meter(tx::AudioFlow flow) override;
+
+    // The monitors in the order they were made (the "enumeration order").
+    std::vector<tx::MonitorInfo> monitors() const;
+    // The mouse hook: while attached, every left press, release and move goes through the
+    // channel's filter, as the system hands them to a low-level hook.
+    void attach_hook(tx::PointerChannel* channel) { hook_ = channel; }
+
+    // The messages the shell's tray window would get: a monitor was added, removed, moved or
+    // rescaled; a work area or taskbar changed. Each is taken and cleared.
+    bool take_displays_changed();
+    bool take_work_area_changed();
+    // The tray menu's play, taken once.
+    std::optional<std::uint32_t> take_play();
+    // Labels of the snap events reached since the last call.
+    std::vector<std::string> take_snaps();
+
+    // For pictures and tests.
+    const std::vector<SimMonitor>& monitor_list() const { return monitors_; }
+    const std::vector<SimWindow>& windows() const { return windows_; }  // topmost first
+    std::vector<tx::TaskbarInfo> taskbar_list() const;
+    std::int32_t cursor_x() const { return cursor_x_; }
+    std::int32_t cursor_y() const { return cursor_y_; }
+    bool button_down() const { return button_down_; }
+    const SimSignals& signals() const { return signals_; }
+
+private:
+    struct Glide {
+        enum class What : std::uint8_t { Position, Size, Pointer } what = What::Position;
+        std::uint64_t handle = 0;  // the window's, for Position and Size
+        double t0 = 0.0, t1 = 0.0;
+        std::int32_t from[2] = {}, to[2] = {};
+    };
+    // What the system would say about any window: an application window, a taskbar or the
+    // desktop's own window.
+    struct Facts {
+        bool exists = false, visible = false, minimised = false, cloaked = false;
+        std::uint32_t ex_style = 0;
+        tx::RectI frame;
+        std::string window_class;
+    };
+
+    void apply(const Event& e);
+    void update_glides();
+    void relayout_monitor(SimMonitor& m);
+    SimMonitor* find_monitor(const std::string& name);
+    SimWindow* find_window(const std::string& name);
+    Facts facts(std::uint64_t window) const;
+    tx::RectI virtual_screen() const;
+    void move_cursor(std::int32_t x, std::int32_t y);
+    void mouse(tx::MouseMessage message);
+
+    Scenario scenario_;
+    std::size_t next_event_ = 0;
+    double now_ = 0.0;
+    std::vector<SimMonitor> monitors_;
+    std::vector<SimWindow> windows_;
+    std::vector<Glide> glides_;
+    std::uint64_t next_window_handle_ = 0x10010;
+    std::uint64_t next_monitor_handle_ = 0x20001;
+    std::int32_t cursor_x_ = 0, cursor_y_ = 0;
+    bool button_down_ = false;
+    tx::PointerChannel* hook_ = nullptr;
+    std::optional<std::uint32_t> play_;
+    std::vector<std::string> snaps_;
+    SimSignals signals_;
+    tx::SystemTimes times_;    // processor times so far, grown with the load
+    double last_input_ = 0.0;  // seconds
+    double hour_base_ = 12.0;  // hour at time hour_at_
+    double hour_at_ = 0.0;
+    bool displays_changed_ = false;
+    bool work_area_changed_ = false;
+};
+
+// Hotkeys and the mouse hook of the simulated desktop: every hotkey registers, and the hook
+// feeds the desktop's mouse into the pointer channel.
+class SimInput final : public tx::InputHooks {
+public:
+    SimInput(SimDesktop& desktop, tx::PointerChannel& channel) : desktop_(desktop), channel_(channel) {}
+    bool register_hotkey(std::uint64_t, int id, std::uint32_t, std::uint32_t) override;
+    void unregister_hotkey(std::uint64_t, int id) override;
+    void start_mouse_hook() override { desktop_.attach_hook(&channel_); }
+    void stop_mouse_hook() override;
+
+    std::vector<int> hotkeys;  // ids registered now
+
+private:
+    SimDesktop& desktop_;
+    tx::PointerChannel& channel_;
+};
+
+}  // namespace sim

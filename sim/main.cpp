@@ -1,0 +1,132 @@
+// tessellux-sim: runs one world on the simulated desktop through a scenario and writes the
+// frames as pictures, with a contact sheet of the whole run.
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "launcher/worlds.h"
+#include "sim/scenario.h"
+#include "sim/session.h"
+
+namespace {
+
+constexpr const char* USAGE =
+    "usage: tessellux-sim --world <id> [--scenario <file>] [--seconds <s>] [--out <folder>]\n"
+    "                     [--pictures <n>] [--every <frames>] [--at <t,t,...>] [--hour <h>]\n"
+    "                     [--speed natural|fast|demo] [--columns <n>] [--cell-width <px>]\n"
+    "\n"
+    "Runs the world on a simulated desktop driven by the scenario (default: the busy desktop\n"
+    "that ships in sim/scenarios) and writes its frames as PNG pictures into the folder\n"
+    "(default: sim-out/<id>), with a contact sheet of the whole run. The scenario format is\n"
+    "described in sim/README.md.\n";
+
+bool number(std::string_view s, double& out) {
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc{} && end == s.data() + s.size() && std::isfinite(out);
+}
+
+int usage_error(const std::string& what) {
+    std::fprintf(stderr, "tessellux-sim: %s\n\n%s", what.c_str(), USAGE);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string world, scenario_path = std::string(TESSELLUX_SCENARIO_DIR) + "/busy.txt", out;
+    double seconds = -1.0;
+    sim::RunOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(USAGE, stdout);
+            return 0;
+        }
+        if (i + 1 >= argc) return usage_error("'" + std::string(a) + "' needs a value");
+        const std::string_view v = argv[++i];
+        double n = 0.0;
+        if (a == "--world") world = v;
+        else if (a == "--scenario") scenario_path = v;
+        else if (a == "--out") out = v;
+        else if (a == "--seconds") {
+            if (!number(v, seconds) || seconds <= 0.0 || seconds > 7 * 24 * 3600.0) return usage_error("--seconds takes a positive number of seconds");
+        } else if (a == "--pictures") {
+            if (!number(v, n) || n < 0 || n > 1000) return usage_error("--pictures takes 0 to 1000");
+            options.pictures = static_cast<int>(n);
+        } else if (a == "--every") {
+            if (!number(v, n) || n < 0 || n > 1e7) return usage_error("--every takes a number of frames");
+            options.every_frames = static_cast<int>(n);
+        } else if (a == "--at") {
+            std::string_view rest = v;
+            while (!rest.empty()) {
+                const std::size_t comma = rest.find(',');
+                if (!number(rest.substr(0, comma), n) || n < 0) return usage_error("--at takes times in seconds separated by commas");
+                options.at.push_back(n);
+                rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
+            }
+        } else if (a == "--hour") {
+            if (!number(v, n) || n < 0 || n >= 24) return usage_error("--hour takes an hour from 0 to 24");
+            options.start_hour = static_cast<float>(n);
+        } else if (a == "--speed") {
+            if (v == "natural") options.runner.speed = 1.0f;
+            else if (v == "fast") options.runner.speed = 20.0f;
+            else if (v == "demo") options.runner.speed = 400.0f;
+            else return usage_error("--speed is natural, fast or demo");
+        } else if (a == "--columns") {
+            if (!number(v, n) || n < 1 || n > 64) return usage_error("--columns takes 1 to 64");
+            options.sheet_columns = static_cast<int>(n);
+        } else if (a == "--cell-width") {
+            if (!number(v, n) || n < 64 || n > 4096) return usage_error("--cell-width takes 64 to 4096 pixels");
+            options.sheet_cell_width = static_cast<int>(n);
+        } else {
+            return usage_error("unknown option '" + std::string(a) + "'");
+        }
+    }
+    if (world.empty()) return usage_error("which world? (--world <id>)");
+
+    // The world: known to the launcher, and built so far.
+    const tx::WorldEntry* entry = nullptr;
+    for (const tx::WorldEntry& w : tx::WORLDS)
+        if (w.id == world || w.alt_id == world) entry = &w;
+    if (!entry) {
+        std::string ids;
+        for (const tx::WorldEntry& w : tx::WORLDS) ids += (ids.empty() ? "" : ", ") + std::string(w.id);
+        std::fprintf(stderr, "tessellux-sim: there is no world '%s'; the worlds are %s.\n", world.c_str(), ids.c_str());
+        return 1;
+    }
+    const sim::SimWorld* runnable = nullptr;
+    for (const sim::SimWorld& w : sim::sim_worlds())
+        if (w.id == entry->id) runnable = &w;
+    if (!runnable) {
+        std::string ready;
+        for (const sim::SimWorld& w : sim::sim_worlds()) ready += (ready.empty() ? "" : ", ") + std::string(w.id);
+        std::fprintf(stderr, "tessellux-sim: the world '%s' (%s) does not exist yet: its world core has not been built. Worlds that run: %s.\n",
+                     std::string(entry->id).c_str(), std::string(entry->name).c_str(), ready.empty() ? "none yet" : ready.c_str());
+        return 1;
+    }
+
+    std::string error;
+    const auto scenario = sim::load_scenario(scenario_path, error);
+    if (!scenario) {
+        std::fprintf(stderr, "tessellux-sim: %s\n", error.c_str());
+        return 1;
+    }
+    options.world_id = std::string(entry->id);
+    options.seconds = seconds > 0.0 ? seconds : std::max(10.0, scenario->last_time + 2.0);
+    options.out_dir = out.empty() ? std::filesystem::path("sim-out") / options.world_id : std::filesystem::path(out);
+
+    const sim::RunResult result = runnable->run(*scenario, options);
+    for (const auto& p : result.pictures) std::printf("%s\n", p.string().c_str());
+    if (!result.sheet.empty()) std::printf("contact sheet: %s\n", result.sheet.string().c_str());
+    if (!result.ok) {
+        std::fprintf(stderr, "tessellux-sim: %s\n", result.error.c_str());
+        return 1;
+    }
+    std::printf("%s: %.1f s simulated in %llu frames\n", options.world_id.c_str(), options.seconds,
+                static_cast<unsigned long long>(result.frames));
+    return 0;
+}

@@ -1,0 +1,47 @@
+// The overlays of the simulated desktop: each keeps what it was last told to draw, so that a
+// picture of the desktop shows what the user would see on the screen at that moment.
+#pragma once
+
+#include <vector>
+
+#include "base/mesh.h"
+#include "platform/overlay.h"
+#include "sim/desktop.h"
+
+namespace sim {
+
+// What one monitor's overlay and lift window hold now.
+struct OverlayPicture {
+    tx::MonitorInfo monitor;
+    std::vector<tx::Vertex> overlay;  // the last drawn mesh with the carried mesh after it
+    std::vector<tx::Vertex> lift;     // the lift window's picture
+    bool lift_made = false;
+    bool lift_shown = false;
+    int lift_width = 0, lift_height = 0;
+    std::uint64_t draws = 0;          // overlay draws, empty ones included
+    std::uint64_t lift_makes = 0;
+};
+
+class SimOverlayHost final : public tx::OverlayHost {
+public:
+    explicit SimOverlayHost(SimDesktop& desktop) : desktop_(desktop) {}
+    ~SimOverlayHost() override;
+
+    std::vector<tx::MonitorInfo> monitors() override { return desktop_.monitors(); }
+    std::unique_ptr<tx::Overlay> create_overlay(const tx::MonitorInfo& monitor) override;
+    void renew_device_if_lost() override {}
+
+    // The overlays that exist now, in the order they were made; valid until the next
+    // create_overlay or until an overlay is dropped.
+    const std::vector<const OverlayPicture*>& pictures() const { return live_; }
+
+    // A monitor whose overlay is to fail, by its position in the enumeration (for tests).
+    std::vector<std::size_t> failing;
+
+private:
+    friend class SimOverlay;
+    SimDesktop& desktop_;
+    std::vector<const OverlayPicture*> live_;
+};
+
+}  // namespace sim

@@ -1,0 +1,356 @@
+#include "sim/scenario.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cmath>
+#include <set>
+
+#include "support/files.h"
+
+namespace sim {
+namespace {
+
+// The largest monitor side the simulator draws; beyond it the 4-sample target would not fit
+// in memory.
+constexpr std::int32_t MAX_SIDE = 16384;
+// Window frames may lie off screen but not beyond this, so that no sum overflows.
+constexpr std::int32_t MAX_COORD = 1 << 24;
+
+std::vector<std::string_view> split_words(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        if (i >= line.size() || line[i] == '#') break;
+        std::size_t j = i;
+        while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r' && line[j] != '#') ++j;
+        words.push_back(line.substr(i, j - i));
+        i = j;
+    }
+    return words;
+}
+
+bool parse_double(std::string_view s, double& out) {
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc{} && end == s.data() + s.size() && std::isfinite(out);
+}
+
+bool parse_int(std::string_view s, std::int32_t& out) {
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc{} && end == s.data() + s.size();
+}
+
+std::string compact(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+struct Command {
+    std::string_view word;
+    EventKind kind;
+};
+
+constexpr Command COMMANDS[] = {
+    {"monitor", EventKind::Monitor},   {"remove-monitor", EventKind::RemoveMonitor},
+    {"scale", EventKind::Scale},       {"taskbar", EventKind::Taskbar},
+    {"workarea", EventKind::WorkArea}, {"open", EventKind::Open},
+    {"move", EventKind::Move},         {"drag", EventKind::Move},
+    {"resize", EventKind::Resize},     {"raise", EventKind::Raise},
+    {"minimise", EventKind::Minimise}, {"restore", EventKind::Restore},
+    {"close", EventKind::Close},       {"set", EventKind::SetFlag},
+    {"pointer", EventKind::Pointer},   {"press", EventKind::Press},
+    {"release", EventKind::Release},   {"power", EventKind::Power},
+    {"battery", EventKind::Battery},   {"sound", EventKind::Sound},
+    {"mic", EventKind::Mic},           {"idle", EventKind::Idle},
+    {"cpu", EventKind::Cpu},           {"hour", EventKind::Hour},
+    {"play", EventKind::Play},         {"snap", EventKind::Snap},
+};
+
+struct FlagWord {
+    std::string_view word;
+    WindowFlag flag;
+};
+constexpr FlagWord FLAG_WORDS[] = {
+    {"visible", WindowFlag::Visible}, {"minimised", WindowFlag::Minimised}, {"tool", WindowFlag::Tool},
+    {"noactivate", WindowFlag::NoActivate}, {"cloaked", WindowFlag::Cloaked},
+};
+
+std::optional<WindowFlag> flag_word(std::string_view w) {
+    for (const auto& f : FLAG_WORDS)
+        if (f.word == w) return f.flag;
+    return std::nullopt;
+}
+
+// Reads one line's arguments into the event; gives the problem's description, or empty.
+std::string read_arguments(std::string_view command, EventKind kind, std::span<const std::string_view> a, Event& e) {
+    auto need = [&](std::size_t lo, std::size_t hi) -> std::string {
+        if (a.size() < lo || a.size() > hi)
+            return "'" + std::string(command) + "' takes " + (lo == hi ? std::to_string(lo) : std::to_string(lo) + " to " + std::to_string(hi)) + " arguments";
+        return {};
+    };
+    auto ints = [&](std::size_t from, std::size_t count) -> std::string {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!parse_int(a[from + i], e.v[i]) || e.v[i] < -MAX_COORD || e.v[i] > MAX_COORD)
+                return "'" + std::string(a[from + i]) + "' is not a whole number of pixels";
+        }
+        return {};
+    };
+    auto number = [&](std::size_t i, double lo, double hi, double& out) -> std::string {
+        if (!parse_double(a[i], out) || out < lo || out > hi)
+            return "'" + std::string(a[i]) + "' is not a number from " + compact(lo) + " to " + compact(hi);
+        return {};
+    };
+    auto size_ok = [&]() -> std::string {
+        if (e.v[2] <= 0 || e.v[3] <= 0 || e.v[2] > MAX_SIDE || e.v[3] > MAX_SIDE)
+            return "width and height must be 1 to " + std::to_string(MAX_SIDE) + " pixels";
+        return {};
+    };
+    std::string err;
+    switch (kind) {
+    case EventKind::Monitor:
+        if (!(err = need(5, 7)).empty() || !(err = ints(1, 4)).empty() || !(err = size_ok()).empty()) return err;
+        e.name = a[0];
+        e.number = 0.0;  // keep the scale unless given
+        if (a.size() == 7) {
+            if (a[5] != "scale") return "expected 'scale <factor>' after the rectangle";
+            if (!(err = number(6, 0.5, 5.0, e.number)).empty()) return err;
+        } else if (a.size() == 6) {
+            return "expected 'scale <factor>' after the rectangle";
+        }
+        return {};
+    case EventKind::RemoveMonitor:
+    case EventKind::Raise:
+    case EventKind::Minimise:
+    case EventKind::Restore:
+    case EventKind::Close:
+        if (!(err = need(1, 1)).empty()) return err;
+        e.name = a[0];
+        return {};
+    case EventKind::Scale:
+        if (!(err = need(2, 2)).empty()) return err;
+        e.name = a[0];
+        return number(1, 0.5, 5.0, e.number);
+    case EventKind::Taskbar: {
+        if (!(err = need(2, 4)).empty()) return err;
+        e.name = a[0];
+        const std::string_view edge = a[1];
+        if (edge == "none") {
+            e.edge = Edge::None;
+            return a.size() == 2 ? std::string{} : "'taskbar <monitor> none' takes nothing more";
+        }
+        if (edge == "bottom") e.edge = Edge::Bottom;
+        else if (edge == "top") e.edge = Edge::Top;
+        else if (edge == "left") e.edge = Edge::Left;
+        else if (edge == "right") e.edge = Edge::Right;
+        else return "the taskbar's edge is bottom, top, left, right or none, not '" + std::string(edge) + "'";
+        if (a.size() < 3) return "'taskbar' needs the thickness in pixels";
+        if (!parse_int(a[2], e.v[0]) || e.v[0] < 1 || e.v[0] > MAX_SIDE) return "the taskbar's thickness must be 1 to 16384 pixels";
+        if (a.size() == 4) {
+            if (a[3] != "autohide") return "expected 'autohide', not '" + std::string(a[3]) + "'";
+            e.on = true;
+        }
+        return {};
+    }
+    case EventKind::WorkArea:
+        if (!(err = need(5, 5)).empty() || !(err = ints(1, 4)).empty() || !(err = size_ok()).empty()) return err;
+        e.name = a[0];
+        return {};
+    case EventKind::Open:
+        if (a.size() < 5) return "'open' takes a name, left, top, width and height";
+        if (!(err = ints(1, 4)).empty() || !(err = size_ok()).empty()) return err;
+        e.name = a[0];
+        e.window_class = "SimAppWindow";
+        e.window_flags = flag_bit(WindowFlag::Visible);
+        for (std::size_t i = 5; i < a.size(); ++i) {
+            if (a[i] == "class") {
+                if (i + 1 >= a.size()) return "'class' needs a class name";
+                e.window_class = a[++i];
+            } else if (a[i] == "hidden") {
+                e.window_flags &= static_cast<std::uint8_t>(~flag_bit(WindowFlag::Visible));
+            } else if (auto f = flag_word(a[i]); f && *f != WindowFlag::Visible) {
+                e.window_flags |= flag_bit(*f);
+            } else {
+                return "unknown window attribute '" + std::string(a[i]) + "' (class, tool, noactivate, cloaked, hidden, minimised)";
+            }
+        }
+        return {};
+    case EventKind::Move:
+        if (command == "drag") {
+            if (!(err = need(4, 4)).empty() || !(err = ints(1, 2)).empty()) return err;
+            e.name = a[0];
+            return number(3, 0.0, 3600.0, e.duration);
+        }
+        if (!(err = need(3, 3)).empty() || !(err = ints(1, 2)).empty()) return err;
+        e.name = a[0];
+        return {};
+    case EventKind::Resize:
+        if (!(err = need(3, 4)).empty() || !(err = ints(1, 2)).empty()) return err;
+        e.name = a[0];
+        if (e.v[0] <= 0 || e.v[1] <= 0 || e.v[0] > MAX_SIDE || e.v[1] > MAX_SIDE) return "width and height must be 1 to 16384 pixels";
+        return a.size() == 4 ? number(3, 0.0, 3600.0, e.duration) : std::string{};
+    case EventKind::SetFlag: {
+        if (!(err = need(3, 3)).empty()) return err;
+        e.name = a[0];
+        const auto f = flag_word(a[1]);
+        if (!f) return "unknown window attribute '" + std::string(a[1]) + "' (visible, minimised, tool, noactivate, cloaked)";
+        e.flag = *f;
+        if (a[2] != "on" && a[2] != "off") return "expected on or off, not '" + std::string(a[2]) + "'";
+        e.on = a[2] == "on";
+        return {};
+    }
+    case EventKind::Pointer:
+        if (!(err = need(2, 3)).empty() || !(err = ints(0, 2)).empty()) return err;
+        return a.size() == 3 ? number(2, 0.0, 3600.0, e.duration) : std::string{};
+    case EventKind::Press:
+    case EventKind::Release:
+        return need(0, 0);
+    case EventKind::Power:
+        if (!(err = need(1, 2)).empty()) return err;
+        if (a[0] != "mains" && a[0] != "battery") return "the power is 'mains' or 'battery', not '" + std::string(a[0]) + "'";
+        e.number = a[0] == "mains" ? 1.0 : 0.0;
+        if (a.size() == 2) {
+            if (a[1] != "saver") return "expected 'saver', not '" + std::string(a[1]) + "'";
+            e.on = true;
+        }
+        return {};
+    case EventKind::Battery:
+        if (!(err = need(1, 1)).empty()) return err;
+        if (a[0] == "none") return {};
+        e.on = true;
+        return number(0, 0.0, 100.0, e.number);
+    case EventKind::Sound:
+        if (!(err = need(1, 1)).empty()) return err;
+        return number(0, 0.0, 1.0, e.number);
+    case EventKind::Cpu:
+        if (!(err = need(1, 1)).empty()) return err;
+        return number(0, 0.0, 1.0, e.number);
+    case EventKind::Mic:
+        if (!(err = need(1, 1)).empty()) return err;
+        if (a[0] != "on" && a[0] != "off") return "expected on or off, not '" + std::string(a[0]) + "'";
+        e.on = a[0] == "on";
+        return {};
+    case EventKind::Idle:
+        if (!(err = need(1, 1)).empty()) return err;
+        return number(0, 0.0, 1e7, e.number);
+    case EventKind::Hour:
+        if (!(err = need(1, 1)).empty()) return err;
+        if (!(err = number(0, 0.0, 24.0, e.number)).empty()) return err;
+        if (e.number >= 24.0) e.number = 0.0;
+        return {};
+    case EventKind::Play:
+        if (!(err = need(1, 1)).empty()) return err;
+        return number(0, 0.0, 255.0, e.number);
+    case EventKind::Snap:
+        if (!(err = need(0, 1)).empty()) return err;
+        if (a.size() == 1) e.name = a[0];
+        return {};
+    }
+    return "unhandled command";
+}
+
+// Every name an event refers to exists at that moment; names are unique while they exist.
+std::string check_names(const std::vector<Event>& events, bool default_monitor, int& bad_line) {
+    std::set<std::string> monitors, windows;
+    if (default_monitor) monitors.insert("main");
+    for (const Event& e : events) {
+        bad_line = e.line;
+        switch (e.kind) {
+        case EventKind::Monitor:
+            monitors.insert(e.name);
+            break;
+        case EventKind::RemoveMonitor:
+        case EventKind::Scale:
+        case EventKind::Taskbar:
+        case EventKind::WorkArea:
+            if (!monitors.count(e.name)) return "there is no monitor '" + e.name + "' at this time";
+            if (e.kind == EventKind::RemoveMonitor) monitors.erase(e.name);
+            break;
+        case EventKind::Open:
+            if (windows.count(e.name)) return "a window '" + e.name + "' is already open";
+            windows.insert(e.name);
+            break;
+        case EventKind::Move:
+        case EventKind::Resize:
+        case EventKind::Raise:
+        case EventKind::Minimise:
+        case EventKind::Restore:
+        case EventKind::Close:
+        case EventKind::SetFlag:
+            if (!windows.count(e.name)) return "there is no window '" + e.name + "' at this time";
+            if (e.kind == EventKind::Close) windows.erase(e.name);
+            break;
+        case EventKind::Pointer:
+        case EventKind::Press:
+        case EventKind::Release:
+        case EventKind::Power:
+        case EventKind::Battery:
+        case EventKind::Sound:
+        case EventKind::Mic:
+        case EventKind::Idle:
+        case EventKind::Cpu:
+        case EventKind::Hour:
+        case EventKind::Play:
+        case EventKind::Snap:
+            break;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+std::optional<Scenario> parse_scenario(std::string_view text, std::string_view origin, std::string& error) {
+    Scenario scenario;
+    double previous = 0.0;
+    int line_no = 0;
+    auto fail = [&](int line, const std::string& what) {
+        error = std::string(origin) + ":" + std::to_string(line) + ": " + what;
+        return std::nullopt;
+    };
+    while (!text.empty()) {
+        const std::size_t nl = text.find('\n');
+        const std::string_view line = text.substr(0, nl);
+        text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
+        ++line_no;
+        const auto words = split_words(line);
+        if (words.empty()) continue;
+        if (words.size() < 2) return fail(line_no, "expected '<time> <command> ...'");
+        Event e;
+        e.line = line_no;
+        const bool relative = words[0].front() == '+';
+        if (!parse_double(words[0], e.time) || e.time < 0.0)
+            return fail(line_no, "'" + std::string(words[0]) + "' is not a time in seconds (like 2.5, or +0.5 after the line before)");
+        if (relative) e.time += previous;
+        previous = e.time;
+        const Command* command = nullptr;
+        for (const Command& c : COMMANDS)
+            if (c.word == words[1]) command = &c;
+        if (!command) return fail(line_no, "unknown command '" + std::string(words[1]) + "'");
+        e.kind = command->kind;
+        const std::string problem = read_arguments(command->word, command->kind, std::span(words).subspan(2), e);
+        if (!problem.empty()) return fail(line_no, problem);
+        scenario.events.push_back(std::move(e));
+    }
+    std::stable_sort(scenario.events.begin(), scenario.events.end(), [](const Event& a, const Event& b) { return a.time < b.time; });
+    scenario.default_monitor = std::none_of(scenario.events.begin(), scenario.events.end(),
+                                            [](const Event& e) { return e.kind == EventKind::Monitor && e.time <= 0.0; });
+    int bad_line = 0;
+    const std::string problem = check_names(scenario.events, scenario.default_monitor, bad_line);
+    if (!problem.empty()) return fail(bad_line, problem);
+    scenario.last_time = scenario.events.empty() ? 0.0 : scenario.events.back().time;
+    return scenario;
+}
+
+std::optional<Scenario> load_scenario(const std::filesystem::path& path, std::string& error) {
+    const auto text = tx::read_file(path);
+    if (!text) {
+        error = path.string() + ": cannot be read";
+        return std::nullopt;
+    }
+    return parse_scenario(*text, path.string(), error);
+}
+
+}  // namespace sim

@@ -1,0 +1,105 @@
+#include "sim/session.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <system_error>
+
+#include "launcher/worlds.h"
+
+namespace sim {
+namespace {
+
+std::string time_label(double t) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", t);
+    return buf;
+}
+
+}  // namespace
+
+RunnerOptions world_runner_options(std::string_view world_id, RunnerOptions base) {
+    for (const tx::WorldEntry& w : tx::WORLDS) {
+        if (w.id != world_id && w.alt_id != world_id) continue;
+        // "VerdelTray" -> "VerdelOverlay": every world names its two classes alike.
+        std::string prefix(w.tray_class);
+        if (prefix.size() >= 4 && prefix.ends_with("Tray")) prefix.resize(prefix.size() - 4);
+        base.tray_class = std::string(w.tray_class);
+        base.overlay_class = prefix + "Overlay";
+        base.takes_cpu = w.id != "verdel";
+    }
+    return base;
+}
+
+RunResult record_run(SimDesktop& desktop, const SimOverlayHost& host, const RunOptions& options, const FrameFn& frame,
+                     const std::function<void()>& check) {
+    RunResult result;
+    const bool pictures = !options.out_dir.empty();
+    if (pictures) {
+        std::error_code ec;
+        std::filesystem::create_directories(options.out_dir, ec);
+        if (ec) {
+            result.ok = false;
+            result.error = options.out_dir.string() + ": cannot be created (" + ec.message() + ")";
+            return result;
+        }
+    }
+    std::vector<double> times = options.at;
+    for (int k = 1; k <= options.pictures; ++k) times.push_back(options.seconds * k / options.pictures);
+    std::sort(times.begin(), times.end());
+    std::size_t next_time = 0;
+
+    FrameComposer composer(options.world_id);
+    Image picture;
+    std::vector<Image> thumbs;
+    std::vector<std::string> labels;
+    const std::string stem = options.world_id.empty() ? std::string("frame") : options.world_id;
+    double t = 0.0;
+    for (;;) {
+        desktop.advance_to(t);
+        const double wait = frame();
+        ++result.frames;
+        if (check) check();
+
+        // A picture of this frame when one is due.
+        const std::vector<std::string> snaps = desktop.take_snaps();
+        bool due = !snaps.empty();
+        while (next_time < times.size() && times[next_time] <= t + 1e-9) due = true, ++next_time;
+        if (options.every_frames > 0 && result.frames % static_cast<std::uint64_t>(options.every_frames) == 0) due = true;
+        if (due && pictures) {
+            composer.compose(desktop, host.pictures(), picture);
+            char name[64];
+            std::snprintf(name, sizeof name, "-%08.2fs.png", t);
+            const std::filesystem::path path = options.out_dir / (stem + name);
+            if (!write_png(path, picture, result.error)) {
+                result.ok = false;
+                return result;
+            }
+            result.pictures.push_back(path);
+            std::string label = time_label(t) + " s";
+            for (const std::string& s : snaps)
+                if (!s.empty()) label += " " + s;
+            labels.push_back(label);
+            const int cell = std::max(16, options.sheet_cell_width);
+            thumbs.push_back(scaled(picture, cell, std::max(1, static_cast<int>(static_cast<std::int64_t>(picture.height) * cell / std::max(picture.width, 1)))));
+        }
+
+        if (t >= options.seconds) break;
+        const double step = std::min(std::max(wait, 0.001), options.seconds - t);
+        result.max_frame_seconds = std::max(result.max_frame_seconds, step);
+        t += step;
+    }
+
+    if (pictures && !thumbs.empty()) {
+        std::vector<SheetCell> cells;
+        for (std::size_t i = 0; i < thumbs.size(); ++i) cells.push_back(SheetCell{&thumbs[i], labels[i]});
+        const Image sheet = contact_sheet(cells, options.sheet_columns, options.sheet_cell_width);
+        result.sheet = options.out_dir / (stem + "-sheet.png");
+        if (!write_png(result.sheet, sheet, result.error)) {
+            result.ok = false;
+            result.sheet.clear();
+        }
+    }
+    return result;
+}
+
+}  // namespace sim

@@ -1,0 +1,60 @@
+// What the shell needs of the machine to show a world: the monitors, and per monitor an
+// overlay behind the windows plus a lift window above them. Implemented by the Win32 layer
+// (Direct3D 11 and DirectComposition) and by the simulated desktop.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "base/mesh.h"
+#include "platform/monitor.h"
+
+namespace tx {
+
+// One monitor's drawing surfaces: a transparent, click-through overlay covering the monitor
+// behind the windows and the desktop icons, and the lift window, made on demand, that shows
+// what the user carries above every window. Destroying the object destroys both windows and
+// releases everything it holds. Positions in the vertex lists are DIPs of the monitor.
+class Overlay {
+public:
+    virtual ~Overlay() = default;
+
+    // Draws `mesh` and then `lift` over it into the overlay, in one upload and one draw, and
+    // presents the picture; two empty lists clear the overlay to transparent. False when a
+    // call failed: nothing new shows this frame and the overlay keeps its objects.
+    virtual bool draw(std::span<const Vertex> mesh, std::span<const Vertex> lift) = 0;
+
+    // Puts the overlay at the bottom of the stacking order, then back into the desktop layer
+    // if it has left it (the desktop's shell window was remade), showing it if hidden.
+    virtual void keep_at_bottom() = 0;
+
+    // Makes a new lift window of this pixel size in place of the old one (which goes in any
+    // case). True leaves it made and hidden; false leaves no lift window.
+    virtual bool make_lift(int width, int height) = 0;
+    // Draws into the lift window; an empty list clears it. False when a call failed or there
+    // is no lift window.
+    virtual bool draw_lift(std::span<const Vertex> lift) = 0;
+    // Topmost at the monitor's top-left, without taking the focus.
+    virtual void show_lift() = 0;
+    virtual void hide_lift() = 0;
+};
+
+class OverlayHost {
+public:
+    virtual ~OverlayHost() = default;
+
+    // The monitors in the system's enumeration order; a monitor whose information cannot be
+    // read is left out, one whose DPI cannot be read has scale 1.
+    virtual std::vector<MonitorInfo> monitors() = 0;
+
+    // The overlay of one monitor, attached behind the desktop icons where the desktop allows
+    // and shown; null when any of its objects cannot be made (nothing of it is left behind).
+    virtual std::unique_ptr<Overlay> create_overlay(const MonitorInfo& monitor) = 0;
+
+    // Called after every overlay was dropped and before new ones are made: when the graphics
+    // device was lost, a new one replaces it; when that fails the old one stays in use.
+    virtual void renew_device_if_lost() = 0;
+};
+
+}  // namespace tx

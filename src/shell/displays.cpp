@@ -1,0 +1,107 @@
+#include "shell/displays.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tx {
+
+std::string world_file_name(std::string_view pattern, std::uint32_t index) {
+    std::string name(pattern);
+    const std::size_t at = name.find("{}");
+    if (at != std::string::npos) name.replace(at, 2, std::to_string(index));
+    return name;
+}
+
+float work_area_ground(const MonitorInfo& monitor) {
+    return static_cast<float>(monitor.work.bottom - monitor.monitor.top) / monitor.scale;
+}
+
+DisplayPlan plan_display(const MonitorInfo& monitor, std::uint32_t index, const std::filesystem::path& data_root,
+                         const WorldFileRule& rule) {
+    DisplayPlan plan;
+    plan.seed = WORLD_SEED_BASE + index;
+    plan.width = static_cast<float>(monitor.monitor.width()) / monitor.scale;
+    plan.height = static_cast<float>(monitor.monitor.height()) / monitor.scale;
+    if (!rule.pattern.empty()) {
+        plan.world_file = data_root / std::filesystem::path(std::u8string(rule.folder.begin(), rule.folder.end())) /
+                          world_file_name(rule.pattern, index);
+    }
+    plan.ground = work_area_ground(monitor);
+    return plan;
+}
+
+std::vector<MonitorDisplay> create_monitor_displays(OverlayHost& host, std::span<const MonitorInfo> monitors,
+                                                    const std::filesystem::path& data_root, const WorldFileRule& rule) {
+    std::vector<MonitorDisplay> displays;
+    displays.reserve(monitors.size());
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+        std::unique_ptr<Overlay> overlay = host.create_overlay(monitors[i]);
+        if (!overlay) continue;
+        MonitorDisplay& display = displays.emplace_back();
+        display.monitor = monitors[i];
+        display.plan = plan_display(monitors[i], static_cast<std::uint32_t>(i), data_root, rule);
+        display.overlay = std::move(overlay);
+        display.ground = display.plan.ground;
+    }
+    return displays;
+}
+
+bool monitors_match(std::span<const MonitorInfo> monitors, std::span<const MonitorDisplay> displays) {
+    if (monitors.size() != displays.size()) return false;
+    for (const MonitorInfo& m : monitors) {
+        const bool found = std::any_of(displays.begin(), displays.end(), [&](const MonitorDisplay& d) {
+            const RectI& r = d.monitor.monitor;
+            return d.monitor.handle == m.handle && r.left == m.monitor.left && r.top == m.monitor.top &&
+                   r.right == m.monitor.right && r.bottom == m.monitor.bottom &&
+                   std::fabs(d.monitor.scale - m.scale) < 0.01f;
+        });
+        if (!found) return false;
+    }
+    return true;
+}
+
+void lift_hide_unwanted(LiftWindow& lift, bool wanted, Overlay& overlay) {
+    if (lift.state == LiftState::Shown && !wanted) {
+        overlay.hide_lift();
+        lift.state = LiftState::Hidden;
+    }
+}
+
+void lift_show_carried(LiftWindow& lift, Overlay& overlay, const RectI& monitor, std::span<const Vertex> carried) {
+    const std::int32_t width = std::max(monitor.width(), 1);
+    const std::int32_t height = std::max(monitor.height(), 1);
+    if (lift.state == LiftState::None || lift.width != width || lift.height != height) {
+        if (overlay.make_lift(width, height)) {
+            lift = LiftWindow{LiftState::Hidden, width, height};
+        } else {
+            lift = LiftWindow{};
+            return;
+        }
+    }
+    // A window is shown only once it holds a picture; a failed draw tries again next frame.
+    if (!overlay.draw_lift(carried)) return;
+    if (lift.state == LiftState::Hidden) {
+        overlay.show_lift();
+        lift.state = LiftState::Shown;
+    }
+}
+
+bool draw_display(MonitorDisplay& display, std::span<const Vertex> mesh, std::span<const Vertex> carried) {
+    if (display.lift_wanted) lift_show_carried(display.lift, *display.overlay, display.monitor.monitor, carried);
+    return display.overlay->draw(mesh, carried);
+}
+
+std::uint64_t vertex_buffer_growth(std::uint64_t capacity, std::uint64_t vertex_count) {
+    constexpr std::uint64_t stride = sizeof(Vertex);
+    const std::uint64_t need = vertex_count * stride;
+    if (need <= capacity) return 0;
+    return std::max(MIN_VERTEX_BUFFER_BYTES, need * 2);
+}
+
+std::string_view overlay_shader_name(std::string_view world_id) {
+    if (world_id == "verdel") return "grass.hlsl";
+    if (world_id == "cindral") return "cindral.hlsl";
+    return "fernith.hlsl";
+}
+
+}  // namespace tx

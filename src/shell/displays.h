@@ -1,0 +1,111 @@
+// The displays of a world process: one per monitor, each with its overlay, its lift window
+// and (joined by the world shell) the world that lives on that monitor. Everything here is
+// decided without the machine; the overlays come from the platform's OverlayHost.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/mesh.h"
+#include "platform/monitor.h"
+#include "platform/overlay.h"
+
+namespace tx {
+
+// The seed of a monitor's world is this plus the monitor's position in the enumeration.
+inline constexpr std::uint64_t WORLD_SEED_BASE = 0x5EED0000;
+
+// Where a world keeps its per-monitor file: <data root>/<folder>/<pattern with the monitor's
+// index in place of "{}">. An empty pattern: the world keeps no file.
+struct WorldFileRule {
+    std::string_view folder;   // "Verdel"
+    std::string_view pattern;  // "garden-{}.bin"
+};
+
+inline constexpr WorldFileRule VERDEL_WORLD_FILE{"Verdel", "garden-{}.bin"};
+
+// What a new world on one monitor is made from.
+struct DisplayPlan {
+    std::uint64_t seed = 0;             // WORLD_SEED_BASE + monitor index
+    float width = 0.0f;                 // the world's size in DIPs: monitor pixels / scale
+    float height = 0.0f;
+    std::filesystem::path world_file;   // empty when the world keeps no file
+    float ground = 0.0f;                // first ground line, DIPs from the monitor's top; not clamped
+};
+
+// The pattern with the first "{}" replaced by the index (the pattern as it is without one).
+std::string world_file_name(std::string_view pattern, std::uint32_t index);
+
+// The ground line that the work area gives: its bottom in DIPs from the monitor's top.
+float work_area_ground(const MonitorInfo& monitor);
+
+DisplayPlan plan_display(const MonitorInfo& monitor, std::uint32_t index, const std::filesystem::path& data_root,
+                         const WorldFileRule& rule);
+
+// The lift window's life: None (nothing made) -> Hidden (made) -> Shown -> Hidden -> ...;
+// remade when the monitor's pixel size changes or after a failed attempt.
+enum class LiftState : std::uint8_t { Hidden = 0, Shown = 1, None = 2 };
+
+struct LiftWindow {
+    LiftState state = LiftState::None;
+    std::int32_t width = 0;   // pixels, valid unless state is None
+    std::int32_t height = 0;
+};
+
+// A display apart from its world: the monitor, the plan its world was made from, the overlay
+// and the per-frame flags the frame loop keeps. Owned by the frame state, one per monitor.
+struct MonitorDisplay {
+    MonitorInfo monitor;             // handle, rectangles (screen pixels) and scale; the work
+                                     // area is refreshed when it changes
+    DisplayPlan plan;
+    std::unique_ptr<Overlay> overlay;
+    LiftWindow lift;
+    std::uint32_t scan_count = 0;    // window scans seen; every 60th re-attaches the overlay
+    float ground = 0.0f;             // the smoothed ground line, DIPs from the monitor's top
+    bool paused = false;             // the user paused the world
+    bool covered = false;            // a window covers the whole monitor
+    bool cleared = false;            // a paused overlay was cleared once
+    bool interactive = false;        // the world wants a press at the pointer's position
+    bool lift_wanted = false;        // something is carried over this monitor
+};
+
+// One display per monitor whose overlay could be made, in the monitors' order. A monitor
+// whose overlay fails is left out, but its index is used up: the next monitor keeps the seed
+// and file of its own position.
+std::vector<MonitorDisplay> create_monitor_displays(OverlayHost& host, std::span<const MonitorInfo> monitors,
+                                                    const std::filesystem::path& data_root, const WorldFileRule& rule);
+
+// True when the monitors are the ones the displays were made for: as many, and each with a
+// display of the same handle, the same rectangle and a scale within 0.01.
+bool monitors_match(std::span<const MonitorInfo> monitors, std::span<const MonitorDisplay> displays);
+
+// The lift steps of a display. Every frame, before the display is drawn (also while paused
+// or covered): hides a shown lift window that is no longer wanted.
+void lift_hide_unwanted(LiftWindow& lift, bool wanted, Overlay& overlay);
+
+// For a display drawn this frame with the lift wanted: makes the lift window when there is
+// none or the monitor's pixel size (each side at least 1) changed, draws the carried mesh and
+// shows the window the first time it draws while hidden. A failed making leaves None and
+// skips this frame's lift drawing; the next frame tries again.
+void lift_show_carried(LiftWindow& lift, Overlay& overlay, const RectI& monitor, std::span<const Vertex> carried);
+
+// One drawn frame of a display: the lift steps when the lift is wanted, then the overlay with
+// the world's mesh and the carried mesh over it (drawn in both windows, at the same place).
+// False when the overlay's draw failed; the frame loop then checks the monitors.
+bool draw_display(MonitorDisplay& display, std::span<const Vertex> mesh, std::span<const Vertex> carried);
+
+// The vertex buffer rule of the renderer: 0 when a buffer of `capacity` bytes holds the
+// vertices, else the size of the new buffer, room for twice the vertices and at least 64 KiB.
+inline constexpr std::uint64_t MIN_VERTEX_BUFFER_BYTES = 65536;
+std::uint64_t vertex_buffer_growth(std::uint64_t capacity, std::uint64_t vertex_count);
+
+// The HLSL source name under which a world compiles the overlay shaders (it shows only in
+// compiler messages).
+std::string_view overlay_shader_name(std::string_view world_id);
+
+}  // namespace tx

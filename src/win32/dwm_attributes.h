@@ -1,0 +1,15 @@
+// The Desktop Window Manager attributes that the toolchain's dwmapi.h does not name yet.
+// Older systems reject them, which every caller ignores.
+#pragma once
+
+#include <windows.h>
+#include <dwmapi.h>
+
+namespace tx {
+
+inline constexpr DWORD DWMWA_USE_IMMERSIVE_DARK_MODE = 20;   // BOOL: dark title bar (Windows 10 20H1 and later)
+inline constexpr DWORD DWMWA_WINDOW_CORNER_PREFERENCE = 33;  // DWM_WINDOW_CORNER_PREFERENCE (Windows 11)
+inline constexpr DWORD DWMWA_BORDER_COLOR = 34;              // COLORREF (Windows 11)
+inline constexpr DWORD DWMWA_CAPTION_COLOR = 35;             // COLORREF (Windows 11)
+
+}  // namespace tx

@@ -1,0 +1,239 @@
+#include "win32/overlay.h"
+
+#include <shellscalingapi.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <utility>
+
+#include "support/log.h"
+#include "win32/desktop_layer.h"
+
+namespace tx {
+
+namespace {
+
+// Click-through (transparent), never activated, composed without a redirection bitmap.
+constexpr DWORD OVERLAY_EX_STYLE =
+    WS_EX_NOACTIVATE | WS_EX_NOREDIRECTIONBITMAP | WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT;
+
+RectI rect_of(const RECT& r) { return RectI{r.left, r.top, r.right, r.bottom}; }
+
+HWND create_overlay_window(const OverlayNames& names, DWORD ex_style, const wchar_t* title, const RectI& at) {
+    return CreateWindowExW(ex_style, names.class_name.c_str(), title, WS_POPUP, at.left, at.top, at.width(),
+                           at.height(), nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+// The picture's own alpha decides what shows; the window itself is fully opaque.
+bool make_opaque(HWND window) { return SetLayeredWindowAttributes(window, 0, 255, LWA_ALPHA) != FALSE; }
+
+class Win32Overlay final : public Overlay {
+public:
+    Win32Overlay(std::shared_ptr<Gpu> gpu, const OverlayNames& names, const MonitorInfo& monitor, HWND window,
+                 WindowSurface surface)
+        : gpu_(std::move(gpu)), names_(names), monitor_(monitor), window_(window), surface_(std::move(surface)) {}
+
+    ~Win32Overlay() override {
+        DestroyWindow(window_);
+        surface_.release();
+        drop_lift();
+    }
+
+    bool draw(std::span<const Vertex> mesh, std::span<const Vertex> lift) override {
+        return SUCCEEDED(render_display(*gpu_, surface_, mesh, lift, monitor_.scale));
+    }
+
+    void keep_at_bottom() override {
+        SetWindowPos(window_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+        keep_attached_to_desktop(window_, monitor_.monitor);
+    }
+
+    bool make_lift(int width, int height) override {
+        const RectI at{0, 0, width, height};
+        HWND window = create_overlay_window(names_, OVERLAY_EX_STYLE | WS_EX_TOPMOST, L"", at);
+        WindowSurface surface;
+        bool made = window != nullptr && make_opaque(window) &&
+                    SUCCEEDED(create_window_surface(*gpu_, window, width, height, surface));
+        if (!made && window != nullptr) {
+            DestroyWindow(window);
+            window = nullptr;
+        }
+        // The old lift window goes whether or not the new one could be made.
+        drop_lift();
+        if (made) {
+            lift_window_ = window;
+            lift_surface_ = std::move(surface);
+        }
+        return made;
+    }
+
+    bool draw_lift(std::span<const Vertex> lift) override {
+        if (lift_window_ == nullptr) return false;
+        return SUCCEEDED(render_display(*gpu_, lift_surface_, lift, {}, monitor_.scale));
+    }
+
+    void show_lift() override {
+        if (lift_window_ == nullptr) return;
+        SetWindowPos(lift_window_, HWND_TOPMOST, monitor_.monitor.left, monitor_.monitor.top, 0, 0,
+                     SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    }
+
+    void hide_lift() override {
+        if (lift_window_ != nullptr) ShowWindow(lift_window_, SW_HIDE);
+    }
+
+private:
+    void drop_lift() {
+        if (lift_window_ != nullptr) DestroyWindow(lift_window_);
+        lift_window_ = nullptr;
+        lift_surface_.release();
+    }
+
+    std::shared_ptr<Gpu> gpu_;  // the device this overlay's objects were made on
+    OverlayNames names_;
+    MonitorInfo monitor_;
+    HWND window_ = nullptr;
+    WindowSurface surface_;
+    HWND lift_window_ = nullptr;
+    WindowSurface lift_surface_;
+};
+
+}  // namespace
+
+void set_modal_frame_timer(HWND window, bool on) {
+    if (on) SetTimer(window, FRAME_TIMER_ID, 16, nullptr);
+    else KillTimer(window, FRAME_TIMER_ID);
+}
+
+LRESULT CALLBACK overlay_wnd_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+        case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+        case WM_NCHITTEST: return HTTRANSPARENT;
+        default: return DefWindowProcW(window, message, wparam, lparam);
+    }
+}
+
+bool register_overlay_class(HINSTANCE instance, const std::wstring& class_name) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.style = 0;
+    wc.lpfnWndProc = overlay_wnd_proc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = class_name.c_str();
+    if (wc.hCursor == nullptr) return false;
+    return RegisterClassExW(&wc) != 0;
+}
+
+BOOL CALLBACK collect_monitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetMonitorInfoW(monitor, &info)) return TRUE;
+    UINT dpi_x = 96, dpi_y = 96;
+    if (FAILED(GetDpiForMonitor(monitor, MDT_EFFECTIVE_DPI, &dpi_x, &dpi_y)) || dpi_x == 0) dpi_x = 96;
+    MonitorInfo m;
+    m.monitor = rect_of(info.rcMonitor);
+    m.work = rect_of(info.rcWork);
+    m.handle = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(monitor));
+    m.scale = static_cast<float>(dpi_x) / 96.0f;
+    reinterpret_cast<std::vector<MonitorInfo>*>(list)->push_back(m);
+    return TRUE;
+}
+
+std::vector<MonitorInfo> enumerate_monitors() {
+    std::vector<MonitorInfo> list;
+    EnumDisplayMonitors(nullptr, nullptr, collect_monitor, reinterpret_cast<LPARAM>(&list));
+    return list;
+}
+
+void WindowSurface::release() {
+    swap_chain.reset();
+    target.texture.reset();
+    target.view.reset();
+    vertices.buffer.reset();
+    vertices.capacity = 0;
+    composition_target.reset();
+    visual.reset();
+    composition_device.reset();
+}
+
+HRESULT create_window_surface(Gpu& gpu, HWND window, std::int32_t width, std::int32_t height, WindowSurface& out) {
+    WindowSurface s;
+    const auto made = [](HRESULT hr, const void* object) { return FAILED(hr) ? hr : (object ? S_OK : E_POINTER); };
+
+    DXGI_SWAP_CHAIN_DESC1 desc{};
+    desc.Width = static_cast<UINT>(width);
+    desc.Height = static_cast<UINT>(height);
+    desc.Format = DXGI_FORMAT_B8G8R8A8_UNORM;
+    desc.Stereo = FALSE;
+    desc.SampleDesc.Count = 1;
+    desc.SampleDesc.Quality = 0;
+    desc.BufferUsage = DXGI_USAGE_RENDER_TARGET_OUTPUT;
+    desc.BufferCount = 2;
+    desc.Scaling = DXGI_SCALING_STRETCH;
+    desc.SwapEffect = DXGI_SWAP_EFFECT_FLIP_SEQUENTIAL;
+    desc.AlphaMode = DXGI_ALPHA_MODE_PREMULTIPLIED;
+    desc.Flags = 0;
+    HRESULT hr = gpu.factory->CreateSwapChainForComposition(gpu.device.get(), &desc, nullptr, s.swap_chain.put());
+    if (FAILED(hr = made(hr, s.swap_chain.get()))) return hr;
+
+    hr = DCompositionCreateDevice(gpu.dxgi_device.get(), __uuidof(IDCompositionDevice), s.composition_device.put_void());
+    if (FAILED(hr = made(hr, s.composition_device.get()))) return hr;
+    hr = s.composition_device->CreateTargetForHwnd(window, TRUE, s.composition_target.put());
+    if (FAILED(hr = made(hr, s.composition_target.get()))) return hr;
+    hr = s.composition_device->CreateVisual(s.visual.put());
+    if (FAILED(hr = made(hr, s.visual.get()))) return hr;
+    if (FAILED(hr = s.visual->SetContent(s.swap_chain.get()))) return hr;
+    if (FAILED(hr = s.composition_target->SetRoot(s.visual.get()))) return hr;
+    if (FAILED(hr = s.composition_device->Commit())) return hr;
+
+    if (FAILED(hr = create_render_target(gpu, width, height, s.target))) return hr;
+    out = std::move(s);
+    return S_OK;
+}
+
+HRESULT render_display(Gpu& gpu, WindowSurface& surface, std::span<const Vertex> mesh, std::span<const Vertex> over,
+                       float scale) {
+    if (const HRESULT hr = draw_mesh(gpu, surface.target, surface.vertices, mesh, over, scale); FAILED(hr)) return hr;
+    Com<ID3D11Texture2D> back_buffer;
+    HRESULT hr = surface.swap_chain->GetBuffer(0, __uuidof(ID3D11Texture2D), back_buffer.put_void());
+    if (SUCCEEDED(hr) && !back_buffer) hr = E_POINTER;
+    if (FAILED(hr)) return hr;
+    resolve_into(gpu, surface.target, back_buffer.get());
+    return surface.swap_chain->Present(0, 0);  // success codes (occluded) count as success
+}
+
+Win32OverlayHost::Win32OverlayHost(std::shared_ptr<Gpu> gpu, ShaderNames shader_names, OverlayNames names)
+    : gpu_(std::move(gpu)), shader_names_(std::move(shader_names)), names_(std::move(names)) {}
+
+std::vector<MonitorInfo> Win32OverlayHost::monitors() { return enumerate_monitors(); }
+
+std::unique_ptr<Overlay> Win32OverlayHost::create_overlay(const MonitorInfo& monitor) {
+    const RectI& at = monitor.monitor;
+    HWND window = create_overlay_window(names_, OVERLAY_EX_STYLE, names_.title.c_str(), at);
+    if (window == nullptr) return nullptr;
+    attach_to_desktop(window, at);  // a window it cannot attach stays a popup at the bottom
+    WindowSurface surface;
+    const HRESULT hr = make_opaque(window) ? create_window_surface(*gpu_, window, at.width(), at.height(), surface)
+                                           : HRESULT_FROM_WIN32(GetLastError());
+    if (FAILED(hr)) {
+        char text[96];
+        std::snprintf(text, sizeof(text), "overlay of a %d x %d monitor could not be made (0x%08lx)", at.width(),
+                      at.height(), static_cast<unsigned long>(hr));
+        log_line(text);
+        // Nothing of a half-made overlay is used again; leave no stray window behind.
+        DestroyWindow(window);
+        return nullptr;
+    }
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    SetWindowPos(window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+    return std::make_unique<Win32Overlay>(gpu_, names_, monitor, window, std::move(surface));
+}
+
+void Win32OverlayHost::renew_device_if_lost() {
+    if (!gpu_->lost()) return;
+    auto fresh = std::make_shared<Gpu>();
+    if (SUCCEEDED(Gpu::create(shader_names_, *fresh))) gpu_ = std::move(fresh);
+}
+
+}  // namespace tx

@@ -1,0 +1,404 @@
+// The pointer's press, carry and release of the ball and the pets, the pat, the ball's flight,
+// bounce and roll, the catch, and the treat's fall.
+#include "worlds/verdel/ball.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "base/math.h"
+#include "worlds/verdel/pets.h"
+#include "worlds/verdel/world.h"
+
+namespace verdel {
+
+namespace {
+
+constexpr float TWO_PI = 2.0f * std::numbers::pi_v<float>;
+constexpr float BALL_GRAVITY = 900.0f;
+
+Pet* pet_at(World& w, std::uint64_t index) { return index < w.pets.size() ? &w.pets[index] : nullptr; }
+
+// The throw velocity of the drag: over about its last 0.12 s, at most 1500 DIPs/s.
+Vec2 throw_velocity(const std::vector<PointerSample>& history) {
+    if (history.empty()) return {};
+    const PointerSample& last = history.back();
+    const PointerSample* ref = nullptr;
+    for (const PointerSample& s : history) {
+        const double age = last.time - s.time;
+        if (age > 0.0 && age <= 0.12) {
+            ref = &s;
+            break;
+        }
+    }
+    if (ref == nullptr) {
+        for (auto it = history.rbegin(); it != history.rend(); ++it) {
+            if (it->time < last.time) {
+                ref = &*it;
+                break;
+            }
+        }
+    }
+    if (ref == nullptr) return {};
+    const float span = static_cast<float>(std::max(last.time - ref->time, 1.0 / 120.0));
+    Vec2 v{(last.x - ref->x) / span, (last.y - ref->y) / span};
+    const float speed = std::hypot(v.x, v.y);
+    if (speed > 1500.0f) v = {v.x * 1500.0f / speed, v.y * 1500.0f / speed};
+    return v;
+}
+
+// Whether the pet's box (a little ahead of its feet, about its body's height) holds the point.
+bool in_pet_box(const Pet& p, float x, float y) {
+    return std::fabs(x - (p.x + 3.7f * p.facing)) < 25.9f && std::fabs(y - (p.y - 18.5f)) < 20.35f;
+}
+
+// A click on a pet that did not move it.
+void pat(World& w, Pet& p) {
+    if (p.state == PetState::Sleep || p.state == PetState::Settle) {
+        p.state = PetState::Wake;
+        p.timer = 1.8f;
+        p.energy = std::max(p.energy, 0.6f);
+    } else if (p.state != PetState::Fly && p.state != PetState::Climb) {
+        // A climbing pet keeps climbing like a flying one keeps flying: sitting would put it
+        // back on the ledge it jumped from.
+        p.state = PetState::Sit;
+        p.timer = 2.5f;
+    }
+    p.tail_rate = 16.0f;
+    p.energy = std::min(p.energy + 0.1f, 1.0f);
+    show(p, 1, 2.5f);
+    w.pats += 1;
+    w.puff(p.x + 6.0f * p.facing, p.y - 30.0f, 5);
+}
+
+// The topmost seen surface whose top the falling thing crossed this frame at x.
+const Surface* crossed_surface(const World& w, float x, float from_y, float to_y) {
+    const Surface* best = nullptr;
+    for (const Surface& s : w.surfaces) {
+        if (s.seen == 0 || !(s.y >= from_y - 0.5f && s.y <= to_y) || !s.spans_contain(x)) continue;
+        if (best == nullptr || s.y < best->y) best = &s;
+    }
+    return best;
+}
+
+void fly_ball(World& w, Ball& b, float dt) {
+    b.x += b.vx * dt;
+    if (b.x < b.radius) {
+        b.x = b.radius;
+        b.vx = 0.6f * std::fabs(b.vx);
+    } else if (b.x > w.width - b.radius) {
+        b.x = w.width - b.radius;
+        b.vx = -0.6f * std::fabs(b.vx);
+    }
+    b.vy += BALL_GRAVITY * dt;
+    const float old_bottom = b.y + b.radius;
+    b.y += b.vy * dt;
+    if (b.vy < 0.0f && b.y < b.radius) b.vy = -0.5f * b.vy;
+    if (b.vy > 0.0f) {
+        if (const Surface* s = crossed_surface(w, b.x, old_bottom, b.y + b.radius)) {
+            if (b.thrown != 0) w.streak_run = 0;
+            b.y = s->y - b.radius;
+            if (b.vy > 140.0f) {
+                b.thrown = 0;
+                b.vx *= 0.9f;
+                b.vy *= -0.55f;
+            } else {
+                b.state = BallState::Resting;
+                b.surface = s->id;
+                b.rel_x = b.x - s->x;
+                b.vy = 0.0f;
+                b.thrown = 0;
+            }
+        }
+    }
+    b.spin += b.vx / b.radius * dt;
+    if (b.y > w.height + 40.0f) {
+        b.x = 40.0f + (w.width - 80.0f) * w.next_f32();
+        b.y = -10.0f;
+        b.vx = 0.0f;
+        b.vy = 0.0f;
+        b.thrown = 0;
+    }
+    b.still_time = 0.0f;
+}
+
+void fall_free(Ball& b) {
+    b.state = BallState::Flying;
+    b.nudge = 0.0f;
+}
+
+void roll_ball(World& w, Ball& b, float dt) {
+    const Surface* s = w.find_surface(b.surface);
+    if (s == nullptr || s->seen == 0) {
+        fall_free(b);
+        return;
+    }
+    if (std::hypot(s->velocity.x, s->velocity.y) > 400.0f) {
+        b.vx = 0.8f * s->velocity.x;
+        b.vy = 0.5f * s->velocity.y - 150.0f;
+        fall_free(b);
+        return;
+    }
+    const float speed = b.nudge != 0.0f ? 55.0f * b.nudge : b.vx;
+    b.vx = speed * std::exp(-0.9f * dt);
+    if (std::fabs(b.vx) < 3.0f) b.vx = 0.0f;
+    b.spin += b.vx / b.radius * dt;
+    b.still_time = b.vx == 0.0f ? b.still_time + dt : 0.0f;
+    b.rel_x += speed * dt;
+    // Left alone for long with every pet far away, it rolls toward the first pet.
+    const bool pet_near = std::any_of(w.pets.begin(), w.pets.end(), [&](const Pet& p) {
+        return p.state == PetState::Climb || (std::fabs(p.x - b.x) < 420.0f && p.y - (b.y + b.radius) < 260.0f);
+    });
+    if (!pet_near && b.still_time > 30.0f && !w.pets.empty() && w.pets.front().state != PetState::Climb) {
+        b.nudge = w.pets.front().x >= b.x ? 1.0f : -1.0f;
+    }
+    if (s->spans_contain(s->x + b.rel_x)) {
+        b.x = s->x + b.rel_x;
+        b.y = s->y - b.radius;
+        b.vy = 0.0f;
+    } else {
+        fall_free(b);
+    }
+}
+
+}  // namespace
+
+void World::puff(float x, float y, std::uint64_t n) {
+    for (std::uint64_t i = 0; i < n; ++i) {
+        const float vx = 60.0f * next_f32() - 30.0f;
+        const float vy = 35.0f * next_f32() - 70.0f;
+        const float life = 1.0f + 0.6f * next_f32();
+        const float size = 2.2f + 1.2f * next_f32();
+        push_particle(ParticleKind::Sparkle, x, y, vx, vy, life, size, 0.0f);
+    }
+}
+
+void World::pointer_down(float x, float y) {
+    set_pointer_sample(x, y, true);
+    pointer_history.assign(1, PointerSample{clock, x, y});
+    if (ball && std::hypot(x - ball->x, y - ball->y) < ball->radius + 10.0f) {
+        Ball& b = *ball;
+        b.state = BallState::Flying;
+        b.nudge = 0.0f;
+        b.vx = 0.0f;
+        b.vy = 0.0f;
+        b.held = 1;
+        b.carried = 0;
+        b.thrown = 0;
+        b.carrier = NO_PET_KIND;
+        for (Pet& p : pets) {
+            if (p.carrying == 0) continue;
+            p.carrying = 0;
+            show(p, 2, 1.0f);
+        }
+        drag = 1;
+        return;
+    }
+    for (std::size_t i = 0; i < pets.size(); ++i) {
+        if (pets[i].placed == 0 || !in_pet_box(pets[i], x, y)) continue;
+        drag = 2;
+        press_x = x;
+        press_y = y;
+        drag_pet = i;
+        return;
+    }
+}
+
+void World::pointer_move(float x, float y) {
+    set_pointer_sample(x, y, true);
+    pointer_history.push_back(PointerSample{clock, x, y});
+    if (pointer_history.size() > MAX_POINTER_HISTORY) pointer_history.erase(pointer_history.begin());
+    switch (drag) {
+    case 1:
+        if (ball) {
+            ball->spin += (x - ball->x) / ball->radius;
+            ball->x = x;
+            ball->y = y;
+        }
+        break;
+    case 2:
+        if (Pet* p = pet_at(*this, drag_pet); p != nullptr && std::hypot(x - press_x, y - press_y) > 5.0f) {
+            p->state = PetState::Carried;
+            p->carrying = 0;
+            p->held = 1;
+            p->climb_mode = 2;
+            p->target.reset();
+            p->zoomies = 0;
+            if (ball && ball->carrier == p->kind) {
+                ball->carried = 0;
+                ball->carrier = NO_PET_KIND;
+            }
+            show(*p, 2, 1.2f);
+            press_x -= p->x;
+            press_y -= p->y;
+            p->x = x - press_x;
+            p->y = y - press_y;
+            drag = 3;
+        }
+        break;
+    case 3:
+        if (Pet* p = pet_at(*this, drag_pet)) {
+            p->x = x - press_x;
+            p->y = y - press_y;
+        }
+        break;
+    default: break;
+    }
+}
+
+void World::pointer_up(float x, float y) {
+    pointer_move(x, y);
+    const Vec2 v = throw_velocity(pointer_history);
+    switch (drag) {
+    case 1:
+        // Only a ball the pointer held is thrown; a press that held nothing throws nothing.
+        if (ball) {
+            ball->held = 0;
+            ball->vx = v.x;
+            ball->vy = v.y;
+            ball->thrown = std::hypot(v.x, v.y) > 150.0f ? 1 : 0;
+            ball->still_time = 0.0f;
+        }
+        break;
+    case 2:
+        if (Pet* p = pet_at(*this, drag_pet)) pat(*this, *p);
+        break;
+    case 3:
+        if (Pet* p = pet_at(*this, drag_pet)) {
+            p->held = 0;
+            p->state = PetState::Fly;
+            p->vx = 0.8f * v.x;
+            p->vy = 0.8f * v.y;
+            p->origin_ignore = 0.0f;
+        }
+        break;
+    default: break;
+    }
+    drag = 0;
+    pointer_history.clear();
+}
+
+void make_ball(World& w) {
+    if (w.pets.empty()) return;
+    const Pet& p = w.pets.front();
+    Ball b;
+    b.state = BallState::Flying;
+    b.x = tx::clampf(p.x + 40.0f * p.facing, 10.0f, w.width - 10.0f);
+    b.y = p.y - 120.0f;
+    w.ball = b;
+}
+
+void update_ball(World& w, float dt) {
+    if (!w.ball) return;
+    Ball& b = *w.ball;
+    b.kick_cooldown -= dt;
+    if (b.carried != 0 || b.held != 0) {
+        b.still_time = 0.0f;
+        b.claim_cooldown -= dt;
+        return;
+    }
+    if (w.pointer_seen != 0 && w.drag == 0 && std::hypot(w.pointer_velocity.x, w.pointer_velocity.y) > 80.0f &&
+        std::hypot(w.pointer_x - b.x, w.pointer_y - b.y) < b.radius + 9.0f && b.kick_cooldown <= 0.0f) {
+        b.vx += 0.5f * w.pointer_velocity.x;
+        b.vy += 0.5f * w.pointer_velocity.y - 140.0f;
+        b.thrown = 1;
+        b.nudge = 0.0f;
+        b.kick_cooldown = 0.2f;
+        const float speed = std::hypot(b.vx, b.vy);
+        if (speed > 1400.0f) {
+            b.vx *= 1400.0f / speed;
+            b.vy *= 1400.0f / speed;
+        }
+        b.state = BallState::Flying;
+    }
+    switch (b.state) {
+    case BallState::Flying: fly_ball(w, b, dt); break;
+    case BallState::Resting: roll_ball(w, b, dt); break;
+    }
+    b.claim_cooldown -= dt;
+    b.held = 0;
+    b.carried = 0;
+}
+
+void update_treat(World& w, float dt) {
+    if (!w.treat) return;
+    Treat& t = *w.treat;
+    t.age += dt;
+    if (t.age > 120.0f) {
+        w.treat.reset();
+        return;
+    }
+    if (t.state == TreatState::Lying) {
+        const Surface* s = w.find_surface(t.surface);
+        if (s != nullptr && s->seen != 0 && s->spans_contain(s->x + t.rel_x)) {
+            t.x = s->x + t.rel_x;
+            t.y = s->y;
+            return;
+        }
+        t.state = TreatState::Falling;
+    }
+    t.vy += 540.0f * dt;
+    const float ny = t.y + t.vy * dt;
+    if (const Surface* s = crossed_surface(w, t.x, t.y, ny)) {
+        t.state = TreatState::Lying;
+        t.surface = s->id;
+        t.rel_x = t.x - s->x;
+        t.y = s->y;
+        t.vy = 0.0f;
+        return;
+    }
+    t.y = ny;
+    if (ny > w.height + 30.0f) {
+        t.x = 40.0f + (w.width - 80.0f) * w.next_f32();
+        t.y = -10.0f;
+        t.vy = 0.0f;
+    }
+}
+
+void catch_ball(World& w, Pet& p) {
+    if (!w.ball || w.ball->state != BallState::Flying || w.ball->carried != 0) return;
+    Ball& b = *w.ball;
+    const float mx = p.x + 18.0f * p.facing, my = p.y - 20.0f;
+    if (!(std::hypot(mx - b.x, my - b.y) <= 18.0f)) return;
+    const bool was_held = b.held != 0, was_thrown = b.thrown != 0;
+    b.held = 0;
+    b.carried = 1;
+    b.carrier = p.kind;
+    b.thrown = 0;
+    b.nudge = 0.0f;
+    b.claim_cooldown = 1.5f;
+    if (was_held) w.drag = 0;
+    p.carrying = 1;
+    p.deliver_x = w.pointer_seen != 0 ? w.pointer_x : p.x;
+    show(p, 1, 1.5f);
+    p.tail_rate = 16.0f;
+    if (was_held || was_thrown) {
+        w.catches += 1;
+        w.streak_run += 1;
+        w.streak = std::max(w.streak, w.streak_run);
+        w.push_particle(ParticleKind::Number, mx, p.y - 42.0f, 0.0f, -45.0f, 1.5f, 1.0f, static_cast<float>(w.streak_run));
+    }
+    for (int i = 0; i < 8; ++i) {
+        const float a = 0.5f * w.next_f32() + static_cast<float>(i) * TWO_PI / 8.0f;
+        const float speed = 60.0f + 70.0f * w.next_f32();
+        const float life = 0.5f + 0.3f * w.next_f32();
+        w.push_particle(ParticleKind::Puff, mx, my, std::cos(a) * speed, std::sin(a) * speed, life, 3.0f, 0.0f);
+    }
+}
+
+void hold_ball_in_mouth(World& w, Pet& p) {
+    if (w.ball && w.ball->carrier == p.kind) {
+        Ball& b = *w.ball;
+        b.carried = 1;
+        b.state = BallState::Flying;
+        b.x = p.x + 18.0f * p.facing;
+        b.y = p.y - 20.0f;
+        b.vx = 0.0f;
+        b.vy = 0.0f;
+        return;
+    }
+    p.carrying = 0;
+    show(p, 3, 1.2f);
+}
+
+}  // namespace verdel

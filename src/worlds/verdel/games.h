@@ -1,0 +1,36 @@
+// The dog-and-cat games: the chase and scuffle, and the window race. Their records are fields
+// of World (game_* and race_*).
+#pragma once
+
+#include <cstddef>
+#include <optional>
+
+#include "worlds/verdel/pets.h"
+
+namespace verdel {
+
+struct World;
+struct Surface;
+
+// Step 11 of the pet update: a running chase or scuffle goes on, or one starts by chance.
+void update_game(World& world, float dt);
+
+// Step 5 of the pet update: the race's phases while race_state is not 255.
+void update_race(World& world, float dt);
+
+// Both pets (indexes into world.pets) start tumbling.
+void start_scuffle(World& world, std::size_t a, std::size_t b);
+
+// The tumble ends and the pets fly apart from the point (pet a's position when none).
+struct GamePoint {
+    float x = 0.0f, y = 0.0f;
+};
+void end_scuffle(World& world, std::size_t a, std::size_t b, std::optional<GamePoint> point);
+
+// Rule 3 of the decision list: the chaser or the chased pet's move.
+Outcome chase_rule(World& world, Pet& p, Surface& surface);
+
+// Rule 4 of the decision list: the pets' part in a race that is not celebrating.
+Outcome race_rule(World& world, Pet& p, Surface& surface);
+
+}  // namespace verdel

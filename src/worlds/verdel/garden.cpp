@@ -1,0 +1,254 @@
+// The garden file: each monitor's lawn and play counters as a flat little-endian "GRS4"
+// record, so that they survive a restart.
+//
+// Layout: "GRS4", u32 surface count; per surface u64 id, f32 x, y, w, h, u32 blade count,
+// blades of 25 bytes (f32 x, height, growth, age, colour, lean; u8 flower), u32 plant count,
+// plants of 17 bytes (f32 x, growth, size, phase; u8 kind); then seven u32 counters (catches,
+// streak, fetches, pats, treats eaten, bubbles popped, scuffles) ending the file.
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+#include "base/math.h"
+#include "base/random.h"
+#include "support/files.h"
+#include "worlds/verdel/world.h"
+
+namespace verdel {
+
+namespace {
+
+constexpr std::uint8_t MAGIC[4] = {'G', 'R', 'S', '4'};
+constexpr std::uint32_t MAX_SURFACES = 100000;
+constexpr std::uint32_t MAX_BLADES = 1000000;
+constexpr std::uint32_t MAX_PLANTS = 1000;
+constexpr std::size_t SURFACE_BYTES = 8 + 4 * 4 + 4 + 4;  // id, rectangle, both counts
+constexpr std::size_t BLADE_BYTES = 25;
+constexpr std::size_t PLANT_BYTES = 17;
+constexpr std::size_t TRAILER_BYTES = 7 * 4;
+
+class Writer {
+public:
+    explicit Writer(std::vector<std::uint8_t>& out) : out_(out) {}
+    void u8(std::uint8_t v) { out_.push_back(v); }
+    void u32(std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    }
+    void u64(std::uint64_t v) {
+        for (int i = 0; i < 8; ++i) out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    }
+    void f32(float v) { u32(std::bit_cast<std::uint32_t>(v)); }
+
+private:
+    std::vector<std::uint8_t>& out_;
+};
+
+// Reads from the front of the bytes; every read first checks that it fits.
+class Reader {
+public:
+    explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    std::size_t left() const { return bytes_.size() - at_; }
+    bool u8(std::uint8_t& v) {
+        if (left() < 1) return false;
+        v = bytes_[at_++];
+        return true;
+    }
+    bool u32(std::uint32_t& v) {
+        if (left() < 4) return false;
+        v = 0;
+        for (int i = 0; i < 4; ++i) v |= std::uint32_t{bytes_[at_ + i]} << (8 * i);
+        at_ += 4;
+        return true;
+    }
+    bool u64(std::uint64_t& v) {
+        if (left() < 8) return false;
+        v = 0;
+        for (int i = 0; i < 8; ++i) v |= std::uint64_t{bytes_[at_ + i]} << (8 * i);
+        at_ += 8;
+        return true;
+    }
+    // A finite f32 (NaN and infinities are faults of the file).
+    bool finite(float& v) {
+        std::uint32_t raw = 0;
+        if (!u32(raw)) return false;
+        v = std::bit_cast<float>(raw);
+        return std::isfinite(v);
+    }
+
+private:
+    std::span<const std::uint8_t> bytes_;
+    std::size_t at_ = 0;
+};
+
+bool read_blade(Reader& in, std::uint64_t& rng, Blade& b) {
+    // The sway phase is not stored: the third of four draws gives a fresh one.
+    tx::rng_next_u64(rng);
+    tx::rng_next_u64(rng);
+    const std::uint64_t third = tx::rng_next_u64(rng);
+    tx::rng_next_u64(rng);
+    b.phase = static_cast<float>(third >> 40) * (1.0f / 16777216.0f) * (2.0f * std::numbers::pi_v<float>);
+    std::uint8_t flower = 0;
+    if (!in.finite(b.x) || !in.finite(b.height) || !in.finite(b.growth) || !in.finite(b.age) ||
+        !in.finite(b.colour) || !in.finite(b.lean) || !in.u8(flower))
+        return false;
+    b.flower = flower > 3 ? 0 : flower;
+    b.growth = tx::clamp01(b.growth);
+    b.bend = 0.0f;
+    b.bend_velocity = 0.0f;
+    return true;
+}
+
+bool read_plant(Reader& in, Plant& p) {
+    std::uint8_t kind = 0;
+    if (!in.finite(p.x) || !in.finite(p.growth) || !in.finite(p.size) || !in.finite(p.phase) || !in.u8(kind))
+        return false;
+    p.kind = kind > 4 ? 0 : kind;
+    p.growth = tx::clamp01(p.growth);
+    p.fruit_timer = 0.0f;
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> World::save_garden() const {
+    std::size_t blades = 0;
+    for (const Surface& s : surfaces) blades += s.blades.size();
+    std::vector<std::uint8_t> out;
+    out.reserve(16 + BLADE_BYTES * blades);
+    Writer w(out);
+    for (std::uint8_t c : MAGIC) w.u8(c);
+    w.u32(static_cast<std::uint32_t>(surfaces.size()));
+    for (const Surface& s : surfaces) {
+        w.u64(s.id);
+        w.f32(s.x);
+        w.f32(s.y);
+        w.f32(s.w);
+        w.f32(s.h);
+        w.u32(static_cast<std::uint32_t>(s.blades.size()));
+        for (const Blade& b : s.blades) {
+            w.f32(b.x);
+            w.f32(b.height);
+            w.f32(b.growth);
+            w.f32(b.age);
+            w.f32(b.colour);
+            w.f32(b.lean);
+            w.u8(b.flower);
+        }
+        w.u32(static_cast<std::uint32_t>(s.plants.size()));
+        for (const Plant& p : s.plants) {
+            w.f32(p.x);
+            w.f32(p.growth);
+            w.f32(p.size);
+            w.f32(p.phase);
+            w.u8(p.kind);
+        }
+    }
+    for (std::uint32_t c : {catches, streak, fetches, pats, treats_eaten, bubbles_popped, scuffles}) w.u32(c);
+    return out;
+}
+
+bool World::load_garden(std::span<const std::uint8_t> bytes) {
+    Reader in(bytes);
+    std::uint8_t magic[4] = {};
+    for (std::uint8_t& c : magic) {
+        if (!in.u8(c)) return false;
+    }
+    if (std::memcmp(magic, MAGIC, sizeof MAGIC) != 0) return false;
+    std::uint32_t count = 0;
+    if (!in.u32(count) || count > MAX_SURFACES) return false;
+    // Nothing is reserved beyond what the remaining bytes can hold, so a lying count cannot
+    // make the load allocate more than the file's own size implies.
+    if (in.left() < TRAILER_BYTES || (in.left() - TRAILER_BYTES) / SURFACE_BYTES < count) return false;
+
+    // The world itself changes only once the whole record has been read; the generator too.
+    std::uint64_t draws = rng;
+    std::vector<Surface> loaded;
+    loaded.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        Surface s;
+        std::uint32_t blades = 0, plants = 0;
+        if (!in.u64(s.id) || !in.finite(s.x) || !in.finite(s.y) || !in.finite(s.w) || !in.finite(s.h)) return false;
+        if (!in.u32(blades) || blades > MAX_BLADES) return false;
+        if (in.left() / BLADE_BYTES < blades) return false;
+        s.blades.resize(blades);
+        for (Blade& b : s.blades) {
+            if (!read_blade(in, draws, b)) return false;
+        }
+        if (!in.u32(plants) || plants > MAX_PLANTS) return false;
+        if (in.left() / PLANT_BYTES < plants) return false;
+        s.plants.resize(plants);
+        for (Plant& p : s.plants) {
+            if (!read_plant(in, p)) return false;
+        }
+        loaded.push_back(std::move(s));
+    }
+    std::uint32_t trailer[7] = {};
+    for (std::uint32_t& c : trailer) {
+        if (!in.u32(c)) return false;
+    }
+    if (in.left() != 0) return false;
+
+    // Fit the surfaces to the running world. Exactly one ground surface stays, first in the
+    // list: the first one of the file, or a fresh one when the file has none.
+    std::vector<Surface> fitted;
+    fitted.reserve(loaded.size() + 1);
+    fitted.emplace_back();
+    bool have_ground = false;
+    for (Surface& s : loaded) {
+        s.spans.clear();
+        s.velocity = {};
+        s.vanish_age = 0.0f;
+        s.last_move = clock;
+        s.spawn_credit = 0.0f;
+        if (s.id == GROUND_ID) {
+            if (have_ground) continue;
+            have_ground = true;
+            fitted.front() = std::move(s);
+            continue;
+        }
+        s.seen = 0;
+        if (s.id != RESERVED_ID) s.vanish_age = 1.0f;
+        fitted.push_back(std::move(s));
+    }
+    Surface& ground = fitted.front();
+    ground.id = GROUND_ID;
+    ground.x = 0.0f;
+    ground.y = ground_y;
+    ground.w = width;
+    ground.h = 0.0f;
+    ground.seen = 1;
+    ground.last_move = clock;
+
+    surfaces = std::move(fitted);
+    rng = draws;
+    catches = trailer[0];
+    streak = trailer[1];
+    fetches = trailer[2];
+    pats = trailer[3];
+    treats_eaten = trailer[4];
+    bubbles_popped = trailer[5];
+    scuffles = trailer[6];
+    streak_run = 0;
+    critter_events = 0;
+    treats_stolen = 0;
+    races = 0;
+    relayout();
+    return true;
+}
+
+std::error_code write_garden_file(const World& world, const std::filesystem::path& path) {
+    std::error_code ec;
+    if (path.has_parent_path()) {
+        std::filesystem::create_directories(path.parent_path(), ec);
+        if (ec) return ec;
+    }
+    std::filesystem::path temp = path;
+    temp.replace_extension("tmp");
+    const std::vector<std::uint8_t> bytes = world.save_garden();
+    if (!tx::write_file_via(path, temp, bytes)) return std::make_error_code(std::errc::io_error);
+    return {};
+}
+
+}  // namespace verdel

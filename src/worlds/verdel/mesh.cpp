@@ -1,0 +1,79 @@
+// The frame: the whole lawn of one monitor turned into triangles, layer by layer from the back
+// to the front; the order of the layers is the only depth order. What the pointer carries is
+// cut from the frame into the lift mesh, which the shell shows above the windows.
+#include "worlds/verdel/draw.h"
+
+namespace verdel {
+namespace {
+
+// Moves every vertex from index start on out of the frame into the lift mesh, in order.
+void lift(tx::Mesh& frame, tx::Mesh& lifted, std::size_t start) {
+    lifted.vertices.insert(lifted.vertices.end(), frame.vertices.begin() + static_cast<std::ptrdiff_t>(start),
+                           frame.vertices.end());
+    frame.vertices.resize(start);
+}
+
+}  // namespace
+
+const tx::Mesh& World::build_mesh() {
+    tx::Mesh& m = frame_mesh;
+    m.clear();
+    lift_mesh.clear();
+    const float n = night_level(hour);
+    const Palette palette = make_palette(n);
+
+    // 1-2: the sky behind everything
+    draw_rainbow(m, *this);
+    draw_sky_flyers(m, *this, n);
+
+    // 3: grass and flowers, the ground line first
+    for (const Surface& s : surfaces) draw_surface_grass(m, palette, s, clock, power_factor);
+
+    // 4: ornaments along every visible stretch of the window tops
+    ledge_spans.clear();
+    for (const Surface& s : surfaces) {
+        if (s.seen == 0 || s.id == GROUND_ID || s.id == RESERVED_ID) continue;
+        for (const Span& sp : s.spans) {
+            if (sp.x1 - sp.x0 > 24.0f) ledge_spans.push_back(tx::LedgeSpan{s.id, s.x, s.w, s.y, sp.x0, sp.x1});
+        }
+    }
+    if (!ledge_spans.empty()) tx::draw_drifters(m, ledge_spans, tx::DriftStyle::Fluff, clock, n, power_factor);
+
+    // 5-9: what lies on the lawn and lives in it
+    draw_crumbs(m, *this, n);
+    draw_fruits(m, *this, n);
+    draw_particles(m, *this, palette);
+    for (const Critter& c : critters) draw_critter(m, n, c);
+    if (treat) draw_treat(m, *treat, n);
+
+    // 10: the ball behind the pets, unless a pet has it in its mouth
+    if (ball && ball->carried == 0) {
+        const std::size_t start = m.size();
+        draw_ball(m, n, *ball);
+        if (drag == 1) lift(m, lift_mesh, start);
+    }
+
+    // 11-13: the games and the homes
+    draw_scuffle_cloud(m, *this, n);
+    draw_race_flag(m, *this, n);
+    for (const PetHome& h : homes) {
+        if (h.kind == 2) continue;
+        if (const auto spot = visible_spot(*this, h.surface, h.x)) draw_home(m, n, h.kind, spot->x, spot->surface->y, false);
+    }
+
+    // 14: the pets; the one the pointer carries goes to the lift mesh
+    for (std::size_t i = 0; i < pets.size(); ++i) {
+        const std::size_t start = m.size();
+        draw_pet(m, *this, pets[i], n);
+        if (drag == 3 && drag_pet == i) lift(m, lift_mesh, start);
+    }
+
+    // 15-18: the ball in a pet's mouth, bubbles, the weather and the laser in front
+    if (ball && ball->carried != 0) draw_ball(m, n, *ball);
+    draw_bubbles(m, *this, n);
+    draw_weather(m, *this);
+    draw_laser(m, *this);
+    return m;
+}
+
+}  // namespace verdel

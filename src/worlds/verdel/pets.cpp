@@ -1,0 +1,346 @@
+// The pets' frame: which pets live, where they spawn and have their homes, how they react to
+// the PC (sound, microphone, power, the user's return, new windows), and the per-pet loop.
+#include "worlds/verdel/pets.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/math.h"
+#include "worlds/verdel/ball.h"
+#include "worlds/verdel/games.h"
+#include "worlds/verdel/plays.h"
+#include "worlds/verdel/world.h"
+
+namespace verdel {
+
+namespace {
+
+// The new pet of that kind standing at the point.
+Pet new_pet(std::uint8_t kind, const SurfacePoint& at, float y) {
+    Pet p;
+    p.surface = at.surface;
+    p.origin = at.surface;
+    p.x = at.x;
+    p.y = y;
+    p.rel_x = at.offset;
+    p.goal_x = at.offset;
+    p.deliver_x = at.x;
+    p.kind = kind;
+    p.placed = 1;
+    return p;
+}
+
+bool wants_kind(std::uint8_t setting, std::uint8_t kind) {
+    return kind == DOG ? (setting == 1 || setting == 3) : (setting == 2 || setting == 3);
+}
+
+// Step 1: the pet setting decides which kinds live.
+// Returns false when the setting wants no pet (the update ends).
+bool apply_roster(World& w) {
+    if (!wants_kind(w.pet, DOG) && !wants_kind(w.pet, CAT)) {
+        w.pets.clear();
+        w.homes.clear();
+        w.ball.reset();
+        w.treat.reset();
+        w.drag = 0;
+        return false;
+    }
+    const std::size_t before = w.pets.size();
+    std::erase_if(w.pets, [&](const Pet& p) { return !wants_kind(w.pet, p.kind); });
+    if (w.pets.size() != before && (w.drag == 2 || w.drag == 3)) {
+        w.drag = 0;
+        // The index of the pressed pet no longer means anything, and a pet the pointer still
+        // held would hang in the air for good: every pet that stays is let go.
+        for (Pet& p : w.pets) p.held = 0;
+    }
+    return true;
+}
+
+// Step 2: a pet for every wanted kind that has none, on the floor when there is room.
+void spawn_missing(World& w) {
+    for (std::uint8_t kind : {DOG, CAT}) {
+        if (!wants_kind(w.pet, kind)) continue;
+        if (std::any_of(w.pets.begin(), w.pets.end(), [&](const Pet& p) { return p.kind == kind; })) continue;
+        std::optional<SurfacePoint> at = random_ledge_point(w, is_floor);
+        if (!at) at = random_ledge_point(w, [](const Surface&) { return true; });
+        if (!at) continue;
+        w.pets.push_back(new_pet(kind, *at, w.find_surface(at->surface)->y));
+    }
+}
+
+// Step 4: the kennel near the left of the floor, the bed near the right.
+void place_homes(World& w) {
+    std::erase_if(w.homes, [&](const PetHome& h) {
+        return std::none_of(w.pets.begin(), w.pets.end(), [&](const Pet& p) { return p.kind == h.kind; });
+    });
+    for (const Pet& p : w.pets) {
+        if (home_of(w, p.kind) != nullptr) continue;
+        const float f = p.kind == DOG ? 0.1f : 0.9f;
+        const float hw = p.kind == DOG ? DOG_HOME_HALF_WIDTH : CAT_HOME_HALF_WIDTH;
+        const float want = f * w.width;
+        std::optional<PetHome> best;
+        float best_cost = 0.0f;
+        for (const Surface& s : w.surfaces) {
+            if (s.seen == 0 || !is_floor(s)) continue;
+            for (const Span& sp : s.spans) {
+                const float lo = sp.x0 + hw + 4.0f, hi = sp.x1 - hw - 4.0f;
+                if (!(lo < hi)) continue;
+                const float point = tx::clampf(want, lo, hi);
+                const float cost = std::fabs(point - want) + (s.id != GROUND_ID ? 200.0f : 0.0f);
+                if (!best || cost < best_cost) {
+                    best = PetHome{s.id, point - s.x, hw, p.kind};
+                    best_cost = cost;
+                }
+            }
+        }
+        if (best) w.homes.push_back(*best);
+    }
+}
+
+// Step 6: sound excites the pets; loud music brings notes.
+void hear_sound(World& w, float dt) {
+    if (w.sound_level > 0.02f) w.excitement = std::min(w.excitement + dt, 4.0f);
+    else w.excitement = std::max(w.excitement - 1.5f * dt, 0.0f);
+    w.loud = w.excitement > 1.5f ? 1 : 0;
+    if (w.loud == 0 || !(w.next_f32() < 2.0f * dt)) return;
+    float bx = 0.0f, by = 0.0f;
+    if (!w.pets.empty()) {
+        const Pet& p = w.pets[w.next_u64() % w.pets.size()];
+        bx = p.x;
+        by = p.y;
+    } else {
+        bx = w.width * w.next_f32();
+        by = w.ground_y;
+    }
+    const float x = bx + 40.0f * w.next_f32() - 20.0f;
+    const float y = by - (15.0f * w.next_f32() + 25.0f);
+    const float vx = 30.0f * w.next_f32() - 15.0f;
+    const float variant = static_cast<float>(w.next_u64() % 4);
+    w.push_particle(ParticleKind::Note, x, y, vx, -35.0f, 2.2f, 1.0f, variant);
+}
+
+// Step 8: plugging in, unplugging, a full battery and a low one.
+void feel_power(World& w, float dt) {
+    if (!(w.battery >= 0.0f)) return;
+    if (w.last_on_mains == 0 && w.on_mains != 0) {
+        for (Pet& p : w.pets) {
+            if (p.state == PetState::Carried || p.state == PetState::Scuffle || p.state == PetState::Climb) continue;
+            if (p.state == PetState::Sleep || p.state == PetState::Settle) {
+                p.state = PetState::Wake;
+                p.timer = 0.55f;
+            } else {
+                p.state = PetState::Fly;
+                p.vx = 0.0f;
+                p.vy = -380.0f;
+                p.origin_ignore = 0.0f;
+            }
+            show(p, 7, 3.0f);
+            p.energy = 1.0f;
+            burst_particles(w, ParticleKind::Puff, p.x, p.y - 20.0f, 10);
+        }
+    } else if (w.last_on_mains == 1 && w.on_mains == 0) {
+        for (Pet& p : w.pets) {
+            if (p.state != PetState::Sleep) show(p, 2, 1.5f);
+        }
+    }
+    if (w.on_mains != 0) {
+        w.yawn_timer = 0.0f;
+        if (w.battery >= 0.99f && w.battery_cheered == 0) {
+            w.battery_cheered = 1;
+            for (Pet& p : w.pets) {
+                burst_particles(w, ParticleKind::Sparkle, p.x, p.y - 30.0f, 5);
+                show(p, 7, 2.5f);
+            }
+        }
+        if (w.battery < 0.95f) w.battery_cheered = 0;
+    } else if (w.battery < 0.2f) {
+        const float cap = w.battery < 0.1f ? 0.2f : 0.4f;
+        for (Pet& p : w.pets) p.energy = std::min(p.energy, cap);
+        w.yawn_timer -= dt;
+        if (w.yawn_timer <= 0.0f) {
+            w.yawn_timer = 40.0f;
+            if (!w.pets.empty()) {
+                Pet& p = w.pets[w.next_u64() % w.pets.size()];
+                if (p.state != PetState::Scuffle) show(p, 6, 3.0f);
+            }
+        }
+    } else {
+        w.yawn_timer = 0.0f;
+    }
+    w.last_on_mains = w.on_mains;
+}
+
+// Step 9: the user is back after more than five minutes away.
+void welcome_back(World& w) {
+    if (w.idle_secs < 3.0f && w.last_idle > 300.0f) {
+        for (Pet& p : w.pets) {
+            if (p.state == PetState::Sleep || p.state == PetState::Settle) {
+                p.state = PetState::Wake;
+                p.timer = 1.8f;
+            }
+            p.welcome_timer = 6.0f;
+            p.energy = std::max(p.energy, 0.7f);
+        }
+    }
+    w.last_idle = w.idle_secs;
+}
+
+// Step 10: the nearest free pet goes to look at a window that just opened.
+void explore_new_window(World& w, float dt) {
+    w.explore_cooldown -= dt;
+    if (w.new_window_ids.empty()) return;
+    const std::uint64_t id = w.new_window_ids.back();
+    w.new_window_ids.clear();
+    const Surface* s = w.find_surface(id);
+    if (s == nullptr || s->seen == 0 || s->spans.empty() || w.explore_cooldown > 0.0f) return;
+    const float c = 0.5f * (s->spans.front().x0 + s->spans.front().x1);
+    Pet* best = nullptr;
+    for (Pet& p : w.pets) {
+        if (p.placed == 0) continue;
+        if (p.state != PetState::Stand && p.state != PetState::Walk && p.state != PetState::Sit) continue;
+        if (best == nullptr || std::fabs(p.x - c) < std::fabs(best->x - c)) best = &p;
+    }
+    if (best == nullptr) return;
+    best->target = PetTarget{id, c - s->x};
+    best->sleep_on_arrival = 0;
+    show(*best, 2, 1.2f);
+    w.explore_cooldown = 15.0f;
+}
+
+// Step 13: a pet that thinks it carries a ball it does not have lets go.
+void settle_carriers(World& w) {
+    bool someone_carries = false;
+    for (Pet& p : w.pets) {
+        if (p.carrying == 0) continue;
+        if (!w.ball || w.ball->carrier != p.kind) {
+            p.carrying = 0;
+            show(p, 3, 1.2f);
+        } else {
+            someone_carries = true;
+        }
+    }
+    if (w.ball && w.ball->carried != 0 && !someone_carries) {
+        w.ball->carried = 0;
+        w.ball->carrier = NO_PET_KIND;
+    }
+}
+
+}  // namespace
+
+bool is_floor(const Surface& s) { return !is_window_id(s.id); }
+
+std::optional<std::pair<float, float>> span_under(const Surface& s, float ax, float tol) {
+    for (const Span& sp : s.spans) {
+        if (sp.x0 - tol <= ax && ax <= sp.x1 + tol) return std::pair{sp.x0, sp.x1};
+    }
+    return std::nullopt;
+}
+
+const PetHome* home_of(const World& w, std::uint8_t kind) {
+    for (const PetHome& h : w.homes) {
+        if (h.kind == kind) return &h;
+    }
+    return nullptr;
+}
+
+void run_to(Pet& p, const Surface& s, float x) {
+    p.goal_x = x - s.x;
+    p.state = PetState::Run;
+}
+
+void walk_to(Pet& p, const Surface& s, float x) {
+    p.goal_x = x - s.x;
+    p.state = PetState::Walk;
+}
+
+float activity_seconds(std::uint8_t activity) {
+    switch (activity) {
+    case 1: return 2.6f;
+    case 2: return 1.8f;
+    case 3: return 2.8f;
+    case 4: return 3.2f;
+    case 5: return 2.0f;
+    case 6: return 1.3f;
+    case 7: return 7.0f;
+    case 8: return 6.0f;
+    case 9: return 6.0f;
+    case 10: return 3.0f;
+    case 11: return 5.0f;
+    case 12: return 2.4f;
+    default: return 1.0f;
+    }
+}
+
+void start_activity(Pet& p, std::uint8_t activity) {
+    p.state = PetState::Activity;
+    p.activity = activity;
+    p.pending_activity = 0;
+    p.timer = activity_seconds(activity);
+}
+
+bool festive(const World& w) {
+    return w.loud != 0 || w.party_left > 0.0f || w.fireworks_left > 0.0f || (w.race_state != 255 && w.race_phase == 3);
+}
+
+bool race_in_play(const World& w) { return w.race_state != 255 && w.race_phase != 3; }
+
+bool wake_trigger(const World& w, const Pet& p) {
+    if (w.treat) return true;
+    if (w.ball) {
+        const Ball& b = *w.ball;
+        if (b.held != 0) return true;
+        if (b.state == BallState::Flying && b.carried == 0 && std::hypot(b.vx, b.vy) > 60.0f) return true;
+    }
+    if (p.carrying != 0 || w.laser_left > 0.0f || !w.bubbles.empty()) return true;
+    return w.pointer_seen != 0 && std::hypot(w.pointer_velocity.x, w.pointer_velocity.y) > 250.0f &&
+           std::hypot(w.pointer_x - p.x, w.pointer_y - p.y) < 160.0f;
+}
+
+std::vector<Pet> clone_pets(std::span<const Pet> pets) {
+    std::vector<Pet> out;
+    out.reserve(pets.size());
+    for (const Pet& p : pets) out.push_back(p.clone());
+    return out;
+}
+
+void World::update_pets(float dt) {
+    if (!apply_roster(*this)) return;
+    spawn_missing(*this);
+    if (!ball && !pets.empty()) make_ball(*this);
+    place_homes(*this);
+    update_race(*this, dt);
+    hear_sound(*this, dt);
+    {
+        const float k = std::min(4.0f * dt, 1.0f);
+        const float to = mic_active != 0 ? 1.0f : 0.0f;
+        for (Pet& p : pets) p.listening += (to - p.listening) * k;
+    }
+    feel_power(*this, dt);
+    welcome_back(*this);
+    explore_new_window(*this, dt);
+    game_cooldown -= dt;
+    scuffle_cooldown -= dt;
+    update_game(*this, dt);
+    {
+        // Each pet decides on its own record while the others are seen as copies: the earlier
+        // ones as they are after their turn, the later ones as they were before this frame.
+        std::vector<Pet> roster = std::move(pets);
+        pets.clear();
+        for (std::size_t i = 0; i < roster.size(); ++i) {
+            pet_others.clear();
+            for (std::size_t j = 0; j < roster.size(); ++j) {
+                if (j != i) pet_others.push_back(roster[j].clone());
+            }
+            Pet p = roster[i].clone();
+            Pet::update(*this, p, dt);
+            roster[i] = p;
+        }
+        pet_others.clear();
+        pets = std::move(roster);
+    }
+    settle_carriers(*this);
+    update_ball(*this, dt);
+    update_treat(*this, dt);
+}
+
+}  // namespace verdel

@@ -1,0 +1,192 @@
+// The dog and the cat: their record, their homes and the operations that move them and make
+// them decide. World::update_pets (a member of World, world.h) runs them once per frame.
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
+namespace verdel {
+
+struct World;
+struct Surface;
+
+inline constexpr std::uint8_t DOG = 0;
+inline constexpr std::uint8_t CAT = 1;
+inline constexpr std::uint8_t NO_PET_KIND = 2;  // "none" in fields that name a pet kind
+
+enum class PetState : std::uint8_t {
+    Stand = 0,
+    Walk = 1,      // toward goal_x at 42 DIPs/s
+    Run = 2,       // dog 160, cat 175 DIPs/s
+    Sit = 3,
+    Sleep = 4,
+    Fly = 5,       // airborne under gravity
+    Crouch = 6,
+    Stalk = 7,     // creeps at 24 DIPs/s
+    Eat = 8,
+    Carried = 9,   // held by the pointer
+    Scuffle = 10,  // moved by the game
+    Activity = 11, // does `activity` until `timer` runs out
+    Climb = 12,    // climbs a window's side
+    Settle = 13,   // turns on the spot before sleeping
+    Wake = 14,     // stretches after sleeping
+};
+
+// A point on a surface: the surface id and x relative to its left end.
+struct PetTarget {
+    std::uint64_t surface = 0;
+    float x = 0.0f;
+};
+
+// What a decision rule asks of the rest of the pet's frame.
+enum class Outcome : std::uint8_t {
+    Continue = 0,     // the rule did not apply; the next rule runs
+    EndDecision = 1,  // the walk step follows
+    EndFrame = 2,     // a jump started; the walk step is skipped
+};
+
+struct Pet {
+    std::optional<PetTarget> target;  // walk target, possibly on another surface
+    std::uint64_t climb_surface = 0;  // the window whose side it climbs
+    float climb_side = 0.0f;          // -1 left side, +1 right side
+    float climb_height = 0.0f;        // DIPs still below the window's top
+    std::uint8_t climb_mode = 2;      // 0 climbing, 1 flying toward the side, 2 none
+    std::uint64_t surface = 0;        // surface it stands on (or last stood on)
+    std::uint64_t origin = 0;         // surface it last jumped from
+    float x = 0.0f, y = 0.0f;         // the point between its feet, DIPs
+    float vx = 0.0f, vy = 0.0f;       // DIPs/s
+    float rel_x = 0.0f;               // along `surface` from its left end
+    float goal_x = 0.0f;              // where it walks to along `surface`, same measure
+    float facing = 1.0f;              // +1 right, -1 left
+    float face = 1.0f;                // drawn mirror factor, eased toward facing by the step
+    float tilt = 0.0f;                // drawn rotation, radians, eased by the step
+    float leg_phase = 0.0f;
+    float tail_phase = 0.0f;
+    float tail_rate = 3.0f;           // tail_phase per second
+    float timer = 1.0f;               // s left in the current state or activity
+    float energy = 1.0f;              // 0..1
+    float ball_wait = 0.0f;
+    float jump_cooldown = 0.0f;
+    float origin_ignore = 0.0f;       // s during which it cannot land back on `origin`
+    float expression_timer = 0.0f;
+    float deliver_x = 0.0f;           // where it carries the ball
+    float stalk_time = 0.0f;          // s the resting pointer has been watched
+    std::uint32_t ball_jumps = 0;     // leaps at a resting ball on a higher surface
+    std::uint32_t zoomies = 0;        // laps left of a zoomies run
+    float greet_cooldown = 8.0f;
+    std::array<std::uint8_t, 4> history{};  // last idle actions, newest first; 0 empty
+    float listening = 0.0f;           // 0..1, follows the microphone
+    float welcome_timer = 0.0f;
+    float speed_factor = 1.0f;        // drawn for a race, else 1
+    float winner_timer = 0.0f;        // s the race winner's mark is shown
+    float fetch_cooldown = 0.0f;
+    std::uint8_t kind = DOG;
+    std::uint8_t placed = 1;          // stands on a valid point (0 after a fall with nowhere to go)
+    std::uint8_t carrying = 0;        // the ball is in its mouth
+    std::uint8_t held = 0;            // the user carries it
+    std::uint8_t bed_bound = 0;
+    std::uint8_t sleep_on_arrival = 0;
+    std::uint8_t expression = 0;      // 0 none, 1 heart, 2 !, 3 ?, 4 dizzy, 5 note, 6 empty battery, 7 charging
+    std::uint8_t activity = 0;        // what it does in state Activity
+    std::uint8_t pending_activity = 0;
+    PetState state = PetState::Stand;
+
+    Pet clone() const { return *this; }
+
+    // The per-pet update of one frame, on a copy that the caller writes back.
+    static void update(World& world, Pet& p, float dt);
+    // The state's own step and the decision list; EndFrame when a jump started.
+    static Outcome decide(World& world, Pet& p, Surface& surface, float dt);
+    // The weighted idle choice; true only when it started a jump.
+    static bool choose_action(World& world, Pet& p, Surface& surface);
+    // Where a pet of this kind goes to sleep.
+    static std::optional<PetTarget> pick_destination(World& world, std::uint8_t kind);
+    // Follows `target`: 2 no target, 1 a jump started, 0 walking or arrived.
+    static int walk_to_target(World& world, Pet& p, Surface& surface);
+    // Reaches a point on any surface by a jump, a stepping stone or a climb.
+    static bool go_to(World& world, Pet& p, std::uint64_t surface, float rel_x);
+    static void jump_arc(World& world, Pet& p, std::uint64_t surface, float rel_x);
+    static void launch(Pet& p, float x, float y, float t);
+    static bool jump_to_window(World& world, Pet& p, std::uint64_t surface);
+};
+
+// One home spot per pet kind.
+struct PetHome {
+    std::uint64_t surface = 0;
+    float x = 0.0f;           // relative to the surface's left end
+    float half_width = 0.0f;  // dog 21.96, cat 18.3
+    std::uint8_t kind = DOG;
+};
+
+// The windows the pet could climb onto, in surface order.
+std::vector<std::uint64_t> jump_targets(const World& world, const Pet& p);
+
+// x lies at least 4 DIPs inside the ends of the pet's seen surface, inside a span, and the walk
+// from the pet to x stays within that span.
+bool reachable(const Pet& p, const Surface& surface, float x);
+
+// Both absolute x lie in one span of the surface.
+bool same_span(const Surface& surface, float a, float b);
+
+std::vector<Pet> clone_pets(std::span<const Pet> pets);
+
+// --- shared by the pet, ball and game files ------------------------------------------------
+
+inline constexpr float PET_GRAVITY = 900.0f;  // DIPs/s^2
+inline constexpr float DOG_HOME_HALF_WIDTH = 21.96f;
+inline constexpr float CAT_HOME_HALF_WIDTH = 18.3f;
+
+// The span that holds ax, widened by tol on both sides for the test.
+std::optional<std::pair<float, float>> span_under(const Surface& s, float ax, float tol);
+
+// The ground or the reserved floor id: where pets spawn and have their homes.
+bool is_floor(const Surface& s);
+
+// The home of that kind, or null.
+const PetHome* home_of(const World& world, std::uint8_t kind);
+
+// The sign and its timer shown above the pet.
+inline void show(Pet& p, std::uint8_t expression, float seconds) {
+    p.expression = expression;
+    p.expression_timer = seconds;
+}
+// Turns toward x when it lies more than 4 DIPs away.
+inline void face_x(Pet& p, float x) {
+    if (std::fabs(x - p.x) > 4.0f) p.facing = x >= p.x ? 1.0f : -1.0f;
+}
+// Turns with a leap's velocity when it is faster than 5 DIPs/s sideways.
+inline void face_vx(Pet& p, float vx) {
+    if (std::fabs(vx) > 5.0f) p.facing = vx >= 0.0f ? 1.0f : -1.0f;
+}
+// Leaves its surface with the velocity: a pounce, a leap or a hop with no landing held back.
+inline void leap(Pet& p, float vx, float vy) {
+    p.vx = vx;
+    p.vy = vy;
+    p.origin_ignore = 0.0f;
+    p.origin = p.surface;
+    face_vx(p, vx);
+    p.state = PetState::Fly;
+}
+// Runs (or walks) toward the absolute x along the surface it stands on.
+void run_to(Pet& p, const Surface& s, float x);
+void walk_to(Pet& p, const Surface& s, float x);
+
+// Seconds an activity lasts when it starts from the idle choice or a pending activity.
+float activity_seconds(std::uint8_t activity);
+// State Activity with that activity and its timer.
+void start_activity(Pet& p, std::uint8_t activity);
+
+// Loud music, a party or fireworks, or the race winner's celebration.
+bool festive(const World& world);
+// A race runs and is not yet celebrating its winner.
+bool race_in_play(const World& world);
+// Something that wakes a sleeping or settling pet.
+bool wake_trigger(const World& world, const Pet& p);
+
+}  // namespace verdel

@@ -1,0 +1,327 @@
+// The World record's construction, its generator, the inputs, and the surfaces with their
+// walkable spans.
+#include "worlds/verdel/world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/math.h"
+#include "base/random.h"
+
+namespace verdel {
+
+namespace {
+
+// The right end of a surface on the monitor: x + w, limited by the world's width unless that
+// is NaN (then the surface's own end stands).
+float visible_end(float x, float w, float width) {
+    const float end = x + w;
+    return std::isnan(width) ? end : std::min(end, width);
+}
+
+}  // namespace
+
+World World::create(float width, float height, std::uint64_t seed) {
+    World world;
+    world.width = width;
+    world.height = height;
+    world.ground_y = height;
+    world.rng = tx::rng_seed(seed);
+    Surface ground;
+    ground.id = GROUND_ID;
+    ground.x = 0.0f;
+    ground.y = height;
+    ground.w = width;
+    ground.h = 0.0f;
+    world.surfaces.push_back(std::move(ground));
+    world.relayout();
+    return world;
+}
+
+std::uint64_t World::next_u64() { return tx::rng_next_u64(rng); }
+
+float World::next_f32() { return tx::rng_next_f32(rng); }
+
+float night_level(float hour) {
+    float h = std::fmod(hour, 24.0f);
+    if (h < 0.0f) h += 24.0f;
+    if (!(h >= 0.0f && h < 24.0f)) h = 0.0f;  // NaN or rounding up to 24
+    if (h >= 12.0f) {
+        const float t = tx::clamp01((h - 18.0f) / 3.0f);
+        return t * t * (3.0f - 2.0f * t);
+    }
+    const float t = tx::clamp01((h - 5.0f) / 2.0f);
+    return 1.0f - t * t * (3.0f - 2.0f * t);
+}
+
+void World::set_inputs(const tx::FrameInputs& in) {
+    hour = in.hour;
+    idle_secs = in.idle_secs;
+    speed = in.speed;
+    power_factor = in.power_factor;
+    battery = in.battery;
+    on_mains = in.on_mains;
+    sound_level = in.sound_level;
+    mic_active = in.mic_active;
+    autoplay = in.autoplay;
+}
+
+void World::set_pointer_sample(float x, float y, bool on_monitor) {
+    if (on_monitor) {
+        if (pointer_seen != 0) {
+            const float dt = static_cast<float>(std::max(clock - pointer_time, 1.0 / 120.0));
+            pointer_velocity = {(x - pointer_x) / dt * 0.6f + pointer_velocity.x * 0.4f,
+                                (y - pointer_y) / dt * 0.6f + pointer_velocity.y * 0.4f};
+        } else {
+            pointer_velocity = {};
+        }
+        pointer_seen = 1;
+    } else {
+        pointer_velocity = {};
+        pointer_seen = 0;
+    }
+    pointer_time = clock;
+    pointer_x = x;
+    pointer_y = y;
+}
+
+bool World::hit_test(float x, float y) const {
+    if (ball) {
+        const float dx = x - ball->x, dy = y - ball->y;
+        if (std::sqrt(dx * dx + dy * dy) < ball->radius + 10.0f) return true;
+    }
+    for (const Pet& p : pets) {
+        if (std::fabs(x - (p.x + 3.7f * p.facing)) < 25.9f && std::fabs(y - (p.y - 18.5f)) < 20.35f) return true;
+    }
+    return false;
+}
+
+void World::set_ground(float y) {
+    ground_y = tx::clampf(y, 0.0f, height);
+    for (Surface& s : surfaces) {
+        if (s.id != GROUND_ID) continue;
+        s.x = 0.0f;
+        s.y = ground_y;
+        s.w = width;
+        s.h = 0.0f;
+        break;
+    }
+    relayout();
+}
+
+void World::set_windows(std::span<const tx::WindowRect> windows) {
+    for (Surface& s : surfaces) {
+        if (is_window_id(s.id)) s.seen = 0;
+    }
+    for (const tx::WindowRect& r : windows) {
+        if (!is_window_id(r.id) || !(r.w > 0.0f) || !(r.h > 0.0f)) continue;
+        auto it = std::find_if(surfaces.begin(), surfaces.end(), [&](const Surface& s) { return s.id == r.id; });
+        if (it != surfaces.end()) {
+            Surface& s = *it;
+            Vec2 term;
+            if (!(s.vanish_age > 0.0f)) {
+                const float dt = static_cast<float>(std::max(clock - s.last_move, 1.0 / 120.0));
+                term = {(r.x - s.x) / dt * 0.6f, (r.y - s.y) / dt * 0.6f};
+            }
+            s.velocity = {0.4f * s.velocity.x + term.x, 0.4f * s.velocity.y + term.y};
+            s.vanish_age = 0.0f;
+            s.last_move = clock;
+            s.x = r.x;
+            s.y = r.y;
+            s.w = r.w;
+            s.h = r.h;
+            s.seen = 1;
+        } else {
+            Surface s;
+            s.id = r.id;
+            s.x = r.x;
+            s.y = r.y;
+            s.w = r.w;
+            s.h = r.h;
+            s.last_move = clock;
+            s.seen = 1;
+            surfaces.push_back(std::move(s));
+            if (clock > 5.0) new_window_ids.push_back(r.id);
+        }
+    }
+    window_list.clear();
+    for (const tx::WindowRect& r : windows) {
+        if (is_window_id(r.id)) window_list.push_back(r);
+    }
+    relayout();
+}
+
+void World::window_closed(std::uint64_t id) {
+    if (!is_window_id(id)) return;
+    auto it = std::find_if(surfaces.begin(), surfaces.end(), [&](const Surface& s) { return s.id == id; });
+    if (it == surfaces.end()) return;
+    Surface removed = std::move(*it);
+    if (it != surfaces.end() - 1) *it = std::move(surfaces.back());
+    surfaces.pop_back();
+    if (removed.seen != 0 || removed.vanish_age < 2.0f) {
+        // Its grass flies off over the whole on-screen width, also where another window covered it.
+        removed.spans.assign(1, Span{std::max(removed.x, 0.0f), visible_end(removed.x, removed.w, width)});
+        removed.seen = 1;
+        blades_to_particles(removed);
+    }
+}
+
+void World::relayout() {
+    for (Surface& s : surfaces) {
+        s.spans.clear();
+        if (s.seen == 0 || s.y > height + 1.0f || s.y < 0.0f) continue;
+        const float x0 = std::max(s.x, 0.0f);
+        const float x1 = visible_end(s.x, s.w, width);
+        if (!(x0 < x1)) continue;
+        // The ground is covered by every window; a window only by those above it.
+        std::size_t occluders = window_list.size();
+        if (s.id != GROUND_ID) {
+            auto own = std::find_if(window_list.begin(), window_list.end(),
+                                    [&](const tx::WindowRect& r) { return r.id == s.id; });
+            occluders = own == window_list.end() ? 0 : static_cast<std::size_t>(own - window_list.begin());
+        }
+        s.spans.push_back(Span{x0, x1});
+        for (std::size_t i = 0; i < occluders && !s.spans.empty(); ++i) {
+            const tx::WindowRect& o = window_list[i];
+            // An entry without width covers nothing; cutting it would only split a span in two.
+            if (!(o.w > 0.0f) || !(o.y < s.y && s.y <= o.y + o.h)) continue;
+            const float ox0 = o.x, ox1 = o.x + o.w;
+            // Cut [ox0, ox1] out of every span, in place; a span splits into at most two.
+            std::size_t n = s.spans.size();
+            for (std::size_t k = 0; k < n;) {
+                const Span sp = s.spans[k];
+                if (sp.x0 >= ox1 || ox0 >= sp.x1) {
+                    ++k;
+                    continue;
+                }
+                const bool left = ox0 > sp.x0, right = sp.x1 > ox1;
+                if (left && right) {
+                    s.spans[k] = Span{sp.x0, ox0};
+                    s.spans.insert(s.spans.begin() + static_cast<std::ptrdiff_t>(k) + 1, Span{ox1, sp.x1});
+                    k += 2;
+                    ++n;
+                } else if (left) {
+                    s.spans[k++] = Span{sp.x0, ox0};
+                } else if (right) {
+                    s.spans[k++] = Span{ox1, sp.x1};
+                } else {
+                    s.spans.erase(s.spans.begin() + static_cast<std::ptrdiff_t>(k));
+                    --n;
+                }
+            }
+        }
+    }
+}
+
+void World::mow() {
+    for (Surface& s : surfaces) {
+        if (s.seen != 0) blades_to_particles(s);
+        s.blades.clear();
+        s.plants.clear();
+        s.spawn_credit = 0.0f;
+    }
+}
+
+void World::blades_to_particles(Surface& s) {
+    if (particles.size() >= MAX_PARTICLES || s.blades.empty() || s.seen == 0) return;
+    auto visible = [&](float ax) {
+        for (const Span& sp : s.spans) {
+            if (sp.x0 <= ax && ax <= sp.x1) return true;
+        }
+        return false;
+    };
+    // Indexes of the qualifying blades; a mow of a full lawn has at most a few thousand.
+    std::vector<std::uint32_t> picked;
+    for (std::size_t i = 0; i < s.blades.size(); ++i) {
+        const Blade& b = s.blades[i];
+        if (b.growth > 0.2f && visible(s.x + b.x)) picked.push_back(static_cast<std::uint32_t>(i));
+    }
+    if (picked.empty()) return;
+    const std::size_t n = picked.size();
+    const std::size_t m = std::min(MAX_PARTICLES - particles.size(), n);
+    const std::size_t k = std::min<std::size_t>(m, 400);
+    const float step = static_cast<float>(n) / static_cast<float>(k);
+    for (std::size_t j = 0; j < k; ++j) {
+        const std::size_t idx = std::min(tx::saturate_cast<std::size_t>(std::floor(static_cast<float>(j) * step)), n - 1);
+        const Blade& b = s.blades[picked[idx]];
+        const float u1 = next_f32(), u2 = next_f32(), u3 = next_f32();
+        Particle p;
+        p.x = s.x + b.x;
+        p.y = s.y - 0.5f * b.height * b.growth;
+        p.vx = 140.0f * u1 - 70.0f;
+        p.vy = 140.0f * u2 - 160.0f;
+        p.life = 6.0f;
+        p.angle = b.lean;
+        p.spin = 12.0f * u3 - 6.0f;
+        p.size = tx::clampf(b.height * b.growth * 0.6f, 4.0f, 12.0f);
+        p.variant = b.colour;
+        p.kind = ParticleKind::Clipping;
+        particles.push_back(p);
+    }
+}
+
+void World::push_particle(ParticleKind kind, float x, float y, float vx, float vy, float life, float size,
+                          float variant) {
+    if (particles.size() >= MAX_PARTICLES) return;
+    const float u1 = next_f32(), u2 = next_f32();
+    Particle p;
+    p.x = x;
+    p.y = y;
+    p.vx = vx;
+    p.vy = vy;
+    p.life = life;
+    p.size = size;
+    p.variant = variant;
+    p.kind = kind;
+    p.spin = 8.0f * u1 - 4.0f;
+    p.angle = 6.0f * u2;
+    particles.push_back(p);
+}
+
+std::optional<float> World::random_span_x(const Surface& s, float margin) {
+    if (s.spans.empty()) return std::nullopt;
+    const float lo = s.x + margin, hi = s.x + s.w - margin;
+    // At most a handful of spans per surface: clip them on the stack.
+    constexpr std::size_t LOCAL = 16;
+    Span local[LOCAL];
+    std::vector<Span> more;
+    std::size_t kept = 0;
+    float total = 0.0f;
+    for (const Span& sp : s.spans) {
+        const float a = std::isnan(lo) ? sp.x0 : std::max(sp.x0, lo);
+        const float b = std::isnan(hi) ? sp.x1 : std::min(sp.x1, hi);
+        if (!(b - a > 2.0f)) continue;
+        if (kept < LOCAL) local[kept] = Span{a, b};
+        else more.push_back(Span{a, b});
+        ++kept;
+        total += b - a;
+    }
+    if (!(total > 0.0f)) return std::nullopt;
+    float r = total * next_f32();
+    for (std::size_t i = 0; i < kept; ++i) {
+        const Span sp = i < LOCAL ? local[i] : more[i - LOCAL];
+        const float wdt = sp.x1 - sp.x0;
+        if (wdt >= r) return sp.x0 + r;
+        r -= wdt;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::uint64_t> climb_candidates(const World& world, const Pet& pet) {
+    std::vector<std::uint64_t> out;
+    for (const Surface& s : world.surfaces) {
+        if (s.seen == 0 || !is_window_id(s.id) || s.spans.empty()) continue;
+        if (!(s.y < pet.y - 50.0f)) continue;
+        const float lo = s.y + 25.0f, hi = s.y + s.h - 6.0f;
+        if (hi < lo) continue;
+        const float c = tx::clampf(pet.y - 110.0f, lo, hi);
+        if (!(pet.y - c <= 240.0f)) continue;
+        auto side_ok = [&](float side) {
+            return side >= 6.0f && side <= world.width - 6.0f && std::fabs(side - pet.x) <= 520.0f;
+        };
+        if (side_ok(s.x - 4.0f) || side_ok(s.x + s.w + 4.0f)) out.push_back(s.id);
+    }
+    return out;
+}
+
+}  // namespace verdel

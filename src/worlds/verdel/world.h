@@ -1,0 +1,378 @@
+// The lawn world of one monitor: its record and every operation on it. The shell owns one
+// World per monitor and touches it only from the UI thread; nothing in it is shared or locked.
+// Positions are DIPs from the monitor's top-left, y down; times are seconds of world time.
+// Every random choice draws from the World's own generator in a fixed order, so a World built
+// with the same seed and fed the same inputs behaves the same.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <system_error>
+#include <vector>
+
+#include "base/drift.h"
+#include "base/mesh.h"
+#include "base/world_api.h"
+#include "base/world_types.h"
+#include "worlds/verdel/ball.h"
+#include "worlds/verdel/pets.h"
+
+namespace verdel {
+
+inline constexpr std::uint64_t GROUND_ID = 0;
+// Never names a window; set_windows and window_closed ignore it. Parts of the world treat a
+// surface with this id as a floor beside the ground.
+inline constexpr std::uint64_t RESERVED_ID = ~std::uint64_t{0};
+
+inline constexpr std::size_t MAX_PARTICLES = 900;
+inline constexpr std::size_t MAX_FRUITS = 16;
+inline constexpr std::size_t MAX_BUBBLES = 40;
+inline constexpr std::size_t MAX_POINTER_HISTORY = 16;
+// A window surface not listed for this long is forgotten with its grass (12 hours).
+inline constexpr float VANISH_LIMIT = 43200.0f;
+
+struct Vec2 {
+    float x = 0.0f, y = 0.0f;
+};
+
+// A walkable stretch of a top edge in absolute x, x0 < x1.
+struct Span {
+    float x0 = 0.0f, x1 = 0.0f;
+};
+
+struct Blade {
+    float x = 0.0f;              // relative to the surface's x
+    float height = 0.0f;         // full-grown height, DIPs
+    float growth = 0.0f;         // 0..1
+    float age = 0.0f;            // s of grass time
+    float colour = 0.0f;         // -1..1, shade parameter of the drawing
+    float phase = 0.0f;          // 0..2pi, sway phase
+    float lean = 0.0f;           // -0.22..0.22 rad
+    float bend = 0.0f;           // -1..1, current bend
+    float bend_velocity = 0.0f;  // per s
+    std::uint8_t flower = 0;     // 0 none, 1..3 the flower's kind
+};
+
+struct Plant {
+    float x = 0.0f;           // relative to the surface's x
+    float growth = 0.0f;      // 0..1 (0.02 or 0.03 when new)
+    float size = 0.0f;        // full size, DIPs
+    float phase = 0.0f;       // 0..100, shape and ripening variation
+    float fruit_timer = 0.0f; // s toward the next fruit
+    std::uint8_t kind = 0;    // 0, 1, 2 on the ground; 3, 4 on windows; 0 and 4 bear fruit
+};
+
+// A window's top edge, or the ground line (id 0, always first in World::surfaces).
+struct Surface {
+    std::vector<Blade> blades;
+    std::vector<Plant> plants;
+    std::vector<Span> spans;         // walkable stretches, increasing x; empty while unseen
+    std::uint64_t id = GROUND_ID;    // the window handle; 0 the ground
+    float x = 0.0f, y = 0.0f;        // the window's frame relative to the monitor
+    float w = 0.0f, h = 0.0f;
+    Vec2 velocity;                   // smoothed motion, DIPs/s
+    float vanish_age = 0.0f;         // s since its window was last listed (0 while listed)
+    double last_move = 0.0;          // clock at the last position update
+    float spawn_credit = 0.0f;       // fractional credit of the blade-spawning rule
+    std::uint8_t seen = 1;           // 1 while listed; always 1 for the ground
+
+    Surface clone() const { return *this; }
+    // Whether the absolute x lies within one of the spans (ends included).
+    bool spans_contain(float ax) const {
+        for (const Span& sp : spans) {
+            if (sp.x0 <= ax && ax <= sp.x1) return true;
+        }
+        return false;
+    }
+};
+
+inline bool is_window_id(std::uint64_t id) { return id != GROUND_ID && id != RESERVED_ID; }
+
+enum class ParticleKind : std::uint8_t {
+    Fluff = 0,     // grass bits shed by a fast window, seed fluff; roots blades where it lands
+    Clipping = 1,  // mown or dropped grass
+    Firefly = 2,
+    Petal = 3,
+    Sparkle = 4,   // fountain bursts, puffs of pats
+    Puff = 5,      // dust, sparkle circles
+    Number = 6,    // shows the value in `variant`
+    Drop = 7,      // water, dirt
+    Seed = 8,      // roots a flowering blade where it lands
+    Note = 9,
+    Confetti = 10,
+    Rocket = 11,   // bursts into sparks at the end of its life
+    Spark = 12,
+};
+
+struct Particle {
+    float x = 0.0f, y = 0.0f;
+    float vx = 0.0f, vy = 0.0f;
+    float age = 0.0f;
+    float life = 0.0f;     // dies when age >= life
+    float angle = 0.0f;
+    float spin = 0.0f;     // rad/s
+    float size = 0.0f;
+    float variant = 0.0f;  // the shade, colour index or number the drawing uses
+    ParticleKind kind = ParticleKind::Fluff;
+};
+
+struct Fruit {
+    std::uint8_t resting = 0;     // 0 free (flying or falling), 1 lying on a surface
+    std::uint64_t surface_id = 0; // valid while resting
+    float x = 0.0f, y = 0.0f;     // centre
+    float vx = 0.0f, vy = 0.0f;
+    float radius = 3.0f;
+    float angle = 0.0f;           // roll angle
+    float offset = 0.0f;          // x relative to the surface while resting
+    float age = 0.0f;
+    float kick_cooldown = 0.0f;
+    std::uint8_t colour_kind = 0; // 0 red, 1 orange, 2 yellow
+};
+
+// A soap bubble of the bubbles play (at most 40).
+struct Bubble {
+    float x = 0.0f, y = 0.0f;
+    float vx = 0.0f, vy = 0.0f;
+    float radius = 0.0f;
+    float age = 0.0f, life = 0.0f;
+    float phase = 0.0f;  // wobble phase
+};
+
+enum class FlyerKind : std::uint8_t { ShootingStar = 0, Flock = 1 };
+
+// Something crossing the sky: a flock of seven birds, or a shooting star.
+struct SkyFlyer {
+    float x = 0.0f, y = 0.0f;
+    float vx = 0.0f, vy = 0.0f;
+    float age = 0.0f, life = 0.0f;
+    float phase = 0.0f;
+    FlyerKind kind = FlyerKind::ShootingStar;
+};
+
+// Bird food that the feed-birds play lays on a surface.
+struct Crumb {
+    std::uint64_t surface = 0;  // id of the surface it lies on
+    float offset = 0.0f;        // x relative to the surface's left end
+    std::uint8_t bites = 4;     // bites left; dropped at 0
+};
+
+enum class CritterKind : std::uint8_t { Butterfly = 0, Bee = 1, Ladybird = 2, Grasshopper = 3, Bird = 4 };
+
+// Critter states: butterfly and bee 0 flying, 1 on a flower; ladybird 0 flying to a spot,
+// 1 and 2 on the grass, 3 falling; grasshopper 1 resting, 3 hopping; bird 0 flying in,
+// 1 perched (2 and 3 behave as 1), 5 swooping; every kind 4 leaving.
+inline constexpr std::uint8_t CRITTER_LEAVING = 4;
+
+struct Critter {
+    std::uint64_t home = 0;              // surface it belongs to
+    std::uint64_t perch = RESERVED_ID;   // butterfly and bee: index of the flowered blade it visits
+    float x = 0.0f, y = 0.0f;
+    float vx = 0.0f, vy = 0.0f;
+    float target_x = 0.0f, target_y = 0.0f;
+    float offset = 0.0f;                 // x relative to home's left end
+    float timer = 0.0f;                  // meaning by kind and state
+    float age = 0.0f, lifespan = 0.0f;   // it leaves once age > lifespan
+    float facing = 1.0f;                 // +1 or -1
+    float shown_facing = 1.0f;           // eased toward facing by the step
+    float phase = 0.0f;                  // wing or leg animation
+    float phase2 = 0.0f;                 // insects: flight wobble; bird: next small action
+    float pose = 0.0f;                   // ladybird: tumble angle; bird: peck
+    float pose2 = 0.0f;                  // bird: hop
+    float scare = 0.0f;                  // insects: s before it can be scared again
+    float swoop_cooldown = 0.0f;         // bird
+    float song_timer = 6.0f;             // bird: s to the next song, seed or ride decision
+    std::uint8_t variant = 0;            // insects 0-3, birds 0-8
+    std::uint8_t state = 0;
+    CritterKind kind = CritterKind::Butterfly;
+    std::uint8_t rider_of = NO_PET_KIND; // bird: the pet kind it rides or flies to
+    std::uint8_t dead = 0;               // left the screen; removed at the end of the update
+    std::uint8_t bold = 0;               // bird: swoops at pets
+    std::uint8_t after_treat = 0;        // bird: flies to a lying treat
+    std::uint8_t carries_treat = 0;      // bird: took the treat
+};
+
+struct PointerSample {
+    double time = 0.0;  // clock
+    float x = 0.0f, y = 0.0f;
+};
+
+struct World {
+    std::optional<Ball> ball;
+    std::optional<Treat> treat;
+    std::vector<Surface> surfaces;     // the ground (id 0) first, then windows seen and not removed
+    std::vector<Particle> particles;   // at most MAX_PARTICLES
+    std::vector<Critter> critters;
+    std::vector<Pet> pets;
+    std::vector<Pet> pet_others;       // copies of the other pets while one pet is updated
+    std::vector<PetHome> homes;
+    std::vector<Fruit> fruits;         // at most MAX_FRUITS
+    std::vector<Bubble> bubbles;       // at most MAX_BUBBLES
+    std::vector<SkyFlyer> sky_flyers;
+    std::vector<Crumb> crumbs;
+    float rain = 0.0f;                 // intensity 0..1
+    float shower_left = 0.0f;          // s of shower left
+    float rainbow_left = 0.0f;
+    float bubbles_left = 0.0f;
+    float laser_left = 0.0f;
+    float events_left = 0.0f;          // s to the next chance event
+    float party_left = 0.0f;
+    float fireworks_left = 0.0f;
+    float next_rocket = 0.0f;
+    float autoplay_left = 0.0f;        // s to the next autoplay attempt
+    std::uint8_t was_raining = 0;      // the rain rose above 0.5
+    std::uint8_t events_armed = 0;     // events_left has been set
+    std::uint8_t last_autoplay = 0;    // the play last started by autoplay
+    std::vector<std::uint64_t> new_window_ids;  // windows first seen after the clock passed 5 s
+    float excitement = 0.0f;           // the pets' excitement from sound, 0..4
+    float last_idle = 0.0f;            // idle_secs of the previous frame
+    float yawn_timer = 0.0f;
+    float explore_cooldown = 0.0f;
+    std::uint8_t loud = 0;             // excitement above 1.5
+    std::uint8_t battery_cheered = 0;
+    std::uint8_t last_on_mains = 2;    // on_mains of the previous frame; 2 not known yet
+    std::vector<PointerSample> pointer_history;  // the last samples of a drag, oldest first
+    std::vector<tx::WindowRect> window_list;     // the latest list, topmost first: the occluders
+    tx::Mesh frame_mesh;               // this frame's triangles; kept for its storage
+    tx::Mesh lift_mesh;                // what is carried this frame
+    std::vector<tx::LedgeSpan> ledge_spans;  // build_mesh's list of window tops to drift along; kept for its storage
+    std::uint32_t drag = 0;            // 0 nothing, 1 ball held, 2 pet pressed, 3 pet carried
+    float press_x = 0.0f, press_y = 0.0f;  // press point; while carrying, pointer minus pet
+    std::uint64_t drag_pet = 0;        // index of the pressed or carried pet
+
+    // Inputs the shell writes before each step (set_inputs and the settings bytes).
+    float hour = 12.0f;                // 0..24 with fraction
+    float idle_secs = 0.0f;
+    float speed = 1.0f;                // 1, 20 or 400
+    float power_factor = 1.0f;         // 0.5 while the PC saves power
+    std::uint8_t focus = 1;            // setting: grow only while the user is active
+    std::uint8_t pet = 1;              // setting: 0 none, 1 dog, 2 cat, 3 both
+    std::uint8_t wildlife = 1;         // setting
+    std::uint8_t weather = 0;          // setting: 0 automatic, 1 rain, 2 clear
+    std::uint8_t events = 1;           // setting: chance events
+    float battery = -1.0f;             // 0..1; -1 no battery or not known
+    std::uint8_t on_mains = 1;
+    float sound_level = 0.0f;
+    std::uint8_t mic_active = 0;
+    std::uint8_t autoplay = 0;
+
+    // The chase and scuffle (game_state 2 none, 1 by chance or play, 0 a chase after a scuffle).
+    std::uint64_t game_window = 0;
+    float game_clock = 0.0f;
+    float game_x = 0.0f;               // scuffle point relative to game_window
+    std::uint8_t game_mode = 0;        // 0 chase, 1 scuffle
+    std::uint8_t game_chaser = 0;      // pet kind that chases
+    std::uint8_t game_state = 2;
+    // The race (race_state 255 none, 2 running, else the winner's kind).
+    std::uint64_t race_window = 0;
+    float race_clock = 0.0f;
+    std::int32_t race_count = 0;
+    float race_tick = 0.0f;
+    std::uint8_t race_phase = 0;       // 0 gather, 1 countdown, 2 race, 3 celebrate
+    std::uint8_t race_state = 255;
+
+    Vec2 pointer_velocity;             // smoothed, DIPs/s
+    std::uint64_t rng = 0;             // generator state, never 0
+    std::uint32_t pointer_seen = 0;    // pointer_x, pointer_y hold a sample
+    float pointer_x = 0.0f, pointer_y = 0.0f;
+    float width = 0.0f, height = 0.0f;
+    float ground_y = 0.0f;             // the ground line, within [0, height]
+    float game_cooldown = 20.0f;       // s before a chance chase
+    float scuffle_cooldown = 0.0f;     // s before a chance scuffle
+    // Status counters; the garden file keeps all but streak_run.
+    std::uint32_t catches = 0, streak_run = 0, streak = 0, fetches = 0, pats = 0, treats_eaten = 0,
+                  bubbles_popped = 0, scuffles = 0;
+    std::uint32_t critter_events = 0;  // bird swoops that reached a pet
+    std::uint32_t treats_stolen = 0;
+    std::uint32_t races = 0;           // races finished with a winner
+    double pointer_time = 0.0;         // clock at the last pointer sample
+    double clock = 0.0;                // s of world time; only step advances it
+    std::uint8_t provoked = 0;         // a tease happened; the next close meeting may scuffle
+
+    // The first surface with that id, or null.
+    Surface* find_surface(std::uint64_t id) {
+        for (Surface& s : surfaces) {
+            if (s.id == id) return &s;
+        }
+        return nullptr;
+    }
+    const Surface* find_surface(std::uint64_t id) const { return const_cast<World*>(this)->find_surface(id); }
+
+    // --- construction and the generator ---------------------------------------------------
+    // The lawn of one monitor of width x height DIPs: the ground surface alone, every list
+    // empty. Cannot fail.
+    static World create(float width, float height, std::uint64_t seed);
+    std::uint64_t next_u64();
+    float next_f32();  // [0, 1)
+
+    // --- surfaces and spans ---------------------------------------------------------------
+    // The monitor's window list, topmost first; ends with relayout.
+    void set_windows(std::span<const tx::WindowRect> windows);
+    // The window left the tracker's list: its surface goes, its grass flies off as clippings.
+    void window_closed(std::uint64_t id);
+    // Moves the ground line (clamped to [0, height]) and relays out.
+    void set_ground(float y);
+    // Recomputes the spans of every surface.
+    void relayout();
+    void mow();
+    void blades_to_particles(Surface& surface);
+    // Appends one particle unless MAX_PARTICLES are alive (dropped silently).
+    void push_particle(ParticleKind kind, float x, float y, float vx, float vy, float life, float size,
+                       float variant);
+    // A random absolute x on the surface's spans, at least margin from both ends of the surface.
+    std::optional<float> random_span_x(const Surface& surface, float margin);
+
+    // --- inputs and the pointer -----------------------------------------------------------
+    void set_inputs(const tx::FrameInputs& in);
+    // The cursor sample the frame loop writes while nothing is held.
+    void set_pointer_sample(float x, float y, bool on_monitor);
+    void pointer_down(float x, float y);
+    void pointer_move(float x, float y);
+    void pointer_up(float x, float y);
+    // Whether a press at (x, y) would take the ball or a pet.
+    bool hit_test(float x, float y) const;
+    bool holding() const { return drag != 0; }
+    const tx::Mesh& lift_mesh_view() const { return lift_mesh; }
+
+    // --- the frame ------------------------------------------------------------------------
+    // dt is clamped to [0, 0.1].
+    void step(float dt);
+    // The frame's triangles; the world's own storage, reused each frame. Refills lift_mesh.
+    const tx::Mesh& build_mesh();
+
+    // --- pets, ball and treat -------------------------------------------------------------
+    void update_pets(float dt);
+    // n small sparkles at (x, y).
+    void puff(float x, float y, std::uint64_t n);
+
+    // --- plays and wildlife ---------------------------------------------------------------
+    // Play ids 1..11; other ids do nothing and return true. Only the race (11) can refuse.
+    bool play(std::uint32_t id);
+    // A flock entering from a side (enter) or a shooting star.
+    void spawn_flyer(bool enter);
+    // A seed takes root as a flowering blade on surfaces[surface_index] at absolute x.
+    void root_seed(std::size_t surface_index, float x);
+    void update_wildlife(float dt);
+
+    // --- the garden -----------------------------------------------------------------------
+    // The "GRS4" record of every surface with its grass and plants, and the kept counters.
+    std::vector<std::uint8_t> save_garden() const;
+    // Replaces the surfaces and kept counters with the record's; false and no change when the
+    // bytes are not one whole, valid record.
+    bool load_garden(std::span<const std::uint8_t> bytes);
+};
+
+static_assert(tx::WorldCore<World>);
+
+// The night level of an hour: 1 until 05:00, 0 from 07:00 to 18:00, 1 from 21:00, smooth between.
+float night_level(float hour);
+
+// The windows whose side a pet at its position could climb, in surface order.
+std::vector<std::uint64_t> climb_candidates(const World& world, const Pet& pet);
+
+// Writes the garden through "<name>.tmp" and a rename, creating the folder first.
+std::error_code write_garden_file(const World& world, const std::filesystem::path& path);
+
+}  // namespace verdel

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "fake_desktop.h"
+#include "launcher/worlds.h"
+#include "shell/pointer_input.h"
+
+using tx::MouseMessage;
+using tx::PointerEvent;
+using tx::PointerKind;
+
+namespace {
+
+struct Step {
+    MouseMessage message;
+    bool interactive;
+    bool injected;
+    bool swallowed;  // expected
+};
+
+std::string describe(const std::vector<PointerEvent>& events) {
+    std::string text;
+    for (const auto& e : events)
+        text += "PMR"[static_cast<int>(e.kind)] + std::to_string(e.x) + "," + std::to_string(e.y) + " ";
+    return text;
+}
+
+}  // namespace
+
+// The swallow rules: only a press on something of the world is taken from the other programs,
+// its release always goes with it, and nothing else is ever held back. A fault here either
+// steals the user's clicks or leaves a window believing the button is still down.
+TEST(PointerInput, SwallowStateMachine) {
+    using M = MouseMessage;
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::string queued;
+    };
+    const Case cases[] = {
+        {"not interactive: the click goes where it always went",
+         {{M::LeftDown, false, false, false}, {M::Move, false, false, false}, {M::LeftUp, false, false, false}}, ""},
+        {"press on a world thing: press and release swallowed, moves queued and passed on",
+         {{M::LeftDown, true, false, true}, {M::Move, true, false, false}, {M::LeftUp, true, false, true}}, "P0,0 M1,1 R2,2 "},
+        {"release after a swallowed press is swallowed although the world lost interest",
+         {{M::LeftDown, true, false, true}, {M::LeftUp, false, false, true}}, "P0,0 R1,1 "},
+        {"a release without a swallowed press passes",
+         {{M::LeftUp, true, false, false}}, ""},
+        {"a second press while one is captured passes",
+         {{M::LeftDown, true, false, true}, {M::LeftDown, true, false, false}, {M::LeftUp, true, false, true}}, "P0,0 R2,2 "},
+        {"injected events are never swallowed or queued",
+         {{M::LeftDown, true, true, false}, {M::Move, true, true, false}, {M::LeftUp, true, true, false}}, ""},
+        {"an injected release does not end a real press",
+         {{M::LeftDown, true, false, true}, {M::LeftUp, true, true, false}, {M::LeftUp, true, false, true}}, "P0,0 R2,2 "},
+        {"moves without a captured press are not queued",
+         {{M::Move, true, false, false}, {M::Other, true, false, false}}, ""},
+        {"other buttons and the wheel pass during a capture",
+         {{M::LeftDown, true, false, true}, {M::Other, true, false, false}, {M::LeftUp, true, false, true}}, "P0,0 R2,2 "},
+    };
+    for (const Case& c : cases) {
+        tx::PointerChannel channel;
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            const Step& s = c.steps[i];
+            channel.set_pointer_interactive(s.interactive);
+            const auto at = static_cast<std::int32_t>(i);
+            EXPECT_EQ(channel.filter_mouse_event(s.message, at, at, s.injected), s.swallowed) << c.name << " step " << i;
+        }
+        std::vector<PointerEvent> events;
+        channel.take_pointer_events(events);
+        EXPECT_EQ(describe(events), c.queued) << c.name;
+    }
+}
+
+// The hook ending mid-press leaves nothing captured, so the next hook does not swallow a
+// release whose press it never took.
+TEST(PointerInput, EndCaptureForgetsThePress) {
+    tx::PointerChannel channel;
+    channel.set_pointer_interactive(true);
+    EXPECT_TRUE(channel.filter_mouse_event(MouseMessage::LeftDown, 5, 5, false));
+    channel.end_capture();
+    channel.set_pointer_interactive(false);
+    EXPECT_FALSE(channel.filter_mouse_event(MouseMessage::LeftUp, 5, 5, false));
+}
+
+// Consecutive moves coalesce into the last point, other kinds keep their order, and a full
+// queue keeps its oldest events (a move may still coalesce into a last waiting move).
+TEST(PointerInput, QueueCoalescesAndCaps) {
+    tx::PointerChannel channel;
+    channel.push_pointer_event({1, 1, PointerKind::Press});
+    for (int i = 0; i < 10; ++i) channel.push_pointer_event({10 + i, 20 + i, PointerKind::Move});
+    channel.push_pointer_event({30, 30, PointerKind::Release});
+    channel.push_pointer_event({31, 31, PointerKind::Move});
+    std::vector<PointerEvent> events;
+    channel.take_pointer_events(events);
+    EXPECT_EQ(describe(events), "P1,1 M19,29 R30,30 M31,31 ");
+    channel.take_pointer_events(events);
+    EXPECT_TRUE(events.empty()) << "taking leaves the queue empty";
+
+    for (std::size_t i = 0; i + 1 < tx::PointerChannel::CAPACITY; ++i)
+        channel.push_pointer_event({static_cast<std::int32_t>(i), 0, i % 2 ? PointerKind::Release : PointerKind::Press});
+    channel.push_pointer_event({7, 7, PointerKind::Move});      // the 1024th
+    channel.push_pointer_event({8, 8, PointerKind::Move});      // coalesces
+    channel.push_pointer_event({9, 9, PointerKind::Press});     // dropped
+    channel.push_pointer_event({9, 9, PointerKind::Release});   // dropped
+    channel.take_pointer_events(events);
+    ASSERT_EQ(events.size(), tx::PointerChannel::CAPACITY);
+    EXPECT_EQ(events.front().x, 0);
+    EXPECT_EQ(events.back().kind, PointerKind::Move);
+    EXPECT_EQ(events.back().x, 8);
+}
+
+// The hook thread pushes while the UI thread takes: nothing arrives twice or out of order
+// (events beyond a full queue may be dropped).
+TEST(PointerInput, ConcurrentPushAndTake) {
+    tx::PointerChannel channel;
+    constexpr int PRESSES = 20000;
+    std::atomic<bool> done{false};
+    std::thread hook([&] {
+        for (int i = 0; i < PRESSES; ++i) channel.push_pointer_event({i, 0, PointerKind::Press});
+        done = true;
+    });
+    std::vector<PointerEvent> taken, batch;
+    for (bool last = false; !last;) {
+        last = done;
+        channel.take_pointer_events(batch);
+        taken.insert(taken.end(), batch.begin(), batch.end());
+    }
+    hook.join();
+    ASSERT_FALSE(taken.empty());
+    bool increasing = true;
+    for (std::size_t i = 1; i < taken.size(); ++i) increasing = increasing && taken[i].x > taken[i - 1].x;
+    EXPECT_TRUE(increasing);
+    EXPECT_LE(taken.size(), static_cast<std::size_t>(PRESSES));
+}
+
+// Only the desktop's own windows and the six worlds' overlays count as the bare desktop: a
+// click on another program's "...Overlay" window belongs to that program.
+TEST(PointerInput, DesktopClasses) {
+    const char* desktop[] = {"SHELLDLL_DefView", "SysListView32", "Progman", "WorkerW", "VerdelOverlay",
+                             "CindralOverlay", "FernithOverlay", "SnowleafOverlay", "DustmereOverlay", "PetaluneOverlay"};
+    for (const char* name : desktop) EXPECT_TRUE(tx::is_desktop_class(name)) << name;
+    const char* other[] = {"", "Overlay", "GameOverlay", "verdelOverlay", "VerdelOverlay2", "progman", "Notepad", "VerdelTray"};
+    for (const char* name : other) EXPECT_FALSE(tx::is_desktop_class(name)) << name;
+
+    // Each world's overlay class is its tray class with "Overlay" for "Tray".
+    ASSERT_EQ(std::size(tx::OVERLAY_CLASSES), std::size(tx::WORLDS));
+    for (const auto& world : tx::WORLDS) {
+        std::string overlay(world.tray_class.substr(0, world.tray_class.size() - 4));
+        overlay += "Overlay";
+        EXPECT_TRUE(tx::is_desktop_class(overlay)) << overlay;
+    }
+}
+
+TEST(PointerInput, PointOverDesktop) {
+    txtest::FakeDesktop desktop;
+    txtest::FakeWindow icons;
+    icons.handle = 7;
+    icons.class_name = "SysListView32";
+    desktop.windows = {icons};
+    desktop.window_under_cursor = 0;
+    EXPECT_FALSE(tx::point_over_desktop(desktop, {3, 3})) << "no window at the point";
+    desktop.window_under_cursor = 7;
+    EXPECT_TRUE(tx::point_over_desktop(desktop, {3, 3}));
+    desktop.windows[0].class_name = "Chrome_WidgetWin_1";
+    EXPECT_FALSE(tx::point_over_desktop(desktop, {3, 3}));
+}

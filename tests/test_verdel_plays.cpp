@@ -1,0 +1,333 @@
+// The plays: which are accepted and what each leaves, the race's refusals and spots, the
+// timed plays inside the step, and the shared bursts, seeds and points.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "verdel_helpers.h"
+#include "worlds/verdel/plays.h"
+#include "worlds/verdel/world.h"
+
+using namespace verdel;
+using verdel_test::pet_at;
+using verdel_test::quiet_world;
+using verdel_test::window;
+
+namespace {
+
+// The parts of the world a play may change, for "nothing changed" checks.
+struct Snapshot {
+    std::uint64_t rng;
+    std::size_t particles, critters, crumbs, flyers, bubbles;
+    float timers[5];
+    std::uint8_t game_state, race_state;
+    bool treat;
+    explicit Snapshot(const World& w)
+        : rng(w.rng), particles(w.particles.size()), critters(w.critters.size()), crumbs(w.crumbs.size()),
+          flyers(w.sky_flyers.size()), bubbles(w.bubbles.size()),
+          timers{w.bubbles_left, w.laser_left, w.party_left, w.fireworks_left, w.shower_left},
+          game_state(w.game_state), race_state(w.race_state), treat(w.treat.has_value()) {}
+    bool operator==(const Snapshot& o) const {
+        return rng == o.rng && particles == o.particles && critters == o.critters && crumbs == o.crumbs &&
+               flyers == o.flyers && bubbles == o.bubbles && std::equal(timers, timers + 5, o.timers) &&
+               game_state == o.game_state && race_state == o.race_state && treat == o.treat;
+    }
+};
+
+}  // namespace
+
+TEST(VerdelPlays, AcceptedAndRefused) {
+    World w = quiet_world();
+    for (std::uint32_t id : {0u, 12u, 255u, 256u + 1u}) {
+        const Snapshot before(w);
+        EXPECT_TRUE(w.play(id)) << id;
+        EXPECT_TRUE(Snapshot(w) == before) << "play " << id << " is not a play and changes nothing";
+    }
+    for (std::uint32_t id = 1; id <= 10; ++id) {
+        World fresh = quiet_world();
+        EXPECT_TRUE(fresh.play(id)) << id;
+    }
+    EXPECT_FALSE(w.play(11)) << "no pets: the race cannot start";
+}
+
+TEST(VerdelPlays, TimersAndTheLaserToggle) {
+    World w = quiet_world();
+    w.play(3);
+    w.play(9);
+    w.play(10);
+    EXPECT_EQ(w.bubbles_left, 15.0f);
+    EXPECT_EQ(w.party_left, 14.0f);
+    EXPECT_EQ(w.fireworks_left, 16.0f);
+    w.play(4);
+    EXPECT_EQ(w.laser_left, 30.0f);
+    w.play(4);
+    EXPECT_EQ(w.laser_left, 0.0f) << "a second laser play switches it off";
+}
+
+TEST(VerdelPlays, TreatFallsBesideAPet) {
+    for (int i = 0; i < 50; ++i) {
+        World w = World::create(1920.0f, 1080.0f, 0x5EED0000 + static_cast<std::uint64_t>(i) * 2);
+        w.play(1);
+        ASSERT_TRUE(w.treat);
+        EXPECT_EQ(w.treat->kind, DOG) << "with no pets the treat is the dog's";
+        const float d = std::fabs(w.treat->x - 960.0f);
+        EXPECT_GE(d, 80.0f);
+        EXPECT_LE(d, 260.0f);
+        EXPECT_EQ(w.treat->y, -10.0f);
+        EXPECT_EQ(w.treat->state, TreatState::Falling);
+    }
+    World edge = quiet_world();
+    edge.pets.push_back(pet_at(CAT, 1910.0f, 1080.0f));
+    for (int i = 0; i < 20; ++i) {
+        edge.play(1);
+        EXPECT_EQ(edge.treat->kind, CAT);
+        EXPECT_GE(edge.treat->x, 20.0f);
+        EXPECT_LE(edge.treat->x, 1900.0f);
+    }
+}
+
+TEST(VerdelPlays, ThrowTheBall) {
+    World none = quiet_world();
+    const Snapshot before(none);
+    EXPECT_TRUE(none.play(2));
+    EXPECT_TRUE(Snapshot(none) == before) << "no pets, no ball: nothing happens";
+
+    World w = quiet_world();
+    Pet dog = pet_at(DOG, 400.0f, 1080.0f);
+    dog.carrying = 1;
+    w.pets.push_back(dog);
+    w.ball = Ball{};
+    w.ball->held = 1;
+    w.play(2);
+    EXPECT_EQ(w.pets[0].carrying, 1) << "a held ball stops the play before anything changes";
+
+    w.ball->held = 0;
+    w.ball->carried = 1;
+    w.ball->carrier = DOG;
+    w.play(2);
+    EXPECT_EQ(w.pets[0].carrying, 0);
+    EXPECT_EQ(w.ball->carrier, NO_PET_KIND);
+    EXPECT_EQ(w.ball->thrown, 1);
+    EXPECT_EQ(w.ball->x, 1910.0f) << "the pet is on the left: the ball comes from the right";
+    // Under gravity 900 it reaches (pet x + 60, pet y - 40) after 1.3 s.
+    const float t = 1.3f;
+    EXPECT_NEAR(w.ball->x + w.ball->vx * t, 460.0f, 0.01f);
+    EXPECT_NEAR(w.ball->y + w.ball->vy * t + 450.0f * t * t, 1040.0f, 0.05f);
+}
+
+TEST(VerdelPlays, FeedTheBirds) {
+    World w = quiet_world();
+    w.set_windows(std::vector{window(1, 200, 400, 300, 300)});
+    w.play(5);
+    ASSERT_EQ(w.crumbs.size(), 6u);
+    for (const Crumb& c : w.crumbs) {
+        EXPECT_EQ(c.surface, 1u) << "window tops first";
+        EXPECT_EQ(c.bites, 4);
+        EXPECT_GE(c.offset, 8.0f);
+        EXPECT_LE(c.offset, 292.0f);
+    }
+    ASSERT_EQ(w.critters.size(), 4u);
+    for (const Critter& b : w.critters) {
+        EXPECT_EQ(b.kind, CritterKind::Bird);
+        EXPECT_EQ(b.home, 1u);
+        EXPECT_GE(b.lifespan, 1.6f * 15.0f);
+        EXPECT_LE(b.lifespan, 1.6f * 50.0f);
+    }
+    World ground = quiet_world();
+    ground.play(5);
+    EXPECT_EQ(ground.crumbs.size(), 6u) << "without windows the ground takes the crumbs";
+    EXPECT_EQ(ground.crumbs[0].surface, GROUND_ID);
+}
+
+TEST(VerdelPlays, ScatterSeedsWithinTheCap) {
+    World w = quiet_world();
+    w.particles.resize(899);
+    World copy = w;
+    w.play(6);
+    EXPECT_EQ(w.particles.size(), 900u);
+    EXPECT_EQ(w.particles.back().kind, ParticleKind::Seed);
+    for (int i = 0; i < 5 + 39 * 3; ++i) copy.next_f32();
+    EXPECT_EQ(w.rng, copy.rng) << "five draws for the one seed, three for each other pass";
+
+    World full = quiet_world();
+    full.particles.resize(900);
+    World full_copy = full;
+    full.play(6);
+    for (int i = 0; i < 120; ++i) full_copy.next_f32();
+    EXPECT_EQ(full.rng, full_copy.rng);
+    EXPECT_EQ(full.particles.size(), 900u);
+}
+
+TEST(VerdelPlays, SurpriseAtNightIsThreeShootingStars) {
+    World w = quiet_world();
+    w.hour = 23.0f;
+    w.play(7);
+    ASSERT_EQ(w.sky_flyers.size(), 3u);
+    for (const SkyFlyer& f : w.sky_flyers) EXPECT_EQ(f.kind, FlyerKind::ShootingStar);
+}
+
+TEST(VerdelPlays, ChaseNeedsTwoFreePets) {
+    World w = quiet_world();
+    w.pets.push_back(pet_at(DOG, 300.0f, 1080.0f));
+    w.play(8);
+    EXPECT_EQ(w.game_state, 2);
+    Pet cat = pet_at(CAT, 600.0f, 1080.0f);
+    cat.held = 1;
+    w.pets.push_back(cat);
+    w.play(8);
+    EXPECT_EQ(w.game_state, 2);
+    w.pets[1].held = 0;
+    w.play(8);
+    EXPECT_EQ(w.game_state, 1);
+    EXPECT_EQ(w.game_mode, 0);
+    EXPECT_EQ(w.game_chaser, DOG);
+}
+
+TEST(VerdelPlays, WindowRace) {
+    // Two pets but every window top less than 100 DIPs above the ground line: refused.
+    World low = quiet_world();
+    low.pets = {pet_at(DOG, 300.0f, 1080.0f), pet_at(CAT, 600.0f, 1080.0f)};
+    low.set_windows(std::vector{window(1, 500, 990, 300, 90)});
+    EXPECT_FALSE(low.play(11));
+    EXPECT_EQ(low.race_state, 255);
+
+    // Two qualifying windows at the same height: the earlier one in the list wins.
+    World w = quiet_world();
+    w.pets = {pet_at(DOG, 300.0f, 1080.0f), pet_at(CAT, 600.0f, 1080.0f)};
+    w.set_windows(std::vector{window(1, 200, 500, 300, 300), window(2, 900, 500, 300, 300)});
+    World carried = w;
+    carried.pets[0].state = PetState::Carried;
+    ASSERT_TRUE(w.play(11));
+    EXPECT_EQ(w.race_window, 1u);
+    EXPECT_EQ(w.race_state, 2);
+    EXPECT_EQ(w.race_phase, 0);
+    EXPECT_EQ(w.race_count, 3);
+    EXPECT_FALSE(w.play(11)) << "a race already runs";
+
+    // A carried pet is skipped but its draw is still taken, so the others' factors are the same.
+    ASSERT_TRUE(carried.play(11));
+    EXPECT_EQ(carried.pets[0].speed_factor, 1.0f);
+    EXPECT_EQ(carried.pets[1].speed_factor, w.pets[1].speed_factor);
+    EXPECT_GE(w.pets[0].speed_factor, 0.94f);
+    EXPECT_LT(w.pets[0].speed_factor, 1.10f);
+
+    end_race(w);
+    EXPECT_EQ(w.race_state, 255);
+    EXPECT_EQ(w.pets[0].speed_factor, 1.0f);
+
+    World chasing = quiet_world();
+    chasing.pets = {pet_at(DOG, 300.0f, 1080.0f), pet_at(CAT, 600.0f, 1080.0f)};
+    chasing.set_windows(std::vector{window(1, 200, 500, 300, 300)});
+    chasing.game_state = 1;
+    EXPECT_FALSE(chasing.play(11)) << "not while a chase runs";
+}
+
+TEST(VerdelPlays, RaceSpots) {
+    World w = quiet_world();
+    w.set_windows(std::vector{window(1, 0, 500, 1920, 300), window(2, 70, 200, 1784, 100)});
+    EXPECT_FALSE(race_start_spot(w, 1, false)) << "a window touching both edges has no side";
+    // Window 2: left point 66 (room 60), right point 1858 (room 56): the left side.
+    const std::optional<SidePoint> side = race_goal_point(w, 2);
+    ASSERT_TRUE(side);
+    EXPECT_EQ(side->x, 66.0f);
+    EXPECT_EQ(side->direction, -1.0f);
+    World open = quiet_world();
+    open.set_windows(std::vector{window(2, 600, 200, 300, 100)});
+    const std::optional<SurfacePoint> near = race_start_spot(open, 2, false);
+    const std::optional<SurfacePoint> far = race_start_spot(open, 2, true);
+    ASSERT_TRUE(near && far);
+    EXPECT_EQ(near->surface, GROUND_ID);
+    // Both sides have room; the right one has more: its point 904, going right.
+    EXPECT_EQ(near->x, 904.0f + 120.0f);
+    EXPECT_EQ(far->x, 904.0f + 160.0f);
+    EXPECT_FALSE(race_start_spot(open, 99, false));
+}
+
+TEST(VerdelPlays, BubblesAreBlownMovedAndPopped) {
+    World w = quiet_world();
+    w.pets.push_back(pet_at(DOG, 30.0f, 2000.0f));  // its snout far below the bubbles
+    w.play(3);
+    for (int i = 0; i < 300 && w.bubbles.empty(); ++i) step_timed_plays(w, 0.1f);
+    ASSERT_FALSE(w.bubbles.empty());
+    // Blown in [10, 250) and moved by at most a DIP in its first frame.
+    EXPECT_GE(w.bubbles[0].x, 9.0f);
+    EXPECT_LT(w.bubbles[0].x, 251.0f);
+
+    // A pop with 900 particles alive still counts, but leaves no drops.
+    World full = quiet_world();
+    full.bubbles.push_back(Bubble{500.0f, 500.0f, 0.0f, 0.0f, 8.0f, 0.0f, 10.0f, 0.0f});
+    full.particles.resize(900);
+    full.pointer_seen = 1;
+    full.pointer_x = 502.0f;
+    full.pointer_y = 500.0f;
+    step_timed_plays(full, 0.016f);
+    EXPECT_TRUE(full.bubbles.empty());
+    EXPECT_EQ(full.bubbles_popped, 1u);
+    EXPECT_EQ(full.particles.size(), 900u);
+
+    World drops = quiet_world();
+    drops.bubbles.push_back(Bubble{500.0f, 500.0f, 0.0f, 0.0f, 8.0f, 0.0f, 10.0f, 0.0f});
+    drops.pointer_seen = 1;
+    drops.pointer_x = 502.0f;
+    drops.pointer_y = 500.0f;
+    step_timed_plays(drops, 0.016f);
+    EXPECT_EQ(drops.particles.size(), 8u);
+}
+
+TEST(VerdelPlays, ConfettiAtTheCapChangesNothing) {
+    World w = quiet_world();
+    w.party_left = 5.0f;
+    w.particles.resize(900);
+    for (Particle& p : w.particles) p.life = 100.0f;
+    const std::vector<Particle> before = w.particles;
+    for (int i = 0; i < 100; ++i) step_timed_plays(w, 0.1f);
+    ASSERT_EQ(w.particles.size(), 900u);
+    for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(w.particles[i].x, before[i].x);
+}
+
+TEST(VerdelPlays, FireworksRocketsBurstIntoSparks) {
+    World w = quiet_world();
+    w.play(10);
+    std::size_t sparks = 0, rockets = 0;
+    for (int i = 0; i < 200; ++i) {
+        w.step(0.05f);
+        for (const Particle& p : w.particles) {
+            sparks += p.kind == ParticleKind::Spark ? 1 : 0;
+            rockets += p.kind == ParticleKind::Rocket ? 1 : 0;
+        }
+    }
+    EXPECT_GT(rockets, 0u);
+    EXPECT_GT(sparks, 0u);
+    EXPECT_EQ(verdel_test::world_fault(w), "");
+}
+
+TEST(VerdelPlays, RootSeedAndPoints) {
+    World w = quiet_world();
+    w.set_windows(std::vector{window(1, 100, 300, 200, 200)});
+    w.root_seed(1, 95.0f);
+    const Blade& b = w.find_surface(1)->blades.back();
+    EXPECT_EQ(b.x, 2.0f) << "clamped inside the surface";
+    EXPECT_GE(b.flower, 1);
+    EXPECT_LE(b.flower, 3);
+    EXPECT_EQ(b.growth, 0.15f);
+    EXPECT_LE(b.height, 13.0f) << "window blades are shorter";
+
+    EXPECT_TRUE(surface_point(w.surfaces, 1, 0.0f));
+    EXPECT_TRUE(surface_point(w.surfaces, 1, 200.0f));
+    EXPECT_FALSE(surface_point(w.surfaces, 1, 200.5f));
+    EXPECT_FALSE(surface_point(w.surfaces, 2, 10.0f));
+
+    std::vector<Bubble> bubbles = {Bubble{150.0f, 400.0f}, Bubble{95.0f, 400.0f}, Bubble{105.0f, 400.0f},
+                                   Bubble{100.0f, 495.0f}};
+    const std::optional<Vec2> nb = nearest_bubble(bubbles, 100.0f, 500.0f);
+    ASSERT_TRUE(nb);
+    EXPECT_EQ(nb->x, 95.0f) << "nearest in x, the first on a tie; one only 5 above is too low";
+
+    World burst = quiet_world();
+    burst_particles(burst, ParticleKind::Puff, 10.0f, 10.0f, 6);
+    EXPECT_EQ(burst.particles.size(), 6u);
+    for (const Particle& p : burst.particles) {
+        EXPECT_GE(p.size, 2.4f);
+        EXPECT_LE(p.size, 3.6f);
+    }
+}

@@ -1,0 +1,218 @@
+// The Windows side of the displays that runs without DirectComposition: the monitor list,
+// the overlay window class, an overlay that cannot be composed leaving nothing behind, the
+// desktop layer against stand-in Progman and WorkerW windows, and the
+// placement of the program's own windows. Prints one "ok <what>" or "FAIL <what>: <detail>"
+// line per check; exits with the failure count.
+#include <windows.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "probe_report.h"
+#include "shell/displays.h"
+#include "win32/desktop_layer.h"
+#include "win32/overlay.h"
+#include "win32/window_placement.h"
+
+using namespace tx;
+
+namespace {
+
+std::string rect_text(const RECT& r) {
+    char text[80];
+    std::snprintf(text, sizeof(text), "(%ld, %ld, %ld, %ld)", r.left, r.top, r.right, r.bottom);
+    return text;
+}
+
+const wchar_t* const OVERLAY_CLASS = L"ProbeOverlay";
+
+// The stand-in Progman counts the shell's private request to make its WorkerW.
+struct StandIn {
+    HWND progman = nullptr;
+    int requests = 0;
+    bool request_args_right = true;
+} g_stand_in;
+
+HWND make_window(const wchar_t* cls, HWND parent, DWORD style) {
+    return CreateWindowExW(0, cls, L"", style, 0, 0, 1280, 800, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+LRESULT CALLBACK progman_proc(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (message == 0x052C) {
+        ++g_stand_in.requests;
+        g_stand_in.request_args_right = g_stand_in.request_args_right && w == 0x0D && l == 1;
+        return 0;
+    }
+    return DefWindowProcW(window, message, w, l);
+}
+
+bool register_class(const wchar_t* name, WNDPROC proc) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = name;
+    return RegisterClassW(&wc) != 0;
+}
+
+bool is_child_of(HWND window, HWND parent) {
+    const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+    return GetParent(window) == parent && (style & WS_CHILD) != 0 && (style & WS_POPUP) == 0;
+}
+
+HWND make_probe_overlay() {
+    return CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT, OVERLAY_CLASS, L"", WS_POPUP, 0, 0,
+                           100, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+void monitors_and_class() {
+    const std::vector<MonitorInfo> monitors = enumerate_monitors();
+    bool sane = !monitors.empty();
+    for (const MonitorInfo& m : monitors) {
+        sane = sane && m.monitor.width() > 0 && m.monitor.height() > 0 && m.scale > 0.0f && m.handle != 0 &&
+               m.work.left >= m.monitor.left && m.work.bottom <= m.monitor.bottom;
+    }
+    char text[96] = "no monitor";
+    if (!monitors.empty())
+        std::snprintf(text, sizeof(text), "%d x %d at %.2f", monitors[0].monitor.width(), monitors[0].monitor.height(),
+                      monitors[0].scale);
+    check(sane, "the monitors are listed with their rectangles, work areas and scales", text);
+
+    check(register_overlay_class(GetModuleHandleW(nullptr), OVERLAY_CLASS), "the overlay class registers");
+    HWND overlay = make_probe_overlay();
+    check(overlay != nullptr && SendMessageW(overlay, WM_NCHITTEST, 0, MAKELPARAM(10, 10)) == HTTRANSPARENT &&
+              SendMessageW(overlay, WM_MOUSEACTIVATE, 0, 0) == MA_NOACTIVATE,
+          "an overlay answers every hit test with HTTRANSPARENT and never activates");
+    DestroyWindow(overlay);
+}
+
+// Without DirectComposition (Wine) an overlay cannot be made; the host must say so and
+// leave no window of its own behind.
+void overlay_without_composition() {
+    auto gpu = std::make_shared<Gpu>();
+    if (FAILED(Gpu::create(ShaderNames{"probe.hlsl", L"Probe"}, *gpu))) {
+        check(false, "the Gpu for the overlay host", "not made");
+        return;
+    }
+    Win32OverlayHost host(gpu, ShaderNames{"probe.hlsl", L"Probe"}, OverlayNames{OVERLAY_CLASS, L"Probe"});
+    const std::vector<MonitorInfo> monitors = host.monitors();
+    const std::vector<MonitorDisplay> displays = create_monitor_displays(host, monitors, "C:\\", WorldFileRule{});
+    const bool stray = FindWindowW(OVERLAY_CLASS, nullptr) != nullptr;
+    if (displays.empty()) {
+        check(!stray, "an overlay that cannot be composed is refused and leaves no window behind");
+    } else {
+        check(!stray || displays.size() == monitors.size(), "overlays are composed on every monitor");
+    }
+    // Which step refuses: the composition swap chain (E_NOTIMPL on Wine), not the window.
+    HWND window = CreateWindowExW(WS_EX_LAYERED | WS_EX_NOREDIRECTIONBITMAP, OVERLAY_CLASS, L"", WS_POPUP, 0, 0, 64,
+                                  64, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    WindowSurface surface;
+    const HRESULT hr = create_window_surface(*gpu, window, 64, 64, surface);
+    char text[32];
+    std::snprintf(text, sizeof(text), "0x%08lx", static_cast<unsigned long>(hr));
+    check(window != nullptr && (hr == E_NOTIMPL) == displays.empty() && (hr == E_NOTIMPL || SUCCEEDED(hr)),
+          "the composition swap chain is what decides", text);
+    surface.release();
+    DestroyWindow(window);
+    host.renew_device_if_lost();
+    check(host.gpu() == gpu, "a device that is not lost is kept");
+}
+
+// Wine's FindWindowExW does not start its search after a window of another class, so the
+// stand-ins use the other form of the desktop: the WorkerW as a child of Progman.
+void desktop_layer() {
+    if (FindWindowW(L"Progman", nullptr) != nullptr) {
+        check(false, "desktop layer stand-ins", "this desktop already has a Progman window");
+        return;
+    }
+    HWND first = make_probe_overlay();
+    const RectI left_monitor{-1280, 0, 0, 1024};
+    const RectI primary{0, 0, 1280, 800};
+    check(!attach_to_desktop(first, left_monitor) && GetParent(first) == nullptr,
+          "without Progman the overlay stays a top-level window");
+
+    register_class(L"Progman", progman_proc);
+    register_class(L"WorkerW", DefWindowProcW);
+    g_stand_in.progman = make_window(L"Progman", nullptr, WS_POPUP);
+    HWND worker = make_window(L"WorkerW", g_stand_in.progman, WS_CHILD);
+    SetWindowPos(worker, nullptr, -1280, 0, 2560, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
+
+    check(attach_to_desktop(first, left_monitor) && is_child_of(first, worker) && g_stand_in.requests == 1 &&
+              g_stand_in.request_args_right,
+          "Progman is asked for its WorkerW and the overlay becomes the WorkerW's child");
+    RECT r{};
+    GetWindowRect(first, &r);
+    check(r.left == -1280 && r.top == 0 && r.right == 0 && r.bottom == 1024,
+          "the overlay covers its monitor left of the primary one", rect_text(r));
+    HWND second = make_probe_overlay();
+    attach_to_desktop(second, primary);
+    GetWindowRect(second, &r);
+    check(is_child_of(second, worker) && r.left == 0 && r.top == 0 && r.right == 1280 && r.bottom == 800,
+          "an overlay's position is made relative to the WorkerW's screen origin", rect_text(r));
+
+    // The desktop's shell restarts: a new WorkerW is the layer now.
+    HWND restarted = make_window(L"WorkerW", g_stand_in.progman, WS_CHILD);
+    SetWindowPos(restarted, HWND_TOP, -1280, 0, 2560, 1024, SWP_NOACTIVATE);
+    ShowWindow(second, SW_HIDE);
+    const int requests = g_stand_in.requests;
+    keep_attached_to_desktop(second, primary);
+    GetWindowRect(second, &r);
+    // (The stand-ins are never shown, so only the overlay's own visible style can be read.)
+    const bool shown = (GetWindowLongPtrW(second, GWL_STYLE) & WS_VISIBLE) != 0;
+    check(is_child_of(second, restarted) && shown && g_stand_in.requests == requests + 1 && r.left == 0 &&
+              r.right == 1280,
+          "after a restart of the desktop the overlay moves to the new WorkerW and shows again", rect_text(r));
+    keep_attached_to_desktop(second, primary);
+    check(g_stand_in.requests == requests + 1 && is_child_of(second, restarted),
+          "an attached overlay is left where it is");
+    check(GetForegroundWindow() != second && GetForegroundWindow() != first, "attaching never activates the overlay");
+    keep_attached_to_desktop(nullptr, RectI{});
+
+    DestroyWindow(first);
+    DestroyWindow(second);
+    DestroyWindow(g_stand_in.progman);
+}
+
+void placement() {
+    register_class(L"ProbeFrame", DefWindowProcW);
+    // A caption without a sizing frame: the system does not hold such a window to the
+    // screen's size, so a window taller than the work area can be tried.
+    HWND window = CreateWindowExW(0, L"ProbeFrame", L"placement", WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 100, 100, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    RECT client{}, frame{};
+    place_window_scaled(window, 520, 740, 1.0f, POINT{40, 30});
+    GetClientRect(window, &client);
+    GetWindowRect(window, &frame);
+    check(client.right == 520 && client.bottom == 740 && frame.left == 40 && frame.top == 30,
+          "a window gets the client size in DIPs at the given position", rect_text(client) + " " + rect_text(frame));
+
+    place_window_scaled(window, 520, 740, 1.5f);
+    GetClientRect(window, &client);
+    GetWindowRect(window, &frame);
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &info);
+    const bool taller = frame.bottom - frame.top > info.rcWork.bottom - info.rcWork.top;
+    check(client.right == 780 && client.bottom == 1110, "520 x 740 DIPs at 150 % are 780 x 1110 client pixels",
+          rect_text(client));
+    check(frame.right - frame.left > 780 && frame.bottom - frame.top > 1110, "the frame and caption are added",
+          rect_text(frame));
+    check(!taller || frame.top == info.rcWork.top,
+          "a window taller than the work area is placed with its top at the work area's top", rect_text(frame));
+    const int centre = info.rcWork.left + ((info.rcWork.right - info.rcWork.left) - (frame.right - frame.left)) / 2;
+    check(frame.left == centre, "it is centred across the work area", rect_text(frame));
+
+    set_dark_title_bar(window, 0xFF201E1E);
+    check(IsWindow(window) != FALSE, "a dark title bar request on a system without it fails quietly");
+    DestroyWindow(window);
+}
+
+}  // namespace
+
+int wmain() {
+    monitors_and_class();
+    overlay_without_composition();
+    desktop_layer();
+    placement();
+    return probe_failures();
+}
