@@ -40,3 +40,14 @@ icons_ok=$(grep -c '^icon .* ok' "$probe_out")
   fail "icons: $(grep -v ' ok' "$probe_out" | grep icon | tr '\n' ' ')"
 [ "$(grep -c '^preview [0-9]* [0-9]* 960x500$' "$probe_out")" -eq 6 ] && pass "six 960 x 500 baseline JPEG previews" ||
   fail "previews: $(grep preview "$probe_out" | tr '\n' ' ')"
+
+# The painter in the Windows build: the same bytes on 1 and 4 threads, and the native build's
+# reference pictures within their tolerance.
+painter_out="$work/painter_probe.txt"
+refs=$(cd "$(dirname "$0")/../data/painter" && pwd)
+"$wine" "$build/tests/wine/painter_probe.exe" "$(winpath "$refs")" 2>/dev/null | tr -d '\r' >"$painter_out"
+if [ "$(grep -c ' ok$' "$painter_out")" -eq 7 ]; then
+  pass "the painter paints the seven reference pictures under Windows"
+else
+  fail "painter: $(grep -v ' ok$' "$painter_out" | tr '\n' ' ')"
+fi
