@@ -14,7 +14,7 @@ std::vector<Rgb> bloom_blur(std::span<const Rgb> grid, std::uint64_t bw, std::ui
     float total = 0.0f;
     for (int i = -r; i <= r; ++i) {
         const float fi = static_cast<float>(i);
-        weights[static_cast<std::size_t>(i + r)] = std::exp(-fi * fi / (2.0f * sigma * sigma));
+        weights[static_cast<std::size_t>(i + r)] = fexp(-fi * fi / (2.0f * sigma * sigma));
         total += weights[static_cast<std::size_t>(i + r)];
     }
     for (float& w : weights) w /= total;
@@ -146,7 +146,7 @@ bool finish_image(const FloatImage& image, const FinishParams& params, std::span
                     const float channels[3] = {c.r, c.g, c.b};
                     for (int i = 0; i < 3; ++i) {
                         float t = channels[i] * gr * vig;
-                        if (t >= 0.8f) t = 0.8f + 0.2f * (1.0f - std::exp(-(t - 0.8f) / 0.2f));
+                        if (t >= 0.8f) t = 0.8f + 0.2f * (1.0f - fexp(-(t - 0.8f) / 0.2f));
                         if (t <= 0.0f) t = 0.0f;
                         const float byte = tx::clampf(sat(t + d) * 255.0f + 0.5f, 0.0f, 255.0f);
                         row[x * 4 + static_cast<std::uint64_t>(i)] = static_cast<std::uint8_t>(byte);

@@ -38,6 +38,11 @@ constexpr float mixf(float a, float b, float t) { return a + (b - a) * t; }
 inline float maxf(float a, float b) { return (b > a || a != a) ? b : a; }
 inline float minf(float a, float b) { return (b < a || a != a) ? b : a; }
 
+// std::exp, with the result of a large negative argument given at once: below -104 it is 0
+// in float anyway, and the library takes a slow path to get there. Faint stars, lights and
+// rims ask for such values at nearly every pixel.
+inline float fexp(float x) { return x < -104.0f ? 0.0f : std::exp(x); }
+
 // clamp to [0, 1]; NaN gives 0.
 inline float sat(float v) {
     if (!(v >= 0.0f)) return 0.0f;

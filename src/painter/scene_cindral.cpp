@@ -76,7 +76,7 @@ CindralColumn cindral_column(const CindralScene& s, float x) {
     CindralColumn c;
     const float a = s.aspect;
     const float q = (x - 0.52f * a) / 0.32f;
-    const float g = std::exp(-q * q);
+    const float g = fexp(-q * q);
     for (int i = 0; i < 5; ++i) {
         c.top[i] = ridge_top(LAYERS[i], x, g, 5);
         c.valley[i] = i < 4 ? ridge_top(LAYERS[i + 1], x, g, 2) - 0.15f * LAYERS[i + 1].amplitude : 2.0f;
@@ -89,7 +89,7 @@ CindralColumn cindral_column(const CindralScene& s, float x) {
 Rgb shade_cindral(const CindralScene& s, const CindralColumn& col, float x, float y) {
     const float px = s.px_size, a = s.aspect, E = s.ember_level;
     Rgb c = sky_color(s.sky, x, y, px, 0.58f, s.zenith, s.horizon, s.glow, 0.035f, 33);
-    c += 0.45f * E * std::exp(-std::fabs(y - 0.58f) / 0.05f) * EMBER;
+    c += 0.45f * E * fexp(-std::fabs(y - 0.58f) / 0.05f) * EMBER;
     c = crescent_moon(c, s.sky, x, y, px, s.moon_x, s.moon_y, 0.03f, {1.0f, 0.8784314f, 0.7529412f},
                       {1.0f, 0.9254902f, 0.8156863f});
     // Clouds lit from below by the lava, each from its own centre.
@@ -106,10 +106,10 @@ Rgb shade_cindral(const CindralScene& s, const CindralColumn& col, float x, floa
         Rgb t = s.tone[i] * (0.92f + 0.16f * (1.0f - l.depth) *
                                          fractal_noise_2d(30.0f * x / (2.0f * l.depth + 1.0f), 30.0f * y, 3, l.seed + 7));
         t = mix(t, s.foot, sat(sstep((y - yt - 0.005f) / 0.155f) * 0.25f * (1.0f - 0.5f * l.depth)));
-        t = mix(t, s.rim, sat(0.35f * std::exp(-maxf(y - yt, 0.0f) / (2.5f * px))));
+        t = mix(t, s.rim, sat(0.35f * fexp(-maxf(y - yt, 0.0f) / (2.5f * px))));
         const float cov = sat(0.5f - (yt - y) / px);
         c = mix(c, t, cov);
-        const float o = sat(sstep((y - yt) / 0.05f) * std::exp(-maxf(col.valley[i] - y, 0.0f) / 0.045f) * E *
+        const float o = sat(sstep((y - yt) / 0.05f) * fexp(-maxf(col.valley[i] - y, 0.0f) / 0.045f) * E *
                             0.75f * cov);
         c = mix(c, EMBER, o);
     }
@@ -124,7 +124,7 @@ Rgb shade_cindral(const CindralScene& s, const CindralColumn& col, float x, floa
         const Rgb crust{0.078431375f + 0.08627451f * d, 0.047058824f + 0.07058823f * d, 0.0627451f + 0.07058824f * d};
         const float heat = sstep((x - 0.3f * a) / (0.12f * a)) * sstep((y - yl) / 0.2f) * E * 0.35f;
         Rgb lava = heat * LAVA + stripe * crust;
-        lava = mix(lava, s.surface, sat(0.6f * std::exp(-maxf(y - yl, 0.0f) / (2.5f * px))));
+        lava = mix(lava, s.surface, sat(0.6f * fexp(-maxf(y - yl, 0.0f) / (2.5f * px))));
         lava += 0.3f * window_glow(s.cabin, x, y) * FIRE_LIGHT;
         c = mix(c, lava, sat(0.5f - (yl - y) / px));
     }
@@ -137,7 +137,7 @@ Rgb shade_cindral(const CindralScene& s, const CindralColumn& col, float x, floa
     if (s.evening_glow > 0.0f) {
         const float dx = x - lx, dy = y - 0.603f;
         const float d = std::sqrt(dx * dx + dy * dy);
-        c += 0.5f * s.evening_glow * (0.7f * std::exp(-d / 0.012f) + 0.18f * std::exp(-d / 0.05f)) * FIRE_LIGHT;
+        c += 0.5f * s.evening_glow * (0.7f * fexp(-d / 0.012f) + 0.18f * fexp(-d / 0.05f)) * FIRE_LIGHT;
     }
     // Every part lies within 0.01 of the post's axis.
     if (std::fabs(x - lx) <= 0.01f + px) {

@@ -153,7 +153,7 @@ Rgb shade_dustmere(const DustmereScene& s, const DustmereColumn& col, float x, f
         }
         if (canvas < wood && canvas < px) {
             const float lx = x - wx, ly = y - (gw - 0.1f);
-            const Rgb colour = s.canvas_base + 0.35f * eg * std::exp(-std::sqrt(lx * lx + ly * ly) / 0.05f) * LAMP +
+            const Rgb colour = s.canvas_base + 0.35f * eg * fexp(-std::sqrt(lx * lx + ly * ly) / 0.05f) * LAMP +
                                sstep((x - wx) / 0.1f) * 0.4f * G * LAMP;
             c = mix(c, colour, coverage(canvas, px));
         } else if (wood < px) {

@@ -236,7 +236,7 @@ Rgb fern_row(const FernithParams& p, Rgb c, float x, float y, const FernRow& row
 }
 
 Rgb mist_band(const FernithParams& p, Rgb c, float x, float y, float level, float strength) {
-    const float cover = sstep(sat((level + 0.012f - y) / 0.016f)) * std::exp(-maxf(level - y, 0.0f) / 0.035f);
+    const float cover = sstep(sat((level + 0.012f - y) / 0.016f)) * fexp(-maxf(level - y, 0.0f) / 0.035f);
     // High above its level the band is thinner than a sixteenth of a byte step: left out.
     if (cover * strength < 1.0f / 4096.0f) return c;
     const float n = fractal_noise_2d(3.0f * x, 16.0f * y, 3, 81) - 0.5f;
@@ -255,7 +255,7 @@ Rgb shade_fernith_sky(const FernithParams& p, const FernithColumn& col, float x,
         const float A = maxf(0.33f - y, 0.0f);
         const float o = x - 0.74f * a + 0.9f * A + 2.2f * A * A + (fractal_noise_1d(9.0f * A, 3, 72) - 0.5f) * 0.4f * A;
         const float w = 0.45f * A + 0.012f;
-        const float e = std::exp(-1.3f * (o / w) * (o / w));
+        const float e = fexp(-1.3f * (o / w) * (o / w));
         // The billow term stays below 1.45, so the plume is exactly clear where e is this small.
         if (e * 1.45f > 0.45f) {
             const float H = fractal_noise_2d(7.0f * x + 3.0f * A, 6.0f * y, 5, 71);
@@ -269,7 +269,7 @@ Rgb shade_fernith_sky(const FernithParams& p, const FernithColumn& col, float x,
         const float F = col.cone;
         c = haze(c, y, F, F, p.cone, p.horizon, 0.5f, p.horizon, 0.0f, px);
         const float g = sat(0.5f - (F - y) / px) * (0.5f * p.sky.night + 0.3f) *
-                        std::exp(-(std::fabs(x - 0.74f * a) / 0.015f + std::fabs(y - 0.334f) / 0.008f));
+                        fexp(-(std::fabs(x - 0.74f * a) / 0.015f + std::fabs(y - 0.334f) / 0.008f));
         c += g * Rgb{1.0f, 0.41568628f, 0.1254902f};
     }
     c = haze(c, y, col.hills, col.hills, p.hills, p.horizon, 0.6f, p.horizon, 0.0f, px);
@@ -293,7 +293,7 @@ Rgb shade_fernith(const FernithParams& p, const FernithColumn& col, float x, flo
     Rgb w = mix(0.9f * ref, mix(p.foliage_dark, p.zenith, 0.25f), sat(1.6f * d));
     w += s * 0.06f * (1.0f - 0.6f * p.sky.night) * mix(p.horizon, WHITE, 0.4f);
     const float gx = (x - p.sky.sun_x) / (0.35f * d + 0.015f);
-    const float g = sstep(sat((p.sky.sun_elevation + 0.05f) / 0.15f)) * std::exp(-gx * gx) * s * 0.7f;
+    const float g = sstep(sat((p.sky.sun_elevation + 0.05f) / 0.15f)) * fexp(-gx * gx) * s * 0.7f;
     return w + g * p.sunlight;
 }
 

@@ -139,7 +139,7 @@ Rgb shade_petalune(const PetaluneScene& s, const PetaluneColumn& col, const Bank
         const float g = sstep((fractal_noise_2d(3.0f * X, 60.0f * k, 2, 93) - 0.68f) / 0.17f);
         c += 0.07f * g * (1.0f - 0.6f * night) * mix(s.horizon, WHITE, 0.4f);
         const float ex = (x - s.sky.sun_x) / (0.3f * d + 0.015f);
-        c += 0.6f * std::exp(-ex * ex) * g * sstep((s.sky.sun_elevation + 0.05f) / 0.15f) * s.glow;
+        c += 0.6f * fexp(-ex * ex) * g * sstep((s.sky.sun_elevation + 0.05f) / 0.15f) * s.glow;
     }
     if (bank.any) c = haze(c, y, bank.top, bank.top, s.bank, s.bank, 0.0f, s.bank_rim, 0.6f, s.px_size);
     return c;

@@ -126,7 +126,7 @@ float lights(float x, float y, float px, std::uint32_t seed, float ly, float spr
         const float m = (0.8f + 1.2f * seeded_unit(seed + 3, n)) * px;
         const float dx = x - lx, dy = y - cy;
         const float d2 = dx * dx + dy * dy;
-        sum += std::exp(-d2 / (m * m)) + 0.25f * std::exp(-std::sqrt(d2) / (6.0f * px));
+        sum += fexp(-d2 / (m * m)) + 0.25f * fexp(-std::sqrt(d2) / (6.0f * px));
     }
     return sum;
 }
@@ -219,7 +219,7 @@ Rgb shade_winter(const SnowleafParams& p, const SnowleafColumn& col, Rgb sky, fl
     if (eg > 0.0f) {
         const float dx = x - X, dy = y - Y;
         const float r = std::sqrt(dx * dx + dy * dy);
-        g = eg * (0.7f * std::exp(-r / 0.0132f) + 0.18f * std::exp(-r / 0.055f));
+        g = eg * (0.7f * fexp(-r / 0.0132f) + 0.18f * fexp(-r / 0.055f));
     }
     c += 0.6f * g * WARM;
     if (std::fabs(x - X) <= 0.011f + px) {

@@ -60,7 +60,7 @@ struct VerdelScene {
 
 float near_hill(const VerdelScene& s, float x) {
     const float q = (x - s.cabin.x) / 0.4f;
-    return 0.68f - 0.02f * fbm(2.0f * x, 31) - 0.09f * std::exp(-q * q);
+    return 0.68f - 0.02f * fbm(2.0f * x, 31) - 0.09f * fexp(-q * q);
 }
 
 VerdelColumn verdel_column(const VerdelScene& s, float x) {
@@ -117,7 +117,7 @@ Rgb shade_verdel(const VerdelScene& s, const VerdelColumn& col, float x, float y
             const float w = (0.8f + 1.2f * seeded_unit(26, n)) * px;
             const float dx = x - lx, dy = y - ly;
             const float d2 = dx * dx + dy * dy;
-            sum += std::exp(-d2 / (w * w)) + 0.25f * std::exp(-std::sqrt(d2) / (6.0f * px));
+            sum += fexp(-d2 / (w * w)) + 0.25f * fexp(-std::sqrt(d2) / (6.0f * px));
         }
         c += sum * eg * LAMP_LIGHT;
     }
@@ -191,7 +191,7 @@ Rgb shade_verdel(const VerdelScene& s, const VerdelColumn& col, float x, float y
         if (eg > 0.0f) {
             const float dx = x - x0, dy = y - yc;
             const float r = std::sqrt(dx * dx + dy * dy);
-            l = 0.5f * eg * (0.7f * std::exp(-r / 0.0144f) + 0.18f * std::exp(-r / 0.06f));
+            l = 0.5f * eg * (0.7f * fexp(-r / 0.0144f) + 0.18f * fexp(-r / 0.06f));
         }
         const Rgb before = mix(c, rgb8(20, 16, 34), cat) + l * LAMP_LIGHT;
         c = before;

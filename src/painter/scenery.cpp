@@ -117,7 +117,7 @@ CampfireSample shade_campfire(float x, float y, float centre_x, float base_y, fl
     const float s = size, dx = x - centre_x;
     const float g = 1.3f * (y - base_y + 0.5f * s);
     const float q = std::sqrt(g * g + dx * dx);
-    out.glow = 0.9f * std::exp(-q / (1.2f * s)) + 0.35f * std::exp(-q / (6.0f * s));
+    out.glow = 0.9f * fexp(-q / (1.2f * s)) + 0.35f * fexp(-q / (6.0f * s));
     if (std::fabs(dx) > 1.2f * s || y < base_y - 2.2f * s || y > base_y + px_size) return out;
     const Rgb log_colour{0.22745098f, 0.14117648f, 0.1254902f};
     const float logs[2][4] = {{centre_x + 0.9f * s, base_y - 0.05f * s, centre_x - 0.7f * s, base_y - 0.3f * s},
@@ -237,7 +237,7 @@ float chimney_smoke(const CabinShape& cabin, float x, float y) {
     const float s = 0.18f * c + 0.006f;
     const float fade_t = sat((0.25f - c) / 0.2f);
     const float q = (x - xc) / s;
-    const float e = std::exp(-q * q);
+    const float e = fexp(-q * q);
     // Far from the centre line the plume is exactly zero once the noise term is at its largest
     // (0.8 + 0.6 = 1.4), so the noise is only evaluated where it can show.
     if (!(e * 1.4f > 0.3f)) return 0.0f;
@@ -252,11 +252,11 @@ float window_glow(const CabinShape& cabin, float x, float y) {
     float sum = 0.0f;
     for (const float xi : {cabin.x - 0.18f * cabin.width, cabin.x + 0.32f * cabin.width}) {
         const float dx = x - xi, dy = 1.4f * (y - yw);
-        sum += std::exp(-std::sqrt(dx * dx + dy * dy) / (0.35f * cabin.width));
+        sum += fexp(-std::sqrt(dx * dx + dy * dy) / (0.35f * cabin.width));
         if (y > cabin.base_y) {
             const float px = dx / (0.5f * cabin.width);
             const float py = (y - cabin.base_y - 0.12f * cabin.wall_height) / (0.2f * cabin.wall_height);
-            sum += std::exp(-(px * px + py * py));
+            sum += fexp(-(px * px + py * py));
         }
     }
     return cabin.window_light * 0.5f * sum;

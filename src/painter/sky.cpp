@@ -36,16 +36,16 @@ Rgb sky_color(const Sky& sky, float x, float y, float px_size, float horizon, Rg
     Rgb c = mix(zenith, horizon_color, t);
     float tg = 0.0f;
     if (sky.twilight > 0.0f)
-        tg = std::exp(-maxf(horizon - y, 0.0f) / 0.1f) * std::exp(-std::fabs(x - sky.sun_x) / 0.9f) *
+        tg = fexp(-maxf(horizon - y, 0.0f) / 0.1f) * fexp(-std::fabs(x - sky.sun_x) / 0.9f) *
              sky.twilight * 0.3f;
     float sg = 0.0f, disc = 0.0f;
     if (sky.sun_elevation >= -0.12f) {
         const float dx = x - sky.sun_x, dy = y - sky.sun_y;
         const float d = std::sqrt(dx * dx + dy * dy);
         const float v = sstep((sky.sun_elevation + 0.12f) / 0.17f);
-        sg = ((0.22f * std::exp(-d / 0.4f) + 0.4f * std::exp(-d / 0.11f)) *
+        sg = ((0.22f * fexp(-d / 0.4f) + 0.4f * fexp(-d / 0.11f)) *
                   (1.0f - 0.6f * maxf(sky.sun_elevation, 0.0f)) +
-              0.6f * std::exp(-d / (1.8f * sun_radius))) *
+              0.6f * fexp(-d / (1.8f * sun_radius))) *
              v * 0.38f;
         disc = sat(0.5f - (d - sun_radius) / px_size) * v * 0.95f;
     }
@@ -68,7 +68,7 @@ Rgb crescent_moon(Rgb c, const Sky& sky, float x, float y, float px_size, float 
     const float d2 = std::sqrt(bx * bx + by * by);
     const float cover = sat(0.5f - (d - radius) / px_size);
     const float bite = sat(0.5f - (d2 - 0.88f * radius) / px_size);
-    const float h = 0.3f * b * (0.5f * std::exp(-d / (2.2f * radius)) + 0.25f * std::exp(-d / (7.0f * radius)));
+    const float h = 0.3f * b * (0.5f * fexp(-d / (2.2f * radius)) + 0.25f * fexp(-d / (7.0f * radius)));
     c += h * halo_color;
     return mix(c, disc_color, sat(cover * (1.0f - bite) * b));
 }
@@ -102,8 +102,8 @@ Rgb star_field(float x, float y, float px_size, float visibility, float band, st
         const float r = (1.1f * s + 0.55f) * px_size;
         const float dx = x - sx, dy = y - sy;
         const float d2 = dx * dx + dy * dy;
-        const float b = BRIGHT[l] * (std::exp(-d2 / (r * r)) * (0.65f * s + 0.35f) +
-                                     0.15f * s * std::exp(-std::sqrt(d2) / (5.0f * px_size)));
+        const float b = BRIGHT[l] * (fexp(-d2 / (r * r)) * (0.65f * s + 0.35f) +
+                                     0.15f * s * fexp(-std::sqrt(d2) / (5.0f * px_size)));
         const float tone = sc.u(0xd4);
         const Rgb colour = tone < 0.2f    ? Rgb{0.7372549f, 0.8235294f, 1.0f}
                            : tone > 0.85f ? Rgb{1.0f, 0.8862745f, 0.72156864f}
@@ -113,8 +113,8 @@ Rgb star_field(float x, float y, float px_size, float visibility, float band, st
     if (band > 0.0f) {
         const float v = fractal_noise_1d(2.0f * (0.55f * x + 0.83f * y), 1, seed ^ 9u) - 0.5f;
         const float l = 0.55f * y - 0.83f * x - 0.18f + 0.12f * v;
-        const float X = std::exp(-l * l / 0.012f);
-        const float Y = std::exp(-l * l / 0.002f);
+        const float X = fexp(-l * l / 0.012f);
+        const float Y = fexp(-l * l / 0.002f);
         // The band's glow is at most X band 0.22; below 1/4096 (a sixteenth of a byte step) its
         // two ten-octave noises are not worth their cost, and the glow counts as none.
         if (X * band * 0.22f >= 1.0f / 4096.0f) {
@@ -130,7 +130,7 @@ Rgb star_field(float x, float y, float px_size, float visibility, float band, st
                 const float sx = 0.004f * (fcol + 0.2f + 0.6f * sc.u(0xe1));
                 const float sy = 0.004f * (frow + 0.2f + 0.6f * sc.u(0xe2));
                 const float dx = x - sx, dy = y - sy;
-                const float b = std::exp(-(dx * dx + dy * dy) / (0.5f * px_size * px_size)) * 0.4f * sc.u(0xef);
+                const float b = fexp(-(dx * dx + dy * dy) / (0.5f * px_size * px_size)) * 0.4f * sc.u(0xef);
                 sum += b * Rgb{0.9098039f, 0.9254902f, 1.0f};
             }
         }
@@ -143,7 +143,7 @@ Rgb haze(Rgb base, float y, float horizon, float ground_y, Rgb near, Rgb far, fl
     if (y < horizon - depth) return base;
     const float a = sat(sstep((y - ground_y - 0.005f) / 0.155f) * far_amount);
     Rgb h = mix(near, far, a);
-    const float g = sat(std::exp(-maxf(y - horizon, 0.0f) / (2.5f * depth)) * tint_amount);
+    const float g = sat(fexp(-maxf(y - horizon, 0.0f) / (2.5f * depth)) * tint_amount);
     h = mix(h, tint, g);
     const float w = sat(0.5f - (horizon - y) / depth);
     return mix(base, h, w);
