@@ -15,6 +15,7 @@
 #include "painter/scenery.h"
 #include "painter/scenes.h"
 #include "painter/sky.h"
+#include "painter_references.h"
 
 namespace {
 
@@ -328,46 +329,19 @@ TEST(Painter, NoNanBeforeTheFinish) {
 // a change in a scene's shapes or colours shows, a last-bit difference of the maths does not.
 // TESSELLUX_WRITE_REFERENCES=<folder> writes new references instead.
 TEST(Painter, ReferencePictures) {
-    struct Ref {
-        const char* name;
-        std::uint8_t scene;
-        float hour, level;
-    } refs[] = {{"verdel-noon", 0, 12.0f, 0.0f},     {"cindral-night", 1, 23.0f, 0.0f}, {"fernith-dusk", 2, 18.4f, 0.0f},
-                {"snowleaf-winter", 3, 12.0f, 1.0f}, {"snowleaf-autumn", 3, 6.6f, 0.0f}, {"dustmere-noon", 4, 12.0f, 0.0f},
-                {"petalune-night", 5, 23.0f, 0.0f}};
-    constexpr std::uint64_t W = 96, H = 54;
+    using namespace painter_refs;
     const std::filesystem::path folder = std::filesystem::path(TESSELLUX_SOURCE_DIR) / "tests" / "data" / "painter";
     const char* write_to = std::getenv("TESSELLUX_WRITE_REFERENCES");
-    for (const Ref& r : refs) {
-        const auto picture = paint(r.scene, W, H, r.hour, r.level);
-        std::vector<std::uint8_t> rgb;
-        for (std::size_t i = 0; i < picture.size(); i += 4) rgb.insert(rgb.end(), {picture[i], picture[i + 1], picture[i + 2]});
+    for (const Reference& r : REFERENCES) {
+        const auto picture = paint(r.scene, WIDTH, HEIGHT, r.hour, r.level);
         const std::string file = std::string(r.name) + ".ppm";
         if (write_to != nullptr) {
-            std::ofstream f(std::filesystem::path(write_to) / file, std::ios::binary);
-            f << "P6\n" << W << " " << H << "\n255\n";
-            f.write(reinterpret_cast<const char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
+            write_ppm(std::filesystem::path(write_to) / file, picture);
             continue;
         }
-        std::ifstream f(folder / file, std::ios::binary);
-        ASSERT_TRUE(f) << file;
-        std::string magic;
-        std::uint64_t w = 0, h = 0, max = 0;
-        f >> magic >> w >> h >> max;
-        f.get();
-        ASSERT_EQ(magic, "P6");
-        ASSERT_EQ(w, W);
-        ASSERT_EQ(h, H);
-        std::vector<std::uint8_t> want(rgb.size());
-        f.read(reinterpret_cast<char*>(want.data()), static_cast<std::streamsize>(want.size()));
-        double total = 0.0;
-        int far_off = 0;
-        for (std::size_t i = 0; i < rgb.size(); ++i) {
-            const int d = std::abs(int(rgb[i]) - int(want[i]));
-            total += d;
-            if (d > 24) ++far_off;
-        }
-        EXPECT_LT(total / static_cast<double>(rgb.size()), 1.5) << r.name;
-        EXPECT_LT(far_off, static_cast<int>(rgb.size() / 100)) << r.name;
+        std::vector<std::uint8_t> want;
+        ASSERT_TRUE(read_ppm(folder / file, want)) << file;
+        const Difference d = compare(picture, want);
+        EXPECT_TRUE(d.close()) << r.name << ": mean " << d.mean << ", " << d.far_off << " far off";
     }
 }
