@@ -136,14 +136,21 @@ bool rasterize(FloatImage& image, std::span<const Vertex> vertices, unsigned thr
 
     ChunkCursor cursor(bands);
     return run_workers(threads, [&] {
-        std::vector<Rgb> samples;  // width x 32 pixels x 4 samples, kept for every band this worker takes
+        PixelBuffer samples;  // width x 32 pixels x 4 samples, kept for every band this worker takes
         std::uint64_t band = 0;
         while (cursor.take(band)) {
             if (band_tris[band].empty()) continue;
             const std::uint64_t row0 = band * BAND_ROWS, row1 = std::min(h, row0 + BAND_ROWS);
-            samples.resize(w * BAND_ROWS * 4);
+            // Only the columns the band's triangles reach: the others would resolve to their own
+            // colour again, so a band with one small petal costs that petal, not the whole band.
+            std::uint64_t col0 = w, col1 = 0;
+            for (const std::uint32_t index : band_tris[band]) {
+                col0 = std::min(col0, tris[index].first_col);
+                col1 = std::max(col1, tris[index].end_col);
+            }
+            if (samples.size() == 0) samples.allocate(w * BAND_ROWS * 4);  // each sample is set before use
             for (std::uint64_t r = row0; r < row1; ++r)
-                for (std::uint64_t c = 0; c < w; ++c) {
+                for (std::uint64_t c = col0; c < col1; ++c) {
                     const Rgb p = image.pixels[r * w + c];
                     Rgb* s = &samples[((r - row0) * w + c) * 4];
                     s[0] = s[1] = s[2] = s[3] = p;
@@ -173,7 +180,7 @@ bool rasterize(FloatImage& image, std::span<const Vertex> vertices, unsigned thr
                 }
             }
             for (std::uint64_t r = row0; r < row1; ++r)
-                for (std::uint64_t c = 0; c < w; ++c) {
+                for (std::uint64_t c = col0; c < col1; ++c) {
                     const Rgb* s = &samples[((r - row0) * w + c) * 4];
                     // Summed in pairs, so that four equal samples give back exactly their value.
                     image.pixels[r * w + c] = {0.25f * ((s[0].r + s[1].r) + (s[2].r + s[3].r)),
