@@ -6,6 +6,7 @@
 #include "base/math.h"
 #include "base/mesh.h"
 #include "launcher/worlds.h"
+#include "painter/painter.h"
 
 namespace sim {
 namespace {
@@ -80,6 +81,18 @@ const tx::WorldEntry* world_entry(std::string_view id) {
 
 void paint_wallpaper(std::string_view world_id, float hour, int width, int height, Image& out) {
     out.reset(width, height, Colour{});
+    // A world's own landscape, as its matching wallpaper would show it; the scene numbers
+    // follow the order of WORLDS.
+    for (std::size_t i = 0; i < std::size(tx::WORLDS); ++i) {
+        if (tx::WORLDS[i].id != world_id && tx::WORLDS[i].alt_id != world_id) continue;
+        if (width > 0 && height > 0 &&
+            tx::paint_scene(static_cast<std::uint8_t>(i), static_cast<std::uint64_t>(width),
+                            static_cast<std::uint64_t>(height), std::isfinite(hour) ? hour : 12.0f, 0.0f, out.rgba))
+            return;
+        break;
+    }
+    // Any other world (the tests' probe world), or a picture the painter could not make: a sky
+    // gradient by the hour.
     // Daylight peaks at 13:00 and is gone at 01:00; dawn and dusk warm the horizon.
     const float h = std::isfinite(hour) ? hour : 12.0f;
     const float day = tx::smoothstep(-0.2f, 0.6f, std::cos((h - 13.0f) / 24.0f * 6.2831855f));

@@ -71,6 +71,18 @@ TEST(VerdelPets, SettingNoneClearsEverything) {
     EXPECT_EQ(w.drag, 0u);
 }
 
+// Without pets nobody takes the windows that opened; the list must not grow for ever.
+TEST(VerdelPets, WithoutPetsNewWindowsAreNotHoarded) {
+    World w = lawn(0);
+    for (int i = 0; i < 400; ++i) w.step(DT);  // past the first 5 s
+    for (std::uint64_t id = 1; id <= 50; ++id) {
+        const tx::WindowRect r{id * 16, 100.0f + static_cast<float>(id), 200.0f, 300.0f, 200.0f};
+        w.set_windows(std::span(&r, 1));
+        w.step(DT);
+    }
+    EXPECT_TRUE(w.new_window_ids.empty());
+}
+
 TEST(VerdelPets, DroppingTheCarriedDogEndsTheDragAndFreesTheCat) {
     World w = lawn(3);
     w.step(DT);

@@ -1,13 +1,5 @@
-// The pictures compiled into tessellux.exe.
+// The pictures compiled into tessellux.exe: the tables of app/pictures.h, read from the
+// executable's resources.
 #pragma once
 
-#include <span>
-
-#include "app/entry.h"
-
-namespace tx {
-
-// The wallpaper table for extract_wallpapers, read from the executable's resources.
-std::span<const EmbeddedPicture> embedded_wallpapers();
-
-}  // namespace tx
+#include "app/pictures.h"

@@ -304,7 +304,12 @@ std::vector<Pet> clone_pets(std::span<const Pet> pets) {
 }
 
 void World::update_pets(float dt) {
-    if (!apply_roster(*this)) return;
+    if (!apply_roster(*this)) {
+        // Nobody will look at the windows that opened meanwhile; without this the list would
+        // grow with every new window for as long as the world runs without pets.
+        new_window_ids.clear();
+        return;
+    }
     spawn_missing(*this);
     if (!ball && !pets.empty()) make_ball(*this);
     place_homes(*this);
