@@ -3,19 +3,26 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace tx {
 
 // 24 bytes, read by the overlay shader as POSITION (two floats at offset 0) and COLOR
 // (four floats at offset 8).
+// No default member initialisers: a mesh grows by many thousands of vertices a frame and
+// writes each one at once, so zero-filling the room first would be wasted work. Vertex{}
+// still gives all zeros.
 struct Vertex {
-    float x = 0.0f;  // DIPs from the monitor's left edge
-    float y = 0.0f;  // DIPs from the monitor's top edge, growing downwards
-    float r = 0.0f;  // red, premultiplied by a
-    float g = 0.0f;  // green, premultiplied by a
-    float b = 0.0f;  // blue, premultiplied by a
-    float a = 0.0f;  // opacity; a vertex with a == 0 and a colour adds light
+    float x;  // DIPs from the monitor's left edge
+    float y;  // DIPs from the monitor's top edge, growing downwards
+    float r;  // red, premultiplied by a
+    float g;  // green, premultiplied by a
+    float b;  // blue, premultiplied by a
+    float a;  // opacity; a vertex with a == 0 and a colour adds light
 };
 static_assert(sizeof(Vertex) == 24, "the vertex layout is fixed by the overlay shader");
 
@@ -26,10 +33,31 @@ struct Rgba {
 
 inline constexpr Rgba OUTLINE_INK{0.18f, 0.11f, 0.08f, 1.0f};
 
+// Leaves new elements default-initialised (for Vertex: unwritten) when a vector grows by
+// resize; everything else behaves as std::allocator.
+template <class T>
+struct GrowAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = GrowAllocator<U>;
+    };
+    GrowAllocator() = default;
+    template <class U>
+    GrowAllocator(const GrowAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
 // Three vertices a triangle, no index list; winding does not matter. Every routine appends
 // whole triangles, so the length stays a multiple of three.
 struct Mesh {
-    std::vector<Vertex> vertices;
+    std::vector<Vertex, GrowAllocator<Vertex>> vertices;
 
     void clear() { vertices.clear(); }  // keeps the capacity for the next frame
     std::size_t size() const { return vertices.size(); }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,7 @@ public:
     bool ok() const { return ok_; }
     VertexStore& store() { return store_; }
 
-    bool draw(const std::vector<Vertex>& mesh, float scale, Picture& out, const std::vector<Vertex>& over = {}) {
+    bool draw(std::span<const Vertex> mesh, float scale, Picture& out, std::span<const Vertex> over = {}) {
         if (FAILED(draw_mesh(gpu_, target_, store_, mesh, over, scale))) return false;
         resolve_into(gpu_, target_, resolved_.get());
         gpu_.context->CopyResource(staging_.get(), resolved_.get());
