@@ -83,23 +83,6 @@ void push_disc(Mesh& mesh, float outline, float cx, float cy, float radius, Rgba
     }
 }
 
-void push_segment(Mesh& mesh, float outline, float x0, float y0, float x1, float y1, float width,
-                  Rgba colour) {
-    const bool ink = is_ink_pass(outline);
-    const float w = ink ? width + 2.0f * outline : width;
-    const Rgba c = ink ? OUTLINE_INK : colour;
-    const float dx = x1 - x0, dy = y1 - y0;
-    const float len = std::max(std::sqrt(dx * dx + dy * dy), 0.0001f);
-    const float ox = -dy / len * w * 0.5f, oy = dx / len * w * 0.5f;
-    Vertex* v = mesh.grow(6);
-    v[0] = at(x0 + ox, y0 + oy, c);
-    v[1] = at(x0 - ox, y0 - oy, c);
-    v[2] = at(x1 - ox, y1 - oy, c);
-    v[3] = v[0];
-    v[4] = v[2];
-    v[5] = at(x1 + ox, y1 + oy, c);
-}
-
 void push_tapered_segment(Mesh& mesh, float outline, float x0, float y0, float x1, float y1,
                           float width0, float width1, Rgba colour0, Rgba colour1) {
     const bool ink = is_ink_pass(outline);
@@ -119,6 +102,12 @@ void push_tapered_segment(Mesh& mesh, float outline, float x0, float y0, float x
     v[3] = v[0];
     v[4] = v[2];
     v[5] = at(x1 + o1x, y1 + o1y, c1);
+}
+
+// A band of constant width is the tapered band with equal ends.
+void push_segment(Mesh& mesh, float outline, float x0, float y0, float x1, float y1, float width,
+                  Rgba colour) {
+    push_tapered_segment(mesh, outline, x0, y0, x1, y1, width, width, colour, colour);
 }
 
 void push_ellipse(Mesh& mesh, float outline, float cx, float cy, float rx, float ry, float angle,
