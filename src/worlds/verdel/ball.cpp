@@ -47,11 +47,6 @@ Vec2 throw_velocity(const std::vector<PointerSample>& history) {
     return v;
 }
 
-// Whether the pet's box (a little ahead of its feet, about its body's height) holds the point.
-bool in_pet_box(const Pet& p, float x, float y) {
-    return std::fabs(x - (p.x + 3.7f * p.facing)) < 25.9f && std::fabs(y - (p.y - 18.5f)) < 20.35f;
-}
-
 // A click on a pet that did not move it.
 void pat(World& w, Pet& p) {
     if (p.state == PetState::Sleep || p.state == PetState::Settle) {
@@ -176,7 +171,7 @@ void World::puff(float x, float y, std::uint64_t n) {
 void World::pointer_down(float x, float y) {
     set_pointer_sample(x, y, true);
     pointer_history.assign(1, PointerSample{clock, x, y});
-    if (ball && std::hypot(x - ball->x, y - ball->y) < ball->radius + 10.0f) {
+    if (ball && in_ball_reach(*ball, x, y)) {
         Ball& b = *ball;
         b.state = BallState::Flying;
         b.nudge = 0.0f;

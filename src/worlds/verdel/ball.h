@@ -3,6 +3,7 @@
 // pet update.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace verdel {
@@ -31,6 +32,12 @@ struct Ball {
     std::uint8_t thrown = 0;      // a fast throw or kick that has not touched a surface yet
     std::uint8_t carrier = 2;     // kind of the pet that has it; 2 none
 };
+
+// Whether the point lies within grabbing reach of the ball: its radius and 10 DIPs more.
+inline bool in_ball_reach(const Ball& b, float x, float y) {
+    const float dx = x - b.x, dy = y - b.y;
+    return std::sqrt(dx * dx + dy * dy) < b.radius + 10.0f;
+}
 
 // The treat that the treat play drops; gone after 120 s or when eaten.
 struct Treat {

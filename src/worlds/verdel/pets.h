@@ -156,6 +156,11 @@ inline void show(Pet& p, std::uint8_t expression, float seconds) {
     p.expression = expression;
     p.expression_timer = seconds;
 }
+// Whether the pet's box (a little ahead of its feet, about its body's height) holds the point:
+// what the pointer can grab, and what the overlay takes clicks for.
+inline bool in_pet_box(const Pet& p, float x, float y) {
+    return std::fabs(x - (p.x + 3.7f * p.facing)) < 25.9f && std::fabs(y - (p.y - 18.5f)) < 20.35f;
+}
 // Turns toward x when it lies more than 4 DIPs away.
 inline void face_x(Pet& p, float x) {
     if (std::fabs(x - p.x) > 4.0f) p.facing = x >= p.x ? 1.0f : -1.0f;

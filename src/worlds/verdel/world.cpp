@@ -86,13 +86,9 @@ void World::set_pointer_sample(float x, float y, bool on_monitor) {
 }
 
 bool World::hit_test(float x, float y) const {
-    if (ball) {
-        const float dx = x - ball->x, dy = y - ball->y;
-        if (std::sqrt(dx * dx + dy * dy) < ball->radius + 10.0f) return true;
-    }
-    for (const Pet& p : pets) {
-        if (std::fabs(x - (p.x + 3.7f * p.facing)) < 25.9f && std::fabs(y - (p.y - 18.5f)) < 20.35f) return true;
-    }
+    if (ball && in_ball_reach(*ball, x, y)) return true;
+    for (const Pet& p : pets)
+        if (in_pet_box(p, x, y)) return true;
     return false;
 }
 
