@@ -370,11 +370,10 @@ bool Pet::jump_to_window(World& w, Pet& p, std::uint64_t id) {
     if (s == nullptr || s->seen == 0 || s->spans.empty() || s->y > p.y - 20.0f) return false;
     const float left = s->x - 4.0f, right = s->x + s->w + 4.0f;
     const bool near_left = std::fabs(left - p.x) <= std::fabs(right - p.x);
-    const float lo = s->y + 25.0f, hi = s->y + s->h - 6.0f;
-    if (hi < lo) return false;
-    const float c = tx::clampf(p.y - 110.0f, lo, hi);
-    if (p.y - c > 240.0f || c < s->y + 10.0f) return false;
-    auto usable = [&](float side) { return side >= 6.0f && side <= w.width - 6.0f && std::fabs(side - p.x) <= 520.0f; };
+    const std::optional<float> start = climb_start(*s, p.y);
+    if (!start) return false;
+    const float c = *start;
+    auto usable = [&](float side) { return climb_side_usable(w, side, p.x); };
     float side_x = 0.0f, side = 0.0f;
     if (usable(near_left ? left : right)) {
         side_x = near_left ? left : right;

@@ -303,19 +303,26 @@ std::optional<float> World::random_span_x(const Surface& s, float margin) {
     return std::nullopt;
 }
 
+std::optional<float> climb_start(const Surface& window, float pet_y) {
+    const float lo = window.y + 25.0f, hi = window.y + window.h - 6.0f;
+    if (hi < lo) return std::nullopt;
+    const float c = tx::clampf(pet_y - 110.0f, lo, hi);
+    // c >= lo keeps it at least 25 DIPs below the top, so the 10-DIP rule always holds.
+    if (!(pet_y - c <= 240.0f)) return std::nullopt;
+    return c;
+}
+
+bool climb_side_usable(const World& world, float side_x, float pet_x) {
+    return side_x >= 6.0f && side_x <= world.width - 6.0f && std::fabs(side_x - pet_x) <= 520.0f;
+}
+
 std::vector<std::uint64_t> climb_candidates(const World& world, const Pet& pet) {
     std::vector<std::uint64_t> out;
     for (const Surface& s : world.surfaces) {
         if (s.seen == 0 || !is_window_id(s.id) || s.spans.empty()) continue;
-        if (!(s.y < pet.y - 50.0f)) continue;
-        const float lo = s.y + 25.0f, hi = s.y + s.h - 6.0f;
-        if (hi < lo) continue;
-        const float c = tx::clampf(pet.y - 110.0f, lo, hi);
-        if (!(pet.y - c <= 240.0f)) continue;
-        auto side_ok = [&](float side) {
-            return side >= 6.0f && side <= world.width - 6.0f && std::fabs(side - pet.x) <= 520.0f;
-        };
-        if (side_ok(s.x - 4.0f) || side_ok(s.x + s.w + 4.0f)) out.push_back(s.id);
+        if (!(s.y < pet.y - 50.0f) || !climb_start(s, pet.y)) continue;
+        if (climb_side_usable(world, s.x - 4.0f, pet.x) || climb_side_usable(world, s.x + s.w + 4.0f, pet.x))
+            out.push_back(s.id);
     }
     return out;
 }

@@ -372,6 +372,13 @@ float night_level(float hour);
 // The windows whose side a pet at its position could climb, in surface order.
 std::vector<std::uint64_t> climb_candidates(const World& world, const Pet& pet);
 
+// The height on a window's side where a pet whose feet are at pet_y starts to climb; none when
+// the window is too short to climb or the start lies more than 240 DIPs above the feet.
+std::optional<float> climb_start(const Surface& window, float pet_y);
+
+// Whether a side point of a window (x - 4 or x + w + 4) is a place to leap to from pet_x.
+bool climb_side_usable(const World& world, float side_x, float pet_x);
+
 // Writes the garden through "<name>.tmp" and a rename, creating the folder first.
 std::error_code write_garden_file(const World& world, const std::filesystem::path& path);
 
