@@ -15,7 +15,7 @@
 
 #include "base/mesh.h"
 #include "base/random.h"
-#include "probe_report.h"
+#include "probe_checks.h"
 #include "sim/raster.h"
 #include "win32/gpu.h"
 
@@ -119,27 +119,27 @@ int wmain(int argc, wchar_t** argv) {
     Com<ID3DBlob> code;
     const HRESULT broken = compile_hlsl("float4 ps_main() : SV_TARGET { return undefined_name; }", "broken.hlsl",
                                         "ps_main", "ps_4_0", code, errors);
-    check(FAILED(broken) && errors.find("broken.hlsl") != std::string::npos,
+    probe::report(FAILED(broken) && errors.find("broken.hlsl") != std::string::npos,
           "a shader that does not compile fails with the compiler's text under the source name", errors);
 
     Gpu gpu;
     const HRESULT made = Gpu::create(ShaderNames{"probe.hlsl", L"Probe"}, gpu);
     char hr_text[32];
     std::snprintf(hr_text, sizeof(hr_text), "0x%08lx", static_cast<unsigned long>(made));
-    check(SUCCEEDED(made), "the Gpu is made with the overlay shaders compiled at run time", hr_text);
-    if (FAILED(made)) return probe_failures();
-    check(!gpu.lost(), "a new device is not lost");
+    probe::report(SUCCEEDED(made), "the Gpu is made with the overlay shaders compiled at run time", hr_text);
+    if (FAILED(made)) return probe::failures;
+    probe::report(!gpu.lost(), "a new device is not lost");
 
     constexpr int W = 64, H = 48;
     Bench bench(gpu, W, H);
-    check(bench.ok(), "a 4-sample B8G8R8A8 target, its resolve and read-back textures are made");
-    if (!bench.ok()) return probe_failures();
+    probe::report(bench.ok(), "a 4-sample B8G8R8A8 target, its resolve and read-back textures are made");
+    if (!bench.ok()) return probe::failures;
     Picture pic;
 
     // A diagonal through pixel corners: the pixels it crosses resolve to half coverage.
     {
         std::vector<Vertex> mesh = {v(0, 0, WHITE), v(W, 0, WHITE), v(0, W, WHITE)};
-        check(bench.draw(mesh, 1.0f, pic), "draw the diagonal");
+        probe::report(bench.draw(mesh, 1.0f, pic), "draw the diagonal");
         write_pam(folder, L"diagonal.pam", pic);
         bool half = true, inside = true, outside = true;
         for (int y = 0; y < H; ++y) {
@@ -148,8 +148,8 @@ int wmain(int argc, wchar_t** argv) {
             if (x > 0) inside = inside && rgba_near(pic, x - 1, y, 255, 255, 255, 255, 0);
             if (x + 1 < W) outside = outside && rgba_near(pic, x + 1, y, 0, 0, 0, 0, 0);
         }
-        check(half, "a diagonal edge resolves to half coverage", pixel_text(pic, W - 1, 0));
-        check(inside && outside, "pixels on either side of the edge are fully in or out", pixel_text(pic, W - 2, 0));
+        probe::report(half, "a diagonal edge resolves to half coverage", pixel_text(pic, W - 1, 0));
+        probe::report(inside && outside, "pixels on either side of the edge are fully in or out", pixel_text(pic, W - 2, 0));
     }
 
     // Premultiplied blending: half-transparent blue over opaque red, and over nothing; a
@@ -161,16 +161,16 @@ int wmain(int argc, wchar_t** argv) {
         mesh.insert(mesh.end(), {v(16, 48, HALF_BLUE), v(48, 0, HALF_BLUE), v(48, 48, HALF_BLUE)});  // the other
         quad(mesh, 52, 0, 64, 48, Rgba{0.0f, 0.25f, 0.0f, 0.0f});
         quad(mesh, 56, 0, 64, 48, Rgba{0.0f, 0.25f, 0.0f, 0.0f});
-        check(bench.draw(mesh, 1.0f, pic), "draw the blending mesh");
+        probe::report(bench.draw(mesh, 1.0f, pic), "draw the blending mesh");
         write_pam(folder, L"blend.pam", pic);
-        check(rgba_near(pic, 8, 20, 255, 0, 0, 255), "opaque red", pixel_text(pic, 8, 20));
-        check(rgba_near(pic, 24, 20, 128, 0, 128, 255), "half blue over red: source plus (1 - source alpha) destination",
+        probe::report(rgba_near(pic, 8, 20, 255, 0, 0, 255), "opaque red", pixel_text(pic, 8, 20));
+        probe::report(rgba_near(pic, 24, 20, 128, 0, 128, 255), "half blue over red: source plus (1 - source alpha) destination",
               pixel_text(pic, 24, 20));
-        check(rgba_near(pic, 40, 10, 0, 0, 128, 128) && rgba_near(pic, 40, 40, 0, 0, 128, 128),
+        probe::report(rgba_near(pic, 40, 10, 0, 0, 128, 128) && rgba_near(pic, 40, 40, 0, 0, 128, 128),
               "half blue over nothing, in both windings", pixel_text(pic, 40, 40));
-        check(rgba_near(pic, 54, 20, 0, 64, 0, 0) && rgba_near(pic, 60, 20, 0, 128, 0, 0),
+        probe::report(rgba_near(pic, 54, 20, 0, 64, 0, 0) && rgba_near(pic, 60, 20, 0, 128, 0, 0),
               "a colour with alpha 0 adds light and leaves the alpha", pixel_text(pic, 60, 20));
-        check(rgba_near(pic, 50, 20, 0, 0, 0, 0, 0), "uncovered pixels stay transparent", pixel_text(pic, 50, 20));
+        probe::report(rgba_near(pic, 50, 20, 0, 0, 0, 0, 0), "uncovered pixels stay transparent", pixel_text(pic, 50, 20));
     }
 
     // The viewport maps DIPs by the scale: (0, 0) is the top-left corner and the size in DIPs
@@ -181,12 +181,12 @@ int wmain(int argc, wchar_t** argv) {
         std::vector<Vertex> mesh;
         quad(mesh, 0, 0, px, px, WHITE);
         quad(mesh, W / scale - px, H / scale - px, W / scale, H / scale, WHITE);
-        check(bench.draw(mesh, scale, pic), "draw at scale 1.5");
+        probe::report(bench.draw(mesh, scale, pic), "draw at scale 1.5");
         write_pam(folder, L"scale.pam", pic);
-        check(rgba_near(pic, 0, 0, 255, 255, 255, 255) && rgba_near(pic, 1, 0, 0, 0, 0, 0) &&
+        probe::report(rgba_near(pic, 0, 0, 255, 255, 255, 255) && rgba_near(pic, 1, 0, 0, 0, 0, 0) &&
                   rgba_near(pic, 0, 1, 0, 0, 0, 0),
               "DIP (0, 0) is the top-left pixel corner at scale 1.5", pixel_text(pic, 1, 0));
-        check(rgba_near(pic, W - 1, H - 1, 255, 255, 255, 255) && rgba_near(pic, W - 2, H - 1, 0, 0, 0, 0),
+        probe::report(rgba_near(pic, W - 1, H - 1, 255, 255, 255, 255) && rgba_near(pic, W - 2, H - 1, 0, 0, 0, 0),
               "the monitor's size in DIPs is the bottom-right pixel corner", pixel_text(pic, W - 2, H - 1));
     }
 
@@ -195,7 +195,7 @@ int wmain(int argc, wchar_t** argv) {
         std::vector<Vertex> mesh, carried;
         quad(mesh, 0, 0, 64, 48, RED);
         quad(carried, 0, 0, 32, 48, HALF_BLUE);
-        check(bench.draw(mesh, 1.0f, pic, carried) && rgba_near(pic, 10, 10, 128, 0, 128, 255) &&
+        probe::report(bench.draw(mesh, 1.0f, pic, carried) && rgba_near(pic, 10, 10, 128, 0, 128, 255) &&
                   rgba_near(pic, 40, 10, 255, 0, 0, 255),
               "the carried mesh is drawn over the world's mesh", pixel_text(pic, 10, 10));
     }
@@ -204,7 +204,7 @@ int wmain(int argc, wchar_t** argv) {
     {
         bool clear = bench.draw({}, 1.0f, pic);
         for (std::uint8_t byte : pic.bgra) clear = clear && byte == 0;
-        check(clear, "an empty mesh clears the target to fully transparent");
+        probe::report(clear, "an empty mesh clears the target to fully transparent");
     }
 
     // The vertex buffer grows by the renderer's rule on the real device.
@@ -220,7 +220,7 @@ int wmain(int argc, wchar_t** argv) {
         std::snprintf(text, sizeof(text), "%llu %llu %llu %llu", static_cast<unsigned long long>(first),
                       static_cast<unsigned long long>(a), static_cast<unsigned long long>(b),
                       static_cast<unsigned long long>(c));
-        check(first == 65536 && a == 65536 && b == 131088 && c == 131088,
+        probe::report(first == 65536 && a == 65536 && b == 131088 && c == 131088,
               "the vertex buffer is reused while the mesh fits and doubles the need when it grows", text);
     }
 
@@ -257,7 +257,7 @@ int wmain(int argc, wchar_t** argv) {
 
         Bench big(gpu, CW, CH);
         Picture d3d;
-        check(big.ok() && big.draw(m.vertices, scale, d3d), "draw the comparison mesh");
+        probe::report(big.ok() && big.draw(m.vertices, scale, d3d), "draw the comparison mesh");
         const Picture soft = from_rgba(sim::rasterize_rgba8(m.vertices, CW, CH, scale), CW, CH);
         write_pam(folder, L"compare-d3d.pam", d3d);
         write_pam(folder, L"compare-raster.pam", soft);
@@ -277,10 +277,10 @@ int wmain(int argc, wchar_t** argv) {
                       worst, over_small, CW * CH);
         // Rounding of the colour arithmetic moves a channel by a step or two; a sample
         // decided differently on an edge moves a pixel by a quarter (64) and would show here.
-        check(d3d.bgra.size() == soft.bgra.size() && worst <= 3,
+        probe::report(d3d.bgra.size() == soft.bgra.size() && worst <= 3,
               "the Direct3D picture matches the software rasteriser's pixel for pixel within 3 of 255", text);
-        check(covered > CW * CH / 4, "the comparison mesh covers a good part of the picture");
+        probe::report(covered > CW * CH / 4, "the comparison mesh covers a good part of the picture");
     }
 
-    return probe_failures();
+    return probe::failures;
 }

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "probe_report.h"
+#include "probe_checks.h"
 #include "shell/displays.h"
 #include "win32/desktop_layer.h"
 #include "win32/overlay.h"
@@ -76,11 +76,11 @@ void monitors_and_class() {
     if (!monitors.empty())
         std::snprintf(text, sizeof(text), "%d x %d at %.2f", monitors[0].monitor.width(), monitors[0].monitor.height(),
                       monitors[0].scale);
-    check(sane, "the monitors are listed with their rectangles, work areas and scales", text);
+    probe::report(sane, "the monitors are listed with their rectangles, work areas and scales", text);
 
-    check(register_overlay_class(GetModuleHandleW(nullptr), OVERLAY_CLASS), "the overlay class registers");
+    probe::report(register_overlay_class(GetModuleHandleW(nullptr), OVERLAY_CLASS), "the overlay class registers");
     HWND overlay = make_probe_overlay();
-    check(overlay != nullptr && SendMessageW(overlay, WM_NCHITTEST, 0, MAKELPARAM(10, 10)) == HTTRANSPARENT &&
+    probe::report(overlay != nullptr && SendMessageW(overlay, WM_NCHITTEST, 0, MAKELPARAM(10, 10)) == HTTRANSPARENT &&
               SendMessageW(overlay, WM_MOUSEACTIVATE, 0, 0) == MA_NOACTIVATE,
           "an overlay answers every hit test with HTTRANSPARENT and never activates");
     DestroyWindow(overlay);
@@ -91,7 +91,7 @@ void monitors_and_class() {
 void overlay_without_composition() {
     auto gpu = std::make_shared<Gpu>();
     if (FAILED(Gpu::create(ShaderNames{"probe.hlsl", L"Probe"}, *gpu))) {
-        check(false, "the Gpu for the overlay host", "not made");
+        probe::report(false, "the Gpu for the overlay host", "not made");
         return;
     }
     Win32OverlayHost host(gpu, ShaderNames{"probe.hlsl", L"Probe"}, OverlayNames{OVERLAY_CLASS, L"Probe"});
@@ -99,9 +99,9 @@ void overlay_without_composition() {
     const std::vector<MonitorDisplay> displays = create_monitor_displays(host, monitors, "C:\\", WorldFileRule{});
     const bool stray = FindWindowW(OVERLAY_CLASS, nullptr) != nullptr;
     if (displays.empty()) {
-        check(!stray, "an overlay that cannot be composed is refused and leaves no window behind");
+        probe::report(!stray, "an overlay that cannot be composed is refused and leaves no window behind");
     } else {
-        check(!stray || displays.size() == monitors.size(), "overlays are composed on every monitor");
+        probe::report(!stray || displays.size() == monitors.size(), "overlays are composed on every monitor");
     }
     // Which step refuses: the composition swap chain (E_NOTIMPL on Wine), not the window.
     HWND window = CreateWindowExW(WS_EX_LAYERED | WS_EX_NOREDIRECTIONBITMAP, OVERLAY_CLASS, L"", WS_POPUP, 0, 0, 64,
@@ -110,25 +110,25 @@ void overlay_without_composition() {
     const HRESULT hr = create_window_surface(*gpu, window, 64, 64, surface);
     char text[32];
     std::snprintf(text, sizeof(text), "0x%08lx", static_cast<unsigned long>(hr));
-    check(window != nullptr && (hr == E_NOTIMPL) == displays.empty() && (hr == E_NOTIMPL || SUCCEEDED(hr)),
+    probe::report(window != nullptr && (hr == E_NOTIMPL) == displays.empty() && (hr == E_NOTIMPL || SUCCEEDED(hr)),
           "the composition swap chain is what decides", text);
     surface.release();
     DestroyWindow(window);
     host.renew_device_if_lost();
-    check(host.gpu() == gpu, "a device that is not lost is kept");
+    probe::report(host.gpu() == gpu, "a device that is not lost is kept");
 }
 
 // Wine's FindWindowExW does not start its search after a window of another class, so the
 // stand-ins use the other form of the desktop: the WorkerW as a child of Progman.
 void desktop_layer() {
     if (FindWindowW(L"Progman", nullptr) != nullptr) {
-        check(false, "desktop layer stand-ins", "this desktop already has a Progman window");
+        probe::report(false, "desktop layer stand-ins", "this desktop already has a Progman window");
         return;
     }
     HWND first = make_probe_overlay();
     const RectI left_monitor{-1280, 0, 0, 1024};
     const RectI primary{0, 0, 1280, 800};
-    check(!attach_to_desktop(first, left_monitor) && GetParent(first) == nullptr,
+    probe::report(!attach_to_desktop(first, left_monitor) && GetParent(first) == nullptr,
           "without Progman the overlay stays a top-level window");
 
     register_class(L"Progman", progman_proc);
@@ -137,17 +137,17 @@ void desktop_layer() {
     HWND worker = make_window(L"WorkerW", g_stand_in.progman, WS_CHILD);
     SetWindowPos(worker, nullptr, -1280, 0, 2560, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
 
-    check(attach_to_desktop(first, left_monitor) && is_child_of(first, worker) && g_stand_in.requests == 1 &&
+    probe::report(attach_to_desktop(first, left_monitor) && is_child_of(first, worker) && g_stand_in.requests == 1 &&
               g_stand_in.request_args_right,
           "Progman is asked for its WorkerW and the overlay becomes the WorkerW's child");
     RECT r{};
     GetWindowRect(first, &r);
-    check(r.left == -1280 && r.top == 0 && r.right == 0 && r.bottom == 1024,
+    probe::report(r.left == -1280 && r.top == 0 && r.right == 0 && r.bottom == 1024,
           "the overlay covers its monitor left of the primary one", rect_text(r));
     HWND second = make_probe_overlay();
     attach_to_desktop(second, primary);
     GetWindowRect(second, &r);
-    check(is_child_of(second, worker) && r.left == 0 && r.top == 0 && r.right == 1280 && r.bottom == 800,
+    probe::report(is_child_of(second, worker) && r.left == 0 && r.top == 0 && r.right == 1280 && r.bottom == 800,
           "an overlay's position is made relative to the WorkerW's screen origin", rect_text(r));
 
     // The desktop's shell restarts: a new WorkerW is the layer now.
@@ -159,13 +159,13 @@ void desktop_layer() {
     GetWindowRect(second, &r);
     // (The stand-ins are never shown, so only the overlay's own visible style can be read.)
     const bool shown = (GetWindowLongPtrW(second, GWL_STYLE) & WS_VISIBLE) != 0;
-    check(is_child_of(second, restarted) && shown && g_stand_in.requests == requests + 1 && r.left == 0 &&
+    probe::report(is_child_of(second, restarted) && shown && g_stand_in.requests == requests + 1 && r.left == 0 &&
               r.right == 1280,
           "after a restart of the desktop the overlay moves to the new WorkerW and shows again", rect_text(r));
     keep_attached_to_desktop(second, primary);
-    check(g_stand_in.requests == requests + 1 && is_child_of(second, restarted),
+    probe::report(g_stand_in.requests == requests + 1 && is_child_of(second, restarted),
           "an attached overlay is left where it is");
-    check(GetForegroundWindow() != second && GetForegroundWindow() != first, "attaching never activates the overlay");
+    probe::report(GetForegroundWindow() != second && GetForegroundWindow() != first, "attaching never activates the overlay");
     keep_attached_to_desktop(nullptr, RectI{});
 
     DestroyWindow(first);
@@ -183,7 +183,7 @@ void placement() {
     place_window_scaled(window, 520, 740, 1.0f, POINT{40, 30});
     GetClientRect(window, &client);
     GetWindowRect(window, &frame);
-    check(client.right == 520 && client.bottom == 740 && frame.left == 40 && frame.top == 30,
+    probe::report(client.right == 520 && client.bottom == 740 && frame.left == 40 && frame.top == 30,
           "a window gets the client size in DIPs at the given position", rect_text(client) + " " + rect_text(frame));
 
     place_window_scaled(window, 520, 740, 1.5f);
@@ -193,17 +193,17 @@ void placement() {
     info.cbSize = sizeof(info);
     GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &info);
     const bool taller = frame.bottom - frame.top > info.rcWork.bottom - info.rcWork.top;
-    check(client.right == 780 && client.bottom == 1110, "520 x 740 DIPs at 150 % are 780 x 1110 client pixels",
+    probe::report(client.right == 780 && client.bottom == 1110, "520 x 740 DIPs at 150 % are 780 x 1110 client pixels",
           rect_text(client));
-    check(frame.right - frame.left > 780 && frame.bottom - frame.top > 1110, "the frame and caption are added",
+    probe::report(frame.right - frame.left > 780 && frame.bottom - frame.top > 1110, "the frame and caption are added",
           rect_text(frame));
-    check(!taller || frame.top == info.rcWork.top,
+    probe::report(!taller || frame.top == info.rcWork.top,
           "a window taller than the work area is placed with its top at the work area's top", rect_text(frame));
     const int centre = info.rcWork.left + ((info.rcWork.right - info.rcWork.left) - (frame.right - frame.left)) / 2;
-    check(frame.left == centre, "it is centred across the work area", rect_text(frame));
+    probe::report(frame.left == centre, "it is centred across the work area", rect_text(frame));
 
     set_dark_title_bar(window, 0xFF201E1E);
-    check(IsWindow(window) != FALSE, "a dark title bar request on a system without it fails quietly");
+    probe::report(IsWindow(window) != FALSE, "a dark title bar request on a system without it fails quietly");
     DestroyWindow(window);
 }
 
@@ -214,5 +214,5 @@ int wmain() {
     overlay_without_composition();
     desktop_layer();
     placement();
-    return probe_failures();
+    return probe::failures;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 
 namespace probe {
 
@@ -25,6 +26,11 @@ inline void line(const char* verdict, const char* format, std::va_list args) {
     va_end(args);
     if (!ok) ++failures;
     return ok;
+}
+
+// The same with a fixed text and, on failure, what was seen instead.
+inline bool report(bool ok, const std::string& what, const std::string& detail = {}) {
+    return check(ok, "%s%s%s", what.c_str(), ok || detail.empty() ? "" : ": ", ok ? "" : detail.c_str());
 }
 
 [[gnu::format(printf, 1, 2)]] inline void info(const char* format, ...) {
