@@ -24,7 +24,7 @@ void BM_verdel_build_mesh_ten_windows(benchmark::State& state) {
     }
     sim::RunnerOptions demo;
     demo.speed = 400.0f;
-    sim::Simulation<verdel::World> s(*scenario, 12.0f, sim::world_runner_options("verdel", demo));
+    sim::Simulation<verdel::World> s(*scenario, 12.0f, demo);
     s.runner.world(0).pet = 3;
     s.run_until(60.0);
     verdel::World& w = s.runner.world(0);

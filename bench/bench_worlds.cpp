@@ -8,12 +8,12 @@ namespace {
 
 // The simulator's own probe world: the harness's cost floor.
 void BM_world_probe_busy(benchmark::State& state) {
-    txbench::bench_world<simtest::ProbeWorld>(state, "probe", "busy.txt", 30.0);
+    txbench::bench_world<simtest::ProbeWorld>(state, "busy.txt", 30.0);
 }
 BENCHMARK(BM_world_probe_busy)->Unit(benchmark::kMicrosecond);
 
 void BM_world_probe_two_monitors(benchmark::State& state) {
-    txbench::bench_world<simtest::ProbeWorld>(state, "probe", "two-monitors.txt", 20.0);
+    txbench::bench_world<simtest::ProbeWorld>(state, "two-monitors.txt", 20.0);
 }
 BENCHMARK(BM_world_probe_two_monitors)->Unit(benchmark::kMicrosecond);
 
@@ -22,7 +22,7 @@ BENCHMARK(BM_world_probe_two_monitors)->Unit(benchmark::kMicrosecond);
 void BM_world_verdel_ten_windows(benchmark::State& state) {
     sim::RunnerOptions demo;
     demo.speed = 400.0f;
-    txbench::bench_world<verdel::World>(state, "verdel", "ten-windows.txt", 60.0, demo);
+    txbench::bench_world<verdel::World>(state, "ten-windows.txt", 60.0, demo);
 }
 BENCHMARK(BM_world_verdel_ten_windows)->Unit(benchmark::kMicrosecond);
 

@@ -19,7 +19,7 @@ namespace txbench {
 // `scenario` names a file of sim/scenarios; `warm_seconds` of simulated time run first, with
 // the runner's options (the pace of a demo, say) as given.
 template <tx::WorldCore W>
-void bench_world(benchmark::State& state, const char* world_id, const char* scenario, double warm_seconds,
+void bench_world(benchmark::State& state, const char* scenario, double warm_seconds,
                  sim::RunnerOptions options = {}) {
     std::string error;
     const auto loaded = sim::load_scenario(std::filesystem::path(TESSELLUX_SOURCE_DIR) / "sim" / "scenarios" / scenario, error);
@@ -27,7 +27,7 @@ void bench_world(benchmark::State& state, const char* world_id, const char* scen
         state.SkipWithError(error.c_str());
         return;
     }
-    sim::Simulation<W> s(*loaded, 12.0f, sim::world_runner_options(world_id, std::move(options)));
+    sim::Simulation<W> s(*loaded, 12.0f, std::move(options));
     s.run_until(warm_seconds);
     double vertices = 0.0;
     for (auto _ : state) {

@@ -11,6 +11,7 @@
 #include "launcher/worlds.h"
 #include "sim/scenario.h"
 #include "sim/session.h"
+#include "worlds/registry.h"
 
 namespace {
 
@@ -98,12 +99,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tessellux-sim: there is no world '%s'; the worlds are %s.\n", world.c_str(), ids.c_str());
         return 1;
     }
-    const sim::SimWorld* runnable = nullptr;
-    for (const sim::SimWorld& w : sim::sim_worlds())
-        if (w.id == entry->id) runnable = &w;
+    const sim::RunWorldFn runnable = sim::sim_world(*tx::world_by_any_id(entry->id));
     if (!runnable) {
         std::string ready;
-        for (const sim::SimWorld& w : sim::sim_worlds()) ready += (ready.empty() ? "" : ", ") + std::string(w.id);
+        for (const tx::WorldRow& w : tx::WORLD_ROWS)
+            if (sim::sim_world(w.kind)) ready += (ready.empty() ? "" : ", ") + std::string(w.id);
         std::fprintf(stderr, "tessellux-sim: the world '%s' (%s) does not exist yet: its world core has not been built. Worlds that run: %s.\n",
                      std::string(entry->id).c_str(), std::string(entry->name).c_str(), ready.empty() ? "none yet" : ready.c_str());
         return 1;
@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
     options.seconds = seconds > 0.0 ? seconds : std::max(10.0, scenario->last_time + 2.0);
     options.out_dir = out.empty() ? std::filesystem::path("sim-out") / options.world_id : std::filesystem::path(out);
 
-    const sim::RunResult result = runnable->run(*scenario, options);
+    const sim::RunResult result = runnable(*scenario, options);
     for (const auto& p : result.pictures) std::printf("%s\n", p.string().c_str());
     if (!result.sheet.empty()) std::printf("contact sheet: %s\n", result.sheet.string().c_str());
     if (!result.ok) {

@@ -22,17 +22,18 @@
 #include "shell/pc_signals.h"
 #include "shell/pointer_input.h"
 #include "shell/tracker.h"
+#include "support/settings_file.h"
 #include "sim/desktop.h"
 
 namespace sim {
 
+// What the settings file and the speed setting would give; the world's own classes, its
+// processor-load rule and its hover rule come from its registry row.
 struct RunnerOptions {
     float speed = 1.0f;               // pace factor: 1 natural, 20 fast, 400 demo
     std::uint8_t autoplay = 1;
     bool react = true;                // the world may react to the PC's signals
-    bool takes_cpu = true;            // the world reads the processor load (all but verdel)
-    std::string tray_class = "SimTray";        // the world's own windows, which it never stands on
-    std::string overlay_class = "SimOverlay";
+    std::optional<tx::SettingValues> settings;  // the world's setting bytes; none: its defaults
 };
 
 // Counters of what the frame loop did, for tests.
@@ -52,8 +53,9 @@ public:
     // makes the displays for the desktop's monitors.
     WorldRunner(SimDesktop& desktop, tx::OverlayHost& host, tx::InputHooks& input, tx::PointerChannel& channel,
                 RunnerOptions options = {})
-        : desk_(desktop), host_(host), channel_(channel), options_(std::move(options)) {
-        tx::start_pc_signals(signals_, desk_, instant(desk_.now()), options_.takes_cpu);
+        : desk_(desktop), host_(host), channel_(channel), options_(std::move(options)),
+          settings_(options_.settings.value_or(tx::default_settings(W::ROW.settings))) {
+        tx::start_pc_signals(signals_, desk_, instant(desk_.now()), W::ROW.reads_cpu);
         input.start_mouse_hook();
         frame_at_ = desk_.now();
         rebuild(host_.monitors());
@@ -67,6 +69,8 @@ public:
     W& world(std::size_t i) { return *worlds_[i]; }
     const tx::MonitorDisplay& display(std::size_t i) const { return displays_[i]; }
     const RunnerCounts& counts() const { return counts_; }
+    // The setting bytes written into every world with each scan; tests change them mid-run.
+    tx::SettingValues& settings() { return settings_; }
 
 private:
     static tx::Instant instant(double seconds) {
@@ -78,6 +82,7 @@ private:
     tx::OverlayHost& host_;
     tx::PointerChannel& channel_;
     RunnerOptions options_;
+    tx::SettingValues settings_;
     std::vector<tx::MonitorDisplay> displays_;
     std::vector<std::unique_ptr<W>> worlds_;  // one per display, in the same order
     std::optional<std::size_t> captured_;
@@ -180,7 +185,7 @@ double WorldRunner<W>::frame() {
     if (now - scan_at_ >= 0.033) {
         scan_at_ = now;
         ++counts_.scans;
-        const tx::OwnClasses own{options_.tray_class, options_.overlay_class};
+        const tx::OwnClasses own{W::ROW.tray_class.view(), W::ROW.overlay_class.view()};
         tx::track_windows(desk_, own, scan_, scratch_);
         tx::take_vanished(scan_, known_, vanished_);
         const tx::PointI cursor = desk_.cursor().value_or(tx::PointI{});
@@ -189,6 +194,7 @@ double WorldRunner<W>::frame() {
         in.hour = desk_.hour();
         in.speed = options_.speed;
         in.autoplay = options_.autoplay;
+        in.settings = settings_;
         tx::write_signal_inputs(signals_, in);
         for (std::size_t i = 0; i < displays_.size(); ++i) {
             tx::MonitorDisplay& d = displays_[i];
@@ -200,9 +206,7 @@ double WorldRunner<W>::frame() {
             const bool on_monitor = d.monitor.monitor.contains(cursor.x, cursor.y);
             const bool holding = w.holding();
             const tx::PointDips p = tx::to_dips(d.monitor, cursor.x, cursor.y);
-            if (!holding) {
-                if constexpr (tx::TakesPointerSample<W>) w.set_pointer_sample(p.x, p.y, on_monitor);
-            }
+            if (!holding || W::ROW.hover.while_holding) w.set_pointer_sample(p.x, p.y, on_monitor);
             w.set_inputs(in);
             const bool hit = !holding && w.hit_test(p.x, p.y);
             const tx::ScanFlags flags = tx::scan_flags(holding, on_monitor, d.paused, d.covered, hit);

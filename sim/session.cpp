@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <system_error>
 
-#include "launcher/worlds.h"
 
 namespace sim {
 namespace {
@@ -16,19 +15,6 @@ std::string time_label(double t) {
 }
 
 }  // namespace
-
-RunnerOptions world_runner_options(std::string_view world_id, RunnerOptions base) {
-    for (const tx::WorldEntry& w : tx::WORLDS) {
-        if (w.id != world_id && w.alt_id != world_id) continue;
-        // "VerdelTray" -> "VerdelOverlay": every world names its two classes alike.
-        std::string prefix(w.tray_class);
-        if (prefix.size() >= 4 && prefix.ends_with("Tray")) prefix.resize(prefix.size() - 4);
-        base.tray_class = std::string(w.tray_class);
-        base.overlay_class = prefix + "Overlay";
-        base.takes_cpu = w.id != "verdel";
-    }
-    return base;
-}
 
 RunResult record_run(SimDesktop& desktop, const SimOverlayHost& host, const RunOptions& options, const FrameFn& frame,
                      const std::function<void()>& check) {

@@ -70,22 +70,15 @@ using FrameFn = std::function<double()>;
 RunResult record_run(SimDesktop& desktop, const SimOverlayHost& host, const RunOptions& options, const FrameFn& frame,
                      const std::function<void()>& check = {});
 
-// The runner options for one of the six worlds: its own window classes.
-RunnerOptions world_runner_options(std::string_view world_id, RunnerOptions base);
-
 // Runs world W on the scenario.
 template <tx::WorldCore W>
 RunResult run_world(const Scenario& scenario, const RunOptions& options) {
-    Simulation<W> sim(scenario, options.start_hour, world_runner_options(options.world_id, options.runner));
+    Simulation<W> sim(scenario, options.start_hour, options.runner);
     return record_run(sim.desktop, sim.host, options, [&] { return sim.runner.frame(); });
 }
 
-// One world the simulator can run: its id (as in the launcher's table) and its runner.
-struct SimWorld {
-    std::string_view id;
-    RunResult (*run)(const Scenario& scenario, const RunOptions& options);
-};
-// The worlds built so far; a world joins by adding its row in sim/worlds.cpp.
-std::span<const SimWorld> sim_worlds();
+// How the simulator runs a world; none for a world whose core is not built yet.
+using RunWorldFn = RunResult (*)(const Scenario& scenario, const RunOptions& options);
+RunWorldFn sim_world(tx::WorldKind kind);
 
 }  // namespace sim

@@ -3,10 +3,16 @@
 
 namespace sim {
 
-std::span<const SimWorld> sim_worlds() {
-    // One row per world core that exists, e.g. {"verdel", &run_world<verdel::World>}.
-    static constexpr SimWorld WORLDS[] = {{"verdel", &run_world<verdel::World>}};
-    return std::span(WORLDS);
+RunWorldFn sim_world(tx::WorldKind kind) {
+    switch (kind) {
+        case tx::WorldKind::Verdel: return &run_world<verdel::World>;
+        case tx::WorldKind::Cindral:
+        case tx::WorldKind::Fernith:
+        case tx::WorldKind::Snowleaf:
+        case tx::WorldKind::Dustmere:
+        case tx::WorldKind::Petalune: return nullptr;
+    }
+    return nullptr;
 }
 
 }  // namespace sim

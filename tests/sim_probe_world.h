@@ -25,7 +25,13 @@ inline constexpr tx::Rgba CARRIED{1.0f, 0.9f, 0.0f, 1.0f};    // the lift mesh: 
 inline constexpr float BAND = 6.0f;                           // DIPs above each edge
 inline constexpr float BALL_RADIUS = 12.0f;
 
+// The probe's own registry row: classes of its own, no settings, no file.
+inline constexpr tx::WorldRow PROBE_ROW = tx::world_row(tx::WorldKind::Verdel, "probe", "probe", "Probe", "", "Probe",
+                                                        "probe.hlsl", 0, {}, true, tx::HoverRule{});
+
 struct ProbeWorld {
+    static constexpr const tx::WorldRow& ROW = PROBE_ROW;
+
     struct Puff {
         float x = 0, y = 0, w = 0;
         double age = 0;
@@ -47,6 +53,7 @@ struct ProbeWorld {
     std::uint64_t steps = 0, relayouts = 0, scans = 0;
     std::vector<PointerCall> pointer_calls;
     std::vector<std::uint32_t> plays;
+    std::uint32_t actions = 0;
     float sample_x = 0, sample_y = 0;
     bool sample_seen = false;
     float ball_x = 0, ball_y = 0, ball_vy = 0;
@@ -93,6 +100,14 @@ struct ProbeWorld {
         held = false;
     }
     bool hit_test(float x, float y) const { return std::hypot(x - ball_x, y - ball_y) < BALL_RADIUS + 10.0f; }
+    static std::span<const tx::PlayInfo> play_table() {
+        static constexpr tx::PlayInfo PLAYS[] = {{1, true, tx::NEEDS_NOTHING}, {2, false, tx::NEEDS_ROOM}};
+        return PLAYS;
+    }
+    void world_action() { ++actions; }
+    tx::StatusNumbers status() const { return {steps, scans}; }
+    std::vector<std::uint8_t> save_world_file() const { return {}; }
+    bool load_world_file(std::span<const std::uint8_t>) { return false; }
     bool play(std::uint32_t n) {
         plays.push_back(n);
         if (n != 1) return false;
@@ -143,6 +158,5 @@ struct ProbeWorld {
 };
 
 static_assert(tx::WorldCore<ProbeWorld>);
-static_assert(tx::TakesPointerSample<ProbeWorld>);
 
 }  // namespace simtest

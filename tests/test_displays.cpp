@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "shell/displays.h"
+#include "worlds/verdel/row.h"
 
 using namespace tx;
 
@@ -76,7 +77,7 @@ TEST(Displays, FailedMonitorUsesUpItsIndex) {
     host.list = {monitor_at(0, 0, 1920, 1080, 1.0f, 11), monitor_at(1920, 0, 1920, 1080, 1.0f, 12),
                  monitor_at(-1280, 0, 1280, 1024, 1.0f, 13)};
     host.fails = {false, true, false};
-    const auto displays = create_monitor_displays(host, host.list, "/data", VERDEL_WORLD_FILE);
+    const auto displays = create_monitor_displays(host, host.list, "/data", verdel::ROW.world_file);
     ASSERT_EQ(displays.size(), 2u);
     EXPECT_EQ(displays[0].plan.seed, WORLD_SEED_BASE);
     EXPECT_EQ(displays[1].plan.seed, WORLD_SEED_BASE + 2);
@@ -87,7 +88,7 @@ TEST(Displays, FailedMonitorUsesUpItsIndex) {
     EXPECT_EQ(displays[1].scan_count, 0u);
 
     host.fails = {true, true, true};
-    EXPECT_TRUE(create_monitor_displays(host, host.list, "/data", VERDEL_WORLD_FILE).empty());
+    EXPECT_TRUE(create_monitor_displays(host, host.list, "/data", verdel::ROW.world_file).empty());
 }
 
 // Catches the world's size taken in pixels, or the ground measured from the screen origin
@@ -111,7 +112,7 @@ TEST(Displays, PlanSizesAndGroundInDips) {
         EXPECT_FLOAT_EQ(work_area_ground(c.monitor), c.ground);
         EXPECT_TRUE(plan.world_file.empty()) << "a world without a file rule keeps no file";
     }
-    EXPECT_NEAR(plan_display(cases[0].monitor, 0, "/", VERDEL_WORLD_FILE).width, 1706.67f, 0.01f);
+    EXPECT_NEAR(plan_display(cases[0].monitor, 0, "/", verdel::ROW.world_file).width, 1706.67f, 0.01f);
 }
 
 TEST(Displays, WorldFileNames) {

@@ -4,7 +4,7 @@
 
 #include "fake_desktop.h"
 #include "shell/hotkeys.h"
-#include "shell/verdel_hotkeys.h"
+#include "worlds/verdel/row.h"
 
 using namespace std::chrono_literals;
 using txtest::FakeInput;
@@ -142,13 +142,13 @@ TEST(Hotkeys, UnregisterEmptiesTheRegistry) {
 // the F keys and the quick-menu id start no play; the labels are the inverse map.
 TEST(Hotkeys, VerdelTable) {
     const int plays[] = {1, 2, 3, 4, 5, 6, 8, 9, 10, 7};
-    for (int id = 1; id <= 10; ++id) EXPECT_EQ(tx::play_for_hotkey(verdel::HOTKEYS, id), plays[id - 1]) << id;
-    for (int id : {0, 11, 15, 20, 21, -1}) EXPECT_FALSE(tx::play_for_hotkey(verdel::HOTKEYS, id)) << id;
+    for (int id = 1; id <= 10; ++id) EXPECT_EQ(tx::play_for_hotkey(tx::HotkeyTable{verdel::ROW.hotkey_plays}, id), plays[id - 1]) << id;
+    for (int id : {0, 11, 15, 20, 21, -1}) EXPECT_FALSE(tx::play_for_hotkey(tx::HotkeyTable{verdel::ROW.hotkey_plays}, id)) << id;
 
     struct Case { std::uint8_t play; const char* label; };
     const Case labels[] = {{1, "Ctrl+Alt+Shift+1"}, {6, "Ctrl+Alt+Shift+6"}, {7, "Ctrl+Alt+Shift+0"},
                            {8, "Ctrl+Alt+Shift+7"}, {10, "Ctrl+Alt+Shift+9"}, {11, ""}, {0, ""}, {200, ""}};
-    for (const Case& c : labels) EXPECT_EQ(tx::play_hotkey_label(verdel::HOTKEYS, c.play), c.label) << int(c.play);
+    for (const Case& c : labels) EXPECT_EQ(tx::play_hotkey_label(tx::HotkeyTable{verdel::ROW.hotkey_plays}, c.play), c.label) << int(c.play);
 }
 
 // Another world's table with F keys and holes: a world only adds its table.

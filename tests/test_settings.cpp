@@ -1,17 +1,20 @@
 #include <gtest/gtest.h>
 
-#include "shell/verdel_settings.h"
 #include "support/files.h"
+#include "support/settings_file.h"
 #include "test_helpers.h"
+#include "worlds/verdel/row.h"
 
-using verdel::Settings;
+using verdel::Setting;
 
 namespace {
 
-// What parse_settings makes of one file, seen through the field the case is about.
+tx::SettingValues parse(const char* text) { return tx::parse_settings_text(text, verdel::SETTINGS_KEYS); }
+
+// What parsing makes of one file, seen through the key the case is about.
 struct Case {
     const char* text;
-    std::uint8_t Settings::*field;
+    Setting key;
     int want;
 };
 
@@ -19,79 +22,89 @@ struct Case {
 
 TEST(Settings, ParseTable) {
     const Case cases[] = {
-        {"", &Settings::pet, 3},
-        {"pet=7", &Settings::pet, 3},
-        {"pet=+2", &Settings::pet, 2},
-        {"pet=-1", &Settings::pet, 1},
-        {"pet=", &Settings::pet, 1},
-        {"pet=x", &Settings::pet, 1},
-        {"pet=256", &Settings::pet, 1},
-        {"pet=+", &Settings::pet, 1},
-        {"pet=0002", &Settings::pet, 2},
-        {"weather=9", &Settings::weather, 2},
-        {"time=99", &Settings::time, 4},
-        {"time=+", &Settings::time, 0},
-        {"focus=1\nfocus=0", &Settings::focus, 0},
-        {"focus=true", &Settings::focus, 0},
-        {"focus=01", &Settings::focus, 0},
-        {"react=1 ", &Settings::react, 0},
-        {"paused=1", &Settings::paused, 1},
-        {" speed=fast", &Settings::speed, 0},
-        {"Speed=fast", &Settings::speed, 0},
-        {"speed=fast\r\n", &Settings::speed, 1},
-        {"speed=fast\r", &Settings::speed, 1},  // the last line's CR goes too
-        {"speed=demo", &Settings::speed, 2},
-        {"speed=Fast", &Settings::speed, 0},
-        {"speed=", &Settings::speed, 0},
-        {"focus\nfocus=0", &Settings::focus, 0},  // a line without "=" is skipped
-        {"wildlife=0\nnonsense=1\n\n", &Settings::wildlife, 0},
+        {"", Setting::Pet, 3},
+        {"pet=7", Setting::Pet, 3},
+        {"pet=+2", Setting::Pet, 2},
+        {"pet=-1", Setting::Pet, 1},
+        {"pet=", Setting::Pet, 1},
+        {"pet=x", Setting::Pet, 1},
+        {"pet=256", Setting::Pet, 1},
+        {"pet=+", Setting::Pet, 1},
+        {"pet=0002", Setting::Pet, 2},
+        {"weather=9", Setting::Weather, 2},
+        {"time=99", Setting::Time, 4},
+        {"time=+", Setting::Time, 0},
+        {"focus=1\nfocus=0", Setting::Focus, 0},
+        {"focus=true", Setting::Focus, 0},
+        {"focus=01", Setting::Focus, 0},
+        {"react=1 ", Setting::React, 0},
+        {"paused=1", Setting::Paused, 1},
+        {" speed=fast", Setting::Speed, 0},
+        {"Speed=fast", Setting::Speed, 0},
+        {"speed=fast\r\n", Setting::Speed, 1},
+        {"speed=fast\r", Setting::Speed, 1},  // the last line's CR goes too
+        {"speed=demo", Setting::Speed, 2},
+        {"speed=Fast", Setting::Speed, 0},
+        {"speed=", Setting::Speed, 0},
+        {"focus\nfocus=0", Setting::Focus, 0},  // a line without "=" is skipped
+        {"wildlife=0\nnonsense=1\n\n", Setting::Wildlife, 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(verdel::parse_settings(c.text).*(c.field), c.want) << '"' << c.text << '"';
+    for (const auto& c : cases) EXPECT_EQ(parse(c.text)[c.key], c.want) << '"' << c.text << '"';
 }
 
 TEST(Settings, KeyIsBeforeTheFirstEquals) {
     // "a=b=c" has the key a: with a real key, the value keeps its own "=".
-    EXPECT_EQ(verdel::parse_settings("pet=2=3").pet, 1);
-    EXPECT_EQ(verdel::parse_settings("pet==2").pet, 1);
+    EXPECT_EQ(parse("pet=2=3")[Setting::Pet], 1);
+    EXPECT_EQ(parse("pet==2")[Setting::Pet], 1);
 }
 
 TEST(Settings, WritesTheTenKeysInOrder) {
-    EXPECT_EQ(verdel::compose_settings(Settings{}),
+    const tx::SettingValues defaults = tx::default_settings(verdel::SETTINGS_KEYS);
+    EXPECT_EQ(tx::compose_settings_text(defaults, verdel::SETTINGS_KEYS),
               "speed=natural\nfocus=1\npaused=0\npet=3\nwildlife=1\nweather=0\nevents=1\ntime=0\nreact=1\nautoplay=1\n");
-    Settings s;
-    s.speed = 2, s.pet = 0, s.time = 4, s.autoplay = 0;
-    const std::string text = verdel::compose_settings(s);
+    tx::SettingValues s = defaults;
+    s[Setting::Speed] = 2, s[Setting::Pet] = 0, s[Setting::Time] = 4, s[Setting::Autoplay] = 0;
+    const std::string text = tx::compose_settings_text(s, verdel::SETTINGS_KEYS);
     EXPECT_NE(text.find("speed=demo\n"), std::string::npos);
     EXPECT_NE(text.find("autoplay=0\n"), std::string::npos);
     // Round trip over every key of the table.
-    const Settings back = verdel::parse_settings(text);
-    for (const auto& k : verdel::SETTINGS_KEYS) EXPECT_EQ(back.*(k.field), s.*(k.field)) << k.key;
+    EXPECT_EQ(parse(text.c_str()), s);
+}
+
+// Each key has a slot of its own inside the record, so no two keys overwrite each other.
+TEST(Settings, EveryWorldsKeysHaveTheirOwnSlots) {
+    for (const tx::SettingKey& a : verdel::SETTINGS_KEYS) {
+        EXPECT_LT(a.slot, tx::MAX_SETTINGS) << a.key;
+        for (const tx::SettingKey& b : verdel::SETTINGS_KEYS)
+            if (&a != &b) EXPECT_NE(a.slot, b.slot) << a.key << " and " << b.key;
+    }
 }
 
 TEST(Settings, FileInTheWorldFolderReplacedWhole) {
     txtest::TempFolder temp;
     txtest::ScopedEnv appdata("APPDATA", temp.path().string());
-    EXPECT_EQ(verdel::settings_path(), temp.path() / "Verdel" / "settings.txt");
+    const auto path = tx::settings_file_path(verdel::ROW.folder);
+    EXPECT_EQ(path, temp.path() / "Verdel" / "settings.txt");
     // No file: defaults.
-    EXPECT_EQ(verdel::load_settings().pet, 3);
+    EXPECT_EQ(tx::load_settings(verdel::SETTINGS_KEYS, verdel::ROW.folder)[Setting::Pet], 3);
 
     std::filesystem::create_directories(temp.path() / "Verdel");
-    ASSERT_TRUE(tx::write_file_atomic(verdel::settings_path(), "unknown=1\npet=2\n"));
-    Settings s = verdel::load_settings();
-    EXPECT_EQ(s.pet, 2);
-    s.weather = 1;
-    verdel::save_settings(s);
-    EXPECT_EQ(tx::read_file(verdel::settings_path()), verdel::compose_settings(s));
+    ASSERT_TRUE(tx::write_file_atomic(path, "unknown=1\npet=2\n"));
+    tx::SettingValues s = tx::load_settings(verdel::SETTINGS_KEYS, verdel::ROW.folder);
+    EXPECT_EQ(s[Setting::Pet], 2);
+    s[Setting::Weather] = 1;
+    tx::save_settings(s, verdel::SETTINGS_KEYS, verdel::ROW.folder);
+    EXPECT_EQ(tx::read_file(path), tx::compose_settings_text(s, verdel::SETTINGS_KEYS));
     EXPECT_FALSE(std::filesystem::exists(temp.path() / "Verdel" / "settings.txt.tmp"));
 
     // Bytes that are not UTF-8 count as no file at all.
-    ASSERT_TRUE(tx::write_file_atomic(verdel::settings_path(), "pet=0\n\xff\xfe"));
-    EXPECT_EQ(verdel::load_settings().pet, 3);
+    ASSERT_TRUE(tx::write_file_atomic(path, "pet=0\n\xff\xfe"));
+    EXPECT_EQ(tx::load_settings(verdel::SETTINGS_KEYS, verdel::ROW.folder)[Setting::Pet], 3);
 }
 
 TEST(Settings, WithoutAppdataTheTemporaryFolderServes) {
     txtest::ScopedEnv appdata("APPDATA", std::nullopt);
-    EXPECT_EQ(verdel::settings_path(), std::filesystem::temp_directory_path() / "Verdel" / "settings.txt");
+    EXPECT_EQ(tx::settings_file_path(verdel::ROW.folder), std::filesystem::temp_directory_path() / "Verdel" / "settings.txt");
 }
 
 // An interrupted save must leave the old file whole: a failing write (the folder is a file

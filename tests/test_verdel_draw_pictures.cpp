@@ -110,7 +110,7 @@ void record(Run run) {
     sim::Scenario scenario = simtest::parse(run.scenario);
     sim::RunnerOptions demo;
     demo.speed = 400.0f;  // so that the lawn grows, flowers and fruits within the run
-    sim::Simulation<World> s(scenario, run.hour, sim::world_runner_options("verdel", demo));
+    sim::Simulation<World> s(scenario, run.hour, demo);
     ASSERT_EQ(s.runner.size(), 1u);
     World& w = s.runner.world(0);
     w.pet = 3;

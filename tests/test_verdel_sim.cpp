@@ -107,7 +107,7 @@ TEST(VerdelSim, BusyDesktopForMinutes) {
     sim::Scenario scenario = simtest::parse(BUSY_DESKTOP);
     sim::RunnerOptions options;
     options.speed = 400.0f;  // the demo pace, so that the lawn grows, flowers and fruits
-    sim::Simulation<World> s(scenario, 16.0f, sim::world_runner_options("verdel", options));
+    sim::Simulation<World> s(scenario, 16.0f, options);
     ASSERT_EQ(s.runner.size(), 1u);
     World& w = s.runner.world(0);
     w.pet = 3;

@@ -278,7 +278,13 @@ TEST(VerdelWorld, InputsAndPointerSample) {
     in.on_mains = 0;
     in.mic_active = 1;
     in.autoplay = 0;
+    in.settings[verdel::Setting::Pet] = 2;
+    in.settings[verdel::Setting::Weather] = 1;
+    in.settings[verdel::Setting::Paused] = 1;  // the shell's own; the world has no such field
     w.set_inputs(in);
+    EXPECT_EQ(w.pet, 2);
+    EXPECT_EQ(w.weather, 1);
+    EXPECT_EQ(w.focus, 0) << "every setting byte the world takes comes from the inputs";
     EXPECT_EQ(w.hour, 23.0f);
     EXPECT_EQ(w.speed, 20.0f);
     EXPECT_EQ(w.battery, 0.5f);

@@ -1,25 +1,56 @@
-// How the shell (and the desktop simulator, which stands in for it) meets a world core. Every
-// world's World offers the same operations; the shell is written once against this concept
-// and instantiated per world, so no world core inherits from anything.
+// The world contract: how the shell (and the desktop simulator, which stands in for it) meets
+// a world core. Every world's World offers the same members; the shell is written once
+// against the WorldCore concept and instantiated per world, so no world core inherits from
+// anything. Positions are DIPs of the monitor, y down; window lists are topmost first; times
+// are seconds.
+//
+// A world provides, as members of its World:
+// - `ROW`: its registry row (base/world_registry.h), a static constant.
+// - `create(width, height, seed)`: the world of one monitor; cannot fail.
+// - `set_windows(list)`, `window_closed(id)`, `set_ground(y)`, `relayout()`: the desktop's
+//   geometry, in that order each scan (set_ground only when the ground line moved).
+// - `set_inputs(FrameInputs)`: the PC signals, the clock's hour and month, and the world's
+//   setting bytes, with each window scan.
+// - `set_pointer_sample(x, y, on_monitor)`: the free cursor with each window scan (while
+//   something is held only when the row's hover rule says so); the world smooths its velocity
+//   by that rule against its own clock. on_monitor false: the cursor is on another monitor.
+// - `pointer_down`, `pointer_move`, `pointer_up`: the pressed pointer from the hook.
+// - `hit_test(x, y)`: whether a press there would take something (the overlay then takes the
+//   click); `holding()`: something is held now.
+// - `play(id)`: starts a play of its table; false when it refuses (the shell beeps). An id
+//   outside the table does nothing and is not refused.
+// - `play_table()`: its plays (static).
+// - `world_action()`: the world's own menu command (verdel mows, fernith starts a new era).
+// - `status()`: the numbers of its tray status line, for the shell to combine over monitors.
+// - `save_world_file()`, `load_world_file(bytes)`: its per-monitor file when its row keeps
+//   one (an empty record and false otherwise); load leaves the world unchanged on false.
+// - `step(dt)`: one frame; the world clamps dt to [0, 0.1].
+// - `build_mesh()`: the frame's triangles, in the world's own storage reused each frame;
+//   `lift_mesh_view()`: what is carried this frame, drawn above the windows.
 #pragma once
 
+#include <array>
 #include <concepts>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "base/mesh.h"
+#include "base/settings_schema.h"
+#include "base/world_registry.h"
 #include "base/world_types.h"
 
 namespace tx {
 
-// The PC signals and shell values written into a world with each window scan. Each world
-// takes the fields it uses and ignores the rest; the world's own setting bytes are applied by
-// its shell table, not through this record.
+// What the shell writes into a world with each window scan. Each world takes the fields it
+// uses and ignores the rest.
 struct FrameInputs {
     float hour = 12.0f;         // hour of day with fraction, 0..24
+    std::uint8_t month = 1;     // of the local date, 1..12
     float idle_secs = 0.0f;     // seconds since the user's last input
     float speed = 1.0f;         // pace factor of the speed setting
     float power_factor = 1.0f;  // 0.5 while the PC saves power, else 1
+    SettingValues settings;     // the world's setting bytes, in its own slots
     float battery = -1.0f;      // 0..1; -1 when there is no battery or it is not known
     std::uint8_t on_mains = 1;
     float sound_level = 0.0f;   // peak level of the default output, 0..1
@@ -28,33 +59,51 @@ struct FrameInputs {
     float cpu_load = -1.0f;     // processor load 0..1; -1 when not known
 };
 
-// The operations every World offers (World::new is spelt `create`, `new` being taken).
-// Positions are DIPs of the monitor; window lists are topmost first.
+// The numbers a world reports for its tray status line; their meaning and how the shell
+// combines them over monitors (sum or largest) are the world's shell data.
+inline constexpr std::size_t MAX_STATUS_NUMBERS = 8;
+using StatusNumbers = std::array<std::uint64_t, MAX_STATUS_NUMBERS>;
+
+// What a play needs to do anything useful (bits); auto-play picks only plays whose needs hold.
+enum PlayNeed : std::uint8_t {
+    NEEDS_NOTHING = 0,
+    NEEDS_CREATURE = 1,       // at least one creature lives (a pet, a dinosaur)
+    NEEDS_TWO_CREATURES = 2,  // two of them
+    NEEDS_NIGHT = 4,          // it shows only at night
+    NEEDS_ROOM = 8,           // it looks for a place on the desktop and refuses without one
+};
+
+struct PlayInfo {
+    std::uint8_t id = 0;        // the number World::play takes
+    bool autoplay = false;      // auto-play may start it
+    std::uint8_t needs = NEEDS_NOTHING;
+};
+
 template <class W>
-concept WorldCore = requires(W w, const W cw, std::span<const WindowRect> windows, const FrameInputs& in) {
+concept WorldCore = requires(W w, const W cw, std::span<const WindowRect> windows, const FrameInputs& in,
+                             std::span<const std::uint8_t> bytes) {
+    { W::ROW } -> std::convertible_to<const WorldRow&>;
     { W::create(1.0f, 1.0f, std::uint64_t{0}) } -> std::same_as<W>;
     w.set_windows(windows);
     w.window_closed(std::uint64_t{0});
-    w.set_ground(1.0f);  // clamps, moves the ground surface and relays out
+    w.set_ground(1.0f);
     w.relayout();
     w.set_inputs(in);
+    w.set_pointer_sample(1.0f, 1.0f, true);
     w.pointer_down(1.0f, 1.0f);
     w.pointer_move(1.0f, 1.0f);
     w.pointer_up(1.0f, 1.0f);
     { cw.hit_test(1.0f, 1.0f) } -> std::same_as<bool>;
+    { cw.holding() } -> std::same_as<bool>;
     { w.play(1u) } -> std::same_as<bool>;
-    w.step(0.016f);  // frame seconds; the world clamps them to [0, 0.1]
-    { w.build_mesh() } -> std::same_as<const Mesh&>;  // the world's own storage, reused each frame
-    { cw.lift_mesh_view() } -> std::same_as<const Mesh&>;  // what is carried this frame
-    { cw.holding() } -> std::same_as<bool>;                // something is held by the pointer
+    { W::play_table() } -> std::same_as<std::span<const PlayInfo>>;
+    w.world_action();
+    { cw.status() } -> std::same_as<StatusNumbers>;
+    { cw.save_world_file() } -> std::same_as<std::vector<std::uint8_t>>;
+    { w.load_world_file(bytes) } -> std::same_as<bool>;
+    w.step(0.016f);
+    { w.build_mesh() } -> std::same_as<const Mesh&>;
+    { cw.lift_mesh_view() } -> std::same_as<const Mesh&>;
 };
-
-// The cursor's sample at each window scan while nothing is held, so that a world sees the
-// pointer whether or not a button is down. The world keeps the sample and smooths its
-// velocity by its own rule against its own clock; on_monitor false means the cursor is on
-// another monitor (the point is then outside the world and the sample is to be dropped).
-// A world without this operation simply does not see the unpressed cursor.
-template <class W>
-concept TakesPointerSample = requires(W w) { w.set_pointer_sample(1.0f, 1.0f, true); };
 
 }  // namespace tx

@@ -6,6 +6,8 @@
 #include <span>
 #include <string_view>
 
+#include "base/world_registry.h"
+
 namespace tx {
 
 struct WorldEntry {
@@ -16,8 +18,6 @@ struct WorldEntry {
     std::string_view tray_class;   // class of the world's tray window
     std::uint32_t accent = 0;      // COLORREF: red | green << 8 | blue << 16
 };
-
-constexpr std::uint32_t rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b) { return r | g << 8 | b << 16; }
 
 inline constexpr WorldEntry WORLDS[] = {
     {"verdel", "verdel", "Verdel", "Grass, flowers and a pet that lives on your desktop.", "VerdelTray", rgb(123, 214, 107)},

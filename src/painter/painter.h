@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <span>
 
+#include "base/world_registry.h"
+
 namespace tx {
 
-// The painter's scene numbers; every value of 5 or more paints petalune.
-enum class Scene : std::uint8_t { Verdel = 0, Cindral = 1, Fernith = 2, Snowleaf = 3, Dustmere = 4, Petalune = 5 };
 
 // Paints `scene` at `hour` (wrapped into a day: 24 is 0, -1 is 23) into pixels: width x height
 // RGBA pixels, four bytes each, rows top-down, alpha 255. `level` is the snowleaf season, 0

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/mesh.h"
+#include "base/world_registry.h"
 #include "platform/monitor.h"
 #include "platform/overlay.h"
 
@@ -19,15 +20,6 @@ namespace tx {
 
 // The seed of a monitor's world is this plus the monitor's position in the enumeration.
 inline constexpr std::uint64_t WORLD_SEED_BASE = 0x5EED0000;
-
-// Where a world keeps its per-monitor file: <data root>/<folder>/<pattern with the monitor's
-// index in place of "{}">. An empty pattern: the world keeps no file.
-struct WorldFileRule {
-    std::string_view folder;   // "Verdel"
-    std::string_view pattern;  // "garden-{}.bin"
-};
-
-inline constexpr WorldFileRule VERDEL_WORLD_FILE{"Verdel", "garden-{}.bin"};
 
 // What a new world on one monitor is made from.
 struct DisplayPlan {

@@ -18,6 +18,51 @@ std::optional<std::uint8_t> parse_setting_number(std::string_view value) {
     return static_cast<std::uint8_t>(n);
 }
 
+SettingValues default_settings(std::span<const SettingKey> keys) {
+    SettingValues values;
+    for (const SettingKey& k : keys)
+        if (k.slot < MAX_SETTINGS) values.bytes[k.slot] = k.initial;
+    return values;
+}
+
+std::uint8_t parse_setting_value(const SettingKey& k, std::string_view value) {
+    switch (k.kind) {
+        case SettingKind::Flag: return value == "1" ? 1 : 0;
+        case SettingKind::Number: {
+            const auto n = parse_setting_number(value);
+            if (!n) return k.fallback;
+            return *n < k.max ? *n : k.max;
+        }
+        case SettingKind::Word:
+            for (std::size_t i = 0; i < k.words.size(); ++i)
+                if (k.words[i] == value) return static_cast<std::uint8_t>(i);
+            return k.fallback;
+    }
+    return k.fallback;
+}
+
+SettingValues parse_settings_text(std::string_view text, std::span<const SettingKey> keys) {
+    SettingValues values = default_settings(keys);
+    for_each_setting_line(text, [&](std::string_view key, std::string_view value) {
+        for (const SettingKey& k : keys)
+            if (k.key == key && k.slot < MAX_SETTINGS) values.bytes[k.slot] = parse_setting_value(k, value);
+    });
+    return values;
+}
+
+std::string compose_settings_text(const SettingValues& values, std::span<const SettingKey> keys) {
+    std::string out;
+    for (const SettingKey& k : keys) {
+        const std::uint8_t v = k.slot < MAX_SETTINGS ? values.bytes[k.slot] : 0;
+        out += k.key;
+        out += '=';
+        if (k.kind == SettingKind::Word && v < k.words.size()) out += k.words[v];
+        else out += std::to_string(v);
+        out += '\n';
+    }
+    return out;
+}
+
 std::filesystem::path settings_file_path(std::string_view folder) {
     return appdata_or_temp() / std::filesystem::path(std::u8string(folder.begin(), folder.end())) / "settings.txt";
 }
@@ -30,6 +75,15 @@ std::optional<std::string> read_settings_text(const std::filesystem::path& path)
 
 void write_settings_text(const std::filesystem::path& path, std::string_view text) {
     write_file_atomic(path, text);
+}
+
+SettingValues load_settings(std::span<const SettingKey> keys, std::string_view folder) {
+    if (auto text = read_settings_text(settings_file_path(folder))) return parse_settings_text(*text, keys);
+    return default_settings(keys);
+}
+
+void save_settings(const SettingValues& values, std::span<const SettingKey> keys, std::string_view folder) {
+    write_settings_text(settings_file_path(folder), compose_settings_text(values, keys));
 }
 
 }  // namespace tx

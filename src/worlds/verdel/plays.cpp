@@ -119,6 +119,17 @@ std::optional<SidePoint> free_side(const World& world, const Surface& s) {
 
 }  // namespace
 
+std::span<const tx::PlayInfo> World::play_table() {
+    // In the order auto-play lists its candidates: which draw starts which play follows it.
+    static constexpr tx::PlayInfo PLAYS[] = {
+        {3, true, tx::NEEDS_NOTHING},  {5, true, tx::NEEDS_NOTHING},        {6, true, tx::NEEDS_NOTHING},
+        {9, true, tx::NEEDS_NOTHING},  {1, true, tx::NEEDS_CREATURE},       {2, true, tx::NEEDS_CREATURE},
+        {4, true, tx::NEEDS_CREATURE}, {8, true, tx::NEEDS_TWO_CREATURES},  {10, true, tx::NEEDS_NIGHT},
+        {7, false, tx::NEEDS_NOTHING}, {11, false, tx::NEEDS_TWO_CREATURES | tx::NEEDS_ROOM},
+    };
+    return PLAYS;
+}
+
 bool World::play(std::uint32_t id) {
     switch (id) {
         case 1: drop_treat(*this); return true;

@@ -55,6 +55,11 @@ float night_level(float hour) {
 }
 
 void World::set_inputs(const tx::FrameInputs& in) {
+    focus = in.settings[Setting::Focus];
+    pet = in.settings[Setting::Pet];
+    wildlife = in.settings[Setting::Wildlife];
+    weather = in.settings[Setting::Weather];
+    events = in.settings[Setting::Events];
     hour = in.hour;
     idle_secs = in.idle_secs;
     speed = in.speed;
@@ -64,6 +69,20 @@ void World::set_inputs(const tx::FrameInputs& in) {
     sound_level = in.sound_level;
     mic_active = in.mic_active;
     autoplay = in.autoplay;
+}
+
+tx::StatusNumbers World::status() const {
+    tx::StatusNumbers n{};
+    for (const Surface& s : surfaces) {
+        n[static_cast<std::size_t>(Status::Blades)] += s.blades.size();
+        for (const Blade& b : s.blades) n[static_cast<std::size_t>(Status::Flowers)] += b.flower != 0 ? 1 : 0;
+    }
+    n[static_cast<std::size_t>(Status::Catches)] = catches;
+    n[static_cast<std::size_t>(Status::Fetches)] = fetches;
+    n[static_cast<std::size_t>(Status::BubblesPopped)] = bubbles_popped;
+    n[static_cast<std::size_t>(Status::Scuffles)] = scuffles;
+    n[static_cast<std::size_t>(Status::Streak)] = streak;
+    return n;
 }
 
 void World::set_pointer_sample(float x, float y, bool on_monitor) {

@@ -19,6 +19,7 @@
 #include "base/world_types.h"
 #include "worlds/verdel/ball.h"
 #include "worlds/verdel/pets.h"
+#include "worlds/verdel/row.h"
 
 namespace verdel {
 
@@ -200,6 +201,8 @@ struct PointerSample {
 };
 
 struct World {
+    static constexpr const tx::WorldRow& ROW = verdel::ROW;
+
     std::optional<Ball> ball;
     std::optional<Treat> treat;
     std::vector<Surface> surfaces;     // the ground (id 0) first, then windows seen and not removed
@@ -362,6 +365,13 @@ struct World {
     // Replaces the surfaces and kept counters with the record's; false and no change when the
     // bytes are not one whole, valid record.
     bool load_garden(std::span<const std::uint8_t> bytes);
+
+    // --- the rest of the world contract (base/world_api.h) -----------------------------------
+    static std::span<const tx::PlayInfo> play_table();
+    void world_action() { mow(); }
+    tx::StatusNumbers status() const;
+    std::vector<std::uint8_t> save_world_file() const { return save_garden(); }
+    bool load_world_file(std::span<const std::uint8_t> bytes) { return load_garden(bytes); }
 };
 
 static_assert(tx::WorldCore<World>);

@@ -1,0 +1,46 @@
+// The table of the six worlds' rows, in WorldKind order, and the lookups every part of the
+// program uses to go from an id to a world.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "base/world_registry.h"
+#include "worlds/cindral/row.h"
+#include "worlds/dustmere/row.h"
+#include "worlds/fernith/row.h"
+#include "worlds/petalune/row.h"
+#include "worlds/snowleaf/row.h"
+#include "worlds/verdel/row.h"
+
+namespace tx {
+
+inline constexpr std::array<WorldRow, WORLD_COUNT> WORLD_ROWS = {
+    verdel::ROW, cindral::ROW, fernith::ROW, snowleaf::ROW, dustmere::ROW, petalune::ROW,
+};
+
+constexpr bool rows_in_kind_order() {
+    for (std::size_t i = 0; i < WORLD_ROWS.size(); ++i)
+        if (world_index(WORLD_ROWS[i].kind) != i) return false;
+    return true;
+}
+static_assert(rows_in_kind_order(), "WORLD_ROWS[i] is the row of WorldKind i");
+
+inline constexpr const WorldRow& world_row(WorldKind kind) { return WORLD_ROWS[world_index(kind)]; }
+
+// The world whose id is exactly `id` (the command line's rule: no second id, no other case).
+constexpr std::optional<WorldKind> world_by_id(std::string_view id) {
+    for (const WorldRow& row : WORLD_ROWS)
+        if (row.id == id) return row.kind;
+    return std::nullopt;
+}
+
+// The world whose id or second id is `id` (the launcher's and the simulator's rule).
+constexpr std::optional<WorldKind> world_by_any_id(std::string_view id) {
+    for (const WorldRow& row : WORLD_ROWS)
+        if (row.id == id || row.alt_id == id) return row.kind;
+    return std::nullopt;
+}
+
+}  // namespace tx

@@ -1,0 +1,60 @@
+// The verdel world's registry row and its shell data: the settings keys and the play hotkeys.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "base/world_registry.h"
+
+namespace verdel {
+
+// The setting slots, in the order the file is written.
+enum class Setting : std::uint8_t {
+    Speed = 0,     // 0 natural, 1 fast, 2 demo (speed factor 1, 20 or 400)
+    Focus = 1,     // grow only while the user works
+    Paused = 2,    // overlays cleared, worlds not stepped
+    Pet = 3,       // 0 none, 1 dog, 2 cat, 3 dog and cat
+    Wildlife = 4,  // bugs and birds
+    Weather = 5,   // 0 automatic, 1 rain, 2 always clear
+    Events = 6,    // surprise events
+    Time = 7,      // 0 day, 1 follow the clock, 2 night, 3 dawn, 4 dusk
+    React = 8,     // sound, microphone and battery feed the world
+    Autoplay = 9,  // random activities
+};
+
+// The numbers of the tray's status line, as World::status reports them: the blades and
+// flowers on all surfaces, then the game counters; the streak is the largest over the
+// monitors, the others are summed.
+enum class Status : std::uint8_t { Blades, Flowers, Catches, Fetches, BubblesPopped, Scuffles, Streak };
+
+inline constexpr std::string_view SPEED_WORDS[] = {"natural", "fast", "demo"};
+
+inline constexpr tx::SettingKey SETTINGS_KEYS[] = {
+    tx::setting_key("speed", tx::SettingKind::Word, Setting::Speed, 0, 2, 0, SPEED_WORDS),
+    tx::setting_key("focus", tx::SettingKind::Flag, Setting::Focus, 1, 1, 0),
+    tx::setting_key("paused", tx::SettingKind::Flag, Setting::Paused, 0, 1, 0),
+    tx::setting_key("pet", tx::SettingKind::Number, Setting::Pet, 3, 3, 1),
+    tx::setting_key("wildlife", tx::SettingKind::Flag, Setting::Wildlife, 1, 1, 0),
+    tx::setting_key("weather", tx::SettingKind::Number, Setting::Weather, 0, 2, 0),
+    tx::setting_key("events", tx::SettingKind::Flag, Setting::Events, 1, 1, 0),
+    tx::setting_key("time", tx::SettingKind::Number, Setting::Time, 0, 4, 0),
+    tx::setting_key("react", tx::SettingKind::Flag, Setting::React, 1, 1, 0),
+    tx::setting_key("autoplay", tx::SettingKind::Flag, Setting::Autoplay, 1, 1, 0),
+};
+
+// Ctrl+Alt+Shift+1..0 start plays 1 to 6, "Dog chases cat" (8), "Party!" (9), "Fireworks"
+// (10) and "Surprise me!" (7); the F keys start nothing.
+inline constexpr std::uint8_t HOTKEY_PLAYS[] = {1, 2, 3, 4, 5, 6, 8, 9, 10, 7};
+
+inline constexpr tx::WorldRow ROW = [] {
+    tx::WorldRow row = tx::world_row(tx::WorldKind::Verdel, "verdel", "verdel", "Verdel",
+                                     "Grass, flowers and a pet that lives on your desktop.", "Verdel", "grass.hlsl",
+                                     tx::rgb(123, 214, 107), {"Verdel", "garden-{}.bin"}, false,
+                                     tx::HoverRule{0.6f, 1.0 / 120.0, false});
+    row.settings = SETTINGS_KEYS;
+    row.hotkey_plays = HOTKEY_PLAYS;
+    return row;
+}();
+
+}  // namespace verdel
