@@ -75,8 +75,9 @@ TEST(Settings, WritesTheTenKeysInOrder) {
 TEST(Settings, EveryWorldsKeysHaveTheirOwnSlots) {
     for (const tx::SettingKey& a : verdel::SETTINGS_KEYS) {
         EXPECT_LT(a.slot, tx::MAX_SETTINGS) << a.key;
-        for (const tx::SettingKey& b : verdel::SETTINGS_KEYS)
+        for (const tx::SettingKey& b : verdel::SETTINGS_KEYS) {
             if (&a != &b) EXPECT_NE(a.slot, b.slot) << a.key << " and " << b.key;
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "base/math.h"
 #include "base/mesh.h"
 #include "launcher/worlds.h"
 #include "sim/raster.h"
@@ -12,7 +13,8 @@
 namespace assets {
 namespace {
 
-constexpr float PI = 3.14159265f;
+using tx::PI;
+
 constexpr float INK = 0.022f;  // outline width in units of the icon's size
 
 tx::Rgba opaque(float r, float g, float b) { return {r, g, b, 1.0f}; }

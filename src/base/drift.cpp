@@ -3,24 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/colour.h"
 #include "base/math.h"
 
 namespace tx {
 namespace {
 
-constexpr float TWO_PI = 6.2831855f;
-constexpr float PI = 3.1415927f;
 // Below this alpha a shape shows nothing and is not appended (the flame excepted).
 constexpr float INVISIBLE = 0.004f;
 
-struct Rgb {
-    float r = 0.0f, g = 0.0f, b = 0.0f;
-};
-
-Rgba premultiplied(Rgb c, float a) { return Rgba{c.r * a, c.g * a, c.b * a, a}; }
-
 // A soft, flattened halo: the centre carries 0.3 of the alpha, the rim is transparent.
-void drift_glow(Mesh& m, float x, float y, float radius, Rgb c, float a) {
+void drift_glow(Mesh& m, float x, float y, float radius, Colour c, float a) {
     if (a <= INVISIBLE) return;
     const Rgba centre{c.r * a, c.g * a, c.b * a, 0.3f * a};
     const Rgba clear{};
@@ -32,9 +25,9 @@ void drift_glow(Mesh& m, float x, float y, float radius, Rgb c, float a) {
     }
 }
 
-void drift_stroke(Mesh& m, float x0, float y0, float x1, float y1, float width, Rgb c, float a) {
+void drift_stroke(Mesh& m, float x0, float y0, float x1, float y1, float width, Colour c, float a) {
     if (a <= INVISIBLE) return;
-    const Rgba k = premultiplied(c, std::min(a, 1.0f));
+    const Rgba k = premul(c, std::min(a, 1.0f));
     const float dx = x1 - x0, dy = y1 - y0;
     const float len = std::max(std::sqrt(dx * dx + dy * dy), 0.001f);
     const float ox = -dy / len * width * 0.5f, oy = dx / len * width * 0.5f;
@@ -47,8 +40,8 @@ void drift_stroke(Mesh& m, float x0, float y0, float x1, float y1, float width, 
 }
 
 // A flame standing on (x, y): five triangles fanned around an inner point over its outline.
-void drift_shape(Mesh& m, float x, float y, float w, float h, float lean, Rgb c, float a) {
-    const Rgba k = premultiplied(c, clamp01(a));
+void drift_shape(Mesh& m, float x, float y, float w, float h, float lean, Colour c, float a) {
+    const Rgba k = premul(c, clamp01(a));
     const float cx = x + 0.2f * lean, cy = y - 0.3f * h;
     const float px[5] = {x - w, x - 0.8f * w + 0.3f * lean, x + lean, x + 0.8f * w + 0.3f * lean, x + w};
     const float py[5] = {y, y - 0.4f * h, y - h, y - 0.4f * h, y};
@@ -60,9 +53,9 @@ void drift_shape(Mesh& m, float x, float y, float w, float h, float lean, Rgb c,
     }
 }
 
-void drift_ellipse(Mesh& m, float x, float y, float rx, float ry, float angle, Rgb c, float a, int n) {
+void drift_ellipse(Mesh& m, float x, float y, float rx, float ry, float angle, Colour c, float a, int n) {
     if (a <= INVISIBLE) return;
-    push_ellipse(m, 0.0f, x, y, rx, ry, angle, premultiplied(c, std::min(a, 1.0f)), n);
+    push_ellipse(m, 0.0f, x, y, rx, ry, angle, premul(c, std::min(a, 1.0f)), n);
 }
 
 // The rates times the clock that recur in every ornament, reduced once per call.
@@ -163,7 +156,7 @@ void blown(Mesh& m, const Clock& c, const OrnamentHash& H, const LedgeSpan& s, f
     const float y = s.y - 1.2f - H(3) * lift - std::fabs(std::sin(20.0f * H(2) + c.angle(3.0))) * bounce;
     const float size = snow ? 2.2f + 2.6f * H(4) : 3.0f + 4.5f * H(4);
     const float h5 = H(5);
-    const Rgb colour = snow ? Rgb{1.0f, 1.0f, 1.0f} : Rgb{0.8f + 0.06f * h5, 0.62f + 0.05f * h5, 0.38f};
+    const Colour colour = snow ? Colour{1.0f, 1.0f, 1.0f} : Colour{0.8f + 0.06f * h5, 0.62f + 0.05f * h5, 0.38f};
     drift_ellipse(m, x, y, (0.6f + 0.6f * presence) * size, snow ? 1.0f : 0.9f, 0.0f, colour,
                   (snow ? 0.9f : 0.85f) * a, 8);
     if (H(6) > 0.5f) drift_ellipse(m, x - 1.4f * size, y + 0.6f, 0.9f, 0.9f, 0.0f, colour, 0.75f * a, 6);
@@ -178,16 +171,16 @@ double gust_travel(float phase, double t) {
 
 void leaf(Mesh& m, const Clock& c, const OrnamentHash& H, const LedgeSpan& s, float x, float f, float gust,
           double travel) {
-    static constexpr Rgb COLOURS[4] = {
+    static constexpr Colour COLOURS[4] = {
         {0.86f, 0.42f, 0.12f}, {0.76f, 0.22f, 0.12f}, {0.93f, 0.68f, 0.18f}, {0.62f, 0.33f, 0.12f}};
-    const Rgb col = COLOURS[std::clamp(static_cast<int>(3.999f * H(6)), 0, 3)];
+    const Colour col = COLOURS[std::min(std::max(static_cast<int>(3.999f * H(6)), 0), 3)];
     // The spin follows the gust the same way (travel without the 0.4 of the calm drift).
     const float theta = TWO_PI * H(5) + clock_angle((2.0 + 4.0 * H(4)) * (travel - 0.4 * c.t));
     const float len = 4.2f + 1.4f * H(7);
     const float y = s.y - 2.2f - 5.0f * gust * std::fabs(std::sin(9.0f * H(3) + c.angle(4.2)));
     const float co = std::cos(theta), si = std::sin(theta);
     const float a = std::min(f, 1.0f);
-    const Rgba k = premultiplied(col, a);
+    const Rgba k = premul(col, a);
     const float tx_ = x + len * co, ty = y + len * si;
     const float s1x = x - 0.45f * len * si, s1y = y + 0.45f * len * co;
     const float bx = x - 0.7f * len * co, by = y - 0.7f * len * si;
@@ -198,7 +191,7 @@ void leaf(Mesh& m, const Clock& c, const OrnamentHash& H, const LedgeSpan& s, fl
         m.push(ring[i][0], ring[i][1], k);
         m.push(ring[i + 1][0], ring[i + 1][1], k);
     }
-    const Rgb vein{0.6f * col.r, 0.55f * col.g, 0.5f * col.b};
+    const Colour vein{0.6f * col.r, 0.55f * col.g, 0.5f * col.b};
     drift_stroke(m, bx, by, tx_, ty, 0.5f, vein, 0.8f * f);
     drift_stroke(m, bx, by, x - 1.1f * len * co - 0.1f * len * si, y - 1.1f * len * si + 0.1f * len * co, 0.6f, vein,
                  0.9f * f);
@@ -216,7 +209,7 @@ void petal(Mesh& m, const Clock& c, const OrnamentHash& H, const LedgeSpan& s, f
 }
 
 // A strokes ring of 14 chords around (cx, cy).
-void ring14(Mesh& m, float cx, float cy, float r, float width, Rgb col, float a) {
+void ring14(Mesh& m, float cx, float cy, float r, float width, Colour col, float a) {
     const CirclePoints& p = circle_points(14);
     for (int i = 0; i < 14; ++i) {
         drift_stroke(m, cx + r * p.cos[i], cy + r * p.sin[i], cx + r * p.cos[i + 1], cy + r * p.sin[i + 1], width, col,
@@ -261,7 +254,7 @@ void dragonfly(Mesh& m, const Clock& c, const LedgeSpan& s, float n, float night
     const float a = clamp01(std::min(x - s.x0, s.x1 - x) / 10.0f) * (1.0f - night);
     const float beat = 0.35f + 0.25f * std::fabs(std::sin(c.angle(47.0)));
     const float yw = y - 2.2f;
-    const Rgb wing{0.85f, 0.93f, 1.0f};
+    const Colour wing{0.85f, 0.93f, 1.0f};
     drift_ellipse(m, x, yw, 4.5f, 1.2f, -0.5f * side, wing, beat * a, 8);
     drift_ellipse(m, x + 2.0f * side, yw, 4.5f, 1.2f, -0.25f * side, wing, beat * a, 8);
     drift_ellipse(m, x, yw, 4.5f, 1.2f, 0.5f * side, wing, beat * a, 8);

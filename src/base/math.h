@@ -9,6 +9,16 @@
 
 namespace tx {
 
+inline constexpr float PI = 3.1415927f;
+inline constexpr float TWO_PI = 6.2831855f;
+inline constexpr float HALF_PI = 1.5707964f;
+
+// A point or a velocity in DIPs (per second), y down.
+struct Vec2 {
+    float x = 0.0f, y = 0.0f;
+};
+inline float length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
 // Limits v to [lo, hi]. Unlike std::clamp it is defined everywhere: when the bounds cross
 // (lo > hi) the result is lo, and a NaN value gives lo. Callers that need another reading
 // of an empty range say so where they call it.

@@ -4,15 +4,12 @@
 #include <array>
 #include <cmath>
 
+#include "base/math.h"
+
 namespace tx {
 namespace {
 
-// The single-precision value of 2 pi that every fan steps by.
-constexpr float TWO_PI = 6.2831855f;
-
 bool is_ink_pass(float outline) { return outline > 0.0f; }  // false for NaN too
-
-Vertex at(float x, float y, Rgba c) { return Vertex{x, y, c.r, c.g, c.b, c.a}; }
 
 }  // namespace
 
@@ -77,9 +74,9 @@ void push_disc(Mesh& mesh, float outline, float cx, float cy, float radius, Rgba
     const FanAngles fan(segments);
     Vertex* v = mesh.grow(3 * static_cast<std::size_t>(segments));
     for (int i = 0; i < segments; ++i) {
-        *v++ = at(cx, cy, c0);
-        *v++ = at(cx + fan.cos(i) * r, cy + fan.sin(i) * r, c1);
-        *v++ = at(cx + fan.cos(i + 1) * r, cy + fan.sin(i + 1) * r, c1);
+        *v++ = vertex(cx, cy, c0);
+        *v++ = vertex(cx + fan.cos(i) * r, cy + fan.sin(i) * r, c1);
+        *v++ = vertex(cx + fan.cos(i + 1) * r, cy + fan.sin(i + 1) * r, c1);
     }
 }
 
@@ -96,12 +93,12 @@ void push_tapered_segment(Mesh& mesh, float outline, float x0, float y0, float x
     const float o0x = nx * w0 * 0.5f, o0y = ny * w0 * 0.5f;
     const float o1x = nx * w1 * 0.5f, o1y = ny * w1 * 0.5f;
     Vertex* v = mesh.grow(6);
-    v[0] = at(x0 + o0x, y0 + o0y, c0);
-    v[1] = at(x0 - o0x, y0 - o0y, c0);
-    v[2] = at(x1 - o1x, y1 - o1y, c1);
+    v[0] = vertex(x0 + o0x, y0 + o0y, c0);
+    v[1] = vertex(x0 - o0x, y0 - o0y, c0);
+    v[2] = vertex(x1 - o1x, y1 - o1y, c1);
     v[3] = v[0];
     v[4] = v[2];
-    v[5] = at(x1 + o1x, y1 + o1y, c1);
+    v[5] = vertex(x1 + o1x, y1 + o1y, c1);
 }
 
 // A band of constant width is the tapered band with equal ends.
@@ -129,9 +126,9 @@ void push_ellipse(Mesh& mesh, float outline, float cx, float cy, float rx, float
         float x0, y0, x1, y1;
         point(i, x0, y0);
         point(i + 1, x1, y1);
-        *v++ = at(cx, cy, c);
-        *v++ = at(x0, y0, c);
-        *v++ = at(x1, y1, c);
+        *v++ = vertex(cx, cy, c);
+        *v++ = vertex(x0, y0, c);
+        *v++ = vertex(x1, y1, c);
     }
 }
 

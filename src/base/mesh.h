@@ -33,6 +33,8 @@ struct Rgba {
 
 inline constexpr Rgba OUTLINE_INK{0.18f, 0.11f, 0.08f, 1.0f};
 
+inline Vertex vertex(float x, float y, Rgba c) { return Vertex{x, y, c.r, c.g, c.b, c.a}; }
+
 // Leaves new elements default-initialised (for Vertex: unwritten) when a vector grows by
 // resize; everything else behaves as std::allocator.
 template <class T>
@@ -78,6 +80,14 @@ struct Mesh {
         vertices.push_back(c);
     }
 };
+
+// Moves every vertex from index `start` on out of `from` into the end of `to`, in order: what
+// the pointer carries is drawn in its place in the frame and then cut into the lift mesh.
+inline void move_tail(Mesh& from, Mesh& to, std::size_t start) {
+    if (start >= from.vertices.size()) return;
+    to.vertices.insert(to.vertices.end(), from.vertices.begin() + static_cast<std::ptrdiff_t>(start), from.vertices.end());
+    from.vertices.resize(start);
+}
 
 // The five shared shape routines. An outline width above 0 is the ink pass: the shape grows
 // by that width and is drawn in OUTLINE_INK (the colour arguments are not read). A width of

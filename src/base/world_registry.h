@@ -36,9 +36,10 @@ struct WorldFileRule {
 };
 
 // How the frame loop's hover sample of the free cursor is smoothed into a pointer velocity:
-// velocity = gain * (moved / max(dt, floor)) + (1 - gain) * velocity.
+// velocity = gain * (moved / max(dt, floor)) + keep * velocity.
 struct HoverRule {
     float gain = 0.6f;                 // weight of the new measurement
+    float keep = 0.4f;                 // weight of the old velocity
     double floor = 1.0 / 120.0;        // s; the shortest interval a measurement divides by
     bool while_holding = false;        // sampled also while the pointer holds something
 };

@@ -5,13 +5,13 @@
 #include <initializer_list>
 #include <vector>
 
+#include "base/math.h"
+
 namespace tx::paint {
 namespace {
 
-constexpr float TWO_PI = 6.2831855f;
 constexpr std::uint64_t BAND_ROWS = 32;
 
-Vertex at(float x, float y, Rgba c) { return Vertex{x, y, c.r, c.g, c.b, c.a}; }
 Rgba scaled(Rgba c, float k) { return {c.r * k, c.g * k, c.b * k, c.a * k}; }
 
 struct Triangle {
@@ -61,8 +61,8 @@ void push_radial_disc(Mesh& mesh, float x, float y, float radius, Rgba centre, R
     const float step = TWO_PI / static_cast<float>(segments);
     for (int i = 0; i < segments; ++i) {
         const float t0 = static_cast<float>(i) * step, t1 = static_cast<float>(i + 1) * step;
-        mesh.tri(at(x, y, centre), at(x + std::cos(t0) * radius, y + std::sin(t0) * radius, rim),
-                 at(x + std::cos(t1) * radius, y + std::sin(t1) * radius, rim));
+        mesh.tri(vertex(x, y, centre), vertex(x + std::cos(t0) * radius, y + std::sin(t0) * radius, rim),
+                 vertex(x + std::cos(t1) * radius, y + std::sin(t1) * radius, rim));
     }
 }
 
@@ -73,11 +73,11 @@ void push_glow_disc(Mesh& mesh, float x, float y, float radius, Rgba colour) {
     for (int i = 0; i < 48; ++i) {
         const float t0 = static_cast<float>(i) * step, t1 = static_cast<float>(i + 1) * step;
         const float c0 = std::cos(t0), s0 = std::sin(t0), c1 = std::cos(t1), s1 = std::sin(t1);
-        const Vertex in0 = at(x + c0 * 0.42f * radius, y + s0 * 0.42f * radius, mid);
-        const Vertex in1 = at(x + c1 * 0.42f * radius, y + s1 * 0.42f * radius, mid);
-        const Vertex out0 = at(x + c0 * radius, y + s0 * radius, clear);
-        const Vertex out1 = at(x + c1 * radius, y + s1 * radius, clear);
-        mesh.tri(at(x, y, colour), in0, in1);
+        const Vertex in0 = vertex(x + c0 * 0.42f * radius, y + s0 * 0.42f * radius, mid);
+        const Vertex in1 = vertex(x + c1 * 0.42f * radius, y + s1 * 0.42f * radius, mid);
+        const Vertex out0 = vertex(x + c0 * radius, y + s0 * radius, clear);
+        const Vertex out1 = vertex(x + c1 * radius, y + s1 * radius, clear);
+        mesh.tri(vertex(x, y, colour), in0, in1);
         mesh.tri(in0, in1, out1);
         mesh.tri(in0, out1, out0);
     }
@@ -91,9 +91,9 @@ void push_radial_ellipse(Mesh& mesh, float x, float y, float rx, float ry, float
     auto rim_at = [&](int i) {
         const float t = static_cast<float>(i) * step;
         const float ct = std::cos(t), st = std::sin(t);
-        return at(x + ca * rx * ct - sa * ry * st, y + sa * rx * ct + ca * ry * st, rim);
+        return vertex(x + ca * rx * ct - sa * ry * st, y + sa * rx * ct + ca * ry * st, rim);
     };
-    for (int i = 0; i < segments; ++i) mesh.tri(at(x, y, centre), rim_at(i), rim_at(i + 1));
+    for (int i = 0; i < segments; ++i) mesh.tri(vertex(x, y, centre), rim_at(i), rim_at(i + 1));
 }
 
 bool rasterize(FloatImage& image, std::span<const Vertex> vertices, unsigned threads) {

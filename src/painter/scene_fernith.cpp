@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "base/math.h"
 #include "painter/cloud.h"
 #include "painter/scenery.h"
 #include "painter/scenes.h"
@@ -13,7 +14,6 @@
 namespace tx::paint {
 namespace {
 
-constexpr float PI = 3.14159265f;
 
 constexpr HourKey FERNITH_ZENITH[] = {
     {0.0f, rgb8(20, 20, 58)},     {5.0f, rgb8(30, 26, 68)},     {6.2f, rgb8(122, 106, 138)},

@@ -6,6 +6,7 @@
 #include <functional>
 #include <span>
 
+#include "base/colour.h"
 #include "base/mesh.h"
 #include "painter/finish.h"
 #include "painter/pipeline.h"
@@ -60,10 +61,8 @@ inline Mesh new_mesh() {
     return mesh;
 }
 
-// A premultiplied mesh colour from a colour and its opacity.
-inline Rgba premul(Rgb c, float a) { return {c.r * a, c.g * a, c.b * a, a}; }
-
-inline Vertex vertex(float x, float y, Rgba c) { return Vertex{x, y, c.r, c.g, c.b, c.a}; }
+// A premultiplied mesh colour from a painter colour and its opacity.
+inline Rgba premul(Rgb c, float a) { return tx::premul(Colour{c.r, c.g, c.b}, a); }
 
 // The count of decorations per unit of aspect: saturating, none when not positive or NaN.
 std::int64_t per_aspect(float count_per_unit, float aspect);

@@ -7,6 +7,6 @@ namespace cindral {
 
 inline constexpr tx::WorldRow ROW = tx::world_row(
     tx::WorldKind::Cindral, "cindral", "cindral", "Cindral", "Lava, embers and a volcano under your windows.", "Cindral",
-    "cindral.hlsl", tx::rgb(255, 122, 58), {}, true, tx::HoverRule{0.5f, 1.0 / 240.0, false});
+    "cindral.hlsl", tx::rgb(255, 122, 58), {}, true, tx::HoverRule{0.5f, 0.5f, 1.0 / 240.0, false});
 
 }  // namespace cindral

@@ -7,6 +7,6 @@ namespace dustmere {
 
 inline constexpr tx::WorldRow ROW = tx::world_row(
     tx::WorldKind::Dustmere, "dustmere", "dustmere", "Dustmere", "A dusty Wild West town on your desktop.", "Dustmere",
-    "fernith.hlsl", tx::rgb(242, 166, 90), {}, true, tx::HoverRule{0.5f, 1.0 / 240.0, false});
+    "fernith.hlsl", tx::rgb(242, 166, 90), {}, true, tx::HoverRule{0.5f, 0.5f, 1.0 / 240.0, false});
 
 }  // namespace dustmere

@@ -51,7 +51,7 @@ inline constexpr tx::WorldRow ROW = [] {
     tx::WorldRow row = tx::world_row(tx::WorldKind::Verdel, "verdel", "verdel", "Verdel",
                                      "Grass, flowers and a pet that lives on your desktop.", "Verdel", "grass.hlsl",
                                      tx::rgb(123, 214, 107), {"Verdel", "garden-{}.bin"}, false,
-                                     tx::HoverRule{0.6f, 1.0 / 120.0, false});
+                                     tx::HoverRule{0.6f, 0.4f, 1.0 / 120.0, false});
     row.settings = SETTINGS_KEYS;
     row.hotkey_plays = HOTKEY_PLAYS;
     return row;

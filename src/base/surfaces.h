@@ -1,0 +1,251 @@
+// The surfaces every world lives on: the top edge of each window the shell lists, and the
+// ground line (the taskbar's top). A world keeps a list of its own surface record, which is
+// this kit's TrackedSurface plus what the world grows on it (grass, a pile, a lava pool); the
+// kit follows the windows, smooths their motion, forgets the ones gone for long, and works out
+// which stretches of each edge are exposed. The world supplies the numbers that differ
+// between worlds (SurfaceRules) and what happens to what lay on a closed window.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "base/math.h"
+#include "base/random.h"
+#include "base/world_types.h"
+
+namespace tx {
+
+// The ground line's surface id; never a window.
+inline constexpr std::uint64_t GROUND_ID = 0;
+// Never names a window either: the lists ignore it, and a world may use it for a floor of its
+// own beside the ground.
+inline constexpr std::uint64_t RESERVED_ID = ~std::uint64_t{0};
+
+inline constexpr bool is_window_id(std::uint64_t id) { return id != GROUND_ID && id != RESERVED_ID; }
+
+// An exposed stretch of a top edge in absolute x, x0 < x1.
+struct Span {
+    float x0 = 0.0f, x1 = 0.0f;
+};
+
+// What the kit keeps of one surface; a world's surface record derives from it.
+struct TrackedSurface {
+    std::vector<Span> spans;       // exposed stretches, increasing x; empty while unseen or off-screen
+    std::uint64_t id = GROUND_ID;  // the window handle; GROUND_ID the ground line
+    float x = 0.0f, y = 0.0f;      // the window's frame relative to the monitor, DIPs
+    float w = 0.0f, h = 0.0f;
+    Vec2 velocity;                 // smoothed motion, DIPs/s
+    float vanish_age = 0.0f;       // s since its window was last listed (0 while listed)
+    double last_move = 0.0;        // world clock at the last update from the list
+    std::uint8_t seen = 1;         // 1 while listed; always 1 for the ground
+
+    // Whether the absolute x lies within one of the spans (ends included).
+    bool spans_contain(float ax) const {
+        for (const Span& sp : spans)
+            if (sp.x0 <= ax && ax <= sp.x1) return true;
+        return false;
+    }
+};
+
+// The numbers a world chooses for its surfaces.
+struct SurfaceRules {
+    float keep = 0.4f;                  // weight of the old velocity when a window moves
+    float gain = 0.6f;                  // weight of the measured one
+    double floor = 1.0 / 120.0;         // s; the shortest interval a measured velocity divides by
+    float min_span = 0.0f;              // exposed stretches not wider than this are dropped
+    float forget_after = 43200.0f;      // s a window may stay unlisted before its surface goes
+};
+
+// The on-screen part of a surface's edge: [max(x, 0), min(x + w, width)] (the surface's own
+// end when width is NaN). May be empty (x0 >= x1).
+Span visible_stretch(const TrackedSurface& s, float width);
+
+// Cuts [cut_x0, cut_x1] out of every span, in place, keeping the order; a span splits into at
+// most two.
+void cut_spans(std::vector<Span>& spans, float cut_x0, float cut_x1);
+
+// The exposed stretches of one surface: nothing while it is unseen or its edge lies above the
+// monitor or more than 1 DIP below it (height); otherwise its visible stretch less every
+// window above it whose frame reaches over the edge (top strictly above, bottom at or below
+// it). The ground lies under every window of the list; a window under those listed before it
+// (none when it is not listed). Windows without width cover nothing. Stretches not wider than
+// min_span are dropped.
+void expose_spans(TrackedSurface& s, std::span<const WindowRect> window_list, float width, float height,
+                  float min_span);
+
+// set_windows of every world: marks every window surface unseen, then for each listed window
+// with a positive size updates its surface (rectangle, seen, last_move; velocity smoothed by
+// the rules, none measured when it had been unseen, so a window that comes back does not jump)
+// or appends a new one and calls on_new(surface) on it. `window_list` becomes the list's
+// window entries (zero-sized ones included) as the occluders of the next relayout. The caller
+// relays out afterwards.
+template <class Surface, class OnNew>
+void track_windows_into(std::vector<Surface>& surfaces, std::vector<WindowRect>& window_list,
+                        std::span<const WindowRect> windows, double clock, const SurfaceRules& rules, OnNew&& on_new) {
+    for (Surface& s : surfaces)
+        if (is_window_id(s.id)) s.seen = 0;
+    for (const WindowRect& r : windows) {
+        if (!is_window_id(r.id) || !(r.w > 0.0f) || !(r.h > 0.0f)) continue;
+        auto it = std::find_if(surfaces.begin(), surfaces.end(), [&](const Surface& s) { return s.id == r.id; });
+        if (it != surfaces.end()) {
+            Surface& s = *it;
+            Vec2 term;
+            if (!(s.vanish_age > 0.0f)) {
+                const float dt = static_cast<float>(std::max(clock - s.last_move, rules.floor));
+                term = {(r.x - s.x) / dt * rules.gain, (r.y - s.y) / dt * rules.gain};
+            }
+            s.velocity = {rules.keep * s.velocity.x + term.x, rules.keep * s.velocity.y + term.y};
+            s.vanish_age = 0.0f;
+            s.last_move = clock;
+            s.x = r.x;
+            s.y = r.y;
+            s.w = r.w;
+            s.h = r.h;
+            s.seen = 1;
+        } else {
+            Surface s;
+            s.id = r.id;
+            s.x = r.x;
+            s.y = r.y;
+            s.w = r.w;
+            s.h = r.h;
+            s.last_move = clock;
+            s.seen = 1;
+            surfaces.push_back(std::move(s));
+            on_new(surfaces.back());
+        }
+    }
+    window_list.clear();
+    for (const WindowRect& r : windows)
+        if (is_window_id(r.id)) window_list.push_back(r);
+}
+
+// relayout of every world: the exposed spans of every surface.
+template <class Surface>
+void expose_all_spans(std::vector<Surface>& surfaces, std::span<const WindowRect> window_list, float width,
+                      float height, const SurfaceRules& rules) {
+    for (Surface& s : surfaces) expose_spans(s, window_list, width, height, rules.min_span);
+}
+
+// Ages the unseen window surfaces by dt and drops those unseen for the rules' forget time or
+// longer, with what lies on them; the others keep their order.
+template <class Surface>
+void forget_vanished(std::vector<Surface>& surfaces, float dt, const SurfaceRules& rules) {
+    for (Surface& s : surfaces)
+        if (is_window_id(s.id) && s.seen == 0) s.vanish_age += dt;
+    std::erase_if(surfaces, [&](const Surface& s) {
+        return is_window_id(s.id) && s.seen == 0 && s.vanish_age >= rules.forget_after;
+    });
+}
+
+// window_closed of every world: removes the surface of that window, moving the last surface
+// into its place (the order is not kept). Returns it when what lay on it is to spill onto the
+// desktop: it was listed, or unlisted for less than 2 s (a window gone longer before it was
+// reported closed takes its contents with it). Ids that are not windows, and ids without a
+// surface, change nothing.
+template <class Surface>
+std::optional<Surface> take_closed(std::vector<Surface>& surfaces, std::uint64_t id) {
+    if (!is_window_id(id)) return std::nullopt;
+    auto it = std::find_if(surfaces.begin(), surfaces.end(), [&](const Surface& s) { return s.id == id; });
+    if (it == surfaces.end()) return std::nullopt;
+    Surface removed = std::move(*it);
+    if (it != surfaces.end() - 1) *it = std::move(surfaces.back());
+    surfaces.pop_back();
+    if (removed.seen != 0 || removed.vanish_age < 2.0f) return removed;
+    return std::nullopt;
+}
+
+// The first surface with that id, or null.
+template <class Surface>
+Surface* find_surface(std::span<Surface> surfaces, std::uint64_t id) {
+    for (Surface& s : surfaces)
+        if (s.id == id) return &s;
+    return nullptr;
+}
+
+// --- points on the surfaces ----------------------------------------------------------------
+
+// A random absolute x on the surface's spans, at least margin from both ends of the surface,
+// uniform by length over the stretches left wider than 2 DIPs. One draw when there is such a
+// stretch, none otherwise.
+std::optional<float> random_span_x(const TrackedSurface& s, float margin, std::uint64_t& rng);
+
+// The absolute point `offset` along the surface with that id, when it is seen and exposed there.
+template <class Surface>
+std::optional<Vec2> surface_point(std::span<const Surface> surfaces, std::uint64_t id, float offset) {
+    for (const Surface& s : surfaces) {
+        if (s.id != id) continue;
+        if (!(offset >= 0.0f && offset <= s.w) || s.seen == 0 || !s.spans_contain(s.x + offset)) return std::nullopt;
+        return Vec2{s.x + offset, s.y};
+    }
+    return std::nullopt;
+}
+
+struct SurfacePoint {
+    std::uint64_t surface = 0;
+    float x = 0.0f;       // absolute
+    float offset = 0.0f;  // relative to the surface's left end
+};
+
+// A random point on the exposed stretches of the seen surfaces that `keep` accepts, uniform by
+// length over every span clipped `inset` DIPs inside its surface's ends and longer than
+// `min_length`. One draw when there is such a stretch, none otherwise.
+template <class Surface, class Keep>
+std::optional<SurfacePoint> random_ledge_point(std::span<const Surface> surfaces, std::uint64_t& rng, float inset,
+                                               float min_length, Keep&& keep) {
+    float total = 0.0f;
+    for (const Surface& s : surfaces) {
+        if (s.seen == 0 || !keep(s)) continue;
+        for (const Span& sp : s.spans) {
+            const float a = std::max(sp.x0, s.x + inset), b = std::min(sp.x1, s.x + s.w - inset);
+            if (b - a > min_length) total += b - a;
+        }
+    }
+    if (!(total > 0.0f)) return std::nullopt;
+    float t = total * rng_next_f32(rng);
+    for (const Surface& s : surfaces) {
+        if (s.seen == 0 || !keep(s)) continue;
+        for (const Span& sp : s.spans) {
+            const float a = std::max(sp.x0, s.x + inset), b = std::min(sp.x1, s.x + s.w - inset);
+            if (!(b - a > min_length)) continue;
+            if (t <= b - a) return SurfacePoint{s.id, a + t, a + t - s.x};
+            t -= b - a;
+        }
+    }
+    return std::nullopt;  // float rounding left nothing
+}
+
+// Which seen surface a falling thing crossed this frame at x, moving down from from_y to to_y:
+// a surface whose edge lies in [from_y - slack, to_y] with an exposed span at x and that
+// `keep` accepts. Topmost: the highest such edge (the first of equal ones); First: the first
+// in the list.
+enum class CrossRule : std::uint8_t { Topmost, First };
+
+template <class Surface, class Keep>
+const Surface* crossed_surface(std::span<const Surface> surfaces, float x, float from_y, float to_y, float slack,
+                               CrossRule rule, Keep&& keep) {
+    const Surface* best = nullptr;
+    for (const Surface& s : surfaces) {
+        if (s.seen == 0 || !(s.y >= from_y - slack && s.y <= to_y) || !keep(s) || !s.spans_contain(x)) continue;
+        switch (rule) {
+            case CrossRule::First: return &s;
+            case CrossRule::Topmost:
+                if (best == nullptr || s.y < best->y) best = &s;
+                break;
+        }
+    }
+    return best;
+}
+
+template <class Surface>
+const Surface* crossed_surface(std::span<const Surface> surfaces, float x, float from_y, float to_y, float slack,
+                               CrossRule rule) {
+    return crossed_surface(surfaces, x, from_y, to_y, slack, rule, [](const Surface&) { return true; });
+}
+
+}  // namespace tx

@@ -1,0 +1,200 @@
+// The surface kit with the numbers that differ between worlds: the narrowest span kept, the
+// forget time, the spill rule on close, and the tie and slack rules of a crossed edge. The
+// verdel world's tests cover the same code with verdel's numbers.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "base/pointer.h"
+#include "base/surfaces.h"
+
+namespace {
+
+struct Ledge : tx::TrackedSurface {
+    int payload = 0;  // what a world grows on it
+};
+
+struct Desk {
+    std::vector<Ledge> surfaces;
+    std::vector<tx::WindowRect> list;
+    std::vector<std::uint64_t> born;
+    tx::SurfaceRules rules;
+    float width = 1000.0f, height = 600.0f;
+
+    Desk() {
+        Ledge ground;
+        ground.id = tx::GROUND_ID;
+        ground.y = height;
+        ground.w = width;
+        surfaces.push_back(ground);
+    }
+    void set(std::vector<tx::WindowRect> windows, double clock) {
+        tx::track_windows_into(surfaces, list, windows, clock, rules, [&](Ledge& s) { born.push_back(s.id); });
+        tx::expose_all_spans(surfaces, list, width, height, rules);
+    }
+    const Ledge& of(std::uint64_t id) const { return *tx::find_surface(std::span<const Ledge>(surfaces), id); }
+};
+
+}  // namespace
+
+// Fernith and cindral drop exposed stretches of 2 DIPs or less: a window covered but for a
+// 2-DIP strip has no span there, while verdel (no minimum) keeps it.
+TEST(Surfaces, NarrowestSpanKeptIsTheWorldsChoice) {
+    for (const float min_span : {0.0f, 2.0f}) {
+        Desk d;
+        d.rules.min_span = min_span;
+        // Window 2 lies over window 1's top edge except for its last 2 DIPs.
+        d.set({{2, 100, 100, 398, 200}, {1, 100, 200, 400, 100}}, 0.0);
+        const auto& spans = d.of(1).spans;
+        if (min_span > 0.0f) {
+            EXPECT_TRUE(spans.empty());
+        } else {
+            ASSERT_EQ(spans.size(), 1u);
+            EXPECT_FLOAT_EQ(spans[0].x0, 498.0f);
+        }
+    }
+}
+
+// A window comes back after being minimised: no velocity spike from its jump; a new window is
+// reported to the world once, and a zero-sized entry never makes a surface.
+TEST(Surfaces, TrackingSmoothsMotionButNotAReturn) {
+    Desk d;
+    d.set({{7, 100, 100, 200, 100}, {8, 0, 0, 0, 50}}, 0.0);
+    EXPECT_EQ(d.born, std::vector<std::uint64_t>{7});
+    d.set({{7, 112, 100, 200, 100}}, 0.1);
+    EXPECT_NEAR(d.of(7).velocity.x, 0.6f * 120.0f, 1e-3f);
+    d.set({}, 0.2);
+    EXPECT_EQ(d.of(7).seen, 0);
+    EXPECT_TRUE(d.of(7).spans.empty());
+    tx::forget_vanished(d.surfaces, 5.0f, d.rules);
+    d.set({{7, 900, 300, 200, 100}}, 5.2);
+    EXPECT_NEAR(d.of(7).velocity.x, 0.4f * 0.6f * 120.0f, 1e-3f) << "only the old velocity, decayed";
+    EXPECT_EQ(d.born.size(), 1u);
+}
+
+TEST(Surfaces, ForgottenAfterTheWorldsTime) {
+    for (const float forget : {900.0f, 43200.0f}) {
+        Desk d;
+        d.rules.forget_after = forget;
+        d.set({{7, 100, 100, 200, 100}}, 0.0);
+        d.set({}, 1.0);
+        tx::forget_vanished(d.surfaces, forget - 1.0f, d.rules);
+        EXPECT_EQ(d.surfaces.size(), 2u);
+        tx::forget_vanished(d.surfaces, 1.0f, d.rules);
+        EXPECT_EQ(d.surfaces.size(), 1u) << forget;
+        EXPECT_EQ(d.surfaces[0].id, tx::GROUND_ID) << "the ground is never forgotten";
+    }
+}
+
+// What lay on a closed window spills when it was listed or gone less than 2 s; the last
+// surface takes the closed one's place.
+TEST(Surfaces, ClosedWindowsSpillOnlyWhenRecentlySeen) {
+    struct Case {
+        float hidden;  // s unlisted before the close; 0 listed
+        bool spills;
+    };
+    for (const Case c : {Case{0.0f, true}, Case{1.9f, true}, Case{2.0f, false}}) {
+        Desk d;
+        d.set({{5, 0, 100, 100, 50}, {6, 200, 100, 100, 50}}, 0.0);
+        if (c.hidden > 0.0f) {
+            d.set({{6, 200, 100, 100, 50}}, 0.1);
+            tx::forget_vanished(d.surfaces, c.hidden, d.rules);
+        }
+        const auto closed = tx::take_closed(d.surfaces, 5);
+        EXPECT_EQ(closed.has_value(), c.spills) << c.hidden;
+        ASSERT_EQ(d.surfaces.size(), 2u);
+        EXPECT_EQ(d.surfaces[1].id, 6u);
+    }
+    Desk d;
+    EXPECT_FALSE(tx::take_closed(d.surfaces, tx::GROUND_ID));
+    EXPECT_FALSE(tx::take_closed(d.surfaces, tx::RESERVED_ID));
+    EXPECT_EQ(d.surfaces.size(), 1u);
+}
+
+// The edge a falling thing crossed: the slack reaches a little above its start, Topmost takes
+// the highest edge (the first of equal ones), First the first in the list, and `keep` can leave
+// one out (a pet does not land back on the window it leapt from).
+TEST(Surfaces, CrossedSurfaceRules) {
+    Desk d;
+    d.set({{3, 0, 300, 500, 100}, {4, 0, 200, 500, 100}, {5, 0, 200, 500, 100}}, 0.0);
+    const std::span<const Ledge> all(d.surfaces);
+    const auto id = [](const Ledge* s) { return s ? s->id : 999u; };
+    EXPECT_EQ(id(tx::crossed_surface(all, 50.0f, 150.0f, 350.0f, 0.5f, tx::CrossRule::Topmost)), 4u);
+    EXPECT_EQ(id(tx::crossed_surface(all, 50.0f, 150.0f, 350.0f, 0.5f, tx::CrossRule::First)), 3u);
+    EXPECT_EQ(id(tx::crossed_surface(all, 50.0f, 200.4f, 250.0f, 0.5f, tx::CrossRule::Topmost)), 4u) << "within the slack";
+    EXPECT_EQ(id(tx::crossed_surface(all, 50.0f, 200.4f, 250.0f, 0.0f, tx::CrossRule::Topmost)), 999u);
+    EXPECT_EQ(id(tx::crossed_surface(all, 50.0f, 150.0f, 350.0f, 0.5f, tx::CrossRule::Topmost,
+                                     [](const Ledge& s) { return s.id != 4; })), 5u);
+    EXPECT_EQ(id(tx::crossed_surface(all, 700.0f, 150.0f, 350.0f, 0.5f, tx::CrossRule::Topmost)), 999u) << "no span at x";
+}
+
+// Points on the ledges stay inside the inset and on exposed stretches; a desk without a long
+// enough stretch gives none and draws nothing.
+TEST(Surfaces, RandomLedgePoints) {
+    Desk d;
+    d.set({{3, 100, 300, 50, 100}, {4, 400, 200, 300, 100}}, 0.0);
+    const std::span<const Ledge> all(d.surfaces);
+    std::uint64_t rng = tx::rng_seed(9);
+    const auto windows = [](const Ledge& s) { return tx::is_window_id(s.id); };
+    for (int i = 0; i < 200; ++i) {
+        const auto p = tx::random_ledge_point(all, rng, 30.0f, 6.0f, windows);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->surface, 4u) << "window 3 is too narrow for the inset";
+        EXPECT_GE(p->offset, 30.0f);
+        EXPECT_LE(p->offset, 270.0f);
+    }
+    const std::uint64_t before = rng;
+    EXPECT_FALSE(tx::random_ledge_point(all, rng, 200.0f, 6.0f, windows));
+    EXPECT_EQ(rng, before);
+    EXPECT_TRUE(tx::surface_point(all, 4, 10.0f));
+    EXPECT_FALSE(tx::surface_point(all, 4, 301.0f)) << "beyond the edge";
+    EXPECT_FALSE(tx::surface_point(all, 77, 10.0f));
+}
+
+// The hover rule of each world: verdel's 0.6/0.4 over at least 1/120 s, the others' 0.5/0.5
+// over at least 1/240 s; the first sample after an absence, and one off the monitor, have no
+// velocity.
+TEST(Pointer, HoverSampleFollowsTheWorldsRule) {
+    struct Case {
+        tx::HoverRule rule;
+        double dt;
+        float want;
+    };
+    const Case cases[] = {
+        {{0.6f, 0.4f, 1.0 / 120.0, false}, 0.1, 0.6f * 100.0f},
+        {{0.6f, 0.4f, 1.0 / 120.0, false}, 0.001, 0.6f * 10.0f * 120.0f},
+        {{0.5f, 0.5f, 1.0 / 240.0, false}, 0.001, 0.5f * 10.0f * 240.0f},
+    };
+    for (const Case& c : cases) {
+        tx::PointerTrack p;
+        p.sample(100.0f, 50.0f, true, 1.0, c.rule);
+        EXPECT_EQ(p.velocity.x, 0.0f);
+        p.sample(110.0f, 50.0f, true, 1.0 + c.dt, c.rule);
+        EXPECT_NEAR(p.velocity.x, c.want, c.want * 1e-4f);
+        p.sample(300.0f, 50.0f, false, 1.0 + 2 * c.dt, c.rule);
+        EXPECT_EQ(p.seen, 0u);
+        EXPECT_EQ(p.velocity.x, 0.0f);
+        EXPECT_EQ(p.x, 300.0f) << "the position is kept off the monitor too";
+    }
+}
+
+// The throw of a release: from the oldest sample within 0.12 s, two samples 1 ms apart divide
+// by 1/120 s, and the speed is limited to 1500 DIPs/s.
+TEST(Pointer, ThrowVelocity) {
+    tx::PointerHistory h;
+    EXPECT_EQ(h.throw_velocity().x, 0.0f);
+    h.start(0.0, 0.0f, 0.0f);
+    EXPECT_EQ(h.throw_velocity().x, 0.0f) << "a press alone throws nothing";
+    h.add(0.5, 100.0f, 0.0f);
+    h.add(0.55, 110.0f, 0.0f);
+    h.add(0.6, 120.0f, 0.0f);
+    EXPECT_NEAR(h.throw_velocity().x, 20.0f / 0.1f, 1e-2f);
+    h.start(0.0, 0.0f, 0.0f);
+    h.add(0.001, 1.0f, 0.0f);
+    EXPECT_NEAR(h.throw_velocity().x, 120.0f, 1e-2f);
+    h.start(0.0, 0.0f, 0.0f);
+    h.add(0.05, 300.0f, 400.0f);
+    EXPECT_NEAR(tx::length(h.throw_velocity()), 1500.0f, 0.1f);
+    for (int i = 0; i < 40; ++i) h.add(0.1 + i, 0.0f, 0.0f);
+    EXPECT_EQ(h.samples.size(), tx::PointerHistory::CAPACITY);
+}
