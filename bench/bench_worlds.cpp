@@ -1,6 +1,6 @@
 // World::step plus World::build_mesh per frame, for every world that exists, after a run on
 // the simulator's desktops. A world joins with a function like these.
-#include "sim_probe_world.h"
+#include "probe_world.h"
 #include "world_bench.h"
 #include "worlds/verdel/world.h"
 

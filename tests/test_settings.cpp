@@ -76,7 +76,8 @@ TEST(Settings, EveryWorldsKeysHaveTheirOwnSlots) {
     for (const tx::SettingKey& a : verdel::SETTINGS_KEYS) {
         EXPECT_LT(a.slot, tx::MAX_SETTINGS) << a.key;
         for (const tx::SettingKey& b : verdel::SETTINGS_KEYS) {
-            if (&a != &b) EXPECT_NE(a.slot, b.slot) << a.key << " and " << b.key;
+            if (&a == &b) continue;
+            EXPECT_NE(a.slot, b.slot) << a.key << " and " << b.key;
         }
     }
 }

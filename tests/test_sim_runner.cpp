@@ -7,7 +7,7 @@
 #include "sim/compose.h"
 #include "sim/session.h"
 #include "sim_helpers.h"
-#include "sim_probe_world.h"
+#include "probe_world.h"
 
 using simtest::ProbeWorld;
 using Sim = sim::Simulation<ProbeWorld>;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "../bench/verdel_lawn.h"
+#include "verdel_lawn.h"
 #include "worlds/verdel/draw.h"
 
 using tx::Mesh;

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "../bench/verdel_lawn.h"
+#include "verdel_lawn.h"
 #include "base/drift.h"
 #include "sim/picture.h"
 #include "sim/raster.h"

@@ -1,5 +1,5 @@
-// Small fixtures of the verdel tests: worlds with windows and grown grass, and the checks of
-// what must always hold in a World.
+// Small fixtures of the verdel tests: worlds with windows and grown grass; the checks of what
+// must always hold in a World are the shared fixtures' (world_faults.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "world_faults.h"
 #include "worlds/verdel/world.h"
 
 namespace verdel_test {
@@ -53,62 +54,6 @@ inline void grow_blades(Surface& s, std::size_t n, float height = 10.0f) {
 
 inline const Surface* surface(const World& w, std::uint64_t id) { return w.find_surface(id); }
 
-inline bool finite(float v) { return std::isfinite(v); }
-
-// Every float of the world is finite, the caps hold and the ground surface leads the list.
-// Returns the first fault found, empty when there is none.
-inline std::string world_fault(const World& w) {
-    if (w.surfaces.empty() || w.surfaces.front().id != verdel::GROUND_ID) return "ground surface not first";
-    std::size_t grounds = 0;
-    for (const Surface& s : w.surfaces) {
-        grounds += s.id == verdel::GROUND_ID ? 1 : 0;
-        if (!finite(s.x) || !finite(s.y) || !finite(s.w) || !finite(s.h) || !finite(s.velocity.x) ||
-            !finite(s.velocity.y) || !finite(s.vanish_age) || !finite(s.spawn_credit))
-            return "surface field not finite";
-        for (const verdel::Span& sp : s.spans) {
-            if (!(sp.x0 < sp.x1)) return "empty span";
-        }
-        for (const Blade& b : s.blades) {
-            if (!finite(b.x) || !finite(b.height) || !finite(b.growth) || !finite(b.age) || !finite(b.bend) ||
-                !finite(b.bend_velocity) || b.flower > 3)
-                return "blade field not finite";
-        }
-        for (const verdel::Plant& p : s.plants) {
-            if (!finite(p.x) || !finite(p.growth) || !finite(p.size) || !finite(p.fruit_timer) || p.kind > 4)
-                return "plant field not finite";
-        }
-    }
-    if (grounds != 1) return "more than one ground surface";
-    if (w.particles.size() > verdel::MAX_PARTICLES) return "particle cap";
-    if (w.fruits.size() > verdel::MAX_FRUITS) return "fruit cap";
-    if (w.bubbles.size() > verdel::MAX_BUBBLES) return "bubble cap";
-    for (const verdel::Particle& p : w.particles) {
-        if (!finite(p.x) || !finite(p.y) || !finite(p.vx) || !finite(p.vy) || !finite(p.age) || !finite(p.angle))
-            return "particle field not finite";
-    }
-    for (const verdel::Critter& c : w.critters) {
-        if (!finite(c.x) || !finite(c.y) || !finite(c.vx) || !finite(c.vy) || !finite(c.target_x) ||
-            !finite(c.target_y) || !finite(c.shown_facing))
-            return "critter field not finite";
-    }
-    for (const verdel::Fruit& f : w.fruits) {
-        if (!finite(f.x) || !finite(f.y) || !finite(f.vx) || !finite(f.vy)) return "fruit field not finite";
-    }
-    for (const verdel::Bubble& b : w.bubbles) {
-        if (!finite(b.x) || !finite(b.y)) return "bubble field not finite";
-    }
-    for (const verdel::Pet& p : w.pets) {
-        if (!finite(p.x) || !finite(p.y) || !finite(p.vx) || !finite(p.vy) || !finite(p.energy) || !finite(p.face) ||
-            !finite(p.tilt))
-            return "pet field not finite";
-        // A pet stays inside the world or falls back into it from below.
-        if (p.x < -60.0f || p.x > w.width + 60.0f || p.y > w.height + 200.0f) return "pet outside the world";
-    }
-    if (w.ball && (!finite(w.ball->x) || !finite(w.ball->y) || !finite(w.ball->vx) || !finite(w.ball->vy)))
-        return "ball field not finite";
-    if (!finite(w.rain) || !std::isfinite(w.clock) || !(w.ground_y >= 0.0f && w.ground_y <= w.height))
-        return "world field out of range";
-    return {};
-}
+using fixtures::world_fault;
 
 }  // namespace verdel_test

@@ -1,0 +1,114 @@
+// Every registered world through the same paces: the busy desktop through the shell's frame
+// loop at the demo pace, every play of its play table in turn, the world's own menu action,
+// and a pointer that presses wherever the world would take a press, drags and lets go. What
+// each world must keep true is its world_fault (fixtures/world_faults.h); what every world
+// must keep true is checked here.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "pointer_player.h"
+#include "sim/scenario.h"
+#include "sim/session.h"
+#include "sim/world_cores.h"
+#include "world_faults.h"
+#include "worlds/registry.h"
+
+namespace {
+
+// A fault of the frame's triangles: not whole triangles, or a vertex that is not finite.
+std::string mesh_fault(const tx::Mesh& m) {
+    if (m.size() % 3 != 0) return "not whole triangles";
+    for (const tx::Vertex& v : m.vertices)
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.r) || !std::isfinite(v.g) ||
+            !std::isfinite(v.b) || !std::isfinite(v.a))
+            return "a vertex is not finite";
+    return {};
+}
+
+template <tx::WorldCore W>
+void live_through_the_busy_desktop() {
+    std::string error;
+    const auto scenario =
+        sim::load_scenario(std::filesystem::path(TESSELLUX_SOURCE_DIR) / "sim" / "scenarios" / "busy.txt", error);
+    ASSERT_TRUE(scenario) << error;
+    sim::RunnerOptions demo;
+    demo.speed = 400.0f;
+    sim::Simulation<W> s(*scenario, 15.0f, demo);
+    ASSERT_GE(s.runner.size(), 1u);
+    const auto plays = W::play_table();
+    ASSERT_FALSE(plays.empty());
+    fixtures::PointerPlayer player;
+    std::size_t next_play = 0;
+    std::uint64_t frames = 0, carried = 0;
+    bool acted = false;
+    while (s.desktop.now() < 150.0) {
+        W& w = s.runner.world(0);
+        const float width = s.runner.display(0).plan.width, height = s.runner.display(0).plan.height;
+        if (frames % 600 == 300) {
+            // Every play in turn, as the tray menu would start it; only a play that looks for
+            // room on the desktop may refuse.
+            const tx::PlayInfo& play = plays[next_play++ % plays.size()];
+            if (!w.play(play.id)) {
+                EXPECT_TRUE(play.needs & tx::NEEDS_ROOM) << "play " << int(play.id) << " refused";
+            }
+        }
+        if (!acted && s.desktop.now() > 100.0) {
+            w.world_action();
+            acted = true;
+        }
+        if (player.frame(w, frames, width, height) && w.holding()) {
+            // What the pointer carries is drawn above the windows.
+            w.build_mesh();
+            EXPECT_FALSE(w.lift_mesh_view().empty()) << "held without a lift mesh at " << s.desktop.now() << " s";
+            ++carried;
+        }
+        const double wait = s.runner.frame();
+        s.desktop.advance_to(s.desktop.now() + std::max(wait, 0.001));
+        ++frames;
+        for (std::size_t i = 0; i < s.runner.size(); ++i) {
+            ASSERT_EQ(fixtures::world_fault(s.runner.world(i)), "") << "at " << s.desktop.now() << " s";
+        }
+        if (frames % 30 == 0) {
+            ASSERT_EQ(mesh_fault(w.build_mesh()), "") << "at " << s.desktop.now() << " s";
+        }
+    }
+    EXPECT_GT(frames, 5000u);
+    EXPECT_GT(player.presses, 0u) << "the pointer found something to take";
+    EXPECT_GT(carried, 0u) << "and carried it";
+
+    // The world's file, where it keeps one, loads into a new world and saves back the same.
+    W& w = s.runner.world(0);
+    const std::vector<std::uint8_t> file = w.save_world_file();
+    if (W::ROW.world_file.keeps_file()) {
+        ASSERT_FALSE(file.empty());
+        W fresh = W::create(s.runner.display(0).plan.width, s.runner.display(0).plan.height, 1);
+        fresh.set_ground(s.runner.display(0).ground);  // the file leaves the ground line to the monitor
+        ASSERT_TRUE(fresh.load_world_file(file));
+        EXPECT_EQ(fresh.save_world_file(), file);
+    } else {
+        EXPECT_TRUE(file.empty());
+    }
+}
+
+struct BusyDesktop {
+    template <class W>
+    void operator()() const {
+        live_through_the_busy_desktop<W>();
+    }
+    void missing(tx::WorldKind) const {}
+};
+
+}  // namespace
+
+TEST(Worlds, EveryRegisteredWorldLivesThroughTheBusyDesktop) {
+    for (const tx::WorldRow& row : tx::WORLD_ROWS) {
+        SCOPED_TRACE(std::string(row.id));
+        sim::visit_world(row.kind, BusyDesktop{});
+    }
+}
+
+// The probe world meets the same contract; it is the harness's own check.
+TEST(Worlds, TheProbeWorldToo) { live_through_the_busy_desktop<simtest::ProbeWorld>(); }
