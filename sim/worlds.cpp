@@ -1,18 +1,19 @@
+#include "app/world_dispatch.h"
 #include "sim/session.h"
-#include "worlds/verdel/world.h"
 
 namespace sim {
+namespace {
 
-RunWorldFn sim_world(tx::WorldKind kind) {
-    switch (kind) {
-        case tx::WorldKind::Verdel: return &run_world<verdel::World>;
-        case tx::WorldKind::Cindral:
-        case tx::WorldKind::Fernith:
-        case tx::WorldKind::Snowleaf:
-        case tx::WorldKind::Dustmere:
-        case tx::WorldKind::Petalune: return nullptr;
+struct SimRunner {
+    template <tx::WorldCore W>
+    RunWorldFn operator()() const {
+        return &run_world<W>;
     }
-    return nullptr;
-}
+    RunWorldFn missing(tx::WorldKind) const { return nullptr; }
+};
+
+}  // namespace
+
+RunWorldFn sim_world(tx::WorldKind kind) { return tx::visit_world(kind, SimRunner{}); }
 
 }  // namespace sim
