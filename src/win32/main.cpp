@@ -10,9 +10,9 @@
 #include "app/world_dispatch.h"
 #include "support/crash.h"
 #include "support/log.h"
-#include "support/utf.h"
 #include "win32/embedded.h"
 #include "win32/processes.h"
+#include "win32/wide.h"
 #include "worlds/registry.h"
 
 namespace {
@@ -22,17 +22,9 @@ std::vector<std::string> process_arguments() {
     int count = 0;
     LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
     if (argv == nullptr) return args;
-    for (int i = 0; i < count; ++i) {
-        const std::wstring wide(argv[i]);
-        args.push_back(tx::utf16_to_utf8(std::u16string(wide.begin(), wide.end())));
-    }
+    for (int i = 0; i < count; ++i) args.push_back(tx::narrow(argv[i]));
     LocalFree(argv);
     return args;
-}
-
-std::wstring widen(std::string_view utf8) {
-    const std::u16string wide = tx::utf8_to_utf16(utf8);
-    return std::wstring(wide.begin(), wide.end());
 }
 
 // A world process of a known id. The Windows world shell that runs W comes later; until then
@@ -56,7 +48,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const tx::Dispatch dispatch = tx::decide_dispatch(args);
     switch (dispatch.kind) {
         case tx::DispatchKind::StopAll:
-            for (const tx::WorldRow& row : tx::WORLD_ROWS) tx::close_class_windows(widen(row.tray_class.view()));
+            for (const tx::WorldRow& row : tx::WORLD_ROWS) tx::close_class_windows(tx::widen(row.tray_class.view()));
             Sleep(4000);
             ExitProcess(0);
         case tx::DispatchKind::World: {
