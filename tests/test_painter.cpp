@@ -76,7 +76,14 @@ TEST(Painter, NoiseIdentities) {
             EXPECT_EQ(ridged_noise_1d(static_cast<float>(i), 1, 9), 1.0f);
         }
     EXPECT_TRUE(std::isfinite(gradient_noise(3.0e9f, -5.0e9f, 1)));
-    EXPECT_TRUE(std::isfinite(fractal_noise_2d(std::nanf(""), 1.0f, 4, 3)) || true);  // must not crash
+    // A coordinate that is not a number or infinite reads its saturated cell and stays a number.
+    constexpr float INF = std::numeric_limits<float>::infinity();
+    for (const float bad : {std::nanf(""), INF, -INF}) {
+        EXPECT_TRUE(std::isfinite(fractal_noise_2d(bad, 1.0f, 4, 3))) << bad;
+        EXPECT_TRUE(std::isfinite(fractal_noise_2d(0.3f, bad, 4, 3))) << bad;
+        EXPECT_TRUE(std::isfinite(fractal_noise_1d(bad, 3, 9))) << bad;
+        EXPECT_TRUE(std::isfinite(ridged_noise_1d(bad, 3, 9))) << bad;
+    }
     EXPECT_TRUE(std::isnan(fractal_noise_1d(1.5f, 0, 3)));
     float lo = 1.0f, hi = -1.0f;
     for (int i = 0; i < 2000; ++i) {
