@@ -8,12 +8,11 @@
 #include <vector>
 
 #include "painter/painter.h"
+#include "worlds/registry.h"
 
 namespace {
 
-constexpr const char* SCENES[] = {"verdel", "cindral", "fernith", "snowleaf", "dustmere", "petalune"};
-
-void paint(benchmark::State& state, std::uint8_t scene, std::uint64_t w, std::uint64_t h, float hour, unsigned threads) {
+void paint(benchmark::State& state, tx::Scene scene, std::uint64_t w, std::uint64_t h, float hour, unsigned threads) {
     std::vector<std::uint8_t> pixels(w * h * 4);
     for (auto _ : state) {
         const bool ok = tx::paint_scene(scene, w, h, hour, 0.5f, pixels, threads);
@@ -30,12 +29,12 @@ const bool registered = [] {
     };
     for (const Size size : {Size{2752, 1536}, Size{1920, 1080}})
         for (const unsigned threads : {all, 1u})
-            for (std::uint8_t scene = 0; scene < 6; ++scene)
+            for (const tx::WorldRow& row : tx::WORLD_ROWS)
                 for (const float hour : {12.0f, 23.0f}) {
-                    const std::string name = std::string("paint/") + SCENES[scene] + "/" + std::to_string(size.w) + "x" +
+                    const std::string name = std::string("paint/") + std::string(row.id) + "/" + std::to_string(size.w) + "x" +
                                              std::to_string(size.h) + "/h" + std::to_string(static_cast<int>(hour)) +
                                              "/threads:" + std::to_string(threads);
-                    benchmark::RegisterBenchmark(name.c_str(), paint, scene, size.w, size.h, hour, threads)
+                    benchmark::RegisterBenchmark(name.c_str(), paint, row.scene, size.w, size.h, hour, threads)
                         ->Unit(benchmark::kMillisecond)
                         ->UseRealTime()
                         ->MeasureProcessCPUTime()

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "base/math.h"
 #include "base/mesh.h"
-#include "launcher/worlds.h"
 #include "painter/painter.h"
+#include "worlds/registry.h"
 
 namespace sim {
 namespace {
@@ -71,26 +72,16 @@ void draw_taskbar(Image& out, tx::RectI r, float scale, tx::RectI clip) {
     }
 }
 
-const tx::WorldEntry* world_entry(std::string_view id) {
-    for (const tx::WorldEntry& w : tx::WORLDS)
-        if (w.id == id || w.alt_id == id) return &w;
-    return nullptr;
-}
-
 }  // namespace
 
 void paint_wallpaper(std::string_view world_id, float hour, int width, int height, Image& out) {
     out.reset(width, height, Colour{});
-    // A world's own landscape, as its matching wallpaper would show it; the scene numbers
-    // follow the order of WORLDS.
-    for (std::size_t i = 0; i < std::size(tx::WORLDS); ++i) {
-        if (tx::WORLDS[i].id != world_id && tx::WORLDS[i].alt_id != world_id) continue;
-        if (width > 0 && height > 0 &&
-            tx::paint_scene(static_cast<std::uint8_t>(i), static_cast<std::uint64_t>(width),
-                            static_cast<std::uint64_t>(height), std::isfinite(hour) ? hour : 12.0f, 0.0f, out.rgba))
-            return;
-        break;
-    }
+    // A world's own landscape, as its matching wallpaper would show it.
+    const std::optional<tx::WorldKind> world = tx::world_by_any_id(world_id);
+    if (world && width > 0 && height > 0 &&
+        tx::paint_scene(tx::world_row(*world).scene, static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height),
+                        std::isfinite(hour) ? hour : 12.0f, 0.0f, out.rgba))
+        return;
     // Any other world (the tests' probe world), or a picture the painter could not make: a sky
     // gradient by the hour.
     // Daylight peaks at 13:00 and is gone at 01:00; dawn and dusk warm the horizon.
@@ -100,8 +91,9 @@ void paint_wallpaper(std::string_view world_id, float hour, int width, int heigh
     Rgbf top = mix(Rgbf{0.03f, 0.05f, 0.14f}, Rgbf{0.30f, 0.55f, 0.88f}, day);
     Rgbf bottom = mix(Rgbf{0.10f, 0.12f, 0.26f}, Rgbf{0.78f, 0.88f, 0.96f}, day);
     bottom = mix(bottom, Rgbf{0.98f, 0.62f, 0.42f}, 0.7f * warm);
-    if (const tx::WorldEntry* w = world_entry(world_id)) {
-        const Rgbf accent{(w->accent & 0xFF) / 255.0f, ((w->accent >> 8) & 0xFF) / 255.0f, ((w->accent >> 16) & 0xFF) / 255.0f};
+    if (world) {
+        const std::uint32_t c = tx::world_row(*world).accent;
+        const Rgbf accent{(c & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, ((c >> 16) & 0xFF) / 255.0f};
         top = mix(top, accent, 0.08f);
         bottom = mix(bottom, accent, 0.18f);
     }

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "launcher/worlds.h"
 #include "sim/scenario.h"
 #include "sim/session.h"
 #include "worlds/registry.h"
@@ -90,22 +90,21 @@ int main(int argc, char** argv) {
     if (world.empty()) return usage_error("which world? (--world <id>)");
 
     // The world: known to the launcher, and built so far.
-    const tx::WorldEntry* entry = nullptr;
-    for (const tx::WorldEntry& w : tx::WORLDS)
-        if (w.id == world || w.alt_id == world) entry = &w;
-    if (!entry) {
+    const std::optional<tx::WorldKind> kind = tx::world_by_any_id(world);
+    if (!kind) {
         std::string ids;
-        for (const tx::WorldEntry& w : tx::WORLDS) ids += (ids.empty() ? "" : ", ") + std::string(w.id);
+        for (const tx::WorldRow& w : tx::WORLD_ROWS) ids += (ids.empty() ? "" : ", ") + std::string(w.id);
         std::fprintf(stderr, "tessellux-sim: there is no world '%s'; the worlds are %s.\n", world.c_str(), ids.c_str());
         return 1;
     }
-    const sim::RunWorldFn runnable = sim::sim_world(*tx::world_by_any_id(entry->id));
+    const tx::WorldRow& row = tx::world_row(*kind);
+    const sim::RunWorldFn runnable = sim::sim_world(*kind);
     if (!runnable) {
         std::string ready;
         for (const tx::WorldRow& w : tx::WORLD_ROWS)
             if (sim::sim_world(w.kind)) ready += (ready.empty() ? "" : ", ") + std::string(w.id);
         std::fprintf(stderr, "tessellux-sim: the world '%s' (%s) does not exist yet: its world core has not been built. Worlds that run: %s.\n",
-                     std::string(entry->id).c_str(), std::string(entry->name).c_str(), ready.empty() ? "none yet" : ready.c_str());
+                     std::string(row.id).c_str(), std::string(row.name).c_str(), ready.empty() ? "none yet" : ready.c_str());
         return 1;
     }
 
@@ -115,7 +114,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tessellux-sim: %s\n", error.c_str());
         return 1;
     }
-    options.world_id = std::string(entry->id);
+    options.world_id = std::string(row.id);
     options.seconds = seconds > 0.0 ? seconds : std::max(10.0, scenario->last_time + 2.0);
     options.out_dir = out.empty() ? std::filesystem::path("sim-out") / options.world_id : std::filesystem::path(out);
 

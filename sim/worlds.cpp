@@ -1,11 +1,11 @@
+#include "app/world_dispatch.h"
 #include "sim/session.h"
-#include "sim/world_cores.h"
 
 namespace sim {
 namespace {
 
-struct Runner {
-    template <class W>
+struct SimRunner {
+    template <tx::WorldCore W>
     RunWorldFn operator()() const {
         return &run_world<W>;
     }
@@ -14,6 +14,6 @@ struct Runner {
 
 }  // namespace
 
-RunWorldFn sim_world(tx::WorldKind kind) { return visit_world(kind, Runner{}); }
+RunWorldFn sim_world(tx::WorldKind kind) { return tx::visit_world(kind, SimRunner{}); }
 
 }  // namespace sim

@@ -11,18 +11,25 @@
 #include <string>
 #include <vector>
 
+#include "base/world_registry.h"
+
 namespace painter_refs {
 
 struct Reference {
     const char* name;
-    std::uint8_t scene;
+    tx::Scene scene;
     float hour, level;
 };
 
 inline constexpr Reference REFERENCES[] = {
-    {"verdel-noon", 0, 12.0f, 0.0f},     {"cindral-night", 1, 23.0f, 0.0f},  {"fernith-dusk", 2, 18.4f, 0.0f},
-    {"snowleaf-winter", 3, 12.0f, 1.0f}, {"snowleaf-autumn", 3, 6.6f, 0.0f}, {"dustmere-noon", 4, 12.0f, 0.0f},
-    {"petalune-night", 5, 23.0f, 0.0f}};
+    {"verdel-noon", tx::Scene::Verdel, 12.0f, 0.0f},
+    {"cindral-night", tx::Scene::Cindral, 23.0f, 0.0f},
+    {"fernith-dusk", tx::Scene::Fernith, 18.4f, 0.0f},
+    {"snowleaf-winter", tx::Scene::Snowleaf, 12.0f, 1.0f},
+    {"snowleaf-autumn", tx::Scene::Snowleaf, 6.6f, 0.0f},
+    {"dustmere-noon", tx::Scene::Dustmere, 12.0f, 0.0f},
+    {"petalune-night", tx::Scene::Petalune, 23.0f, 0.0f},
+};
 inline constexpr std::uint64_t WIDTH = 96, HEIGHT = 54;
 
 // The RGB bytes of a binary PPM of the reference size; false when it is not one.

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "shell/displays.h"
-#include "worlds/verdel/row.h"
+#include "worlds/registry.h"
 
 using namespace tx;
 
@@ -119,9 +119,11 @@ TEST(Displays, WorldFileNames) {
     EXPECT_EQ(world_file_name("garden-{}.bin", 0), "garden-0.bin");
     EXPECT_EQ(world_file_name("garden-{}.bin", 12), "garden-12.bin");
     EXPECT_EQ(world_file_name("fixed.bin", 3), "fixed.bin");
-    EXPECT_EQ(overlay_shader_name("verdel"), "grass.hlsl");
-    EXPECT_EQ(overlay_shader_name("cindral"), "cindral.hlsl");
-    for (const char* id : {"fernith", "snowleaf", "petalune", "dustmere"}) EXPECT_EQ(overlay_shader_name(id), "fernith.hlsl");
+    // The names the overlay shaders compile under, as the rows give them.
+    EXPECT_EQ(world_row(WorldKind::Verdel).shader_name, "grass.hlsl");
+    EXPECT_EQ(world_row(WorldKind::Cindral).shader_name, "cindral.hlsl");
+    for (const WorldKind kind : {WorldKind::Fernith, WorldKind::Snowleaf, WorldKind::Petalune, WorldKind::Dustmere})
+        EXPECT_EQ(world_row(kind).shader_name, "fernith.hlsl") << world_row(kind).id;
 }
 
 // Catches a rebuild missed after a monitor moved, changed scale or was swapped, or a rebuild

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "app/entry.h"
+#include "app/world_dispatch.h"
 #include "support/files.h"
 #include "test_helpers.h"
+#include "worlds/registry.h"
 
 namespace {
 
@@ -34,14 +38,49 @@ TEST(Entry, Dispatch) {
     }
 }
 
+// The command line's ids are matched exactly; the launcher's second id runs nothing there.
 TEST(Entry, WorldIdsAreExact) {
-    EXPECT_EQ(tx::world_entry_index("verdel"), 0);
-    EXPECT_EQ(tx::world_entry_index("petalune"), 5);
-    EXPECT_EQ(tx::world_entry_index("VERDEL"), -1);
-    EXPECT_EQ(tx::world_entry_index("snow-and-leaf"), -1);
-    EXPECT_EQ(tx::world_entry_index(""), -1);
+    EXPECT_EQ(tx::world_by_id("verdel"), tx::WorldKind::Verdel);
+    EXPECT_EQ(tx::world_by_id("petalune"), tx::WorldKind::Petalune);
+    EXPECT_EQ(tx::world_by_id("VERDEL"), std::nullopt);
+    EXPECT_EQ(tx::world_by_id("snow-and-leaf"), std::nullopt);
+    EXPECT_EQ(tx::world_by_id(""), std::nullopt);
+    EXPECT_EQ(tx::world_by_any_id("snow-and-leaf"), tx::WorldKind::Snowleaf);
     EXPECT_EQ(tx::world_started_line(""), "world  started");  // two blanks for an empty id
     EXPECT_EQ(tx::world_role("verdel"), "world verdel");
+}
+
+namespace {
+
+// The id of the World a kind reaches, or nothing and the kind noted as missed.
+struct Visit {
+    std::optional<tx::WorldKind>* missed;
+    template <tx::WorldCore W>
+    std::string_view operator()() const {
+        return W::ROW.id;
+    }
+    std::string_view missing(tx::WorldKind kind) const {
+        *missed = kind;
+        return {};
+    }
+};
+
+}  // namespace
+
+// Each kind reaches the World whose row is its own, or `missing` with that kind while its core
+// is not built: a case that named the wrong World type would show here.
+TEST(Entry, VisitWorldTakesEachKindToItsWorld) {
+    for (const tx::WorldRow& row : tx::WORLD_ROWS) {
+        std::optional<tx::WorldKind> missed;
+        const std::string_view reached = tx::visit_world(row.kind, Visit{&missed});
+        if (reached.empty()) EXPECT_EQ(missed, row.kind) << row.id;
+        else EXPECT_EQ(reached, row.id);
+    }
+    std::optional<tx::WorldKind> missed;
+    EXPECT_EQ(tx::visit_world(tx::WorldKind::Verdel, Visit{&missed}), "verdel");
+    EXPECT_EQ(missed, std::nullopt);
+    EXPECT_TRUE(tx::visit_world(static_cast<tx::WorldKind>(6), Visit{&missed}).empty());
+    EXPECT_EQ(missed, static_cast<tx::WorldKind>(6));
 }
 
 TEST(Entry, ExtractionComparesOnlyTheLength) {

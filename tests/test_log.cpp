@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <stdexcept>
+#include <thread>
 
 #include "support/crash.h"
 #include "support/files.h"
@@ -72,6 +74,7 @@ TEST(Crash, LineNamesRolePlaceAndMessage) {
 
 namespace {
 [[noreturn]] void raise_fault(const char* message) { throw tx::Fault(message); }
+[[noreturn]] void raise_error(const char* message) { throw std::runtime_error(message); }
 }  // namespace
 
 // The terminate hook logs the fault and then lets the earlier handler end the process.
@@ -91,4 +94,41 @@ TEST(CrashDeathTest, UncaughtFaultLogsItsPlace) {
     EXPECT_NE(text->find("CRASH in world verdel at "), std::string::npos);
     EXPECT_NE(text->find("test_log.cpp:"), std::string::npos);
     EXPECT_NE(text->find(": the lawn is on fire\n"), std::string::npos);
+}
+
+// An exception that carries no source place is logged at the name of the thread it escaped
+// from, with its own text: "unknown:0" told nothing of where to look.
+TEST(CrashDeathTest, UncaughtExceptionLogsItsThreadAndText) {
+    struct Case {
+        const char* name;
+        void (*fault)();
+        const char* want;
+    } cases[] = {
+        {"main", [] { []() noexcept { raise_error("no lawn"); }(); },
+         "CRASH in world verdel at main thread: no lawn\n"},
+        {"named worker",
+         [] {
+             std::thread([] {
+                 tx::set_thread_role("mouse hook thread");
+                 throw std::out_of_range("no such monitor");
+             }).join();
+         },
+         "CRASH in world verdel at mouse hook thread: no such monitor\n"},
+        {"unnamed worker", [] { std::thread([] { throw 7; }).join(); }, "CRASH in world verdel at unnamed thread: \n"},
+    };
+    GTEST_FLAG_SET(death_test_style, "fast");
+    for (const Case& c : cases) {
+        txtest::TempFolder temp;
+        txtest::ScopedEnv appdata("APPDATA", temp.path().string());
+        EXPECT_DEATH(
+            {
+                tx::install_crash_hook("world verdel");
+                c.fault();
+            },
+            "")
+            << c.name;
+        const auto text = tx::read_file(temp.path() / "Tessellux" / "logs" / "tessellux.log");
+        ASSERT_TRUE(text.has_value()) << c.name;
+        EXPECT_NE(text->find(c.want), std::string::npos) << c.name << ": " << *text;
+    }
 }

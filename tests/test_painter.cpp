@@ -16,13 +16,14 @@
 #include "painter/scenes.h"
 #include "painter/sky.h"
 #include "painter_references.h"
+#include "worlds/registry.h"
 
 namespace {
 
 using namespace tx::paint;
 using tx::Vertex;
 
-std::vector<std::uint8_t> paint(std::uint8_t scene, std::uint64_t w, std::uint64_t h, float hour, float level,
+std::vector<std::uint8_t> paint(tx::Scene scene, std::uint64_t w, std::uint64_t h, float hour, float level,
                                 unsigned threads = 4) {
     std::vector<std::uint8_t> out(w * h * 4, 0);
     EXPECT_TRUE(tx::paint_scene(scene, w, h, hour, level, out, threads));
@@ -75,7 +76,14 @@ TEST(Painter, NoiseIdentities) {
             EXPECT_EQ(ridged_noise_1d(static_cast<float>(i), 1, 9), 1.0f);
         }
     EXPECT_TRUE(std::isfinite(gradient_noise(3.0e9f, -5.0e9f, 1)));
-    EXPECT_TRUE(std::isfinite(fractal_noise_2d(std::nanf(""), 1.0f, 4, 3)) || true);  // must not crash
+    // A coordinate that is not a number or infinite reads its saturated cell and stays a number.
+    constexpr float INF = std::numeric_limits<float>::infinity();
+    for (const float bad : {std::nanf(""), INF, -INF}) {
+        EXPECT_TRUE(std::isfinite(fractal_noise_2d(bad, 1.0f, 4, 3))) << bad;
+        EXPECT_TRUE(std::isfinite(fractal_noise_2d(0.3f, bad, 4, 3))) << bad;
+        EXPECT_TRUE(std::isfinite(fractal_noise_1d(bad, 3, 9))) << bad;
+        EXPECT_TRUE(std::isfinite(ridged_noise_1d(bad, 3, 9))) << bad;
+    }
     EXPECT_TRUE(std::isnan(fractal_noise_1d(1.5f, 0, 3)));
     float lo = 1.0f, hi = -1.0f;
     for (int i = 0; i < 2000; ++i) {
@@ -262,49 +270,51 @@ TEST(Painter, SceneryCases) {
     EXPECT_FALSE(shade_pine(0.5f, 0.3f, 0.5f, 1.0f, 0.2f, {}, {}, {}, px, 3).hit);  // above the fir
 }
 
-// The request cases: refused requests leave the buffer as it was and say so; odd sizes paint
-// every pixel; scene numbers from 5 paint petalune; hours wrap.
+// The request cases: refused requests leave the buffer as it was and say so (a scene value
+// that is no enumerator among them); odd sizes paint every pixel; hours wrap.
 TEST(Painter, RequestCases) {
+    using tx::Scene;
     std::vector<std::uint8_t> buffer(40 * 30 * 4, 7);
-    EXPECT_FALSE(tx::paint_scene(0, 0, 30, 12.0f, 0.0f, buffer));
-    EXPECT_FALSE(tx::paint_scene(0, 40, 0, 12.0f, 0.0f, buffer));
-    EXPECT_FALSE(tx::paint_scene(0, 40, 30, 12.0f, 0.0f, std::span(buffer).first(buffer.size() - 1)));
+    EXPECT_FALSE(tx::paint_scene(Scene::Verdel, 0, 30, 12.0f, 0.0f, buffer));
+    EXPECT_FALSE(tx::paint_scene(Scene::Verdel, 40, 0, 12.0f, 0.0f, buffer));
+    EXPECT_FALSE(tx::paint_scene(Scene::Verdel, 40, 30, 12.0f, 0.0f, std::span(buffer).first(buffer.size() - 1)));
     constexpr std::uint64_t HUGE = std::uint64_t{1} << 40;
-    EXPECT_FALSE(tx::paint_scene(0, HUGE, HUGE, 12.0f, 0.0f, buffer));
-    EXPECT_FALSE(tx::paint_scene(0, std::numeric_limits<std::uint64_t>::max(), 2, 12.0f, 0.0f, buffer));
+    EXPECT_FALSE(tx::paint_scene(Scene::Verdel, HUGE, HUGE, 12.0f, 0.0f, buffer));
+    EXPECT_FALSE(tx::paint_scene(Scene::Verdel, std::numeric_limits<std::uint64_t>::max(), 2, 12.0f, 0.0f, buffer));
+    for (const std::uint8_t number : {6, 255})
+        EXPECT_FALSE(tx::paint_scene(static_cast<Scene>(number), 40, 30, 12.0f, 0.0f, buffer)) << int(number);
     for (const std::uint8_t b : buffer) ASSERT_EQ(b, 7);
 
     std::vector<std::uint8_t> one(4, 0);
-    EXPECT_TRUE(tx::paint_scene(2, 1, 1, 12.0f, 0.0f, one));
+    EXPECT_TRUE(tx::paint_scene(Scene::Fernith, 1, 1, 12.0f, 0.0f, one));
     EXPECT_EQ(one[3], 255);
-    const auto odd = paint(1, 41, 37, 21.0f, 0.0f);  // 37 rows: the last chunk has 5
+    const auto odd = paint(Scene::Cindral, 41, 37, 21.0f, 0.0f);  // 37 rows: the last chunk has 5
     for (std::size_t i = 3; i < odd.size(); i += 4) ASSERT_EQ(odd[i], 255);
-    EXPECT_EQ(odd, paint(1, 41, 37, 21.0f, 0.0f, 1));
+    EXPECT_EQ(odd, paint(Scene::Cindral, 41, 37, 21.0f, 0.0f, 1));
 
-    const auto petalune = paint(5, 48, 27, 9.0f, 0.0f);
-    EXPECT_EQ(paint(6, 48, 27, 9.0f, 0.0f), petalune);
-    EXPECT_EQ(paint(255, 48, 27, 9.0f, 0.0f), petalune);
-    EXPECT_EQ(paint(0, 48, 27, 24.0f, 0.0f), paint(0, 48, 27, 0.0f, 0.0f));
-    EXPECT_EQ(paint(4, 48, 27, -1.0f, 0.0f), paint(4, 48, 27, 23.0f, 0.0f));
-    EXPECT_EQ(paint(3, 48, 27, 12.0f, 2.0f), paint(3, 48, 27, 12.0f, 1.0f));  // level clamped
-    EXPECT_EQ(paint(3, 48, 27, 12.0f, 0.995f), paint(3, 48, 27, 12.0f, 1.0f));  // winter alone
+    EXPECT_EQ(paint(Scene::Verdel, 48, 27, 24.0f, 0.0f), paint(Scene::Verdel, 48, 27, 0.0f, 0.0f));
+    EXPECT_EQ(paint(Scene::Dustmere, 48, 27, -1.0f, 0.0f), paint(Scene::Dustmere, 48, 27, 23.0f, 0.0f));
+    EXPECT_EQ(paint(Scene::Snowleaf, 48, 27, 12.0f, 2.0f), paint(Scene::Snowleaf, 48, 27, 12.0f, 1.0f));  // level clamped
+    EXPECT_EQ(paint(Scene::Snowleaf, 48, 27, 12.0f, 0.995f), paint(Scene::Snowleaf, 48, 27, 12.0f, 1.0f));  // winter alone
 }
 
 // Worker threads share the rows; the picture must not depend on how many there are.
 TEST(Painter, SameBytesForAnyThreadCount) {
-    for (std::uint8_t scene = 0; scene < 6; ++scene) {
-        const float hour = scene % 2 == 0 ? 19.0f : 6.5f;
+    for (const tx::WorldRow& row : tx::WORLD_ROWS) {
+        const tx::Scene scene = row.scene;
+        const float hour = static_cast<int>(scene) % 2 == 0 ? 19.0f : 6.5f;
         const auto single = paint(scene, 150, 83, hour, 0.5f, 1);
-        EXPECT_EQ(single, paint(scene, 150, 83, hour, 0.5f, 4)) << int(scene);
-        EXPECT_EQ(single, paint(scene, 150, 83, hour, 0.5f, 16)) << int(scene);
+        EXPECT_EQ(single, paint(scene, 150, 83, hour, 0.5f, 4)) << row.id;
+        EXPECT_EQ(single, paint(scene, 150, 83, hour, 0.5f, 16)) << row.id;
     }
 }
 
 // Every scene over the day at a small size: no NaN or infinity reaches the finish stage.
 TEST(Painter, NoNanBeforeTheFinish) {
-    for (std::uint8_t scene = 0; scene < 6; ++scene)
+    for (const tx::WorldRow& row : tx::WORLD_ROWS)
         for (float hour = 0.0f; hour < 24.0f; hour += 1.5f) {
-            const std::uint64_t w = 64 + scene * 7, h = 40;
+            const tx::Scene scene = row.scene;
+            const std::uint64_t w = 64 + static_cast<std::uint64_t>(scene) * 7, h = 40;
             std::vector<std::uint8_t> out(w * h * 4);
             PaintJob job;
             job.width = w;
@@ -312,7 +322,7 @@ TEST(Painter, NoNanBeforeTheFinish) {
             job.aspect = static_cast<float>(w) / static_cast<float>(h);
             job.px_size = 1.0f / static_cast<float>(h);
             job.hour = hour;
-            job.level = scene == 3 ? std::fmod(hour / 12.0f, 1.0f) : 0.0f;
+            job.level = scene == tx::Scene::Snowleaf ? std::fmod(hour / 12.0f, 1.0f) : 0.0f;
             job.threads = 4;
             job.out = out;
             int bad = 0;
@@ -321,7 +331,7 @@ TEST(Painter, NoNanBeforeTheFinish) {
                     if (!std::isfinite(c.r) || !std::isfinite(c.g) || !std::isfinite(c.b)) ++bad;
             };
             ASSERT_TRUE(paint_job(scene, job));
-            EXPECT_EQ(bad, 0) << "scene " << int(scene) << " hour " << hour;
+            EXPECT_EQ(bad, 0) << row.id << " hour " << hour;
         }
 }
 

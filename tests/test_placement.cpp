@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/desktop.h"  // with placement.h: both take the one PointI
 #include "shell/placement.h"
 
 using namespace tx;

@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "fake_desktop.h"
-#include "launcher/worlds.h"
 #include "shell/pointer_input.h"
+#include "worlds/registry.h"
 
 using tx::MouseMessage;
 using tx::PointerEvent;
@@ -145,12 +145,14 @@ TEST(PointerInput, DesktopClasses) {
     const char* other[] = {"", "Overlay", "GameOverlay", "verdelOverlay", "VerdelOverlay2", "progman", "Notepad", "VerdelTray"};
     for (const char* name : other) EXPECT_FALSE(tx::is_desktop_class(name)) << name;
 
-    // Each world's overlay class is its tray class with "Overlay" for "Tray".
-    ASSERT_EQ(std::size(tx::OVERLAY_CLASSES), std::size(tx::WORLDS));
-    for (const auto& world : tx::WORLDS) {
-        std::string overlay(world.tray_class.substr(0, world.tray_class.size() - 4));
+    // Each world's overlay class is its tray class with "Overlay" for "Tray"; the tray is no desktop.
+    for (const tx::WorldRow& row : tx::WORLD_ROWS) {
+        const std::string_view tray = row.tray_class.view();
+        std::string overlay(tray.substr(0, tray.size() - 4));
         overlay += "Overlay";
+        EXPECT_EQ(overlay, row.overlay_class.view());
         EXPECT_TRUE(tx::is_desktop_class(overlay)) << overlay;
+        EXPECT_FALSE(tx::is_desktop_class(tray)) << tray;
     }
 }
 

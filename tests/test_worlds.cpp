@@ -12,7 +12,7 @@
 #include "pointer_player.h"
 #include "sim/scenario.h"
 #include "sim/session.h"
-#include "sim/world_cores.h"
+#include "app/world_dispatch.h"
 #include "world_faults.h"
 #include "worlds/registry.h"
 
@@ -106,7 +106,7 @@ struct BusyDesktop {
 TEST(Worlds, EveryRegisteredWorldLivesThroughTheBusyDesktop) {
     for (const tx::WorldRow& row : tx::WORLD_ROWS) {
         SCOPED_TRACE(std::string(row.id));
-        sim::visit_world(row.kind, BusyDesktop{});
+        tx::visit_world(row.kind, BusyDesktop{});
     }
 }
 

@@ -7,8 +7,8 @@
 
 #include "base/math.h"
 #include "base/mesh.h"
-#include "launcher/worlds.h"
 #include "sim/raster.h"
+#include "worlds/registry.h"
 
 namespace assets {
 namespace {
@@ -21,8 +21,8 @@ tx::Rgba opaque(float r, float g, float b) { return {r, g, b, 1.0f}; }
 tx::Rgba byte_colour(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
     return opaque(static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f);
 }
-tx::Rgba accent(int world) {
-    const std::uint32_t c = tx::WORLDS[world].accent;
+tx::Rgba accent(tx::WorldKind world) {
+    const std::uint32_t c = tx::world_row(world).accent;
     return byte_colour(c & 0xffu, (c >> 8) & 0xffu, (c >> 16) & 0xffu);
 }
 tx::Rgba shade(tx::Rgba c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
@@ -46,7 +46,7 @@ void badge(tx::Mesh& mesh, tx::Rgba colour) {
 }
 
 void verdel_emblem(tx::Mesh& mesh) {
-    badge(mesh, accent(0));
+    badge(mesh, accent(tx::WorldKind::Verdel));
     const tx::Rgba stem = byte_colour(46, 120, 52), leaf = byte_colour(70, 160, 64);
     inked(mesh, [&](tx::Mesh& m, float o) {
         tx::push_tapered_segment(m, o, 0.5f, 0.47f, 0.52f, 0.84f, 0.045f, 0.06f, stem, stem);
@@ -66,7 +66,7 @@ void verdel_emblem(tx::Mesh& mesh) {
 }
 
 void cindral_emblem(tx::Mesh& mesh) {
-    badge(mesh, accent(1));
+    badge(mesh, accent(tx::WorldKind::Cindral));
     const tx::Rgba rock = byte_colour(70, 40, 44), rock_dark = byte_colour(42, 22, 28);
     inked(mesh, [&](tx::Mesh& m, float o) {
         tx::push_triangle(m, o, {0.14f, 0.8f, rock_dark.r, rock_dark.g, rock_dark.b, 1.0f},
@@ -87,7 +87,7 @@ void cindral_emblem(tx::Mesh& mesh) {
 }
 
 void fernith_emblem(tx::Mesh& mesh) {
-    badge(mesh, accent(2));
+    badge(mesh, accent(tx::WorldKind::Fernith));
     const tx::Rgba stem = byte_colour(30, 90, 60), leaf = byte_colour(90, 190, 110);
     // A frond curling up and to the right, leaflets on both sides.
     const int n = 11;
@@ -126,7 +126,7 @@ void fernith_emblem(tx::Mesh& mesh) {
 }
 
 void snowleaf_emblem(tx::Mesh& mesh) {
-    badge(mesh, accent(3));
+    badge(mesh, accent(tx::WorldKind::Snowleaf));
     const tx::Rgba snow = byte_colour(250, 252, 255);
     inked(mesh, [&](tx::Mesh& m, float o) {
         for (int i = 0; i < 6; ++i) {
@@ -149,7 +149,7 @@ void snowleaf_emblem(tx::Mesh& mesh) {
 }
 
 void dustmere_emblem(tx::Mesh& mesh) {
-    badge(mesh, accent(4));
+    badge(mesh, accent(tx::WorldKind::Dustmere));
     const tx::Rgba sun = byte_colour(255, 226, 140);
     tx::push_disc(mesh, 0.0f, 0.66f, 0.34f, 0.13f, sun, toward_white(sun, 0.3f), 40);
     const tx::Rgba cactus = byte_colour(70, 150, 80), cactus_dark = byte_colour(46, 110, 60);
@@ -168,7 +168,7 @@ void dustmere_emblem(tx::Mesh& mesh) {
 }
 
 void petalune_emblem(tx::Mesh& mesh) {
-    badge(mesh, accent(5));
+    badge(mesh, accent(tx::WorldKind::Petalune));
     const tx::Rgba petal = byte_colour(255, 228, 238), petal_rim = byte_colour(250, 170, 200);
     for (int i = 0; i < 5; ++i) {
         const float a = -PI / 2.0f + static_cast<float>(i) * 2.0f * PI / 5.0f;
@@ -192,10 +192,11 @@ void petalune_emblem(tx::Mesh& mesh) {
 
 // Six triangles of a hexagon, one in each world's colour: the worlds tessellating.
 void program_emblem(tx::Mesh& mesh) {
+    static_assert(tx::WORLD_COUNT == 6, "a hexagon has six triangles");
     for (const float o : {INK, 0.0f})
         for (int i = 0; i < 6; ++i) {
             const float a0 = static_cast<float>(i) * PI / 3.0f - PI / 2.0f, a1 = a0 + PI / 3.0f;
-            const tx::Rgba c = accent(i);
+            const tx::Rgba c = accent(tx::WORLD_ROWS[static_cast<std::size_t>(i)].kind);
             const tx::Rgba rim = shade(c, 0.8f);
             const float r = o > 0.0f ? 0.45f : 0.43f;
             tx::push_triangle(mesh, 0.0f, {0.5f, 0.5f, c.r, c.g, c.b, 1.0f},
@@ -219,16 +220,19 @@ void program_emblem(tx::Mesh& mesh) {
 
 }  // namespace
 
-Picture draw_emblem(int world, std::uint32_t size) {
+Picture draw_emblem(std::optional<tx::WorldKind> world, std::uint32_t size) {
     tx::Mesh mesh;
-    switch (world) {
-        case 0: verdel_emblem(mesh); break;
-        case 1: cindral_emblem(mesh); break;
-        case 2: fernith_emblem(mesh); break;
-        case 3: snowleaf_emblem(mesh); break;
-        case 4: dustmere_emblem(mesh); break;
-        case 5: petalune_emblem(mesh); break;
-        default: program_emblem(mesh); break;
+    if (!world) {
+        program_emblem(mesh);
+    } else {
+        switch (*world) {
+            case tx::WorldKind::Verdel: verdel_emblem(mesh); break;
+            case tx::WorldKind::Cindral: cindral_emblem(mesh); break;
+            case tx::WorldKind::Fernith: fernith_emblem(mesh); break;
+            case tx::WorldKind::Snowleaf: snowleaf_emblem(mesh); break;
+            case tx::WorldKind::Dustmere: dustmere_emblem(mesh); break;
+            case tx::WorldKind::Petalune: petalune_emblem(mesh); break;
+        }
     }
     // Drawn four times larger by the simulator's rasteriser, as the overlay draws a world's
     // mesh, then reduced to its size; the icon keeps the coverage as its alpha.

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
+#include "base/world_registry.h"
 #include "encode.h"
 
 namespace assets {
 
-// world: index into the world table, or -1 for the program's own emblem. Transparent outside.
-Picture draw_emblem(int world, std::uint32_t size);
+// A world's emblem, or the program's own without a world. Transparent outside.
+Picture draw_emblem(std::optional<tx::WorldKind> world, std::uint32_t size);
 
 }  // namespace assets

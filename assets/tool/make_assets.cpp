@@ -3,13 +3,16 @@
 // the native embedding that list them.
 //   tessellux_make_assets all <folder>                          every asset into <folder>
 //   tessellux_make_assets paint <scene> <hour> <level> <w> <h> <file.png>   one picture
+//   tessellux_make_assets icon <world id or tessellux> <file.png>           one emblem at 256 px
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "emblems.h"
 #include "encode.h"
 #include "painter/painter.h"
+#include "worlds/registry.h"
 
 namespace fs = std::filesystem;
 
@@ -31,8 +35,9 @@ constexpr float WEBP_QUALITY = 90.0f;
 constexpr std::size_t WEBP_MIN_BYTES = 200 * 1024, WEBP_MAX_BYTES = 700 * 1024;
 constexpr int PREVIEW_QUALITY = 88;
 constexpr std::uint32_t ICON_SIZES[] = {256, 64, 48, 40, 32, 24, 20, 16};
+constexpr std::string_view PROGRAM_ICON = "tessellux";  // the program's own icon file and emblem
 
-assets::Picture paint(std::uint8_t scene, float hour, float level, std::uint32_t w, std::uint32_t h) {
+assets::Picture paint(tx::Scene scene, float hour, float level, std::uint32_t w, std::uint32_t h) {
     assets::Picture p{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4)};
     if (!tx::paint_scene(scene, w, h, hour, level, p.rgba)) throw std::runtime_error("the painter failed");
     return p;
@@ -61,7 +66,7 @@ void write_text(const fs::path& path, const std::string& text) {
 int make_all(const fs::path& out) {
     const fs::path wall = out / "wallpapers";
     std::vector<assets::Picture> thumbs(tx::WALLPAPER_PICTURE_COUNT);
-    std::vector<assets::Picture> day_pictures(std::size(tx::WORLD_ENTRY_IDS));
+    std::vector<assets::Picture> day_pictures(tx::WORLD_COUNT);
     std::vector<std::size_t> sizes(tx::WALLPAPER_PICTURE_COUNT);
     std::vector<float> qualities(tx::WALLPAPER_PICTURE_COUNT);
     std::vector<std::future<void>> encoding;
@@ -70,11 +75,10 @@ int make_all(const fs::path& out) {
     for (int i = 0; i < tx::WALLPAPER_PICTURE_COUNT; ++i) {
         const tx::WallpaperPicture& w = tx::WALLPAPER_PICTURES[i];
         auto picture = std::make_shared<assets::Picture>(
-            paint(w.scene, HOURS[w.time], w.level, tx::WALLPAPER_WIDTH, tx::WALLPAPER_HEIGHT));
+            paint(tx::world_row(w.world).scene, HOURS[w.time], w.level, tx::WALLPAPER_WIDTH, tx::WALLPAPER_HEIGHT));
         thumbs[i] = assets::downscale(*picture, tx::WALLPAPER_WIDTH / 8, tx::WALLPAPER_HEIGHT / 8);
-        // The previews come from each world's day picture (snowleaf's winter).
-        const bool preview_source = w.time == 1 && (w.scene != 3 || w.level == 1.0f);
-        if (preview_source) day_pictures[w.scene] = assets::crop_to(*picture, tx::PREVIEW_WIDTH, tx::PREVIEW_HEIGHT);
+        if (w.preview)
+            day_pictures[tx::world_index(w.world)] = assets::crop_to(*picture, tx::PREVIEW_WIDTH, tx::PREVIEW_HEIGHT);
         if (encoding.size() >= max_encoders) {
             encoding.front().get();
             encoding.erase(encoding.begin());
@@ -97,12 +101,12 @@ int make_all(const fs::path& out) {
     }
     for (auto& f : encoding) f.get();
 
-    for (std::size_t k = 0; k < day_pictures.size(); ++k)
-        assets::write_bytes(out / "previews" / (std::string(tx::WORLD_ENTRY_IDS[k]) + ".jpg"),
-                            assets::encode_jpeg(day_pictures[k], PREVIEW_QUALITY));
+    for (const tx::WorldRow& row : tx::WORLD_ROWS)
+        assets::write_bytes(out / "previews" / (std::string(row.id) + ".jpg"),
+                            assets::encode_jpeg(day_pictures[tx::world_index(row.kind)], PREVIEW_QUALITY));
 
     // The icon sheet: every group at 256, 48, 32 and 16 pixels on grey, to look at.
-    assets::Picture icon_sheet{7 * 264, 264 + 56 + 40 + 24, {}};
+    assets::Picture icon_sheet{(tx::WORLD_COUNT + 1) * 264, 264 + 56 + 40 + 24, {}};
     icon_sheet.rgba.assign(static_cast<std::size_t>(icon_sheet.width) * icon_sheet.height * 4, 128);
     for (std::size_t i = 3; i < icon_sheet.rgba.size(); i += 4) icon_sheet.rgba[i] = 255;
     const auto paste = [&](const assets::Picture& p, std::uint32_t ox, std::uint32_t oy) {
@@ -113,19 +117,21 @@ int make_all(const fs::path& out) {
                 for (int c = 0; c < 3; ++c) d[c] = static_cast<std::uint8_t>((s[c] * s[3] + d[c] * (255 - s[3])) / 255);
             }
     };
-    for (int emblem = -1; emblem < static_cast<int>(std::size(tx::WORLD_ENTRY_IDS)); ++emblem) {
+    // The program's group in the first column, then the worlds'.
+    const auto icon_group = [&](std::optional<tx::WorldKind> world, std::string_view name, std::uint32_t column) {
         std::vector<assets::Picture> images;
-        for (const std::uint32_t size : ICON_SIZES) images.push_back(assets::draw_emblem(emblem, size));
-        const std::string name = emblem < 0 ? "tessellux" : std::string(tx::WORLD_ENTRY_IDS[emblem]);
-        assets::write_bytes(out / "icons" / (name + ".ico"), assets::encode_ico(images));
-        const std::uint32_t ox = static_cast<std::uint32_t>(emblem + 1) * 264 + 4;
+        for (const std::uint32_t size : ICON_SIZES) images.push_back(assets::draw_emblem(world, size));
+        assets::write_bytes(out / "icons" / (std::string(name) + ".ico"), assets::encode_ico(images));
         std::uint32_t oy = 4;
         for (const auto& image : images) {
             if (image.width != 256 && image.width != 48 && image.width != 32 && image.width != 16) continue;
-            paste(image, ox, oy);
+            paste(image, column * 264 + 4, oy);
             oy += image.width + 8;
         }
-    }
+    };
+    icon_group(std::nullopt, PROGRAM_ICON, 0);
+    for (const tx::WorldRow& row : tx::WORLD_ROWS)
+        icon_group(row.kind, row.id, static_cast<std::uint32_t>(tx::world_index(row.kind)) + 1);
     assets::write_bytes(out / "icons" / "sheet.png", assets::encode_png(icon_sheet));
 
     // Contact sheet: a row per world and season, the four times of day across.
@@ -144,10 +150,10 @@ int make_all(const fs::path& out) {
 
     // The resource script of the Windows build and the native embedding.
     std::string rc = "// Made by the asset tool; lists the painted pictures.\n";
-    rc += std::to_string(tx::PROGRAM_ICON_ID) + " ICON " + quoted(fs::absolute(out / "icons" / "tessellux.ico")) + "\n";
-    for (std::size_t k = 0; k < std::size(tx::WORLD_ENTRY_IDS); ++k)
-        rc += std::to_string(tx::WORLD_ICON_BASE + k) + " ICON " +
-              quoted(fs::absolute(out / "icons" / (std::string(tx::WORLD_ENTRY_IDS[k]) + ".ico"))) + "\n";
+    rc += std::to_string(tx::PROGRAM_ICON_ID) + " ICON " +
+          quoted(fs::absolute(out / "icons" / (std::string(PROGRAM_ICON) + ".ico"))) + "\n";
+    for (const tx::WorldRow& row : tx::WORLD_ROWS)
+        rc += std::to_string(row.icon_id) + " ICON " + quoted(fs::absolute(out / "icons" / (std::string(row.id) + ".ico"))) + "\n";
     std::string s = "// Made by the asset tool: embeds the painted pictures in the native test build.\n";
     s += "__asm__(R\"ASM(\n\t.section .rodata\n";
     std::string table = "\t.section .data.rel.ro\n\t.balign 8\n\t.globl tessellux_picture_table\ntessellux_picture_table:\n";
@@ -159,9 +165,10 @@ int make_all(const fs::path& out) {
     };
     for (int i = 0; i < tx::WALLPAPER_PICTURE_COUNT; ++i)
         add(tx::WALLPAPER_RESOURCE_BASE + i, wall / file_path(tx::WALLPAPER_PICTURES[i].path), i);
-    for (std::size_t k = 0; k < std::size(tx::WORLD_ENTRY_IDS); ++k)
-        add(tx::PREVIEW_RESOURCE_BASE + static_cast<int>(k), out / "previews" / (std::string(tx::WORLD_ENTRY_IDS[k]) + ".jpg"),
-            tx::WALLPAPER_PICTURE_COUNT + static_cast<int>(k));
+    for (const tx::WorldRow& row : tx::WORLD_ROWS) {
+        const int k = static_cast<int>(tx::world_index(row.kind));
+        add(tx::PREVIEW_RESOURCE_BASE + k, out / "previews" / (std::string(row.id) + ".jpg"), tx::WALLPAPER_PICTURE_COUNT + k);
+    }
     s += table + "\t.text\n)ASM\");\n";
     write_text(out / "pictures.rc", rc);
     write_text(out / "pictures_native.cpp", s);
@@ -174,6 +181,43 @@ int make_all(const fs::path& out) {
     return 0;
 }
 
+constexpr const char* USAGE =
+    "usage: tessellux_make_assets all <folder> | paint <scene> <hour> <level> <w> <h> <file.png>\n"
+    "                             | icon <world id or tessellux> <file.png>\n";
+
+int usage_error(const std::string& what) {
+    if (!what.empty()) std::fprintf(stderr, "tessellux_make_assets: %s\n", what.c_str());
+    std::fputs(USAGE, stderr);
+    return 2;
+}
+
+// A whole decimal number and nothing else, or nothing.
+std::optional<int> whole_number(std::string_view text) {
+    int n = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc{} || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return n;
+}
+
+// The painter's scene of a number, as the worlds' rows give them.
+std::optional<tx::Scene> scene_number(std::string_view text) {
+    const std::optional<int> n = whole_number(text);
+    if (!n) return std::nullopt;
+    for (const tx::WorldRow& row : tx::WORLD_ROWS)
+        if (static_cast<int>(row.scene) == *n) return row.scene;
+    return std::nullopt;
+}
+
+// "0 (verdel), 1 (cindral), ...": the scene numbers with the worlds they belong to.
+std::string scene_numbers() {
+    std::string text;
+    for (const tx::WorldRow& row : tx::WORLD_ROWS) {
+        if (!text.empty()) text += ", ";
+        text += std::to_string(static_cast<int>(row.scene)) + " (" + std::string(row.id) + ")";
+    }
+    return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -181,18 +225,22 @@ int main(int argc, char** argv) {
         const std::vector<std::string> args(argv + 1, argv + argc);
         if (args.size() == 2 && args[0] == "all") return make_all(args[1]);
         if (args.size() == 7 && args[0] == "paint") {
-            const auto p = paint(static_cast<std::uint8_t>(std::stoi(args[1])), std::stof(args[2]), std::stof(args[3]),
+            const std::optional<tx::Scene> scene = scene_number(args[1]);
+            if (!scene) return usage_error("the scene is one of " + scene_numbers() + ", not '" + args[1] + "'");
+            const auto p = paint(*scene, std::stof(args[2]), std::stof(args[3]),
                                  static_cast<std::uint32_t>(std::stoul(args[4])),
                                  static_cast<std::uint32_t>(std::stoul(args[5])));
             assets::write_bytes(args[6], assets::encode_png(p));
             return 0;
         }
         if (args.size() == 3 && args[0] == "icon") {
-            assets::write_bytes(args[2], assets::encode_png(assets::draw_emblem(std::stoi(args[1]), 256)));
+            const std::optional<tx::WorldKind> world = tx::world_by_id(args[1]);
+            if (!world && args[1] != PROGRAM_ICON)
+                return usage_error("the icon is " + std::string(PROGRAM_ICON) + " or a world id, not '" + args[1] + "'");
+            assets::write_bytes(args[2], assets::encode_png(assets::draw_emblem(world, 256)));
             return 0;
         }
-        std::fprintf(stderr, "usage: tessellux_make_assets all <folder> | paint <scene> <hour> <level> <w> <h> <file.png> | icon <world> <file.png>\n");
-        return 2;
+        return usage_error("");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tessellux_make_assets: %s\n", e.what());
         return 1;

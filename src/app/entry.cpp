@@ -56,12 +56,6 @@ Dispatch decide_dispatch(std::span<const std::string> args) {
     return {DispatchKind::Launcher, {}};
 }
 
-int world_entry_index(std::string_view id) {
-    for (std::size_t i = 0; i < std::size(WORLD_ENTRY_IDS); ++i)
-        if (WORLD_ENTRY_IDS[i] == id) return static_cast<int>(i);
-    return -1;
-}
-
 std::string world_role(std::string_view id) { return "world " + std::string(id); }
 std::string world_started_line(std::string_view id) { return "world " + std::string(id) + " started"; }
 std::string world_ended_line(std::string_view id) { return "world " + std::string(id) + " ended"; }

@@ -33,12 +33,6 @@ struct Dispatch {
 // launcher. The arguments include the program path.
 Dispatch decide_dispatch(std::span<const std::string> args);
 
-// The world ids that have an entry, in the order of the entry table; matched exactly.
-inline constexpr std::string_view WORLD_ENTRY_IDS[] = {"verdel", "cindral", "fernith", "snowleaf", "dustmere", "petalune"};
-
-// Index into WORLD_ENTRY_IDS, or -1 for an id that runs nothing (other case, "snow-and-leaf").
-int world_entry_index(std::string_view id);
-
 // The role text of the crash hook and the two log lines of a world process.
 std::string world_role(std::string_view id);
 std::string world_started_line(std::string_view id);

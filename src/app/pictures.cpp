@@ -17,9 +17,9 @@ std::span<const EmbeddedPicture> wallpaper_table(PictureSource source) {
 }
 
 std::span<const std::uint8_t> preview_from(PictureSource source, std::string_view key) {
-    const int index = preview_index(key);
-    if (index < 0) return {};
-    return source(WALLPAPER_PICTURE_COUNT + index);
+    const std::optional<WorldKind> world = preview_world(key);
+    if (!world) return {};
+    return source(WALLPAPER_PICTURE_COUNT + static_cast<int>(world_index(*world)));
 }
 
 }  // namespace tx

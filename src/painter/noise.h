@@ -81,6 +81,14 @@ inline std::uint32_t lattice(float floor_value) {
     return static_cast<std::uint32_t>(static_cast<std::int32_t>(floor_value));
 }
 
+// The position of a coordinate in its lattice cell, 0 to 1. A coordinate that is not finite
+// (whose cell lattice() puts at 0 or at the edge of the range) sits on the cell's corner, so
+// the noise of any coordinate is a number.
+inline float cell_offset(float v, float floor_value) {
+    const float t = v - floor_value;
+    return t == t ? t : 0.0f;
+}
+
 // One value per cell of a 2-D grid.
 inline float cell_unit(std::uint32_t seed, std::uint32_t col, std::uint32_t row) {
     return hash_unit(lowbias32((seed * GOLDEN) ^ (row * HASH_Y)) ^ (col * HASH_X));
@@ -114,7 +122,7 @@ inline float gradient_noise(float x, float y, std::uint32_t seed, LatticeMemo* m
             *memo = {hx0, hy0, true, {g[0], g[1], g[2], g[3]}};
         }
     }
-    const float fx = x - fx0, fy = y - fy0;
+    const float fx = cell_offset(x, fx0), fy = cell_offset(y, fy0);
     const float fx1 = fx - 1.0f, fy1 = fy - 1.0f;
     const float n00 = GX[g[0]] * fx + GY[g[0]] * fy;
     const float n10 = GX[g[1]] * fx1 + GY[g[1]] * fy;
@@ -148,7 +156,7 @@ inline float fractal_noise_2d(float x, float y, std::uint32_t octaves, std::uint
 inline float gradient_1d(float p, std::uint32_t key) {
     const float fl = std::floor(p);
     const std::uint32_t n = lattice(fl);
-    const float t = p - fl;
+    const float t = cell_offset(p, fl);
     const float a = (2.0f * hash_unit(key ^ n) - 1.0f) * t;
     const float b = (2.0f * hash_unit(key ^ (n + 1u)) - 1.0f) * (t - 1.0f);
     return a + fade(t) * (b - a);

@@ -8,6 +8,7 @@
 
 #include "base/colour.h"
 #include "base/mesh.h"
+#include "base/world_registry.h"
 #include "painter/finish.h"
 #include "painter/pipeline.h"
 #include "painter/raster.h"
@@ -28,8 +29,8 @@ struct PaintJob {
     std::function<void(const FloatImage&)> before_finish;
 };
 
-// Runs the branch of a scene number (5 and above: petalune).
-bool paint_job(std::uint8_t scene, const PaintJob& job);
+// Runs the branch of a scene; false, writing nothing, for a value that is no enumerator.
+bool paint_job(Scene scene, const PaintJob& job);
 
 // The last stage of every branch.
 inline bool finish_job(const PaintJob& job, const FloatImage& image, const FinishParams& params) {

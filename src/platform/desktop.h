@@ -15,10 +15,6 @@
 
 namespace tx {
 
-struct PointI {
-    std::int32_t x = 0, y = 0;  // screen pixels
-};
-
 // Extended-style bits of a top-level window that the tracker reads (the values are the
 // system's own, so a fake desktop can describe any window the system can make).
 inline constexpr std::uint32_t WINDOW_EX_TOOL = 0x00000080u;         // floating palettes and the like

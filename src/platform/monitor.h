@@ -5,6 +5,11 @@
 
 namespace tx {
 
+// A point in pixels: on the screen, or a window's top-left corner.
+struct PointI {
+    std::int32_t x = 0, y = 0;
+};
+
 struct RectI {
     std::int32_t left = 0, top = 0, right = 0, bottom = 0;
     std::int32_t width() const { return right - left; }

@@ -98,10 +98,4 @@ std::uint64_t vertex_buffer_growth(std::uint64_t capacity, std::uint64_t vertex_
     return std::max(MIN_VERTEX_BUFFER_BYTES, need * 2);
 }
 
-std::string_view overlay_shader_name(std::string_view world_id) {
-    if (world_id == "verdel") return "grass.hlsl";
-    if (world_id == "cindral") return "cindral.hlsl";
-    return "fernith.hlsl";
-}
-
 }  // namespace tx

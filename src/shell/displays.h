@@ -96,8 +96,4 @@ bool draw_display(MonitorDisplay& display, std::span<const Vertex> mesh, std::sp
 inline constexpr std::uint64_t MIN_VERTEX_BUFFER_BYTES = 65536;
 std::uint64_t vertex_buffer_growth(std::uint64_t capacity, std::uint64_t vertex_count);
 
-// The HLSL source name under which a world compiles the overlay shaders (it shows only in
-// compiler messages).
-std::string_view overlay_shader_name(std::string_view world_id);
-
 }  // namespace tx

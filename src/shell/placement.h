@@ -13,11 +13,6 @@ struct SizeI {
     std::int32_t height = 0;
 };
 
-struct PointI {
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-};
-
 // A client size in DIPs at a scale (DPI / 96) in pixels: each side rounded to the nearest
 // integer, a non-number giving 0 and values beyond the i32 range its limits.
 SizeI scaled_client_size(std::int32_t width_dips, std::int32_t height_dips, float scale);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "worlds/registry.h"
+
 namespace tx {
 
 void PointerChannel::take_pointer_events(std::vector<PointerEvent>& out) {
@@ -50,8 +52,9 @@ PointerChannel& pointer_channel() {
 
 bool is_desktop_class(std::string_view class_name) {
     constexpr std::string_view DESKTOP_CLASSES[] = {"SHELLDLL_DefView", "SysListView32", "Progman", "WorkerW"};
-    auto is = [&](std::string_view name) { return name == class_name; };
-    return std::ranges::any_of(DESKTOP_CLASSES, is) || std::ranges::any_of(OVERLAY_CLASSES, is);
+    const auto overlay = [&](const WorldRow& row) { return row.overlay_class.view() == class_name; };
+    return std::ranges::find(DESKTOP_CLASSES, class_name) != std::end(DESKTOP_CLASSES) ||
+           std::ranges::any_of(WORLD_ROWS, overlay);
 }
 
 bool point_over_desktop(Desktop& desktop, PointI point) {

@@ -19,12 +19,6 @@ namespace tx {
 // The mouse messages the filter tells apart; everything else passes untouched.
 enum class MouseMessage : std::uint8_t { LeftDown, LeftUp, Move, Other };
 
-// The six worlds' overlay and lift-window classes: a click that lands on one of them lands on
-// the bare desktop as far as the user can tell.
-inline constexpr std::string_view OVERLAY_CLASSES[] = {
-    "VerdelOverlay", "CindralOverlay", "FernithOverlay", "SnowleafOverlay", "DustmereOverlay", "PetaluneOverlay",
-};
-
 class PointerChannel {
 public:
     static constexpr std::size_t CAPACITY = 1024;  // events waiting at most
@@ -63,7 +57,8 @@ private:
 PointerChannel& pointer_channel();
 
 // Whether a window of the class counts as the bare desktop for a click: the desktop's own
-// windows or a world's overlay.
+// windows or the overlay and lift windows of any of the worlds' rows (a click that lands on
+// one of them lands on the bare desktop as far as the user can tell).
 bool is_desktop_class(std::string_view class_name);
 
 // Whether the window at the screen point is the desktop or a world overlay.

@@ -1,6 +1,8 @@
 #include "support/crash.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 
 #include "support/log.h"
@@ -11,9 +13,11 @@ namespace {
 // Leaked on purpose: the hook may run while static destructors do.
 std::string* g_role = nullptr;
 std::terminate_handler g_previous_terminate = nullptr;
+// Plain bytes, so that reading it in a failing thread needs no construction or destruction.
+thread_local char t_thread_role[48] = {};
 
 [[noreturn]] void terminate_hook() {
-    std::string place = "unknown:0";
+    std::string place(thread_role());
     std::string message;
     if (const std::exception_ptr current = std::current_exception()) {
         try {
@@ -57,7 +61,16 @@ void crash_hook(std::string_view place, std::string_view message) {
     }
 }
 
+void set_thread_role(std::string_view role) {
+    const std::size_t n = std::min(role.size(), sizeof t_thread_role - 1);
+    std::memcpy(t_thread_role, role.data(), n);
+    t_thread_role[n] = '\0';
+}
+
+std::string_view thread_role() { return t_thread_role[0] != '\0' ? std::string_view(t_thread_role) : "unnamed thread"; }
+
 void install_crash_hook(std::string_view role) {
+    if (t_thread_role[0] == '\0') set_thread_role("main thread");
     if (g_role == nullptr) {
         g_role = new std::string(role);
         g_previous_terminate = std::set_terminate(terminate_hook);

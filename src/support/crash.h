@@ -11,8 +11,15 @@ namespace tx {
 
 // Remembers the role ("launcher", "world verdel", ...) and installs the hook in front of the
 // handlers already in force (the terminate handler, and the unhandled structured exception
-// filter on Windows). Called once, first thing in the process.
+// filter on Windows). Called once, first thing in the process; names its own thread "main
+// thread" unless it has a name.
 void install_crash_hook(std::string_view role);
+
+// Names the calling thread ("mouse hook thread"; at most 47 bytes are kept). A fault without
+// a source place (an exception that is not a Fault) is logged at its thread's name; a thread
+// that never named itself is an "unnamed thread".
+void set_thread_role(std::string_view role);
+std::string_view thread_role();
 
 // The text of the crash line, before log_line's own cut and line-break rules.
 std::string crash_line(std::string_view role, std::string_view place, std::string_view message);

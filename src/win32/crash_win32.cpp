@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "support/crash.h"
-#include "support/utf.h"
+#include "win32/wide.h"
 
 namespace tx {
 namespace {
@@ -41,8 +41,7 @@ std::string fault_place(const void* address) {
         std::snprintf(offset, sizeof offset, ":0x%llx",
                       static_cast<unsigned long long>(reinterpret_cast<const char*>(address) -
                                                       reinterpret_cast<const char*>(module)));
-        const std::wstring wide(name);
-        return utf16_to_utf8(std::u16string(wide.begin(), wide.end())) + offset;
+        return narrow(name) + offset;
     }
     char text[32];
     std::snprintf(text, sizeof text, "unknown:0x%llx", static_cast<unsigned long long>(

@@ -6,7 +6,7 @@
 
 #include "shell/displays.h"
 #include "support/log.h"
-#include "support/utf.h"
+#include "win32/wide.h"
 
 namespace tx {
 
@@ -31,17 +31,14 @@ float4 ps_main(VsOut v) : SV_TARGET { return v.color; }
 
 namespace {
 
-std::wstring widen(std::string_view utf8) {
-    const std::u16string wide = utf8_to_utf16(utf8);
-    return std::wstring(wide.begin(), wide.end());
-}
-
 struct FrameConstants {
     float viewport_x, viewport_y, pad_x, pad_y;
 };
 static_assert(sizeof(FrameConstants) == 16, "the HLSL Frame block");
 
 }  // namespace
+
+ShaderNames shader_names_for(const WorldRow& row) { return {std::string(row.shader_name), widen(row.name)}; }
 
 HRESULT compile_hlsl(std::string_view source, const std::string& source_name, const char* entry,
                      const char* profile, Com<ID3DBlob>& code, std::string& errors) {

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "base/mesh.h"
+#include "base/world_registry.h"
 #include "win32/com.h"
 
 namespace tx {
@@ -24,9 +25,10 @@ extern const std::string_view OVERLAY_HLSL;
 // How a world names its shader source (it shows only in compiler messages) and the caption
 // of the box that shows a compiler error.
 struct ShaderNames {
-    std::string source_name = "grass.hlsl";
-    std::wstring caption = L"Verdel";
+    std::string source_name;  // the row's shader_name
+    std::wstring caption;     // the world's display name
 };
+ShaderNames shader_names_for(const WorldRow& row);
 
 struct Gpu {
     Com<ID3D11Device> device;

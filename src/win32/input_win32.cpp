@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "shell/pointer_input.h"
+#include "support/crash.h"
 #include "win32/desktop_win32.h"
 
 namespace tx {
@@ -40,6 +41,7 @@ LRESULT CALLBACK mouse_hook_proc(int code, WPARAM message, LPARAM data) {
 }
 
 DWORD WINAPI run_mouse_hook(void*) {
+    set_thread_role("mouse hook thread");
     try {
         // Make the thread's message queue before publishing its id, so that a WM_QUIT posted
         // to the id is never lost.

@@ -2,16 +2,18 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/entry.h"
-#include "launcher/worlds.h"
+#include "app/world_dispatch.h"
 #include "support/crash.h"
 #include "support/log.h"
-#include "support/utf.h"
 #include "win32/embedded.h"
 #include "win32/processes.h"
+#include "win32/wide.h"
+#include "worlds/registry.h"
 
 namespace {
 
@@ -20,22 +22,18 @@ std::vector<std::string> process_arguments() {
     int count = 0;
     LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
     if (argv == nullptr) return args;
-    for (int i = 0; i < count; ++i) {
-        const std::wstring wide(argv[i]);
-        args.push_back(tx::utf16_to_utf8(std::u16string(wide.begin(), wide.end())));
-    }
+    for (int i = 0; i < count; ++i) args.push_back(tx::narrow(argv[i]));
     LocalFree(argv);
     return args;
 }
 
-std::wstring widen(std::string_view utf8) {
-    const std::u16string wide = tx::utf8_to_utf16(utf8);
-    return std::wstring(wide.begin(), wide.end());
-}
-
-// The world shells come with their worlds; until then a known id runs nothing.
-using WorldEntryFn = void (*)();
-constexpr WorldEntryFn WORLD_ENTRIES[std::size(tx::WORLD_ENTRY_IDS)] = {};
+// A world process of a known id. The Windows world shell that runs W comes later; until then
+// a world, built or not, runs nothing between its two log lines.
+struct RunWorld {
+    template <tx::WorldCore W>
+    void operator()() const {}
+    void missing(tx::WorldKind) const {}
+};
 
 int run_launcher() {
     tx::install_crash_hook("launcher");
@@ -50,15 +48,14 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const tx::Dispatch dispatch = tx::decide_dispatch(args);
     switch (dispatch.kind) {
         case tx::DispatchKind::StopAll:
-            for (const auto& world : tx::WORLDS) tx::close_class_windows(widen(world.tray_class));
+            for (const tx::WorldRow& row : tx::WORLD_ROWS) tx::close_class_windows(tx::widen(row.tray_class.view()));
             Sleep(4000);
             ExitProcess(0);
         case tx::DispatchKind::World: {
             const std::string& id = dispatch.world_id;
             tx::install_crash_hook(tx::world_role(id));
             tx::log_line(tx::world_started_line(id));
-            const int index = tx::world_entry_index(id);
-            if (index >= 0 && WORLD_ENTRIES[index] != nullptr) WORLD_ENTRIES[index]();
+            if (const std::optional<tx::WorldKind> kind = tx::world_by_id(id)) tx::visit_world(*kind, RunWorld{});
             tx::log_line(tx::world_ended_line(id));
             // Other threads may still run: end at once, without static destructors.
             ExitProcess(0);

@@ -8,6 +8,7 @@
 
 #include "support/log.h"
 #include "win32/desktop_layer.h"
+#include "win32/wide.h"
 
 namespace tx {
 
@@ -202,6 +203,8 @@ HRESULT render_display(Gpu& gpu, WindowSurface& surface, std::span<const Vertex>
     resolve_into(gpu, surface.target, back_buffer.get());
     return surface.swap_chain->Present(0, 0);  // success codes (occluded) count as success
 }
+
+OverlayNames overlay_names_for(const WorldRow& row) { return {widen(row.overlay_class.view()), widen(row.name)}; }
 
 Win32OverlayHost::Win32OverlayHost(std::shared_ptr<Gpu> gpu, ShaderNames shader_names, OverlayNames names)
     : gpu_(std::move(gpu)), shader_names_(std::move(shader_names)), names_(std::move(names)) {}

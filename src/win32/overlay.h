@@ -59,9 +59,10 @@ HRESULT render_display(Gpu& gpu, WindowSurface& surface, std::span<const Vertex>
 
 // The names a world's overlays carry.
 struct OverlayNames {
-    std::wstring class_name = L"VerdelOverlay";
-    std::wstring title = L"Verdel";  // the overlay window's title; lift windows have none
+    std::wstring class_name;  // the row's overlay class, shared by the overlays and lift windows
+    std::wstring title;       // the overlay window's title, the world's display name; lift windows have none
 };
+OverlayNames overlay_names_for(const WorldRow& row);
 
 class Win32OverlayHost final : public OverlayHost {
 public:

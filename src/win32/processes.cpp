@@ -4,6 +4,8 @@
 #include <string>
 #include <thread>
 
+#include "support/crash.h"
+
 namespace tx {
 namespace {
 
@@ -83,6 +85,7 @@ void close_class_windows(std::wstring_view class_name) {
     }
     try {
         std::thread([job] {
+            set_thread_role("straggler watch thread");
             kill_class_stragglers(job->class_name, job->noted);
             delete job;
         }).detach();

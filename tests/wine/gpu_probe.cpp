@@ -18,6 +18,7 @@
 #include "probe_checks.h"
 #include "sim/raster.h"
 #include "win32/gpu.h"
+#include "worlds/verdel/row.h"
 
 using namespace tx;
 
@@ -123,7 +124,7 @@ int wmain(int argc, wchar_t** argv) {
           "a shader that does not compile fails with the compiler's text under the source name", errors);
 
     Gpu gpu;
-    const HRESULT made = Gpu::create(ShaderNames{"probe.hlsl", L"Probe"}, gpu);
+    const HRESULT made = Gpu::create(shader_names_for(verdel::ROW), gpu);
     char hr_text[32];
     std::snprintf(hr_text, sizeof(hr_text), "0x%08lx", static_cast<unsigned long>(made));
     probe::report(SUCCEEDED(made), "the Gpu is made with the overlay shaders compiled at run time", hr_text);

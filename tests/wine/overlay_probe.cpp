@@ -25,6 +25,9 @@ std::string rect_text(const RECT& r) {
     return text;
 }
 
+// The probe's own row: its overlay class is "ProbeOverlay", its shader source "probe.hlsl".
+constexpr WorldRow PROBE_ROW = world_row(WorldKind::Verdel, "probe", "probe", "Probe", "", "Probe", "probe.hlsl", 0, {},
+                                         true, HoverRule{});
 const wchar_t* const OVERLAY_CLASS = L"ProbeOverlay";
 
 // The stand-in Progman counts the shell's private request to make its WorkerW.
@@ -89,12 +92,17 @@ void monitors_and_class() {
 // Without DirectComposition (Wine) an overlay cannot be made; the host must say so and
 // leave no window of its own behind.
 void overlay_without_composition() {
+    const ShaderNames shader_names = shader_names_for(PROBE_ROW);
+    const OverlayNames names = overlay_names_for(PROBE_ROW);
+    probe::report(shader_names.source_name == "probe.hlsl" && shader_names.caption == L"Probe" &&
+                      names.class_name == OVERLAY_CLASS && names.title == L"Probe",
+                  "the shader and overlay names are the row's shader, overlay class and display name");
     auto gpu = std::make_shared<Gpu>();
-    if (FAILED(Gpu::create(ShaderNames{"probe.hlsl", L"Probe"}, *gpu))) {
+    if (FAILED(Gpu::create(shader_names, *gpu))) {
         probe::report(false, "the Gpu for the overlay host", "not made");
         return;
     }
-    Win32OverlayHost host(gpu, ShaderNames{"probe.hlsl", L"Probe"}, OverlayNames{OVERLAY_CLASS, L"Probe"});
+    Win32OverlayHost host(gpu, shader_names, names);
     const std::vector<MonitorInfo> monitors = host.monitors();
     const std::vector<MonitorDisplay> displays = create_monitor_displays(host, monitors, "C:\\", WorldFileRule{});
     const bool stray = FindWindowW(OVERLAY_CLASS, nullptr) != nullptr;

@@ -25,16 +25,17 @@ else
   fail "--stop-all: status $status after $elapsed ms"
 fi
 
-rm -f "$log"
-run_exe "$build/tests/wine/crash_probe.exe" access
-grep -Eq "^${stamp}CRASH in world probe at crash_probe\.exe:0x[0-9a-f]+: access violation" "$log" 2>/dev/null &&
-  pass "an access violation leaves its crash line" || fail "access violation: $(cat "$log" 2>/dev/null)"
-
-rm -f "$log"
-run_exe "$build/tests/wine/crash_probe.exe" throw
-if grep -Eq "^${stamp}CRASH in world probe at unknown:0: probe threw\$" "$log" 2>/dev/null &&
-   [ "$(grep -c CRASH "$log")" -eq 1 ]; then
-  pass "an escaping exception leaves one crash line"
-else
-  fail "escaping exception: $(cat "$log" 2>/dev/null)"
-fi
+# Runs the crash probe in a mode; its log must hold one crash line, which matches the pattern.
+crash_case() {  # mode, what follows "CRASH in world probe at ", what the case shows
+  rm -f "$log"
+  run_exe "$build/tests/wine/crash_probe.exe" "$1"
+  if grep -Eq "^${stamp}CRASH in world probe at $2" "$log" 2>/dev/null && [ "$(grep -c CRASH "$log")" -eq 1 ]; then
+    pass "$3"
+  else
+    fail "$3: $(cat "$log" 2>/dev/null)"
+  fi
+}
+crash_case access 'crash_probe\.exe:0x[0-9a-f]+: access violation' "an access violation leaves its crash line"
+crash_case throw 'main thread: probe threw$' "an escaping exception leaves one crash line with its thread and text"
+crash_case thread 'probe worker thread: probe worker threw$' \
+  "an exception escaping a named thread leaves one crash line with that thread's name"

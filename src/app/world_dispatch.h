@@ -1,0 +1,30 @@
+// From a world's kind to its World type: the one switch over the worlds whose cores exist.
+// Everything that runs a world by kind (the Windows world process, the simulator) visits it
+// here, so a new world core is one `case` in this file.
+#pragma once
+
+#include "base/world_api.h"
+#include "base/world_registry.h"
+#include "worlds/verdel/world.h"
+
+namespace tx {
+
+// Calls `visit.template operator()<W>()` with the World type of `kind`, or `visit.missing(kind)`
+// for a world whose core is not built yet (and for a value that is no enumerator). Both must
+// give the same type; that is the result.
+template <class Visit>
+auto visit_world(WorldKind kind, Visit&& visit) {
+    switch (kind) {
+        case WorldKind::Verdel:
+            static_assert(verdel::World::ROW.kind == WorldKind::Verdel);
+            return visit.template operator()<verdel::World>();
+        case WorldKind::Cindral:
+        case WorldKind::Fernith:
+        case WorldKind::Snowleaf:
+        case WorldKind::Dustmere:
+        case WorldKind::Petalune: return visit.missing(kind);
+    }
+    return visit.missing(kind);
+}
+
+}  // namespace tx
