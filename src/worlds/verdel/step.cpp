@@ -3,6 +3,7 @@
 // wildlife (and through it the pets) and the timed plays run at their places in the order.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 #include "base/math.h"
@@ -544,6 +545,14 @@ static void step_fruits(World& world, float dt) {
     }
 }
 
+// Whether the world offers what a play needs for auto-play to pick it: a pet, exactly the two
+// pets, or the night.
+static bool autoplay_needs_met(const World& world, std::uint8_t needs, bool night) {
+    if ((needs & tx::NEEDS_CREATURE) != 0 && world.pets.empty()) return false;
+    if ((needs & tx::NEEDS_TWO_CREATURES) != 0 && world.pets.size() != 2) return false;
+    return (needs & tx::NEEDS_NIGHT) == 0 || night;
+}
+
 static void step_autoplay(World& world, float dt) {
     if (world.autoplay == 0) {
         world.autoplay_left = 15.0f;
@@ -556,17 +565,15 @@ static void step_autoplay(World& world, float dt) {
                       world.fireworks_left > 0.0f || world.race_state != 255 || world.game_state != 2 ||
                       world.loud != 0 || world.mic_active != 0 || world.drag != 0;
     if (busy) return;
-    std::uint8_t list[10];
+    // The candidates in the table's order: one draw picks among them.
+    std::uint8_t list[LAST_PLAY - FIRST_PLAY + 1];
     std::size_t n = 0;
-    auto add = [&](std::uint8_t id) {
-        if (id != world.last_autoplay) list[n++] = id;
-    };
-    for (std::uint8_t id : {3, 5, 6, 9}) add(id);
-    if (!world.pets.empty()) {
-        for (std::uint8_t id : {1, 2, 4}) add(id);
+    const bool night = night_level(world.hour) > 0.5f;
+    for (const tx::PlayInfo& row : World::play_table()) {
+        if (!row.autoplay || row.id == world.last_autoplay || !autoplay_needs_met(world, row.needs, night)) continue;
+        if (n < std::size(list)) list[n++] = row.id;
     }
-    if (world.pets.size() == 2) add(8);
-    if (night_level(world.hour) > 0.5f) add(10);
+    if (n == 0) return;
     const std::uint8_t chosen = list[world.next_u64() % n];
     world.last_autoplay = chosen;
     world.play(chosen);

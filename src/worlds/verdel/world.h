@@ -195,6 +195,29 @@ struct Critter {
     std::uint8_t carries_treat = 0;      // bird: took the treat
 };
 
+// The plays, by the id World::play takes (the tray menu's and the hotkeys' numbers).
+enum class Play : std::uint8_t {
+    GiveTreat = 1,
+    ThrowBall = 2,
+    BlowBubbles = 3,
+    Laser = 4,        // 30 s of the laser dot, or off again while it runs
+    FeedBirds = 5,
+    ScatterSeeds = 6,
+    Surprise = 7,
+    Chase = 8,        // the dog chases the cat
+    Party = 9,
+    Fireworks = 10,
+    WindowRace = 11,  // the only play that can refuse
+};
+inline constexpr std::uint32_t FIRST_PLAY = 1, LAST_PLAY = 11;
+
+inline constexpr std::uint8_t play_id(Play play) { return static_cast<std::uint8_t>(play); }
+// The play of that id; none outside FIRST_PLAY..LAST_PLAY.
+inline constexpr std::optional<Play> play_of(std::uint32_t id) {
+    if (id < FIRST_PLAY || id > LAST_PLAY) return std::nullopt;
+    return static_cast<Play>(id);
+}
+
 struct PointerSample {
     double time = 0.0;  // clock
     float x = 0.0f, y = 0.0f;
@@ -227,7 +250,7 @@ struct World {
     float autoplay_left = 0.0f;        // s to the next autoplay attempt
     std::uint8_t was_raining = 0;      // the rain rose above 0.5
     std::uint8_t events_armed = 0;     // events_left has been set
-    std::uint8_t last_autoplay = 0;    // the play last started by autoplay
+    std::uint8_t last_autoplay = 0;    // the id of the play last started by autoplay; 0 none yet
     std::vector<std::uint64_t> new_window_ids;  // windows first seen after the clock passed 5 s
     float excitement = 0.0f;           // the pets' excitement from sound, 0..4
     float last_idle = 0.0f;            // idle_secs of the previous frame
