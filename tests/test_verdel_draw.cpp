@@ -703,13 +703,13 @@ TEST(VerdelDraw, WhatIsCarriedGoesToTheLiftMesh) {
     Mesh ball;
     verdel::draw_ball(ball, 0.0f, *w.ball);
 
-    w.drag = 1;
+    w.drag = verdel::Drag::BallHeld;
     w.ball->held = 1;
     const std::size_t held = w.build_mesh().size();
     EXPECT_EQ(held, full - ball.size());
     EXPECT_TRUE(same_vertices(ball, w.lift_mesh.vertices));
 
-    w.drag = 3;
+    w.drag = verdel::Drag::PetCarried;
     w.drag_pet = 1;
     w.ball->held = 0;
     Mesh cat;
@@ -717,7 +717,7 @@ TEST(VerdelDraw, WhatIsCarriedGoesToTheLiftMesh) {
     EXPECT_EQ(w.build_mesh().size(), full - cat.size());
     EXPECT_TRUE(same_vertices(cat, w.lift_mesh.vertices));
 
-    w.drag = 0;
+    w.drag = verdel::Drag::None;
     w.ball->carried = 1;
     const Mesh& frame = w.build_mesh();
     EXPECT_EQ(frame.size(), full);

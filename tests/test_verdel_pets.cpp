@@ -68,7 +68,7 @@ TEST(VerdelPets, SettingNoneClearsEverything) {
     EXPECT_TRUE(w.homes.empty());
     EXPECT_FALSE(w.ball.has_value());
     EXPECT_FALSE(w.treat.has_value());
-    EXPECT_EQ(w.drag, 0u);
+    EXPECT_EQ(w.drag, Drag::None);
 }
 
 // Without pets nobody takes the windows that opened; the list must not grow for ever.
@@ -90,12 +90,12 @@ TEST(VerdelPets, DroppingTheCarriedDogEndsTheDragAndFreesTheCat) {
     const float px = dog.x + 3.7f * dog.facing, py = dog.y - 18.5f;
     w.pointer_down(px, py);
     w.pointer_move(px + 20.0f, py - 20.0f);
-    ASSERT_EQ(w.drag, 3u);
+    ASSERT_EQ(w.drag, Drag::PetCarried);
     w.pet = 2;
     w.step(DT);
     ASSERT_EQ(w.pets.size(), 1u);
     EXPECT_EQ(w.pets[0].kind, CAT);
-    EXPECT_EQ(w.drag, 0u);
+    EXPECT_EQ(w.drag, Drag::None);
     EXPECT_EQ(w.pets[0].held, 0) << "no pet may stay held once the drag is gone";
 }
 
@@ -107,10 +107,10 @@ TEST(VerdelPets, ABallHeldByThePointerStaysHeldWhenAPetGoes) {
     b.x = 1500.0f;
     b.y = 300.0f;
     w.pointer_down(1500.0f, 300.0f);
-    ASSERT_EQ(w.drag, 1u);
+    ASSERT_EQ(w.drag, Drag::BallHeld);
     w.pet = 2;
     w.step(DT);
-    EXPECT_EQ(w.drag, 1u);
+    EXPECT_EQ(w.drag, Drag::BallHeld);
     EXPECT_EQ(w.ball->held, 1);
 }
 

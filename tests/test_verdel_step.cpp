@@ -197,7 +197,7 @@ TEST(VerdelStep, AutoplayWaitsForADrag) {
     World w = quiet_world();
     w.pet = 1;  // with no pet setting the pets' update ends any drag
     w.autoplay = 1;
-    w.drag = 1;
+    w.drag = Drag::BallHeld;
     w.autoplay_left = 0.05f;
     w.step(0.1f);
     EXPECT_GE(w.autoplay_left, 30.0f);

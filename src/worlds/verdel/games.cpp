@@ -74,7 +74,7 @@ void maybe_start_game(World& w, std::size_t dog_i, std::size_t cat_i, float dt) 
     }
     if (!meet || !cat_free || !quiet) return;
     const bool ball_idle = !w.ball || w.ball->state == BallState::Resting || w.ball->carried != 0;
-    if (w.treat || w.laser_left > 0.0f || !w.bubbles.empty() || w.drag != 0 || !ball_idle) return;
+    if (w.treat || w.laser_left > 0.0f || !w.bubbles.empty() || w.drag != Drag::None || !ball_idle) return;
     if (w.game_cooldown > 0.0f || !(dog.energy > 0.45f) || !(cat.energy > 0.4f)) return;
     if (!(w.next_f32() < dt / 150.0f)) return;
     if (dog.held != 0 || cat.held != 0) return;

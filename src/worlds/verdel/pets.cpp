@@ -42,13 +42,13 @@ bool apply_roster(World& w) {
         w.homes.clear();
         w.ball.reset();
         w.treat.reset();
-        w.drag = 0;
+        w.drag = Drag::None;
         return false;
     }
     const std::size_t before = w.pets.size();
     std::erase_if(w.pets, [&](const Pet& p) { return !wants_kind(w.pet, p.kind); });
-    if (w.pets.size() != before && (w.drag == 2 || w.drag == 3)) {
-        w.drag = 0;
+    if (w.pets.size() != before && (w.drag == Drag::PetPressed || w.drag == Drag::PetCarried)) {
+        w.drag = Drag::None;
         // The index of the pressed pet no longer means anything, and a pet the pointer still
         // held would hang in the air for good: every pet that stays is let go.
         for (Pet& p : w.pets) p.held = 0;

@@ -218,6 +218,14 @@ inline constexpr std::optional<Play> play_of(std::uint32_t id) {
     return static_cast<Play>(id);
 }
 
+// What the pointer holds between its press and its release.
+enum class Drag : std::uint8_t {
+    None = 0,
+    BallHeld = 1,
+    PetPressed = 2,  // pressed on a pet that has not moved yet: a release pats it
+    PetCarried = 3,
+};
+
 struct PointerSample {
     double time = 0.0;  // clock
     float x = 0.0f, y = 0.0f;
@@ -264,7 +272,7 @@ struct World {
     tx::Mesh frame_mesh;               // this frame's triangles; kept for its storage
     tx::Mesh lift_mesh;                // what is carried this frame
     std::vector<tx::LedgeSpan> ledge_spans;  // build_mesh's list of window tops to drift along; kept for its storage
-    std::uint32_t drag = 0;            // 0 nothing, 1 ball held, 2 pet pressed, 3 pet carried
+    Drag drag = Drag::None;
     float press_x = 0.0f, press_y = 0.0f;  // press point; while carrying, pointer minus pet
     std::uint64_t drag_pet = 0;        // index of the pressed or carried pet
 
@@ -359,7 +367,7 @@ struct World {
     void pointer_up(float x, float y);
     // Whether a press at (x, y) would take the ball or a pet.
     bool hit_test(float x, float y) const;
-    bool holding() const { return drag != 0; }
+    bool holding() const { return drag != Drag::None; }
     const tx::Mesh& lift_mesh_view() const { return lift_mesh; }
 
     // --- the frame ------------------------------------------------------------------------
