@@ -564,7 +564,7 @@ TEST(VerdelDraw, PetsThatAreNotDrawn) {
     const World w = bare_world();
     verdel::Pet p = standing_pet(verdel::DOG, 1.0f);
     p.winner_timer = 5;
-    p.expression = 1;
+    p.expression = verdel::Expression::Heart;
     p.expression_timer = 1;
     p.state = verdel::PetState::Scuffle;
     Mesh scuffling;
@@ -597,7 +597,7 @@ TEST(VerdelDraw, PetPoses) {
     p.state = verdel::PetState::Stand;
     Mesh plain;
     verdel::draw_pet(plain, w, p, 0.0f);
-    p.expression = 2;
+    p.expression = verdel::Expression::Exclaim;
     p.expression_timer = 0.1f;
     Mesh bubble;
     verdel::draw_pet(bubble, w, p, 0.0f);
@@ -614,7 +614,7 @@ TEST(VerdelDraw, PetPoses) {
             q.tilt = 0.7f;
             q.listening = 1.0f;
             q.winner_timer = 1.0f;
-            q.expression = static_cast<std::uint8_t>(state % 8);
+            q.expression = static_cast<verdel::Expression>(state % 8);
             q.expression_timer = 0.5f;
             Mesh m;
             verdel::draw_pet(m, w, q, 0.6f);

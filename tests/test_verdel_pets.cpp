@@ -152,7 +152,7 @@ TEST(VerdelPets, ClimbTakesTheKindsOwnTime) {
         stand(w, p, GROUND_ID, 700.0f);
         p.jump_cooldown = 0.0f;
         ASSERT_TRUE(Pet::jump_to_window(w, p, 9));
-        EXPECT_EQ(p.climb_mode, 1);
+        EXPECT_EQ(p.climb_mode, ClimbMode::FlyingToSide);
         EXPECT_FLOAT_EQ(p.climb_height, 110.0f);
         float climbing = 0.0f;
         for (int i = 0; i < 600 && w.pets[0].surface != 9u; ++i) {
@@ -233,7 +233,7 @@ TEST(VerdelPets, AFastWindowThrowsItsPetsUp) {
     EXPECT_EQ(p.state, PetState::Fly);
     EXPECT_GT(p.vx, 0.0f);
     EXPECT_LT(p.vy, -200.0f);
-    EXPECT_EQ(p.expression, 2);
+    EXPECT_EQ(p.expression, Expression::Exclaim);
 }
 
 TEST(VerdelPets, ACoveredStretchSendsThePetDownToTheFloor) {
@@ -259,7 +259,7 @@ TEST(VerdelPets, LandingSkipsTheOriginWindowAndPrefersTheFirstOfTwoAtOneHeight) 
     auto fall_onto = [&](std::uint64_t origin, float ignore) {
         Pet& p = w.pets[0];
         p.state = PetState::Fly;
-        p.climb_mode = 2;
+        p.climb_mode = ClimbMode::None;
         p.x = 800.0f;
         p.y = 690.0f;
         p.vx = 0.0f;
@@ -453,7 +453,7 @@ TEST(VerdelPets, LowBatteryCapsEnergyAndYawns) {
     for (float t = 0.0f; t < 85.0f; t += DT) {
         w.step(DT);
         most = std::max(most, w.pets[0].energy);
-        if (w.pets[0].expression == 6 && w.pets[0].expression_timer > 3.0f - 1.5f * DT) ++yawns;
+        if (w.pets[0].expression == Expression::BatteryEmpty && w.pets[0].expression_timer > 3.0f - 1.5f * DT) ++yawns;
     }
     // The cap comes before the pet's own frame, which may rest it by one frame's worth.
     EXPECT_LE(most, 0.4f + 0.06f * DT);

@@ -95,7 +95,7 @@ TEST(VerdelBall, PressingTheBallTakesItFromThePetsMouth) {
     EXPECT_EQ(w.ball->held, 1);
     EXPECT_EQ(w.ball->carrier, NO_PET_KIND);
     EXPECT_EQ(p.carrying, 0);
-    EXPECT_EQ(p.expression, 2);
+    EXPECT_EQ(p.expression, Expression::Exclaim);
 }
 
 TEST(VerdelBall, AClickPatsAndAMoveCarriesThenTosses) {
@@ -107,7 +107,7 @@ TEST(VerdelBall, AClickPatsAndAMoveCarriesThenTosses) {
     w.pointer_up(px + 3.0f, py);  // moved less than 5 DIPs: a pat
     EXPECT_EQ(p.state, PetState::Sit);
     EXPECT_EQ(w.pats, 1u);
-    EXPECT_EQ(p.expression, 1);
+    EXPECT_EQ(p.expression, Expression::Heart);
 
     w.clock = 2.0;
     w.pointer_down(px, py);

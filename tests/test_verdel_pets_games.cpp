@@ -61,8 +61,8 @@ TEST(VerdelGames, ACatchEndsTheChaseByItsKind) {
         update_game(w, DT);
         EXPECT_EQ(w.game_state, 2);
         EXPECT_EQ(w.pets[0].state, PetState::Sit);
-        EXPECT_EQ(w.pets[0].expression, 1);
-        EXPECT_EQ(w.pets[1].expression, 3);
+        EXPECT_EQ(w.pets[0].expression, Expression::Heart);
+        EXPECT_EQ(w.pets[1].expression, Expression::Question);
         EXPECT_GE(w.game_cooldown, 15.0f);
     }
 }
@@ -76,7 +76,7 @@ TEST(VerdelGames, AChaseTimesOutByItsKind) {
         EXPECT_EQ(w.game_state, state);
         update_game(w, 0.01f);
         EXPECT_EQ(w.game_state, 2);
-        EXPECT_EQ(w.pets[0].expression, 3);
+        EXPECT_EQ(w.pets[0].expression, Expression::Question);
     }
 }
 
@@ -132,7 +132,7 @@ TEST(VerdelGames, AChasedCatIsSafeAtHome) {
     update_game(w, DT);
     EXPECT_EQ(w.game_state, 2);
     EXPECT_EQ(cat.state, PetState::Sit);
-    EXPECT_EQ(cat.expression, 1);
+    EXPECT_EQ(cat.expression, Expression::Heart);
     EXPECT_EQ(w.pets[0].state, PetState::Sit);
     EXPECT_GE(w.game_cooldown, 20.0f);
 }

@@ -61,7 +61,7 @@ void pat(World& w, Pet& p) {
     }
     p.tail_rate = 16.0f;
     p.energy = std::min(p.energy + 0.1f, 1.0f);
-    show(p, 1, 2.5f);
+    show(p, Expression::Heart, 2.5f);
     w.pats += 1;
     w.puff(p.x + 6.0f * p.facing, p.y - 30.0f, 5);
 }
@@ -184,7 +184,7 @@ void World::pointer_down(float x, float y) {
         for (Pet& p : pets) {
             if (p.carrying == 0) continue;
             p.carrying = 0;
-            show(p, 2, 1.0f);
+            show(p, Expression::Exclaim, 1.0f);
         }
         drag = Drag::BallHeld;
         return;
@@ -216,14 +216,14 @@ void World::pointer_move(float x, float y) {
             p->state = PetState::Carried;
             p->carrying = 0;
             p->held = 1;
-            p->climb_mode = 2;
+            p->climb_mode = ClimbMode::None;
             p->target.reset();
             p->zoomies = 0;
             if (ball && ball->carrier == p->kind) {
                 ball->carried = 0;
                 ball->carrier = NO_PET_KIND;
             }
-            show(*p, 2, 1.2f);
+            show(*p, Expression::Exclaim, 1.2f);
             press_x -= p->x;
             press_y -= p->y;
             p->x = x - press_x;
@@ -365,7 +365,7 @@ void catch_ball(World& w, Pet& p) {
     if (was_held) w.drag = Drag::None;
     p.carrying = 1;
     p.deliver_x = w.pointer_seen != 0 ? w.pointer_x : p.x;
-    show(p, 1, 1.5f);
+    show(p, Expression::Heart, 1.5f);
     p.tail_rate = 16.0f;
     if (was_held || was_thrown) {
         w.catches += 1;
@@ -393,7 +393,7 @@ void hold_ball_in_mouth(World& w, Pet& p) {
         return;
     }
     p.carrying = 0;
-    show(p, 3, 1.2f);
+    show(p, Expression::Question, 1.2f);
 }
 
 }  // namespace verdel

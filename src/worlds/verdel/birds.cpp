@@ -216,7 +216,7 @@ void update_swoop(World& world, Critter& b, float dt) {
         p.state = PetState::Fly;
         p.vx = b.vx >= 0.0f ? 70.0f : -70.0f;
         p.vy = -230.0f;
-        p.expression = 2;
+        p.expression = Expression::Exclaim;
         p.activity = 0;
         p.origin_ignore = 0.0f;
         p.expression_timer = 1.4f;
@@ -300,7 +300,7 @@ void steal_treat(World& world, Critter& bird) {
         p.facing = bird.x >= p.x ? 1.0f : -1.0f;
         p.state = PetState::Activity;
         p.timer = 2.4f;
-        p.expression = 2;
+        p.expression = Expression::Exclaim;
         p.activity = 12;
         p.expression_timer = 1.2f;
     }

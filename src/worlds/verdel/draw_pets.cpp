@@ -224,7 +224,7 @@ std::optional<Vec2> bed_of(const World& w, const Pet& p) {
 
 void expression(tx::Mesh& m, const Pet& p, double clock) {
     const float a = tx::clamp01(std::min(p.expression_timer / 0.25f, 1.0f));
-    if (p.expression == 4) {
+    if (p.expression == Expression::Dizzy) {
         const tx::Rgba gold = premul({1.0f, 0.85f, 0.2f}, a);
         const float spin = tx::clock_angle(6.0 * clock);
         for (int k = 0; k < 3; ++k) {
@@ -233,8 +233,8 @@ void expression(tx::Mesh& m, const Pet& p, double clock) {
         }
         return;
     }
-    const std::uint8_t e = p.expression;
-    if (e != 1 && e != 2 && e != 3 && e != 5 && e != 6 && e != 7) return;
+    const Expression e = p.expression;
+    if (e == Expression::None) return;
     const float bx = p.x + 4.0f * p.facing, by = p.y - 44.0f - 6.0f * (1.0f - a);
     const tx::Rgba bubble = premul({0.95f, 0.95f, 0.95f}, 0.95f * a);
     fan(m, bx, by, 8.0f, bubble, 14);
@@ -250,14 +250,14 @@ void expression(tx::Mesh& m, const Pet& p, double clock) {
         line(3.8f, -1.0f, 3.8f, 1.0f, 1.0f, c);
     };
     switch (e) {
-        case 1: push_heart(m, bx, by + 0.5f, 3.4f, premul({0.92f, 0.22f, 0.32f}, a)); break;
-        case 2: {
+        case Expression::Heart: push_heart(m, bx, by + 0.5f, 3.4f, premul({0.92f, 0.22f, 0.32f}, a)); break;
+        case Expression::Exclaim: {
             const tx::Rgba c = premul({0.95f, 0.45f, 0.10f}, a);
             line(0.0f, -4.5f, 0.0f, 1.0f, 1.8f, c);
             fan(m, bx, by + 3.6f, 1.1f, c, 6);
             break;
         }
-        case 3: {
+        case Expression::Question: {
             const tx::Rgba c = premul({0.25f, 0.45f, 0.85f}, a);
             static constexpr float HOOK[6][2] = {{-2.4f, -2.6f}, {-1.2f, -4.6f}, {1.4f, -4.6f},
                                                  {2.4f, -2.6f},  {0.0f, -0.6f},  {0.0f, 1.2f}};
@@ -265,21 +265,22 @@ void expression(tx::Mesh& m, const Pet& p, double clock) {
             fan(m, bx, by + 3.6f, 0.9f, c, 6);
             break;
         }
-        case 5: draw_note(m, bx, by, premul({0.25f, 0.45f, 0.85f}, a)); break;
-        case 6: {
+        case Expression::Note: draw_note(m, bx, by, premul({0.25f, 0.45f, 0.85f}, a)); break;
+        case Expression::BatteryEmpty: {
             const tx::Rgba c = premul({0.85f, 0.20f, 0.20f}, a);
             battery(c);
             line(-3.0f, 0.0f, -2.0f, 0.0f, 1.4f, c);
             break;
         }
-        case 7: {
+        case Expression::Charging: {
             battery(premul({0.25f, 0.70f, 0.30f}, a));
             const tx::Rgba bolt = premul({1.0f, 0.85f, 0.10f}, a);
             tri(m, bx + 0.5f, by - 2.4f, bx - 2.2f, by + 0.3f, bx + 0.2f, by + 0.3f, bolt);
             tri(m, bx - 0.5f, by + 2.4f, bx + 2.2f, by - 0.3f, bx - 0.2f, by - 0.3f, bolt);
             break;
         }
-        default: break;
+        case Expression::None:
+        case Expression::Dizzy: break;  // no bubble
     }
 }
 

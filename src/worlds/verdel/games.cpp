@@ -117,10 +117,10 @@ void run_chase(World& w, std::size_t dog_i, std::size_t cat_i, std::uint8_t stat
             if (hs != nullptr && std::fabs(chased.x - (hs->x + h->x)) <= h->half_width) {
                 chased.state = Sit;
                 chased.timer = 3.0f;
-                show(chased, 1, 1.5f);
+                show(chased, Expression::Heart, 1.5f);
                 chaser.state = Sit;
                 chaser.timer = 2.5f;
-                show(chaser, 3, 2.0f);
+                show(chaser, Expression::Question, 2.0f);
                 end_game(w, 20.0f + 20.0f * w.next_f32());
                 return;
             }
@@ -132,8 +132,8 @@ void run_chase(World& w, std::size_t dog_i, std::size_t cat_i, std::uint8_t stat
         if (state == 0) {
             chaser.state = Sit;
             chaser.timer = 2.0f;
-            show(chaser, 1, 1.5f);
-            show(chased, 3, 1.5f);
+            show(chaser, Expression::Heart, 1.5f);
+            show(chased, Expression::Question, 1.5f);
             end_game(w, 15.0f + 15.0f * w.next_f32());
         } else {
             start_scuffle(w, chaser_i, chased_i);
@@ -141,7 +141,7 @@ void run_chase(World& w, std::size_t dog_i, std::size_t cat_i, std::uint8_t stat
         return;
     }
     if (w.game_clock > (state == 1 ? 9.0f : 5.0f)) {
-        show(chaser, 3, 1.5f);
+        show(chaser, Expression::Question, 1.5f);
         end_game(w, 20.0f + 20.0f * w.next_f32());
     }
 }
@@ -190,8 +190,8 @@ void start_scuffle(World& w, std::size_t a, std::size_t b) {
     for (Pet* p : {&pa, &pb}) {
         p->state = Scuffle;
         p->carrying = 0;
-        p->expression = 0;
-        p->climb_mode = 2;
+        p->expression = Expression::None;
+        p->climb_mode = ClimbMode::None;
         p->target.reset();
         p->zoomies = 0;
     }
@@ -226,7 +226,7 @@ void end_scuffle(World& w, std::size_t a, std::size_t b, std::optional<GamePoint
         p.vy = -(240.0f + 80.0f * w.next_f32()) * (big ? 0.6f : 1.0f);
         p.facing = -dir;
         p.energy = std::max(p.energy - 0.12f, 0.3f);
-        show(p, big ? 1 : 4, 2.4f);
+        show(p, big ? Expression::Heart : Expression::Dizzy, 2.4f);
         p.origin_ignore = 0.0f;
     }
     for (int i = 0; i < 10; ++i) {
@@ -238,7 +238,7 @@ void end_scuffle(World& w, std::size_t a, std::size_t b, std::optional<GamePoint
         w.puff(origin.x, origin.y - 30.0f, 6);
     } else if (f >= 0.45f) {
         const float v = w.next_f32();
-        show(w.pets[v >= 0.5f ? b : a], 2, 1.5f);
+        show(w.pets[v >= 0.5f ? b : a], Expression::Exclaim, 1.5f);
         const bool free = w.pets.size() == 2 && std::all_of(w.pets.begin(), w.pets.end(), [](const Pet& p) {
             return p.placed != 0 && p.held == 0;
         });
@@ -255,7 +255,7 @@ Outcome chase_rule(World& w, Pet& p, Surface& s) {
         }
         run_to(p, s, other.x);
         p.tail_rate = 20.0f;
-        if (p.expression == 0) show(p, 2, 1.2f);
+        if (p.expression == Expression::None) show(p, Expression::Exclaim, 1.2f);
         return Outcome::EndDecision;
     }
     const auto under = span_under(s, p.x, 1.0f);
@@ -276,7 +276,7 @@ Outcome chase_rule(World& w, Pet& p, Surface& s) {
         }
     }
     run_to(p, s, to);
-    if (p.expression == 0) show(p, 2, 1.0f);
+    if (p.expression == Expression::None) show(p, Expression::Exclaim, 1.0f);
     return Outcome::EndDecision;
 }
 
@@ -340,7 +340,7 @@ void update_race(World& w, float dt) {
         if (w.race_count < 1) {
             for (Pet& p : w.pets) {
                 p.state = Run;
-                show(p, 2, 1.0f);
+                show(p, Expression::Exclaim, 1.0f);
                 burst_particles(w, ParticleKind::Puff, p.x, p.y - 20.0f, 6);
             }
             w.race_phase = 2;
@@ -368,12 +368,12 @@ void update_race(World& w, float dt) {
             if (p.kind != kind) {
                 p.state = Sit;
                 p.timer = 3.0f;
-                show(p, 4, 3.0f);
+                show(p, Expression::Dizzy, 3.0f);
             } else {
                 p.state = Activity;
                 p.activity = 8;
                 p.timer = 5.0f;
-                show(p, 1, 3.0f);
+                show(p, Expression::Heart, 3.0f);
                 p.winner_timer = 12.0f;
             }
         }

@@ -134,13 +134,13 @@ void feel_power(World& w, float dt) {
                 p.vy = -380.0f;
                 p.origin_ignore = 0.0f;
             }
-            show(p, 7, 3.0f);
+            show(p, Expression::Charging, 3.0f);
             p.energy = 1.0f;
             burst_particles(w, ParticleKind::Puff, p.x, p.y - 20.0f, 10);
         }
     } else if (w.last_on_mains == 1 && w.on_mains == 0) {
         for (Pet& p : w.pets) {
-            if (p.state != PetState::Sleep) show(p, 2, 1.5f);
+            if (p.state != PetState::Sleep) show(p, Expression::Exclaim, 1.5f);
         }
     }
     if (w.on_mains != 0) {
@@ -149,7 +149,7 @@ void feel_power(World& w, float dt) {
             w.battery_cheered = 1;
             for (Pet& p : w.pets) {
                 burst_particles(w, ParticleKind::Sparkle, p.x, p.y - 30.0f, 5);
-                show(p, 7, 2.5f);
+                show(p, Expression::Charging, 2.5f);
             }
         }
         if (w.battery < 0.95f) w.battery_cheered = 0;
@@ -161,7 +161,7 @@ void feel_power(World& w, float dt) {
             w.yawn_timer = 40.0f;
             if (!w.pets.empty()) {
                 Pet& p = w.pets[w.next_u64() % w.pets.size()];
-                if (p.state != PetState::Scuffle) show(p, 6, 3.0f);
+                if (p.state != PetState::Scuffle) show(p, Expression::BatteryEmpty, 3.0f);
             }
         }
     } else {
@@ -203,7 +203,7 @@ void explore_new_window(World& w, float dt) {
     if (best == nullptr) return;
     best->target = PetTarget{id, c - s->x};
     best->sleep_on_arrival = 0;
-    show(*best, 2, 1.2f);
+    show(*best, Expression::Exclaim, 1.2f);
     w.explore_cooldown = 15.0f;
 }
 
@@ -214,7 +214,7 @@ void settle_carriers(World& w) {
         if (p.carrying == 0) continue;
         if (!w.ball || w.ball->carrier != p.kind) {
             p.carrying = 0;
-            show(p, 3, 1.2f);
+            show(p, Expression::Question, 1.2f);
         } else {
             someone_carries = true;
         }

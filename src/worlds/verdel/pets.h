@@ -38,6 +38,32 @@ enum class PetState : std::uint8_t {
     Wake = 14,     // stretches after sleeping
 };
 
+// The sign shown above a pet while its expression_timer runs.
+enum class Expression : std::uint8_t {
+    None = 0,
+    Heart = 1,
+    Exclaim = 2,       // !
+    Question = 3,      // ?
+    Dizzy = 4,         // stars circling its head
+    Note = 5,          // a music note
+    BatteryEmpty = 6,
+    Charging = 7,
+};
+
+// How far a pet is in getting onto a window's side.
+enum class ClimbMode : std::uint8_t {
+    Climbing = 0,      // state Climb: it goes up the side
+    FlyingToSide = 1,  // leaping toward the side; climbs when its timer runs out
+    None = 2,
+};
+
+// What Pet::walk_to_target did.
+enum class WalkResult : std::uint8_t {
+    Walking = 0,   // it walks toward the target, or arrived and started what follows
+    Jumped = 1,    // a jump toward the target's surface started
+    NoTarget = 2,
+};
+
 // A point on a surface: the surface id and x relative to its left end.
 struct PetTarget {
     std::uint64_t surface = 0;
@@ -56,7 +82,7 @@ struct Pet {
     std::uint64_t climb_surface = 0;  // the window whose side it climbs
     float climb_side = 0.0f;          // -1 left side, +1 right side
     float climb_height = 0.0f;        // DIPs still below the window's top
-    std::uint8_t climb_mode = 2;      // 0 climbing, 1 flying toward the side, 2 none
+    ClimbMode climb_mode = ClimbMode::None;
     std::uint64_t surface = 0;        // surface it stands on (or last stood on)
     std::uint64_t origin = 0;         // surface it last jumped from
     float x = 0.0f, y = 0.0f;         // the point between its feet, DIPs
@@ -92,7 +118,7 @@ struct Pet {
     std::uint8_t held = 0;            // the user carries it
     std::uint8_t bed_bound = 0;
     std::uint8_t sleep_on_arrival = 0;
-    std::uint8_t expression = 0;      // 0 none, 1 heart, 2 !, 3 ?, 4 dizzy, 5 note, 6 empty battery, 7 charging
+    Expression expression = Expression::None;
     std::uint8_t activity = 0;        // what it does in state Activity
     std::uint8_t pending_activity = 0;
     PetState state = PetState::Stand;
@@ -107,8 +133,8 @@ struct Pet {
     static bool choose_action(World& world, Pet& p, Surface& surface);
     // Where a pet of this kind goes to sleep.
     static std::optional<PetTarget> pick_destination(World& world, std::uint8_t kind);
-    // Follows `target`: 2 no target, 1 a jump started, 0 walking or arrived.
-    static int walk_to_target(World& world, Pet& p, Surface& surface);
+    // Follows `target`.
+    static WalkResult walk_to_target(World& world, Pet& p, Surface& surface);
     // Reaches a point on any surface by a jump, a stepping stone or a climb.
     static bool go_to(World& world, Pet& p, std::uint64_t surface, float rel_x);
     static void jump_arc(World& world, Pet& p, std::uint64_t surface, float rel_x);
@@ -152,7 +178,7 @@ bool is_floor(const Surface& s);
 const PetHome* home_of(const World& world, std::uint8_t kind);
 
 // The sign and its timer shown above the pet.
-inline void show(Pet& p, std::uint8_t expression, float seconds) {
+inline void show(Pet& p, Expression expression, float seconds) {
     p.expression = expression;
     p.expression_timer = seconds;
 }

@@ -130,7 +130,7 @@ bool step_activity(World& w, Pet& p, const Surface& s, float dt) {
                 break;
             }
             burst_particles(w, ParticleKind::Puff, hole, p.y - 8.0f, 6);
-            show(p, 1, 1.5f);
+            show(p, Expression::Heart, 1.5f);
         }
         break;
     }
@@ -180,7 +180,7 @@ bool step_activity(World& w, Pet& p, const Surface& s, float dt) {
     }
     case 12:  // bark
         p.tail_rate = 14.0f;
-        if (w.next_f32() < 2.5f * dt) show(p, 2, 0.5f);
+        if (w.next_f32() < 2.5f * dt) show(p, Expression::Exclaim, 0.5f);
         break;
     default: break;  // 3, 4 and 6 only pass the time
     }
@@ -208,13 +208,14 @@ Outcome bedtime(World& w, Pet& p, Surface& s) {
         p.sleep_on_arrival = 1;
     }
     switch (Pet::walk_to_target(w, p, s)) {
-    case 2:
+    case WalkResult::NoTarget:
         p.state = Settle;
         p.timer = 1.3f;
         return Outcome::EndDecision;
-    case 1: return Outcome::EndFrame;
-    default: return Outcome::EndDecision;
+    case WalkResult::Jumped: return Outcome::EndFrame;
+    case WalkResult::Walking: return Outcome::EndDecision;
     }
+    return Outcome::EndDecision;
 }
 
 Outcome greet(World& w, Pet& p, const Surface& s, float dt) {
@@ -228,9 +229,9 @@ Outcome greet(World& w, Pet& p, const Surface& s, float dt) {
     p.timer = 1.5f;
     p.greet_cooldown = 25.0f + 25.0f * w.next_f32();
     if (p.kind == DOG || w.next_f32() >= 0.08f) {
-        show(p, 1, 1.6f);
+        show(p, Expression::Heart, 1.6f);
     } else {
-        show(p, 2, 0.8f);  // the cat hisses
+        show(p, Expression::Exclaim, 0.8f);  // the cat hisses
         w.provoked = 1;
     }
     return Outcome::EndDecision;
@@ -251,7 +252,7 @@ Outcome welcome(World& w, Pet& p, const Surface& s, float dt) {
         p.state = Sit;
         p.tail_rate = 18.0f;
         p.timer = 2.0f;
-        show(p, 1, 2.0f);
+        show(p, Expression::Heart, 2.0f);
         burst_particles(w, ParticleKind::Sparkle, p.x, p.y - 30.0f, 5);
     }
     return Outcome::EndDecision;
@@ -262,7 +263,7 @@ Outcome go_for_treat(World& w, Pet& p, Surface& s) {
     const Treat t = *w.treat;
     face_x(p, t.x);
     p.tail_rate = 14.0f;
-    if (p.expression == 0) show(p, 2, 1.0f);
+    if (p.expression == Expression::None) show(p, Expression::Exclaim, 1.0f);
     if (t.state == TreatState::Lying) {
         if (t.surface == p.surface && reachable(p, s, t.x)) {
             if (std::fabs(t.x - p.x) <= 10.0f) {
@@ -298,7 +299,7 @@ Outcome chase_laser(World& w, Pet& p, const Surface& s) {
         if (std::fabs(px - p.x) <= 70.0f && p.jump_cooldown <= 0.0f && speed_of(w.pointer_velocity) < 120.0f) {
             leap(p, (px - p.x) / 0.35f, std::max((s.y - p.y - 55.125f) / 0.35f, -700.0f));
             p.jump_cooldown = 0.9f;
-            show(p, 2, 0.6f);
+            show(p, Expression::Exclaim, 0.6f);
             return Outcome::EndFrame;
         }
         run_to(p, s, px);
@@ -335,7 +336,7 @@ Outcome steal_ball(World& w, Pet& p, const Surface& s, float dt) {
         p.carrying = 1;
         p.deliver_x = w.pointer_seen != 0 ? w.pointer_x : p.x - 150.0f * p.facing;
         p.ball_wait = 1.0f;
-        show(p, 2, 0.8f);
+        show(p, Expression::Exclaim, 0.8f);
     }
     return Outcome::EndDecision;
 }
@@ -397,7 +398,7 @@ Outcome deliver_ball(World& w, Pet& p, const Surface& s) {
     p.tail_rate = 16.0f;
     p.timer = 3.0f;
     p.ball_wait = 2.0f;
-    show(p, 1, 2.0f);
+    show(p, Expression::Heart, 2.0f);
     return Outcome::EndDecision;
 }
 
@@ -419,7 +420,7 @@ Outcome stalk_pointer(World& w, Pet& p, const Surface& s, float dt) {
         p.jump_cooldown = 1.0f;
         p.stalk_time = -2.5f;
         p.energy = std::max(p.energy - 0.08f, 0.0f);
-        show(p, 2, 0.8f);
+        show(p, Expression::Exclaim, 0.8f);
         return Outcome::EndFrame;
     }
     if (p.stalk_time > 1.3f && p.energy > 0.3f) {
@@ -450,7 +451,7 @@ Outcome fetch_resting_ball(World& w, Pet& p, Surface& s, bool& watch) {
             b.nudge = 0.0f;
             b.claim_cooldown = 0.5f;
             p.ball_wait = 1.0f;
-            show(p, 1, 1.0f);
+            show(p, Expression::Heart, 1.0f);
             return Outcome::EndDecision;
         }
         if (p.kind == CAT && w.next_f32() < 0.5f) {
@@ -488,7 +489,7 @@ Outcome fetch_resting_ball(World& w, Pet& p, Surface& s, bool& watch) {
         p.ball_jumps += 1;
         leap(p, (b.x - 10.0f * p.facing - p.x) / 0.38f, std::max((-140.0f - 64.98f) / 0.38f, -700.0f));
         p.jump_cooldown = 1.3f;
-        show(p, 2, 0.8f);
+        show(p, Expression::Exclaim, 0.8f);
         return Outcome::EndFrame;
     }
     watch = true;
@@ -505,7 +506,7 @@ Outcome play_ball(World& w, Pet& p, Surface& s, bool& watch) {
         if (above >= 15.0f && above <= 210.0f && std::fabs(b.x - p.x) <= 80.0f && p.jump_cooldown <= 0.0f) {
             leap(p, (b.x - 18.0f * p.facing - p.x) / 0.32f, std::max((b.y + 20.0f - p.y - 46.08f) / 0.32f, -700.0f));
             p.jump_cooldown = 1.1f;
-            show(p, 2, 0.8f);
+            show(p, Expression::Exclaim, 0.8f);
             return Outcome::EndFrame;
         }
         if (!reachable(p, s, b.x)) p.state = Stand;
@@ -532,7 +533,7 @@ Outcome play_ball(World& w, Pet& p, Surface& s, bool& watch) {
                 const float side = qx >= p.x ? 1.0f : -1.0f;
                 leap(p, (qx - 18.0f * side - p.x) / 0.3f, std::max((qy + 20.0f - p.y - 40.5f) / 0.3f, -700.0f));
                 p.jump_cooldown = 1.0f;
-                show(p, 2, 0.6f);
+                show(p, Expression::Exclaim, 0.6f);
                 return Outcome::EndFrame;
             }
         }
@@ -602,7 +603,7 @@ Outcome zoom(Pet& p, const Surface& s) {
     if (p.zoomies == 0) {
         p.state = Sit;
         p.timer = 3.0f;
-        show(p, 1, 1.5f);
+        show(p, Expression::Heart, 1.5f);
     } else {
         // Head for the other end at once, so that the walk step does not turn the pet back.
         run_to(p, s, p.facing > 0.0f ? hi : lo);
@@ -625,7 +626,7 @@ Outcome rest_of_list(World& w, Pet& p, Surface& s, bool watch, float dt) {
                 leap(p, (cx - p.x) / 0.4f, std::max((s.y - p.y - 72.0f) / 0.4f, -700.0f));
                 p.jump_cooldown = 1.0f;
                 p.energy = std::max(p.energy - 0.15f, 0.0f);
-                show(p, 2, 0.8f);
+                show(p, Expression::Exclaim, 0.8f);
                 return Outcome::EndFrame;
             }
             p.goal_x = cx - s.x;
@@ -639,16 +640,16 @@ Outcome rest_of_list(World& w, Pet& p, Surface& s, bool watch, float dt) {
         if (w.ball) face_x(p, w.ball->x);
         p.state = Sit;
         p.tail_rate = 2.0f;
-        if (p.expression == 0 && w.next_f32() < 0.3f * dt) show(p, 3, 2.0f);
+        if (p.expression == Expression::None && w.next_f32() < 0.3f * dt) show(p, Expression::Question, 2.0f);
         return Outcome::EndDecision;
     }
     if (make_room(w, p, s)) return Outcome::EndDecision;
     if (festive(w) && p.carrying == 0) return dance(w, p, s);
     if (w.mic_active != 0) p.zoomies = 0;
     switch (Pet::walk_to_target(w, p, s)) {
-    case 1: return Outcome::EndFrame;
-    case 0: return Outcome::EndDecision;
-    default: break;
+    case WalkResult::Jumped: return Outcome::EndFrame;
+    case WalkResult::Walking: return Outcome::EndDecision;
+    case WalkResult::NoTarget: break;
     }
     if (p.zoomies > 0 && zoom(p, s) != Outcome::Continue) return Outcome::EndDecision;
     if (p.energy > 0.45f) {
@@ -667,7 +668,7 @@ Outcome rest_of_list(World& w, Pet& p, Surface& s, bool watch, float dt) {
                 p.tail_rate = 16.0f;
                 p.timer = 2.5f;
                 p.greet_cooldown = 25.0f + 25.0f * w.next_f32();
-                show(p, 1, 1.8f);
+                show(p, Expression::Heart, 1.8f);
                 if (p.energy > 0.6f && w.next_f32() < 0.5f) p.zoomies = 3;
             } else {
                 walk_to(p, s, spot);
@@ -711,7 +712,7 @@ Outcome Pet::decide(World& w, Pet& p, Surface& s, float dt) {
         if (p.timer <= 0.0f) {
             p.state = Sit;
             p.timer = 2.5f;
-            show(p, 1, 2.0f);
+            show(p, Expression::Heart, 2.0f);
         }
         return Outcome::EndDecision;
     case Activity:
@@ -745,7 +746,7 @@ Outcome Pet::decide(World& w, Pet& p, Surface& s, float dt) {
         if (wake_trigger(w, p)) {
             p.state = Wake;
             p.timer = 0.55f;
-            show(p, 2, 1.0f);
+            show(p, Expression::Exclaim, 1.0f);
         } else if (w.idle_secs <= 600.0f && p.energy >= 0.95f) {
             p.state = Wake;
             p.timer = 1.8f;

@@ -174,7 +174,7 @@ bool Pet::choose_action(World& w, Pet& p, Surface& s) {
     case 7: start_activity(p, 3); return false;
     case 8:
         p.zoomies = 3 + static_cast<std::uint32_t>(w.next_u64() % 3);
-        show(p, 2, 0.8f);
+        show(p, Expression::Exclaim, 0.8f);
         p.timer = 1.0f;
         return false;
     case 9: start_activity(p, 1); return false;
@@ -229,7 +229,7 @@ bool Pet::choose_action(World& w, Pet& p, Surface& s) {
             const float aim_y = around.butterfly->y + 10.0f;
             leap(p, (around.butterfly->x - p.x) / 0.42f, std::max((aim_y - p.y - 79.38f) / 0.42f, -700.0f));
             p.jump_cooldown = 1.0f;
-            show(p, 2, 0.8f);
+            show(p, Expression::Exclaim, 0.8f);
             return true;
         }
         p.timer = 1.0f;

@@ -221,7 +221,7 @@ bool start_window_race(World& world) {
         p.carrying = 0;
         p.speed_factor = 0.94f + 0.16f * u;
         p.energy = std::max(p.energy, 0.7f);
-        p.expression = 2;
+        p.expression = Expression::Exclaim;
         p.activity = 0;
         p.expression_timer = 1.2f;
     }

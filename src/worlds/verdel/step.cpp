@@ -397,7 +397,7 @@ static void step_weather(World& world, float dt) {
             }
         }
         for (Pet& pet : world.pets) {
-            pet.expression = 2;
+            pet.expression = Expression::Exclaim;
             pet.expression_timer = 1.0f;
         }
     }
