@@ -606,7 +606,8 @@ TEST(VerdelDraw, PetPoses) {
     EXPECT_NEAR(centre.y, p.y - 44.0f - 3.6f, 1e-4f);
     // Every pose and overlay is whole and finite.
     for (int state = 0; state <= 14; ++state) {
-        for (const std::uint8_t activity : {0, 1, 3, 5, 6, 8}) {
+        using enum verdel::PetActivity;
+        for (const verdel::PetActivity activity : {None, Dig, RollOver, Sniff, PlayBow, Dance}) {
             verdel::Pet q = standing_pet(static_cast<std::uint8_t>(state % 2), state % 3 == 0 ? -1.0f : 0.4f);
             q.state = static_cast<verdel::PetState>(state);
             q.activity = activity;

@@ -336,12 +336,13 @@ TEST(VerdelPets, TheIdleChoiceAvoidsItsLastFourActions) {
         w.update_pets(DT);
         Pet p = w.pets[0];
         stand(w, p, GROUND_ID, p.rel_x);
-        p.history = {1, 2, 3, 4};
+        using enum IdleAction;
+        p.history = {Stroll, Sit, Stand, VisitWindow};
         Pet::choose_action(w, p, w.surfaces[0]);
-        EXPECT_TRUE(p.history[0] < 1 || p.history[0] > 4) << "seed " << seed;
-        EXPECT_EQ(p.history[1], 1);
-        EXPECT_EQ(p.history[2], 2);
-        EXPECT_EQ(p.history[3], 3);
+        EXPECT_TRUE(p.history[0] < Stroll || p.history[0] > VisitWindow) << "seed " << seed;
+        EXPECT_EQ(p.history[1], Stroll);
+        EXPECT_EQ(p.history[2], Sit);
+        EXPECT_EQ(p.history[3], Stand);
     }
 }
 
@@ -419,13 +420,13 @@ TEST(VerdelPets, TheDanceEndsWhenTheMusicStops) {
     w.ball.reset();
     Pet p = w.pets[0];
     stand(w, p, GROUND_ID, p.rel_x);
-    start_activity(p, 8);
+    start_activity(p, PetActivity::Dance);
     w.party_left = 5.0f;
     Pet::decide(w, p, w.surfaces[0], DT);
     EXPECT_EQ(p.state, PetState::Activity);
     w.party_left = 0.0f;
     Pet::decide(w, p, w.surfaces[0], DT);
-    EXPECT_EQ(p.activity, 0);
+    EXPECT_EQ(p.activity, PetActivity::None);
     EXPECT_NE(p.state, PetState::Activity);
 }
 

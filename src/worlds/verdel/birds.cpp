@@ -26,8 +26,9 @@ std::optional<float> ride_height(const Pet& p) {
         case PetState::Stand:
         case PetState::Sit: return 24.0f;
         case PetState::Activity: {
-            const std::uint8_t a = p.activity;
-            if (a == 4 || a == 7 || a == 9 || a == 10 || a == 11) return 24.0f;
+            using enum PetActivity;
+            const PetActivity a = p.activity;
+            if (a == Linger || a == Watch || a == LookAtFriend || a == Nuzzle || a == WatchBird) return 24.0f;
             return std::nullopt;
         }
         case PetState::Sleep:
@@ -217,7 +218,7 @@ void update_swoop(World& world, Critter& b, float dt) {
         p.vx = b.vx >= 0.0f ? 70.0f : -70.0f;
         p.vy = -230.0f;
         p.expression = Expression::Exclaim;
-        p.activity = 0;
+        p.activity = PetActivity::None;
         p.origin_ignore = 0.0f;
         p.expression_timer = 1.4f;
     }
@@ -301,7 +302,7 @@ void steal_treat(World& world, Critter& bird) {
         p.state = PetState::Activity;
         p.timer = 2.4f;
         p.expression = Expression::Exclaim;
-        p.activity = 12;
+        p.activity = PetActivity::Bark;
         p.expression_timer = 1.2f;
     }
     world.treats_stolen += 1;

@@ -55,7 +55,7 @@ struct Pose {
     Pt head;
 };
 
-bool in_activity(const Pet& p, std::uint8_t activity) { return p.state == PetState::Activity && p.activity == activity; }
+bool in_activity(const Pet& p, PetActivity activity) { return p.state == PetState::Activity && p.activity == activity; }
 
 Pose pose_of(const Pet& p, double clock) {
     float d = 0.0f;
@@ -68,11 +68,13 @@ Pose pose_of(const Pet& p, double clock) {
     pose.L = 7.0f - 0.8f * d;
     if (p.state == PetState::Run) pose.A = 0.75f;
     else if (p.state == PetState::Walk || p.state == PetState::Stalk || p.state == PetState::Climb ||
-             in_activity(p, 1) || in_activity(p, 2) || in_activity(p, 8))
+             in_activity(p, PetActivity::Dig) || in_activity(p, PetActivity::Spin) ||
+             in_activity(p, PetActivity::Dance))
         pose.A = 0.45f;
     const float w = pose.A != 0.0f ? 0.8f * std::sin(2.0f * p.leg_phase) : 0.0f;
     pose.head = {9.0f, pose.c - 5.5f + 0.6f * d + w};
-    if (p.state == PetState::Eat || in_activity(p, 5)) pose.head = {10.5f, -4.5f + 1.2f * std::fabs(std::sin(p.leg_phase))};
+    if (p.state == PetState::Eat || in_activity(p, PetActivity::Sniff))
+        pose.head = {10.5f, -4.5f + 1.2f * std::fabs(std::sin(p.leg_phase))};
     return pose;
 }
 
@@ -308,15 +310,15 @@ void draw_pet(tx::Mesh& m, const World& w, const Pet& p, float n) {
     const Pose pose = pose_of(p, clock);
     if (p.state == PetState::Sleep) {
         sleeping(rig, p, shades, clock);
-    } else if (in_activity(p, 3)) {
+    } else if (in_activity(p, PetActivity::RollOver)) {
         rolling_over(rig, p, shades, clock);
-    } else if (in_activity(p, 6)) {
+    } else if (in_activity(p, PetActivity::PlayBow)) {
         play_bow(rig, p, pose, shades, 1.0f);
     } else if (p.state == PetState::Wake && 1.8f - p.timer < 0.7f) {
         play_bow(rig, p, pose, shades, std::min(tx::clamp01(1.8f - p.timer) / 0.35f, 1.0f));
     } else {
         if (p.state == PetState::Wake && 1.8f - p.timer >= 1.3f) rig.sx = 1.3f * std::sin(tx::clock_angle(45.0 * clock));
-        if (in_activity(p, 8)) rig.sy -= 3.5f * std::fabs(std::sin(tx::clock_angle(9.0 * clock)));
+        if (in_activity(p, PetActivity::Dance)) rig.sy -= 3.5f * std::fabs(std::sin(tx::clock_angle(9.0 * clock)));
         standing(rig, p, pose, shades);
     }
     {  // units to DIPs about the feet point, turned by the tilt

@@ -371,7 +371,7 @@ void update_race(World& w, float dt) {
                 show(p, Expression::Dizzy, 3.0f);
             } else {
                 p.state = Activity;
-                p.activity = 8;
+                p.activity = PetActivity::Dance;
                 p.timer = 5.0f;
                 show(p, Expression::Heart, 3.0f);
                 p.winner_timer = 12.0f;

@@ -253,28 +253,29 @@ void walk_to(Pet& p, const Surface& s, float x) {
     p.state = PetState::Walk;
 }
 
-float activity_seconds(std::uint8_t activity) {
+float activity_seconds(PetActivity activity) {
     switch (activity) {
-    case 1: return 2.6f;
-    case 2: return 1.8f;
-    case 3: return 2.8f;
-    case 4: return 3.2f;
-    case 5: return 2.0f;
-    case 6: return 1.3f;
-    case 7: return 7.0f;
-    case 8: return 6.0f;
-    case 9: return 6.0f;
-    case 10: return 3.0f;
-    case 11: return 5.0f;
-    case 12: return 2.4f;
-    default: return 1.0f;
+    case PetActivity::Dig: return 2.6f;
+    case PetActivity::Spin: return 1.8f;
+    case PetActivity::RollOver: return 2.8f;
+    case PetActivity::Linger: return 3.2f;
+    case PetActivity::Sniff: return 2.0f;
+    case PetActivity::PlayBow: return 1.3f;
+    case PetActivity::Watch: return 7.0f;
+    case PetActivity::Dance: return 6.0f;
+    case PetActivity::LookAtFriend: return 6.0f;
+    case PetActivity::Nuzzle: return 3.0f;
+    case PetActivity::WatchBird: return 5.0f;
+    case PetActivity::Bark: return 2.4f;
+    case PetActivity::None: return 1.0f;
     }
+    return 1.0f;
 }
 
-void start_activity(Pet& p, std::uint8_t activity) {
+void start_activity(Pet& p, PetActivity activity) {
     p.state = PetState::Activity;
     p.activity = activity;
-    p.pending_activity = 0;
+    p.pending_activity = PetActivity::None;
     p.timer = activity_seconds(activity);
 }
 

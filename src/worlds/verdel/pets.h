@@ -38,6 +38,48 @@ enum class PetState : std::uint8_t {
     Wake = 14,     // stretches after sleeping
 };
 
+// What a pet does in state Activity (and, as pending_activity, once its walk ends).
+enum class PetActivity : std::uint8_t {
+    None = 0,
+    Dig = 1,           // the dog digs; a flower grows from the hole
+    Spin = 2,          // the dog turns on the spot
+    RollOver = 3,
+    Linger = 4,        // the cat stands a while
+    Sniff = 5,
+    PlayBow = 6,
+    Watch = 7,         // the music, the party or the fireworks
+    Dance = 8,
+    LookAtFriend = 9,
+    Nuzzle = 10,
+    WatchBird = 11,
+    Bark = 12,
+};
+
+// The choices of the idle pick (Pet::choose_action); Pet::history keeps the last four.
+enum class IdleAction : std::uint8_t {
+    None = 0,             // an empty history entry
+    Stroll = 1,           // to a random point of its own surface
+    Sit = 2,
+    Stand = 3,
+    VisitWindow = 4,      // a random point of any window top
+    VisitSurface = 5,     // a random point of any other surface
+    PlayBow = 6,
+    RollOver = 7,
+    Zoomies = 8,
+    Dig = 9,
+    Spin = 10,
+    Linger = 11,
+    SniffFlower = 12,
+    LookAtFriend = 13,    // walks beside the friend and looks at it
+    FollowFriend = 14,    // walks behind the friend
+    NuzzleFriend = 15,
+    ClimbWindow = 16,
+    BarkAtBird = 17,
+    WatchBird = 18,
+    LeapAtButterfly = 19,
+    GoHome = 20,          // and looks at the friend there
+};
+
 // The sign shown above a pet while its expression_timer runs.
 enum class Expression : std::uint8_t {
     None = 0,
@@ -106,7 +148,7 @@ struct Pet {
     std::uint32_t ball_jumps = 0;     // leaps at a resting ball on a higher surface
     std::uint32_t zoomies = 0;        // laps left of a zoomies run
     float greet_cooldown = 8.0f;
-    std::array<std::uint8_t, 4> history{};  // last idle actions, newest first; 0 empty
+    std::array<IdleAction, 4> history{};    // last idle actions, newest first
     float listening = 0.0f;           // 0..1, follows the microphone
     float welcome_timer = 0.0f;
     float speed_factor = 1.0f;        // drawn for a race, else 1
@@ -119,8 +161,8 @@ struct Pet {
     std::uint8_t bed_bound = 0;
     std::uint8_t sleep_on_arrival = 0;
     Expression expression = Expression::None;
-    std::uint8_t activity = 0;        // what it does in state Activity
-    std::uint8_t pending_activity = 0;
+    PetActivity activity = PetActivity::None;          // what it does in state Activity
+    PetActivity pending_activity = PetActivity::None;  // started when its walk ends
     PetState state = PetState::Stand;
 
     Pet clone() const { return *this; }
@@ -209,9 +251,9 @@ void run_to(Pet& p, const Surface& s, float x);
 void walk_to(Pet& p, const Surface& s, float x);
 
 // Seconds an activity lasts when it starts from the idle choice or a pending activity.
-float activity_seconds(std::uint8_t activity);
+float activity_seconds(PetActivity activity);
 // State Activity with that activity and its timer.
-void start_activity(Pet& p, std::uint8_t activity);
+void start_activity(Pet& p, PetActivity activity);
 
 // Loud music, a party or fireworks, or the race winner's celebration.
 bool festive(const World& world);

@@ -115,7 +115,7 @@ bool step_activity(World& w, Pet& p, const Surface& s, float dt) {
     const bool done = p.timer <= 0.0f;
     bool stop = false;
     switch (p.activity) {
-    case 1: {  // dig
+    case PetActivity::Dig: {
         if (w.next_f32() < 16.0f * dt) {
             const float vx = -(40.0f + 80.0f * w.next_f32()) * p.facing;
             const float vy = -(80.0f + 120.0f * w.next_f32());
@@ -134,13 +134,13 @@ bool step_activity(World& w, Pet& p, const Surface& s, float dt) {
         }
         break;
     }
-    case 2: {  // spin
+    case PetActivity::Spin: {
         const auto half_turns = tx::saturate_cast<std::int64_t>(std::floor(std::max(p.timer, 0.0f) / 0.16f));
         p.facing = half_turns % 2 == 0 ? 1.0f : -1.0f;
         p.tail_rate = 20.0f;
         break;
     }
-    case 5:  // sniff
+    case PetActivity::Sniff:
         if (done) {
             for (int i = 0; i < 4; ++i) {
                 const float vx = 60.0f * w.next_f32() - 30.0f;
@@ -150,20 +150,20 @@ bool step_activity(World& w, Pet& p, const Surface& s, float dt) {
             }
         }
         break;
-    case 7:  // watch
-    case 8:  // dance
+    case PetActivity::Watch:
+    case PetActivity::Dance:
         p.tail_rate = 8.0f;
         if (!festive(w)) stop = true;
         break;
-    case 9:   // look at the friend
-    case 10:  // nuzzle
+    case PetActivity::LookAtFriend:
+    case PetActivity::Nuzzle:
         if (!w.pet_others.empty()) face_x(p, w.pet_others.front().x);
-        if (p.activity == 10 && w.next_f32() < 1.2f * dt) {
+        if (p.activity == PetActivity::Nuzzle && w.next_f32() < 1.2f * dt) {
             burst_particles(w, ParticleKind::Sparkle, p.x + 14.0f * p.facing, p.y - 26.0f, 1);
         }
         p.tail_rate = 12.0f;
         break;
-    case 11: {  // watch a bird
+    case PetActivity::WatchBird: {
         const Critter* bird = nullptr;
         float best = 0.0f;
         for (const Critter& c : w.critters) {
@@ -178,16 +178,20 @@ bool step_activity(World& w, Pet& p, const Surface& s, float dt) {
         p.tail_rate = 6.0f * std::fabs(std::sin(3.0f * p.timer)) + 5.0f;
         break;
     }
-    case 12:  // bark
+    case PetActivity::Bark:
         p.tail_rate = 14.0f;
         if (w.next_f32() < 2.5f * dt) show(p, Expression::Exclaim, 0.5f);
         break;
-    default: break;  // 3, 4 and 6 only pass the time
+    case PetActivity::RollOver:
+    case PetActivity::Linger:
+    case PetActivity::PlayBow:
+    case PetActivity::None: break;  // they only pass the time
     }
-    const bool broken = interrupted(w, p) && ((p.activity != 7 && p.activity != 8) || w.treat);
+    const bool festive_activity = p.activity == PetActivity::Watch || p.activity == PetActivity::Dance;
+    const bool broken = interrupted(w, p) && (!festive_activity || w.treat);
     if (!done && !stop && !broken) return false;
     p.state = Stand;
-    p.activity = 0;
+    p.activity = PetActivity::None;
     p.timer = 0.4f;
     return true;
 }
@@ -557,7 +561,7 @@ Outcome dance(World& w, Pet& p, const Surface& s) {
         face_x(p, mate->x);
     }
     const float chance = w.party_left > 0.0f ? 0.85f : w.fireworks_left > 0.0f ? 0.0f : (p.kind == DOG ? 0.4f : 0.3f);
-    const std::uint8_t activity = w.next_f32() < chance ? 8 : 7;
+    const PetActivity activity = w.next_f32() < chance ? PetActivity::Dance : PetActivity::Watch;
     p.state = Activity;
     p.activity = activity;
     p.timer = 5.0f + 4.0f * w.next_f32();

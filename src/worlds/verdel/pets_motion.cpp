@@ -150,7 +150,7 @@ void walk_step(World& w, Pet& p, const Surface& s, float dt) {
     if (w.race_state != 255 && p.kind == DOG) speed *= 1.15f;
     const float dist = std::fabs(p.goal_x - p.rel_x);
     if (dist < 2.0f) {
-        if (p.pending_activity != 0) {
+        if (p.pending_activity != PetActivity::None) {
             start_activity(p, p.pending_activity);
         } else if (p.state != PetState::Stalk) {
             p.state = PetState::Stand;
@@ -297,10 +297,10 @@ WalkResult Pet::walk_to_target(World& w, Pet& p, Surface& s) {
     if (p.sleep_on_arrival != 0) {
         p.state = PetState::Settle;
         p.timer = 1.3f;
-    } else if (p.pending_activity != 0) {
+    } else if (p.pending_activity != PetActivity::None) {
         start_activity(p, p.pending_activity);
     } else {
-        start_activity(p, 5);
+        start_activity(p, PetActivity::Sniff);
     }
     return WalkResult::Walking;
 }

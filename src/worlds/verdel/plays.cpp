@@ -222,7 +222,7 @@ bool start_window_race(World& world) {
         p.speed_factor = 0.94f + 0.16f * u;
         p.energy = std::max(p.energy, 0.7f);
         p.expression = Expression::Exclaim;
-        p.activity = 0;
+        p.activity = PetActivity::None;
         p.expression_timer = 1.2f;
     }
     if (world.ball) {

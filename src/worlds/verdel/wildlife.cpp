@@ -462,7 +462,8 @@ bool pet_is_lively(const Pet& p) {
         case PetState::Crouch:
         case PetState::Stalk:
         case PetState::Carried: return true;
-        case PetState::Activity: return p.activity == 2 || p.activity == 8 || p.activity == 12;
+        case PetState::Activity:
+            return p.activity == PetActivity::Spin || p.activity == PetActivity::Dance || p.activity == PetActivity::Bark;
         case PetState::Stand:
         case PetState::Walk:
         case PetState::Sit:
