@@ -111,7 +111,7 @@ inline World grown_lawn(const Options& o = {}) {
     w.ball = ball;
 
     // Wildlife over the ground and two windows.
-    const auto add = [&](verdel::CritterKind kind, float x, float y, std::uint8_t state, std::uint8_t variant,
+    const auto add = [&](verdel::CritterKind kind, float x, float y, verdel::CritterState state, std::uint8_t variant,
                          float facing) {
         verdel::Critter c;
         c.kind = kind;
@@ -124,14 +124,14 @@ inline World grown_lawn(const Options& o = {}) {
         c.pose = 0.3f;
         w.critters.push_back(c);
     };
-    add(verdel::CritterKind::Butterfly, 400.0f, 980.0f, 0, 0, 1.0f);
-    add(verdel::CritterKind::Butterfly, 1500.0f, 960.0f, 1, 1, -1.0f);
-    add(verdel::CritterKind::Bee, 650.0f, 1000.0f, 0, 0, 1.0f);
-    add(verdel::CritterKind::Ladybird, 1150.0f, 1030.0f, 1, 0, 1.0f);
-    add(verdel::CritterKind::Grasshopper, 1700.0f, 1040.0f, 1, 0, -1.0f);
-    add(verdel::CritterKind::Bird, 200.0f, 160.0f, 1, 3, 1.0f);
-    add(verdel::CritterKind::Bird, 1000.0f, 90.0f, 1, 5, -1.0f);
-    add(verdel::CritterKind::Bird, 1200.0f, 300.0f, 0, 7, 1.0f);
+    add(verdel::CritterKind::Butterfly, 400.0f, 980.0f, verdel::CritterState::Flying, 0, 1.0f);
+    add(verdel::CritterKind::Butterfly, 1500.0f, 960.0f, verdel::CritterState::Resting, 1, -1.0f);
+    add(verdel::CritterKind::Bee, 650.0f, 1000.0f, verdel::CritterState::Flying, 0, 1.0f);
+    add(verdel::CritterKind::Ladybird, 1150.0f, 1030.0f, verdel::CritterState::Resting, 0, 1.0f);
+    add(verdel::CritterKind::Grasshopper, 1700.0f, 1040.0f, verdel::CritterState::Resting, 0, -1.0f);
+    add(verdel::CritterKind::Bird, 200.0f, 160.0f, verdel::CritterState::Resting, 3, 1.0f);
+    add(verdel::CritterKind::Bird, 1000.0f, 90.0f, verdel::CritterState::Resting, 5, -1.0f);
+    add(verdel::CritterKind::Bird, 1200.0f, 300.0f, verdel::CritterState::Flying, 7, 1.0f);
 
     for (int i = 0; i < 4; ++i) {
         verdel::Fruit f;

@@ -278,9 +278,12 @@ TEST(VerdelDraw, CrittersMirrorAndKnowTheirKinds) {
     // ladybird's legs and spots keep their offsets; the butterfly's wings keep their tilt.)
     const struct {
         verdel::CritterKind kind;
-        std::uint8_t state, variant;
-    } cases[] = {{verdel::CritterKind::Bird, 1, 3}, {verdel::CritterKind::Bird, 0, 5},
-                 {verdel::CritterKind::Grasshopper, 1, 0}, {verdel::CritterKind::Grasshopper, 3, 0}};
+        verdel::CritterState state;
+        std::uint8_t variant;
+    } cases[] = {{verdel::CritterKind::Bird, verdel::CritterState::Resting, 3},
+                 {verdel::CritterKind::Bird, verdel::CritterState::Flying, 5},
+                 {verdel::CritterKind::Grasshopper, verdel::CritterState::Resting, 0},
+                 {verdel::CritterKind::Grasshopper, verdel::CritterState::Airborne, 0}};
     for (const auto& k : cases) {
         c.kind = k.kind;
         c.state = k.state;
@@ -305,7 +308,7 @@ TEST(VerdelDraw, CrittersMirrorAndKnowTheirKinds) {
 TEST(VerdelDraw, BirdMarksByPlumage) {
     verdel::Critter c;
     c.kind = verdel::CritterKind::Bird;
-    c.state = 1;
+    c.state = verdel::CritterState::Resting;
     auto count = [&](std::uint8_t variant) {
         Mesh m;
         c.variant = variant;

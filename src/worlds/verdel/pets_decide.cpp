@@ -71,7 +71,7 @@ const Pet* find_zooming_pet(const World& w, const Pet& p, const Surface& s) {
 const Critter* nearest_critter(const World& w, const Pet& p, const Surface& s) {
     const Critter* best = nullptr;
     for (const Critter& c : w.critters) {
-        if (c.home != p.surface || (c.state != 1 && c.state != 2) || c.kind == CritterKind::Bee) continue;
+        if (c.home != p.surface || (c.state != CritterState::Resting && c.state != CritterState::Crawling) || c.kind == CritterKind::Bee) continue;
         if (c.x < s.x + 4.0f || c.x > s.x + s.w - 4.0f || std::fabs(c.x - p.x) > 260.0f) continue;
         if (!reachable(p, s, c.x)) continue;
         if (best == nullptr || std::fabs(c.x - p.x) < std::fabs(best->x - p.x)) best = &c;

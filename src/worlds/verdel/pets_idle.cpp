@@ -48,7 +48,7 @@ Surroundings look_around(const World& w, const Pet& p, const Surface& s) {
         if (!out.flower_x || d < std::fabs(*out.flower_x - p.x)) out.flower_x = ax;
     }
     for (const Critter& c : w.critters) {
-        if (c.kind == CritterKind::Bird && c.state == 1 && c.home == p.surface && c.rider_of == NO_PET_KIND) {
+        if (c.kind == CritterKind::Bird && c.state == CritterState::Resting && c.home == p.surface && c.rider_of == NO_PET_KIND) {
             const float d = std::fabs(c.x - p.x);
             if (d < 40.0f || d > 360.0f || !reachable(p, s, c.x)) continue;
             if (out.bird == nullptr || d < std::fabs(out.bird->x - p.x)) out.bird = &c;

@@ -162,10 +162,21 @@ struct Crumb {
 
 enum class CritterKind : std::uint8_t { Butterfly = 0, Bee = 1, Ladybird = 2, Grasshopper = 3, Bird = 4 };
 
-// Critter states: butterfly and bee 0 flying, 1 on a flower; ladybird 0 flying to a spot,
-// 1 and 2 on the grass, 3 falling; grasshopper 1 resting, 3 hopping; bird 0 flying in,
-// 1 perched (2 and 3 behave as 1), 5 swooping; every kind 4 leaving.
-inline constexpr std::uint8_t CRITTER_LEAVING = 4;
+// What a critter is doing. Each kind uses some of the states and treats the others as one it uses:
+// - butterfly, bee: Flying, Resting (on a flower), Leaving;
+// - ladybird: Flying (to a spot), Crawling (on the grass; Resting is the same), Airborne
+//   (falling), Leaving (Swooping is the same);
+// - grasshopper: Resting, Airborne (a hop), Leaving;
+// - bird: Flying (in, to a spot or a pet), Resting (perched; Crawling and Airborne are the same),
+//   Swooping (at a pet), Leaving.
+enum class CritterState : std::uint8_t {
+    Flying = 0,
+    Resting = 1,
+    Crawling = 2,
+    Airborne = 3,
+    Leaving = 4,
+    Swooping = 5,
+};
 
 struct Critter {
     std::uint64_t home = 0;              // surface it belongs to
@@ -186,7 +197,7 @@ struct Critter {
     float swoop_cooldown = 0.0f;         // bird
     float song_timer = 6.0f;             // bird: s to the next song, seed or ride decision
     std::uint8_t variant = 0;            // insects 0-3, birds 0-8
-    std::uint8_t state = 0;
+    CritterState state = CritterState::Flying;
     CritterKind kind = CritterKind::Butterfly;
     std::uint8_t rider_of = NO_PET_KIND; // bird: the pet kind it rides or flies to
     std::uint8_t dead = 0;               // left the screen; removed at the end of the update
