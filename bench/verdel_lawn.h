@@ -63,11 +63,11 @@ inline void grow(World& w, verdel::Surface& s) {
         p.growth = 1.0f;
         p.phase = 100.0f * w.next_f32();
         if (ground) {
-            p.kind = static_cast<std::uint8_t>(k % 3);
-            p.size = p.kind == 1 ? 80.0f + 50.0f * w.next_f32() : 65.0f + 50.0f * w.next_f32();
+            p.kind = static_cast<verdel::PlantKind>(k % 3);
+            p.size = p.kind == verdel::PlantKind::Conifer ? 80.0f + 50.0f * w.next_f32() : 65.0f + 50.0f * w.next_f32();
         } else {
-            p.kind = k % 2 == 0 ? 4 : 3;
-            p.size = p.kind == 3 ? 16.0f + 10.0f * w.next_f32() : 34.0f + 18.0f * w.next_f32();
+            p.kind = k % 2 == 0 ? verdel::PlantKind::CitrusTree : verdel::PlantKind::Bush;
+            p.size = p.kind == verdel::PlantKind::Bush ? 16.0f + 10.0f * w.next_f32() : 34.0f + 18.0f * w.next_f32();
         }
         s.plants.push_back(p);
     }

@@ -63,7 +63,7 @@ TEST(VerdelStep, GrowthLimits) {
     EXPECT_EQ(ground.blades.size(), 1152u);
     EXPECT_EQ(flowers(ground), 42u);
     EXPECT_EQ(ground.plants.size(), 4u);
-    for (const Plant& p : ground.plants) EXPECT_LE(p.kind, 2);
+    for (const Plant& p : ground.plants) EXPECT_LE(p.kind, PlantKind::BlossomTree);
     for (const Blade& b : ground.blades) {
         EXPECT_GE(b.x, 2.0f);
         EXPECT_LE(b.x, 1918.0f);

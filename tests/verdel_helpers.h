@@ -74,7 +74,7 @@ inline std::string world_fault(const World& w) {
                 return "blade field not finite";
         }
         for (const verdel::Plant& p : s.plants) {
-            if (!finite(p.x) || !finite(p.growth) || !finite(p.size) || !finite(p.fruit_timer) || p.kind > 4)
+            if (!finite(p.x) || !finite(p.growth) || !finite(p.size) || !finite(p.fruit_timer) || p.kind > verdel::PlantKind::CitrusTree)
                 return "plant field not finite";
         }
     }

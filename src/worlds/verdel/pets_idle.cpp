@@ -284,7 +284,7 @@ std::optional<PetTarget> Pet::pick_destination(World& w, std::uint8_t kind) {
         for (const Surface& s : w.surfaces) {
             if (s.seen == 0) continue;
             for (const Plant& pl : s.plants) {
-                if (!(pl.growth > 0.4f) || pl.kind == 3) continue;
+                if (!(pl.growth > 0.4f) || pl.kind == PlantKind::Bush) continue;
                 for (const float rel : {pl.x - 16.0f, pl.x + 16.0f}) {
                     if (s.spans_contain(s.x + rel) && visit(s.id, rel)) return;
                 }

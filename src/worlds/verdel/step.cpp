@@ -144,19 +144,19 @@ static void sprout_plant(World& world, Surface& s, float w, float g) {
             const std::uint64_t r = world.next_u64() % 3;
             const float u = world.next_f32();
             if (r == 1) {
-                p.kind = 1;
+                p.kind = PlantKind::Conifer;
                 p.size = 80.0f + 50.0f * u;
             } else {
-                p.kind = r == 2 ? 2 : 0;
+                p.kind = r == 2 ? PlantKind::BlossomTree : PlantKind::AppleTree;
                 p.size = 65.0f + 50.0f * u;
             }
         } else {
             const float u = world.next_f32(), u2 = world.next_f32();
             if (u >= 0.7f) {
-                p.kind = 3;
+                p.kind = PlantKind::Bush;
                 p.size = 16.0f + 10.0f * u2;
             } else {
-                p.kind = 4;
+                p.kind = PlantKind::CitrusTree;
                 p.size = 34.0f + 18.0f * u2;
             }
         }
@@ -433,7 +433,7 @@ static void step_fruits(World& world, float dt) {
     for (Surface& s : world.surfaces) {
         if (s.seen == 0 || s.plants.empty()) continue;
         for (Plant& p : s.plants) {
-            if ((p.kind != 0 && p.kind != 4) || !(p.growth >= 0.85f)) continue;
+            if (!bears_fruit(p.kind) || !(p.growth >= 0.85f)) continue;
             const float ax = s.x + p.x;
             if (!s.spans_contain(ax)) continue;
             p.fruit_timer += dt;
@@ -443,9 +443,9 @@ static void step_fruits(World& world, float dt) {
             const float size = (0.88f * std::pow(p.growth, 0.8f) + 0.12f) * p.size;
             Fruit f;
             f.x = ax + 0.7f * 0.3f * size * std::sin(3.7f * p.phase);
-            f.y = s.y - size * (p.kind == 4 ? 0.62f : 0.55f);
+            f.y = s.y - size * (p.kind == PlantKind::CitrusTree ? 0.62f : 0.55f);
             const std::int64_t whole = tx::saturate_cast<std::int64_t>(std::floor(p.phase));
-            f.colour_kind = p.kind == 0 ? 0 : static_cast<std::uint8_t>(1 + ((whole % 2) + 2) % 2);
+            f.colour_kind = p.kind == PlantKind::AppleTree ? 0 : static_cast<std::uint8_t>(1 + ((whole % 2) + 2) % 2);
             tmp.fruit_requests.push_back(f);
         }
     }
@@ -532,13 +532,13 @@ static void step_fruits(World& world, float dt) {
         p.phase = phase;
         p.growth = 0.03f;
         if (s.id == GROUND_ID) {
-            p.kind = 0;
+            p.kind = PlantKind::AppleTree;
             p.size = 65.0f + 0.4f * phase;
         } else if (u2 < 0.6f) {
-            p.kind = 4;
+            p.kind = PlantKind::CitrusTree;
             p.size = 34.0f + 0.18f * phase;
         } else {
-            p.kind = 3;
+            p.kind = PlantKind::Bush;
             p.size = 18.0f + 0.08f * phase;
         }
         s.plants.push_back(p);
@@ -612,7 +612,7 @@ void World::step(float dt) {
             spawn_blades(*this, s, w, g);
             if (!s.blades.empty()) grow_flowers(*this, s, w, g);
             sprout_plant(*this, s, w, g);
-            for (Plant& p : s.plants) p.growth = std::min(p.growth + g / (p.kind == 3 ? 5400.0f : 10800.0f), 1.0f);
+            for (Plant& p : s.plants) p.growth = std::min(p.growth + g / (p.kind == PlantKind::Bush ? 5400.0f : 10800.0f), 1.0f);
         }
         shed_grass(*this, s, dt);
         if (!s.blades.empty()) bend_blades(*this, s, dt);

@@ -57,13 +57,25 @@ struct Blade {
     std::uint8_t flower = 0;     // 0 none, 1..3 the flower's kind
 };
 
+// The plants; the garden file keeps the kind as this number.
+enum class PlantKind : std::uint8_t {
+    AppleTree = 0,    // ground; bears red fruit
+    Conifer = 1,      // ground
+    BlossomTree = 2,  // ground
+    Bush = 3,         // windows; grows twice as fast
+    CitrusTree = 4,   // windows; bears oranges or lemons by its phase
+};
+inline constexpr std::uint8_t PLANT_KINDS = 5;
+
+inline constexpr bool bears_fruit(PlantKind kind) { return kind == PlantKind::AppleTree || kind == PlantKind::CitrusTree; }
+
 struct Plant {
     float x = 0.0f;           // relative to the surface's x
     float growth = 0.0f;      // 0..1 (0.02 or 0.03 when new)
     float size = 0.0f;        // full size, DIPs
     float phase = 0.0f;       // 0..100, shape and ripening variation
     float fruit_timer = 0.0f; // s toward the next fruit
-    std::uint8_t kind = 0;    // 0, 1, 2 on the ground; 3, 4 on windows; 0 and 4 bear fruit
+    PlantKind kind = PlantKind::AppleTree;
 };
 
 // A window's top edge, or the ground line (id 0, always first in World::surfaces).
