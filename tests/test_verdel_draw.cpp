@@ -441,22 +441,19 @@ TEST(VerdelDraw, EffectsOnlyAtVisiblePoints) {
     const tx::WindowRect win{9, 100, 200, 300, 200}, cover{8, 250, 100, 100, 150};
     w.set_windows(std::vector<tx::WindowRect>{cover, win});
     // The scuffle: on the window's open top, under the covering window, on a closed window.
-    w.game_state = 1;
-    w.game_mode = 1;
-    w.game_clock = 0.5f;
-    w.game_window = 9;
+    w.game = verdel::Game{9, 0.5f, 0.0f, verdel::GameMode::Scuffle, verdel::DOG, verdel::GameStart::Fresh};
     struct Case {
         float offset;
         bool drawn;
     } spots[] = {{50.0f, true}, {200.0f, false}, {-1.0f, false}, {301.0f, false}};
     for (const auto& c : spots) {
-        w.game_x = c.offset;
+        w.game->x = c.offset;
         Mesh m;
         verdel::draw_scuffle_cloud(m, w, 0.0f);
         EXPECT_EQ(!m.empty(), c.drawn) << c.offset;
     }
-    w.game_window = 77;
-    w.game_x = 50;
+    w.game->window = 77;
+    w.game->x = 50;
     Mesh gone;
     verdel::draw_scuffle_cloud(gone, w, 0.0f);
     EXPECT_TRUE(gone.empty());
@@ -477,8 +474,8 @@ TEST(VerdelDraw, RaceFlagSide) {
     for (const auto& c : cases) {
         World w = bare_world(1000, 600);
         w.set_windows(std::vector<tx::WindowRect>{{5, c.x, 300, c.w, 100}});
-        w.race_state = 2;
-        w.race_window = 5;
+        w.race = verdel::Race{};
+        w.race->window = 5;
         Mesh m;
         verdel::draw_race_flag(m, w, 0.0f);
         ASSERT_FALSE(m.empty()) << c.x;

@@ -20,17 +20,18 @@ struct Snapshot {
     std::uint64_t rng;
     std::size_t particles, critters, crumbs, flyers, bubbles;
     float timers[5];
-    std::uint8_t game_state, race_state;
+    std::optional<Game> game;
+    std::optional<Race> race;
     bool treat;
     explicit Snapshot(const World& w)
         : rng(w.rng), particles(w.particles.size()), critters(w.critters.size()), crumbs(w.crumbs.size()),
           flyers(w.sky_flyers.size()), bubbles(w.bubbles.size()),
           timers{w.bubbles_left, w.laser_left, w.party_left, w.fireworks_left, w.shower_left},
-          game_state(w.game_state), race_state(w.race_state), treat(w.treat.has_value()) {}
+          game(w.game), race(w.race), treat(w.treat.has_value()) {}
     bool operator==(const Snapshot& o) const {
         return rng == o.rng && particles == o.particles && critters == o.critters && crumbs == o.crumbs &&
                flyers == o.flyers && bubbles == o.bubbles && std::equal(timers, timers + 5, o.timers) &&
-               game_state == o.game_state && race_state == o.race_state && treat == o.treat;
+               game == o.game && race == o.race && treat == o.treat;
     }
 };
 
@@ -170,17 +171,18 @@ TEST(VerdelPlays, ChaseNeedsTwoFreePets) {
     World w = quiet_world();
     w.pets.push_back(pet_at(DOG, 300.0f, 1080.0f));
     w.play(8);
-    EXPECT_EQ(w.game_state, 2);
+    EXPECT_FALSE(w.game);
     Pet cat = pet_at(CAT, 600.0f, 1080.0f);
     cat.held = 1;
     w.pets.push_back(cat);
     w.play(8);
-    EXPECT_EQ(w.game_state, 2);
+    EXPECT_FALSE(w.game);
     w.pets[1].held = 0;
     w.play(8);
-    EXPECT_EQ(w.game_state, 1);
-    EXPECT_EQ(w.game_mode, 0);
-    EXPECT_EQ(w.game_chaser, DOG);
+    ASSERT_TRUE(w.game);
+    EXPECT_EQ(w.game->start, GameStart::Fresh);
+    EXPECT_EQ(w.game->mode, GameMode::Chase);
+    EXPECT_EQ(w.game->chaser, DOG);
 }
 
 TEST(VerdelPlays, WindowRace) {
@@ -189,7 +191,7 @@ TEST(VerdelPlays, WindowRace) {
     low.pets = {pet_at(DOG, 300.0f, 1080.0f), pet_at(CAT, 600.0f, 1080.0f)};
     low.set_windows(std::vector{window(1, 500, 990, 300, 90)});
     EXPECT_FALSE(low.play(11));
-    EXPECT_EQ(low.race_state, 255);
+    EXPECT_FALSE(low.race);
 
     // Two qualifying windows at the same height: the earlier one in the list wins.
     World w = quiet_world();
@@ -198,10 +200,11 @@ TEST(VerdelPlays, WindowRace) {
     World carried = w;
     carried.pets[0].state = PetState::Carried;
     ASSERT_TRUE(w.play(11));
-    EXPECT_EQ(w.race_window, 1u);
-    EXPECT_EQ(w.race_state, 2);
-    EXPECT_EQ(w.race_phase, 0);
-    EXPECT_EQ(w.race_count, 3);
+    ASSERT_TRUE(w.race);
+    EXPECT_EQ(w.race->window, 1u);
+    EXPECT_EQ(w.race->winner, NO_PET_KIND) << "running";
+    EXPECT_EQ(w.race->phase, RacePhase::Gather);
+    EXPECT_EQ(w.race->count, 3);
     EXPECT_FALSE(w.play(11)) << "a race already runs";
 
     // A carried pet is skipped but its draw is still taken, so the others' factors are the same.
@@ -212,13 +215,13 @@ TEST(VerdelPlays, WindowRace) {
     EXPECT_LT(w.pets[0].speed_factor, 1.10f);
 
     end_race(w);
-    EXPECT_EQ(w.race_state, 255);
+    EXPECT_FALSE(w.race);
     EXPECT_EQ(w.pets[0].speed_factor, 1.0f);
 
     World chasing = quiet_world();
     chasing.pets = {pet_at(DOG, 300.0f, 1080.0f), pet_at(CAT, 600.0f, 1080.0f)};
     chasing.set_windows(std::vector{window(1, 200, 500, 300, 300)});
-    chasing.game_state = 1;
+    chasing.game = Game{};
     EXPECT_FALSE(chasing.play(11)) << "not while a chase runs";
 }
 

@@ -280,10 +280,10 @@ void start_activity(Pet& p, PetActivity activity) {
 }
 
 bool festive(const World& w) {
-    return w.loud != 0 || w.party_left > 0.0f || w.fireworks_left > 0.0f || (w.race_state != 255 && w.race_phase == 3);
+    return w.loud != 0 || w.party_left > 0.0f || w.fireworks_left > 0.0f || (w.race && w.race->phase == RacePhase::Celebrate);
 }
 
-bool race_in_play(const World& w) { return w.race_state != 255 && w.race_phase != 3; }
+bool race_in_play(const World& w) { return w.race && w.race->phase != RacePhase::Celebrate; }
 
 bool wake_trigger(const World& w, const Pet& p) {
     if (w.treat) return true;

@@ -103,7 +103,7 @@ const Surface* laser_ledge(const World& w, float px, float py) {
 
 bool interrupted(const World& w, const Pet& p) {
     if (w.treat || w.laser_left > 0.0f || p.welcome_timer > 0.0f || race_in_play(w)) return true;
-    if (w.game_state != 2) return true;
+    if (w.game) return true;
     if (!w.ball) return false;
     return w.ball->held != 0 || (w.ball->state == BallState::Flying && w.ball->carried == 0 && w.ball->thrown != 0);
 }
@@ -224,7 +224,7 @@ Outcome bedtime(World& w, Pet& p, Surface& s) {
 
 Outcome greet(World& w, Pet& p, const Surface& s, float dt) {
     p.greet_cooldown -= dt;
-    if (w.game_state != 2 || p.carrying != 0 || p.greet_cooldown > 0.0f) return Outcome::Continue;
+    if (w.game || p.carrying != 0 || p.greet_cooldown > 0.0f) return Outcome::Continue;
     const Pet* f = find_greet_partner(w, p, s);
     if (f == nullptr) return Outcome::Continue;
     face_x(p, f->x);
@@ -570,7 +570,7 @@ Outcome dance(World& w, Pet& p, const Surface& s) {
 
 // Two pets standing on one spot: this one steps aside.
 bool make_room(World& w, Pet& p, const Surface& s) {
-    if ((p.state != Stand && p.state != Sit) || w.game_state != 2) return false;
+    if ((p.state != Stand && p.state != Sit) || w.game) return false;
     for (const Pet& o : w.pet_others) {
         if (o.placed == 0 || o.surface != p.surface || o.state == Fly || std::fabs(o.x - p.x) > 14.0f) continue;
         const float away = o.x == p.x ? -p.facing : (p.x > o.x ? 1.0f : -1.0f);
@@ -691,7 +691,9 @@ Outcome rest_of_list(World& w, Pet& p, Surface& s, bool watch, float dt) {
 Outcome decision_list(World& w, Pet& p, Surface& s, float dt) {
     Outcome o = bedtime(w, p, s);
     if (o == Outcome::Continue) o = greet(w, p, s, dt);
-    if (o == Outcome::Continue && w.game_state != 2 && w.game_mode == 0 && !w.pet_others.empty()) o = chase_rule(w, p, s);
+    if (o == Outcome::Continue && w.game && w.game->mode == GameMode::Chase && !w.pet_others.empty()) {
+        o = chase_rule(w, p, s);
+    }
     if (o == Outcome::Continue && race_in_play(w)) o = race_rule(w, p, s);
     if (o == Outcome::Continue) o = welcome(w, p, s, dt);
     if (o == Outcome::Continue) o = go_for_treat(w, p, s);

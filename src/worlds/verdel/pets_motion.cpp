@@ -135,7 +135,7 @@ void climb(World& w, Pet& p, float dt) {
     p.rel_x = p.goal_x = left ? 8.0f : s->w - 8.0f;
     p.state = PetState::Stand;
     p.timer = 0.6f;
-    if (p.kind == CAT && w.race_state == 255) {
+    if (p.kind == CAT && !w.race) {
         p.state = PetState::Sit;
         p.timer = 6.0f + 8.0f * w.next_f32();
     }
@@ -147,7 +147,7 @@ void walk_step(World& w, Pet& p, const Surface& s, float dt) {
     if (p.state != PetState::Walk && p.state != PetState::Run && p.state != PetState::Stalk) return;
     float speed = p.state == PetState::Walk ? 42.0f : p.state == PetState::Stalk ? 24.0f : (p.kind == DOG ? 160.0f : 175.0f);
     speed *= p.speed_factor;
-    if (w.race_state != 255 && p.kind == DOG) speed *= 1.15f;
+    if (w.race && p.kind == DOG) speed *= 1.15f;
     const float dist = std::fabs(p.goal_x - p.rel_x);
     if (dist < 2.0f) {
         if (p.pending_activity != PetActivity::None) {

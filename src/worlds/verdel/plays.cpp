@@ -100,12 +100,7 @@ void start_chase(World& world) {
     for (const Pet& p : world.pets) {
         if (p.placed == 0 || p.held != 0) return;
     }
-    world.game_window = 0;
-    world.game_clock = 0.0f;
-    world.game_x = 0.0f;
-    world.game_mode = 0;
-    world.game_chaser = DOG;
-    world.game_state = 1;
+    world.game = Game{0, 0.0f, 0.0f, GameMode::Chase, DOG, GameStart::Fresh};
 }
 
 // The side of a window with room for the race: its point just outside the frame and the
@@ -179,7 +174,7 @@ void drop_treat(World& world) {
 }
 
 bool start_window_race(World& world) {
-    if (world.pets.size() < 2 || world.race_state != 255 || world.game_state != 2) return false;
+    if (world.pets.size() < 2 || world.race || world.game) return false;
     const Surface* best = nullptr;
     for (const Surface& s : world.surfaces) {
         if (s.seen == 0 || !is_window_id(s.id) || s.spans.empty()) continue;
@@ -190,12 +185,7 @@ bool start_window_race(World& world) {
         if (!best || s.y < best->y) best = &s;
     }
     if (!best) return false;
-    world.race_window = best->id;
-    world.race_clock = 0.0f;
-    world.race_count = 3;
-    world.race_tick = 0.0f;
-    world.race_phase = 0;
-    world.race_state = 2;
+    world.race = Race{best->id, 0.0f, 3, 0.0f, RacePhase::Gather, NO_PET_KIND};
     for (Pet& p : world.pets) {
         const float u = world.next_f32();  // taken for every pet, so the others' factors stay the same
         if (p.state == PetState::Carried || p.state == PetState::Scuffle) continue;
@@ -233,7 +223,7 @@ bool start_window_race(World& world) {
 }
 
 void end_race(World& world) {
-    world.race_state = 255;
+    world.race.reset();
     for (Pet& p : world.pets) {
         p.speed_factor = 1.0f;
         if (p.state == PetState::Crouch) p.state = PetState::Stand;

@@ -562,7 +562,7 @@ static void step_autoplay(World& world, float dt) {
     if (world.autoplay_left > 0.0f) return;
     world.autoplay_left = 30.0f + 45.0f * world.next_f32();
     const bool busy = world.treat || world.laser_left > 0.0f || world.bubbles_left > 0.0f || world.party_left > 0.0f ||
-                      world.fireworks_left > 0.0f || world.race_state != 255 || world.game_state != 2 ||
+                      world.fireworks_left > 0.0f || world.race || world.game ||
                       world.loud != 0 || world.mic_active != 0 || world.drag != Drag::None;
     if (busy) return;
     // The candidates in the table's order: one draw picks among them.

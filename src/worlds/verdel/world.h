@@ -249,6 +249,40 @@ enum class Drag : std::uint8_t {
     PetCarried = 3,
 };
 
+enum class GameMode : std::uint8_t { Chase = 0, Scuffle = 1 };
+
+// How a game began: it decides what a chase's catch does and how long the chase may run.
+enum class GameStart : std::uint8_t {
+    AfterScuffle = 0,  // the chase a scuffle ended in: a catch ends it; it gives up after 5 s
+    Fresh = 1,         // by chance or by the play: a catch starts a scuffle; it gives up after 9 s
+};
+
+// The chase or scuffle of the dog and the cat (World::game).
+struct Game {
+    std::uint64_t window = 0;           // scuffle: the surface it happens on
+    float clock = 0.0f;                 // s since it started
+    float x = 0.0f;                     // scuffle: its point relative to window's left end
+    GameMode mode = GameMode::Chase;
+    std::uint8_t chaser = DOG;          // pet kind that chases
+    GameStart start = GameStart::Fresh;
+
+    bool operator==(const Game&) const = default;
+};
+
+enum class RacePhase : std::uint8_t { Gather = 0, Countdown = 1, Running = 2, Celebrate = 3 };
+
+// The window race of the pets (World::race).
+struct Race {
+    std::uint64_t window = 0;           // the window the pets race onto
+    float clock = 0.0f;                 // s in the current phase
+    std::int32_t count = 0;             // countdown: the next number shown; the run starts below 1
+    float tick = 0.0f;                  // countdown: s to the next number
+    RacePhase phase = RacePhase::Gather;
+    std::uint8_t winner = NO_PET_KIND;  // the winner's kind once one arrived; NO_PET_KIND before
+
+    bool operator==(const Race&) const = default;
+};
+
 struct PointerSample {
     double time = 0.0;  // clock
     float x = 0.0f, y = 0.0f;
@@ -315,20 +349,8 @@ struct World {
     std::uint8_t mic_active = 0;
     std::uint8_t autoplay = 0;
 
-    // The chase and scuffle (game_state 2 none, 1 by chance or play, 0 a chase after a scuffle).
-    std::uint64_t game_window = 0;
-    float game_clock = 0.0f;
-    float game_x = 0.0f;               // scuffle point relative to game_window
-    std::uint8_t game_mode = 0;        // 0 chase, 1 scuffle
-    std::uint8_t game_chaser = 0;      // pet kind that chases
-    std::uint8_t game_state = 2;
-    // The race (race_state 255 none, 2 running, else the winner's kind).
-    std::uint64_t race_window = 0;
-    float race_clock = 0.0f;
-    std::int32_t race_count = 0;
-    float race_tick = 0.0f;
-    std::uint8_t race_phase = 0;       // 0 gather, 1 countdown, 2 race, 3 celebrate
-    std::uint8_t race_state = 255;
+    std::optional<Game> game;          // the chase or scuffle that runs, if any
+    std::optional<Race> race;          // the race that runs, if any (with its celebration)
 
     Vec2 pointer_velocity;             // smoothed, DIPs/s
     std::uint64_t rng = 0;             // generator state, never 0
