@@ -425,11 +425,8 @@ static void step_events(World& world, float dt) {
     world.events_left = 90.0f + 150.0f * world.next_f32();
 }
 
-static void step_fruits(World& world, float dt) {
-    Scratch& tmp = scratch();
-    tmp.fruit_requests.clear();
-    tmp.seeds.clear();
-    // Ripe plants drop their fruit; the requests of all surfaces are collected first.
+// Ripe plants drop their fruit: the requests of all surfaces, in surface order.
+static void ripen_fruit(World& world, float dt, std::vector<Fruit>& requests) {
     for (Surface& s : world.surfaces) {
         if (s.seen == 0 || s.plants.empty()) continue;
         for (Plant& p : s.plants) {
@@ -446,47 +443,96 @@ static void step_fruits(World& world, float dt) {
             f.y = s.y - size * (p.kind == PlantKind::CitrusTree ? 0.62f : 0.55f);
             const std::int64_t whole = tx::saturate_cast<std::int64_t>(std::floor(p.phase));
             f.colour_kind = p.kind == PlantKind::AppleTree ? 0 : static_cast<std::uint8_t>(1 + ((whole % 2) + 2) % 2);
-            tmp.fruit_requests.push_back(f);
+            requests.push_back(f);
         }
     }
-    for (Fruit& f : tmp.fruit_requests) {
+}
+
+// The requested fruits fall with a sideways push (one draw each) while there is room.
+static void drop_fruit(World& world, std::vector<Fruit>& requests) {
+    for (Fruit& f : requests) {
         if (world.fruits.size() >= MAX_FRUITS) break;
         f.vx = 50.0f * world.next_f32() - 25.0f;
         world.fruits.push_back(f);
     }
+}
+
+// A fast pointer that touches the fruit knocks it up.
+static void kick_fruit(const World& world, Fruit& f, float pointer_speed) {
+    if (world.pointer_seen == 0 || !(pointer_speed > 80.0f) || !(f.kick_cooldown <= 0.0f)) return;
+    const float dx = world.pointer_x - f.x, dy = world.pointer_y - f.y;
+    if (std::sqrt(dx * dx + dy * dy) < f.radius + 8.0f) {
+        f.vx += 0.4f * world.pointer_velocity.x;
+        f.vy += 0.4f * world.pointer_velocity.y - 120.0f;
+        f.resting = 0;
+        f.kick_cooldown = 0.25f;
+    }
+}
+
+// A lying fruit rolls with its surface, or comes free where the surface no longer holds it.
+// True when a fast window threw it off: it flies from the next frame on.
+static bool roll_fruit(const World& world, Fruit& f, float dt) {
+    const Surface* s = world.find_surface(f.surface_id);
+    if (s && length(s->velocity) > 400.0f) {
+        f.vx = 0.7f * s->velocity.x;
+        f.vy = -120.0f;
+        f.resting = 0;
+        return true;
+    }
+    f.offset += f.vx * dt;
+    f.vx *= std::exp(-2.0f * dt);
+    f.angle += f.vx / f.radius * dt;
+    if (!s || !(f.offset >= 0.0f && f.offset <= s->w) || s->seen == 0 || s->spans.empty() ||
+        !s->spans_contain(s->x + f.offset)) {
+        f.resting = 0;
+    } else {
+        f.x = s->x + f.offset;
+        f.y = s->y - f.radius;
+    }
+    return false;
+}
+
+// Fruit that rotted where it lay: a new plant where there is room for one (two draws each).
+static void plant_rotten_fruit(World& world, const std::vector<SeedSpot>& seeds) {
+    for (const SeedSpot& seed : seeds) {
+        const float u1 = world.next_f32(), u2 = world.next_f32();
+        const float phase = 100.0f * u1;
+        auto it = std::find_if(world.surfaces.begin(), world.surfaces.end(),
+                               [&](const Surface& s) { return s.id == seed.surface; });
+        if (it == world.surfaces.end()) continue;
+        Surface& s = *it;
+        if (s.plants.size() >= max_plants(s) || !plant_room(s, seed.offset)) continue;
+        Plant p;
+        p.x = seed.offset;
+        p.phase = phase;
+        p.growth = 0.03f;
+        if (s.id == GROUND_ID) {
+            p.kind = PlantKind::AppleTree;
+            p.size = 65.0f + 0.4f * phase;
+        } else if (u2 < 0.6f) {
+            p.kind = PlantKind::CitrusTree;
+            p.size = 34.0f + 0.18f * phase;
+        } else {
+            p.kind = PlantKind::Bush;
+            p.size = 18.0f + 0.08f * phase;
+        }
+        s.plants.push_back(p);
+    }
+}
+
+static void step_fruits(World& world, float dt) {
+    Scratch& tmp = scratch();
+    tmp.fruit_requests.clear();
+    tmp.seeds.clear();
+    ripen_fruit(world, dt, tmp.fruit_requests);
+    drop_fruit(world, tmp.fruit_requests);
     const float pointer_speed = length(world.pointer_velocity);
     for (Fruit& f : world.fruits) {
         f.age += dt;
         f.kick_cooldown -= dt;
         // The fruit's one draw of this frame is taken only when a bounce or rotting needs it.
-        if (world.pointer_seen != 0 && pointer_speed > 80.0f && f.kick_cooldown <= 0.0f) {
-            const float dx = world.pointer_x - f.x, dy = world.pointer_y - f.y;
-            if (std::sqrt(dx * dx + dy * dy) < f.radius + 8.0f) {
-                f.vx += 0.4f * world.pointer_velocity.x;
-                f.vy += 0.4f * world.pointer_velocity.y - 120.0f;
-                f.resting = 0;
-                f.kick_cooldown = 0.25f;
-            }
-        }
-        if (f.resting != 0) {
-            const Surface* s = world.find_surface(f.surface_id);
-            if (s && length(s->velocity) > 400.0f) {
-                f.vx = 0.7f * s->velocity.x;
-                f.vy = -120.0f;
-                f.resting = 0;
-                continue;  // thrown off; it flies from the next frame on
-            }
-            f.offset += f.vx * dt;
-            f.vx *= std::exp(-2.0f * dt);
-            f.angle += f.vx / f.radius * dt;
-            if (!s || !(f.offset >= 0.0f && f.offset <= s->w) || s->seen == 0 || s->spans.empty() ||
-                !s->spans_contain(s->x + f.offset)) {
-                f.resting = 0;
-            } else {
-                f.x = s->x + f.offset;
-                f.y = s->y - f.radius;
-            }
-        }
+        kick_fruit(world, f, pointer_speed);
+        if (f.resting != 0 && roll_fruit(world, f, dt)) continue;
         if (f.resting == 0) {
             const float old_y = f.y;
             f.vy += 900.0f * dt;
@@ -519,30 +565,7 @@ static void step_fruits(World& world, float dt) {
     std::erase_if(world.fruits, [&](const Fruit& f) {
         return f.age > 90.0f || f.y >= world.height + 30.0f || f.x <= -30.0f || f.x >= world.width + 30.0f;
     });
-    for (const SeedSpot& seed : tmp.seeds) {
-        const float u1 = world.next_f32(), u2 = world.next_f32();
-        const float phase = 100.0f * u1;
-        auto it = std::find_if(world.surfaces.begin(), world.surfaces.end(),
-                               [&](const Surface& s) { return s.id == seed.surface; });
-        if (it == world.surfaces.end()) continue;
-        Surface& s = *it;
-        if (s.plants.size() >= max_plants(s) || !plant_room(s, seed.offset)) continue;
-        Plant p;
-        p.x = seed.offset;
-        p.phase = phase;
-        p.growth = 0.03f;
-        if (s.id == GROUND_ID) {
-            p.kind = PlantKind::AppleTree;
-            p.size = 65.0f + 0.4f * phase;
-        } else if (u2 < 0.6f) {
-            p.kind = PlantKind::CitrusTree;
-            p.size = 34.0f + 0.18f * phase;
-        } else {
-            p.kind = PlantKind::Bush;
-            p.size = 18.0f + 0.08f * phase;
-        }
-        s.plants.push_back(p);
-    }
+    plant_rotten_fruit(world, tmp.seeds);
 }
 
 // Whether the world offers what a play needs for auto-play to pick it: a pet, exactly the two
