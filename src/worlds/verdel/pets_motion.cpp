@@ -142,7 +142,7 @@ void climb(World& w, Pet& p, float dt) {
     if (!s->spans_contain(s->x + p.rel_x)) p.state = PetState::Fly;
 }
 
-// States 1, 2 and 7: a step toward goal_x along the surface.
+// Walk, Run and Stalk: a step toward goal_x along the surface.
 void walk_step(World& w, Pet& p, const Surface& s, float dt) {
     if (p.state != PetState::Walk && p.state != PetState::Run && p.state != PetState::Stalk) return;
     float speed = p.state == PetState::Walk ? 42.0f : p.state == PetState::Stalk ? 24.0f : (p.kind == DOG ? 160.0f : 175.0f);

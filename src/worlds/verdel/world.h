@@ -427,7 +427,8 @@ struct World {
     void puff(float x, float y, std::uint64_t n);
 
     // --- plays and wildlife ---------------------------------------------------------------
-    // Play ids 1..11; other ids do nothing and return true. Only the race (11) can refuse.
+    // Play ids FIRST_PLAY..LAST_PLAY (see Play); other ids do nothing and return true. Only the
+    // window race can refuse.
     bool play(std::uint32_t id);
     // A flock entering from a side (enter) or a shooting star.
     void spawn_flyer(bool enter);
