@@ -67,7 +67,9 @@ enum class PlantKind : std::uint8_t {
 };
 inline constexpr std::uint8_t PLANT_KINDS = 5;
 
-inline constexpr bool bears_fruit(PlantKind kind) { return kind == PlantKind::AppleTree || kind == PlantKind::CitrusTree; }
+inline constexpr bool bears_fruit(PlantKind kind) {
+    return kind == PlantKind::AppleTree || kind == PlantKind::CitrusTree;
+}
 
 struct Plant {
     float x = 0.0f;           // relative to the surface's x
@@ -174,7 +176,7 @@ struct Crumb {
 
 enum class CritterKind : std::uint8_t { Butterfly = 0, Bee = 1, Ladybird = 2, Grasshopper = 3, Bird = 4 };
 
-// What a critter is doing. Each kind uses some of the states and treats the others as one it uses:
+// What a critter is doing; each kind uses some of the states:
 // - butterfly, bee: Flying, Resting (on a flower), Leaving;
 // - ladybird: Flying (to a spot), Crawling (on the grass; Resting is the same), Airborne
 //   (falling), Leaving (Swooping is the same);
