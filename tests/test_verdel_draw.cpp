@@ -278,9 +278,12 @@ TEST(VerdelDraw, CrittersMirrorAndKnowTheirKinds) {
     // ladybird's legs and spots keep their offsets; the butterfly's wings keep their tilt.)
     const struct {
         verdel::CritterKind kind;
-        std::uint8_t state, variant;
-    } cases[] = {{verdel::CritterKind::Bird, 1, 3}, {verdel::CritterKind::Bird, 0, 5},
-                 {verdel::CritterKind::Grasshopper, 1, 0}, {verdel::CritterKind::Grasshopper, 3, 0}};
+        verdel::CritterState state;
+        std::uint8_t variant;
+    } cases[] = {{verdel::CritterKind::Bird, verdel::CritterState::Resting, 3},
+                 {verdel::CritterKind::Bird, verdel::CritterState::Flying, 5},
+                 {verdel::CritterKind::Grasshopper, verdel::CritterState::Resting, 0},
+                 {verdel::CritterKind::Grasshopper, verdel::CritterState::Airborne, 0}};
     for (const auto& k : cases) {
         c.kind = k.kind;
         c.state = k.state;
@@ -305,7 +308,7 @@ TEST(VerdelDraw, CrittersMirrorAndKnowTheirKinds) {
 TEST(VerdelDraw, BirdMarksByPlumage) {
     verdel::Critter c;
     c.kind = verdel::CritterKind::Bird;
-    c.state = 1;
+    c.state = verdel::CritterState::Resting;
     auto count = [&](std::uint8_t variant) {
         Mesh m;
         c.variant = variant;
@@ -438,22 +441,19 @@ TEST(VerdelDraw, EffectsOnlyAtVisiblePoints) {
     const tx::WindowRect win{9, 100, 200, 300, 200}, cover{8, 250, 100, 100, 150};
     w.set_windows(std::vector<tx::WindowRect>{cover, win});
     // The scuffle: on the window's open top, under the covering window, on a closed window.
-    w.game_state = 1;
-    w.game_mode = 1;
-    w.game_clock = 0.5f;
-    w.game_window = 9;
+    w.game = verdel::Game{9, 0.5f, 0.0f, verdel::GameMode::Scuffle, verdel::DOG, verdel::GameStart::Fresh};
     struct Case {
         float offset;
         bool drawn;
     } spots[] = {{50.0f, true}, {200.0f, false}, {-1.0f, false}, {301.0f, false}};
     for (const auto& c : spots) {
-        w.game_x = c.offset;
+        w.game->x = c.offset;
         Mesh m;
         verdel::draw_scuffle_cloud(m, w, 0.0f);
         EXPECT_EQ(!m.empty(), c.drawn) << c.offset;
     }
-    w.game_window = 77;
-    w.game_x = 50;
+    w.game->window = 77;
+    w.game->x = 50;
     Mesh gone;
     verdel::draw_scuffle_cloud(gone, w, 0.0f);
     EXPECT_TRUE(gone.empty());
@@ -474,8 +474,8 @@ TEST(VerdelDraw, RaceFlagSide) {
     for (const auto& c : cases) {
         World w = bare_world(1000, 600);
         w.set_windows(std::vector<tx::WindowRect>{{5, c.x, 300, c.w, 100}});
-        w.race_state = 2;
-        w.race_window = 5;
+        w.race = verdel::Race{};
+        w.race->window = 5;
         Mesh m;
         verdel::draw_race_flag(m, w, 0.0f);
         ASSERT_FALSE(m.empty()) << c.x;
@@ -564,7 +564,7 @@ TEST(VerdelDraw, PetsThatAreNotDrawn) {
     const World w = bare_world();
     verdel::Pet p = standing_pet(verdel::DOG, 1.0f);
     p.winner_timer = 5;
-    p.expression = 1;
+    p.expression = verdel::Expression::Heart;
     p.expression_timer = 1;
     p.state = verdel::PetState::Scuffle;
     Mesh scuffling;
@@ -597,7 +597,7 @@ TEST(VerdelDraw, PetPoses) {
     p.state = verdel::PetState::Stand;
     Mesh plain;
     verdel::draw_pet(plain, w, p, 0.0f);
-    p.expression = 2;
+    p.expression = verdel::Expression::Exclaim;
     p.expression_timer = 0.1f;
     Mesh bubble;
     verdel::draw_pet(bubble, w, p, 0.0f);
@@ -606,7 +606,8 @@ TEST(VerdelDraw, PetPoses) {
     EXPECT_NEAR(centre.y, p.y - 44.0f - 3.6f, 1e-4f);
     // Every pose and overlay is whole and finite.
     for (int state = 0; state <= 14; ++state) {
-        for (const std::uint8_t activity : {0, 1, 3, 5, 6, 8}) {
+        using enum verdel::PetActivity;
+        for (const verdel::PetActivity activity : {None, Dig, RollOver, Sniff, PlayBow, Dance}) {
             verdel::Pet q = standing_pet(static_cast<std::uint8_t>(state % 2), state % 3 == 0 ? -1.0f : 0.4f);
             q.state = static_cast<verdel::PetState>(state);
             q.activity = activity;
@@ -614,7 +615,7 @@ TEST(VerdelDraw, PetPoses) {
             q.tilt = 0.7f;
             q.listening = 1.0f;
             q.winner_timer = 1.0f;
-            q.expression = static_cast<std::uint8_t>(state % 8);
+            q.expression = static_cast<verdel::Expression>(state % 8);
             q.expression_timer = 0.5f;
             Mesh m;
             verdel::draw_pet(m, w, q, 0.6f);
@@ -703,13 +704,13 @@ TEST(VerdelDraw, WhatIsCarriedGoesToTheLiftMesh) {
     Mesh ball;
     verdel::draw_ball(ball, 0.0f, *w.ball);
 
-    w.drag = 1;
+    w.drag = verdel::Drag::BallHeld;
     w.ball->held = 1;
     const std::size_t held = w.build_mesh().size();
     EXPECT_EQ(held, full - ball.size());
     EXPECT_TRUE(same_vertices(ball, w.lift_mesh.vertices));
 
-    w.drag = 3;
+    w.drag = verdel::Drag::PetCarried;
     w.drag_pet = 1;
     w.ball->held = 0;
     Mesh cat;
@@ -717,7 +718,7 @@ TEST(VerdelDraw, WhatIsCarriedGoesToTheLiftMesh) {
     EXPECT_EQ(w.build_mesh().size(), full - cat.size());
     EXPECT_TRUE(same_vertices(cat, w.lift_mesh.vertices));
 
-    w.drag = 0;
+    w.drag = verdel::Drag::None;
     w.ball->carried = 1;
     const Mesh& frame = w.build_mesh();
     EXPECT_EQ(frame.size(), full);

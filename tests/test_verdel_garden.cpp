@@ -40,7 +40,7 @@ World sample_world() {
         b.bend = 0.5f;
         g.blades.push_back(b);
     }
-    g.plants.push_back(Plant{600.0f, 0.5f, 90.0f, 42.0f, 12.0f, 2});
+    g.plants.push_back(Plant{600.0f, 0.5f, 90.0f, 42.0f, 12.0f, PlantKind::BlossomTree});
     Surface& s = *w.find_surface(0xABCDEF01);
     Blade flower;
     flower.x = 50.0f;
@@ -48,7 +48,7 @@ World sample_world() {
     flower.growth = 1.0f;
     flower.flower = 3;
     s.blades.push_back(flower);
-    s.plants.push_back(Plant{200.0f, 1.0f, 40.0f, 7.5f, 3.0f, 4});
+    s.plants.push_back(Plant{200.0f, 1.0f, 40.0f, 7.5f, 3.0f, PlantKind::CitrusTree});
     w.catches = 11;
     w.streak = 4;
     w.fetches = 7;
@@ -70,7 +70,7 @@ void put_f32(Bytes& b, std::size_t at, float v) { put_u32(b, at, std::bit_cast<s
 Bytes garden_bytes(std::uint32_t blades, std::uint32_t plants) {
     World w = World::create(800.0f, 600.0f, 1);
     for (std::uint32_t i = 0; i < blades; ++i) w.surfaces[0].blades.push_back(Blade{5.0f, 9.0f, 0.5f, 1.0f, 0.2f, 0, 0.1f, 0, 0, 1});
-    for (std::uint32_t i = 0; i < plants; ++i) w.surfaces[0].plants.push_back(Plant{100.0f, 0.5f, 70.0f, 3.0f, 0, 1});
+    for (std::uint32_t i = 0; i < plants; ++i) w.surfaces[0].plants.push_back(Plant{100.0f, 0.5f, 70.0f, 3.0f, 0, PlantKind::Conifer});
     return w.save_garden();
 }
 
@@ -202,7 +202,7 @@ TEST(VerdelGarden, RepairsOutOfRangeKindsAndGrowth) {
     EXPECT_EQ(g.blades[0].flower, 0);
     EXPECT_EQ(g.blades[0].growth, 1.0f);
     EXPECT_EQ(g.blades[1].growth, 0.0f);
-    EXPECT_EQ(g.plants[0].kind, 0);
+    EXPECT_EQ(g.plants[0].kind, PlantKind::AppleTree);
     EXPECT_EQ(g.plants[0].growth, 1.0f);
 }
 

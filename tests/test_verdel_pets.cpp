@@ -68,7 +68,7 @@ TEST(VerdelPets, SettingNoneClearsEverything) {
     EXPECT_TRUE(w.homes.empty());
     EXPECT_FALSE(w.ball.has_value());
     EXPECT_FALSE(w.treat.has_value());
-    EXPECT_EQ(w.drag, 0u);
+    EXPECT_EQ(w.drag, Drag::None);
 }
 
 // Without pets nobody takes the windows that opened; the list must not grow for ever.
@@ -90,12 +90,12 @@ TEST(VerdelPets, DroppingTheCarriedDogEndsTheDragAndFreesTheCat) {
     const float px = dog.x + 3.7f * dog.facing, py = dog.y - 18.5f;
     w.pointer_down(px, py);
     w.pointer_move(px + 20.0f, py - 20.0f);
-    ASSERT_EQ(w.drag, 3u);
+    ASSERT_EQ(w.drag, Drag::PetCarried);
     w.pet = 2;
     w.step(DT);
     ASSERT_EQ(w.pets.size(), 1u);
     EXPECT_EQ(w.pets[0].kind, CAT);
-    EXPECT_EQ(w.drag, 0u);
+    EXPECT_EQ(w.drag, Drag::None);
     EXPECT_EQ(w.pets[0].held, 0) << "no pet may stay held once the drag is gone";
 }
 
@@ -107,10 +107,10 @@ TEST(VerdelPets, ABallHeldByThePointerStaysHeldWhenAPetGoes) {
     b.x = 1500.0f;
     b.y = 300.0f;
     w.pointer_down(1500.0f, 300.0f);
-    ASSERT_EQ(w.drag, 1u);
+    ASSERT_EQ(w.drag, Drag::BallHeld);
     w.pet = 2;
     w.step(DT);
-    EXPECT_EQ(w.drag, 1u);
+    EXPECT_EQ(w.drag, Drag::BallHeld);
     EXPECT_EQ(w.ball->held, 1);
 }
 
@@ -152,7 +152,7 @@ TEST(VerdelPets, ClimbTakesTheKindsOwnTime) {
         stand(w, p, GROUND_ID, 700.0f);
         p.jump_cooldown = 0.0f;
         ASSERT_TRUE(Pet::jump_to_window(w, p, 9));
-        EXPECT_EQ(p.climb_mode, 1);
+        EXPECT_EQ(p.climb_mode, ClimbMode::FlyingToSide);
         EXPECT_FLOAT_EQ(p.climb_height, 110.0f);
         float climbing = 0.0f;
         for (int i = 0; i < 600 && w.pets[0].surface != 9u; ++i) {
@@ -233,7 +233,7 @@ TEST(VerdelPets, AFastWindowThrowsItsPetsUp) {
     EXPECT_EQ(p.state, PetState::Fly);
     EXPECT_GT(p.vx, 0.0f);
     EXPECT_LT(p.vy, -200.0f);
-    EXPECT_EQ(p.expression, 2);
+    EXPECT_EQ(p.expression, Expression::Exclaim);
 }
 
 TEST(VerdelPets, ACoveredStretchSendsThePetDownToTheFloor) {
@@ -259,7 +259,7 @@ TEST(VerdelPets, LandingSkipsTheOriginWindowAndPrefersTheFirstOfTwoAtOneHeight) 
     auto fall_onto = [&](std::uint64_t origin, float ignore) {
         Pet& p = w.pets[0];
         p.state = PetState::Fly;
-        p.climb_mode = 2;
+        p.climb_mode = ClimbMode::None;
         p.x = 800.0f;
         p.y = 690.0f;
         p.vx = 0.0f;
@@ -336,12 +336,13 @@ TEST(VerdelPets, TheIdleChoiceAvoidsItsLastFourActions) {
         w.update_pets(DT);
         Pet p = w.pets[0];
         stand(w, p, GROUND_ID, p.rel_x);
-        p.history = {1, 2, 3, 4};
+        using enum IdleAction;
+        p.history = {Stroll, Sit, Stand, VisitWindow};
         Pet::choose_action(w, p, w.surfaces[0]);
-        EXPECT_TRUE(p.history[0] < 1 || p.history[0] > 4) << "seed " << seed;
-        EXPECT_EQ(p.history[1], 1);
-        EXPECT_EQ(p.history[2], 2);
-        EXPECT_EQ(p.history[3], 3);
+        EXPECT_TRUE(p.history[0] < Stroll || p.history[0] > VisitWindow) << "seed " << seed;
+        EXPECT_EQ(p.history[1], Stroll);
+        EXPECT_EQ(p.history[2], Sit);
+        EXPECT_EQ(p.history[3], Stand);
     }
 }
 
@@ -419,13 +420,13 @@ TEST(VerdelPets, TheDanceEndsWhenTheMusicStops) {
     w.ball.reset();
     Pet p = w.pets[0];
     stand(w, p, GROUND_ID, p.rel_x);
-    start_activity(p, 8);
+    start_activity(p, PetActivity::Dance);
     w.party_left = 5.0f;
     Pet::decide(w, p, w.surfaces[0], DT);
     EXPECT_EQ(p.state, PetState::Activity);
     w.party_left = 0.0f;
     Pet::decide(w, p, w.surfaces[0], DT);
-    EXPECT_EQ(p.activity, 0);
+    EXPECT_EQ(p.activity, PetActivity::None);
     EXPECT_NE(p.state, PetState::Activity);
 }
 
@@ -453,7 +454,7 @@ TEST(VerdelPets, LowBatteryCapsEnergyAndYawns) {
     for (float t = 0.0f; t < 85.0f; t += DT) {
         w.step(DT);
         most = std::max(most, w.pets[0].energy);
-        if (w.pets[0].expression == 6 && w.pets[0].expression_timer > 3.0f - 1.5f * DT) ++yawns;
+        if (w.pets[0].expression == Expression::BatteryEmpty && w.pets[0].expression_timer > 3.0f - 1.5f * DT) ++yawns;
     }
     // The cap comes before the pet's own frame, which may rest it by one frame's worth.
     EXPECT_LE(most, 0.4f + 0.06f * DT);

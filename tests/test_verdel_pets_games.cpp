@@ -24,59 +24,69 @@ World two_pets() {
     return w;
 }
 
-void chase(World& w, std::uint8_t state, float clock) {
-    w.game_state = state;
-    w.game_mode = 0;
-    w.game_chaser = DOG;
-    w.game_clock = clock;
+void chase(World& w, GameStart start, float clock) {
+    Game g;
+    g.mode = GameMode::Chase;
+    g.chaser = DOG;
+    g.clock = clock;
+    g.start = start;
+    w.game = g;
+}
+
+// How the running game began; none when no game runs.
+std::optional<GameStart> game_start(const World& w) {
+    if (!w.game) return std::nullopt;
+    return w.game->start;
 }
 
 TEST(VerdelGames, OnePetAloneNeverPlays) {
     World w = World::create(W, H, 1);
     w.pet = 1;
     w.update_pets(DT);
-    chase(w, 1, 0.0f);
+    chase(w, GameStart::Fresh, 0.0f);
     w.provoked = 1;
     update_game(w, DT);
-    EXPECT_EQ(w.game_state, 2);
+    EXPECT_EQ(game_start(w), std::nullopt);
     EXPECT_EQ(w.provoked, 0);
 }
 
 TEST(VerdelGames, ACatchEndsTheChaseByItsKind) {
-    // A chase that was started (state 1) turns into a scuffle; the chase after a scuffle
-    // (state 0) ends with the chaser sitting down pleased.
+    // A chase that was started afresh turns into a scuffle; the chase after a scuffle ends with
+    // the chaser sitting down pleased.
     {
         World w = two_pets();
-        chase(w, 1, 1.5f);
+        chase(w, GameStart::Fresh, 1.5f);
         update_game(w, DT);
-        EXPECT_EQ(w.game_state, 1);
-        EXPECT_EQ(w.game_mode, 1);
+        EXPECT_EQ(game_start(w), GameStart::Fresh);
+        ASSERT_TRUE(w.game);
+        EXPECT_EQ(w.game->mode, GameMode::Scuffle);
         EXPECT_EQ(w.pets[0].state, PetState::Scuffle);
         EXPECT_EQ(w.pets[1].state, PetState::Scuffle);
-        EXPECT_NEAR(w.game_x, 605.0f, 1e-3f);
+        EXPECT_NEAR(w.game->x, 605.0f, 1e-3f);
     }
     {
         World w = two_pets();
-        chase(w, 0, 1.5f);
+        chase(w, GameStart::AfterScuffle, 1.5f);
         update_game(w, DT);
-        EXPECT_EQ(w.game_state, 2);
+        EXPECT_EQ(game_start(w), std::nullopt);
         EXPECT_EQ(w.pets[0].state, PetState::Sit);
-        EXPECT_EQ(w.pets[0].expression, 1);
-        EXPECT_EQ(w.pets[1].expression, 3);
+        EXPECT_EQ(w.pets[0].expression, Expression::Heart);
+        EXPECT_EQ(w.pets[1].expression, Expression::Question);
         EXPECT_GE(w.game_cooldown, 15.0f);
     }
 }
 
 TEST(VerdelGames, AChaseTimesOutByItsKind) {
-    for (const auto& [state, limit] : {std::pair<std::uint8_t, float>{1, 9.0f}, std::pair<std::uint8_t, float>{0, 5.0f}}) {
+    for (const auto& [start, limit] :
+         {std::pair{GameStart::Fresh, 9.0f}, std::pair{GameStart::AfterScuffle, 5.0f}}) {
         World w = two_pets();
         w.pets[1].rel_x = w.pets[1].x = 1400.0f;  // far from the chaser
-        chase(w, state, limit - 0.01f);
+        chase(w, start, limit - 0.01f);
         update_game(w, 0.005f);
-        EXPECT_EQ(w.game_state, state);
+        EXPECT_EQ(game_start(w), start);
         update_game(w, 0.01f);
-        EXPECT_EQ(w.game_state, 2);
-        EXPECT_EQ(w.pets[0].expression, 3);
+        EXPECT_EQ(game_start(w), std::nullopt);
+        EXPECT_EQ(w.pets[0].expression, Expression::Question);
     }
 }
 
@@ -84,7 +94,7 @@ TEST(VerdelGames, TheScuffleLastsAndThrowsBothPetsApart) {
     World w = two_pets();
     start_scuffle(w, 0, 1);
     float t = 0.0f;
-    while (w.game_mode == 1 && w.game_state != 2 && t < 5.0f) {
+    while (w.game && w.game->mode == GameMode::Scuffle && t < 5.0f) {
         w.update_pets(DT);
         t += DT;
     }
@@ -117,7 +127,7 @@ TEST(VerdelGames, ABlockedPetEndsTheGame) {
     start_scuffle(w, 0, 1);
     w.pets[1].state = PetState::Sleep;
     update_game(w, DT);
-    EXPECT_EQ(w.game_state, 2);
+    EXPECT_EQ(game_start(w), std::nullopt);
     EXPECT_EQ(w.pets[0].state, PetState::Stand);
     EXPECT_FLOAT_EQ(w.game_cooldown, 15.0f);
 }
@@ -128,11 +138,11 @@ TEST(VerdelGames, AChasedCatIsSafeAtHome) {
     ASSERT_NE(bed, nullptr);
     Pet& cat = w.pets[1];
     cat.rel_x = cat.x = bed->x;
-    chase(w, 1, 2.0f);
+    chase(w, GameStart::Fresh, 2.0f);
     update_game(w, DT);
-    EXPECT_EQ(w.game_state, 2);
+    EXPECT_EQ(game_start(w), std::nullopt);
     EXPECT_EQ(cat.state, PetState::Sit);
-    EXPECT_EQ(cat.expression, 1);
+    EXPECT_EQ(cat.expression, Expression::Heart);
     EXPECT_EQ(w.pets[0].state, PetState::Sit);
     EXPECT_GE(w.game_cooldown, 20.0f);
 }
@@ -144,7 +154,7 @@ TEST(VerdelGames, AProvokedMeetingStartsAScuffleUnlessItIsLoud) {
         w.provoked = 1;
         w.loud = loud;
         update_game(w, DT);
-        EXPECT_EQ(w.game_state, loud != 0 ? 2 : 1);
+        EXPECT_EQ(game_start(w), loud != 0 ? std::nullopt : std::optional(GameStart::Fresh));
         EXPECT_EQ(w.provoked, 0);
         if (loud == 0) {
             EXPECT_GE(w.scuffle_cooldown, 60.0f);
@@ -154,7 +164,7 @@ TEST(VerdelGames, AProvokedMeetingStartsAScuffleUnlessItIsLoud) {
 
 TEST(VerdelGames, TheChasedPetFleesAwayFromTheChaser) {
     World w = two_pets();
-    chase(w, 1, 0.2f);
+    chase(w, GameStart::Fresh, 0.2f);
     Pet cat = w.pets[1];
     w.pet_others = {w.pets[0]};
     Surface& ground = w.surfaces[0];
@@ -181,9 +191,9 @@ TEST(VerdelGames, TheRaceGathersCountsDownRunsAndCelebrates) {
     ASSERT_TRUE(start_window_race(w));
     bool crouched = false, counted = false;
     float t = 0.0f;
-    for (; t < 60.0f && w.race_state != 255; t += DT) {
+    for (; t < 60.0f && w.race; t += DT) {
         w.step(DT);
-        if (w.race_phase == 1) {
+        if (w.race && w.race->phase == RacePhase::Countdown) {
             crouched = crouched || std::all_of(w.pets.begin(), w.pets.end(), [](const Pet& p) {
                            return p.state == PetState::Crouch;
                        });
@@ -195,7 +205,7 @@ TEST(VerdelGames, TheRaceGathersCountsDownRunsAndCelebrates) {
     EXPECT_TRUE(crouched) << "the pets crouch at their start spots during the countdown";
     EXPECT_TRUE(counted);
     EXPECT_EQ(w.races, 1u);
-    EXPECT_EQ(w.race_state, 255) << "the celebration ends the race";
+    EXPECT_FALSE(w.race) << "the celebration ends the race";
     const auto winner = std::count_if(w.pets.begin(), w.pets.end(), [](const Pet& p) { return p.winner_timer > 0.0f; });
     EXPECT_EQ(winner, 1);
     for (const Pet& p : w.pets) EXPECT_FLOAT_EQ(p.speed_factor, 1.0f);
@@ -211,17 +221,17 @@ TEST(VerdelGames, CarryingAPetStopsTheRace) {
     w.pointer_move(px + 10.0f, py - 10.0f);
     ASSERT_EQ(w.pets[0].state, PetState::Carried);
     w.step(DT);
-    EXPECT_EQ(w.race_state, 255);
+    EXPECT_FALSE(w.race);
 }
 
 TEST(VerdelGames, AGatheringThatNeverCompletesEndsAfterTwelveSeconds) {
     World w = race_course();
     ASSERT_TRUE(start_window_race(w));
-    w.race_clock = 11.99f;
+    w.race->clock = 11.99f;
     w.pets[0].state = PetState::Fly;  // a pet in the air is not gathered
     w.pets[0].y = 500.0f;
     update_race(w, 0.02f);
-    EXPECT_EQ(w.race_state, 255);
+    EXPECT_FALSE(w.race);
 }
 
 }  // namespace

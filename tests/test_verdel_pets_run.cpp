@@ -29,7 +29,7 @@ std::string pet_fault(const World& w) {
         if (s == nullptr) return "standing on a missing surface";
         if (p.placed != 0 && s->seen != 0 && std::fabs(p.y - s->y) > 0.01f) return "standing off its surface";
     }
-    if (w.drag == 3 && w.drag_pet >= w.pets.size()) return "carrying a pet that does not exist";
+    if (w.drag == Drag::PetCarried && w.drag_pet >= w.pets.size()) return "carrying a pet that does not exist";
     return {};
 }
 
@@ -61,15 +61,15 @@ TEST(VerdelPetsRun, PlayingForFiveMinutesKeepsThePetsSound) {
         // carry the cat a little way and drop it; every 9 s they click the dog.
         if (drag_frames > 0) {
             --drag_frames;
-            if (w.drag == 1 && w.ball) {
+            if (w.drag == Drag::BallHeld && w.ball) {
                 w.pointer_move(w.ball->x + 4.0f, w.ball->y - 6.0f);
                 if (drag_frames == 0) w.pointer_up(w.ball->x + 6.0f, w.ball->y - 9.0f);
-            } else if (w.drag == 3) {
+            } else if (w.drag == Drag::PetCarried) {
                 // Toward the middle of the screen, then let go with a small toss.
                 const float k = static_cast<float>(20 - drag_frames) / 20.0f;
                 w.pointer_move(w.pointer_x + (960.0f - w.pointer_x) * k * 0.2f, w.pointer_y + (400.0f - w.pointer_y) * k * 0.2f);
                 if (drag_frames == 0) w.pointer_up(w.pointer_x + 5.0f, w.pointer_y - 5.0f);
-            } else if (w.drag != 0) {
+            } else if (w.drag != Drag::None) {
                 w.pointer_up(w.pointer_x, w.pointer_y);
                 drag_frames = 0;
             }
@@ -85,7 +85,7 @@ TEST(VerdelPetsRun, PlayingForFiveMinutesKeepsThePetsSound) {
             const Pet& dog = w.pets[0];
             w.pointer_down(dog.x + 3.7f * dog.facing, dog.y - 18.5f);
             w.pointer_up(dog.x + 3.7f * dog.facing, dog.y - 18.5f);
-        } else if (w.drag == 0) {
+        } else if (w.drag == Drag::None) {
             w.set_pointer_sample(960.0f + 700.0f * std::sin(0.13f * t), 300.0f, true);
         }
         if (i % (45 * 60) == 30 * 60) w.play(static_cast<std::uint32_t>(1 + (i / (45 * 60)) % 11));

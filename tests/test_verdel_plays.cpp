@@ -20,17 +20,18 @@ struct Snapshot {
     std::uint64_t rng;
     std::size_t particles, critters, crumbs, flyers, bubbles;
     float timers[5];
-    std::uint8_t game_state, race_state;
+    std::optional<Game> game;
+    std::optional<Race> race;
     bool treat;
     explicit Snapshot(const World& w)
         : rng(w.rng), particles(w.particles.size()), critters(w.critters.size()), crumbs(w.crumbs.size()),
           flyers(w.sky_flyers.size()), bubbles(w.bubbles.size()),
           timers{w.bubbles_left, w.laser_left, w.party_left, w.fireworks_left, w.shower_left},
-          game_state(w.game_state), race_state(w.race_state), treat(w.treat.has_value()) {}
+          game(w.game), race(w.race), treat(w.treat.has_value()) {}
     bool operator==(const Snapshot& o) const {
         return rng == o.rng && particles == o.particles && critters == o.critters && crumbs == o.crumbs &&
                flyers == o.flyers && bubbles == o.bubbles && std::equal(timers, timers + 5, o.timers) &&
-               game_state == o.game_state && race_state == o.race_state && treat == o.treat;
+               game == o.game && race == o.race && treat == o.treat;
     }
 };
 
@@ -47,27 +48,27 @@ TEST(VerdelPlays, AcceptedAndRefused) {
         World fresh = quiet_world();
         EXPECT_TRUE(fresh.play(id)) << id;
     }
-    EXPECT_FALSE(w.play(11)) << "no pets: the race cannot start";
+    EXPECT_FALSE(w.play(play_id(Play::WindowRace))) << "no pets: the race cannot start";
 }
 
 TEST(VerdelPlays, TimersAndTheLaserToggle) {
     World w = quiet_world();
-    w.play(3);
-    w.play(9);
-    w.play(10);
+    w.play(play_id(Play::BlowBubbles));
+    w.play(play_id(Play::Party));
+    w.play(play_id(Play::Fireworks));
     EXPECT_EQ(w.bubbles_left, 15.0f);
     EXPECT_EQ(w.party_left, 14.0f);
     EXPECT_EQ(w.fireworks_left, 16.0f);
-    w.play(4);
+    w.play(play_id(Play::Laser));
     EXPECT_EQ(w.laser_left, 30.0f);
-    w.play(4);
+    w.play(play_id(Play::Laser));
     EXPECT_EQ(w.laser_left, 0.0f) << "a second laser play switches it off";
 }
 
 TEST(VerdelPlays, TreatFallsBesideAPet) {
     for (int i = 0; i < 50; ++i) {
         World w = World::create(1920.0f, 1080.0f, 0x5EED0000 + static_cast<std::uint64_t>(i) * 2);
-        w.play(1);
+        w.play(play_id(Play::GiveTreat));
         ASSERT_TRUE(w.treat);
         EXPECT_EQ(w.treat->kind, DOG) << "with no pets the treat is the dog's";
         const float d = std::fabs(w.treat->x - 960.0f);
@@ -79,7 +80,7 @@ TEST(VerdelPlays, TreatFallsBesideAPet) {
     World edge = quiet_world();
     edge.pets.push_back(pet_at(CAT, 1910.0f, 1080.0f));
     for (int i = 0; i < 20; ++i) {
-        edge.play(1);
+        edge.play(play_id(Play::GiveTreat));
         EXPECT_EQ(edge.treat->kind, CAT);
         EXPECT_GE(edge.treat->x, 20.0f);
         EXPECT_LE(edge.treat->x, 1900.0f);
@@ -89,7 +90,7 @@ TEST(VerdelPlays, TreatFallsBesideAPet) {
 TEST(VerdelPlays, ThrowTheBall) {
     World none = quiet_world();
     const Snapshot before(none);
-    EXPECT_TRUE(none.play(2));
+    EXPECT_TRUE(none.play(play_id(Play::ThrowBall)));
     EXPECT_TRUE(Snapshot(none) == before) << "no pets, no ball: nothing happens";
 
     World w = quiet_world();
@@ -98,13 +99,13 @@ TEST(VerdelPlays, ThrowTheBall) {
     w.pets.push_back(dog);
     w.ball = Ball{};
     w.ball->held = 1;
-    w.play(2);
+    w.play(play_id(Play::ThrowBall));
     EXPECT_EQ(w.pets[0].carrying, 1) << "a held ball stops the play before anything changes";
 
     w.ball->held = 0;
     w.ball->carried = 1;
     w.ball->carrier = DOG;
-    w.play(2);
+    w.play(play_id(Play::ThrowBall));
     EXPECT_EQ(w.pets[0].carrying, 0);
     EXPECT_EQ(w.ball->carrier, NO_PET_KIND);
     EXPECT_EQ(w.ball->thrown, 1);
@@ -118,7 +119,7 @@ TEST(VerdelPlays, ThrowTheBall) {
 TEST(VerdelPlays, FeedTheBirds) {
     World w = quiet_world();
     w.set_windows(std::vector{window(1, 200, 400, 300, 300)});
-    w.play(5);
+    w.play(play_id(Play::FeedBirds));
     ASSERT_EQ(w.crumbs.size(), 6u);
     for (const Crumb& c : w.crumbs) {
         EXPECT_EQ(c.surface, 1u) << "window tops first";
@@ -134,7 +135,7 @@ TEST(VerdelPlays, FeedTheBirds) {
         EXPECT_LE(b.lifespan, 1.6f * 50.0f);
     }
     World ground = quiet_world();
-    ground.play(5);
+    ground.play(play_id(Play::FeedBirds));
     EXPECT_EQ(ground.crumbs.size(), 6u) << "without windows the ground takes the crumbs";
     EXPECT_EQ(ground.crumbs[0].surface, GROUND_ID);
 }
@@ -143,7 +144,7 @@ TEST(VerdelPlays, ScatterSeedsWithinTheCap) {
     World w = quiet_world();
     w.particles.resize(899);
     World copy = w;
-    w.play(6);
+    w.play(play_id(Play::ScatterSeeds));
     EXPECT_EQ(w.particles.size(), 900u);
     EXPECT_EQ(w.particles.back().kind, ParticleKind::Seed);
     for (int i = 0; i < 5 + 39 * 3; ++i) copy.next_f32();
@@ -152,7 +153,7 @@ TEST(VerdelPlays, ScatterSeedsWithinTheCap) {
     World full = quiet_world();
     full.particles.resize(900);
     World full_copy = full;
-    full.play(6);
+    full.play(play_id(Play::ScatterSeeds));
     for (int i = 0; i < 120; ++i) full_copy.next_f32();
     EXPECT_EQ(full.rng, full_copy.rng);
     EXPECT_EQ(full.particles.size(), 900u);
@@ -161,7 +162,7 @@ TEST(VerdelPlays, ScatterSeedsWithinTheCap) {
 TEST(VerdelPlays, SurpriseAtNightIsThreeShootingStars) {
     World w = quiet_world();
     w.hour = 23.0f;
-    w.play(7);
+    w.play(play_id(Play::Surprise));
     ASSERT_EQ(w.sky_flyers.size(), 3u);
     for (const SkyFlyer& f : w.sky_flyers) EXPECT_EQ(f.kind, FlyerKind::ShootingStar);
 }
@@ -169,18 +170,19 @@ TEST(VerdelPlays, SurpriseAtNightIsThreeShootingStars) {
 TEST(VerdelPlays, ChaseNeedsTwoFreePets) {
     World w = quiet_world();
     w.pets.push_back(pet_at(DOG, 300.0f, 1080.0f));
-    w.play(8);
-    EXPECT_EQ(w.game_state, 2);
+    w.play(play_id(Play::Chase));
+    EXPECT_FALSE(w.game);
     Pet cat = pet_at(CAT, 600.0f, 1080.0f);
     cat.held = 1;
     w.pets.push_back(cat);
-    w.play(8);
-    EXPECT_EQ(w.game_state, 2);
+    w.play(play_id(Play::Chase));
+    EXPECT_FALSE(w.game);
     w.pets[1].held = 0;
-    w.play(8);
-    EXPECT_EQ(w.game_state, 1);
-    EXPECT_EQ(w.game_mode, 0);
-    EXPECT_EQ(w.game_chaser, DOG);
+    w.play(play_id(Play::Chase));
+    ASSERT_TRUE(w.game);
+    EXPECT_EQ(w.game->start, GameStart::Fresh);
+    EXPECT_EQ(w.game->mode, GameMode::Chase);
+    EXPECT_EQ(w.game->chaser, DOG);
 }
 
 TEST(VerdelPlays, WindowRace) {
@@ -188,8 +190,8 @@ TEST(VerdelPlays, WindowRace) {
     World low = quiet_world();
     low.pets = {pet_at(DOG, 300.0f, 1080.0f), pet_at(CAT, 600.0f, 1080.0f)};
     low.set_windows(std::vector{window(1, 500, 990, 300, 90)});
-    EXPECT_FALSE(low.play(11));
-    EXPECT_EQ(low.race_state, 255);
+    EXPECT_FALSE(low.play(play_id(Play::WindowRace)));
+    EXPECT_FALSE(low.race);
 
     // Two qualifying windows at the same height: the earlier one in the list wins.
     World w = quiet_world();
@@ -197,29 +199,30 @@ TEST(VerdelPlays, WindowRace) {
     w.set_windows(std::vector{window(1, 200, 500, 300, 300), window(2, 900, 500, 300, 300)});
     World carried = w;
     carried.pets[0].state = PetState::Carried;
-    ASSERT_TRUE(w.play(11));
-    EXPECT_EQ(w.race_window, 1u);
-    EXPECT_EQ(w.race_state, 2);
-    EXPECT_EQ(w.race_phase, 0);
-    EXPECT_EQ(w.race_count, 3);
-    EXPECT_FALSE(w.play(11)) << "a race already runs";
+    ASSERT_TRUE(w.play(play_id(Play::WindowRace)));
+    ASSERT_TRUE(w.race);
+    EXPECT_EQ(w.race->window, 1u);
+    EXPECT_EQ(w.race->winner, NO_PET_KIND) << "running";
+    EXPECT_EQ(w.race->phase, RacePhase::Gather);
+    EXPECT_EQ(w.race->count, 3);
+    EXPECT_FALSE(w.play(play_id(Play::WindowRace))) << "a race already runs";
 
     // A carried pet is skipped but its draw is still taken, so the others' factors are the same.
-    ASSERT_TRUE(carried.play(11));
+    ASSERT_TRUE(carried.play(play_id(Play::WindowRace)));
     EXPECT_EQ(carried.pets[0].speed_factor, 1.0f);
     EXPECT_EQ(carried.pets[1].speed_factor, w.pets[1].speed_factor);
     EXPECT_GE(w.pets[0].speed_factor, 0.94f);
     EXPECT_LT(w.pets[0].speed_factor, 1.10f);
 
     end_race(w);
-    EXPECT_EQ(w.race_state, 255);
+    EXPECT_FALSE(w.race);
     EXPECT_EQ(w.pets[0].speed_factor, 1.0f);
 
     World chasing = quiet_world();
     chasing.pets = {pet_at(DOG, 300.0f, 1080.0f), pet_at(CAT, 600.0f, 1080.0f)};
     chasing.set_windows(std::vector{window(1, 200, 500, 300, 300)});
-    chasing.game_state = 1;
-    EXPECT_FALSE(chasing.play(11)) << "not while a chase runs";
+    chasing.game = Game{};
+    EXPECT_FALSE(chasing.play(play_id(Play::WindowRace))) << "not while a chase runs";
 }
 
 TEST(VerdelPlays, RaceSpots) {
@@ -246,7 +249,7 @@ TEST(VerdelPlays, RaceSpots) {
 TEST(VerdelPlays, BubblesAreBlownMovedAndPopped) {
     World w = quiet_world();
     w.pets.push_back(pet_at(DOG, 30.0f, 2000.0f));  // its snout far below the bubbles
-    w.play(3);
+    w.play(play_id(Play::BlowBubbles));
     for (int i = 0; i < 300 && w.bubbles.empty(); ++i) step_timed_plays(w, 0.1f);
     ASSERT_FALSE(w.bubbles.empty());
     // Blown in [10, 250) and moved by at most a DIP in its first frame.
@@ -287,7 +290,7 @@ TEST(VerdelPlays, ConfettiAtTheCapChangesNothing) {
 
 TEST(VerdelPlays, FireworksRocketsBurstIntoSparks) {
     World w = quiet_world();
-    w.play(10);
+    w.play(play_id(Play::Fireworks));
     std::size_t sparks = 0, rockets = 0;
     for (int i = 0; i < 200; ++i) {
         w.step(0.05f);

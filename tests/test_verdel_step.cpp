@@ -2,7 +2,9 @@
 // autoplay, and a scripted run with windows that open, move and close.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "verdel_helpers.h"
@@ -63,7 +65,7 @@ TEST(VerdelStep, GrowthLimits) {
     EXPECT_EQ(ground.blades.size(), 1152u);
     EXPECT_EQ(flowers(ground), 42u);
     EXPECT_EQ(ground.plants.size(), 4u);
-    for (const Plant& p : ground.plants) EXPECT_LE(p.kind, 2);
+    for (const Plant& p : ground.plants) EXPECT_LE(p.kind, PlantKind::BlossomTree);
     for (const Blade& b : ground.blades) {
         EXPECT_GE(b.x, 2.0f);
         EXPECT_LE(b.x, 1918.0f);
@@ -197,7 +199,7 @@ TEST(VerdelStep, AutoplayWaitsForADrag) {
     World w = quiet_world();
     w.pet = 1;  // with no pet setting the pets' update ends any drag
     w.autoplay = 1;
-    w.drag = 1;
+    w.drag = Drag::BallHeld;
     w.autoplay_left = 0.05f;
     w.step(0.1f);
     EXPECT_GE(w.autoplay_left, 30.0f);
@@ -217,12 +219,54 @@ TEST(VerdelStep, AutoplayWaitsForADrag) {
         free.step(0.1f);
         EXPECT_NE(free.last_autoplay, 0);
     }
-    EXPECT_TRUE(first == 3 || first == 5 || first == 6 || first == 9) << "no pets: only the pet-free plays";
+    const std::optional<Play> started = play_of(first);
+    EXPECT_TRUE(started == Play::BlowBubbles || started == Play::FeedBirds || started == Play::ScatterSeeds ||
+                started == Play::Party)
+        << "no pets: only the pet-free plays";
 
     World off = quiet_world();
     off.autoplay_left = 3.0f;
     off.step(0.1f);
     EXPECT_EQ(off.autoplay_left, 15.0f);
+}
+
+// Catches an auto-play that ignores a play's needs or repeats itself: round after round by day
+// and by night, with no pet and with both, each round starts an auto-play row of the table whose
+// needs hold and that differs from the one before; the night brings fireworks, two pets the chase.
+TEST(VerdelStep, AutoplayPicksOnlyWhatTheWorldOffers) {
+    struct Case {
+        float hour;
+        std::uint8_t pets;
+    } cases[] = {{12.0f, 0}, {23.0f, 0}, {12.0f, 3}, {23.0f, 3}};
+    for (const Case& c : cases) {
+        World w = quiet_world();
+        w.hour = c.hour;
+        w.pet = c.pets;
+        w.autoplay = 1;
+        std::vector<Play> picks;
+        for (int round = 0; round < 120; ++round) {
+            w.bubbles_left = w.laser_left = w.party_left = w.fireworks_left = 0.0f;
+            w.treat.reset();
+            w.game.reset();
+            w.race.reset();
+            w.autoplay_left = 0.05f;
+            const std::uint8_t before = w.last_autoplay;
+            w.step(0.1f);
+            ASSERT_NE(w.last_autoplay, before) << "round " << round;
+            const std::optional<Play> play = play_of(w.last_autoplay);
+            ASSERT_TRUE(play);
+            picks.push_back(*play);
+        }
+        const bool night = c.hour > 20.0f, pets = c.pets != 0;
+        for (const Play play : picks) {
+            EXPECT_TRUE(play != Play::Surprise && play != Play::WindowRace) << "not an auto-play";
+            EXPECT_TRUE(play != Play::Fireworks || night);
+            EXPECT_TRUE((play != Play::GiveTreat && play != Play::ThrowBall && play != Play::Laser) || pets);
+            EXPECT_TRUE(play != Play::Chase || w.pets.size() == 2);
+        }
+        EXPECT_EQ(std::count(picks.begin(), picks.end(), Play::Fireworks) > 0, night) << c.hour;
+        EXPECT_EQ(std::count(picks.begin(), picks.end(), Play::Chase) > 0, pets) << c.hour;
+    }
 }
 
 // A busy desktop: windows open, sway, are dragged fast, close and come back; the taskbar

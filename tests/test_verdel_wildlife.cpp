@@ -34,7 +34,7 @@ void add_flowers(Surface& s, std::size_t n) {
     }
 }
 
-Critter critter_at(CritterKind kind, std::uint8_t state, float x, float y, std::uint64_t home) {
+Critter critter_at(CritterKind kind, CritterState state, float x, float y, std::uint64_t home) {
     Critter c;
     c.kind = kind;
     c.state = state;
@@ -95,10 +95,10 @@ TEST(VerdelWildlife, ArriveByDayAndLeaveAtNight) {
 TEST(VerdelWildlife, SettingOffSendsThemAwayButFluffStillRises) {
     World w = quiet_world();
     grow_blades(w.surfaces.front(), 50);
-    w.critters.push_back(critter_at(CritterKind::Butterfly, 0, 500, 500, 0));
+    w.critters.push_back(critter_at(CritterKind::Butterfly, CritterState::Flying, 500, 500, 0));
     w.wildlife = 0;
     w.step(0.1f);
-    EXPECT_EQ(w.critters[0].state, CRITTER_LEAVING);
+    EXPECT_EQ(w.critters[0].state, CritterState::Leaving);
     bool fluff = false;
     for (int i = 0; i < 3000 && !fluff; ++i) {
         w.step(0.1f);
@@ -110,8 +110,8 @@ TEST(VerdelWildlife, SettingOffSendsThemAwayButFluffStillRises) {
 TEST(VerdelWildlife, RemovalBounds) {
     World w = quiet_world();
     w.wildlife = 0;
-    Critter near = critter_at(CritterKind::Ladybird, 3, -149.0f, 100.0f, 0);
-    Critter gone = critter_at(CritterKind::Ladybird, 3, -150.0f, 100.0f, 0);
+    Critter near = critter_at(CritterKind::Ladybird, CritterState::Airborne, -149.0f, 100.0f, 0);
+    Critter gone = critter_at(CritterKind::Ladybird, CritterState::Airborne, -150.0f, 100.0f, 0);
     w.critters = {near, gone};
     w.update_wildlife(0.0f);
     ASSERT_EQ(w.critters.size(), 1u);
@@ -131,20 +131,20 @@ TEST(VerdelWildlife, InsectsOnFlowersAndMovingWindows) {
         add_flowers(*w.find_surface(1), 1);
         const std::optional<Vec2> tip = flower_tip(w, 1, 0);
         ASSERT_TRUE(tip);
-        Critter bug = critter_at(c.kind, 1, tip->x, tip->y - 1.5f, 1);
+        Critter bug = critter_at(c.kind, CritterState::Resting, tip->x, tip->y - 1.5f, 1);
         bug.perch = 0;
         bug.timer = 5.0f;
         w.critters.push_back(bug);
         w.find_surface(1)->velocity = {c.window_speed / std::exp(-6.0f * 0.016f), 0.0f};
         w.step(0.016f);
         ASSERT_GE(w.critters.size(), 1u);  // newcomers are appended
-        EXPECT_EQ(w.critters[0].state == 1, c.stays) << static_cast<int>(c.kind);
+        EXPECT_EQ(w.critters[0].state == CritterState::Resting, c.stays) << static_cast<int>(c.kind);
     }
 }
 
 TEST(VerdelWildlife, ScaredButterflyCannotBeScaredAgainAtOnce) {
     World w = quiet_world();
-    w.critters.push_back(critter_at(CritterKind::Butterfly, 0, 500, 500, 0));
+    w.critters.push_back(critter_at(CritterKind::Butterfly, CritterState::Flying, 500, 500, 0));
     w.critters[0].timer = 10.0f;
     w.pointer_seen = 1;
     w.pointer_x = 520.0f;
@@ -163,33 +163,33 @@ TEST(VerdelWildlife, LadybirdFlungOffAFastWindow) {
     World w = quiet_world();
     w.set_windows(std::vector{window(1, 300, 500, 600, 300)});
     grow_blades(*w.find_surface(1), 40);
-    Critter lady = critter_at(CritterKind::Ladybird, 2, 850, 500, 1);
+    Critter lady = critter_at(CritterKind::Ladybird, CritterState::Crawling, 850, 500, 1);
     lady.offset = 550.0f;  // near the right end: the fling carries it past the window
     w.critters.push_back(lady);
     w.find_surface(1)->velocity = {1000.0f, 0.0f};
     w.update_wildlife(0.016f);
     ASSERT_GE(w.critters.size(), 1u);  // newcomers are appended
     const Critter& c = w.critters[0];
-    EXPECT_EQ(c.state, 3);
+    EXPECT_EQ(c.state, CritterState::Airborne);
     EXPECT_GT(c.vx, 0.6f * 1000.0f - 41.0f);
-    for (int i = 0; i < 200 && w.critters[0].state == 3; ++i) w.update_wildlife(0.016f);
-    EXPECT_EQ(w.critters[0].state, 2) << "it lands on the ground";
+    for (int i = 0; i < 200 && w.critters[0].state == CritterState::Airborne; ++i) w.update_wildlife(0.016f);
+    EXPECT_EQ(w.critters[0].state, CritterState::Crawling) << "it lands on the ground";
     EXPECT_EQ(w.critters[0].home, GROUND_ID);
 }
 
 TEST(VerdelWildlife, LeavingGrasshopperNeverLands) {
     World w = quiet_world();
-    Critter hopper = critter_at(CritterKind::Grasshopper, 1, 500, 1080, GROUND_ID);
+    Critter hopper = critter_at(CritterKind::Grasshopper, CritterState::Resting, 500, 1080, GROUND_ID);
     hopper.offset = 500.0f;
     hopper.timer = 10.0f;
     hopper.lifespan = 0.0f;
     hopper.age = 1.0f;
     w.critters.push_back(hopper);
     w.update_wildlife(0.016f);
-    ASSERT_EQ(w.critters[0].state, CRITTER_LEAVING);
+    ASSERT_EQ(w.critters[0].state, CritterState::Leaving);
     int frames = 0;
     while (!w.critters.empty() && frames < 1000) {
-        EXPECT_EQ(w.critters[0].state, CRITTER_LEAVING);
+        EXPECT_EQ(w.critters[0].state, CritterState::Leaving);
         w.update_wildlife(0.016f);
         ++frames;
     }
@@ -213,7 +213,7 @@ TEST(VerdelWildlife, BirdsSpawnOnlyOnValidSpots) {
 
     // A treat thief that finds no valid spot changes no other critter.
     World t = quiet_world();
-    t.critters.push_back(critter_at(CritterKind::Bird, 1, 500, 1080, 0));
+    t.critters.push_back(critter_at(CritterKind::Bird, CritterState::Resting, 500, 1080, 0));
     t.treat = Treat{TreatState::Lying, 77, 500.0f, 1080.0f, 0.0f, 20.0f, 5.0f, 0};
     for (int i = 0; i < 200; ++i) try_treat_thief(t, 1.0f, 0.1f);
     ASSERT_EQ(t.critters.size(), 1u);
@@ -224,7 +224,7 @@ TEST(VerdelWildlife, BirdsSpawnOnlyOnValidSpots) {
 TEST(VerdelWildlife, PerchedBirdFliesOffAMovingWindow) {
     World w = quiet_world();
     w.set_windows(std::vector{window(1, 300, 500, 600, 300)});
-    Critter bird = critter_at(CritterKind::Bird, 1, 500, 500, 1);
+    Critter bird = critter_at(CritterKind::Bird, CritterState::Resting, 500, 500, 1);
     bird.offset = 200.0f;
     bird.facing = -1.0f;
     bird.phase2 = 5.0f;
@@ -232,7 +232,7 @@ TEST(VerdelWildlife, PerchedBirdFliesOffAMovingWindow) {
     w.find_surface(1)->velocity = {130.0f, 0.0f};
     w.update_wildlife(0.016f);
     const Critter& c = w.critters[0];
-    EXPECT_EQ(c.state, CRITTER_LEAVING);
+    EXPECT_EQ(c.state, CritterState::Leaving);
     EXPECT_EQ(c.target_x, 500.0f - 500.0f);
     EXPECT_EQ(c.target_y, -150.0f);
 }
@@ -243,22 +243,22 @@ TEST(VerdelWildlife, SwoopsAndRides) {
         World w = quiet_world();
         w.pets.push_back(verdel_test::pet_at(DOG, 520.0f, 1080.0f));
         w.pets.back().state = PetState::Run;
-        Critter bird = critter_at(CritterKind::Bird, 1, 500, 1080, GROUND_ID);
+        Critter bird = critter_at(CritterKind::Bird, CritterState::Resting, 500, 1080, GROUND_ID);
         bird.offset = 500.0f;
         bird.bold = 1;
         bird.swoop_cooldown = cooldown;
         w.critters.push_back(bird);
         w.update_wildlife(0.0f);
-        EXPECT_EQ(w.critters[0].state, cooldown > 0.0f ? CRITTER_LEAVING : 5);
+        EXPECT_EQ(w.critters[0].state, cooldown > 0.0f ? CritterState::Leaving : CritterState::Swooping);
     }
     // A swoop that has not reached the pet after 3 s ends with a cooldown of 10 s.
     World w = quiet_world();
     w.pets.push_back(verdel_test::pet_at(DOG, 1500.0f, 1080.0f));
-    Critter bird = critter_at(CritterKind::Bird, 5, 100, 100, GROUND_ID);
+    Critter bird = critter_at(CritterKind::Bird, CritterState::Swooping, 100, 100, GROUND_ID);
     bird.timer = 2.99f;
     w.critters.push_back(bird);
     w.update_wildlife(0.02f);
-    EXPECT_EQ(w.critters[0].state, CRITTER_LEAVING);
+    EXPECT_EQ(w.critters[0].state, CritterState::Leaving);
     EXPECT_NEAR(w.critters[0].swoop_cooldown, 10.0f, 1e-6f);
 
     // Two birds never pick the same pet kind to ride.
@@ -266,7 +266,7 @@ TEST(VerdelWildlife, SwoopsAndRides) {
     r.pets.push_back(verdel_test::pet_at(DOG, 600.0f, 1080.0f));
     r.pets.back().state = PetState::Sleep;
     for (int i = 0; i < 2; ++i) {
-        Critter b = critter_at(CritterKind::Bird, 1, 500.0f + 300.0f * static_cast<float>(i), 1080, GROUND_ID);
+        Critter b = critter_at(CritterKind::Bird, CritterState::Resting, 500.0f + 300.0f * static_cast<float>(i), 1080, GROUND_ID);
         b.offset = b.x;
         b.song_timer = 1000.0f;
         r.critters.push_back(b);

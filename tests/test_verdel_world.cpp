@@ -49,8 +49,8 @@ TEST(VerdelWorld, NewWorldHasOnlyTheGroundWithOneSpan) {
     expect_spans(g.spans, {{0.0f, 1920.0f}});
     EXPECT_EQ(w.ground_y, 1080.0f);
     EXPECT_FALSE(w.ball || w.treat);
-    EXPECT_EQ(w.game_state, 2);
-    EXPECT_EQ(w.race_state, 255);
+    EXPECT_FALSE(w.game);
+    EXPECT_FALSE(w.race);
     EXPECT_EQ(w.last_on_mains, 2);
     EXPECT_EQ(w.clock, 0.0);
 }

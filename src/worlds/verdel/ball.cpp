@@ -61,7 +61,7 @@ void pat(World& w, Pet& p) {
     }
     p.tail_rate = 16.0f;
     p.energy = std::min(p.energy + 0.1f, 1.0f);
-    show(p, 1, 2.5f);
+    show(p, Expression::Heart, 2.5f);
     w.pats += 1;
     w.puff(p.x + 6.0f * p.facing, p.y - 30.0f, 5);
 }
@@ -184,14 +184,14 @@ void World::pointer_down(float x, float y) {
         for (Pet& p : pets) {
             if (p.carrying == 0) continue;
             p.carrying = 0;
-            show(p, 2, 1.0f);
+            show(p, Expression::Exclaim, 1.0f);
         }
-        drag = 1;
+        drag = Drag::BallHeld;
         return;
     }
     for (std::size_t i = 0; i < pets.size(); ++i) {
         if (pets[i].placed == 0 || !in_pet_box(pets[i], x, y)) continue;
-        drag = 2;
+        drag = Drag::PetPressed;
         press_x = x;
         press_y = y;
         drag_pet = i;
@@ -204,40 +204,40 @@ void World::pointer_move(float x, float y) {
     pointer_history.push_back(PointerSample{clock, x, y});
     if (pointer_history.size() > MAX_POINTER_HISTORY) pointer_history.erase(pointer_history.begin());
     switch (drag) {
-    case 1:
+    case Drag::BallHeld:
         if (ball) {
             ball->spin += (x - ball->x) / ball->radius;
             ball->x = x;
             ball->y = y;
         }
         break;
-    case 2:
+    case Drag::PetPressed:
         if (Pet* p = pet_at(*this, drag_pet); p != nullptr && std::hypot(x - press_x, y - press_y) > 5.0f) {
             p->state = PetState::Carried;
             p->carrying = 0;
             p->held = 1;
-            p->climb_mode = 2;
+            p->climb_mode = ClimbMode::None;
             p->target.reset();
             p->zoomies = 0;
             if (ball && ball->carrier == p->kind) {
                 ball->carried = 0;
                 ball->carrier = NO_PET_KIND;
             }
-            show(*p, 2, 1.2f);
+            show(*p, Expression::Exclaim, 1.2f);
             press_x -= p->x;
             press_y -= p->y;
             p->x = x - press_x;
             p->y = y - press_y;
-            drag = 3;
+            drag = Drag::PetCarried;
         }
         break;
-    case 3:
+    case Drag::PetCarried:
         if (Pet* p = pet_at(*this, drag_pet)) {
             p->x = x - press_x;
             p->y = y - press_y;
         }
         break;
-    default: break;
+    case Drag::None: break;
     }
 }
 
@@ -245,7 +245,7 @@ void World::pointer_up(float x, float y) {
     pointer_move(x, y);
     const Vec2 v = throw_velocity(pointer_history);
     switch (drag) {
-    case 1:
+    case Drag::BallHeld:
         // Only a ball the pointer held is thrown; a press that held nothing throws nothing.
         if (ball) {
             ball->held = 0;
@@ -255,10 +255,10 @@ void World::pointer_up(float x, float y) {
             ball->still_time = 0.0f;
         }
         break;
-    case 2:
+    case Drag::PetPressed:
         if (Pet* p = pet_at(*this, drag_pet)) pat(*this, *p);
         break;
-    case 3:
+    case Drag::PetCarried:
         if (Pet* p = pet_at(*this, drag_pet)) {
             p->held = 0;
             p->state = PetState::Fly;
@@ -267,9 +267,9 @@ void World::pointer_up(float x, float y) {
             p->origin_ignore = 0.0f;
         }
         break;
-    default: break;
+    case Drag::None: break;
     }
-    drag = 0;
+    drag = Drag::None;
     pointer_history.clear();
 }
 
@@ -292,7 +292,7 @@ void update_ball(World& w, float dt) {
         b.claim_cooldown -= dt;
         return;
     }
-    if (w.pointer_seen != 0 && w.drag == 0 && std::hypot(w.pointer_velocity.x, w.pointer_velocity.y) > 80.0f &&
+    if (w.pointer_seen != 0 && w.drag == Drag::None && std::hypot(w.pointer_velocity.x, w.pointer_velocity.y) > 80.0f &&
         std::hypot(w.pointer_x - b.x, w.pointer_y - b.y) < b.radius + 9.0f && b.kick_cooldown <= 0.0f) {
         b.vx += 0.5f * w.pointer_velocity.x;
         b.vy += 0.5f * w.pointer_velocity.y - 140.0f;
@@ -362,10 +362,10 @@ void catch_ball(World& w, Pet& p) {
     b.thrown = 0;
     b.nudge = 0.0f;
     b.claim_cooldown = 1.5f;
-    if (was_held) w.drag = 0;
+    if (was_held) w.drag = Drag::None;
     p.carrying = 1;
     p.deliver_x = w.pointer_seen != 0 ? w.pointer_x : p.x;
-    show(p, 1, 1.5f);
+    show(p, Expression::Heart, 1.5f);
     p.tail_rate = 16.0f;
     if (was_held || was_thrown) {
         w.catches += 1;
@@ -393,7 +393,7 @@ void hold_ball_in_mouth(World& w, Pet& p) {
         return;
     }
     p.carrying = 0;
-    show(p, 3, 1.2f);
+    show(p, Expression::Question, 1.2f);
 }
 
 }  // namespace verdel

@@ -11,10 +11,6 @@ namespace verdel {
 
 namespace {
 
-constexpr std::uint8_t FLYING_IN = 0;
-constexpr std::uint8_t PERCHED = 1;
-constexpr std::uint8_t SWOOPING = 5;
-
 float distance(float ax, float ay, float bx, float by) {
     const float dx = ax - bx, dy = ay - by;
     return std::sqrt(dx * dx + dy * dy);
@@ -26,8 +22,9 @@ std::optional<float> ride_height(const Pet& p) {
         case PetState::Stand:
         case PetState::Sit: return 24.0f;
         case PetState::Activity: {
-            const std::uint8_t a = p.activity;
-            if (a == 4 || a == 7 || a == 9 || a == 10 || a == 11) return 24.0f;
+            using enum PetActivity;
+            const PetActivity a = p.activity;
+            if (a == Linger || a == Watch || a == LookAtFriend || a == Nuzzle || a == WatchBird) return 24.0f;
             return std::nullopt;
         }
         case PetState::Sleep:
@@ -68,7 +65,7 @@ std::size_t surface_index(const World& world, std::uint64_t id) {
 }
 
 void flee(Critter& b) {
-    b.state = CRITTER_LEAVING;
+    b.state = CritterState::Leaving;
     b.rider_of = NO_PET_KIND;
     b.target_x = b.x + 500.0f * b.facing;
     b.target_y = -150.0f;
@@ -80,7 +77,7 @@ void small_action(World& world, Critter& b) {
     world.next_u64();
     switch (world.rng & 3) {
         case 0:
-        case 1:
+        case 1:  // a peck, at a crumb when one lies here
             b.pose = 1.0f;
             for (Crumb& crumb : world.crumbs) {
                 if (crumb.surface == b.home && std::fabs(crumb.offset - b.offset) <= 10.0f && crumb.bites > 0) {
@@ -89,8 +86,7 @@ void small_action(World& world, Critter& b) {
                 }
             }
             break;
-        case 3: b.facing = -b.facing; break;
-        default: {
+        case 2: {  // a hop forward
             const float next = b.offset + b.facing * (4.0f + 6.0f * world.next_f32());
             if (surface_point(world.surfaces, b.home, next)) {
                 b.offset = next;
@@ -98,6 +94,7 @@ void small_action(World& world, Critter& b) {
             }
             break;
         }
+        case 3: b.facing = -b.facing; break;
     }
     b.phase2 = 0.6f + 1.6f * world.next_f32();
 }
@@ -139,7 +136,7 @@ void update_perched(World& world, Critter& b, float dt) {
         night_level(world.hour) > 0.6f || b.age > b.lifespan || world.rain > 0.5f || home_moving;
 
     if (!riding && pet_near && b.bold != 0 && b.swoop_cooldown <= 0.0f && !pointer_near && !must_leave) {
-        b.state = SWOOPING;
+        b.state = CritterState::Swooping;
         b.timer = 0.0f;
         b.rider_of = NO_PET_KIND;
         b.vy = -140.0f;
@@ -172,7 +169,7 @@ void update_perched(World& world, Critter& b, float dt) {
                     });
                     if (taken) continue;
                     b.rider_of = p.kind;
-                    b.state = FLYING_IN;
+                    b.state = CritterState::Flying;
                     return;
                 }
             }
@@ -216,8 +213,8 @@ void update_swoop(World& world, Critter& b, float dt) {
         p.state = PetState::Fly;
         p.vx = b.vx >= 0.0f ? 70.0f : -70.0f;
         p.vy = -230.0f;
-        p.expression = 2;
-        p.activity = 0;
+        p.expression = Expression::Exclaim;
+        p.activity = PetActivity::None;
         p.origin_ignore = 0.0f;
         p.expression_timer = 1.4f;
     }
@@ -256,7 +253,7 @@ bool spawn_bird(World& world, std::uint64_t surface_id, float offset, float life
     b.target_x = b.x;
     b.target_y = b.y;
     b.variant = species;
-    b.state = FLYING_IN;
+    b.state = CritterState::Flying;
     b.bold = species == 3 || species == 4 || species == 7 ? 1 : 0;
     world.critters.push_back(b);
     return true;
@@ -296,12 +293,14 @@ void steal_treat(World& world, Critter& bird) {
     leave(world, bird);
     bird.vy = -150.0f;
     for (Pet& p : world.pets) {
-        if (p.placed == 0 || static_cast<std::uint8_t>(p.state) >= 4) continue;
+        const bool about = p.state == PetState::Stand || p.state == PetState::Walk || p.state == PetState::Run ||
+                           p.state == PetState::Sit;
+        if (p.placed == 0 || !about) continue;
         p.facing = bird.x >= p.x ? 1.0f : -1.0f;
         p.state = PetState::Activity;
         p.timer = 2.4f;
-        p.expression = 2;
-        p.activity = 12;
+        p.expression = Expression::Exclaim;
+        p.activity = PetActivity::Bark;
         p.expression_timer = 1.2f;
     }
     world.treats_stolen += 1;
@@ -310,7 +309,7 @@ void steal_treat(World& world, Critter& bird) {
 void update_bird(World& world, Critter& b, float dt) {
     b.swoop_cooldown -= dt;
     switch (b.state) {
-        case FLYING_IN: {
+        case CritterState::Flying: {
             b.phase += 16.0f * dt;
             if (b.rider_of != NO_PET_KIND) {
                 const Pet* pet = ridden_pet(world, b.rider_of);
@@ -323,7 +322,7 @@ void update_bird(World& world, Critter& b, float dt) {
                 b.target_x = at->x;
                 b.target_y = at->y;
                 if (steer(b, 230.0f, {}, dt) < 4.0f) {
-                    b.state = PERCHED;
+                    b.state = CritterState::Resting;
                     b.phase2 = 2.0f + 2.0f * world.next_f32();
                     b.vx = b.vy = 0.0f;
                 }
@@ -337,20 +336,22 @@ void update_bird(World& world, Critter& b, float dt) {
             b.target_x = spot->x;
             b.target_y = spot->y;
             if (steer(b, 230.0f, {}, dt) < 3.0f) {
-                b.state = PERCHED;
+                b.state = CritterState::Resting;
                 b.phase2 = 0.8f + 1.2f * world.next_f32();
                 b.vx = b.vy = 0.0f;
                 if (b.after_treat != 0) steal_treat(world, b);
             }
             break;
         }
-        case CRITTER_LEAVING:
+        case CritterState::Leaving:
             b.phase += 18.0f * dt;
             steer(b, 280.0f, {}, dt);
             if (b.x < -60.0f || b.x > world.width + 60.0f || b.y < -60.0f) b.dead = 1;
             break;
-        case SWOOPING: update_swoop(world, b, dt); break;
-        default: update_perched(world, b, dt); break;  // 1, and 2 and 3 which behave as 1
+        case CritterState::Swooping: update_swoop(world, b, dt); break;
+        case CritterState::Resting:
+        case CritterState::Crawling:  // a bird never crawls or falls: both count as perched
+        case CritterState::Airborne: update_perched(world, b, dt); break;
     }
 }
 

@@ -32,6 +32,19 @@ tx::Rgba offset_night(Colour day, Colour offset, float n) {
 
 constexpr Colour DARK{0.12f, 0.1f, 0.1f};
 
+// A ladybird or a bird in these states is drawn sitting, its wings folded (a falling ladybird too).
+bool wings_folded(CritterState s) {
+    switch (s) {
+        case CritterState::Resting:
+        case CritterState::Crawling:
+        case CritterState::Airborne: return true;
+        case CritterState::Flying:
+        case CritterState::Leaving:
+        case CritterState::Swooping: return false;
+    }
+    return false;
+}
+
 void butterfly(const Frame& f, const Critter& c, float n) {
     struct Look {
         Colour wing, spot, night;
@@ -44,7 +57,7 @@ void butterfly(const Frame& f, const Critter& c, float n) {
     const Look& look = LOOKS[std::min<int>(c.variant, 3)];
     const tx::Rgba wing = offset_night(look.wing, look.night, n);
     const tx::Rgba spot = premul(night_remap(look.spot, n));
-    const float open = c.state == 1 ? (0.5f * std::sin(c.phase) + 0.5f) * 0.65f + 0.35f
+    const float open = c.state == CritterState::Resting ? (0.5f * std::sin(c.phase) + 0.5f) * 0.65f + 0.35f
                                     : std::fabs(std::sin(c.phase)) * 0.85f + 0.15f;
     for (const float s : {-1.0f, 1.0f}) {
         f.ellipse(s * (3.6f * open + 1.0f), -2.2f, 3.6f * open + 0.6f, 3.4f, 0.25f * s, wing, 10);
@@ -77,7 +90,7 @@ void ladybird(const Frame& f, const Critter& c, float n) {
     const float d = f.d;
     const tx::Rgba dark = premul(night_remap(DARK, n));
     const float cx = 0.0f, cy = -2.4f;  // the shell's centre
-    if (c.state >= 1 && c.state <= 3) {
+    if (wings_folded(c.state)) {
         for (int k = 0; k < 3; ++k) {
             const float lx = -1.2f + 1.2f * static_cast<float>(k);
             band(f.m, f.x + lx, f.y - 1.2f, f.x + lx + 0.8f * std::sin(c.phase), f.y + 0.2f, 0.4f, dark);
@@ -101,7 +114,7 @@ void ladybird(const Frame& f, const Critter& c, float n) {
 void grasshopper(const Frame& f, const Critter& c, float n) {
     const tx::Rgba body = offset_night({0.45f, 0.7f, 0.2f}, {-0.1725f, -0.234f, 0.044f}, n);
     const tx::Rgba legs = offset_night({0.3f, 0.52f, 0.14f}, {-0.105f, -0.1584f, 0.0668f}, n);
-    const bool jumping = c.state == 3 || c.state == 4;
+    const bool jumping = c.state == CritterState::Airborne || c.state == CritterState::Leaving;
     const float jx = jumping ? -6.5f : -1.5f, jy = jumping ? -0.7f : -5.8f;
     const float kx = jumping ? -10.0f : -5.5f, ky = jumping ? 0.8f : 0.0f;
     f.bar(-0.5f, -2.2f, jx, jy, 1.4f, legs);
@@ -144,7 +157,7 @@ void bird(const Frame& base, const Critter& c, float n) {
         f.fan(14.5f, -6.4f, 1.4f, bone, 6);
     }
     const bool crest = plumage == 3 || plumage == 4, mask = plumage == 3, cap = plumage == 5;
-    if (c.state >= 1 && c.state <= 3) {
+    if (wings_folded(c.state)) {
         const float s = std::max(std::sin(PI * c.pose), 0.0f);
         const float hx = 4.2f + 2.5f * s, hy = -11.0f + 6.0f * s;
         f.bar(-1.0f, -3.0f, -1.2f, 0.0f, 0.6f, eye);

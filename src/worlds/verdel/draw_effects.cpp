@@ -73,11 +73,12 @@ void draw_treat(tx::Mesh& m, const Treat& t, float n) {
 }
 
 void draw_scuffle_cloud(tx::Mesh& m, const World& w, float n) {
-    if (w.game_state == 2 || w.game_mode == 0 || w.surfaces.empty()) return;
-    const auto spot = surface_point(w.surfaces, w.game_window, w.game_x);
+    if (!w.game || w.game->mode != GameMode::Scuffle || w.surfaces.empty()) return;
+    const Game& game = *w.game;
+    const auto spot = surface_point(w.surfaces, game.window, game.x);
     if (!spot) return;
     const double clock = w.clock;
-    const float grow = std::min(w.game_clock / 0.2f, 1.0f);
+    const float grow = std::min(game.clock / 0.2f, 1.0f);
     const float fade = tx::clamp01(grow);
     const float R = 22.0f * fade;
     const float cx = spot->x + 2.5f * std::sin(tx::clock_angle(37.0 * clock));
@@ -135,10 +136,10 @@ void draw_scuffle_cloud(tx::Mesh& m, const World& w, float n) {
 }
 
 void draw_race_flag(tx::Mesh& m, const World& w, float n) {
-    if (w.race_state == 255 || w.surfaces.empty()) return;
+    if (!w.race || w.surfaces.empty()) return;
     const Surface* found = nullptr;
     for (const Surface& s : w.surfaces) {
-        if (s.seen != 0 && s.id == w.race_window) {
+        if (s.seen != 0 && s.id == w.race->window) {
             found = &s;
             break;
         }

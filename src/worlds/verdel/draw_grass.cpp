@@ -214,7 +214,7 @@ struct PlantColours {
     tx::Rgba outer_c, outer_r, inner_c, inner_r, high_c, high_r, speckle;
 };
 
-PlantColours plant_colours(std::uint8_t kind, float n) {
+PlantColours plant_colours(PlantKind kind, float n) {
     auto c = [n](float r, float g, float b, float a = 1.0f) { return premul(night_remap({r, g, b, a}, n)); };
     PlantColours p;
     p.shadow = c(0.04f, 0.1f, 0.04f, 0.3f);
@@ -223,7 +223,7 @@ PlantColours plant_colours(std::uint8_t kind, float n) {
     p.trunk_dark = c(0.3f, 0.19f, 0.11f);
     p.bark = c(0.2f, 0.12f, 0.07f, 0.55f);
     p.crown_base = c(0.077f, 0.049f, 0.028f);
-    if (kind == 2) {
+    if (kind == PlantKind::BlossomTree) {
         p.outer_c = c(0.885f, 0.61f, 0.725f);
         p.outer_r = c(0.82f, 0.52f, 0.65f);
         p.inner_c = c(0.965f, 0.748f, 0.833f);
@@ -380,11 +380,11 @@ void draw_broadleaf(tx::Mesh& m, const Plant& p, const Trunk& trunk, float I, co
     float radius = 0.0f;
     bool blossom = false;
     Colour colour;
-    if (p.kind == 0 && p.growth > 0.8f) {
+    if (p.kind == PlantKind::AppleTree && p.growth > 0.8f) {
         count = 4, radius = 1.8f, colour = {0.86f, 0.18f, 0.14f};
-    } else if (p.kind == 4 && p.growth > 0.8f && static_cast<long long>(std::floor(seed)) % 2 == 0) {
+    } else if (p.kind == PlantKind::CitrusTree && p.growth > 0.8f && static_cast<long long>(std::floor(seed)) % 2 == 0) {
         count = 5, radius = 2.2f, colour = {0.98f, 0.58f, 0.1f};
-    } else if (p.kind == 2) {
+    } else if (p.kind == PlantKind::BlossomTree) {
         count = 14, radius = 1.5f, blossom = true;
     }
     const tx::Rgba pink = premul(night_remap({0.95f, 0.55f, 0.7f}, n));
@@ -406,16 +406,17 @@ void draw_plant(tx::Mesh& m, const Surface& s, const Plant& p, float n, const Wi
     const float I = p.size * (0.12f + 0.88f * G);
     const float K = I * 0.12f * wind(X, p.phase);
     const PlantHash h{p.phase};
-    if (p.kind == 3) {
+    if (p.kind == PlantKind::Bush) {
         draw_bush(m, p, X, Y, I, K, n, h);
         return;
     }
     const PlantColours pc = plant_colours(p.kind, n);
-    const float spread = p.kind == 1 ? 0.32f : 0.5f;
+    const bool conifer = p.kind == PlantKind::Conifer;
+    const float spread = conifer ? 0.32f : 0.5f;
     shaded_ellipse(m, X + 0.3f * K, Y, spread * I, 0.07f * I + 1.0f, pc.shadow, CLEAR, 16);
-    const Trunk trunk{X, Y, (p.kind == 1 ? 0.34f : 0.48f) * I, 0.055f * I + 1.0f, K * (p.kind == 1 ? 0.22f : 1.0f)};
+    const Trunk trunk{X, Y, (conifer ? 0.34f : 0.48f) * I, 0.055f * I + 1.0f, K * (conifer ? 0.22f : 1.0f)};
     draw_trunk(m, trunk, pc, h);
-    if (p.kind == 1) draw_conifer(m, X, Y, I, K, n);
+    if (conifer) draw_conifer(m, X, Y, I, K, n);
     else draw_broadleaf(m, p, trunk, I, pc, n, h, clock);
 }
 
@@ -451,7 +452,7 @@ void draw_surface_grass(tx::Mesh& m, const Palette& palette, const Surface& s, d
     if (s.seen == 0 || s.spans.empty()) return;
     const Wind plant_wind(0.6 * clock);
     for (const Plant& p : s.plants) {
-        if (p.kind > 4 || !visible(s, p.x, s.x + p.x)) continue;
+        if (!visible(s, p.x, s.x + p.x)) continue;
         draw_plant(m, s, p, palette.night, plant_wind, clock);
     }
     const BladeFrame frame{palette, s, Wind(clock), tx::clock_angle(1.3 * clock),

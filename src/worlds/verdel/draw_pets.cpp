@@ -55,7 +55,7 @@ struct Pose {
     Pt head;
 };
 
-bool in_activity(const Pet& p, std::uint8_t activity) { return p.state == PetState::Activity && p.activity == activity; }
+bool in_activity(const Pet& p, PetActivity activity) { return p.state == PetState::Activity && p.activity == activity; }
 
 Pose pose_of(const Pet& p, double clock) {
     float d = 0.0f;
@@ -68,11 +68,13 @@ Pose pose_of(const Pet& p, double clock) {
     pose.L = 7.0f - 0.8f * d;
     if (p.state == PetState::Run) pose.A = 0.75f;
     else if (p.state == PetState::Walk || p.state == PetState::Stalk || p.state == PetState::Climb ||
-             in_activity(p, 1) || in_activity(p, 2) || in_activity(p, 8))
+             in_activity(p, PetActivity::Dig) || in_activity(p, PetActivity::Spin) ||
+             in_activity(p, PetActivity::Dance))
         pose.A = 0.45f;
     const float w = pose.A != 0.0f ? 0.8f * std::sin(2.0f * p.leg_phase) : 0.0f;
     pose.head = {9.0f, pose.c - 5.5f + 0.6f * d + w};
-    if (p.state == PetState::Eat || in_activity(p, 5)) pose.head = {10.5f, -4.5f + 1.2f * std::fabs(std::sin(p.leg_phase))};
+    if (p.state == PetState::Eat || in_activity(p, PetActivity::Sniff))
+        pose.head = {10.5f, -4.5f + 1.2f * std::fabs(std::sin(p.leg_phase))};
     return pose;
 }
 
@@ -224,7 +226,7 @@ std::optional<Vec2> bed_of(const World& w, const Pet& p) {
 
 void expression(tx::Mesh& m, const Pet& p, double clock) {
     const float a = tx::clamp01(std::min(p.expression_timer / 0.25f, 1.0f));
-    if (p.expression == 4) {
+    if (p.expression == Expression::Dizzy) {
         const tx::Rgba gold = premul({1.0f, 0.85f, 0.2f}, a);
         const float spin = tx::clock_angle(6.0 * clock);
         for (int k = 0; k < 3; ++k) {
@@ -233,8 +235,8 @@ void expression(tx::Mesh& m, const Pet& p, double clock) {
         }
         return;
     }
-    const std::uint8_t e = p.expression;
-    if (e != 1 && e != 2 && e != 3 && e != 5 && e != 6 && e != 7) return;
+    const Expression e = p.expression;
+    if (e == Expression::None) return;
     const float bx = p.x + 4.0f * p.facing, by = p.y - 44.0f - 6.0f * (1.0f - a);
     const tx::Rgba bubble = premul({0.95f, 0.95f, 0.95f}, 0.95f * a);
     fan(m, bx, by, 8.0f, bubble, 14);
@@ -250,14 +252,14 @@ void expression(tx::Mesh& m, const Pet& p, double clock) {
         line(3.8f, -1.0f, 3.8f, 1.0f, 1.0f, c);
     };
     switch (e) {
-        case 1: push_heart(m, bx, by + 0.5f, 3.4f, premul({0.92f, 0.22f, 0.32f}, a)); break;
-        case 2: {
+        case Expression::Heart: push_heart(m, bx, by + 0.5f, 3.4f, premul({0.92f, 0.22f, 0.32f}, a)); break;
+        case Expression::Exclaim: {
             const tx::Rgba c = premul({0.95f, 0.45f, 0.10f}, a);
             line(0.0f, -4.5f, 0.0f, 1.0f, 1.8f, c);
             fan(m, bx, by + 3.6f, 1.1f, c, 6);
             break;
         }
-        case 3: {
+        case Expression::Question: {
             const tx::Rgba c = premul({0.25f, 0.45f, 0.85f}, a);
             static constexpr float HOOK[6][2] = {{-2.4f, -2.6f}, {-1.2f, -4.6f}, {1.4f, -4.6f},
                                                  {2.4f, -2.6f},  {0.0f, -0.6f},  {0.0f, 1.2f}};
@@ -265,21 +267,22 @@ void expression(tx::Mesh& m, const Pet& p, double clock) {
             fan(m, bx, by + 3.6f, 0.9f, c, 6);
             break;
         }
-        case 5: draw_note(m, bx, by, premul({0.25f, 0.45f, 0.85f}, a)); break;
-        case 6: {
+        case Expression::Note: draw_note(m, bx, by, premul({0.25f, 0.45f, 0.85f}, a)); break;
+        case Expression::BatteryEmpty: {
             const tx::Rgba c = premul({0.85f, 0.20f, 0.20f}, a);
             battery(c);
             line(-3.0f, 0.0f, -2.0f, 0.0f, 1.4f, c);
             break;
         }
-        case 7: {
+        case Expression::Charging: {
             battery(premul({0.25f, 0.70f, 0.30f}, a));
             const tx::Rgba bolt = premul({1.0f, 0.85f, 0.10f}, a);
             tri(m, bx + 0.5f, by - 2.4f, bx - 2.2f, by + 0.3f, bx + 0.2f, by + 0.3f, bolt);
             tri(m, bx - 0.5f, by + 2.4f, bx + 2.2f, by - 0.3f, bx - 0.2f, by - 0.3f, bolt);
             break;
         }
-        default: break;
+        case Expression::None:
+        case Expression::Dizzy: break;  // no bubble
     }
 }
 
@@ -307,15 +310,15 @@ void draw_pet(tx::Mesh& m, const World& w, const Pet& p, float n) {
     const Pose pose = pose_of(p, clock);
     if (p.state == PetState::Sleep) {
         sleeping(rig, p, shades, clock);
-    } else if (in_activity(p, 3)) {
+    } else if (in_activity(p, PetActivity::RollOver)) {
         rolling_over(rig, p, shades, clock);
-    } else if (in_activity(p, 6)) {
+    } else if (in_activity(p, PetActivity::PlayBow)) {
         play_bow(rig, p, pose, shades, 1.0f);
     } else if (p.state == PetState::Wake && 1.8f - p.timer < 0.7f) {
         play_bow(rig, p, pose, shades, std::min(tx::clamp01(1.8f - p.timer) / 0.35f, 1.0f));
     } else {
         if (p.state == PetState::Wake && 1.8f - p.timer >= 1.3f) rig.sx = 1.3f * std::sin(tx::clock_angle(45.0 * clock));
-        if (in_activity(p, 8)) rig.sy -= 3.5f * std::fabs(std::sin(tx::clock_angle(9.0 * clock)));
+        if (in_activity(p, PetActivity::Dance)) rig.sy -= 3.5f * std::fabs(std::sin(tx::clock_angle(9.0 * clock)));
         standing(rig, p, pose, shades);
     }
     {  // units to DIPs about the feet point, turned by the tilt

@@ -29,16 +29,15 @@ bool in_states(PetState s, std::initializer_list<PetState> states) {
 bool blocked(const Pet& p) { return in_states(p.state, {Sleep, Carried, Settle}); }
 
 void end_game(World& w, float cooldown) {
-    w.game_state = 2;
+    w.game.reset();
     w.game_cooldown = cooldown;
 }
 
-void begin_chase(World& w, std::uint8_t chaser, std::uint8_t state) {
-    w.game_clock = 0.0f;
-    w.game_x = 0.0f;
-    w.game_mode = 0;
-    w.game_chaser = chaser;
-    w.game_state = state;
+void begin_chase(World& w, std::uint8_t chaser, GameStart start) {
+    Game g;
+    g.chaser = chaser;
+    g.start = start;
+    w.game = g;
 }
 
 // No game runs: a scuffle or a chase may start when the pets meet.
@@ -50,7 +49,7 @@ void maybe_start_game(World& w, std::size_t dog_i, std::size_t cat_i, float dt) 
                       in_states(dog.state, {Stand, Walk, Run, Sit}) && cat.placed != 0;
     const bool cat_free = in_states(cat.state, {Stand, Walk, Run, Sit});
     const float apart = std::fabs(dog.x - cat.x);
-    const bool celebrating = w.race_state != 255 && w.race_phase == 3;
+    const bool celebrating = w.race && w.race->phase == RacePhase::Celebrate;
     bool wanted = false;
     if (meet) {
         if (w.scuffle_cooldown <= 0.0f && cat_free && apart < 30.0f && w.ball) {
@@ -74,15 +73,16 @@ void maybe_start_game(World& w, std::size_t dog_i, std::size_t cat_i, float dt) 
     }
     if (!meet || !cat_free || !quiet) return;
     const bool ball_idle = !w.ball || w.ball->state == BallState::Resting || w.ball->carried != 0;
-    if (w.treat || w.laser_left > 0.0f || !w.bubbles.empty() || w.drag != 0 || !ball_idle) return;
+    if (w.treat || w.laser_left > 0.0f || !w.bubbles.empty() || w.drag != Drag::None || !ball_idle) return;
     if (w.game_cooldown > 0.0f || !(dog.energy > 0.45f) || !(cat.energy > 0.4f)) return;
     if (!(w.next_f32() < dt / 150.0f)) return;
     if (dog.held != 0 || cat.held != 0) return;
-    begin_chase(w, w.next_f32() >= 0.75f ? CAT : DOG, 1);
+    begin_chase(w, w.next_f32() >= 0.75f ? CAT : DOG, GameStart::Fresh);
 }
 
 void run_scuffle(World& w, std::size_t dog_i, std::size_t cat_i, float dt) {
-    const auto point = surface_point(w.surfaces, w.game_window, w.game_x);
+    const Game g = *w.game;
+    const auto point = surface_point(w.surfaces, g.window, g.x);
     if (!point) {
         end_scuffle(w, dog_i, cat_i, std::nullopt);
         return;
@@ -90,12 +90,12 @@ void run_scuffle(World& w, std::size_t dog_i, std::size_t cat_i, float dt) {
     for (const std::size_t i : {dog_i, cat_i}) {
         Pet& p = w.pets[i];
         const float side = i == dog_i ? -4.0f : 4.0f;
-        p.surface = w.game_window;
-        p.rel_x = w.game_x + side;
+        p.surface = g.window;
+        p.rel_x = g.x + side;
         p.x = point->x + side;
         p.y = point->y;
     }
-    if (w.game_clock >= 2.6f) {
+    if (g.clock >= 2.6f) {
         end_scuffle(w, dog_i, cat_i, GamePoint{point->x, point->y});
         return;
     }
@@ -106,8 +106,9 @@ void run_scuffle(World& w, std::size_t dog_i, std::size_t cat_i, float dt) {
     }
 }
 
-void run_chase(World& w, std::size_t dog_i, std::size_t cat_i, std::uint8_t state) {
-    const std::size_t chaser_i = w.game_chaser == CAT ? cat_i : dog_i;
+void run_chase(World& w, std::size_t dog_i, std::size_t cat_i) {
+    const Game g = *w.game;
+    const std::size_t chaser_i = g.chaser == CAT ? cat_i : dog_i;
     const std::size_t chased_i = chaser_i == dog_i ? cat_i : dog_i;
     Pet& chaser = w.pets[chaser_i];
     Pet& chased = w.pets[chased_i];
@@ -117,31 +118,31 @@ void run_chase(World& w, std::size_t dog_i, std::size_t cat_i, std::uint8_t stat
             if (hs != nullptr && std::fabs(chased.x - (hs->x + h->x)) <= h->half_width) {
                 chased.state = Sit;
                 chased.timer = 3.0f;
-                show(chased, 1, 1.5f);
+                show(chased, Expression::Heart, 1.5f);
                 chaser.state = Sit;
                 chaser.timer = 2.5f;
-                show(chaser, 3, 2.0f);
+                show(chaser, Expression::Question, 2.0f);
                 end_game(w, 20.0f + 20.0f * w.next_f32());
                 return;
             }
         }
     }
     const bool grounded = !in_states(chaser.state, {Fly, Climb}) && !in_states(chased.state, {Fly, Climb});
-    if (grounded && chaser.surface == chased.surface && w.game_clock > 1.0f &&
+    if (grounded && chaser.surface == chased.surface && g.clock > 1.0f &&
         std::hypot(chaser.x - chased.x, chaser.y - chased.y) < 20.0f) {
-        if (state == 0) {
+        if (g.start == GameStart::AfterScuffle) {
             chaser.state = Sit;
             chaser.timer = 2.0f;
-            show(chaser, 1, 1.5f);
-            show(chased, 3, 1.5f);
+            show(chaser, Expression::Heart, 1.5f);
+            show(chased, Expression::Question, 1.5f);
             end_game(w, 15.0f + 15.0f * w.next_f32());
         } else {
             start_scuffle(w, chaser_i, chased_i);
         }
         return;
     }
-    if (w.game_clock > (state == 1 ? 9.0f : 5.0f)) {
-        show(chaser, 3, 1.5f);
+    if (g.clock > (g.start == GameStart::Fresh ? 9.0f : 5.0f)) {
+        show(chaser, Expression::Question, 1.5f);
         end_game(w, 20.0f + 20.0f * w.next_f32());
     }
 }
@@ -151,18 +152,15 @@ void run_chase(World& w, std::size_t dog_i, std::size_t cat_i, std::uint8_t stat
 void update_game(World& w, float dt) {
     const auto dog_i = first_of_kind(w, DOG), cat_i = first_of_kind(w, CAT);
     if (!dog_i || !cat_i) {
-        w.game_state = 2;
+        w.game.reset();
         w.provoked = 0;
         return;
     }
-    const std::uint8_t previous = w.game_state;
-    w.game_state = 2;
-    if (previous == 2) {
+    if (!w.game) {
         maybe_start_game(w, *dog_i, *cat_i, dt);
         return;
     }
-    w.game_state = previous;
-    w.game_clock += dt;
+    w.game->clock += dt;
     Pet& dog = w.pets[*dog_i];
     Pet& cat = w.pets[*cat_i];
     if (dog.placed == 0 || cat.placed == 0 || blocked(dog) || blocked(cat)) {
@@ -172,8 +170,10 @@ void update_game(World& w, float dt) {
         end_game(w, 15.0f);
         return;
     }
-    if (w.game_mode == 1) run_scuffle(w, *dog_i, *cat_i, dt);
-    else run_chase(w, *dog_i, *cat_i, previous);
+    switch (w.game->mode) {
+    case GameMode::Scuffle: run_scuffle(w, *dog_i, *cat_i, dt); break;
+    case GameMode::Chase: run_chase(w, *dog_i, *cat_i); break;
+    }
 }
 
 void start_scuffle(World& w, std::size_t a, std::size_t b) {
@@ -181,24 +181,20 @@ void start_scuffle(World& w, std::size_t a, std::size_t b) {
     Pet& pb = w.pets[b];
     const Surface* s = w.find_surface(pa.surface);
     const float mid = 0.5f * (pa.x + pb.x);
-    w.game_window = pa.surface;
-    w.game_clock = 0.0f;
-    w.game_x = mid - (s != nullptr ? s->x : 0.0f);
-    w.game_mode = 1;
-    w.game_chaser = DOG;
-    w.game_state = 1;
+    const std::uint64_t window = pa.surface;
+    w.game = Game{window, 0.0f, mid - (s != nullptr ? s->x : 0.0f), GameMode::Scuffle, DOG, GameStart::Fresh};
     for (Pet* p : {&pa, &pb}) {
         p->state = Scuffle;
         p->carrying = 0;
-        p->expression = 0;
-        p->climb_mode = 2;
+        p->expression = Expression::None;
+        p->climb_mode = ClimbMode::None;
         p->target.reset();
         p->zoomies = 0;
     }
     const float u = w.next_f32();
     if (!w.ball) return;
     Ball& ball = *w.ball;
-    const bool lying_close = ball.state == BallState::Resting && ball.surface == w.game_window && std::fabs(ball.x - mid) <= 40.0f;
+    const bool lying_close = ball.state == BallState::Resting && ball.surface == window && std::fabs(ball.x - mid) <= 40.0f;
     if (lying_close || ball.carried != 0) {
         ball.carried = 0;
         ball.carrier = NO_PET_KIND;
@@ -210,7 +206,7 @@ void start_scuffle(World& w, std::size_t a, std::size_t b) {
 }
 
 void end_scuffle(World& w, std::size_t a, std::size_t b, std::optional<GamePoint> point) {
-    w.game_state = 2;
+    w.game.reset();
     w.game_cooldown = 120.0f + 120.0f * w.next_f32();
     const GamePoint origin = point ? *point : GamePoint{w.pets[a].x, w.pets[a].y};
     const float f = w.next_f32();
@@ -226,7 +222,7 @@ void end_scuffle(World& w, std::size_t a, std::size_t b, std::optional<GamePoint
         p.vy = -(240.0f + 80.0f * w.next_f32()) * (big ? 0.6f : 1.0f);
         p.facing = -dir;
         p.energy = std::max(p.energy - 0.12f, 0.3f);
-        show(p, big ? 1 : 4, 2.4f);
+        show(p, big ? Expression::Heart : Expression::Dizzy, 2.4f);
         p.origin_ignore = 0.0f;
     }
     for (int i = 0; i < 10; ++i) {
@@ -238,24 +234,24 @@ void end_scuffle(World& w, std::size_t a, std::size_t b, std::optional<GamePoint
         w.puff(origin.x, origin.y - 30.0f, 6);
     } else if (f >= 0.45f) {
         const float v = w.next_f32();
-        show(w.pets[v >= 0.5f ? b : a], 2, 1.5f);
+        show(w.pets[v >= 0.5f ? b : a], Expression::Exclaim, 1.5f);
         const bool free = w.pets.size() == 2 && std::all_of(w.pets.begin(), w.pets.end(), [](const Pet& p) {
             return p.placed != 0 && p.held == 0;
         });
-        if (free) begin_chase(w, v >= 0.5f ? CAT : DOG, 0);
+        if (free) begin_chase(w, v >= 0.5f ? CAT : DOG, GameStart::AfterScuffle);
     }
     w.scuffles += 1;
 }
 
 Outcome chase_rule(World& w, Pet& p, Surface& s) {
     const Pet& other = w.pet_others.front();
-    if (p.kind == w.game_chaser) {
+    if (p.kind == w.game->chaser) {
         if (other.surface != p.surface && other.state != Fly && other.state != Climb) {
             if (Pet::go_to(w, p, other.surface, other.rel_x)) return Outcome::EndFrame;
         }
         run_to(p, s, other.x);
         p.tail_rate = 20.0f;
-        if (p.expression == 0) show(p, 2, 1.2f);
+        if (p.expression == Expression::None) show(p, Expression::Exclaim, 1.2f);
         return Outcome::EndDecision;
     }
     const auto under = span_under(s, p.x, 1.0f);
@@ -268,7 +264,7 @@ Outcome chase_rule(World& w, Pet& p, Surface& s) {
         const float hx = s.x + h->x;
         if (reachable(p, s, hx) && std::fabs(hx - other.x) > 0.5f * std::fabs(p.x - other.x)) to = hx;
     }
-    if (std::fabs(to - p.x) <= 6.0f && w.game_clock > 0.5f && w.next_f32() < 0.4f) {
+    if (std::fabs(to - p.x) <= 6.0f && w.game->clock > 0.5f && w.next_f32() < 0.4f) {
         const auto at = random_ledge_point(w, [&](const Surface& c) { return is_window_id(c.id) && c.id != p.surface; });
         if (at && Pet::go_to(w, p, at->surface, at->offset)) {
             end_game(w, 40.0f + 40.0f * w.next_f32());
@@ -276,21 +272,23 @@ Outcome chase_rule(World& w, Pet& p, Surface& s) {
         }
     }
     run_to(p, s, to);
-    if (p.expression == 0) show(p, 2, 1.0f);
+    if (p.expression == Expression::None) show(p, Expression::Exclaim, 1.0f);
     return Outcome::EndDecision;
 }
 
 Outcome race_rule(World& w, Pet& p, Surface& s) {
-    const auto spot = race_start_spot(w, w.race_window, p.kind != DOG);
+    const Race& r = *w.race;
+    const auto spot = race_start_spot(w, r.window, p.kind != DOG);
     if (!spot) return Outcome::Continue;
-    const auto side = race_goal_point(w, w.race_window);
-    if (w.race_phase <= 1) {
+    const auto side = race_goal_point(w, r.window);
+    if (r.phase == RacePhase::Gather || r.phase == RacePhase::Countdown) {
         if (p.surface != spot->surface) {
             return Pet::go_to(w, p, spot->surface, spot->offset) ? Outcome::EndFrame : Outcome::EndDecision;
         }
-        if (w.race_phase == 1 || std::fabs(spot->x - p.x) <= 8.0f || !reachable(p, s, spot->x)) {
+        const bool counting = r.phase == RacePhase::Countdown;
+        if (counting || std::fabs(spot->x - p.x) <= 8.0f || !reachable(p, s, spot->x)) {
             p.facing = side ? -side->direction : -1.0f;
-            p.state = w.race_phase == 1 ? Crouch : Stand;
+            p.state = counting ? Crouch : Stand;
             p.tail_rate = 16.0f;
         } else {
             run_to(p, s, spot->x);
@@ -298,8 +296,8 @@ Outcome race_rule(World& w, Pet& p, Surface& s) {
         }
         return Outcome::EndDecision;
     }
-    if (p.surface == w.race_window) return Outcome::EndDecision;
-    if (Pet::jump_to_window(w, p, w.race_window)) return Outcome::EndFrame;
+    if (p.surface == r.window) return Outcome::EndDecision;
+    if (Pet::jump_to_window(w, p, r.window)) return Outcome::EndFrame;
     const float goal = side ? side->x : spot->x;
     if (reachable(p, s, goal)) {
         run_to(p, s, goal);
@@ -309,71 +307,73 @@ Outcome race_rule(World& w, Pet& p, Surface& s) {
 }
 
 void update_race(World& w, float dt) {
-    if (w.race_state == 255) return;
-    const Surface* win = w.find_surface(w.race_window);
+    if (!w.race) return;
+    // end_race clears the record: no branch reads r after it.
+    Race& r = *w.race;
+    const Surface* win = w.find_surface(r.window);
     const bool lost = win == nullptr || win->seen == 0 || win->spans.empty() || w.pets.size() < 2 ||
                       std::any_of(w.pets.begin(), w.pets.end(), [](const Pet& p) { return p.state == Carried || p.state == Scuffle; });
     if (lost) {
         end_race(w);
         return;
     }
-    w.race_clock += dt;
-    switch (w.race_phase) {
-    case 0: {
+    r.clock += dt;
+    switch (r.phase) {
+    case RacePhase::Gather: {
         const bool gathered = std::all_of(w.pets.begin(), w.pets.end(), [&](const Pet& p) {
-            const auto spot = race_start_spot(w, w.race_window, p.kind != DOG);
+            const auto spot = race_start_spot(w, r.window, p.kind != DOG);
             return spot && p.state != Fly && p.surface == spot->surface && std::fabs(p.x - spot->x) <= 14.0f;
         });
         if (gathered) {
-            w.race_phase = 1;
-            w.race_count = 3;
-            w.race_clock = 0.0f;
-            w.race_tick = 0.0f;
-        } else if (w.race_clock > 12.0f) {
+            r.phase = RacePhase::Countdown;
+            r.count = 3;
+            r.clock = 0.0f;
+            r.tick = 0.0f;
+        } else if (r.clock > 12.0f) {
             end_race(w);
         }
         break;
     }
-    case 1:
-        w.race_tick -= dt;
-        if (w.race_tick > 0.0f) break;
-        if (w.race_count < 1) {
+    case RacePhase::Countdown:
+        r.tick -= dt;
+        if (r.tick > 0.0f) break;
+        if (r.count < 1) {
             for (Pet& p : w.pets) {
                 p.state = Run;
-                show(p, 2, 1.0f);
+                show(p, Expression::Exclaim, 1.0f);
                 burst_particles(w, ParticleKind::Puff, p.x, p.y - 20.0f, 6);
             }
-            w.race_phase = 2;
-            w.race_clock = 0.0f;
+            r.phase = RacePhase::Running;
+            r.clock = 0.0f;
         } else {
             w.push_particle(ParticleKind::Number, win->x + 0.5f * win->w, w.ground_y - 120.0f, 0.0f, -4.0f, 0.95f, 3.2f,
-                            static_cast<float>(w.race_count));
-            w.race_count -= 1;
-            w.race_tick = 0.9f;
+                            static_cast<float>(r.count));
+            r.count -= 1;
+            r.tick = 0.9f;
         }
         break;
-    case 2: {
+    case RacePhase::Running: {
         const auto winner = std::find_if(w.pets.begin(), w.pets.end(), [&](const Pet& p) {
-            return p.surface == w.race_window && !in_states(p.state, {Fly, Carried, Climb});
+            return p.surface == r.window && !in_states(p.state, {Fly, Carried, Climb});
         });
         if (winner == w.pets.end()) {
-            if (w.race_clock > 40.0f) end_race(w);
+            if (r.clock > 40.0f) end_race(w);
             break;
         }
         const std::uint8_t kind = winner->kind;
         const float wx = winner->x, wy = winner->y;
-        w.race_state = kind;
+        r.winner = kind;
         w.races += 1;
         for (Pet& p : w.pets) {
             if (p.kind != kind) {
                 p.state = Sit;
                 p.timer = 3.0f;
-                show(p, 4, 3.0f);
+                show(p, Expression::Dizzy, 3.0f);
             } else {
                 p.state = Activity;
-                p.activity = 8;
+                p.activity = PetActivity::Dance;
                 p.timer = 5.0f;
-                show(p, 1, 3.0f);
+                show(p, Expression::Heart, 3.0f);
                 p.winner_timer = 12.0f;
             }
         }
@@ -385,14 +385,13 @@ void update_race(World& w, float dt) {
             const float variant = static_cast<float>(w.next_u64() % 6);
             w.push_particle(ParticleKind::Confetti, x, wy - 70.0f, vx, vy, 4.0f, 2.0f, variant);
         }
-        w.race_phase = 3;
-        w.race_clock = 0.0f;
+        r.phase = RacePhase::Celebrate;
+        r.clock = 0.0f;
         break;
     }
-    case 3:
-        if (w.race_clock > 6.0f) end_race(w);
+    case RacePhase::Celebrate:
+        if (r.clock > 6.0f) end_race(w);
         break;
-    default: end_race(w); break;
     }
 }
 

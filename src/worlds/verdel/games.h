@@ -1,5 +1,5 @@
-// The dog-and-cat games: the chase and scuffle, and the window race. Their records are fields
-// of World (game_* and race_*).
+// The dog-and-cat games: the chase and scuffle, and the window race. Their records are
+// World::game and World::race.
 #pragma once
 
 #include <cstddef>
@@ -15,7 +15,7 @@ struct Surface;
 // Step 11 of the pet update: a running chase or scuffle goes on, or one starts by chance.
 void update_game(World& world, float dt);
 
-// Step 5 of the pet update: the race's phases while race_state is not 255.
+// Step 5 of the pet update: the race's phases while a race runs.
 void update_race(World& world, float dt);
 
 // Both pets (indexes into world.pets) start tumbling.

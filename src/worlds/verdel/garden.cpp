@@ -100,11 +100,16 @@ bool read_blade(Reader& in, std::uint64_t& rng, Blade& b) {
     return true;
 }
 
+// The plant kind of a file byte; an unknown one grows as the first kind.
+PlantKind plant_kind(std::uint8_t byte) {
+    return byte < PLANT_KINDS ? static_cast<PlantKind>(byte) : PlantKind::AppleTree;
+}
+
 bool read_plant(Reader& in, Plant& p) {
     std::uint8_t kind = 0;
     if (!in.finite(p.x) || !in.finite(p.growth) || !in.finite(p.size) || !in.finite(p.phase) || !in.u8(kind))
         return false;
-    p.kind = kind > 4 ? 0 : kind;
+    p.kind = plant_kind(kind);
     p.growth = tx::clamp01(p.growth);
     p.fruit_timer = 0.0f;
     return true;
@@ -142,7 +147,7 @@ std::vector<std::uint8_t> World::save_garden() const {
             w.f32(p.growth);
             w.f32(p.size);
             w.f32(p.phase);
-            w.u8(p.kind);
+            w.u8(static_cast<std::uint8_t>(p.kind));
         }
     }
     for (std::uint32_t c : {catches, streak, fetches, pats, treats_eaten, bubbles_popped, scuffles}) w.u32(c);

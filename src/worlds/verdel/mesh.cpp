@@ -50,7 +50,7 @@ const tx::Mesh& World::build_mesh() {
     if (ball && ball->carried == 0) {
         const std::size_t start = m.size();
         draw_ball(m, n, *ball);
-        if (drag == 1) lift(m, lift_mesh, start);
+        if (drag == Drag::BallHeld) lift(m, lift_mesh, start);
     }
 
     // 11-13: the games and the homes
@@ -65,7 +65,7 @@ const tx::Mesh& World::build_mesh() {
     for (std::size_t i = 0; i < pets.size(); ++i) {
         const std::size_t start = m.size();
         draw_pet(m, *this, pets[i], n);
-        if (drag == 3 && drag_pet == i) lift(m, lift_mesh, start);
+        if (drag == Drag::PetCarried && drag_pet == i) lift(m, lift_mesh, start);
     }
 
     // 15-18: the ball in a pet's mouth, bubbles, the weather and the laser in front

@@ -42,13 +42,13 @@ bool apply_roster(World& w) {
         w.homes.clear();
         w.ball.reset();
         w.treat.reset();
-        w.drag = 0;
+        w.drag = Drag::None;
         return false;
     }
     const std::size_t before = w.pets.size();
     std::erase_if(w.pets, [&](const Pet& p) { return !wants_kind(w.pet, p.kind); });
-    if (w.pets.size() != before && (w.drag == 2 || w.drag == 3)) {
-        w.drag = 0;
+    if (w.pets.size() != before && (w.drag == Drag::PetPressed || w.drag == Drag::PetCarried)) {
+        w.drag = Drag::None;
         // The index of the pressed pet no longer means anything, and a pet the pointer still
         // held would hang in the air for good: every pet that stays is let go.
         for (Pet& p : w.pets) p.held = 0;
@@ -134,13 +134,13 @@ void feel_power(World& w, float dt) {
                 p.vy = -380.0f;
                 p.origin_ignore = 0.0f;
             }
-            show(p, 7, 3.0f);
+            show(p, Expression::Charging, 3.0f);
             p.energy = 1.0f;
             burst_particles(w, ParticleKind::Puff, p.x, p.y - 20.0f, 10);
         }
     } else if (w.last_on_mains == 1 && w.on_mains == 0) {
         for (Pet& p : w.pets) {
-            if (p.state != PetState::Sleep) show(p, 2, 1.5f);
+            if (p.state != PetState::Sleep) show(p, Expression::Exclaim, 1.5f);
         }
     }
     if (w.on_mains != 0) {
@@ -149,7 +149,7 @@ void feel_power(World& w, float dt) {
             w.battery_cheered = 1;
             for (Pet& p : w.pets) {
                 burst_particles(w, ParticleKind::Sparkle, p.x, p.y - 30.0f, 5);
-                show(p, 7, 2.5f);
+                show(p, Expression::Charging, 2.5f);
             }
         }
         if (w.battery < 0.95f) w.battery_cheered = 0;
@@ -161,7 +161,7 @@ void feel_power(World& w, float dt) {
             w.yawn_timer = 40.0f;
             if (!w.pets.empty()) {
                 Pet& p = w.pets[w.next_u64() % w.pets.size()];
-                if (p.state != PetState::Scuffle) show(p, 6, 3.0f);
+                if (p.state != PetState::Scuffle) show(p, Expression::BatteryEmpty, 3.0f);
             }
         }
     } else {
@@ -203,7 +203,7 @@ void explore_new_window(World& w, float dt) {
     if (best == nullptr) return;
     best->target = PetTarget{id, c - s->x};
     best->sleep_on_arrival = 0;
-    show(*best, 2, 1.2f);
+    show(*best, Expression::Exclaim, 1.2f);
     w.explore_cooldown = 15.0f;
 }
 
@@ -214,7 +214,7 @@ void settle_carriers(World& w) {
         if (p.carrying == 0) continue;
         if (!w.ball || w.ball->carrier != p.kind) {
             p.carrying = 0;
-            show(p, 3, 1.2f);
+            show(p, Expression::Question, 1.2f);
         } else {
             someone_carries = true;
         }
@@ -253,36 +253,37 @@ void walk_to(Pet& p, const Surface& s, float x) {
     p.state = PetState::Walk;
 }
 
-float activity_seconds(std::uint8_t activity) {
+float activity_seconds(PetActivity activity) {
     switch (activity) {
-    case 1: return 2.6f;
-    case 2: return 1.8f;
-    case 3: return 2.8f;
-    case 4: return 3.2f;
-    case 5: return 2.0f;
-    case 6: return 1.3f;
-    case 7: return 7.0f;
-    case 8: return 6.0f;
-    case 9: return 6.0f;
-    case 10: return 3.0f;
-    case 11: return 5.0f;
-    case 12: return 2.4f;
-    default: return 1.0f;
+    case PetActivity::Dig: return 2.6f;
+    case PetActivity::Spin: return 1.8f;
+    case PetActivity::RollOver: return 2.8f;
+    case PetActivity::Linger: return 3.2f;
+    case PetActivity::Sniff: return 2.0f;
+    case PetActivity::PlayBow: return 1.3f;
+    case PetActivity::Watch: return 7.0f;
+    case PetActivity::Dance: return 6.0f;
+    case PetActivity::LookAtFriend: return 6.0f;
+    case PetActivity::Nuzzle: return 3.0f;
+    case PetActivity::WatchBird: return 5.0f;
+    case PetActivity::Bark: return 2.4f;
+    case PetActivity::None: return 1.0f;
     }
+    return 1.0f;
 }
 
-void start_activity(Pet& p, std::uint8_t activity) {
+void start_activity(Pet& p, PetActivity activity) {
     p.state = PetState::Activity;
     p.activity = activity;
-    p.pending_activity = 0;
+    p.pending_activity = PetActivity::None;
     p.timer = activity_seconds(activity);
 }
 
 bool festive(const World& w) {
-    return w.loud != 0 || w.party_left > 0.0f || w.fireworks_left > 0.0f || (w.race_state != 255 && w.race_phase == 3);
+    return w.loud != 0 || w.party_left > 0.0f || w.fireworks_left > 0.0f || (w.race && w.race->phase == RacePhase::Celebrate);
 }
 
-bool race_in_play(const World& w) { return w.race_state != 255 && w.race_phase != 3; }
+bool race_in_play(const World& w) { return w.race && w.race->phase != RacePhase::Celebrate; }
 
 bool wake_trigger(const World& w, const Pet& p) {
     if (w.treat) return true;

@@ -38,6 +38,74 @@ enum class PetState : std::uint8_t {
     Wake = 14,     // stretches after sleeping
 };
 
+// What a pet does in state Activity (and, as pending_activity, once its walk ends).
+enum class PetActivity : std::uint8_t {
+    None = 0,
+    Dig = 1,           // the dog digs; a flower grows from the hole
+    Spin = 2,          // the dog turns on the spot
+    RollOver = 3,
+    Linger = 4,        // the cat stands a while
+    Sniff = 5,
+    PlayBow = 6,
+    Watch = 7,         // the music, the party or the fireworks
+    Dance = 8,
+    LookAtFriend = 9,
+    Nuzzle = 10,
+    WatchBird = 11,
+    Bark = 12,
+};
+
+// The choices of the idle pick (Pet::choose_action); Pet::history keeps the last four.
+enum class IdleAction : std::uint8_t {
+    None = 0,             // an empty history entry
+    Stroll = 1,           // to a random point of its own surface
+    Sit = 2,
+    Stand = 3,
+    VisitWindow = 4,      // a random point of any window top
+    VisitSurface = 5,     // a random point of any other surface
+    PlayBow = 6,
+    RollOver = 7,
+    Zoomies = 8,
+    Dig = 9,
+    Spin = 10,
+    Linger = 11,
+    SniffFlower = 12,
+    LookAtFriend = 13,    // walks beside the friend and looks at it
+    FollowFriend = 14,    // walks behind the friend
+    NuzzleFriend = 15,
+    ClimbWindow = 16,
+    BarkAtBird = 17,
+    WatchBird = 18,
+    LeapAtButterfly = 19,
+    GoHome = 20,          // and looks at the friend there
+};
+
+// The sign shown above a pet while its expression_timer runs.
+enum class Expression : std::uint8_t {
+    None = 0,
+    Heart = 1,
+    Exclaim = 2,       // !
+    Question = 3,      // ?
+    Dizzy = 4,         // stars circling its head
+    Note = 5,          // a music note
+    BatteryEmpty = 6,
+    Charging = 7,
+};
+
+// How far a pet is in getting onto a window's side.
+enum class ClimbMode : std::uint8_t {
+    Climbing = 0,      // state Climb: it goes up the side
+    FlyingToSide = 1,  // leaping toward the side; climbs when its timer runs out
+    None = 2,
+};
+
+// What Pet::walk_to_target did.
+enum class WalkResult : std::uint8_t {
+    Walking = 0,   // it walks toward the target, or arrived and started what follows
+    Jumped = 1,    // a jump toward the target's surface started
+    NoTarget = 2,
+};
+
 // A point on a surface: the surface id and x relative to its left end.
 struct PetTarget {
     std::uint64_t surface = 0;
@@ -56,7 +124,7 @@ struct Pet {
     std::uint64_t climb_surface = 0;  // the window whose side it climbs
     float climb_side = 0.0f;          // -1 left side, +1 right side
     float climb_height = 0.0f;        // DIPs still below the window's top
-    std::uint8_t climb_mode = 2;      // 0 climbing, 1 flying toward the side, 2 none
+    ClimbMode climb_mode = ClimbMode::None;
     std::uint64_t surface = 0;        // surface it stands on (or last stood on)
     std::uint64_t origin = 0;         // surface it last jumped from
     float x = 0.0f, y = 0.0f;         // the point between its feet, DIPs
@@ -80,7 +148,7 @@ struct Pet {
     std::uint32_t ball_jumps = 0;     // leaps at a resting ball on a higher surface
     std::uint32_t zoomies = 0;        // laps left of a zoomies run
     float greet_cooldown = 8.0f;
-    std::array<std::uint8_t, 4> history{};  // last idle actions, newest first; 0 empty
+    std::array<IdleAction, 4> history{};    // last idle actions, newest first
     float listening = 0.0f;           // 0..1, follows the microphone
     float welcome_timer = 0.0f;
     float speed_factor = 1.0f;        // drawn for a race, else 1
@@ -92,9 +160,9 @@ struct Pet {
     std::uint8_t held = 0;            // the user carries it
     std::uint8_t bed_bound = 0;
     std::uint8_t sleep_on_arrival = 0;
-    std::uint8_t expression = 0;      // 0 none, 1 heart, 2 !, 3 ?, 4 dizzy, 5 note, 6 empty battery, 7 charging
-    std::uint8_t activity = 0;        // what it does in state Activity
-    std::uint8_t pending_activity = 0;
+    Expression expression = Expression::None;
+    PetActivity activity = PetActivity::None;          // what it does in state Activity
+    PetActivity pending_activity = PetActivity::None;  // started when its walk ends
     PetState state = PetState::Stand;
 
     Pet clone() const { return *this; }
@@ -107,8 +175,8 @@ struct Pet {
     static bool choose_action(World& world, Pet& p, Surface& surface);
     // Where a pet of this kind goes to sleep.
     static std::optional<PetTarget> pick_destination(World& world, std::uint8_t kind);
-    // Follows `target`: 2 no target, 1 a jump started, 0 walking or arrived.
-    static int walk_to_target(World& world, Pet& p, Surface& surface);
+    // Follows `target`.
+    static WalkResult walk_to_target(World& world, Pet& p, Surface& surface);
     // Reaches a point on any surface by a jump, a stepping stone or a climb.
     static bool go_to(World& world, Pet& p, std::uint64_t surface, float rel_x);
     static void jump_arc(World& world, Pet& p, std::uint64_t surface, float rel_x);
@@ -152,7 +220,7 @@ bool is_floor(const Surface& s);
 const PetHome* home_of(const World& world, std::uint8_t kind);
 
 // The sign and its timer shown above the pet.
-inline void show(Pet& p, std::uint8_t expression, float seconds) {
+inline void show(Pet& p, Expression expression, float seconds) {
     p.expression = expression;
     p.expression_timer = seconds;
 }
@@ -183,9 +251,9 @@ void run_to(Pet& p, const Surface& s, float x);
 void walk_to(Pet& p, const Surface& s, float x);
 
 // Seconds an activity lasts when it starts from the idle choice or a pending activity.
-float activity_seconds(std::uint8_t activity);
+float activity_seconds(PetActivity activity);
 // State Activity with that activity and its timer.
-void start_activity(Pet& p, std::uint8_t activity);
+void start_activity(Pet& p, PetActivity activity);
 
 // Loud music, a party or fireworks, or the race winner's celebration.
 bool festive(const World& world);

@@ -71,7 +71,7 @@ const Pet* find_zooming_pet(const World& w, const Pet& p, const Surface& s) {
 const Critter* nearest_critter(const World& w, const Pet& p, const Surface& s) {
     const Critter* best = nullptr;
     for (const Critter& c : w.critters) {
-        if (c.home != p.surface || (c.state != 1 && c.state != 2) || c.kind == CritterKind::Bee) continue;
+        if (c.home != p.surface || (c.state != CritterState::Resting && c.state != CritterState::Crawling) || c.kind == CritterKind::Bee) continue;
         if (c.x < s.x + 4.0f || c.x > s.x + s.w - 4.0f || std::fabs(c.x - p.x) > 260.0f) continue;
         if (!reachable(p, s, c.x)) continue;
         if (best == nullptr || std::fabs(c.x - p.x) < std::fabs(best->x - p.x)) best = &c;
@@ -103,7 +103,7 @@ const Surface* laser_ledge(const World& w, float px, float py) {
 
 bool interrupted(const World& w, const Pet& p) {
     if (w.treat || w.laser_left > 0.0f || p.welcome_timer > 0.0f || race_in_play(w)) return true;
-    if (w.game_state != 2) return true;
+    if (w.game) return true;
     if (!w.ball) return false;
     return w.ball->held != 0 || (w.ball->state == BallState::Flying && w.ball->carried == 0 && w.ball->thrown != 0);
 }
@@ -115,7 +115,7 @@ bool step_activity(World& w, Pet& p, const Surface& s, float dt) {
     const bool done = p.timer <= 0.0f;
     bool stop = false;
     switch (p.activity) {
-    case 1: {  // dig
+    case PetActivity::Dig: {
         if (w.next_f32() < 16.0f * dt) {
             const float vx = -(40.0f + 80.0f * w.next_f32()) * p.facing;
             const float vy = -(80.0f + 120.0f * w.next_f32());
@@ -130,17 +130,17 @@ bool step_activity(World& w, Pet& p, const Surface& s, float dt) {
                 break;
             }
             burst_particles(w, ParticleKind::Puff, hole, p.y - 8.0f, 6);
-            show(p, 1, 1.5f);
+            show(p, Expression::Heart, 1.5f);
         }
         break;
     }
-    case 2: {  // spin
+    case PetActivity::Spin: {
         const auto half_turns = tx::saturate_cast<std::int64_t>(std::floor(std::max(p.timer, 0.0f) / 0.16f));
         p.facing = half_turns % 2 == 0 ? 1.0f : -1.0f;
         p.tail_rate = 20.0f;
         break;
     }
-    case 5:  // sniff
+    case PetActivity::Sniff:
         if (done) {
             for (int i = 0; i < 4; ++i) {
                 const float vx = 60.0f * w.next_f32() - 30.0f;
@@ -150,20 +150,20 @@ bool step_activity(World& w, Pet& p, const Surface& s, float dt) {
             }
         }
         break;
-    case 7:  // watch
-    case 8:  // dance
+    case PetActivity::Watch:
+    case PetActivity::Dance:
         p.tail_rate = 8.0f;
         if (!festive(w)) stop = true;
         break;
-    case 9:   // look at the friend
-    case 10:  // nuzzle
+    case PetActivity::LookAtFriend:
+    case PetActivity::Nuzzle:
         if (!w.pet_others.empty()) face_x(p, w.pet_others.front().x);
-        if (p.activity == 10 && w.next_f32() < 1.2f * dt) {
+        if (p.activity == PetActivity::Nuzzle && w.next_f32() < 1.2f * dt) {
             burst_particles(w, ParticleKind::Sparkle, p.x + 14.0f * p.facing, p.y - 26.0f, 1);
         }
         p.tail_rate = 12.0f;
         break;
-    case 11: {  // watch a bird
+    case PetActivity::WatchBird: {
         const Critter* bird = nullptr;
         float best = 0.0f;
         for (const Critter& c : w.critters) {
@@ -178,16 +178,20 @@ bool step_activity(World& w, Pet& p, const Surface& s, float dt) {
         p.tail_rate = 6.0f * std::fabs(std::sin(3.0f * p.timer)) + 5.0f;
         break;
     }
-    case 12:  // bark
+    case PetActivity::Bark:
         p.tail_rate = 14.0f;
-        if (w.next_f32() < 2.5f * dt) show(p, 2, 0.5f);
+        if (w.next_f32() < 2.5f * dt) show(p, Expression::Exclaim, 0.5f);
         break;
-    default: break;  // 3, 4 and 6 only pass the time
+    case PetActivity::RollOver:
+    case PetActivity::Linger:
+    case PetActivity::PlayBow:
+    case PetActivity::None: break;  // they only pass the time
     }
-    const bool broken = interrupted(w, p) && ((p.activity != 7 && p.activity != 8) || w.treat);
+    const bool festive_activity = p.activity == PetActivity::Watch || p.activity == PetActivity::Dance;
+    const bool broken = interrupted(w, p) && (!festive_activity || w.treat);
     if (!done && !stop && !broken) return false;
     p.state = Stand;
-    p.activity = 0;
+    p.activity = PetActivity::None;
     p.timer = 0.4f;
     return true;
 }
@@ -208,18 +212,19 @@ Outcome bedtime(World& w, Pet& p, Surface& s) {
         p.sleep_on_arrival = 1;
     }
     switch (Pet::walk_to_target(w, p, s)) {
-    case 2:
+    case WalkResult::NoTarget:
         p.state = Settle;
         p.timer = 1.3f;
         return Outcome::EndDecision;
-    case 1: return Outcome::EndFrame;
-    default: return Outcome::EndDecision;
+    case WalkResult::Jumped: return Outcome::EndFrame;
+    case WalkResult::Walking: return Outcome::EndDecision;
     }
+    return Outcome::EndDecision;
 }
 
 Outcome greet(World& w, Pet& p, const Surface& s, float dt) {
     p.greet_cooldown -= dt;
-    if (w.game_state != 2 || p.carrying != 0 || p.greet_cooldown > 0.0f) return Outcome::Continue;
+    if (w.game || p.carrying != 0 || p.greet_cooldown > 0.0f) return Outcome::Continue;
     const Pet* f = find_greet_partner(w, p, s);
     if (f == nullptr) return Outcome::Continue;
     face_x(p, f->x);
@@ -228,9 +233,9 @@ Outcome greet(World& w, Pet& p, const Surface& s, float dt) {
     p.timer = 1.5f;
     p.greet_cooldown = 25.0f + 25.0f * w.next_f32();
     if (p.kind == DOG || w.next_f32() >= 0.08f) {
-        show(p, 1, 1.6f);
+        show(p, Expression::Heart, 1.6f);
     } else {
-        show(p, 2, 0.8f);  // the cat hisses
+        show(p, Expression::Exclaim, 0.8f);  // the cat hisses
         w.provoked = 1;
     }
     return Outcome::EndDecision;
@@ -251,7 +256,7 @@ Outcome welcome(World& w, Pet& p, const Surface& s, float dt) {
         p.state = Sit;
         p.tail_rate = 18.0f;
         p.timer = 2.0f;
-        show(p, 1, 2.0f);
+        show(p, Expression::Heart, 2.0f);
         burst_particles(w, ParticleKind::Sparkle, p.x, p.y - 30.0f, 5);
     }
     return Outcome::EndDecision;
@@ -262,7 +267,7 @@ Outcome go_for_treat(World& w, Pet& p, Surface& s) {
     const Treat t = *w.treat;
     face_x(p, t.x);
     p.tail_rate = 14.0f;
-    if (p.expression == 0) show(p, 2, 1.0f);
+    if (p.expression == Expression::None) show(p, Expression::Exclaim, 1.0f);
     if (t.state == TreatState::Lying) {
         if (t.surface == p.surface && reachable(p, s, t.x)) {
             if (std::fabs(t.x - p.x) <= 10.0f) {
@@ -298,7 +303,7 @@ Outcome chase_laser(World& w, Pet& p, const Surface& s) {
         if (std::fabs(px - p.x) <= 70.0f && p.jump_cooldown <= 0.0f && speed_of(w.pointer_velocity) < 120.0f) {
             leap(p, (px - p.x) / 0.35f, std::max((s.y - p.y - 55.125f) / 0.35f, -700.0f));
             p.jump_cooldown = 0.9f;
-            show(p, 2, 0.6f);
+            show(p, Expression::Exclaim, 0.6f);
             return Outcome::EndFrame;
         }
         run_to(p, s, px);
@@ -335,7 +340,7 @@ Outcome steal_ball(World& w, Pet& p, const Surface& s, float dt) {
         p.carrying = 1;
         p.deliver_x = w.pointer_seen != 0 ? w.pointer_x : p.x - 150.0f * p.facing;
         p.ball_wait = 1.0f;
-        show(p, 2, 0.8f);
+        show(p, Expression::Exclaim, 0.8f);
     }
     return Outcome::EndDecision;
 }
@@ -397,7 +402,7 @@ Outcome deliver_ball(World& w, Pet& p, const Surface& s) {
     p.tail_rate = 16.0f;
     p.timer = 3.0f;
     p.ball_wait = 2.0f;
-    show(p, 1, 2.0f);
+    show(p, Expression::Heart, 2.0f);
     return Outcome::EndDecision;
 }
 
@@ -419,7 +424,7 @@ Outcome stalk_pointer(World& w, Pet& p, const Surface& s, float dt) {
         p.jump_cooldown = 1.0f;
         p.stalk_time = -2.5f;
         p.energy = std::max(p.energy - 0.08f, 0.0f);
-        show(p, 2, 0.8f);
+        show(p, Expression::Exclaim, 0.8f);
         return Outcome::EndFrame;
     }
     if (p.stalk_time > 1.3f && p.energy > 0.3f) {
@@ -450,7 +455,7 @@ Outcome fetch_resting_ball(World& w, Pet& p, Surface& s, bool& watch) {
             b.nudge = 0.0f;
             b.claim_cooldown = 0.5f;
             p.ball_wait = 1.0f;
-            show(p, 1, 1.0f);
+            show(p, Expression::Heart, 1.0f);
             return Outcome::EndDecision;
         }
         if (p.kind == CAT && w.next_f32() < 0.5f) {
@@ -488,7 +493,7 @@ Outcome fetch_resting_ball(World& w, Pet& p, Surface& s, bool& watch) {
         p.ball_jumps += 1;
         leap(p, (b.x - 10.0f * p.facing - p.x) / 0.38f, std::max((-140.0f - 64.98f) / 0.38f, -700.0f));
         p.jump_cooldown = 1.3f;
-        show(p, 2, 0.8f);
+        show(p, Expression::Exclaim, 0.8f);
         return Outcome::EndFrame;
     }
     watch = true;
@@ -505,7 +510,7 @@ Outcome play_ball(World& w, Pet& p, Surface& s, bool& watch) {
         if (above >= 15.0f && above <= 210.0f && std::fabs(b.x - p.x) <= 80.0f && p.jump_cooldown <= 0.0f) {
             leap(p, (b.x - 18.0f * p.facing - p.x) / 0.32f, std::max((b.y + 20.0f - p.y - 46.08f) / 0.32f, -700.0f));
             p.jump_cooldown = 1.1f;
-            show(p, 2, 0.8f);
+            show(p, Expression::Exclaim, 0.8f);
             return Outcome::EndFrame;
         }
         if (!reachable(p, s, b.x)) p.state = Stand;
@@ -532,7 +537,7 @@ Outcome play_ball(World& w, Pet& p, Surface& s, bool& watch) {
                 const float side = qx >= p.x ? 1.0f : -1.0f;
                 leap(p, (qx - 18.0f * side - p.x) / 0.3f, std::max((qy + 20.0f - p.y - 40.5f) / 0.3f, -700.0f));
                 p.jump_cooldown = 1.0f;
-                show(p, 2, 0.6f);
+                show(p, Expression::Exclaim, 0.6f);
                 return Outcome::EndFrame;
             }
         }
@@ -556,7 +561,7 @@ Outcome dance(World& w, Pet& p, const Surface& s) {
         face_x(p, mate->x);
     }
     const float chance = w.party_left > 0.0f ? 0.85f : w.fireworks_left > 0.0f ? 0.0f : (p.kind == DOG ? 0.4f : 0.3f);
-    const std::uint8_t activity = w.next_f32() < chance ? 8 : 7;
+    const PetActivity activity = w.next_f32() < chance ? PetActivity::Dance : PetActivity::Watch;
     p.state = Activity;
     p.activity = activity;
     p.timer = 5.0f + 4.0f * w.next_f32();
@@ -565,7 +570,7 @@ Outcome dance(World& w, Pet& p, const Surface& s) {
 
 // Two pets standing on one spot: this one steps aside.
 bool make_room(World& w, Pet& p, const Surface& s) {
-    if ((p.state != Stand && p.state != Sit) || w.game_state != 2) return false;
+    if ((p.state != Stand && p.state != Sit) || w.game) return false;
     for (const Pet& o : w.pet_others) {
         if (o.placed == 0 || o.surface != p.surface || o.state == Fly || std::fabs(o.x - p.x) > 14.0f) continue;
         const float away = o.x == p.x ? -p.facing : (p.x > o.x ? 1.0f : -1.0f);
@@ -602,7 +607,7 @@ Outcome zoom(Pet& p, const Surface& s) {
     if (p.zoomies == 0) {
         p.state = Sit;
         p.timer = 3.0f;
-        show(p, 1, 1.5f);
+        show(p, Expression::Heart, 1.5f);
     } else {
         // Head for the other end at once, so that the walk step does not turn the pet back.
         run_to(p, s, p.facing > 0.0f ? hi : lo);
@@ -625,7 +630,7 @@ Outcome rest_of_list(World& w, Pet& p, Surface& s, bool watch, float dt) {
                 leap(p, (cx - p.x) / 0.4f, std::max((s.y - p.y - 72.0f) / 0.4f, -700.0f));
                 p.jump_cooldown = 1.0f;
                 p.energy = std::max(p.energy - 0.15f, 0.0f);
-                show(p, 2, 0.8f);
+                show(p, Expression::Exclaim, 0.8f);
                 return Outcome::EndFrame;
             }
             p.goal_x = cx - s.x;
@@ -639,16 +644,16 @@ Outcome rest_of_list(World& w, Pet& p, Surface& s, bool watch, float dt) {
         if (w.ball) face_x(p, w.ball->x);
         p.state = Sit;
         p.tail_rate = 2.0f;
-        if (p.expression == 0 && w.next_f32() < 0.3f * dt) show(p, 3, 2.0f);
+        if (p.expression == Expression::None && w.next_f32() < 0.3f * dt) show(p, Expression::Question, 2.0f);
         return Outcome::EndDecision;
     }
     if (make_room(w, p, s)) return Outcome::EndDecision;
     if (festive(w) && p.carrying == 0) return dance(w, p, s);
     if (w.mic_active != 0) p.zoomies = 0;
     switch (Pet::walk_to_target(w, p, s)) {
-    case 1: return Outcome::EndFrame;
-    case 0: return Outcome::EndDecision;
-    default: break;
+    case WalkResult::Jumped: return Outcome::EndFrame;
+    case WalkResult::Walking: return Outcome::EndDecision;
+    case WalkResult::NoTarget: break;
     }
     if (p.zoomies > 0 && zoom(p, s) != Outcome::Continue) return Outcome::EndDecision;
     if (p.energy > 0.45f) {
@@ -667,7 +672,7 @@ Outcome rest_of_list(World& w, Pet& p, Surface& s, bool watch, float dt) {
                 p.tail_rate = 16.0f;
                 p.timer = 2.5f;
                 p.greet_cooldown = 25.0f + 25.0f * w.next_f32();
-                show(p, 1, 1.8f);
+                show(p, Expression::Heart, 1.8f);
                 if (p.energy > 0.6f && w.next_f32() < 0.5f) p.zoomies = 3;
             } else {
                 walk_to(p, s, spot);
@@ -686,7 +691,9 @@ Outcome rest_of_list(World& w, Pet& p, Surface& s, bool watch, float dt) {
 Outcome decision_list(World& w, Pet& p, Surface& s, float dt) {
     Outcome o = bedtime(w, p, s);
     if (o == Outcome::Continue) o = greet(w, p, s, dt);
-    if (o == Outcome::Continue && w.game_state != 2 && w.game_mode == 0 && !w.pet_others.empty()) o = chase_rule(w, p, s);
+    if (o == Outcome::Continue && w.game && w.game->mode == GameMode::Chase && !w.pet_others.empty()) {
+        o = chase_rule(w, p, s);
+    }
     if (o == Outcome::Continue && race_in_play(w)) o = race_rule(w, p, s);
     if (o == Outcome::Continue) o = welcome(w, p, s, dt);
     if (o == Outcome::Continue) o = go_for_treat(w, p, s);
@@ -711,7 +718,7 @@ Outcome Pet::decide(World& w, Pet& p, Surface& s, float dt) {
         if (p.timer <= 0.0f) {
             p.state = Sit;
             p.timer = 2.5f;
-            show(p, 1, 2.0f);
+            show(p, Expression::Heart, 2.0f);
         }
         return Outcome::EndDecision;
     case Activity:
@@ -745,7 +752,7 @@ Outcome Pet::decide(World& w, Pet& p, Surface& s, float dt) {
         if (wake_trigger(w, p)) {
             p.state = Wake;
             p.timer = 0.55f;
-            show(p, 2, 1.0f);
+            show(p, Expression::Exclaim, 1.0f);
         } else if (w.idle_secs <= 600.0f && p.energy >= 0.95f) {
             p.state = Wake;
             p.timer = 1.8f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 
 #include "worlds/verdel/pets.h"
 #include "worlds/verdel/plays.h"
@@ -15,9 +16,10 @@ namespace {
 using enum PetState;
 
 struct Candidate {
-    std::uint8_t action = 0;
+    IdleAction action = IdleAction::None;
     float weight = 0.0f;
 };
+using Candidates = std::array<Candidate, 24>;
 
 // What the pet sees around it when it chooses.
 struct Surroundings {
@@ -46,7 +48,7 @@ Surroundings look_around(const World& w, const Pet& p, const Surface& s) {
         if (!out.flower_x || d < std::fabs(*out.flower_x - p.x)) out.flower_x = ax;
     }
     for (const Critter& c : w.critters) {
-        if (c.kind == CritterKind::Bird && c.state == 1 && c.home == p.surface && c.rider_of == NO_PET_KIND) {
+        if (c.kind == CritterKind::Bird && c.state == CritterState::Resting && c.home == p.surface && c.rider_of == NO_PET_KIND) {
             const float d = std::fabs(c.x - p.x);
             if (d < 40.0f || d > 360.0f || !reachable(p, s, c.x)) continue;
             if (out.bird == nullptr || d < std::fabs(out.bird->x - p.x)) out.bird = &c;
@@ -60,43 +62,68 @@ Surroundings look_around(const World& w, const Pet& p, const Surface& s) {
 }
 
 // The candidate list of the idle choice, in its fixed order.
-std::size_t list_candidates(const World& w, const Pet& p, const Surroundings& around, std::array<Candidate, 24>& out) {
+std::size_t list_candidates(const World& w, const Pet& p, const Surroundings& around, Candidates& out) {
+    using enum IdleAction;
     std::size_t n = 0;
-    auto add = [&](std::uint8_t action, float weight) { out[n++] = Candidate{action, weight}; };
+    auto add = [&](IdleAction action, float weight) { out[n++] = Candidate{action, weight}; };
     const bool dog = p.kind == DOG;
-    add(1, 3.0f);
-    add(2, 2.0f);
-    add(3, 0.8f);
-    add(4, 1.0f);
-    add(5, 0.7f);
-    add(6, 0.6f);
-    add(7, 0.8f);
+    add(Stroll, 3.0f);
+    add(Sit, 2.0f);
+    add(Stand, 0.8f);
+    add(VisitWindow, 1.0f);
+    add(VisitSurface, 0.7f);
+    add(PlayBow, 0.6f);
+    add(RollOver, 0.8f);
     if (w.mic_active != 0) {
-        if (!dog) add(11, 1.3f);
+        if (!dog) add(Linger, 1.3f);
     } else {
-        if (p.energy > 0.6f) add(8, 0.7f);
+        if (p.energy > 0.6f) add(Zoomies, 0.7f);
         if (dog) {
-            add(9, 2.0f);
-            add(10, 0.7f);
+            add(Dig, 2.0f);
+            add(Spin, 0.7f);
         } else {
-            add(11, 1.3f);
+            add(Linger, 1.3f);
         }
     }
-    if (around.flower_x) add(12, 1.2f);
+    if (around.flower_x) add(SniffFlower, 1.2f);
     if (around.bird != nullptr) {
-        if (dog) add(17, 2.2f);
-        else add(18, 2.2f);
-        add(18, 0.8f);
+        if (dog) add(BarkAtBird, 2.2f);
+        else add(WatchBird, 2.2f);
+        add(WatchBird, 0.8f);
     }
-    if (around.butterfly != nullptr) add(19, dog ? 1.5f : 3.5f);
-    if (!around.climbable.empty()) add(16, dog ? 0.9f : 3.2f);
-    if (home_of(w, p.kind) != nullptr) add(20, 0.8f);
+    if (around.butterfly != nullptr) add(LeapAtButterfly, dog ? 1.5f : 3.5f);
+    if (!around.climbable.empty()) add(ClimbWindow, dog ? 0.9f : 3.2f);
+    if (home_of(w, p.kind) != nullptr) add(GoHome, 0.8f);
     if (around.friend_pet != nullptr) {
-        add(13, 1.6f);
-        if (around.friend_pet->state == Walk) add(14, 1.2f);
-        if (std::fabs(around.friend_pet->x - p.x) <= 220.0f) add(15, 0.9f);
+        add(LookAtFriend, 1.6f);
+        if (around.friend_pet->state == PetState::Walk) add(FollowFriend, 1.2f);
+        if (std::fabs(around.friend_pet->x - p.x) <= 220.0f) add(NuzzleFriend, 0.9f);
     }
     return n;
+}
+
+// One draw among the candidates that are not in the history, by weight.
+IdleAction pick_action(World& w, const Pet& p, std::span<const Candidate> all) {
+    Candidates kept{};
+    std::size_t n = 0;
+    float total = 0.0f;
+    for (const Candidate& c : all) {
+        if (std::find(p.history.begin(), p.history.end(), c.action) != p.history.end()) continue;
+        kept[n++] = c;
+        total += c.weight;
+    }
+    float r = total * w.next_f32();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (kept[i].weight >= r) return kept[i].action;
+        r -= kept[i].weight;
+    }
+    return kept[0].action;  // float error left none
+}
+
+// The action becomes the newest of the history; the oldest falls out.
+void remember(Pet& p, IdleAction action) {
+    std::rotate(p.history.rbegin(), p.history.rbegin() + 1, p.history.rend());
+    p.history[0] = action;
 }
 
 // Sends the pet to a random ledge point of the set; true when a jump started.
@@ -108,8 +135,8 @@ bool wander(World& w, Pet& p, Keep keep) {
     return false;
 }
 
-// Walks to a point near the friend and starts the activity there (0 none).
-void join_friend(Pet& p, const Surface& s, float x, std::uint8_t activity) {
+// Walks to a point near the friend and starts the activity there (none: it only walks).
+void join_friend(Pet& p, const Surface& s, float x, PetActivity activity) {
     if (x >= s.x + 4.0f && x <= s.x + s.w - 4.0f && reachable(p, s, x)) {
         walk_to(p, s, x);
         p.pending_activity = activity;
@@ -124,34 +151,37 @@ bool lies_on(const Surface* s, float rel_x) {
     return s != nullptr && s->seen != 0 && rel_x >= 0.0f && rel_x <= s->w && s->spans_contain(s->x + rel_x);
 }
 
-}  // namespace
-
-bool Pet::choose_action(World& w, Pet& p, Surface& s) {
-    const Surroundings around = look_around(w, p, s);
-    std::array<Candidate, 24> all{};
-    const std::size_t count = list_candidates(w, p, around, all);
-    std::array<Candidate, 24> kept{};
-    std::size_t n = 0;
-    float total = 0.0f;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (std::find(p.history.begin(), p.history.end(), all[i].action) != p.history.end()) continue;
-        kept[n++] = all[i];
-        total += all[i].weight;
+// Walks up to the friend the pet saw: beside it to look at it, behind it, or beside it to nuzzle.
+void approach_friend(Pet& p, const Surface& s, const Surroundings& around, IdleAction action) {
+    const Pet* f = around.friend_pet;
+    if (f == nullptr) {
+        p.timer = 1.0f;
+        return;
     }
-    float r = total * w.next_f32();
-    std::uint8_t action = kept[0].action;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (kept[i].weight >= r) {
-            action = kept[i].action;
-            break;
-        }
-        r -= kept[i].weight;
-    }
-    std::rotate(p.history.rbegin(), p.history.rbegin() + 1, p.history.rend());
-    p.history[0] = action;
+    const float side = p.x < f->x ? -1.0f : 1.0f;
+    if (action == IdleAction::LookAtFriend) join_friend(p, s, f->x + 26.0f * side, PetActivity::LookAtFriend);
+    else if (action == IdleAction::FollowFriend) join_friend(p, s, f->x - 28.0f * f->facing, PetActivity::None);
+    else join_friend(p, s, f->x + 20.0f * side, PetActivity::Nuzzle);
+}
 
+// Walks up to the bird the pet saw, to bark at it from closer or to watch it from farther.
+void approach_bird(Pet& p, const Surface& s, const Surroundings& around, IdleAction action) {
+    if (around.bird == nullptr) {
+        p.timer = 1.0f;
+        return;
+    }
+    const bool bark = action == IdleAction::BarkAtBird;
+    const float offset = bark ? 70.0f : 110.0f;
+    const float bx = around.bird->x;
+    walk_to(p, s, p.x < bx ? bx - offset : bx + offset);
+    p.pending_activity = bark ? PetActivity::Bark : PetActivity::WatchBird;
+    p.timer = 6.0f;
+}
+
+// Starts the chosen action; true only when it started a jump.
+bool start_action(World& w, Pet& p, Surface& s, const Surroundings& around, IdleAction action) {
     switch (action) {
-    case 1: {
+    case IdleAction::Stroll: {
         const float to = p.rel_x + 400.0f * w.next_f32() - 200.0f;
         if (lies_on(&s, to)) {
             p.goal_x = to;
@@ -160,90 +190,81 @@ bool Pet::choose_action(World& w, Pet& p, Surface& s) {
         p.timer = 3.0f + 4.0f * w.next_f32();
         return false;
     }
-    case 2:
+    case IdleAction::Sit:
         p.state = Sit;
         p.timer = 3.0f + 5.0f * w.next_f32();
         return false;
-    case 3:
+    case IdleAction::Stand:
         p.state = Stand;
         p.timer = 1.5f + 1.5f * w.next_f32();
         return false;
-    case 4: return wander(w, p, [](const Surface& c) { return is_window_id(c.id); });
-    case 5: return wander(w, p, [&](const Surface& c) { return c.id != p.surface; });
-    case 6: start_activity(p, 6); return false;
-    case 7: start_activity(p, 3); return false;
-    case 8:
+    case IdleAction::VisitWindow: return wander(w, p, [](const Surface& c) { return is_window_id(c.id); });
+    case IdleAction::VisitSurface: return wander(w, p, [&](const Surface& c) { return c.id != p.surface; });
+    case IdleAction::PlayBow: start_activity(p, PetActivity::PlayBow); return false;
+    case IdleAction::RollOver: start_activity(p, PetActivity::RollOver); return false;
+    case IdleAction::Zoomies:
         p.zoomies = 3 + static_cast<std::uint32_t>(w.next_u64() % 3);
-        show(p, 2, 0.8f);
+        show(p, Expression::Exclaim, 0.8f);
         p.timer = 1.0f;
         return false;
-    case 9: start_activity(p, 1); return false;
-    case 10: start_activity(p, 2); return false;
-    case 11: start_activity(p, 4); return false;
-    case 12:
+    case IdleAction::Dig: start_activity(p, PetActivity::Dig); return false;
+    case IdleAction::Spin: start_activity(p, PetActivity::Spin); return false;
+    case IdleAction::Linger: start_activity(p, PetActivity::Linger); return false;
+    case IdleAction::SniffFlower:
         if (around.flower_x) {
             p.goal_x = *around.flower_x - 14.0f * p.facing - s.x;
             p.state = Walk;
-            p.pending_activity = 5;
+            p.pending_activity = PetActivity::Sniff;
             p.timer = 6.0f;
         } else {
             p.timer = 1.0f;
         }
         return false;
-    case 13:
-    case 14:
-    case 15: {
-        const Pet* f = around.friend_pet;
-        if (f == nullptr) {
-            p.timer = 1.0f;
-            return false;
-        }
-        const float side = p.x < f->x ? -1.0f : 1.0f;
-        if (action == 13) join_friend(p, s, f->x + 26.0f * side, 9);
-        else if (action == 14) join_friend(p, s, f->x - 28.0f * f->facing, 0);
-        else join_friend(p, s, f->x + 20.0f * side, 10);
-        return false;
-    }
-    case 16:
+    case IdleAction::LookAtFriend:
+    case IdleAction::FollowFriend:
+    case IdleAction::NuzzleFriend: approach_friend(p, s, around, action); return false;
+    case IdleAction::ClimbWindow:
         if (!around.climbable.empty()) {
             const std::uint64_t id = around.climbable[w.next_u64() % around.climbable.size()];
             if (Pet::jump_to_window(w, p, id)) return true;
         }
         p.timer = 1.0f;
         return false;
-    case 17:
-    case 18: {
-        if (around.bird == nullptr) {
-            p.timer = 1.0f;
-            return false;
-        }
-        const float offset = action == 17 ? 70.0f : 110.0f;
-        const float bx = around.bird->x;
-        walk_to(p, s, p.x < bx ? bx - offset : bx + offset);
-        p.pending_activity = action == 17 ? 12 : 11;
-        p.timer = 6.0f;
-        return false;
-    }
-    case 19:
+    case IdleAction::BarkAtBird:
+    case IdleAction::WatchBird: approach_bird(p, s, around, action); return false;
+    case IdleAction::LeapAtButterfly:
         if (p.jump_cooldown <= 0.0f && around.butterfly != nullptr) {
             const float aim_y = around.butterfly->y + 10.0f;
             leap(p, (around.butterfly->x - p.x) / 0.42f, std::max((aim_y - p.y - 79.38f) / 0.42f, -700.0f));
             p.jump_cooldown = 1.0f;
-            show(p, 2, 0.8f);
+            show(p, Expression::Exclaim, 0.8f);
             return true;
         }
         p.timer = 1.0f;
         return false;
-    case 20:
+    case IdleAction::GoHome:
         if (const PetHome* h = home_of(w, p.kind)) {
             p.target = PetTarget{h->surface, h->x};
             p.sleep_on_arrival = 0;
-            p.pending_activity = 9;
+            p.pending_activity = PetActivity::LookAtFriend;
         }
         p.timer = 1.0f;
         return false;
-    default: p.timer = 1.0f; return false;
+    case IdleAction::None: p.timer = 1.0f; return false;
     }
+    p.timer = 1.0f;
+    return false;
+}
+
+}  // namespace
+
+bool Pet::choose_action(World& w, Pet& p, Surface& s) {
+    const Surroundings around = look_around(w, p, s);
+    Candidates all{};
+    const std::size_t count = list_candidates(w, p, around, all);
+    const IdleAction action = pick_action(w, p, std::span<const Candidate>(all.data(), count));
+    remember(p, action);
+    return start_action(w, p, s, around, action);
 }
 
 std::optional<PetTarget> Pet::pick_destination(World& w, std::uint8_t kind) {
@@ -263,7 +284,7 @@ std::optional<PetTarget> Pet::pick_destination(World& w, std::uint8_t kind) {
         for (const Surface& s : w.surfaces) {
             if (s.seen == 0) continue;
             for (const Plant& pl : s.plants) {
-                if (!(pl.growth > 0.4f) || pl.kind == 3) continue;
+                if (!(pl.growth > 0.4f) || pl.kind == PlantKind::Bush) continue;
                 for (const float rel : {pl.x - 16.0f, pl.x + 16.0f}) {
                     if (s.spans_contain(s.x + rel) && visit(s.id, rel)) return;
                 }

@@ -55,10 +55,10 @@ void fly(World& w, Pet& p, float dt) {
         p.x = tx::clampf(p.x, 8.0f, w.width - 8.0f);
     }
     if (p.vy < 0.0f && p.y < 10.0f) p.vy = 0.0f;
-    if (p.climb_mode == 1) {
+    if (p.climb_mode == ClimbMode::FlyingToSide) {
         p.timer -= dt;
         if (p.timer <= 0.0f) {
-            p.climb_mode = 0;
+            p.climb_mode = ClimbMode::Climbing;
             p.state = PetState::Climb;
             p.vx = 0.0f;
             p.vy = 0.0f;
@@ -104,16 +104,16 @@ void fly(World& w, Pet& p, float dt) {
 }
 
 void let_go_of_side(Pet& p, const Surface* s) {
-    p.climb_mode = 2;
+    p.climb_mode = ClimbMode::None;
     p.state = PetState::Fly;
     p.vx = s != nullptr && s->seen != 0 ? 0.5f * s->velocity.x : 0.0f;
     p.vy = -100.0f;
-    show(p, 2, 1.0f);
+    show(p, Expression::Exclaim, 1.0f);
     p.origin_ignore = 0.0f;
 }
 
 void climb(World& w, Pet& p, float dt) {
-    if (p.climb_mode == 2) {
+    if (p.climb_mode == ClimbMode::None) {
         p.state = PetState::Fly;
         return;
     }
@@ -130,27 +130,27 @@ void climb(World& w, Pet& p, float dt) {
     p.y = s->y + std::max(p.climb_height, 0.0f);
     p.tail_rate = 6.0f;
     if (p.climb_height > 0.0f) return;
-    p.climb_mode = 2;
+    p.climb_mode = ClimbMode::None;
     p.surface = s->id;
     p.rel_x = p.goal_x = left ? 8.0f : s->w - 8.0f;
     p.state = PetState::Stand;
     p.timer = 0.6f;
-    if (p.kind == CAT && w.race_state == 255) {
+    if (p.kind == CAT && !w.race) {
         p.state = PetState::Sit;
         p.timer = 6.0f + 8.0f * w.next_f32();
     }
     if (!s->spans_contain(s->x + p.rel_x)) p.state = PetState::Fly;
 }
 
-// States 1, 2 and 7: a step toward goal_x along the surface.
+// Walk, Run and Stalk: a step toward goal_x along the surface.
 void walk_step(World& w, Pet& p, const Surface& s, float dt) {
     if (p.state != PetState::Walk && p.state != PetState::Run && p.state != PetState::Stalk) return;
     float speed = p.state == PetState::Walk ? 42.0f : p.state == PetState::Stalk ? 24.0f : (p.kind == DOG ? 160.0f : 175.0f);
     speed *= p.speed_factor;
-    if (w.race_state != 255 && p.kind == DOG) speed *= 1.15f;
+    if (w.race && p.kind == DOG) speed *= 1.15f;
     const float dist = std::fabs(p.goal_x - p.rel_x);
     if (dist < 2.0f) {
-        if (p.pending_activity != 0) {
+        if (p.pending_activity != PetActivity::None) {
             start_activity(p, p.pending_activity);
         } else if (p.state != PetState::Stalk) {
             p.state = PetState::Stand;
@@ -167,7 +167,7 @@ void walk_step(World& w, Pet& p, const Surface& s, float dt) {
         if (!crosses && !nearer) continue;
         p.state = PetState::Sit;
         p.timer = 1.5f;
-        if (p.expression == 0 && w.next_f32() < 0.3f) show(p, 3, 1.2f);
+        if (p.expression == Expression::None && w.next_f32() < 0.3f) show(p, Expression::Question, 1.2f);
         return;
     }
     if (s.spans_contain(s.x + n)) {
@@ -195,7 +195,7 @@ void on_surface(World& w, Pet& p, float dt) {
         p.state = PetState::Fly;
         p.vx = 0.5f * s->velocity.x;
         p.vy = 0.3f * s->velocity.y - 250.0f;
-        show(p, 2, 1.0f);
+        show(p, Expression::Exclaim, 1.0f);
         p.origin_ignore = 0.0f;
         return;
     }
@@ -246,7 +246,7 @@ void Pet::update(World& w, Pet& p, float dt) {
     p.ball_wait -= dt;
     p.jump_cooldown -= dt;
     p.expression_timer -= dt;
-    if (p.expression_timer <= 0.0f) p.expression = 0;
+    if (p.expression_timer <= 0.0f) p.expression = Expression::None;
     if (p.held != 0) {
         p.state = PetState::Carried;
         p.leg_phase += 9.0f * dt;
@@ -275,34 +275,34 @@ void Pet::update(World& w, Pet& p, float dt) {
     if (p.carrying != 0) hold_ball_in_mouth(w, p);
 }
 
-int Pet::walk_to_target(World& w, Pet& p, Surface& s) {
-    if (!p.target) return 2;
+WalkResult Pet::walk_to_target(World& w, Pet& p, Surface& s) {
+    if (!p.target) return WalkResult::NoTarget;
     const PetTarget t = *p.target;
     if (t.surface != p.surface) {
-        if (Pet::go_to(w, p, t.surface, t.x)) return 1;
+        if (Pet::go_to(w, p, t.surface, t.x)) return WalkResult::Jumped;
         if (p.jump_cooldown <= 0.0f) p.target.reset();
-        return 0;
+        return WalkResult::Walking;
     }
     const float tx_abs = s.x + t.x;
     if (!standable(s, t.x) || !same_span(s, p.x, tx_abs)) {
         p.target.reset();
-        return 0;
+        return WalkResult::Walking;
     }
     if (std::fabs(tx_abs - p.x) >= 4.0f) {
         p.goal_x = t.x;
         p.state = PetState::Walk;
-        return 0;
+        return WalkResult::Walking;
     }
     p.target.reset();
     if (p.sleep_on_arrival != 0) {
         p.state = PetState::Settle;
         p.timer = 1.3f;
-    } else if (p.pending_activity != 0) {
+    } else if (p.pending_activity != PetActivity::None) {
         start_activity(p, p.pending_activity);
     } else {
-        start_activity(p, 5);
+        start_activity(p, PetActivity::Sniff);
     }
-    return 0;
+    return WalkResult::Walking;
 }
 
 bool Pet::go_to(World& w, Pet& p, std::uint64_t id, float rel_x) {
@@ -389,7 +389,7 @@ bool Pet::jump_to_window(World& w, Pet& p, std::uint64_t id) {
     p.climb_surface = id;
     p.climb_side = side;
     p.climb_height = c - s->y;
-    p.climb_mode = 1;
+    p.climb_mode = ClimbMode::FlyingToSide;
     p.timer = t;
     p.jump_cooldown = 1.5f;
     return true;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 #include "base/math.h"
@@ -99,12 +100,7 @@ void start_chase(World& world) {
     for (const Pet& p : world.pets) {
         if (p.placed == 0 || p.held != 0) return;
     }
-    world.game_window = 0;
-    world.game_clock = 0.0f;
-    world.game_x = 0.0f;
-    world.game_mode = 0;
-    world.game_chaser = DOG;
-    world.game_state = 1;
+    world.game = Game{0, 0.0f, 0.0f, GameMode::Chase, DOG, GameStart::Fresh};
 }
 
 // The side of a window with room for the race: its point just outside the frame and the
@@ -122,29 +118,39 @@ std::optional<SidePoint> free_side(const World& world, const Surface& s) {
 std::span<const tx::PlayInfo> World::play_table() {
     // In the order auto-play lists its candidates: which draw starts which play follows it.
     static constexpr tx::PlayInfo PLAYS[] = {
-        {3, true, tx::NEEDS_NOTHING},  {5, true, tx::NEEDS_NOTHING},        {6, true, tx::NEEDS_NOTHING},
-        {9, true, tx::NEEDS_NOTHING},  {1, true, tx::NEEDS_CREATURE},       {2, true, tx::NEEDS_CREATURE},
-        {4, true, tx::NEEDS_CREATURE}, {8, true, tx::NEEDS_TWO_CREATURES},  {10, true, tx::NEEDS_NIGHT},
-        {7, false, tx::NEEDS_NOTHING}, {11, false, tx::NEEDS_TWO_CREATURES | tx::NEEDS_ROOM},
+        {play_id(Play::BlowBubbles), true, tx::NEEDS_NOTHING},
+        {play_id(Play::FeedBirds), true, tx::NEEDS_NOTHING},
+        {play_id(Play::ScatterSeeds), true, tx::NEEDS_NOTHING},
+        {play_id(Play::Party), true, tx::NEEDS_NOTHING},
+        {play_id(Play::GiveTreat), true, tx::NEEDS_CREATURE},
+        {play_id(Play::ThrowBall), true, tx::NEEDS_CREATURE},
+        {play_id(Play::Laser), true, tx::NEEDS_CREATURE},
+        {play_id(Play::Chase), true, tx::NEEDS_TWO_CREATURES},
+        {play_id(Play::Fireworks), true, tx::NEEDS_NIGHT},
+        {play_id(Play::Surprise), false, tx::NEEDS_NOTHING},
+        {play_id(Play::WindowRace), false, tx::NEEDS_TWO_CREATURES | tx::NEEDS_ROOM},
     };
+    static_assert(std::size(PLAYS) == LAST_PLAY - FIRST_PLAY + 1);
     return PLAYS;
 }
 
 bool World::play(std::uint32_t id) {
-    switch (id) {
-        case 1: drop_treat(*this); return true;
-        case 2: throw_ball(*this); return true;
-        case 3: bubbles_left = 15.0f; return true;
-        case 4: laser_left = laser_left > 0.0f ? 0.0f : 30.0f; return true;
-        case 5: feed_birds(*this); return true;
-        case 6: scatter_seeds(*this); return true;
-        case 7: surprise(*this); return true;
-        case 8: start_chase(*this); return true;
-        case 9: party_left = 14.0f; return true;
-        case 10: fireworks_left = 16.0f; return true;
-        case 11: return start_window_race(*this);
-        default: return true;  // not a play: nothing happens
+    const std::optional<Play> play = play_of(id);
+    if (!play) return true;  // not a play: nothing happens
+    switch (*play) {
+        case Play::GiveTreat: drop_treat(*this); return true;
+        case Play::ThrowBall: throw_ball(*this); return true;
+        case Play::BlowBubbles: bubbles_left = 15.0f; return true;
+        case Play::Laser: laser_left = laser_left > 0.0f ? 0.0f : 30.0f; return true;
+        case Play::FeedBirds: feed_birds(*this); return true;
+        case Play::ScatterSeeds: scatter_seeds(*this); return true;
+        case Play::Surprise: surprise(*this); return true;
+        case Play::Chase: start_chase(*this); return true;
+        case Play::Party: party_left = 14.0f; return true;
+        case Play::Fireworks: fireworks_left = 16.0f; return true;
+        case Play::WindowRace: return start_window_race(*this);
     }
+    return true;
 }
 
 void drop_treat(World& world) {
@@ -168,7 +174,7 @@ void drop_treat(World& world) {
 }
 
 bool start_window_race(World& world) {
-    if (world.pets.size() < 2 || world.race_state != 255 || world.game_state != 2) return false;
+    if (world.pets.size() < 2 || world.race || world.game) return false;
     const Surface* best = nullptr;
     for (const Surface& s : world.surfaces) {
         if (s.seen == 0 || !is_window_id(s.id) || s.spans.empty()) continue;
@@ -179,12 +185,7 @@ bool start_window_race(World& world) {
         if (!best || s.y < best->y) best = &s;
     }
     if (!best) return false;
-    world.race_window = best->id;
-    world.race_clock = 0.0f;
-    world.race_count = 3;
-    world.race_tick = 0.0f;
-    world.race_phase = 0;
-    world.race_state = 2;
+    world.race = Race{best->id, 0.0f, 3, 0.0f, RacePhase::Gather, NO_PET_KIND};
     for (Pet& p : world.pets) {
         const float u = world.next_f32();  // taken for every pet, so the others' factors stay the same
         if (p.state == PetState::Carried || p.state == PetState::Scuffle) continue;
@@ -210,8 +211,8 @@ bool start_window_race(World& world) {
         p.carrying = 0;
         p.speed_factor = 0.94f + 0.16f * u;
         p.energy = std::max(p.energy, 0.7f);
-        p.expression = 2;
-        p.activity = 0;
+        p.expression = Expression::Exclaim;
+        p.activity = PetActivity::None;
         p.expression_timer = 1.2f;
     }
     if (world.ball) {
@@ -222,7 +223,7 @@ bool start_window_race(World& world) {
 }
 
 void end_race(World& world) {
-    world.race_state = 255;
+    world.race.reset();
     for (Pet& p : world.pets) {
         p.speed_factor = 1.0f;
         if (p.state == PetState::Crouch) p.state = PetState::Stand;

@@ -11,10 +11,11 @@
 
 namespace verdel {
 
-// Play 1: a treat falls beside a random pet.
+// Play::GiveTreat: a treat falls beside a random pet.
 void drop_treat(World& world);
 
-// Play 11: the pets race onto the highest window with room beside it; false when it cannot start.
+// Play::WindowRace: the pets race onto the highest window with room beside it; false when it
+// cannot start.
 bool start_window_race(World& world);
 
 // The race reset: no race, every speed factor 1, crouching pets stand.

@@ -3,6 +3,7 @@
 // wildlife (and through it the pets) and the timed plays run at their places in the order.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 #include "base/math.h"
@@ -143,19 +144,19 @@ static void sprout_plant(World& world, Surface& s, float w, float g) {
             const std::uint64_t r = world.next_u64() % 3;
             const float u = world.next_f32();
             if (r == 1) {
-                p.kind = 1;
+                p.kind = PlantKind::Conifer;
                 p.size = 80.0f + 50.0f * u;
             } else {
-                p.kind = r == 2 ? 2 : 0;
+                p.kind = r == 2 ? PlantKind::BlossomTree : PlantKind::AppleTree;
                 p.size = 65.0f + 50.0f * u;
             }
         } else {
             const float u = world.next_f32(), u2 = world.next_f32();
             if (u >= 0.7f) {
-                p.kind = 3;
+                p.kind = PlantKind::Bush;
                 p.size = 16.0f + 10.0f * u2;
             } else {
-                p.kind = 4;
+                p.kind = PlantKind::CitrusTree;
                 p.size = 34.0f + 18.0f * u2;
             }
         }
@@ -396,7 +397,7 @@ static void step_weather(World& world, float dt) {
             }
         }
         for (Pet& pet : world.pets) {
-            pet.expression = 2;
+            pet.expression = Expression::Exclaim;
             pet.expression_timer = 1.0f;
         }
     }
@@ -424,15 +425,12 @@ static void step_events(World& world, float dt) {
     world.events_left = 90.0f + 150.0f * world.next_f32();
 }
 
-static void step_fruits(World& world, float dt) {
-    Scratch& tmp = scratch();
-    tmp.fruit_requests.clear();
-    tmp.seeds.clear();
-    // Ripe plants drop their fruit; the requests of all surfaces are collected first.
+// Ripe plants drop their fruit: the requests of all surfaces, in surface order.
+static void ripen_fruit(World& world, float dt, std::vector<Fruit>& requests) {
     for (Surface& s : world.surfaces) {
         if (s.seen == 0 || s.plants.empty()) continue;
         for (Plant& p : s.plants) {
-            if ((p.kind != 0 && p.kind != 4) || !(p.growth >= 0.85f)) continue;
+            if (!bears_fruit(p.kind) || !(p.growth >= 0.85f)) continue;
             const float ax = s.x + p.x;
             if (!s.spans_contain(ax)) continue;
             p.fruit_timer += dt;
@@ -442,50 +440,99 @@ static void step_fruits(World& world, float dt) {
             const float size = (0.88f * std::pow(p.growth, 0.8f) + 0.12f) * p.size;
             Fruit f;
             f.x = ax + 0.7f * 0.3f * size * std::sin(3.7f * p.phase);
-            f.y = s.y - size * (p.kind == 4 ? 0.62f : 0.55f);
+            f.y = s.y - size * (p.kind == PlantKind::CitrusTree ? 0.62f : 0.55f);
             const std::int64_t whole = tx::saturate_cast<std::int64_t>(std::floor(p.phase));
-            f.colour_kind = p.kind == 0 ? 0 : static_cast<std::uint8_t>(1 + ((whole % 2) + 2) % 2);
-            tmp.fruit_requests.push_back(f);
+            f.colour_kind = p.kind == PlantKind::AppleTree ? 0 : static_cast<std::uint8_t>(1 + ((whole % 2) + 2) % 2);
+            requests.push_back(f);
         }
     }
-    for (Fruit& f : tmp.fruit_requests) {
+}
+
+// The requested fruits fall with a sideways push (one draw each) while there is room.
+static void drop_fruit(World& world, std::vector<Fruit>& requests) {
+    for (Fruit& f : requests) {
         if (world.fruits.size() >= MAX_FRUITS) break;
         f.vx = 50.0f * world.next_f32() - 25.0f;
         world.fruits.push_back(f);
     }
+}
+
+// A fast pointer that touches the fruit knocks it up.
+static void kick_fruit(const World& world, Fruit& f, float pointer_speed) {
+    if (world.pointer_seen == 0 || !(pointer_speed > 80.0f) || !(f.kick_cooldown <= 0.0f)) return;
+    const float dx = world.pointer_x - f.x, dy = world.pointer_y - f.y;
+    if (std::sqrt(dx * dx + dy * dy) < f.radius + 8.0f) {
+        f.vx += 0.4f * world.pointer_velocity.x;
+        f.vy += 0.4f * world.pointer_velocity.y - 120.0f;
+        f.resting = 0;
+        f.kick_cooldown = 0.25f;
+    }
+}
+
+// A lying fruit rolls with its surface, or comes free where the surface no longer holds it.
+// True when a fast window threw it off: it flies from the next frame on.
+static bool roll_fruit(const World& world, Fruit& f, float dt) {
+    const Surface* s = world.find_surface(f.surface_id);
+    if (s && length(s->velocity) > 400.0f) {
+        f.vx = 0.7f * s->velocity.x;
+        f.vy = -120.0f;
+        f.resting = 0;
+        return true;
+    }
+    f.offset += f.vx * dt;
+    f.vx *= std::exp(-2.0f * dt);
+    f.angle += f.vx / f.radius * dt;
+    if (!s || !(f.offset >= 0.0f && f.offset <= s->w) || s->seen == 0 || s->spans.empty() ||
+        !s->spans_contain(s->x + f.offset)) {
+        f.resting = 0;
+    } else {
+        f.x = s->x + f.offset;
+        f.y = s->y - f.radius;
+    }
+    return false;
+}
+
+// Fruit that rotted where it lay: a new plant where there is room for one (two draws each).
+static void plant_rotten_fruit(World& world, const std::vector<SeedSpot>& seeds) {
+    for (const SeedSpot& seed : seeds) {
+        const float u1 = world.next_f32(), u2 = world.next_f32();
+        const float phase = 100.0f * u1;
+        auto it = std::find_if(world.surfaces.begin(), world.surfaces.end(),
+                               [&](const Surface& s) { return s.id == seed.surface; });
+        if (it == world.surfaces.end()) continue;
+        Surface& s = *it;
+        if (s.plants.size() >= max_plants(s) || !plant_room(s, seed.offset)) continue;
+        Plant p;
+        p.x = seed.offset;
+        p.phase = phase;
+        p.growth = 0.03f;
+        if (s.id == GROUND_ID) {
+            p.kind = PlantKind::AppleTree;
+            p.size = 65.0f + 0.4f * phase;
+        } else if (u2 < 0.6f) {
+            p.kind = PlantKind::CitrusTree;
+            p.size = 34.0f + 0.18f * phase;
+        } else {
+            p.kind = PlantKind::Bush;
+            p.size = 18.0f + 0.08f * phase;
+        }
+        s.plants.push_back(p);
+    }
+}
+
+static void step_fruits(World& world, float dt) {
+    Scratch& tmp = scratch();
+    tmp.fruit_requests.clear();
+    tmp.seeds.clear();
+    ripen_fruit(world, dt, tmp.fruit_requests);
+    drop_fruit(world, tmp.fruit_requests);
     const float pointer_speed = length(world.pointer_velocity);
     for (Fruit& f : world.fruits) {
         f.age += dt;
         f.kick_cooldown -= dt;
         // The fruit's one draw of this frame is taken only when a bounce or rotting needs it.
-        if (world.pointer_seen != 0 && pointer_speed > 80.0f && f.kick_cooldown <= 0.0f) {
-            const float dx = world.pointer_x - f.x, dy = world.pointer_y - f.y;
-            if (std::sqrt(dx * dx + dy * dy) < f.radius + 8.0f) {
-                f.vx += 0.4f * world.pointer_velocity.x;
-                f.vy += 0.4f * world.pointer_velocity.y - 120.0f;
-                f.resting = 0;
-                f.kick_cooldown = 0.25f;
-            }
-        }
-        if (f.resting != 0) {
-            const Surface* s = world.find_surface(f.surface_id);
-            if (s && length(s->velocity) > 400.0f) {
-                f.vx = 0.7f * s->velocity.x;
-                f.vy = -120.0f;
-                f.resting = 0;
-                continue;  // thrown off; it flies from the next frame on
-            }
-            f.offset += f.vx * dt;
-            f.vx *= std::exp(-2.0f * dt);
-            f.angle += f.vx / f.radius * dt;
-            if (!s || !(f.offset >= 0.0f && f.offset <= s->w) || s->seen == 0 || s->spans.empty() ||
-                !s->spans_contain(s->x + f.offset)) {
-                f.resting = 0;
-            } else {
-                f.x = s->x + f.offset;
-                f.y = s->y - f.radius;
-            }
-        }
+        kick_fruit(world, f, pointer_speed);
+        if (f.resting != 0 && roll_fruit(world, f, dt)) continue;
         if (f.resting == 0) {
             const float old_y = f.y;
             f.vy += 900.0f * dt;
@@ -518,30 +565,15 @@ static void step_fruits(World& world, float dt) {
     std::erase_if(world.fruits, [&](const Fruit& f) {
         return f.age > 90.0f || f.y >= world.height + 30.0f || f.x <= -30.0f || f.x >= world.width + 30.0f;
     });
-    for (const SeedSpot& seed : tmp.seeds) {
-        const float u1 = world.next_f32(), u2 = world.next_f32();
-        const float phase = 100.0f * u1;
-        auto it = std::find_if(world.surfaces.begin(), world.surfaces.end(),
-                               [&](const Surface& s) { return s.id == seed.surface; });
-        if (it == world.surfaces.end()) continue;
-        Surface& s = *it;
-        if (s.plants.size() >= max_plants(s) || !plant_room(s, seed.offset)) continue;
-        Plant p;
-        p.x = seed.offset;
-        p.phase = phase;
-        p.growth = 0.03f;
-        if (s.id == GROUND_ID) {
-            p.kind = 0;
-            p.size = 65.0f + 0.4f * phase;
-        } else if (u2 < 0.6f) {
-            p.kind = 4;
-            p.size = 34.0f + 0.18f * phase;
-        } else {
-            p.kind = 3;
-            p.size = 18.0f + 0.08f * phase;
-        }
-        s.plants.push_back(p);
-    }
+    plant_rotten_fruit(world, tmp.seeds);
+}
+
+// Whether the world offers what a play needs for auto-play to pick it: a pet, exactly the two
+// pets, or the night.
+static bool autoplay_needs_met(const World& world, std::uint8_t needs, bool night) {
+    if ((needs & tx::NEEDS_CREATURE) != 0 && world.pets.empty()) return false;
+    if ((needs & tx::NEEDS_TWO_CREATURES) != 0 && world.pets.size() != 2) return false;
+    return (needs & tx::NEEDS_NIGHT) == 0 || night;
 }
 
 static void step_autoplay(World& world, float dt) {
@@ -553,20 +585,18 @@ static void step_autoplay(World& world, float dt) {
     if (world.autoplay_left > 0.0f) return;
     world.autoplay_left = 30.0f + 45.0f * world.next_f32();
     const bool busy = world.treat || world.laser_left > 0.0f || world.bubbles_left > 0.0f || world.party_left > 0.0f ||
-                      world.fireworks_left > 0.0f || world.race_state != 255 || world.game_state != 2 ||
-                      world.loud != 0 || world.mic_active != 0 || world.drag != 0;
+                      world.fireworks_left > 0.0f || world.race || world.game ||
+                      world.loud != 0 || world.mic_active != 0 || world.drag != Drag::None;
     if (busy) return;
-    std::uint8_t list[10];
+    // The candidates in the table's order: one draw picks among them.
+    std::uint8_t list[LAST_PLAY - FIRST_PLAY + 1];
     std::size_t n = 0;
-    auto add = [&](std::uint8_t id) {
-        if (id != world.last_autoplay) list[n++] = id;
-    };
-    for (std::uint8_t id : {3, 5, 6, 9}) add(id);
-    if (!world.pets.empty()) {
-        for (std::uint8_t id : {1, 2, 4}) add(id);
+    const bool night = night_level(world.hour) > 0.5f;
+    for (const tx::PlayInfo& row : World::play_table()) {
+        if (!row.autoplay || row.id == world.last_autoplay || !autoplay_needs_met(world, row.needs, night)) continue;
+        if (n < std::size(list)) list[n++] = row.id;
     }
-    if (world.pets.size() == 2) add(8);
-    if (night_level(world.hour) > 0.5f) add(10);
+    if (n == 0) return;
     const std::uint8_t chosen = list[world.next_u64() % n];
     world.last_autoplay = chosen;
     world.play(chosen);
@@ -605,7 +635,7 @@ void World::step(float dt) {
             spawn_blades(*this, s, w, g);
             if (!s.blades.empty()) grow_flowers(*this, s, w, g);
             sprout_plant(*this, s, w, g);
-            for (Plant& p : s.plants) p.growth = std::min(p.growth + g / (p.kind == 3 ? 5400.0f : 10800.0f), 1.0f);
+            for (Plant& p : s.plants) p.growth = std::min(p.growth + g / (p.kind == PlantKind::Bush ? 5400.0f : 10800.0f), 1.0f);
         }
         shed_grass(*this, s, dt);
         if (!s.blades.empty()) bend_blades(*this, s, dt);

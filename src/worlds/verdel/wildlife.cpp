@@ -30,7 +30,7 @@ std::size_t blade_count(const World& world) {
 
 std::size_t live_count(const World& world, CritterKind kind) {
     std::size_t n = 0;
-    for (const Critter& c : world.critters) n += c.kind == kind && c.state != CRITTER_LEAVING ? 1 : 0;
+    for (const Critter& c : world.critters) n += c.kind == kind && c.state != CritterState::Leaving ? 1 : 0;
     return n;
 }
 
@@ -64,7 +64,7 @@ void spawn_ladybird(World& world) {
     const std::optional<SurfacePoint> spot = grass_spot(world, 20);
     if (!spot) return;
     Critter c = sitting_critter(CritterKind::Ladybird, *spot, world.find_surface(spot->surface)->y);
-    c.state = 2;
+    c.state = CritterState::Crawling;
     const float u1 = world.next_f32(), u2 = world.next_f32(), u3 = world.next_f32();
     c.lifespan = 120.0f + 180.0f * u1;
     c.phase = c.phase2 = 50.0f * u2;
@@ -76,7 +76,7 @@ void spawn_grasshopper(World& world) {
     const std::optional<SurfacePoint> spot = grass_spot(world, 30);
     if (!spot) return;
     Critter c = sitting_critter(CritterKind::Grasshopper, *spot, world.find_surface(spot->surface)->y);
-    c.state = 1;
+    c.state = CritterState::Resting;
     const float u1 = world.next_f32(), u2 = world.next_f32(), u3 = world.next_f32(), u4 = world.next_f32();
     c.lifespan = 90.0f + 110.0f * u1;
     c.phase = c.phase2 = 50.0f * u2;
@@ -155,13 +155,13 @@ bool pick_flower(World& world, Critter& c) {
 
 void update_flying_insect(World& world, Critter& c, float night, float dt) {
     const bool butterfly = c.kind == CritterKind::Butterfly;
-    if ((night > 0.6f || world.rain > 0.5f || c.age > c.lifespan) && c.state != CRITTER_LEAVING) {
+    if ((night > 0.6f || world.rain > 0.5f || c.age > c.lifespan) && c.state != CritterState::Leaving) {
         c.perch = RESERVED_ID;
         leave(world, c);
     }
     c.scare = std::max(c.scare - dt, 0.0f);
-    if (const std::optional<float> sx = scarer_x(world, c); sx && c.scare <= 0.0f && c.state != CRITTER_LEAVING) {
-        c.state = 0;
+    if (const std::optional<float> sx = scarer_x(world, c); sx && c.scare <= 0.0f && c.state != CritterState::Leaving) {
+        c.state = CritterState::Flying;
         c.perch = RESERVED_ID;
         c.scare = 1.3f;
         c.timer = 1.3f;
@@ -170,12 +170,12 @@ void update_flying_insect(World& world, Critter& c, float night, float dt) {
         c.target_x = c.x + side * (90.0f + 80.0f * u1);
         c.target_y = c.y - (60.0f + 80.0f * u2);
     }
-    if (c.state == 1) {
+    if (c.state == CritterState::Resting) {
         c.phase += dt * (butterfly ? 2.5f : 30.0f);
         const std::optional<Vec2> at = perch_point(world, c);
         const Surface* home = world.find_surface(c.home);
         if (!at || (home && window_speed(*home) >= 150.0f)) {
-            c.state = 0;
+            c.state = CritterState::Flying;
             c.perch = RESERVED_ID;
             c.timer = -dt;
         } else {
@@ -184,7 +184,7 @@ void update_flying_insect(World& world, Critter& c, float night, float dt) {
             c.vx = c.vy = 0.0f;
             c.timer -= dt;
             if (c.timer <= 0.0f) {
-                c.state = 0;
+                c.state = CritterState::Flying;
                 c.perch = RESERVED_ID;
                 c.timer = 0.0f;
             }
@@ -192,7 +192,7 @@ void update_flying_insect(World& world, Critter& c, float night, float dt) {
         return;
     }
     c.phase += dt * (butterfly ? 13.0f : 40.0f);
-    if (c.state == 0) {
+    if (c.state == CritterState::Flying) {
         c.timer -= dt;
         if (c.perch != RESERVED_ID) {
             if (const std::optional<Vec2> at = perch_point(world, c)) {
@@ -223,14 +223,14 @@ void update_flying_insect(World& world, Critter& c, float night, float dt) {
     const Vec2 wobble =
         butterfly ? Vec2{25.0f * static_cast<float>(std::sin(p + 2.1 * t)), 45.0f * static_cast<float>(std::sin(p + 5.3 * t))}
                   : Vec2{35.0f * static_cast<float>(std::sin(p + 9.0 * t)), 25.0f * static_cast<float>(std::cos(p + 7.3 * t))};
-    const bool hurried = c.state == CRITTER_LEAVING || c.scare > 0.0f;
+    const bool hurried = c.state == CritterState::Leaving || c.scare > 0.0f;
     const float dist = steer(c, hurried ? 170.0f : (butterfly ? 65.0f : 105.0f), wobble, dt);
-    if (c.state == 0 && c.perch != RESERVED_ID && dist < 4.0f) {
-        c.state = 1;
+    if (c.state == CritterState::Flying && c.perch != RESERVED_ID && dist < 4.0f) {
+        c.state = CritterState::Resting;
         const float u = world.next_f32();
         c.timer = butterfly ? 3.0f + 6.0f * u : 0.8f + 1.4f * u;
     }
-    if (c.state == CRITTER_LEAVING && (c.x < -60.0f || c.x > world.width + 60.0f || c.y < -60.0f)) c.dead = 1;
+    if (c.state == CritterState::Leaving && (c.x < -60.0f || c.x > world.width + 60.0f || c.y < -60.0f)) c.dead = 1;
 }
 
 // The highest seen top with a span at the new x that the fall crossed this frame.
@@ -246,7 +246,7 @@ const Surface* landing_surface(const World& world, float old_y, float new_y, flo
 // A ladybird disturbed on its grass flies to a new spot, or leaves when there is none.
 void relocate_ladybird(World& world, Critter& c) {
     if (const std::optional<SurfacePoint> spot = grass_spot(world, 10)) {
-        c.state = 0;
+        c.state = CritterState::Flying;
         c.home = spot->surface;
         c.offset = spot->offset;
     } else {
@@ -255,10 +255,10 @@ void relocate_ladybird(World& world, Critter& c) {
 }
 
 void update_ladybird(World& world, Critter& c, float night, float dt) {
-    if ((night > 0.7f || c.age > c.lifespan || world.rain > 0.5f) && c.state != 3 && c.state != CRITTER_LEAVING)
+    if ((night > 0.7f || c.age > c.lifespan || world.rain > 0.5f) && c.state != CritterState::Airborne && c.state != CritterState::Leaving)
         leave(world, c);
     switch (c.state) {
-        case 0: {
+        case CritterState::Flying: {
             c.phase += 30.0f * dt;
             const std::optional<Vec2> spot = surface_point(world.surfaces, c.home, c.offset);
             if (!spot) {
@@ -268,21 +268,21 @@ void update_ladybird(World& world, Critter& c, float night, float dt) {
             c.target_x = spot->x;
             c.target_y = spot->y;
             if (steer(c, 60.0f, {}, dt) < 2.5f) {
-                c.state = 2;
+                c.state = CritterState::Crawling;
                 c.timer = 0.5f;
             }
             break;
         }
-        case 1:
-        case 2: {
+        case CritterState::Resting:
+        case CritterState::Crawling: {
             const Surface* home = world.find_surface(c.home);
             if (!home || home->seen == 0) {
-                c.state = 3;
+                c.state = CritterState::Airborne;
                 c.vx = c.vy = 0.0f;
                 break;
             }
             if (window_speed(*home) > 500.0f) {
-                c.state = 3;
+                c.state = CritterState::Airborne;
                 const float u1 = world.next_f32(), u2 = world.next_f32();
                 c.vx = 0.6f * home->velocity.x + 80.0f * u1 - 40.0f;
                 c.vy = 0.3f * home->velocity.y - 80.0f - 80.0f * u2;
@@ -316,7 +316,7 @@ void update_ladybird(World& world, Critter& c, float night, float dt) {
             }
             break;
         }
-        case 3: {
+        case CritterState::Airborne: {
             c.pose += 9.0f * dt;
             const float old_y = c.y;
             c.vy += 900.0f * dt;
@@ -324,7 +324,7 @@ void update_ladybird(World& world, Critter& c, float night, float dt) {
             c.y += c.vy * dt;
             if (c.vy > 0.0f) {
                 if (const Surface* s = landing_surface(world, old_y, c.y, c.x)) {
-                    c.state = 2;
+                    c.state = CritterState::Crawling;
                     c.home = s->id;
                     c.offset = c.x - s->x;
                     c.pose = 0.0f;
@@ -333,7 +333,8 @@ void update_ladybird(World& world, Critter& c, float night, float dt) {
             }
             break;
         }
-        default: {  // leaving
+        case CritterState::Leaving:
+        case CritterState::Swooping: {
             c.phase += 30.0f * dt;
             steer(c, 70.0f, {}, dt);
             if (c.x < -60.0f || c.x > world.width + 60.0f || c.y < -60.0f) c.dead = 1;
@@ -343,14 +344,14 @@ void update_ladybird(World& world, Critter& c, float night, float dt) {
 }
 
 void update_grasshopper(World& world, Critter& c, float night, float dt) {
-    if (c.state == 3 || c.state == CRITTER_LEAVING) {
+    if (c.state == CritterState::Airborne || c.state == CritterState::Leaving) {
         const float old_y = c.y;
         c.vy += 900.0f * dt;
         c.x += c.vx * dt;
         c.y += c.vy * dt;
-        if (c.vy > 0.0f && c.state == 3) {
+        if (c.vy > 0.0f && c.state == CritterState::Airborne) {
             if (const Surface* s = landing_surface(world, old_y, c.y, c.x)) {
-                c.state = 1;
+                c.state = CritterState::Resting;
                 c.home = s->id;
                 c.offset = c.x - s->x;
                 c.timer = 1.5f + 3.5f * world.next_f32();
@@ -391,7 +392,7 @@ void update_grasshopper(World& world, Critter& c, float night, float dt) {
         c.vy += 0.3f * home->velocity.y;
     }
     c.facing = c.vx >= 0.0f ? 1.0f : -1.0f;
-    c.state = leaving ? CRITTER_LEAVING : 3;
+    c.state = leaving ? CritterState::Leaving : CritterState::Airborne;
 }
 
 void blow_seed_fluff(World& world, float night, float dt) {
@@ -462,7 +463,8 @@ bool pet_is_lively(const Pet& p) {
         case PetState::Crouch:
         case PetState::Stalk:
         case PetState::Carried: return true;
-        case PetState::Activity: return p.activity == 2 || p.activity == 8 || p.activity == 12;
+        case PetState::Activity:
+            return p.activity == PetActivity::Spin || p.activity == PetActivity::Dance || p.activity == PetActivity::Bark;
         case PetState::Stand:
         case PetState::Walk:
         case PetState::Sit:
@@ -493,7 +495,7 @@ float steer(Critter& c, float max_speed, Vec2 wobble, float dt) {
 }
 
 void leave(World& world, Critter& c) {
-    c.state = CRITTER_LEAVING;
+    c.state = CritterState::Leaving;
     c.target_x = c.x < world.width / 2.0f ? -120.0f : world.width + 120.0f;
     c.target_y = (0.3f * world.height + 80.0f) * world.next_f32() - 80.0f;
 }

@@ -33,7 +33,7 @@ std::array<std::size_t, 5> wildlife_targets(const World& world, float night);
 // target before the move.
 float steer(Critter& c, float max_speed, Vec2 wobble, float dt);
 
-// State 4 with an exit target beyond the nearer side (one draw).
+// State Leaving with an exit target beyond the nearer side (one draw).
 void leave(World& world, Critter& c);
 
 // Whether the pet is busy enough (running, flying, crouching, stalking, carried, or digging,

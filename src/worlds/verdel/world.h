@@ -57,13 +57,27 @@ struct Blade {
     std::uint8_t flower = 0;     // 0 none, 1..3 the flower's kind
 };
 
+// The plants; the garden file keeps the kind as this number.
+enum class PlantKind : std::uint8_t {
+    AppleTree = 0,    // ground; bears red fruit
+    Conifer = 1,      // ground
+    BlossomTree = 2,  // ground
+    Bush = 3,         // windows; grows twice as fast
+    CitrusTree = 4,   // windows; bears oranges or lemons by its phase
+};
+inline constexpr std::uint8_t PLANT_KINDS = 5;
+
+inline constexpr bool bears_fruit(PlantKind kind) {
+    return kind == PlantKind::AppleTree || kind == PlantKind::CitrusTree;
+}
+
 struct Plant {
     float x = 0.0f;           // relative to the surface's x
     float growth = 0.0f;      // 0..1 (0.02 or 0.03 when new)
     float size = 0.0f;        // full size, DIPs
     float phase = 0.0f;       // 0..100, shape and ripening variation
     float fruit_timer = 0.0f; // s toward the next fruit
-    std::uint8_t kind = 0;    // 0, 1, 2 on the ground; 3, 4 on windows; 0 and 4 bear fruit
+    PlantKind kind = PlantKind::AppleTree;
 };
 
 // A window's top edge, or the ground line (id 0, always first in World::surfaces).
@@ -162,10 +176,21 @@ struct Crumb {
 
 enum class CritterKind : std::uint8_t { Butterfly = 0, Bee = 1, Ladybird = 2, Grasshopper = 3, Bird = 4 };
 
-// Critter states: butterfly and bee 0 flying, 1 on a flower; ladybird 0 flying to a spot,
-// 1 and 2 on the grass, 3 falling; grasshopper 1 resting, 3 hopping; bird 0 flying in,
-// 1 perched (2 and 3 behave as 1), 5 swooping; every kind 4 leaving.
-inline constexpr std::uint8_t CRITTER_LEAVING = 4;
+// What a critter is doing; each kind uses some of the states:
+// - butterfly, bee: Flying, Resting (on a flower), Leaving;
+// - ladybird: Flying (to a spot), Crawling (on the grass; Resting is the same), Airborne
+//   (falling), Leaving (Swooping is the same);
+// - grasshopper: Resting, Airborne (a hop), Leaving;
+// - bird: Flying (in, to a spot or a pet), Resting (perched; Crawling and Airborne are the same),
+//   Swooping (at a pet), Leaving.
+enum class CritterState : std::uint8_t {
+    Flying = 0,
+    Resting = 1,
+    Crawling = 2,
+    Airborne = 3,
+    Leaving = 4,
+    Swooping = 5,
+};
 
 struct Critter {
     std::uint64_t home = 0;              // surface it belongs to
@@ -186,13 +211,78 @@ struct Critter {
     float swoop_cooldown = 0.0f;         // bird
     float song_timer = 6.0f;             // bird: s to the next song, seed or ride decision
     std::uint8_t variant = 0;            // insects 0-3, birds 0-8
-    std::uint8_t state = 0;
+    CritterState state = CritterState::Flying;
     CritterKind kind = CritterKind::Butterfly;
     std::uint8_t rider_of = NO_PET_KIND; // bird: the pet kind it rides or flies to
     std::uint8_t dead = 0;               // left the screen; removed at the end of the update
     std::uint8_t bold = 0;               // bird: swoops at pets
     std::uint8_t after_treat = 0;        // bird: flies to a lying treat
     std::uint8_t carries_treat = 0;      // bird: took the treat
+};
+
+// The plays, by the id World::play takes (the tray menu's and the hotkeys' numbers).
+enum class Play : std::uint8_t {
+    GiveTreat = 1,
+    ThrowBall = 2,
+    BlowBubbles = 3,
+    Laser = 4,        // 30 s of the laser dot, or off again while it runs
+    FeedBirds = 5,
+    ScatterSeeds = 6,
+    Surprise = 7,
+    Chase = 8,        // the dog chases the cat
+    Party = 9,
+    Fireworks = 10,
+    WindowRace = 11,  // the only play that can refuse
+};
+inline constexpr std::uint32_t FIRST_PLAY = 1, LAST_PLAY = 11;
+
+inline constexpr std::uint8_t play_id(Play play) { return static_cast<std::uint8_t>(play); }
+// The play of that id; none outside FIRST_PLAY..LAST_PLAY.
+inline constexpr std::optional<Play> play_of(std::uint32_t id) {
+    if (id < FIRST_PLAY || id > LAST_PLAY) return std::nullopt;
+    return static_cast<Play>(id);
+}
+
+// What the pointer holds between its press and its release.
+enum class Drag : std::uint8_t {
+    None = 0,
+    BallHeld = 1,
+    PetPressed = 2,  // pressed on a pet that has not moved yet: a release pats it
+    PetCarried = 3,
+};
+
+enum class GameMode : std::uint8_t { Chase = 0, Scuffle = 1 };
+
+// How a game began: it decides what a chase's catch does and how long the chase may run.
+enum class GameStart : std::uint8_t {
+    AfterScuffle = 0,  // the chase a scuffle ended in: a catch ends it; it gives up after 5 s
+    Fresh = 1,         // by chance or by the play: a catch starts a scuffle; it gives up after 9 s
+};
+
+// The chase or scuffle of the dog and the cat (World::game).
+struct Game {
+    std::uint64_t window = 0;           // scuffle: the surface it happens on
+    float clock = 0.0f;                 // s since it started
+    float x = 0.0f;                     // scuffle: its point relative to window's left end
+    GameMode mode = GameMode::Chase;
+    std::uint8_t chaser = DOG;          // pet kind that chases
+    GameStart start = GameStart::Fresh;
+
+    bool operator==(const Game&) const = default;
+};
+
+enum class RacePhase : std::uint8_t { Gather = 0, Countdown = 1, Running = 2, Celebrate = 3 };
+
+// The window race of the pets (World::race).
+struct Race {
+    std::uint64_t window = 0;           // the window the pets race onto
+    float clock = 0.0f;                 // s in the current phase
+    std::int32_t count = 0;             // countdown: the next number shown; the run starts below 1
+    float tick = 0.0f;                  // countdown: s to the next number
+    RacePhase phase = RacePhase::Gather;
+    std::uint8_t winner = NO_PET_KIND;  // the winner's kind once one arrived; NO_PET_KIND before
+
+    bool operator==(const Race&) const = default;
 };
 
 struct PointerSample {
@@ -227,7 +317,7 @@ struct World {
     float autoplay_left = 0.0f;        // s to the next autoplay attempt
     std::uint8_t was_raining = 0;      // the rain rose above 0.5
     std::uint8_t events_armed = 0;     // events_left has been set
-    std::uint8_t last_autoplay = 0;    // the play last started by autoplay
+    std::uint8_t last_autoplay = 0;    // the id of the play last started by autoplay; 0 none yet
     std::vector<std::uint64_t> new_window_ids;  // windows first seen after the clock passed 5 s
     float excitement = 0.0f;           // the pets' excitement from sound, 0..4
     float last_idle = 0.0f;            // idle_secs of the previous frame
@@ -241,7 +331,7 @@ struct World {
     tx::Mesh frame_mesh;               // this frame's triangles; kept for its storage
     tx::Mesh lift_mesh;                // what is carried this frame
     std::vector<tx::LedgeSpan> ledge_spans;  // build_mesh's list of window tops to drift along; kept for its storage
-    std::uint32_t drag = 0;            // 0 nothing, 1 ball held, 2 pet pressed, 3 pet carried
+    Drag drag = Drag::None;
     float press_x = 0.0f, press_y = 0.0f;  // press point; while carrying, pointer minus pet
     std::uint64_t drag_pet = 0;        // index of the pressed or carried pet
 
@@ -261,20 +351,8 @@ struct World {
     std::uint8_t mic_active = 0;
     std::uint8_t autoplay = 0;
 
-    // The chase and scuffle (game_state 2 none, 1 by chance or play, 0 a chase after a scuffle).
-    std::uint64_t game_window = 0;
-    float game_clock = 0.0f;
-    float game_x = 0.0f;               // scuffle point relative to game_window
-    std::uint8_t game_mode = 0;        // 0 chase, 1 scuffle
-    std::uint8_t game_chaser = 0;      // pet kind that chases
-    std::uint8_t game_state = 2;
-    // The race (race_state 255 none, 2 running, else the winner's kind).
-    std::uint64_t race_window = 0;
-    float race_clock = 0.0f;
-    std::int32_t race_count = 0;
-    float race_tick = 0.0f;
-    std::uint8_t race_phase = 0;       // 0 gather, 1 countdown, 2 race, 3 celebrate
-    std::uint8_t race_state = 255;
+    std::optional<Game> game;          // the chase or scuffle that runs, if any
+    std::optional<Race> race;          // the race that runs, if any (with its celebration)
 
     Vec2 pointer_velocity;             // smoothed, DIPs/s
     std::uint64_t rng = 0;             // generator state, never 0
@@ -336,7 +414,7 @@ struct World {
     void pointer_up(float x, float y);
     // Whether a press at (x, y) would take the ball or a pet.
     bool hit_test(float x, float y) const;
-    bool holding() const { return drag != 0; }
+    bool holding() const { return drag != Drag::None; }
     const tx::Mesh& lift_mesh_view() const { return lift_mesh; }
 
     // --- the frame ------------------------------------------------------------------------
@@ -351,7 +429,8 @@ struct World {
     void puff(float x, float y, std::uint64_t n);
 
     // --- plays and wildlife ---------------------------------------------------------------
-    // Play ids 1..11; other ids do nothing and return true. Only the race (11) can refuse.
+    // Play ids FIRST_PLAY..LAST_PLAY (see Play); other ids do nothing and return true. Only the
+    // window race can refuse.
     bool play(std::uint32_t id);
     // A flock entering from a side (enter) or a shooting star.
     void spawn_flyer(bool enter);
