@@ -86,7 +86,7 @@ void paint_wallpaper(std::string_view world_id, float hour, int width, int heigh
     // gradient by the hour.
     // Daylight peaks at 13:00 and is gone at 01:00; dawn and dusk warm the horizon.
     const float h = std::isfinite(hour) ? hour : 12.0f;
-    const float day = tx::smoothstep(-0.2f, 0.6f, std::cos((h - 13.0f) / 24.0f * 6.2831855f));
+    const float day = tx::smoothstep(-0.2f, 0.6f, std::cos((h - 13.0f) / 24.0f * tx::TWO_PI));
     const float warm = std::max(std::exp(-0.5f * (h - 7.0f) * (h - 7.0f)), std::exp(-0.5f * (h - 19.0f) * (h - 19.0f)));
     Rgbf top = mix(Rgbf{0.03f, 0.05f, 0.14f}, Rgbf{0.30f, 0.55f, 0.88f}, day);
     Rgbf bottom = mix(Rgbf{0.10f, 0.12f, 0.26f}, Rgbf{0.78f, 0.88f, 0.96f}, day);

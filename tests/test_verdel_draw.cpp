@@ -510,7 +510,7 @@ TEST(VerdelDraw, BubblesAndLaserDot) {
     Mesh unseen;
     verdel::draw_laser(unseen, w);
     EXPECT_TRUE(unseen.empty());
-    w.pointer_seen = 1;
+    w.pointer.seen = 1;
     Mesh dot;
     verdel::draw_laser(dot, w);
     EXPECT_EQ(triangles(dot), 14u + 10u + 6u);
@@ -659,9 +659,9 @@ TEST(VerdelDraw, GrownLawnFrameIsSound) {
         w.rain = 0.7f;
         w.rainbow_left = 20.0f;
         w.laser_left = 2.0f;
-        w.pointer_seen = 1;
-        w.pointer_x = 500;
-        w.pointer_y = 500;
+        w.pointer.seen = 1;
+        w.pointer.x = 500;
+        w.pointer.y = 500;
         const Mesh& m = w.build_mesh();
         EXPECT_GT(m.size(), 50000u);
         expect_sound(m, hour < 20 ? "day" : "night");

@@ -81,7 +81,7 @@ TEST(VerdelBall, OnlyAHeldBallIsThrown) {
     w.clock = 6.0;
     w.pointer_up(1200.0f, 200.0f);
     EXPECT_FLOAT_EQ(w.ball->vx, 0.0f);
-    EXPECT_TRUE(w.pointer_history.empty());
+    EXPECT_TRUE(w.pointer_history.samples.empty());
 }
 
 TEST(VerdelBall, PressingTheBallTakesItFromThePetsMouth) {

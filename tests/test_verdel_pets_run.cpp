@@ -67,10 +67,10 @@ TEST(VerdelPetsRun, PlayingForFiveMinutesKeepsThePetsSound) {
             } else if (w.drag == Drag::PetCarried) {
                 // Toward the middle of the screen, then let go with a small toss.
                 const float k = static_cast<float>(20 - drag_frames) / 20.0f;
-                w.pointer_move(w.pointer_x + (960.0f - w.pointer_x) * k * 0.2f, w.pointer_y + (400.0f - w.pointer_y) * k * 0.2f);
-                if (drag_frames == 0) w.pointer_up(w.pointer_x + 5.0f, w.pointer_y - 5.0f);
+                w.pointer_move(w.pointer.x + (960.0f - w.pointer.x) * k * 0.2f, w.pointer.y + (400.0f - w.pointer.y) * k * 0.2f);
+                if (drag_frames == 0) w.pointer_up(w.pointer.x + 5.0f, w.pointer.y - 5.0f);
             } else if (w.drag != Drag::None) {
-                w.pointer_up(w.pointer_x, w.pointer_y);
+                w.pointer_up(w.pointer.x, w.pointer.y);
                 drag_frames = 0;
             }
         } else if (i % 360 == 200 && w.ball && w.ball->carried == 0) {

@@ -260,9 +260,9 @@ TEST(VerdelPlays, BubblesAreBlownMovedAndPopped) {
     World full = quiet_world();
     full.bubbles.push_back(Bubble{500.0f, 500.0f, 0.0f, 0.0f, 8.0f, 0.0f, 10.0f, 0.0f});
     full.particles.resize(900);
-    full.pointer_seen = 1;
-    full.pointer_x = 502.0f;
-    full.pointer_y = 500.0f;
+    full.pointer.seen = 1;
+    full.pointer.x = 502.0f;
+    full.pointer.y = 500.0f;
     step_timed_plays(full, 0.016f);
     EXPECT_TRUE(full.bubbles.empty());
     EXPECT_EQ(full.bubbles_popped, 1u);
@@ -270,9 +270,9 @@ TEST(VerdelPlays, BubblesAreBlownMovedAndPopped) {
 
     World drops = quiet_world();
     drops.bubbles.push_back(Bubble{500.0f, 500.0f, 0.0f, 0.0f, 8.0f, 0.0f, 10.0f, 0.0f});
-    drops.pointer_seen = 1;
-    drops.pointer_x = 502.0f;
-    drops.pointer_y = 500.0f;
+    drops.pointer.seen = 1;
+    drops.pointer.x = 502.0f;
+    drops.pointer.y = 500.0f;
     step_timed_plays(drops, 0.016f);
     EXPECT_EQ(drops.particles.size(), 8u);
 }

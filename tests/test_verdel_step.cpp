@@ -161,9 +161,9 @@ TEST(VerdelStep, FireflyPointerPull) {
         w.push_particle(ParticleKind::Firefly, 500.0f, 500.0f, 0.0f, 0.0f, 30.0f, 2.0f, 0.0f);
         w.particles.back().angle = 0.0f;
         World still = w;
-        w.pointer_seen = 1;
-        w.pointer_x = 500.0f + d;
-        w.pointer_y = 500.0f;
+        w.pointer.seen = 1;
+        w.pointer.x = 500.0f + d;
+        w.pointer.y = 500.0f;
         w.step(0.1f);
         still.step(0.1f);
         const float pulled = w.particles[0].x - still.particles[0].x;

@@ -146,15 +146,15 @@ TEST(VerdelWildlife, ScaredButterflyCannotBeScaredAgainAtOnce) {
     World w = quiet_world();
     w.critters.push_back(critter_at(CritterKind::Butterfly, CritterState::Flying, 500, 500, 0));
     w.critters[0].timer = 10.0f;
-    w.pointer_seen = 1;
-    w.pointer_x = 520.0f;
-    w.pointer_y = 500.0f;
+    w.pointer.seen = 1;
+    w.pointer.x = 520.0f;
+    w.pointer.y = 500.0f;
     w.update_wildlife(0.016f);
     const Critter& c = w.critters[0];
     EXPECT_NEAR(c.scare, 1.3f, 1e-6f);
     EXPECT_LT(c.target_x, c.x) << "it flies away from the pointer";
     const float target = c.target_x;
-    w.pointer_x = w.critters[0].x - 20.0f;
+    w.pointer.x = w.critters[0].x - 20.0f;
     w.update_wildlife(0.016f);
     EXPECT_EQ(w.critters[0].target_x, target) << "still frightened, it keeps its flight";
 }

@@ -293,12 +293,12 @@ TEST(VerdelWorld, InputsAndPointerSample) {
     EXPECT_EQ(w.autoplay, 0);
 
     w.set_pointer_sample(100.0f, 100.0f, true);
-    EXPECT_EQ(w.pointer_seen, 1u);
-    EXPECT_EQ(w.pointer_velocity.x, 0.0f);
+    EXPECT_EQ(w.pointer.seen, 1u);
+    EXPECT_EQ(w.pointer.velocity.x, 0.0f);
     w.clock = 0.1;
     w.set_pointer_sample(110.0f, 100.0f, true);
-    EXPECT_NEAR(w.pointer_velocity.x, 60.0f, 1e-3f);
+    EXPECT_NEAR(w.pointer.velocity.x, 60.0f, 1e-3f);
     w.set_pointer_sample(110.0f, 100.0f, false);
-    EXPECT_EQ(w.pointer_seen, 0u);
-    EXPECT_EQ(w.pointer_velocity.x, 0.0f);
+    EXPECT_EQ(w.pointer.seen, 0u);
+    EXPECT_EQ(w.pointer.velocity.x, 0.0f);
 }

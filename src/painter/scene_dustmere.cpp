@@ -140,7 +140,7 @@ Rgb shade_dustmere(const DustmereScene& s, const DustmereColumn& col, float x, f
             wood = minf(wood, std::fabs(d - 0.039f) - 0.0052f);
             if (d < 0.039f) {
                 const float theta = std::atan2(dy, dx);
-                wood = minf(wood, std::fabs(tx::fract(3.0f * theta / 3.14159265f) - 0.5f) * d - 0.0026f);
+                wood = minf(wood, std::fabs(tx::fract(3.0f * theta / PI) - 0.5f) * d - 0.0026f);
             }
             wood = minf(wood, d - 0.0078f);
         }

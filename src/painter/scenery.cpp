@@ -3,6 +3,8 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "base/math.h"
+
 namespace tx::paint {
 namespace {
 
@@ -92,7 +94,7 @@ ShapeSample shade_tree(float x, float y, float centre_x, float base_y, float siz
     const float cy = base_y - size + s, dy = y - cy;
     float d_crown = std::sqrt(dx * dx + dy * dy) - 0.7f * s;
     for (std::uint32_t k = 0; k < 6; ++k) {
-        const float a = static_cast<float>(k) * 3.14159265f / 3.0f + seeded_unit(seed, k);
+        const float a = static_cast<float>(k) * PI / 3.0f + seeded_unit(seed, k);
         const float r = (0.55f + 0.2f * seeded_unit(seed + 1, k)) * s;
         const float ex = dx - 0.5f * s * std::cos(a), ey = 1.1f * (dy - 0.35f * s * std::sin(a));
         d_crown = minf(d_crown, std::sqrt(ex * ex + ey * ey) - r);

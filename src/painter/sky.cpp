@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/math.h"
 #include "painter/pipeline.h"
 
 namespace tx::paint {
@@ -16,7 +17,7 @@ Sky Sky::at(float hour, float aspect, float base) {
     Sky s;
     const float h = wrap_hour(hour);
     const float e = (h - 5.9f) / 13.0f;
-    s.sun_elevation = (e >= 0.0f && e <= 1.0f) ? std::sin(3.14159265f * e) : -0.4f;
+    s.sun_elevation = (e >= 0.0f && e <= 1.0f) ? std::sin(PI * e) : -0.4f;
     if (h >= 7.0f && h < 17.5f) s.night = 0.0f;
     else if (h >= 17.5f && h < 20.5f) s.night = sstep((h - 17.5f) / 3.0f);
     else if (h >= 4.5f && h < 7.0f) s.night = 1.0f - sstep((h - 4.5f) / 2.5f);

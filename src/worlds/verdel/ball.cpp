@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "base/math.h"
 #include "worlds/verdel/pets.h"
@@ -14,38 +13,10 @@ namespace verdel {
 
 namespace {
 
-constexpr float TWO_PI = 2.0f * std::numbers::pi_v<float>;
+using tx::TWO_PI;
 constexpr float BALL_GRAVITY = 900.0f;
 
 Pet* pet_at(World& w, std::uint64_t index) { return index < w.pets.size() ? &w.pets[index] : nullptr; }
-
-// The throw velocity of the drag: over about its last 0.12 s, at most 1500 DIPs/s.
-Vec2 throw_velocity(const std::vector<PointerSample>& history) {
-    if (history.empty()) return {};
-    const PointerSample& last = history.back();
-    const PointerSample* ref = nullptr;
-    for (const PointerSample& s : history) {
-        const double age = last.time - s.time;
-        if (age > 0.0 && age <= 0.12) {
-            ref = &s;
-            break;
-        }
-    }
-    if (ref == nullptr) {
-        for (auto it = history.rbegin(); it != history.rend(); ++it) {
-            if (it->time < last.time) {
-                ref = &*it;
-                break;
-            }
-        }
-    }
-    if (ref == nullptr) return {};
-    const float span = static_cast<float>(std::max(last.time - ref->time, 1.0 / 120.0));
-    Vec2 v{(last.x - ref->x) / span, (last.y - ref->y) / span};
-    const float speed = std::hypot(v.x, v.y);
-    if (speed > 1500.0f) v = {v.x * 1500.0f / speed, v.y * 1500.0f / speed};
-    return v;
-}
 
 // A click on a pet that did not move it.
 void pat(World& w, Pet& p) {
@@ -68,12 +39,7 @@ void pat(World& w, Pet& p) {
 
 // The topmost seen surface whose top the falling thing crossed this frame at x.
 const Surface* crossed_surface(const World& w, float x, float from_y, float to_y) {
-    const Surface* best = nullptr;
-    for (const Surface& s : w.surfaces) {
-        if (s.seen == 0 || !(s.y >= from_y - 0.5f && s.y <= to_y) || !s.spans_contain(x)) continue;
-        if (best == nullptr || s.y < best->y) best = &s;
-    }
-    return best;
+    return tx::crossed_surface(std::span<const Surface>(w.surfaces), x, from_y, to_y, 0.5f, tx::CrossRule::Topmost);
 }
 
 void fly_ball(World& w, Ball& b, float dt) {
@@ -170,7 +136,7 @@ void World::puff(float x, float y, std::uint64_t n) {
 
 void World::pointer_down(float x, float y) {
     set_pointer_sample(x, y, true);
-    pointer_history.assign(1, PointerSample{clock, x, y});
+    pointer_history.start(clock, x, y);
     if (ball && in_ball_reach(*ball, x, y)) {
         Ball& b = *ball;
         b.state = BallState::Flying;
@@ -201,8 +167,7 @@ void World::pointer_down(float x, float y) {
 
 void World::pointer_move(float x, float y) {
     set_pointer_sample(x, y, true);
-    pointer_history.push_back(PointerSample{clock, x, y});
-    if (pointer_history.size() > MAX_POINTER_HISTORY) pointer_history.erase(pointer_history.begin());
+    pointer_history.add(clock, x, y);
     switch (drag) {
     case Drag::BallHeld:
         if (ball) {
@@ -243,7 +208,7 @@ void World::pointer_move(float x, float y) {
 
 void World::pointer_up(float x, float y) {
     pointer_move(x, y);
-    const Vec2 v = throw_velocity(pointer_history);
+    const Vec2 v = pointer_history.throw_velocity();
     switch (drag) {
     case Drag::BallHeld:
         // Only a ball the pointer held is thrown; a press that held nothing throws nothing.
@@ -292,10 +257,10 @@ void update_ball(World& w, float dt) {
         b.claim_cooldown -= dt;
         return;
     }
-    if (w.pointer_seen != 0 && w.drag == Drag::None && std::hypot(w.pointer_velocity.x, w.pointer_velocity.y) > 80.0f &&
-        std::hypot(w.pointer_x - b.x, w.pointer_y - b.y) < b.radius + 9.0f && b.kick_cooldown <= 0.0f) {
-        b.vx += 0.5f * w.pointer_velocity.x;
-        b.vy += 0.5f * w.pointer_velocity.y - 140.0f;
+    if (w.pointer.seen != 0 && w.drag == Drag::None && std::hypot(w.pointer.velocity.x, w.pointer.velocity.y) > 80.0f &&
+        std::hypot(w.pointer.x - b.x, w.pointer.y - b.y) < b.radius + 9.0f && b.kick_cooldown <= 0.0f) {
+        b.vx += 0.5f * w.pointer.velocity.x;
+        b.vy += 0.5f * w.pointer.velocity.y - 140.0f;
         b.thrown = 1;
         b.nudge = 0.0f;
         b.kick_cooldown = 0.2f;
@@ -364,7 +329,7 @@ void catch_ball(World& w, Pet& p) {
     b.claim_cooldown = 1.5f;
     if (was_held) w.drag = Drag::None;
     p.carrying = 1;
-    p.deliver_x = w.pointer_seen != 0 ? w.pointer_x : p.x;
+    p.deliver_x = w.pointer.seen != 0 ? w.pointer.x : p.x;
     show(p, Expression::Heart, 1.5f);
     p.tail_rate = 16.0f;
     if (was_held || was_thrown) {

@@ -2,7 +2,6 @@
 // a resting pet, swoop at pets when bold, steal a lying treat, and fly off when disturbed.
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "worlds/verdel/plays.h"
 #include "worlds/verdel/wildlife.h"
@@ -103,7 +102,7 @@ void update_perched(World& world, Critter& b, float dt) {
     b.pose = std::max(b.pose - 2.5f * dt, 0.0f);
     b.pose2 = std::max(b.pose2 - dt, 0.0f);
     bool pointer_near = false;
-    if (world.pointer_seen != 0) pointer_near = distance(world.pointer_x, world.pointer_y, b.x, b.y - 6.0f) < 75.0f;
+    if (world.pointer.seen != 0) pointer_near = distance(world.pointer.x, world.pointer.y, b.x, b.y - 6.0f) < 75.0f;
     bool riding = false;
     if (b.rider_of != NO_PET_KIND) {
         const Pet* pet = ridden_pet(world, b.rider_of);
@@ -131,7 +130,7 @@ void update_perched(World& world, Critter& b, float dt) {
     }
     const Surface* home = world.find_surface(b.home);
     const bool home_moving =
-        home && std::sqrt(home->velocity.x * home->velocity.x + home->velocity.y * home->velocity.y) > 120.0f;
+        home && tx::length(home->velocity) > 120.0f;
     const bool must_leave =
         night_level(world.hour) > 0.6f || b.age > b.lifespan || world.rain > 0.5f || home_moving;
 
@@ -219,7 +218,7 @@ void update_swoop(World& world, Critter& b, float dt) {
         p.expression_timer = 1.4f;
     }
     for (int i = 0; i < 6; ++i) {
-        const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / 6.0f;
+        const float a = tx::TWO_PI * static_cast<float>(i) / 6.0f;
         world.push_particle(ParticleKind::Puff, b.x, b.y, 70.0f * std::cos(a), 70.0f * std::sin(a), 0.5f, 2.5f, 0.0f);
     }
     world.critter_events += 1;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "base/colour.h"
 #include "base/math.h"
 #include "base/mesh.h"
 #include "worlds/verdel/plays.h"
@@ -14,25 +15,13 @@
 
 namespace verdel {
 
-inline constexpr float TWO_PI = 6.2831855f;
-inline constexpr float PI = 3.1415927f;
-
-// A colour as the drawing states it: straight (not premultiplied) r, g, b and an alpha.
-struct Colour {
-    float r = 0.0f, g = 0.0f, b = 0.0f, a = 1.0f;
-};
-
-// The colour as a vertex stores it: (r a, g a, b a, a).
-inline tx::Rgba premul(Colour c) { return tx::Rgba{c.r * c.a, c.g * c.a, c.b * c.a, c.a}; }
-// The colour with the alpha a in place of its own.
-inline tx::Rgba premul(Colour c, float a) { return tx::Rgba{c.r * a, c.g * a, c.b * a, a}; }
-inline constexpr tx::Rgba CLEAR{};
-
-// day + (night - day) n, per component: the day and night values of a shade at night level n.
-inline Colour day_night(Colour day, Colour night, float n) {
-    return Colour{tx::lerp(day.r, night.r, n), tx::lerp(day.g, night.g, n), tx::lerp(day.b, night.b, n),
-                  tx::lerp(day.a, night.a, n)};
-}
+using tx::CLEAR;
+using tx::Colour;
+using tx::day_night;
+using tx::mix;
+using tx::PI;
+using tx::premul;
+using tx::TWO_PI;
 
 // The night remap of the figures (pets, treat, fruit, notes, the scuffle cloud, the race flag,
 // the plants, the wildlife): c moves toward (0.55 r + 0.03, 0.58 g + 0.06, 0.62 b + 0.12) by

@@ -185,8 +185,8 @@ void draw_bubbles(tx::Mesh& m, const World& w, float n) {
 }
 
 void draw_laser(tx::Mesh& m, const World& w) {
-    if (!(w.laser_left > 0.0f) || (w.pointer_seen & 1u) == 0) return;
-    const float x = w.pointer_x, y = w.pointer_y;
+    if (!(w.laser_left > 0.0f) || (w.pointer.seen & 1u) == 0) return;
+    const float x = w.pointer.x, y = w.pointer.y;
     soft_fan(m, x, y, 9.0f * (0.8f + 0.2f * std::sin(tx::clock_angle(20.0 * w.clock))),
              tx::Rgba{0.35f, 0.035f, 0.035f, 0.35f}, 14);
     fan(m, x, y, 2.6f, premul({1.0f, 0.25f, 0.20f}), 10);

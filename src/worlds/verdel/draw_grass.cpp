@@ -48,9 +48,6 @@ struct PlantHash {
 };
 
 Colour scaled(Colour c, float k) { return Colour{c.r * k, c.g * k, c.b * k, c.a}; }
-Colour mix(Colour a, Colour b, float t) {
-    return Colour{tx::lerp(a.r, b.r, t), tx::lerp(a.g, b.g, t), tx::lerp(a.b, b.b, t), tx::lerp(a.a, b.a, t)};
-}
 // A palette colour as a vertex colour, its alpha limited to [0, 1] first.
 tx::Rgba flat(Colour c) { return premul(c, tx::clamp01(c.a)); }
 
@@ -68,8 +65,6 @@ void quad(tx::Mesh& m, const tx::Vertex& a, const tx::Vertex& b, const tx::Verte
     m.tri(a, b, c);
     m.tri(a, c, d);
 }
-
-tx::Vertex vx(float x, float y, tx::Rgba c) { return tx::Vertex{x, y, c.r, c.g, c.b, c.a}; }
 
 // --- flower heads ---------------------------------------------------------------------------
 
@@ -100,8 +95,8 @@ void flower_head(tx::Mesh& m, const Palette& pal, std::uint8_t kind, float px, f
             for (int n = 0; n < 8; ++n) {
                 const float c = pa.c8[n] * ce - pa.s8[n] * se, s = pa.s8[n] * ce + pa.c8[n] * se;
                 const float qx = px + 4.2f * s, qy = py - 4.2f * c;
-                quad(m, vx(px + 0.95f * c, py + 0.95f * s, petal), vx(qx + 0.38f * c, qy + 0.38f * s, petal),
-                     vx(qx - 0.38f * c, qy - 0.38f * s, petal), vx(px - 0.95f * c, py - 0.95f * s, petal));
+                quad(m, tx::vertex(px + 0.95f * c, py + 0.95f * s, petal), tx::vertex(qx + 0.38f * c, qy + 0.38f * s, petal),
+                     tx::vertex(qx - 0.38f * c, qy - 0.38f * s, petal), tx::vertex(px - 0.95f * c, py - 0.95f * s, petal));
             }
             fan(m, px, py, 1.5f, flat(pal[5]), 10);
             break;
@@ -184,12 +179,12 @@ bool blade_vertices(const BladeFrame& f, const Blade& b, tx::Vertex* v, float& t
         return tx::Rgba{(r0 + dr * t) * al, (g0 + dg * t) * al, (b0 + db * t) * al, al};
     };
     const tx::Rgba k0 = at(0.0f), k1 = at(1.0f / 3.0f), k2 = at(2.0f / 3.0f), k3 = at(1.0f);
-    const tx::Vertex l0 = vx(X - hw, Y, k0), r0v = vx(X + hw, Y, k0);
-    const tx::Vertex l1 = vx(x1 - c1 * w1, y1 - s1 * w1, k1), r1 = vx(x1 + c1 * w1, y1 + s1 * w1, k1);
-    const tx::Vertex l2 = vx(x2 - c3 * w2, y2 - s3 * w2, k2), r2 = vx(x2 + c3 * w2, y2 + s3 * w2, k2);
+    const tx::Vertex l0 = tx::vertex(X - hw, Y, k0), r0v = tx::vertex(X + hw, Y, k0);
+    const tx::Vertex l1 = tx::vertex(x1 - c1 * w1, y1 - s1 * w1, k1), r1 = tx::vertex(x1 + c1 * w1, y1 + s1 * w1, k1);
+    const tx::Vertex l2 = tx::vertex(x2 - c3 * w2, y2 - s3 * w2, k2), r2 = tx::vertex(x2 + c3 * w2, y2 + s3 * w2, k2);
     v[0] = l0, v[1] = r0v, v[2] = r1, v[3] = l0, v[4] = r1, v[5] = l1;
     v[6] = l1, v[7] = r1, v[8] = r2, v[9] = l1, v[10] = r2, v[11] = l2;
-    v[12] = l2, v[13] = r2, v[14] = vx(x3, y3, k3);
+    v[12] = l2, v[13] = r2, v[14] = tx::vertex(x3, y3, k3);
 
     tip_x = x3;
     tip_y = y3;
@@ -259,8 +254,8 @@ void draw_trunk(tx::Mesh& m, const Trunk& t, const PlantColours& pc, const Plant
         const float y0 = t.y(q0), y1 = t.y(q1);
         for (int b = 0; b < 3; ++b) {
             const float f0 = -1.0f + 2.0f * static_cast<float>(b) / 3.0f, f1 = f0 + 2.0f / 3.0f;
-            quad(m, vx(c0 + f0 * h0, y0, bands[b]), vx(c0 + f1 * h0, y0, bands[b]), vx(c1 + f1 * h1, y1, bands[b]),
-                 vx(c1 + f0 * h1, y1, bands[b]));
+            quad(m, tx::vertex(c0 + f0 * h0, y0, bands[b]), tx::vertex(c0 + f1 * h0, y0, bands[b]), tx::vertex(c1 + f1 * h1, y1, bands[b]),
+                 tx::vertex(c1 + f0 * h1, y1, bands[b]));
         }
     }
     // Three bark lines from 5 % of the trunk up to between 55 % and 95 % of it.
@@ -429,9 +424,9 @@ void push_puff(tx::Mesh& m, float x, float y, float radius, tx::Rgba centre, tx:
     const tx::CirclePoints& small = tx::circle_points(8);
     tx::Vertex* v = m.grow(3 * (14 + 5 * 8));
     for (int i = 0; i < 14; ++i) {
-        *v++ = vx(x, y, centre);
-        *v++ = vx(x + big.cos[i] * radius, y + big.sin[i] * radius, rim);
-        *v++ = vx(x + big.cos[i + 1] * radius, y + big.sin[i + 1] * radius, rim);
+        *v++ = tx::vertex(x, y, centre);
+        *v++ = tx::vertex(x + big.cos[i] * radius, y + big.sin[i] * radius, rim);
+        *v++ = tx::vertex(x + big.cos[i + 1] * radius, y + big.sin[i + 1] * radius, rim);
     }
     const PlantHash h{seed};
     for (int j = 0; j < 5; ++j) {
@@ -441,9 +436,9 @@ void push_puff(tx::Mesh& m, float x, float y, float radius, tx::Rgba centre, tx:
         const float cx = x + wind_sin(a + 0.5f * PI) * d, cy = y + wind_sin(a) * d * 0.85f;
         const float r = (0.3f + 0.14f * h(fj + 3.0f)) * radius;
         for (int i = 0; i < 8; ++i) {
-            *v++ = vx(cx, cy, rim);
-            *v++ = vx(cx + small.cos[i] * r, cy + small.sin[i] * r, rim);
-            *v++ = vx(cx + small.cos[i + 1] * r, cy + small.sin[i + 1] * r, rim);
+            *v++ = tx::vertex(cx, cy, rim);
+            *v++ = tx::vertex(cx + small.cos[i] * r, cy + small.sin[i] * r, rim);
+            *v++ = tx::vertex(cx + small.cos[i + 1] * r, cy + small.sin[i + 1] * r, rim);
         }
     }
 }

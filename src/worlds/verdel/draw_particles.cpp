@@ -12,10 +12,6 @@ std::size_t row(float variant, std::size_t rows) {
     return tx::saturate_cast<std::uint32_t>(variant) % rows;
 }
 
-Colour mix(Colour a, Colour b, float t) {
-    return Colour{tx::lerp(a.r, b.r, t), tx::lerp(a.g, b.g, t), tx::lerp(a.b, b.b, t), tx::lerp(a.a, b.a, t)};
-}
-
 void quad(tx::Mesh& m, float ax, float ay, tx::Rgba ca, float bx, float by, tx::Rgba cb, float cx, float cy,
           tx::Rgba cc, float dx, float dy, tx::Rgba cd) {
     m.push(ax, ay, ca);

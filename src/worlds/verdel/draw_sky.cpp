@@ -45,7 +45,7 @@ void draw_rainbow(tx::Mesh& m, const World& w) {
         auto vertex = [&](int i, float r) {
             const float x = cx + r * cosv[i], y = cy + r * sinv[i];
             const float a = tx::clamp01(tx::clamp01(1.0f - y / fade_h) * scale * c.a);
-            return tx::Vertex{x, y, c.r * a, c.g * a, c.b * a, a};
+            return tx::vertex(x, y, premul(c, a));
         };
         for (int i = 0; i < 64; ++i) {
             const tx::Vertex i0 = vertex(i, ri), o0 = vertex(i, ro), o1 = vertex(i + 1, ro), i1 = vertex(i + 1, ri);

@@ -9,7 +9,6 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <numbers>
 
 #include "base/math.h"
 #include "base/random.h"
@@ -88,7 +87,7 @@ bool read_blade(Reader& in, std::uint64_t& rng, Blade& b) {
     tx::rng_next_u64(rng);
     const std::uint64_t third = tx::rng_next_u64(rng);
     tx::rng_next_u64(rng);
-    b.phase = static_cast<float>(third >> 40) * (1.0f / 16777216.0f) * (2.0f * std::numbers::pi_v<float>);
+    b.phase = static_cast<float>(third >> 40) * (1.0f / 16777216.0f) * tx::TWO_PI;
     std::uint8_t flower = 0;
     if (!in.finite(b.x) || !in.finite(b.height) || !in.finite(b.growth) || !in.finite(b.age) ||
         !in.finite(b.colour) || !in.finite(b.lean) || !in.u8(flower))

@@ -4,16 +4,6 @@
 #include "worlds/verdel/draw.h"
 
 namespace verdel {
-namespace {
-
-// Moves every vertex from index start on out of the frame into the lift mesh, in order.
-void lift(tx::Mesh& frame, tx::Mesh& lifted, std::size_t start) {
-    lifted.vertices.insert(lifted.vertices.end(), frame.vertices.begin() + static_cast<std::ptrdiff_t>(start),
-                           frame.vertices.end());
-    frame.vertices.resize(start);
-}
-
-}  // namespace
 
 const tx::Mesh& World::build_mesh() {
     tx::Mesh& m = frame_mesh;
@@ -32,7 +22,7 @@ const tx::Mesh& World::build_mesh() {
     // 4: ornaments along every visible stretch of the window tops
     ledge_spans.clear();
     for (const Surface& s : surfaces) {
-        if (s.seen == 0 || s.id == GROUND_ID || s.id == RESERVED_ID) continue;
+        if (s.seen == 0 || !is_window_id(s.id)) continue;
         for (const Span& sp : s.spans) {
             if (sp.x1 - sp.x0 > 24.0f) ledge_spans.push_back(tx::LedgeSpan{s.id, s.x, s.w, s.y, sp.x0, sp.x1});
         }
@@ -50,7 +40,7 @@ const tx::Mesh& World::build_mesh() {
     if (ball && ball->carried == 0) {
         const std::size_t start = m.size();
         draw_ball(m, n, *ball);
-        if (drag == Drag::BallHeld) lift(m, lift_mesh, start);
+        if (drag == Drag::BallHeld) tx::move_tail(m, lift_mesh, start);
     }
 
     // 11-13: the games and the homes
@@ -65,7 +55,7 @@ const tx::Mesh& World::build_mesh() {
     for (std::size_t i = 0; i < pets.size(); ++i) {
         const std::size_t start = m.size();
         draw_pet(m, *this, pets[i], n);
-        if (drag == Drag::PetCarried && drag_pet == i) lift(m, lift_mesh, start);
+        if (drag == Drag::PetCarried && drag_pet == i) tx::move_tail(m, lift_mesh, start);
     }
 
     // 15-18: the ball in a pet's mouth, bubbles, the weather and the laser in front

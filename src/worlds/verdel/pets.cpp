@@ -293,8 +293,8 @@ bool wake_trigger(const World& w, const Pet& p) {
         if (b.state == BallState::Flying && b.carried == 0 && std::hypot(b.vx, b.vy) > 60.0f) return true;
     }
     if (p.carrying != 0 || w.laser_left > 0.0f || !w.bubbles.empty()) return true;
-    return w.pointer_seen != 0 && std::hypot(w.pointer_velocity.x, w.pointer_velocity.y) > 250.0f &&
-           std::hypot(w.pointer_x - p.x, w.pointer_y - p.y) < 160.0f;
+    return w.pointer.seen != 0 && std::hypot(w.pointer.velocity.x, w.pointer.velocity.y) > 250.0f &&
+           std::hypot(w.pointer.x - p.x, w.pointer.y - p.y) < 160.0f;
 }
 
 std::vector<Pet> clone_pets(std::span<const Pet> pets) {

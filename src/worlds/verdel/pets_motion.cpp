@@ -67,13 +67,11 @@ void fly(World& w, Pet& p, float dt) {
     }
     if (p.carrying == 0) catch_ball(w, p);
     if (p.vy > 0.0f) {
-        const Surface* landing = nullptr;
-        for (const Surface& s : w.surfaces) {
-            if (s.seen == 0 || !(s.y >= old_y - 0.5f && s.y <= p.y)) continue;
-            if (p.origin_ignore > 0.0f && s.id == p.origin) continue;
-            if (!s.spans_contain(p.x)) continue;
-            if (landing == nullptr || s.y < landing->y) landing = &s;
-        }
+        // Not back onto the surface it just leapt from while that is held back.
+        const Surface* landing = tx::crossed_surface(std::span<const Surface>(w.surfaces), p.x, old_y, p.y, 0.5f,
+                                                     tx::CrossRule::Topmost, [&](const Surface& s) {
+                                                         return !(p.origin_ignore > 0.0f && s.id == p.origin);
+                                                     });
         if (landing != nullptr) {
             p.surface = landing->id;
             p.rel_x = p.goal_x = p.x - landing->x;

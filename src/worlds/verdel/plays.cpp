@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <numbers>
 
 #include "base/math.h"
 #include "worlds/verdel/wildlife.h"
@@ -15,7 +14,7 @@ namespace verdel {
 
 namespace {
 
-constexpr float TWO_PI = 2.0f * std::numbers::pi_v<float>;
+using tx::TWO_PI;
 
 void throw_ball(World& world) {
     float px = world.width / 2.0f, py = world.height;
@@ -277,15 +276,6 @@ std::optional<Vec2> nearest_bubble(std::span<const Bubble> bubbles, float x, flo
     return Vec2{best->x, best->y};
 }
 
-std::optional<Vec2> surface_point(std::span<const Surface> surfaces, std::uint64_t id, float offset) {
-    for (const Surface& s : surfaces) {
-        if (s.id != id) continue;
-        if (!(offset >= 0.0f && offset <= s.w) || s.seen == 0 || !s.spans_contain(s.x + offset)) return std::nullopt;
-        return Vec2{s.x + offset, s.y};
-    }
-    return std::nullopt;
-}
-
 void World::spawn_flyer(bool enter) {
     const float u1 = next_f32(), u2 = next_f32();
     SkyFlyer f;
@@ -362,8 +352,8 @@ void step_timed_plays(World& world, float dt) {
             b.x += b.vx * dt;
             b.y += b.vy * dt;
             bool popped = false;
-            if (world.pointer_seen != 0) {
-                const float dx = world.pointer_x - b.x, dy = world.pointer_y - b.y;
+            if (world.pointer.seen != 0) {
+                const float dx = world.pointer.x - b.x, dy = world.pointer.y - b.y;
                 popped = std::sqrt(dx * dx + dy * dy) < b.radius + 4.0f;
             }
             for (std::size_t k = 0; !popped && k < n_snouts; ++k) {

@@ -21,37 +21,14 @@ bool start_window_race(World& world);
 // The race reset: no race, every speed factor 1, crouching pets stand.
 void end_race(World& world);
 
-struct SurfacePoint {
-    std::uint64_t surface = 0;
-    float x = 0.0f;       // absolute
-    float offset = 0.0f;  // relative to the surface's left end
-};
+using tx::SurfacePoint;
 
 // A random point on the ledges of the seen surfaces that `keep` accepts, chosen uniformly by
 // length over every span clipped 8 DIPs inside its surface's ends and longer than 6 DIPs. One
 // draw when there is such a stretch, none otherwise.
 template <class Keep>
 std::optional<SurfacePoint> random_ledge_point(World& world, Keep keep) {
-    float total = 0.0f;
-    for (const Surface& s : world.surfaces) {
-        if (s.seen == 0 || !keep(s)) continue;
-        for (const Span& sp : s.spans) {
-            const float a = std::max(sp.x0, s.x + 8.0f), b = std::min(sp.x1, s.x + s.w - 8.0f);
-            if (b - a > 6.0f) total += b - a;
-        }
-    }
-    if (!(total > 0.0f)) return std::nullopt;
-    float t = total * world.next_f32();
-    for (const Surface& s : world.surfaces) {
-        if (s.seen == 0 || !keep(s)) continue;
-        for (const Span& sp : s.spans) {
-            const float a = std::max(sp.x0, s.x + 8.0f), b = std::min(sp.x1, s.x + s.w - 8.0f);
-            if (!(b - a > 6.0f)) continue;
-            if (t <= b - a) return SurfacePoint{s.id, a + t, a + t - s.x};
-            t -= b - a;
-        }
-    }
-    return std::nullopt;  // float rounding left nothing
+    return tx::random_ledge_point(std::span<const Surface>(world.surfaces), world.rng, 8.0f, 6.0f, keep);
 }
 
 // Where a pet waits before the race beside the window; `far` for every kind but the dog.
@@ -72,7 +49,9 @@ void burst_particles(World& world, ParticleKind kind, float x, float y, std::siz
 std::optional<Vec2> nearest_bubble(std::span<const Bubble> bubbles, float x, float y);
 
 // The absolute point `offset` along the surface with that id, when it is seen and walkable there.
-std::optional<Vec2> surface_point(std::span<const Surface> surfaces, std::uint64_t id, float offset);
+inline std::optional<Vec2> surface_point(std::span<const Surface> surfaces, std::uint64_t id, float offset) {
+    return tx::surface_point(surfaces, id, offset);
+}
 
 // The per-frame part of the timed plays inside the step: bubbles, party and fireworks.
 void step_timed_plays(World& world, float dt);

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <numbers>
 
 #include "base/math.h"
 #include "worlds/verdel/plays.h"
@@ -14,13 +13,12 @@ namespace verdel {
 
 namespace {
 
-constexpr float TWO_PI = 2.0f * std::numbers::pi_v<float>;
+using tx::length;
+using tx::TWO_PI;
 
 // Waves of the clock are taken in double so that they stay smooth however long the world runs.
 float wave_sin(double a) { return static_cast<float>(std::sin(a)); }
 float wave_cos(double a) { return static_cast<float>(std::cos(a)); }
-
-float length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
 // Blade height: base + range * u^2, shorter on windows than on the ground.
 float blade_height(const Surface& s, float u) {
@@ -189,9 +187,9 @@ static void bend_blades(const World& world, Surface& s, float dt) {
     const float force0 = -0.035f * s.velocity.x;
     for (Blade& b : s.blades) {
         float force = force0;
-        if (world.pointer_seen != 0) {
-            const float dx = s.x + b.x - world.pointer_x;
-            const float py = world.pointer_y;
+        if (world.pointer.seen != 0) {
+            const float dx = s.x + b.x - world.pointer.x;
+            const float py = world.pointer.y;
             if (std::fabs(dx) < 36.0f && s.y - b.height * b.growth - 14.0f < py && py < s.y + 10.0f) {
                 const float sign = dx >= 0.0f ? 1.0f : -1.0f;
                 force += 60.0f * sign * std::pow(1.0f - std::fabs(dx) / 36.0f, 0.7f);
@@ -248,8 +246,8 @@ static void move_fireflies(World& world, float night, float dt) {
         if (p.kind != ParticleKind::Firefly) continue;
         p.vx = wave_sin(3.1 * p.angle + 0.7 * world.clock) * 18.0f * dt + p.vx * damp;
         p.vy = wave_cos(1.7 * p.angle + 0.9 * world.clock) * 12.0f * dt + p.vy * damp;
-        if (world.pointer_seen != 0) {
-            const float dx = world.pointer_x - p.x, dy = world.pointer_y - p.y;
+        if (world.pointer.seen != 0) {
+            const float dx = world.pointer.x - p.x, dy = world.pointer.y - p.y;
             const float d2 = dx * dx + dy * dy;
             if (d2 < 25600.0f && d2 > 100.0f) {
                 p.vx += dx * 0.25f * dt;
@@ -329,13 +327,12 @@ static void move_particles(World& world, float dt, std::vector<LandingEvent>& la
         p.x += p.vx * dt;
         p.y += p.vy * dt;
         if (lands && p.vy > 0.0f) {
-            for (std::size_t i = 0; i < world.surfaces.size(); ++i) {
-                const Surface& s = world.surfaces[i];
-                if (s.seen == 0 || s.spans.empty() || !(old_y <= s.y && s.y <= p.y) || !s.spans_contain(p.x)) continue;
+            const std::span<const Surface> all(world.surfaces);
+            if (const Surface* s = tx::crossed_surface(all, p.x, old_y, p.y, 0.0f, tx::CrossRule::First)) {
                 p.age = p.life;
+                const auto i = static_cast<std::size_t>(s - all.data());
                 if (p.kind == ParticleKind::Fluff) landings.push_back({i, p.x, false});
                 if (p.kind == ParticleKind::Seed) landings.push_back({i, p.x, true});
-                break;
             }
         }
         if (p.y > bottom || p.x < -50.0f || p.x > world.width + 50.0f) p.age = std::max(p.age, p.life);
@@ -459,11 +456,11 @@ static void drop_fruit(World& world, std::vector<Fruit>& requests) {
 
 // A fast pointer that touches the fruit knocks it up.
 static void kick_fruit(const World& world, Fruit& f, float pointer_speed) {
-    if (world.pointer_seen == 0 || !(pointer_speed > 80.0f) || !(f.kick_cooldown <= 0.0f)) return;
-    const float dx = world.pointer_x - f.x, dy = world.pointer_y - f.y;
+    if (world.pointer.seen == 0 || !(pointer_speed > 80.0f) || !(f.kick_cooldown <= 0.0f)) return;
+    const float dx = world.pointer.x - f.x, dy = world.pointer.y - f.y;
     if (std::sqrt(dx * dx + dy * dy) < f.radius + 8.0f) {
-        f.vx += 0.4f * world.pointer_velocity.x;
-        f.vy += 0.4f * world.pointer_velocity.y - 120.0f;
+        f.vx += 0.4f * world.pointer.velocity.x;
+        f.vy += 0.4f * world.pointer.velocity.y - 120.0f;
         f.resting = 0;
         f.kick_cooldown = 0.25f;
     }
@@ -526,7 +523,7 @@ static void step_fruits(World& world, float dt) {
     tmp.seeds.clear();
     ripen_fruit(world, dt, tmp.fruit_requests);
     drop_fruit(world, tmp.fruit_requests);
-    const float pointer_speed = length(world.pointer_velocity);
+    const float pointer_speed = length(world.pointer.velocity);
     for (Fruit& f : world.fruits) {
         f.age += dt;
         f.kick_cooldown -= dt;
@@ -540,12 +537,8 @@ static void step_fruits(World& world, float dt) {
             f.y += f.vy * dt;
             f.angle += f.vx / f.radius * dt;
             if (f.vy > 0.0f) {
-                const Surface* best = nullptr;
-                for (const Surface& s : world.surfaces) {
-                    if (s.seen == 0 || !s.spans_contain(f.x)) continue;
-                    if (!(s.y >= old_y + f.radius - 0.5f && s.y <= f.y + f.radius)) continue;
-                    if (!best || s.y < best->y) best = &s;
-                }
+                const Surface* best = tx::crossed_surface(std::span<const Surface>(world.surfaces), f.x, old_y + f.radius,
+                                                          f.y + f.radius, 0.5f, tx::CrossRule::Topmost);
                 if (best) {
                     f.y = best->y - f.radius;
                     if (f.vy > 160.0f) {
@@ -608,7 +601,7 @@ static void ease_facings(World& world, float dt) {
     for (Critter& c : world.critters) c.shown_facing += (c.facing - c.shown_facing) * a;
     for (Pet& p : world.pets) {
         p.face += (p.facing - p.face) * a;
-        const float tilt = p.state == PetState::Climb ? p.facing * (std::numbers::pi_v<float> / 2.0f) : 0.0f;
+        const float tilt = p.state == PetState::Climb ? p.facing * (tx::HALF_PI) : 0.0f;
         p.tilt += (tilt - p.tilt) * b;
     }
 }
@@ -620,12 +613,7 @@ void World::step(float dt) {
     const float g = growing ? (2.0f * rain + 1.0f) * speed * dt : 0.0f;
 
     // Surfaces whose windows are gone from this monitor wait 12 hours, then go with their grass.
-    for (Surface& s : surfaces) {
-        if (s.id != GROUND_ID && s.id != RESERVED_ID && s.seen == 0) s.vanish_age += dt;
-    }
-    std::erase_if(surfaces, [](const Surface& s) {
-        return s.id != GROUND_ID && s.id != RESERVED_ID && s.seen == 0 && s.vanish_age >= VANISH_LIMIT;
-    });
+    tx::forget_vanished(surfaces, dt, SURFACE_RULES);
 
     // Grass, flowers and plants grow; fast windows shed; blades bend.
     for (Surface& s : surfaces) {

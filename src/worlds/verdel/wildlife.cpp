@@ -46,7 +46,7 @@ bool valid_spot(const World& world, std::uint64_t id, float offset) {
     return surface_point(world.surfaces, id, offset).has_value();
 }
 
-float window_speed(const Surface& s) { return std::sqrt(s.velocity.x * s.velocity.x + s.velocity.y * s.velocity.y); }
+float window_speed(const Surface& s) { return tx::length(s.velocity); }
 
 Critter sitting_critter(CritterKind kind, const SurfacePoint& spot, float y) {
     Critter c;
@@ -114,10 +114,10 @@ std::optional<Vec2> perch_point(const World& world, const Critter& c) {
 
 // The scarer of a butterfly or bee: the pointer when close, else the first lively-near pet.
 std::optional<float> scarer_x(const World& world, const Critter& c) {
-    if (world.pointer_seen != 0) {
-        const float dx = world.pointer_x - c.x, dy = world.pointer_y - c.y;
+    if (world.pointer.seen != 0) {
+        const float dx = world.pointer.x - c.x, dy = world.pointer.y - c.y;
         const float radius = c.kind == CritterKind::Butterfly ? 55.0f : 32.0f;
-        if (std::sqrt(dx * dx + dy * dy) < radius) return world.pointer_x;
+        if (std::sqrt(dx * dx + dy * dy) < radius) return world.pointer.x;
     }
     for (const Pet& p : world.pets) {
         if (p.placed == 0) continue;
@@ -235,12 +235,7 @@ void update_flying_insect(World& world, Critter& c, float night, float dt) {
 
 // The highest seen top with a span at the new x that the fall crossed this frame.
 const Surface* landing_surface(const World& world, float old_y, float new_y, float x) {
-    const Surface* best = nullptr;
-    for (const Surface& s : world.surfaces) {
-        if (s.seen == 0 || s.spans.empty() || !(old_y <= s.y + 0.5f && new_y >= s.y) || !s.spans_contain(x)) continue;
-        if (!best || s.y < best->y) best = &s;
-    }
-    return best;
+    return tx::crossed_surface(std::span<const Surface>(world.surfaces), x, old_y, new_y, 0.5f, tx::CrossRule::Topmost);
 }
 
 // A ladybird disturbed on its grass flies to a new spot, or leaves when there is none.
@@ -288,8 +283,8 @@ void update_ladybird(World& world, Critter& c, float night, float dt) {
                 c.vy = 0.3f * home->velocity.y - 80.0f - 80.0f * u2;
                 break;
             }
-            if (world.pointer_seen != 0) {
-                const float dx = world.pointer_x - c.x, dy = world.pointer_y - (c.y - 2.0f);
+            if (world.pointer.seen != 0) {
+                const float dx = world.pointer.x - c.x, dy = world.pointer.y - (c.y - 2.0f);
                 if (std::sqrt(dx * dx + dy * dy) < 16.0f) {
                     relocate_ladybird(world, c);
                     break;
@@ -363,8 +358,8 @@ void update_grasshopper(World& world, Critter& c, float night, float dt) {
     const Surface* home = world.find_surface(c.home);
     const bool leaving = night > 0.6f || c.age > c.lifespan || world.rain > 0.5f;
     bool pointer_near = false;
-    if (world.pointer_seen != 0) {
-        const float dx = world.pointer_x - c.x, dy = world.pointer_y - c.y;
+    if (world.pointer.seen != 0) {
+        const float dx = world.pointer.x - c.x, dy = world.pointer.y - c.y;
         pointer_near = std::sqrt(dx * dx + dy * dy) < 50.0f;
     }
     c.timer -= dt;
@@ -376,7 +371,7 @@ void update_grasshopper(World& world, Critter& c, float night, float dt) {
         return;
     }
     if (pointer_near || leaving) {
-        const float from = pointer_near ? world.pointer_x : world.width / 2.0f;
+        const float from = pointer_near ? world.pointer.x : world.width / 2.0f;
         const float u1 = world.next_f32(), u2 = world.next_f32();
         const float speed = 160.0f + 100.0f * u1;
         c.vx = c.x >= from ? speed : -speed;

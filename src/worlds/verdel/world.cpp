@@ -10,17 +10,6 @@
 
 namespace verdel {
 
-namespace {
-
-// The right end of a surface on the monitor: x + w, limited by the world's width unless that
-// is NaN (then the surface's own end stands).
-float visible_end(float x, float w, float width) {
-    const float end = x + w;
-    return std::isnan(width) ? end : std::min(end, width);
-}
-
-}  // namespace
-
 World World::create(float width, float height, std::uint64_t seed) {
     World world;
     world.width = width;
@@ -85,24 +74,7 @@ tx::StatusNumbers World::status() const {
     return n;
 }
 
-void World::set_pointer_sample(float x, float y, bool on_monitor) {
-    if (on_monitor) {
-        if (pointer_seen != 0) {
-            const float dt = static_cast<float>(std::max(clock - pointer_time, 1.0 / 120.0));
-            pointer_velocity = {(x - pointer_x) / dt * 0.6f + pointer_velocity.x * 0.4f,
-                                (y - pointer_y) / dt * 0.6f + pointer_velocity.y * 0.4f};
-        } else {
-            pointer_velocity = {};
-        }
-        pointer_seen = 1;
-    } else {
-        pointer_velocity = {};
-        pointer_seen = 0;
-    }
-    pointer_time = clock;
-    pointer_x = x;
-    pointer_y = y;
-}
+void World::set_pointer_sample(float x, float y, bool on_monitor) { pointer.sample(x, y, on_monitor, clock, ROW.hover); }
 
 bool World::hit_test(float x, float y) const {
     if (ball && in_ball_reach(*ball, x, y)) return true;
@@ -125,108 +97,22 @@ void World::set_ground(float y) {
 }
 
 void World::set_windows(std::span<const tx::WindowRect> windows) {
-    for (Surface& s : surfaces) {
-        if (is_window_id(s.id)) s.seen = 0;
-    }
-    for (const tx::WindowRect& r : windows) {
-        if (!is_window_id(r.id) || !(r.w > 0.0f) || !(r.h > 0.0f)) continue;
-        auto it = std::find_if(surfaces.begin(), surfaces.end(), [&](const Surface& s) { return s.id == r.id; });
-        if (it != surfaces.end()) {
-            Surface& s = *it;
-            Vec2 term;
-            if (!(s.vanish_age > 0.0f)) {
-                const float dt = static_cast<float>(std::max(clock - s.last_move, 1.0 / 120.0));
-                term = {(r.x - s.x) / dt * 0.6f, (r.y - s.y) / dt * 0.6f};
-            }
-            s.velocity = {0.4f * s.velocity.x + term.x, 0.4f * s.velocity.y + term.y};
-            s.vanish_age = 0.0f;
-            s.last_move = clock;
-            s.x = r.x;
-            s.y = r.y;
-            s.w = r.w;
-            s.h = r.h;
-            s.seen = 1;
-        } else {
-            Surface s;
-            s.id = r.id;
-            s.x = r.x;
-            s.y = r.y;
-            s.w = r.w;
-            s.h = r.h;
-            s.last_move = clock;
-            s.seen = 1;
-            surfaces.push_back(std::move(s));
-            if (clock > 5.0) new_window_ids.push_back(r.id);
-        }
-    }
-    window_list.clear();
-    for (const tx::WindowRect& r : windows) {
-        if (is_window_id(r.id)) window_list.push_back(r);
-    }
+    tx::track_windows_into(surfaces, window_list, windows, clock, SURFACE_RULES, [&](Surface& s) {
+        if (clock > 5.0) new_window_ids.push_back(s.id);
+    });
     relayout();
 }
 
 void World::window_closed(std::uint64_t id) {
-    if (!is_window_id(id)) return;
-    auto it = std::find_if(surfaces.begin(), surfaces.end(), [&](const Surface& s) { return s.id == id; });
-    if (it == surfaces.end()) return;
-    Surface removed = std::move(*it);
-    if (it != surfaces.end() - 1) *it = std::move(surfaces.back());
-    surfaces.pop_back();
-    if (removed.seen != 0 || removed.vanish_age < 2.0f) {
-        // Its grass flies off over the whole on-screen width, also where another window covered it.
-        removed.spans.assign(1, Span{std::max(removed.x, 0.0f), visible_end(removed.x, removed.w, width)});
-        removed.seen = 1;
-        blades_to_particles(removed);
-    }
+    std::optional<Surface> removed = tx::take_closed(surfaces, id);
+    if (!removed) return;
+    // Its grass flies off over the whole on-screen width, also where another window covered it.
+    removed->spans.assign(1, tx::visible_stretch(*removed, width));
+    removed->seen = 1;
+    blades_to_particles(*removed);
 }
 
-void World::relayout() {
-    for (Surface& s : surfaces) {
-        s.spans.clear();
-        if (s.seen == 0 || s.y > height + 1.0f || s.y < 0.0f) continue;
-        const float x0 = std::max(s.x, 0.0f);
-        const float x1 = visible_end(s.x, s.w, width);
-        if (!(x0 < x1)) continue;
-        // The ground is covered by every window; a window only by those above it.
-        std::size_t occluders = window_list.size();
-        if (s.id != GROUND_ID) {
-            auto own = std::find_if(window_list.begin(), window_list.end(),
-                                    [&](const tx::WindowRect& r) { return r.id == s.id; });
-            occluders = own == window_list.end() ? 0 : static_cast<std::size_t>(own - window_list.begin());
-        }
-        s.spans.push_back(Span{x0, x1});
-        for (std::size_t i = 0; i < occluders && !s.spans.empty(); ++i) {
-            const tx::WindowRect& o = window_list[i];
-            // An entry without width covers nothing; cutting it would only split a span in two.
-            if (!(o.w > 0.0f) || !(o.y < s.y && s.y <= o.y + o.h)) continue;
-            const float ox0 = o.x, ox1 = o.x + o.w;
-            // Cut [ox0, ox1] out of every span, in place; a span splits into at most two.
-            std::size_t n = s.spans.size();
-            for (std::size_t k = 0; k < n;) {
-                const Span sp = s.spans[k];
-                if (sp.x0 >= ox1 || ox0 >= sp.x1) {
-                    ++k;
-                    continue;
-                }
-                const bool left = ox0 > sp.x0, right = sp.x1 > ox1;
-                if (left && right) {
-                    s.spans[k] = Span{sp.x0, ox0};
-                    s.spans.insert(s.spans.begin() + static_cast<std::ptrdiff_t>(k) + 1, Span{ox1, sp.x1});
-                    k += 2;
-                    ++n;
-                } else if (left) {
-                    s.spans[k++] = Span{sp.x0, ox0};
-                } else if (right) {
-                    s.spans[k++] = Span{ox1, sp.x1};
-                } else {
-                    s.spans.erase(s.spans.begin() + static_cast<std::ptrdiff_t>(k));
-                    --n;
-                }
-            }
-        }
-    }
-}
+void World::relayout() { tx::expose_all_spans(surfaces, window_list, width, height, SURFACE_RULES); }
 
 void World::mow() {
     for (Surface& s : surfaces) {
@@ -239,17 +125,11 @@ void World::mow() {
 
 void World::blades_to_particles(Surface& s) {
     if (particles.size() >= MAX_PARTICLES || s.blades.empty() || s.seen == 0) return;
-    auto visible = [&](float ax) {
-        for (const Span& sp : s.spans) {
-            if (sp.x0 <= ax && ax <= sp.x1) return true;
-        }
-        return false;
-    };
     // Indexes of the qualifying blades; a mow of a full lawn has at most a few thousand.
     std::vector<std::uint32_t> picked;
     for (std::size_t i = 0; i < s.blades.size(); ++i) {
         const Blade& b = s.blades[i];
-        if (b.growth > 0.2f && visible(s.x + b.x)) picked.push_back(static_cast<std::uint32_t>(i));
+        if (b.growth > 0.2f && s.spans_contain(s.x + b.x)) picked.push_back(static_cast<std::uint32_t>(i));
     }
     if (picked.empty()) return;
     const std::size_t n = picked.size();
@@ -293,34 +173,7 @@ void World::push_particle(ParticleKind kind, float x, float y, float vx, float v
     particles.push_back(p);
 }
 
-std::optional<float> World::random_span_x(const Surface& s, float margin) {
-    if (s.spans.empty()) return std::nullopt;
-    const float lo = s.x + margin, hi = s.x + s.w - margin;
-    // At most a handful of spans per surface: clip them on the stack.
-    constexpr std::size_t LOCAL = 16;
-    Span local[LOCAL];
-    std::vector<Span> more;
-    std::size_t kept = 0;
-    float total = 0.0f;
-    for (const Span& sp : s.spans) {
-        const float a = std::isnan(lo) ? sp.x0 : std::max(sp.x0, lo);
-        const float b = std::isnan(hi) ? sp.x1 : std::min(sp.x1, hi);
-        if (!(b - a > 2.0f)) continue;
-        if (kept < LOCAL) local[kept] = Span{a, b};
-        else more.push_back(Span{a, b});
-        ++kept;
-        total += b - a;
-    }
-    if (!(total > 0.0f)) return std::nullopt;
-    float r = total * next_f32();
-    for (std::size_t i = 0; i < kept; ++i) {
-        const Span sp = i < LOCAL ? local[i] : more[i - LOCAL];
-        const float wdt = sp.x1 - sp.x0;
-        if (wdt >= r) return sp.x0 + r;
-        r -= wdt;
-    }
-    return std::nullopt;
-}
+std::optional<float> World::random_span_x(const Surface& s, float margin) { return tx::random_span_x(s, margin, rng); }
 
 std::optional<float> climb_start(const Surface& window, float pet_y) {
     const float lo = window.y + 25.0f, hi = window.y + window.h - 6.0f;

@@ -15,6 +15,8 @@
 
 #include "base/drift.h"
 #include "base/mesh.h"
+#include "base/pointer.h"
+#include "base/surfaces.h"
 #include "base/world_api.h"
 #include "base/world_types.h"
 #include "worlds/verdel/ball.h"
@@ -23,26 +25,23 @@
 
 namespace verdel {
 
-inline constexpr std::uint64_t GROUND_ID = 0;
-// Never names a window; set_windows and window_closed ignore it. Parts of the world treat a
-// surface with this id as a floor beside the ground.
-inline constexpr std::uint64_t RESERVED_ID = ~std::uint64_t{0};
+// The kit's ids: the ground line, and the id that never names a window, which parts of the
+// world treat as a floor beside the ground.
+using tx::GROUND_ID;
+using tx::RESERVED_ID;
+using tx::is_window_id;
+using tx::Span;
+using tx::Vec2;
 
 inline constexpr std::size_t MAX_PARTICLES = 900;
 inline constexpr std::size_t MAX_FRUITS = 16;
 inline constexpr std::size_t MAX_BUBBLES = 40;
-inline constexpr std::size_t MAX_POINTER_HISTORY = 16;
 // A window surface not listed for this long is forgotten with its grass (12 hours).
 inline constexpr float VANISH_LIMIT = 43200.0f;
 
-struct Vec2 {
-    float x = 0.0f, y = 0.0f;
-};
-
-// A walkable stretch of a top edge in absolute x, x0 < x1.
-struct Span {
-    float x0 = 0.0f, x1 = 0.0f;
-};
+// The lawn's surfaces follow their windows with the kit's smoothing, keep every exposed
+// stretch however narrow, and wait 12 hours for a window that went away.
+inline constexpr tx::SurfaceRules SURFACE_RULES{0.4f, 0.6f, 1.0 / 120.0, 0.0f, VANISH_LIMIT};
 
 struct Blade {
     float x = 0.0f;              // relative to the surface's x
@@ -80,31 +79,15 @@ struct Plant {
     PlantKind kind = PlantKind::AppleTree;
 };
 
-// A window's top edge, or the ground line (id 0, always first in World::surfaces).
-struct Surface {
+// A window's top edge, or the ground line (id 0, always first in World::surfaces): the kit's
+// record with the lawn on it.
+struct Surface : tx::TrackedSurface {
     std::vector<Blade> blades;
     std::vector<Plant> plants;
-    std::vector<Span> spans;         // walkable stretches, increasing x; empty while unseen
-    std::uint64_t id = GROUND_ID;    // the window handle; 0 the ground
-    float x = 0.0f, y = 0.0f;        // the window's frame relative to the monitor
-    float w = 0.0f, h = 0.0f;
-    Vec2 velocity;                   // smoothed motion, DIPs/s
-    float vanish_age = 0.0f;         // s since its window was last listed (0 while listed)
-    double last_move = 0.0;          // clock at the last position update
-    float spawn_credit = 0.0f;       // fractional credit of the blade-spawning rule
-    std::uint8_t seen = 1;           // 1 while listed; always 1 for the ground
+    float spawn_credit = 0.0f;  // fractional credit of the blade-spawning rule
 
     Surface clone() const { return *this; }
-    // Whether the absolute x lies within one of the spans (ends included).
-    bool spans_contain(float ax) const {
-        for (const Span& sp : spans) {
-            if (sp.x0 <= ax && ax <= sp.x1) return true;
-        }
-        return false;
-    }
 };
-
-inline bool is_window_id(std::uint64_t id) { return id != GROUND_ID && id != RESERVED_ID; }
 
 enum class ParticleKind : std::uint8_t {
     Fluff = 0,     // grass bits shed by a fast window, seed fluff; roots blades where it lands
@@ -285,11 +268,6 @@ struct Race {
     bool operator==(const Race&) const = default;
 };
 
-struct PointerSample {
-    double time = 0.0;  // clock
-    float x = 0.0f, y = 0.0f;
-};
-
 struct World {
     static constexpr const tx::WorldRow& ROW = verdel::ROW;
 
@@ -326,7 +304,7 @@ struct World {
     std::uint8_t loud = 0;             // excitement above 1.5
     std::uint8_t battery_cheered = 0;
     std::uint8_t last_on_mains = 2;    // on_mains of the previous frame; 2 not known yet
-    std::vector<PointerSample> pointer_history;  // the last samples of a drag, oldest first
+    tx::PointerHistory pointer_history;  // the samples of the drag that runs
     std::vector<tx::WindowRect> window_list;     // the latest list, topmost first: the occluders
     tx::Mesh frame_mesh;               // this frame's triangles; kept for its storage
     tx::Mesh lift_mesh;                // what is carried this frame
@@ -354,10 +332,8 @@ struct World {
     std::optional<Game> game;          // the chase or scuffle that runs, if any
     std::optional<Race> race;          // the race that runs, if any (with its celebration)
 
-    Vec2 pointer_velocity;             // smoothed, DIPs/s
+    tx::PointerTrack pointer;          // the free cursor as the shell last sampled it (or the drag)
     std::uint64_t rng = 0;             // generator state, never 0
-    std::uint32_t pointer_seen = 0;    // pointer_x, pointer_y hold a sample
-    float pointer_x = 0.0f, pointer_y = 0.0f;
     float width = 0.0f, height = 0.0f;
     float ground_y = 0.0f;             // the ground line, within [0, height]
     float game_cooldown = 20.0f;       // s before a chance chase
@@ -368,18 +344,14 @@ struct World {
     std::uint32_t critter_events = 0;  // bird swoops that reached a pet
     std::uint32_t treats_stolen = 0;
     std::uint32_t races = 0;           // races finished with a winner
-    double pointer_time = 0.0;         // clock at the last pointer sample
     double clock = 0.0;                // s of world time; only step advances it
     std::uint8_t provoked = 0;         // a tease happened; the next close meeting may scuffle
 
     // The first surface with that id, or null.
-    Surface* find_surface(std::uint64_t id) {
-        for (Surface& s : surfaces) {
-            if (s.id == id) return &s;
-        }
-        return nullptr;
+    Surface* find_surface(std::uint64_t id) { return tx::find_surface(std::span<Surface>(surfaces), id); }
+    const Surface* find_surface(std::uint64_t id) const {
+        return tx::find_surface(std::span<const Surface>(surfaces), id);
     }
-    const Surface* find_surface(std::uint64_t id) const { return const_cast<World*>(this)->find_surface(id); }
 
     // --- construction and the generator ---------------------------------------------------
     // The lawn of one monitor of width x height DIPs: the ground surface alone, every list
