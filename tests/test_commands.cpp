@@ -117,26 +117,35 @@ TEST(Commands, StateForTheNextMenuAndFrame) {
     EXPECT_EQ(state.settings[verdel::Setting::Paused], 0) << "flipped twice";
 }
 
-// Every world's table has the commands every shell has, and no two entries share an id.
-TEST(Commands, EveryWorldsTableHasTheCommonIdsOnce) {
+// Every world has the commands every shell has, its time of day over its hour table, and no
+// id of its own table hides a common one or another entry.
+TEST(Commands, CommonAndOwnIdsOnce) {
     for (const tx::ShellRow& row : tx::SHELL_ROWS) {
-        if (row.commands.empty()) continue;
         const std::pair<std::uint32_t, tx::CommandKind> common[] = {
             {900, tx::CommandKind::OpenHome}, {901, tx::CommandKind::Autostart}, {903, tx::CommandKind::Wallpaper},
-            {11, tx::CommandKind::Flip},      {12, tx::CommandKind::WorldAction}, {13, tx::CommandKind::Quit},
-            {60, tx::CommandKind::Set}};
+            {11, tx::CommandKind::Flip},      {12, tx::CommandKind::WorldAction}, {13, tx::CommandKind::Quit}};
         for (const auto& [id, kind] : common) {
-            const tx::CommandEntry* entry = tx::find_command(row, id);
-            ASSERT_NE(entry, nullptr) << row.world->id << ' ' << id;
+            const auto entry = tx::find_command(row, id);
+            ASSERT_TRUE(entry) << row.world->id << ' ' << id;
             EXPECT_EQ(entry->kind, kind) << row.world->id << ' ' << id;
         }
         EXPECT_EQ(tx::find_command(row, 11)->slot, row.roles.paused) << row.world->id;
-        EXPECT_EQ(tx::find_command(row, 60)->slot, row.roles.time) << row.world->id;
-        for (std::size_t i = 0; i < row.commands.size(); ++i)
-            for (std::size_t j = i + 1; j < row.commands.size(); ++j)
-                EXPECT_TRUE(row.commands[i].last < row.commands[j].first || row.commands[j].last < row.commands[i].first)
-                    << row.world->id << ' ' << row.commands[i].first << " and " << row.commands[j].first;
+        const std::uint32_t times = static_cast<std::uint32_t>(row.hours.size());
+        if (times > 0) {
+            EXPECT_EQ(tx::find_command(row, 60 + times - 1)->slot, row.roles.time) << row.world->id;
+        }
+
+        std::vector<tx::CommandEntry> all(row.commands.begin(), row.commands.end());
+        for (const tx::CommandEntry& c : tx::common_commands(row))
+            if (c.kind != tx::CommandKind::None) all.push_back(c);
+        for (std::size_t i = 0; i < all.size(); ++i)
+            for (std::size_t j = i + 1; j < all.size(); ++j)
+                EXPECT_TRUE(all[i].last < all[j].first || all[j].last < all[i].first)
+                    << row.world->id << ' ' << all[i].first << " and " << all[j].first;
     }
+    tx::ShellState state = tx::initial_shell_state(dustmere::SHELL, tx::default_settings(dustmere::ROW.settings), 1);
+    EXPECT_EQ(tx::run_command(dustmere::SHELL, state, 65).value, 5) << "six times of day";
+    EXPECT_EQ(tx::run_command(verdel::SHELL, state, 65).kind, tx::CommandKind::None) << "five: none past the table";
 }
 
 // Every id the menus offer is a command of the world, and a play item's id is its play's
@@ -145,19 +154,19 @@ TEST(Commands, EveryMenuIdIsACommand) {
     for (const tx::ShellRow& row : tx::SHELL_ROWS)
         for (const tx::MenuRow& r : row.menu) {
             if (r.id != 0) {
-                EXPECT_NE(tx::find_command(row, r.id), nullptr) << row.world->id << ' ' << r.id;
+                EXPECT_TRUE(tx::find_command(row, r.id)) << row.world->id << ' ' << r.id;
             }
             for (const tx::ChoiceItem& c : r.items) {
-                const tx::CommandEntry* entry = tx::find_command(row, c.id);
-                ASSERT_NE(entry, nullptr) << row.world->id << ' ' << c.id;
+                const auto entry = tx::find_command(row, c.id);
+                ASSERT_TRUE(entry) << row.world->id << ' ' << c.id;
                 EXPECT_EQ(entry->kind, tx::CommandKind::Set) << row.world->id << ' ' << c.id;
                 EXPECT_EQ(entry->slot, r.slot) << row.world->id << ' ' << c.id;
                 EXPECT_EQ(c.id - entry->first, c.value) << row.world->id << ' ' << c.id;
             }
             if (r.kind == tx::MenuRowKind::Plays)
                 for (const tx::PlayRow& p : row.plays) {
-                    const tx::CommandEntry* entry = tx::find_command(row, row.play_id_base + p.play);
-                    ASSERT_NE(entry, nullptr) << row.world->id << " play " << int(p.play);
+                    const auto entry = tx::find_command(row, row.play_id_base + p.play);
+                    ASSERT_TRUE(entry) << row.world->id << " play " << int(p.play);
                     EXPECT_EQ(entry->kind, tx::CommandKind::Play) << row.world->id << " play " << int(p.play);
                 }
         }

@@ -159,8 +159,8 @@ TEST(HomeModel, TextClassesAgreeWithMenuKinds) {
                         continue;
                     }
                     if (item.kind == tx::MenuItemKind::Separator || item.kind == tx::MenuItemKind::Grey) continue;
-                    const tx::CommandEntry* entry = tx::find_command(row, item.id);
-                    ASSERT_NE(entry, nullptr) << what;
+                    const auto entry = tx::find_command(row, item.id);
+                    ASSERT_TRUE(entry) << what;
                     const bool left_out = entry->kind == tx::CommandKind::OpenHome || entry->kind == tx::CommandKind::Quit;
                     const tx::HomeItemClass want = left_out ? tx::HomeItemClass::LeftOut
                                                  : item.kind == tx::MenuItemKind::Toggle ? tx::HomeItemClass::Toggle

@@ -18,15 +18,28 @@ bool command_writes(CommandKind kind) {
     return false;
 }
 
-const CommandEntry* find_command(const ShellRow& row, std::uint32_t id) {
-    if (id == 0) return nullptr;
+std::array<CommandEntry, 7> common_commands(const ShellRow& row) {
+    const auto times = static_cast<std::uint32_t>(row.hours.size());
+    return {command(900, CommandKind::OpenHome),
+            command(901, CommandKind::Autostart),
+            command(903, CommandKind::Wallpaper),
+            command(12, CommandKind::WorldAction),
+            command(13, CommandKind::Quit),
+            flip_command(11, row.roles.paused),
+            times == 0 ? CommandEntry{} : set_command(60, 60 + times - 1, row.roles.time)};
+}
+
+std::optional<CommandEntry> find_command(const ShellRow& row, std::uint32_t id) {
+    if (id == 0) return std::nullopt;
+    for (const CommandEntry& c : common_commands(row))
+        if (c.kind != CommandKind::None && id >= c.first && id <= c.last) return c;
     for (const CommandEntry& c : row.commands)
-        if (id >= c.first && id <= c.last) return &c;
-    return nullptr;
+        if (id >= c.first && id <= c.last) return c;
+    return std::nullopt;
 }
 
 CommandOutcome run_command(const ShellRow& row, ShellState& state, std::uint32_t id) {
-    const CommandEntry* entry = find_command(row, id);
+    const std::optional<CommandEntry> entry = find_command(row, id);
     if (!entry) return {};
     CommandOutcome out{entry->kind, 0, command_writes(entry->kind)};
     const bool slot_ok = entry->slot < MAX_SETTINGS;

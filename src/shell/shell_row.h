@@ -112,6 +112,27 @@ constexpr MenuRow choice_menu(std::string_view text, Slot slot, std::span<const 
 }
 constexpr MenuRow plays_menu() { return {MenuRowKind::Plays, 0, "Play"}; }
 
+// The rows every world's menu begins with: the home window, the matching wallpaper and the
+// two status lines, each group closed by a separator.
+inline constexpr std::array<MenuRow, 7> MENU_HEAD = {
+    command_item(900, "Introduction & Settings…"),
+    separator(),
+    service_toggle(903, "Matching wallpaper", CheckKind::Wallpaper),
+    separator(),
+    status_line(0),
+    status_line(1),
+    separator(),
+};
+
+// A world's menu: the head, then its own rows.
+template <std::size_t N>
+constexpr std::array<MenuRow, MENU_HEAD.size() + N> menu_after_head(const std::array<MenuRow, N>& own) {
+    std::array<MenuRow, MENU_HEAD.size() + N> menu{};
+    for (std::size_t i = 0; i < MENU_HEAD.size(); ++i) menu[i] = MENU_HEAD[i];
+    for (std::size_t i = 0; i < N; ++i) menu[MENU_HEAD.size() + i] = own[i];
+    return menu;
+}
+
 // One play of the "Play" submenu, in menu order; its menu id is the play id base plus `play`.
 struct PlayRow {
     std::uint8_t play = 0;
@@ -213,6 +234,9 @@ constexpr SettingRoles setting_roles(Slot paused, Slot react, Slot autoplay, Slo
 
 // An hours entry that follows the local clock.
 inline constexpr float HOUR_FROM_CLOCK = -1.0f;
+// The hours of the time setting 0 always day, 1 the clock, 2 always night, 3 always dawn and
+// 4 always dusk, which every world but one keeps.
+inline constexpr float STANDARD_HOURS[] = {13.0f, HOUR_FROM_CLOCK, 23.0f, 6.4f, 18.3f};
 
 // The world's action (menu id 12 and its like): the world's own `world_action`, or one of
 // its plays on every monitor with the results ignored.
@@ -249,7 +273,7 @@ struct ShellRow {
     std::span<const PlayRow> plays{};  // in the order of the "Play" submenu
     std::string_view play_tip{};       // the grey line under the plays
     std::uint32_t play_id_base = 100;
-    std::span<const CommandEntry> commands{};
+    std::span<const CommandEntry> commands{};  // beside the common ones (commands.h)
     std::span<const HotkeyRow> hotkeys{};
     std::span<const HelpRow> help{};
     std::span<const StatusNumber> status{};  // indexed like the world's StatusNumbers

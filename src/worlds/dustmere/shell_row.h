@@ -22,14 +22,7 @@ inline constexpr tx::ChoiceItem TIME_ITEMS[] = {
     {61, 1, "High sun"}, {62, 2, "Night (stars, lamps, campfire)"}, {63, 3, "Follow my clock"}};
 inline constexpr tx::ChoiceItem PACE_ITEMS[] = {{20, 0, "Calm"}, {21, 1, "Natural"}, {22, 2, "Lively"}};
 
-inline constexpr tx::MenuRow MENU[] = {
-    tx::command_item(900, "Introduction & Settings…"),
-    tx::separator(),
-    tx::service_toggle(903, "Matching wallpaper", tx::CheckKind::Wallpaper),
-    tx::separator(),
-    tx::status_line(0),
-    tx::status_line(1),
-    tx::separator(),
+inline constexpr auto MENU = tx::menu_after_head(std::array{
     tx::plays_menu(),
     tx::setting_toggle(17, "Auto-play (random plays)", Setting::Autoplay),
     tx::command_item(18, "How to play…"),
@@ -45,7 +38,7 @@ inline constexpr tx::MenuRow MENU[] = {
     tx::service_toggle(901, "Start with my computer", tx::CheckKind::Autostart),
     tx::separator(),
     tx::command_item(13, "Quit Dustmere"),
-};
+});
 
 inline constexpr tx::PlayRow PLAYS[] = {
     {5, "Mexican standoff"},  {15, "Quick-draw duel"},        {6, "Saloon brawl"}, {7, "Horse stampede"},
@@ -56,18 +49,12 @@ inline constexpr tx::PlayRow PLAYS[] = {
     {12, "Surprise me!"},
 };
 
+// Beside the commands every shell has (commands.h).
 inline constexpr tx::CommandEntry COMMANDS[] = {
     tx::command(18, tx::CommandKind::Help),
-    tx::command(900, tx::CommandKind::OpenHome),
-    tx::command(901, tx::CommandKind::Autostart),
-    tx::command(903, tx::CommandKind::Wallpaper),
-    tx::flip_command(11, Setting::Paused),
-    tx::command(12, tx::CommandKind::WorldAction),
-    tx::command(13, tx::CommandKind::Quit),
     tx::flip_command(16, Setting::React),
     tx::flip_command(17, Setting::Autoplay),
     tx::set_command(20, 22, Setting::Speed),
-    tx::set_command(60, 65, Setting::Time),
     tx::set_command(80, 82, Setting::Wind),
     tx::play_commands(101, 118),
     tx::set_command(200, 208, Setting::Horses),

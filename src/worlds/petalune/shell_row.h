@@ -13,14 +13,7 @@ inline constexpr tx::ChoiceItem TIME_ITEMS[] = {
 inline constexpr tx::ChoiceItem LANTERN_ITEMS[] = {{90, 0, "Automatic (at night)"}, {91, 1, "Always on"}, {92, 2, "Off"}};
 inline constexpr tx::ChoiceItem PACE_ITEMS[] = {{20, 0, "Calm"}, {21, 1, "Natural"}, {22, 2, "Lively"}};
 
-inline constexpr tx::MenuRow MENU[] = {
-    tx::command_item(900, "Introduction & Settings…"),
-    tx::separator(),
-    tx::service_toggle(903, "Matching wallpaper", tx::CheckKind::Wallpaper),
-    tx::separator(),
-    tx::status_line(0),
-    tx::status_line(1),
-    tx::separator(),
+inline constexpr auto MENU = tx::menu_after_head(std::array{
     tx::plays_menu(),
     tx::setting_toggle(17, "Auto-play (random plays now and then)", Setting::Autoplay),
     tx::command_item(18, "Meet the ninjas…"),
@@ -38,7 +31,7 @@ inline constexpr tx::MenuRow MENU[] = {
     tx::service_toggle(901, "Start with my computer", tx::CheckKind::Autostart),
     tx::separator(),
     tx::command_item(13, "Quit Petalune"),
-};
+});
 
 inline constexpr tx::Condition NINJAS_ON = tx::when_setting(Setting::Ninjas);
 
@@ -60,19 +53,13 @@ inline constexpr tx::PlayRow PLAYS[] = {
     {10, "Surprise me!"},
 };
 
+// Beside the commands every shell has (commands.h).
 inline constexpr tx::CommandEntry COMMANDS[] = {
-    tx::command(900, tx::CommandKind::OpenHome),
-    tx::command(901, tx::CommandKind::Autostart),
-    tx::command(903, tx::CommandKind::Wallpaper),
     tx::command(18, tx::CommandKind::Help),
-    tx::flip_command(11, Setting::Paused),
-    tx::command(12, tx::CommandKind::WorldAction),
-    tx::command(13, tx::CommandKind::Quit),
     tx::flip_command(16, Setting::React),
     tx::flip_command(17, Setting::Autoplay),
     tx::flip_command(19, Setting::Ninjas),
     tx::set_command(20, 22, Setting::Speed),
-    tx::set_command(60, 64, Setting::Time),
     tx::set_command(80, 82, Setting::Intensity),
     tx::set_command(90, 92, Setting::Lanterns),
     tx::play_commands(101, 113),
@@ -102,7 +89,6 @@ inline constexpr tx::StatusNumber STATUS[] = {
 };
 
 inline constexpr float SPEEDS[] = {0.6f, 1.0f, 1.6f};
-inline constexpr float HOURS[] = {13.0f, tx::HOUR_FROM_CLOCK, 23.0f, 6.4f, 18.3f};
 
 inline constexpr tx::ShellRow SHELL = [] {
     tx::ShellRow row;
@@ -111,7 +97,7 @@ inline constexpr tx::ShellRow SHELL = [] {
                  {51, 13, 41}, {199, 92, 133}, {255, 140, 191}};
     row.roles = tx::setting_roles(Setting::Paused, Setting::React, Setting::Autoplay, Setting::Speed, Setting::Time);
     row.speeds = SPEEDS;
-    row.hours = HOURS;
+    row.hours = tx::STANDARD_HOURS;
     row.menu = MENU;
     row.plays = PLAYS;
     row.play_tip = "Tip: grab a ninja with the mouse and throw him; poke a peeking mask";

@@ -22,14 +22,7 @@ inline constexpr tx::ChoiceItem TIME_ITEMS[] = {
     {61, 1, "Follow my clock (night after sunset)"}, {62, 2, "Always night (aurora, stars, harvest moon)"}};
 inline constexpr tx::ChoiceItem PACE_ITEMS[] = {{20, 0, "Calm"}, {21, 1, "Natural"}, {22, 2, "Lively"}};
 
-inline constexpr tx::MenuRow MENU[] = {
-    tx::command_item(900, "Introduction & Settings…"),
-    tx::separator(),
-    tx::service_toggle(903, "Matching wallpaper", tx::CheckKind::Wallpaper),
-    tx::separator(),
-    tx::status_line(0),
-    tx::status_line(1),
-    tx::separator(),
+inline constexpr auto MENU = tx::menu_after_head(std::array{
     tx::plays_menu(),
     tx::setting_toggle(17, "Auto-play (random plays for the season)", Setting::Autoplay),
     tx::choice_menu("Season (pick one)", Setting::Season, SEASON_ITEMS),
@@ -47,7 +40,7 @@ inline constexpr tx::MenuRow MENU[] = {
     tx::service_toggle(901, "Start with my computer", tx::CheckKind::Autostart),
     tx::separator(),
     tx::command_item(13, "Quit Snowleaf"),
-};
+});
 
 // One list in menu order for both seasons; plays 5 and 8 belong to neither.
 inline constexpr tx::PlayRow PLAYS[] = {
@@ -69,19 +62,13 @@ inline constexpr tx::PlayRow PLAYS[] = {
     {9, "Surprise me!"},
 };
 
+// Beside the commands every shell has (commands.h).
 inline constexpr tx::CommandEntry COMMANDS[] = {
     tx::command(95, tx::CommandKind::Help),
-    tx::command(900, tx::CommandKind::OpenHome),
-    tx::command(901, tx::CommandKind::Autostart),
-    tx::command(903, tx::CommandKind::Wallpaper),
-    tx::flip_command(11, Setting::Paused),
-    tx::command(12, tx::CommandKind::WorldAction),
-    tx::command(13, tx::CommandKind::Quit),
     tx::flip_command(15, Setting::Events),
     tx::flip_command(16, Setting::React),
     tx::flip_command(17, Setting::Autoplay),
     tx::set_command(20, 22, Setting::Speed),
-    tx::set_command(60, 64, Setting::Time),
     tx::set_command(70, 72, Setting::Season),
     tx::set_command(80, 82, Setting::Intensity),
     tx::set_command(90, 92, Setting::Xmas),
@@ -116,7 +103,6 @@ inline constexpr tx::StatusNumber STATUS[] = {
 };
 
 inline constexpr float SPEEDS[] = {0.6f, 1.0f, 1.6f};
-inline constexpr float HOURS[] = {13.0f, tx::HOUR_FROM_CLOCK, 23.0f, 6.4f, 18.3f};
 
 inline constexpr tx::ShellRow SHELL = [] {
     tx::ShellRow row;
@@ -128,7 +114,7 @@ inline constexpr tx::ShellRow SHELL = [] {
                  {13, 23, 56}, {51, 87, 148}, {128, 224, 255}};
     row.roles = tx::setting_roles(Setting::Paused, Setting::React, Setting::Autoplay, Setting::Speed, Setting::Time);
     row.speeds = SPEEDS;
-    row.hours = HOURS;
+    row.hours = tx::STANDARD_HOURS;
     // The season in force: 2 is winter, anything else autumn. Before the first window scan it
     // is the season setting, or by the month when that is automatic.
     row.mode = {2, static_cast<std::uint8_t>(Status::Season), {AUTUMN, AUTUMN, WINTER, AUTUMN}, AUTUMN};

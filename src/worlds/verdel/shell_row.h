@@ -16,14 +16,7 @@ inline constexpr tx::ChoiceItem SPEED_ITEMS[] = {
     {20, 0, "Natural (a verdel in a few hours)"}, {21, 1, "Fast (minutes)"}, {22, 2, "Demo (seconds)"}};
 inline constexpr tx::ChoiceItem PET_ITEMS[] = {{33, 3, "Dog and cat"}, {31, 1, "Dog"}, {32, 2, "Cat"}, {30, 0, "None"}};
 
-inline constexpr tx::MenuRow MENU[] = {
-    tx::command_item(900, "Introduction & Settings…"),
-    tx::separator(),
-    tx::service_toggle(903, "Matching wallpaper", tx::CheckKind::Wallpaper),
-    tx::separator(),
-    tx::status_line(0),
-    tx::status_line(1),
-    tx::separator(),
+inline constexpr auto MENU = tx::menu_after_head(std::array{
     tx::plays_menu(),
     tx::choice_menu("Weather", Setting::Weather, WEATHER_ITEMS),
     tx::setting_toggle(15, "Surprise events", Setting::Events),
@@ -41,7 +34,7 @@ inline constexpr tx::MenuRow MENU[] = {
     tx::service_toggle(901, "Start with my computer", tx::CheckKind::Autostart),
     tx::separator(),
     tx::command_item(13, "Quit Verdel"),
-};
+});
 
 // Play 11 is a play without a menu item (and without a hotkey).
 inline constexpr tx::PlayRow PLAYS[] = {
@@ -50,14 +43,9 @@ inline constexpr tx::PlayRow PLAYS[] = {
     {8, "Dog chases cat (needs both)"}, {9, "Party!"}, {10, "Fireworks"}, {7, "Surprise me!"},
 };
 
+// Beside the commands every shell has (commands.h).
 inline constexpr tx::CommandEntry COMMANDS[] = {
-    tx::command(900, tx::CommandKind::OpenHome),
-    tx::command(901, tx::CommandKind::Autostart),
-    tx::command(903, tx::CommandKind::Wallpaper),
     tx::flip_command(10, Setting::Focus),
-    tx::flip_command(11, Setting::Paused),
-    tx::command(12, tx::CommandKind::WorldAction),
-    tx::command(13, tx::CommandKind::Quit),
     tx::flip_command(14, Setting::Wildlife),
     tx::flip_command(15, Setting::Events),
     tx::flip_command(16, Setting::React),
@@ -65,7 +53,6 @@ inline constexpr tx::CommandEntry COMMANDS[] = {
     tx::set_command(20, 22, Setting::Speed),
     tx::set_command(30, 33, Setting::Pet),
     tx::set_command(50, 52, Setting::Weather),
-    tx::set_command(60, 64, Setting::Time),
     tx::play_commands(101, 111),
 };
 
@@ -82,7 +69,6 @@ inline constexpr tx::StatusNumber STATUS[] = {
 };
 
 inline constexpr float SPEEDS[] = {1.0f, 20.0f, 400.0f};
-inline constexpr float HOURS[] = {13.0f, tx::HOUR_FROM_CLOCK, 23.0f, 6.4f, 18.3f};
 
 inline constexpr tx::ShellRow SHELL = [] {
     tx::ShellRow row;
@@ -91,7 +77,7 @@ inline constexpr tx::ShellRow SHELL = [] {
                  {10, 46, 26}, {87, 153, 61}, {102, 217, 89}};
     row.roles = tx::setting_roles(Setting::Paused, Setting::React, Setting::Autoplay, Setting::Speed, Setting::Time);
     row.speeds = SPEEDS;
-    row.hours = HOURS;
+    row.hours = tx::STANDARD_HOURS;
     row.menu = MENU;
     row.plays = PLAYS;
     row.play_tip = "Tip: grab the ball and throw it, or click the pet";
