@@ -18,8 +18,8 @@ inline constexpr std::int32_t TRACKED_MIN_HEIGHT = 50;  // pixels
 
 // The world's own window classes, which its tracker never lists.
 struct OwnClasses {
-    std::string_view tray;     // "VerdelTray"
-    std::string_view overlay;  // "VerdelOverlay" (the overlays and the lift windows)
+    std::string_view tray;     // the row's tray class, "<prefix>Tray"
+    std::string_view overlay;  // "<prefix>Overlay" (the overlays and the lift windows)
 };
 
 // Why a window is or is not tracked, in the order the tests run.
