@@ -1,9 +1,9 @@
 // A world's shell row: everything the generic shell shows and decides for one world, as data.
 // The tray menu, its commands, the play hotkeys, the help boxes, the status lines, the speed
 // and hour tables, the world action, the matching wallpaper's level and the home window's
-// introduction. The shell's functions (menu_model.h, commands.h, hotkeys.h, status.h,
-// home_model.h) read nothing else; each world's row is a data file beside its registry row
-// (src/worlds/<id>/shell_row.h), gathered in src/worlds/shell_rows.h.
+// introduction. The shell's functions (menu_model.h, commands.h, hotkeys.h, shell_state.h,
+// home_model.h, tray_events.h) read nothing else of a world; each world's row is a data file
+// beside its registry row (src/worlds/<id>/shell_row.h), gathered in src/worlds/shell_rows.h.
 //
 // Modes: a world shows one of up to MAX_MODES faces, chosen by one of its status numbers (a
 // season, the part of the day); a world with one face has mode 0 only. Menu rows, plays,
@@ -79,7 +79,7 @@ struct MenuRow {
     CheckKind check = CheckKind::Setting;  // Toggle
     std::uint8_t slot = 0;                 // Toggle with CheckKind::Setting, Choice
     std::uint8_t line = 0;                 // Status
-    std::span<const ChoiceItem> items{};     // Choice
+    std::span<const ChoiceItem> items{};   // Choice
 };
 
 constexpr MenuRow separator(ModeMask modes = ALL_MODES) { return {MenuRowKind::Separator, 0, {}, modes}; }
@@ -279,7 +279,7 @@ struct ShellRow {
     std::span<const StatusNumber> status{};  // indexed like the world's StatusNumbers
     // The two grey status lines: "{N}" is status number N in decimal, "{sN}" an "s" unless
     // number N is 1. The first line reads "Paused" while the world is paused.
-    std::array<std::string_view, 2> status_lines;
+    std::array<std::string_view, 2> status_lines{};
     WorldAction action{};
     std::array<float, MAX_MODES> wallpaper_level{};  // the matching wallpaper's level by mode
 };

@@ -20,7 +20,7 @@ inline constexpr std::array<ShellRow, WORLD_COUNT> SHELL_ROWS = {
 
 constexpr bool shell_rows_in_kind_order() {
     for (std::size_t i = 0; i < SHELL_ROWS.size(); ++i)
-        if (SHELL_ROWS[i].world == nullptr || world_index(SHELL_ROWS[i].world->kind) != i) return false;
+        if (world_index(SHELL_ROWS[i].world->kind) != i) return false;  // a row without its world does not compile
     return true;
 }
 static_assert(shell_rows_in_kind_order(), "SHELL_ROWS[i] is the shell row of WorldKind i");
