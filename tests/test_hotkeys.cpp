@@ -4,7 +4,7 @@
 
 #include "fake_desktop.h"
 #include "shell/hotkeys.h"
-#include "worlds/verdel/row.h"
+#include "worlds/shell_rows.h"
 
 using namespace std::chrono_literals;
 using txtest::FakeInput;
@@ -141,26 +141,98 @@ TEST(Hotkeys, UnregisterEmptiesTheRegistry) {
 // The verdel map: hotkey 7 is "Dog chases cat" (play 8) and hotkey 10 "Surprise me!" (play 7);
 // the F keys and the quick-menu id start no play; the labels are the inverse map.
 TEST(Hotkeys, VerdelTable) {
+    const tx::HotkeyTable table = tx::hotkey_table(verdel::SHELL);
     const int plays[] = {1, 2, 3, 4, 5, 6, 8, 9, 10, 7};
-    for (int id = 1; id <= 10; ++id) EXPECT_EQ(tx::play_for_hotkey(tx::HotkeyTable{verdel::ROW.hotkey_plays}, id), plays[id - 1]) << id;
-    for (int id : {0, 11, 15, 20, 21, -1}) EXPECT_FALSE(tx::play_for_hotkey(tx::HotkeyTable{verdel::ROW.hotkey_plays}, id)) << id;
+    for (int id = 1; id <= 10; ++id) EXPECT_EQ(tx::play_for_hotkey(table, 0, id), plays[id - 1]) << id;
+    for (int id : {0, 11, 15, 20, 21, -1}) EXPECT_FALSE(tx::play_for_hotkey(table, 0, id)) << id;
 
     struct Case { std::uint8_t play; const char* label; };
     const Case labels[] = {{1, "Ctrl+Alt+Shift+1"}, {6, "Ctrl+Alt+Shift+6"}, {7, "Ctrl+Alt+Shift+0"},
                            {8, "Ctrl+Alt+Shift+7"}, {10, "Ctrl+Alt+Shift+9"}, {11, ""}, {0, ""}, {200, ""}};
-    for (const Case& c : labels) EXPECT_EQ(tx::play_hotkey_label(tx::HotkeyTable{verdel::ROW.hotkey_plays}, c.play), c.label) << int(c.play);
+    for (const Case& c : labels) EXPECT_EQ(tx::play_hotkey_label(table, 0, c.play), c.label) << int(c.play);
 }
 
 // Another world's table with F keys and holes: a world only adds its table.
 TEST(Hotkeys, TablesWithFunctionKeys) {
     // Twelve plays over the digits and F1, F2, with hotkey 5 unused.
-    const std::uint8_t plays[] = {1, 2, 4, 6, 0, 10, 7, 8, 9, 3, 12, 11};
-    const tx::HotkeyTable table{plays};
-    EXPECT_FALSE(tx::play_for_hotkey(table, 5));
-    EXPECT_EQ(tx::play_for_hotkey(table, 11), 12);
-    EXPECT_FALSE(tx::play_for_hotkey(table, 13));
-    EXPECT_EQ(tx::play_hotkey_label(table, 11), "Ctrl+Alt+Shift+F2");
-    EXPECT_EQ(tx::play_hotkey_label(table, 12), "Ctrl+Alt+Shift+F1");
-    EXPECT_EQ(tx::play_hotkey_label(table, 3), "Ctrl+Alt+Shift+0");
-    EXPECT_EQ(tx::play_hotkey_label(table, 5), "");
+    const tx::HotkeyRow rows[] = {{1, 1}, {2, 2}, {3, 4}, {4, 6}, {6, 10}, {7, 7},
+                                  {8, 8}, {9, 9}, {10, 3}, {11, 12}, {12, 11}};
+    const tx::HotkeyTable table{rows};
+    EXPECT_FALSE(tx::play_for_hotkey(table, 0, 5));
+    EXPECT_EQ(tx::play_for_hotkey(table, 0, 11), 12);
+    EXPECT_FALSE(tx::play_for_hotkey(table, 0, 13));
+    EXPECT_EQ(tx::play_hotkey_label(table, 0, 11), "Ctrl+Alt+Shift+F2");
+    EXPECT_EQ(tx::play_hotkey_label(table, 0, 12), "Ctrl+Alt+Shift+F1");
+    EXPECT_EQ(tx::play_hotkey_label(table, 0, 3), "Ctrl+Alt+Shift+0");
+    EXPECT_EQ(tx::play_hotkey_label(table, 0, 5), "");
+}
+
+namespace {
+
+// The key label of a hotkey slot (slot = hotkey id - 1), as the worlds' own tables give them.
+std::string slot_label(int slot) { return std::string(tx::play_hotkey_combo(slot + 1).label); }
+
+}  // namespace
+
+// Every world's map from hotkey id to play in each of its modes: a wrong mode mask lets a key
+// start another season's or another hour's play.
+TEST(Hotkeys, EveryWorldsPlaysByMode) {
+    struct Case {
+        tx::WorldKind world;
+        std::uint8_t mode;
+        std::vector<int> plays;  // by hotkey id 1..20, 0 none
+    };
+    const Case cases[] = {
+        {tx::WorldKind::Verdel, 0, {1, 2, 3, 4, 5, 6, 8, 9, 10, 7}},
+        {tx::WorldKind::Fernith, 0, {1, 2, 4, 6, 5, 10, 7, 8, 9, 3, 12, 11}},
+        {tx::WorldKind::Cindral, 0, {1, 2, 3, 4, 5, 6, 16, 12, 13, 15, 14, 8, 9, 10, 7}},
+        {tx::WorldKind::Snowleaf, snowleaf::WINTER, {1, 2, 3, 7, 4, 14, 15, 0, 6, 9}},
+        {tx::WorldKind::Snowleaf, snowleaf::AUTUMN, {1, 2, 10, 11, 4, 12, 13, 7, 6, 9}},
+        {tx::WorldKind::Petalune, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 12, 11}},
+        {tx::WorldKind::Dustmere, dustmere::NIGHT, {5, 15, 6, 7, 16, 17, 8, 9, 10, 12, 4, 3, 2, 1, 13, 14, 18, 11, 10}},
+        {tx::WorldKind::Dustmere, dustmere::DAY, {5, 15, 6, 7, 16, 17, 8, 9, 11, 12, 4, 3, 2, 1, 13, 14, 18, 11, 10}},
+        {tx::WorldKind::Dustmere, dustmere::BETWEEN, {5, 15, 6, 7, 16, 17, 8, 9, 11, 12, 4, 3, 2, 1, 13, 14, 18, 11, 10}},
+    };
+    for (const Case& c : cases) {
+        const tx::HotkeyTable table = tx::hotkey_table(tx::shell_row(c.world));
+        for (int id = 1; id <= tx::HOTKEY_QUICK_MENU; ++id) {
+            const int want = id <= static_cast<int>(c.plays.size()) ? c.plays[static_cast<std::size_t>(id - 1)] : 0;
+            EXPECT_EQ(tx::play_for_hotkey(table, c.mode, id).value_or(0), want)
+                << tx::world_row(c.world).id << " mode " << int(c.mode) << " hotkey " << id;
+        }
+    }
+}
+
+// The one label rule reproduces each world's own label table: fernith's and cindral's slot
+// tables, snowleaf's table with play 7 by season, petalune's inverse and dustmere's keys,
+// where "High noon" and "Campfire" show F8 and F9 although Ctrl+Alt+Shift+9 starts one of them.
+TEST(Hotkeys, EveryWorldsLabels) {
+    struct Case {
+        tx::WorldKind world;
+        std::uint8_t mode;
+        std::vector<std::string> labels;  // by play 1.., "" none
+    };
+    auto slots = [](std::initializer_list<int> s) {
+        std::vector<std::string> out;
+        for (int slot : s) out.push_back(slot < 0 ? std::string() : slot_label(slot));
+        return out;
+    };
+    const Case cases[] = {
+        {tx::WorldKind::Verdel, 0, slots({0, 1, 2, 3, 4, 5, 9, 6, 7, 8, -1, -1})},
+        {tx::WorldKind::Fernith, 0, slots({0, 1, 9, 2, 4, 3, 6, 7, 8, 5, 11, 10, -1})},
+        {tx::WorldKind::Cindral, 0, slots({0, 1, 2, 3, 4, 5, 14, 11, 12, 13, -1, 7, 8, 10, 9, 6, -1})},
+        {tx::WorldKind::Snowleaf, snowleaf::WINTER, slots({0, 1, 2, 4, -1, 8, 3, -1, 9, 2, 3, 5, 6, 5, 6, -1})},
+        {tx::WorldKind::Snowleaf, snowleaf::AUTUMN, slots({0, 1, 2, 4, -1, 8, 7, -1, 9, 2, 3, 5, 6, 5, 6, -1})},
+        {tx::WorldKind::Petalune, 0, slots({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 11, 10, -1})},
+        {tx::WorldKind::Dustmere, dustmere::NIGHT,
+         slots({13, 12, 11, 10, 0, 2, 3, 6, 7, 18, 17, 9, 14, 15, 1, 4, 5, 16, -1})},
+        {tx::WorldKind::Dustmere, dustmere::DAY,
+         slots({13, 12, 11, 10, 0, 2, 3, 6, 7, 18, 17, 9, 14, 15, 1, 4, 5, 16, -1})},
+    };
+    for (const Case& c : cases) {
+        const tx::HotkeyTable table = tx::hotkey_table(tx::shell_row(c.world));
+        for (std::size_t i = 0; i < c.labels.size(); ++i)
+            EXPECT_EQ(tx::play_hotkey_label(table, c.mode, static_cast<std::uint8_t>(i + 1)), c.labels[i])
+                << tx::world_row(c.world).id << " mode " << int(c.mode) << " play " << i + 1;
+    }
 }

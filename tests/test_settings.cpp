@@ -3,7 +3,7 @@
 #include "support/files.h"
 #include "support/settings_file.h"
 #include "test_helpers.h"
-#include "worlds/verdel/row.h"
+#include "worlds/registry.h"
 
 using verdel::Setting;
 
@@ -52,6 +52,114 @@ TEST(Settings, ParseTable) {
     for (const auto& c : cases) EXPECT_EQ(parse(c.text)[c.key], c.want) << '"' << c.text << '"';
 }
 
+// Each world's own edge cases: its number limits and fallbacks (a constant, the default, or
+// the value the key had before the line), its speed words, and its flags that read only "1"
+// or only "0".
+TEST(Settings, EveryWorldsEdgeCases) {
+    struct WorldCase {
+        std::span<const tx::SettingKey> keys;
+        const char* text;
+        std::uint8_t slot;
+        int want;
+    };
+    auto c = [](std::span<const tx::SettingKey> keys, const char* text, auto slot, int want) {
+        return WorldCase{keys, text, static_cast<std::uint8_t>(slot), want};
+    };
+    using CS = cindral::Setting;
+    using SS = snowleaf::Setting;
+    using PS = petalune::Setting;
+    using DS = dustmere::Setting;
+    const auto& ck = cindral::SETTINGS_KEYS;
+    const auto& sk = snowleaf::SETTINGS_KEYS;
+    const auto& pk = petalune::SETTINGS_KEYS;
+    const auto& dk = dustmere::SETTINGS_KEYS;
+    const WorldCase cases[] = {
+        c(ck, "pet=7", CS::Pet, 3), c(ck, "pet=300", CS::Pet, 3), c(ck, "pet=abc", CS::Pet, 3),
+        c(ck, "pet=1\npet=abc", CS::Pet, 1),  // a bad value keeps the earlier line's
+        c(ck, "pet=0\npet=", CS::Pet, 0), c(ck, "weather=9", CS::Weather, 2), c(ck, "weather=300", CS::Weather, 0),
+        c(ck, "time=+3", CS::Time, 3), c(ck, "time=12", CS::Time, 4), c(ck, "focus=true", CS::Focus, 0),
+        c(ck, "speed=Fast", CS::Speed, 0), c(ck, "speed=slow", CS::Speed, 0), c(ck, "speed=demo", CS::Speed, 2),
+
+        c(sk, "", SS::Speed, 1), c(sk, "season=7", SS::Season, 2), c(sk, "season=+1", SS::Season, 1),
+        c(sk, "season=-1", SS::Season, 0), c(sk, "season= 1", SS::Season, 0), c(sk, "season=", SS::Season, 0),
+        c(sk, "time=255", SS::Time, 4), c(sk, "time=256", SS::Time, 0), c(sk, "intensity=abc", SS::Intensity, 1),
+        c(sk, "intensity=", SS::Intensity, 1), c(sk, "intensity=+", SS::Intensity, 1),
+        c(sk, "intensity=9", SS::Intensity, 2), c(sk, "react=true", SS::React, 0), c(sk, "react=1 ", SS::React, 0),
+        c(sk, "autoplay=0\nautoplay=1", SS::Autoplay, 1), c(sk, "speed=fast", SS::Speed, 1),
+        c(sk, "speed=Calm", SS::Speed, 1), c(sk, "speed=calm", SS::Speed, 0), c(sk, "speed=lively", SS::Speed, 2),
+        c(sk, "Speed=calm", SS::Speed, 1), c(sk, "xmas=1=2", SS::Xmas, 0), c(sk, "season=1\nseason=2", SS::Season, 2),
+        c(sk, "paused=1\r\n", SS::Paused, 1),
+        c(sk, "paused=1\r", SS::Paused, 1),  // the last line's CR goes too, in every world
+
+        c(pk, "", PS::Ninjas, 1), c(pk, "ninjas=0", PS::Ninjas, 0), c(pk, "ninjas=00", PS::Ninjas, 1),
+        c(pk, "ninjas=no", PS::Ninjas, 1), c(pk, "ninjas=", PS::Ninjas, 1), c(pk, "ninjas=0\nninjas=1", PS::Ninjas, 1),
+        c(pk, "intensity=7", PS::Intensity, 2), c(pk, "intensity=x", PS::Intensity, 1),
+        c(pk, "intensity=", PS::Intensity, 1), c(pk, "lanterns=x", PS::Lanterns, 0), c(pk, "time=+3", PS::Time, 3),
+        c(pk, "time=9", PS::Time, 4), c(pk, "time=256", PS::Time, 0), c(pk, "speed=fast", PS::Speed, 1),
+        c(pk, "speed=Calm", PS::Speed, 1), c(pk, "paused=0", PS::Paused, 0), c(pk, "react=yes", PS::React, 0),
+
+        c(dk, "horses=7", DS::Horses, 7), c(dk, "horses=12", DS::Horses, 8), c(dk, "horses=-1", DS::Horses, 3),
+        c(dk, "horses=", DS::Horses, 3), c(dk, "horses=x", DS::Horses, 3),
+        c(dk, "horses=5\nhorses=x", DS::Horses, 3),  // the default, not the earlier line's
+        c(dk, "wind=+2", DS::Wind, 2), c(dk, "wind=9", DS::Wind, 2), c(dk, "wind=+", DS::Wind, 1),
+        c(dk, "time=7", DS::Time, 5), c(dk, "time=dusk", DS::Time, 0), c(dk, "speed=Lively", DS::Speed, 1),
+        c(dk, "speed=calm", DS::Speed, 0), c(dk, "paused=true", DS::Paused, 0), c(dk, "react=yes", DS::React, 0),
+        c(dk, "autoplay=01", DS::Autoplay, 0), c(dk, "paused=1", DS::Autoplay, 1),
+    };
+    for (const WorldCase& wc : cases)
+        EXPECT_EQ(tx::parse_settings_text(wc.text, wc.keys).at(wc.slot), wc.want) << '"' << wc.text << '"';
+}
+
+// The defaults as each world writes them: its keys in its own order, its words by name.
+TEST(Settings, EveryWorldWritesItsKeysInItsOrder) {
+    struct Written {
+        std::span<const tx::SettingKey> keys;
+        const char* text;
+    };
+    const Written worlds[] = {
+        {cindral::SETTINGS_KEYS,
+         "speed=natural\nfocus=1\npaused=0\npet=3\nwildlife=1\nweather=0\nevents=1\ntime=0\nreact=1\nautoplay=1\n"},
+        {snowleaf::SETTINGS_KEYS,
+         "speed=natural\npaused=0\nseason=0\nxmas=0\nintensity=1\nevents=1\nautoplay=1\ntime=0\nreact=1\n"},
+        {petalune::SETTINGS_KEYS,
+         "speed=natural\npaused=0\nintensity=1\nlanterns=0\nninjas=1\nautoplay=1\ntime=0\nreact=1\n"},
+        {dustmere::SETTINGS_KEYS, "speed=natural\npaused=0\nhorses=3\nwind=1\nautoplay=1\ntime=0\nreact=1\n"},
+    };
+    for (const Written& w : worlds) EXPECT_EQ(tx::compose_settings_text(tx::default_settings(w.keys), w.keys), w.text);
+}
+
+// Every value of every key of every world survives a write and a read, whatever the other
+// keys hold: a key that reads back another value has a wrong kind, limit, word list or slot.
+TEST(Settings, EveryValueOfEveryWorldRoundTrips) {
+    for (const tx::WorldRow& row : tx::WORLD_ROWS) {
+        const tx::SettingValues defaults = tx::default_settings(row.settings);
+        for (const tx::SettingKey& k : row.settings) {
+            const int top = k.kind == tx::SettingKind::Word ? static_cast<int>(k.words.size()) - 1 : k.max;
+            for (int v = 0; v <= top; ++v) {
+                tx::SettingValues s = defaults;
+                s.bytes[k.slot] = static_cast<std::uint8_t>(v);
+                const std::string text = tx::compose_settings_text(s, row.settings);
+                EXPECT_EQ(tx::parse_settings_text(text, row.settings), s) << row.id << ' ' << k.key << '=' << v;
+            }
+        }
+    }
+}
+
+// The settings folder is the display name, which is also the class prefix, the wallpaper's
+// data folder and the world file's folder, in every world.
+TEST(Settings, EveryWorldsFolderIsItsName) {
+    txtest::TempFolder temp;
+    txtest::ScopedEnv appdata("APPDATA", temp.path().string());
+    for (const tx::WorldRow& row : tx::WORLD_ROWS) {
+        EXPECT_EQ(row.folder, row.name) << row.id;
+        EXPECT_EQ(row.class_prefix, row.name) << row.id;
+        if (row.world_file.keeps_file()) {
+            EXPECT_EQ(row.world_file.folder, row.name) << row.id;
+        }
+        EXPECT_EQ(tx::settings_file_path(row.folder), temp.path() / std::string(row.name) / "settings.txt") << row.id;
+    }
+}
+
 TEST(Settings, KeyIsBeforeTheFirstEquals) {
     // "a=b=c" has the key a: with a real key, the value keeps its own "=".
     EXPECT_EQ(parse("pet=2=3")[Setting::Pet], 1);
@@ -73,13 +181,14 @@ TEST(Settings, WritesTheTenKeysInOrder) {
 
 // Each key has a slot of its own inside the record, so no two keys overwrite each other.
 TEST(Settings, EveryWorldsKeysHaveTheirOwnSlots) {
-    for (const tx::SettingKey& a : verdel::SETTINGS_KEYS) {
-        EXPECT_LT(a.slot, tx::MAX_SETTINGS) << a.key;
-        for (const tx::SettingKey& b : verdel::SETTINGS_KEYS) {
-            if (&a == &b) continue;
-            EXPECT_NE(a.slot, b.slot) << a.key << " and " << b.key;
+    for (const tx::WorldRow& row : tx::WORLD_ROWS)
+        for (const tx::SettingKey& a : row.settings) {
+            EXPECT_LT(a.slot, tx::MAX_SETTINGS) << row.id << ' ' << a.key;
+            for (const tx::SettingKey& b : row.settings) {
+                if (&a == &b) continue;
+                EXPECT_NE(a.slot, b.slot) << row.id << ' ' << a.key << " and " << b.key;
+            }
         }
-    }
 }
 
 TEST(Settings, FileInTheWorldFolderReplacedWhole) {

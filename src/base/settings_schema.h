@@ -27,13 +27,21 @@ struct SettingValues {
     constexpr std::uint8_t operator[](Key key) const {
         return bytes[static_cast<std::size_t>(key)];
     }
+    // The byte of a slot given as a number (0 past the end).
+    constexpr std::uint8_t at(std::size_t slot) const { return slot < MAX_SETTINGS ? bytes[slot] : 0; }
     friend constexpr bool operator==(const SettingValues&, const SettingValues&) = default;
 };
 
 enum class SettingKind : std::uint8_t {
-    Flag,    // 1 exactly when the value is the single character "1", else 0
-    Number,  // decimal 0..255 with an optional "+", lowered to max; anything else gives fallback
-    Word,    // one of `words` (its index); anything else gives fallback
+    Flag,    // "1" gives 1 and "0" gives 0 (each the single character); anything else the fallback
+    Number,  // decimal 0..255 with an optional "+", lowered to max; anything else the fallback
+    Word,    // one of `words` (its index); anything else the fallback
+};
+
+// What a line whose value does not parse gives its key.
+enum class SettingFallback : std::uint8_t {
+    Constant,  // the key's `fallback` value
+    Keep,      // the value the key had before the line (its initial value or an earlier line's)
 };
 
 struct SettingKey {
@@ -42,15 +50,17 @@ struct SettingKey {
     std::uint8_t slot = 0;      // index into SettingValues
     std::uint8_t initial = 0;   // value when the file does not set the key
     std::uint8_t max = 1;       // Number: the largest value kept
-    std::uint8_t fallback = 0;  // value for a line whose value does not parse
+    std::uint8_t fallback = 0;  // value for a line whose value does not parse (Constant)
     std::span<const std::string_view> words = {};  // Word: words[i] is value i
+    SettingFallback fallback_kind = SettingFallback::Constant;
 };
 
 // A key of a world's schema, its slot named by the world's own enum.
 template <class Slot>
 constexpr SettingKey setting_key(std::string_view key, SettingKind kind, Slot slot, std::uint8_t initial,
-                                 std::uint8_t max, std::uint8_t fallback, std::span<const std::string_view> words = {}) {
-    return {key, kind, static_cast<std::uint8_t>(slot), initial, max, fallback, words};
+                                 std::uint8_t max, std::uint8_t fallback, std::span<const std::string_view> words = {},
+                                 SettingFallback fallback_kind = SettingFallback::Constant) {
+    return {key, kind, static_cast<std::uint8_t>(slot), initial, max, fallback, words, fallback_kind};
 }
 
 }  // namespace tx

@@ -79,8 +79,7 @@ struct WorldRow {
     WorldFileRule world_file;       // the per-monitor file, or none
     bool reads_cpu = true;          // the frame loop samples the processor load for it
     HoverRule hover;
-    std::span<const SettingKey> settings;     // settings.txt's keys in write order
-    std::span<const std::uint8_t> hotkey_plays;  // [id - 1]: the play of play hotkey id, 0 none
+    std::span<const SettingKey> settings;  // settings.txt's keys in write order
 };
 
 // A row with the class names derived from the prefix.

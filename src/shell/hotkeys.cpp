@@ -1,6 +1,8 @@
 #include "shell/hotkeys.h"
 
+#include <array>
 #include <chrono>
+#include <iterator>
 
 namespace tx {
 namespace {
@@ -68,17 +70,27 @@ void unregister_hotkeys(InputHooks& input, std::uint64_t tray_window, HotkeyRegi
         if ((taken >> id & 1u) != 0) input.unregister_hotkey(tray_window, id);
 }
 
-std::optional<std::uint8_t> play_for_hotkey(const HotkeyTable& table, int id) {
-    if (id < 1 || id > PLAY_HOTKEY_COUNT || static_cast<std::size_t>(id) > table.plays.size()) return std::nullopt;
-    const std::uint8_t play = table.plays[static_cast<std::size_t>(id - 1)];
-    if (play == 0) return std::nullopt;
-    return play;
+std::optional<std::uint8_t> play_for_hotkey(const HotkeyTable& table, std::uint8_t mode, int id) {
+    if (id < 1 || id > PLAY_HOTKEY_COUNT) return std::nullopt;
+    for (const HotkeyRow& row : table.rows)
+        if (row.id == id && row.play != 0 && in_mode(row.modes, mode)) return row.play;
+    return std::nullopt;
 }
 
-std::string play_hotkey_label(const HotkeyTable& table, std::uint8_t play) {
+std::string play_hotkey_label(const HotkeyTable& table, std::uint8_t mode, std::uint8_t play) {
     if (play == 0) return {};
-    for (int id = 1; id <= PLAY_HOTKEY_COUNT; ++id)
-        if (play_for_hotkey(table, id) == play) return std::string(PLAY_LABELS[id - 1]);
+    // modes[id]: the modes in which hotkey id starts the play.
+    std::array<ModeMask, PLAY_HOTKEY_COUNT + 1> modes{};
+    for (const HotkeyRow& row : table.rows)
+        if (row.play == play && row.id >= 1 && row.id <= PLAY_HOTKEY_COUNT) modes[row.id] |= row.modes;
+    const ModeMask every = modes_below(table.mode_count);
+    const ModeMask wanted[] = {every, mode_bit(mode), ALL_MODES};
+    for (std::size_t pass = 0; pass < std::size(wanted); ++pass)
+        for (int id = 1; id <= PLAY_HOTKEY_COUNT; ++id) {
+            const ModeMask m = modes[static_cast<std::size_t>(id)] & every;
+            const bool fits = pass == 0 ? m == every && every != 0 : (m & wanted[pass]) != 0;
+            if (fits) return std::string(PLAY_LABELS[id - 1]);
+        }
     return {};
 }
 

@@ -1,6 +1,7 @@
 // The world's system-wide hotkeys: twenty play keys (Ctrl+Alt+Shift with 1..9, 0, F1..F10)
 // and the quick-menu key, registered on the tray window and retried while another program
-// holds a combination. Each world maps the play keys to its plays through a table of its own.
+// holds a combination. Each world maps the play keys to its plays through the hotkey rows of
+// its shell row, by mode.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 #include "platform/clock.h"
 #include "platform/input.h"
+#include "shell/shell_row.h"
 
 namespace tx {
 
@@ -66,17 +68,19 @@ void register_hotkeys(InputHooks& input, std::uint64_t tray_window, HotkeyRegist
 // Unregisters every id of the registry in id order and empties it.
 void unregister_hotkeys(InputHooks& input, std::uint64_t tray_window, HotkeyRegistry& registry);
 
-// A world's play hotkeys: plays[id - 1] is the play that hotkey id starts, 0 for none; ids
-// past the end start nothing.
+// A world's play hotkeys (its shell row's hotkey rows) and its number of modes.
 struct HotkeyTable {
-    std::span<const std::uint8_t> plays;
+    std::span<const HotkeyRow> rows;
+    std::uint8_t mode_count = 1;
 };
+inline HotkeyTable hotkey_table(const ShellRow& row) { return {row.hotkeys, row.mode.count}; }
 
-// The play of hotkey id, or nothing (the quick-menu id included).
-std::optional<std::uint8_t> play_for_hotkey(const HotkeyTable& table, int id);
+// The play that hotkey id starts in the mode, or nothing (the quick-menu id included).
+std::optional<std::uint8_t> play_for_hotkey(const HotkeyTable& table, std::uint8_t mode, int id);
 
-// The keys of the hotkey that starts the play ("Ctrl+Alt+Shift+7", "Ctrl+Alt+Shift+F2"); empty
-// when no hotkey starts it.
-std::string play_hotkey_label(const HotkeyTable& table, std::uint8_t play);
+// The keys shown for a play ("Ctrl+Alt+Shift+7", "Ctrl+Alt+Shift+F2"): the lowest hotkey id
+// that starts the play in every mode; failing that, the lowest that starts it in the mode in
+// force; failing that, in any mode. Empty when no hotkey starts it.
+std::string play_hotkey_label(const HotkeyTable& table, std::uint8_t mode, std::uint8_t play);
 
 }  // namespace tx

@@ -45,7 +45,7 @@ struct CpuLoad {
 float update_cpu_load(CpuLoad& cpu, const std::optional<SystemTimes>& times);
 
 struct PcSignals {
-    bool takes_cpu = false;  // the world reads cpu_load (every world but verdel)
+    bool takes_cpu = false;  // the world reads cpu_load (its row's reads_cpu)
 
     bool saving = false;                        // on battery or battery saver
     float battery = 0.0f;                       // charge 0..1, valid unless battery_state is unknown

@@ -25,18 +25,33 @@ SettingValues default_settings(std::span<const SettingKey> keys) {
     return values;
 }
 
-std::uint8_t parse_setting_value(const SettingKey& k, std::string_view value) {
+namespace {
+
+std::uint8_t setting_fallback(const SettingKey& k, std::uint8_t earlier) {
+    switch (k.fallback_kind) {
+        case SettingFallback::Constant: return k.fallback;
+        case SettingFallback::Keep: return earlier;
+    }
+    return k.fallback;
+}
+
+}  // namespace
+
+std::uint8_t parse_setting_value(const SettingKey& k, std::string_view value, std::uint8_t earlier) {
     switch (k.kind) {
-        case SettingKind::Flag: return value == "1" ? 1 : 0;
+        case SettingKind::Flag:
+            if (value == "1") return 1;
+            if (value == "0") return 0;
+            return setting_fallback(k, earlier);
         case SettingKind::Number: {
             const auto n = parse_setting_number(value);
-            if (!n) return k.fallback;
+            if (!n) return setting_fallback(k, earlier);
             return *n < k.max ? *n : k.max;
         }
         case SettingKind::Word:
             for (std::size_t i = 0; i < k.words.size(); ++i)
                 if (k.words[i] == value) return static_cast<std::uint8_t>(i);
-            return k.fallback;
+            return setting_fallback(k, earlier);
     }
     return k.fallback;
 }
@@ -45,7 +60,8 @@ SettingValues parse_settings_text(std::string_view text, std::span<const Setting
     SettingValues values = default_settings(keys);
     for_each_setting_line(text, [&](std::string_view key, std::string_view value) {
         for (const SettingKey& k : keys)
-            if (k.key == key && k.slot < MAX_SETTINGS) values.bytes[k.slot] = parse_setting_value(k, value);
+            if (k.key == key && k.slot < MAX_SETTINGS)
+                values.bytes[k.slot] = parse_setting_value(k, value, values.bytes[k.slot]);
     });
     return values;
 }

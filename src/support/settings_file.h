@@ -37,8 +37,8 @@ std::optional<std::uint8_t> parse_setting_number(std::string_view value);
 // The initial value of every key; unused slots 0.
 SettingValues default_settings(std::span<const SettingKey> keys);
 
-// What the value of one line gives the key.
-std::uint8_t parse_setting_value(const SettingKey& key, std::string_view value);
+// What the value of one line gives the key that held `earlier` before it.
+std::uint8_t parse_setting_value(const SettingKey& key, std::string_view value, std::uint8_t earlier);
 
 // Defaults, then every line in order; unknown keys are ignored, a later line wins.
 SettingValues parse_settings_text(std::string_view text, std::span<const SettingKey> keys);

@@ -1,12 +1,50 @@
-// The Cindral world's registry row.
+// The Cindral world's registry row: its names and its settings keys (its shell data is in
+// shell_row.h).
 #pragma once
+
+#include <cstdint>
+#include <string_view>
 
 #include "base/world_registry.h"
 
 namespace cindral {
 
-inline constexpr tx::WorldRow ROW = tx::world_row(
-    tx::WorldKind::Cindral, "cindral", "cindral", "Cindral", "Lava, embers and a volcano under your windows.", "Cindral",
-    "cindral.hlsl", tx::rgb(255, 122, 58), {}, true, tx::HoverRule{0.5f, 0.5f, 1.0 / 240.0, false});
+// The setting slots, in the order the file is written.
+enum class Setting : std::uint8_t {
+    Speed = 0,     // lava speed: 0 natural, 1 fast, 2 demo
+    Focus = 1,     // lava flows only while the user works
+    Paused = 2,    // overlays cleared, worlds not stepped
+    Pet = 3,       // companion: 0 none, 1 drake, 2 salamander, 3 both
+    Wildlife = 4,  // fire bats and slimes
+    Weather = 5,   // 0 automatic ash, 1 constant ashfall, 2 always clear
+    Events = 6,    // surprise events
+    Time = 7,      // 0 day, 1 follow the clock, 2 night, 3 dawn, 4 dusk
+    React = 8,     // processor heat, sound, microphone and battery feed the world
+    Autoplay = 9,  // automatic plays
+};
+
+inline constexpr std::string_view SPEED_WORDS[] = {"natural", "fast", "demo"};
+
+// A companion value that does not parse leaves the companion as it was.
+inline constexpr tx::SettingKey SETTINGS_KEYS[] = {
+    tx::setting_key("speed", tx::SettingKind::Word, Setting::Speed, 0, 2, 0, SPEED_WORDS),
+    tx::setting_key("focus", tx::SettingKind::Flag, Setting::Focus, 1, 1, 0),
+    tx::setting_key("paused", tx::SettingKind::Flag, Setting::Paused, 0, 1, 0),
+    tx::setting_key("pet", tx::SettingKind::Number, Setting::Pet, 3, 3, 0, {}, tx::SettingFallback::Keep),
+    tx::setting_key("wildlife", tx::SettingKind::Flag, Setting::Wildlife, 1, 1, 0),
+    tx::setting_key("weather", tx::SettingKind::Number, Setting::Weather, 0, 2, 0),
+    tx::setting_key("events", tx::SettingKind::Flag, Setting::Events, 1, 1, 0),
+    tx::setting_key("time", tx::SettingKind::Number, Setting::Time, 0, 4, 0),
+    tx::setting_key("react", tx::SettingKind::Flag, Setting::React, 1, 1, 0),
+    tx::setting_key("autoplay", tx::SettingKind::Flag, Setting::Autoplay, 1, 1, 0),
+};
+
+inline constexpr tx::WorldRow ROW = [] {
+    tx::WorldRow row = tx::world_row(tx::WorldKind::Cindral, "cindral", "cindral", "Cindral",
+                                     "Lava, embers and a volcano under your windows.", "Cindral", "cindral.hlsl",
+                                     tx::rgb(255, 122, 58), {}, true, tx::HoverRule{0.5f, 0.5f, 1.0 / 240.0, false});
+    row.settings = SETTINGS_KEYS;
+    return row;
+}();
 
 }  // namespace cindral

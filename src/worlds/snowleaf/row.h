@@ -1,12 +1,51 @@
-// The Snowleaf world's registry row.
+// The Snowleaf world's registry row: its names and its settings keys (its shell data is in
+// shell_row.h).
 #pragma once
+
+#include <cstdint>
+#include <string_view>
 
 #include "base/world_registry.h"
 
 namespace snowleaf {
 
-inline constexpr tx::WorldRow ROW = tx::world_row(
-    tx::WorldKind::Snowleaf, "snowleaf", "snow-and-leaf", "Snowleaf", "Falling leaves and snow, branches in the corners.", "Snowleaf",
-    "fernith.hlsl", tx::rgb(124, 196, 255), {}, true, tx::HoverRule{0.5f, 0.5f, 1.0 / 240.0, false});
+// The setting slots, in the order the file is written.
+enum class Setting : std::uint8_t {
+    Speed = 0,      // the pace: 0 calm, 1 natural, 2 lively
+    Paused = 1,     // overlays cleared, worlds not stepped
+    Season = 2,     // 0 automatic, 1 autumn, 2 winter
+    Xmas = 3,       // Christmas extras: 0 automatic (December only), 1 on, 2 off
+    Intensity = 4,  // the amount of snow or leaves: 0 light, 1 normal, 2 heavy
+    Events = 5,     // surprise events (no menu item)
+    Autoplay = 6,   // random plays for the season
+    Time = 7,       // 0 day, 1 follow the clock, 2 night, 3 dawn, 4 dusk
+    React = 8,      // battery, sound, microphone and processor load feed the world
+};
+
+// The numbers of the tray's status line, as World::status reports them: three counters, the
+// season in force (1 autumn, 2 winter) and whether Christmas is in force (0 or 1).
+enum class Status : std::uint8_t { Gusts, FlyBys, ShootingStars, Season, Christmas };
+
+inline constexpr std::string_view SPEED_WORDS[] = {"calm", "natural", "lively"};
+
+inline constexpr tx::SettingKey SETTINGS_KEYS[] = {
+    tx::setting_key("speed", tx::SettingKind::Word, Setting::Speed, 1, 2, 1, SPEED_WORDS),
+    tx::setting_key("paused", tx::SettingKind::Flag, Setting::Paused, 0, 1, 0),
+    tx::setting_key("season", tx::SettingKind::Number, Setting::Season, 0, 2, 0),
+    tx::setting_key("xmas", tx::SettingKind::Number, Setting::Xmas, 0, 2, 0),
+    tx::setting_key("intensity", tx::SettingKind::Number, Setting::Intensity, 1, 2, 1),
+    tx::setting_key("events", tx::SettingKind::Flag, Setting::Events, 1, 1, 0),
+    tx::setting_key("autoplay", tx::SettingKind::Flag, Setting::Autoplay, 1, 1, 0),
+    tx::setting_key("time", tx::SettingKind::Number, Setting::Time, 0, 4, 0),
+    tx::setting_key("react", tx::SettingKind::Flag, Setting::React, 1, 1, 0),
+};
+
+inline constexpr tx::WorldRow ROW = [] {
+    tx::WorldRow row = tx::world_row(tx::WorldKind::Snowleaf, "snowleaf", "snow-and-leaf", "Snowleaf",
+                                     "Falling leaves and snow, branches in the corners.", "Snowleaf", "fernith.hlsl",
+                                     tx::rgb(124, 196, 255), {}, true, tx::HoverRule{0.5f, 0.5f, 1.0 / 240.0, false});
+    row.settings = SETTINGS_KEYS;
+    return row;
+}();
 
 }  // namespace snowleaf

@@ -1,4 +1,5 @@
-// The verdel world's registry row and its shell data: the settings keys and the play hotkeys.
+// The verdel world's registry row: its names and its settings keys (its shell data is in
+// shell_row.h).
 #pragma once
 
 #include <cstdint>
@@ -43,17 +44,12 @@ inline constexpr tx::SettingKey SETTINGS_KEYS[] = {
     tx::setting_key("autoplay", tx::SettingKind::Flag, Setting::Autoplay, 1, 1, 0),
 };
 
-// Ctrl+Alt+Shift+1..0 start plays 1 to 6, "Dog chases cat" (8), "Party!" (9), "Fireworks"
-// (10) and "Surprise me!" (7); the F keys start nothing.
-inline constexpr std::uint8_t HOTKEY_PLAYS[] = {1, 2, 3, 4, 5, 6, 8, 9, 10, 7};
-
 inline constexpr tx::WorldRow ROW = [] {
     tx::WorldRow row = tx::world_row(tx::WorldKind::Verdel, "verdel", "verdel", "Verdel",
                                      "Grass, flowers and a pet that lives on your desktop.", "Verdel", "grass.hlsl",
                                      tx::rgb(123, 214, 107), {"Verdel", "garden-{}.bin"}, false,
                                      tx::HoverRule{0.6f, 0.4f, 1.0 / 120.0, false});
     row.settings = SETTINGS_KEYS;
-    row.hotkey_plays = HOTKEY_PLAYS;
     return row;
 }();
 

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "shell/shell_state.h"
+#include "support/settings_file.h"
+#include "worlds/shell_rows.h"
+
+namespace {
+
+tx::StatusNumbers numbers(std::initializer_list<std::uint64_t> values) {
+    tx::StatusNumbers n{};
+    std::size_t i = 0;
+    for (std::uint64_t v : values) n[i++] = v;
+    return n;
+}
+
+}  // namespace
+
+// The numbers over the monitors, each by its rule: verdel's blades add up past 2^32, its game
+// counters wrap at 2^32 as the worlds' 32-bit counters do, its streak is the best one, not
+// the sum; snowleaf's season is the first monitor's; with no monitor each number has its own
+// value (snowleaf: winter).
+TEST(ShellState, StatusOverMonitors) {
+    const std::vector<tx::StatusNumbers> two = {numbers({0xFFFFFFFFull, 10, 0xFFFFFFFFull, 1, 0, 0, 3}),
+                                                numbers({2, 5, 2, 1, 0, 0, 7})};
+    EXPECT_EQ(tx::merge_status(verdel::SHELL, two), numbers({0x100000001ull, 15, 1, 2, 0, 0, 7}));
+    EXPECT_EQ(tx::merge_status(verdel::SHELL, {}), tx::StatusNumbers{});
+
+    const std::vector<tx::StatusNumbers> seasons = {numbers({1, 2, 3, 1, 0}), numbers({4, 5, 6, 2, 1})};
+    EXPECT_EQ(tx::merge_status(snowleaf::SHELL, seasons), numbers({5, 7, 9, 1, 0}));
+    EXPECT_EQ(tx::merge_status(snowleaf::SHELL, {}), numbers({0, 0, 0, 2, 0}));
+
+    const std::vector<tx::StatusNumbers> drifts = {numbers({0, 0, 0, 2, 30}), numbers({0, 0, 0, 1, 70})};
+    EXPECT_EQ(tx::merge_status(petalune::SHELL, drifts), numbers({0, 0, 0, 3, 70}));
+    EXPECT_EQ(tx::merge_status(dustmere::SHELL, {}), numbers({0, 0, 0, dustmere::DAY}));
+}
+
+// The two grey lines: "Paused" replaces only the first; plurals follow the number; a brace
+// that is no placeholder stays.
+TEST(ShellState, StatusLines) {
+    tx::SettingValues s = tx::default_settings(verdel::ROW.settings);
+    const tx::StatusNumbers n = numbers({120, 7, 1, 2, 3, 4, 5});
+    EXPECT_EQ(tx::status_lines(verdel::SHELL, s, n),
+              (std::array<std::string, 2>{"120 blades, 7 flowers", "Catches 1 · streak 5 · fetches 2 · bubbles 3 · scuffles 4"}));
+    s[verdel::Setting::Paused] = 1;
+    EXPECT_EQ(tx::status_lines(verdel::SHELL, s, n)[0], "Paused");
+    EXPECT_EQ(tx::status_lines(verdel::SHELL, s, n)[1], "Catches 1 · streak 5 · fetches 2 · bubbles 3 · scuffles 4");
+
+    struct Case { const char* text; const char* want; };
+    const Case cases[] = {{"{0} ninja{s0}", "1 ninja"}, {"{1} ninja{s1}", "0 ninjas"}, {"{2} ninja{s2}", "2 ninjas"},
+                          {"{x} {9} {s} {", "{x} {9} {s} {"}, {"{12}", "{12}"}, {"{0}{0}", "11"}};
+    for (const Case& c : cases) EXPECT_EQ(tx::fill_status_template(c.text, numbers({1, 0, 2})), c.want) << c.text;
+}
+
+// The mode in force from the status numbers, and its value before the first scan: snowleaf's
+// season setting, or the month when the setting is automatic.
+TEST(ShellState, ModeInForce) {
+    struct Case { std::uint64_t season; std::uint8_t mode; };
+    for (const Case& c : {Case{0, snowleaf::AUTUMN}, Case{1, snowleaf::AUTUMN}, Case{2, snowleaf::WINTER},
+                          Case{3, snowleaf::AUTUMN}, Case{200, snowleaf::AUTUMN}})
+        EXPECT_EQ(tx::mode_in_force(snowleaf::SHELL, numbers({0, 0, 0, c.season})), c.mode) << c.season;
+    EXPECT_EQ(tx::mode_in_force(snowleaf::SHELL, tx::merge_status(snowleaf::SHELL, {})), snowleaf::WINTER);
+    for (std::uint64_t part : {0, 1, 2})
+        EXPECT_EQ(tx::mode_in_force(dustmere::SHELL, numbers({0, 0, 0, part})), part);
+    EXPECT_EQ(tx::mode_in_force(verdel::SHELL, numbers({5, 5, 5, 5, 5, 5, 5})), 0);
+
+    struct Seed { std::uint8_t setting; std::uint8_t month; std::uint64_t season; };
+    const Seed seeds[] = {{0, 1, 2}, {0, 3, 2}, {0, 4, 1}, {0, 11, 1}, {0, 12, 2}, {0, 0, 1}, {0, 13, 1},
+                          {1, 1, 1}, {2, 7, 2}};
+    for (const Seed& c : seeds) {
+        tx::SettingValues s = tx::default_settings(snowleaf::ROW.settings);
+        s[snowleaf::Setting::Season] = c.setting;
+        const tx::ShellState state = tx::initial_shell_state(snowleaf::SHELL, s, c.month);
+        EXPECT_EQ(state.status[static_cast<std::size_t>(snowleaf::Status::Season)], c.season)
+            << int(c.setting) << " in month " << int(c.month);
+        EXPECT_EQ(state.settings, s);
+    }
+    EXPECT_EQ(tx::initial_shell_state(verdel::SHELL, {}, 12).status, tx::StatusNumbers{});
+}
+
+// The pace and the hour by the settings, and the wallpaper level by the mode.
+TEST(ShellState, PaceHourAndLevel) {
+    struct Case {
+        const tx::ShellRow* row;
+        std::uint8_t speed, time;
+        float pace, hour;
+    };
+    const Case cases[] = {
+        {&verdel::SHELL, 0, 0, 1.0f, 13.0f},   {&verdel::SHELL, 1, 1, 20.0f, 14.5f},
+        {&verdel::SHELL, 2, 2, 400.0f, 23.0f}, {&verdel::SHELL, 0, 3, 1.0f, 6.4f},
+        {&verdel::SHELL, 0, 4, 1.0f, 18.3f},   {&snowleaf::SHELL, 0, 1, 0.6f, 14.5f},
+        {&snowleaf::SHELL, 2, 4, 1.6f, 18.3f}, {&dustmere::SHELL, 0, 0, 0.7f, 17.8f},
+        {&dustmere::SHELL, 2, 1, 1.5f, 12.5f}, {&dustmere::SHELL, 1, 3, 1.0f, 14.5f},
+        {&dustmere::SHELL, 1, 5, 1.0f, 18.3f}, {&petalune::SHELL, 0, 2, 0.6f, 23.0f},
+    };
+    for (const Case& c : cases) {
+        tx::SettingValues s;
+        s.bytes[c.row->roles.speed] = c.speed;
+        s.bytes[c.row->roles.time] = c.time;
+        EXPECT_FLOAT_EQ(tx::speed_factor(*c.row, s), c.pace) << c.row->world->id << ' ' << int(c.speed);
+        EXPECT_FLOAT_EQ(tx::hour_of_day(*c.row, s, 14.5f), c.hour) << c.row->world->id << ' ' << int(c.time);
+    }
+    EXPECT_EQ(tx::wallpaper_level(snowleaf::SHELL, snowleaf::WINTER), 1.0f);
+    EXPECT_EQ(tx::wallpaper_level(snowleaf::SHELL, snowleaf::AUTUMN), 0.0f);
+    EXPECT_EQ(tx::wallpaper_level(verdel::SHELL, 0), 0.0f);
+    // A world without tables yet still gives a pace and the clock.
+    EXPECT_EQ(tx::speed_factor(fernith::SHELL, {}), 1.0f);
+    EXPECT_EQ(tx::hour_of_day(fernith::SHELL, {}, 9.25f), 9.25f);
+}
