@@ -48,11 +48,12 @@ void live_through_the_busy_desktop() {
         W& w = s.runner.world(0);
         const float width = s.runner.display(0).plan.width, height = s.runner.display(0).plan.height;
         if (frames % 600 == 300) {
-            // Every play in turn, as the tray menu would start it; only a play that looks for
-            // room on the desktop may refuse.
+            // Every play in turn, as the tray menu would start it; only a play whose needs say
+            // it may refuse (room on the desktop, a calm world, things to act on, headroom
+            // below a limit) may refuse.
             const tx::PlayInfo& play = plays[next_play++ % plays.size()];
             if (!w.play(play.id)) {
-                EXPECT_TRUE(play.needs & tx::NEEDS_ROOM) << "play " << int(play.id) << " refused";
+                EXPECT_TRUE(play.needs & tx::MAY_REFUSE) << "play " << int(play.id) << " refused";
             }
         }
         if (!acted && s.desktop.now() > 100.0) {

@@ -71,7 +71,12 @@ enum PlayNeed : std::uint8_t {
     NEEDS_TWO_CREATURES = 2,  // two of them
     NEEDS_NIGHT = 4,          // it shows only at night
     NEEDS_ROOM = 8,           // it looks for a place on the desktop and refuses without one
+    NEEDS_CALM = 16,          // it refuses while an event of the world's own is already under way
+    NEEDS_SUBJECT = 32,       // it refuses without the things it acts on (eggs to hatch, say)
+    NEEDS_HEADROOM = 64,      // it refuses once a population limit of the world is reached
 };
+// The needs under which a play may refuse (the shell beeps); a play without them never does.
+inline constexpr std::uint8_t MAY_REFUSE = NEEDS_ROOM | NEEDS_CALM | NEEDS_SUBJECT | NEEDS_HEADROOM;
 
 struct PlayInfo {
     std::uint8_t id = 0;        // the number World::play takes

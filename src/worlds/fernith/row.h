@@ -1,12 +1,54 @@
-// The Fernith world's registry row.
+// The Fernith world's registry row: its names and its settings keys (its shell data is in
+// shell_row.h).
 #pragma once
+
+#include <cstdint>
+#include <string_view>
 
 #include "base/world_registry.h"
 
 namespace fernith {
 
-inline constexpr tx::WorldRow ROW = tx::world_row(
-    tx::WorldKind::Fernith, "fernith", "fernith", "Fernith", "Dinosaurs, ferns and falling meteors.", "Fernith",
-    "fernith.hlsl", tx::rgb(76, 208, 168), {}, true, tx::HoverRule{0.5f, 0.5f, 1.0 / 240.0, false});
+// The setting slots, in the order the file is written.
+enum class Setting : std::uint8_t {
+    Speed = 0,     // dino speed: 0 natural, 1 fast, 2 demo (pace factor 1, 20 or 400)
+    Focus = 1,     // ferns and young dinosaurs grow only while the user works
+    Paused = 2,    // overlays cleared, worlds not stepped
+    Pet = 3,       // the number of dinosaurs, 0..40
+    Wildlife = 4,  // hunting and fights start by themselves
+    Weather = 5,   // 0 automatic (a storm now and then), 1 constant rain, 2 always clear
+    Events = 6,    // surprise events: automatic meteors and storms
+    Time = 7,      // 0 day, 1 follow the clock, 2 night, 3 dawn, 4 dusk
+    React = 8,     // sound, microphone, battery and processor load are sampled
+    Autoplay = 9,  // random activities
+};
+
+// The numbers of the tray's status line, as World::status reports them; each is summed over
+// the monitors.
+enum class Status : std::uint8_t { Meteors, Hatched, Hunts, Climbs };
+
+inline constexpr std::string_view SPEED_WORDS[] = {"natural", "fast", "demo"};
+
+// A dinosaur count that does not parse gives the default 9, also after an earlier line set it.
+inline constexpr tx::SettingKey SETTINGS_KEYS[] = {
+    tx::setting_key("speed", tx::SettingKind::Word, Setting::Speed, 0, 2, 0, SPEED_WORDS),
+    tx::setting_key("focus", tx::SettingKind::Flag, Setting::Focus, 1, 1, 0),
+    tx::setting_key("paused", tx::SettingKind::Flag, Setting::Paused, 0, 1, 0),
+    tx::setting_key("pet", tx::SettingKind::Number, Setting::Pet, 9, 40, 9),
+    tx::setting_key("wildlife", tx::SettingKind::Flag, Setting::Wildlife, 1, 1, 0),
+    tx::setting_key("weather", tx::SettingKind::Number, Setting::Weather, 0, 2, 0),
+    tx::setting_key("events", tx::SettingKind::Flag, Setting::Events, 1, 1, 0),
+    tx::setting_key("time", tx::SettingKind::Number, Setting::Time, 0, 4, 0),
+    tx::setting_key("react", tx::SettingKind::Flag, Setting::React, 1, 1, 0),
+    tx::setting_key("autoplay", tx::SettingKind::Flag, Setting::Autoplay, 1, 1, 0),
+};
+
+inline constexpr tx::WorldRow ROW = [] {
+    tx::WorldRow row = tx::world_row(tx::WorldKind::Fernith, "fernith", "fernith", "Fernith",
+                                     "Dinosaurs, ferns and falling meteors.", "Fernith", "fernith.hlsl",
+                                     tx::rgb(76, 208, 168), {}, true, tx::HoverRule{0.5f, 0.5f, 1.0 / 240.0, false});
+    row.settings = SETTINGS_KEYS;
+    return row;
+}();
 
 }  // namespace fernith
