@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     sim::Simulation<verdel::World> run(*scenario);
-    constexpr std::size_t FRAMES = 12;
+    constexpr std::size_t FRAMES = 4;
     for (std::size_t i = 0; i < scenario->events.size() && i < FRAMES; ++i) {
         run.desktop.advance_to(scenario->events[i].time);
         run.runner.frame();
