@@ -1,6 +1,7 @@
 // The garden file as the world host meets it: loaded into a fresh world, the windows of its
-// surfaces listed again, a frame stepped and drawn, and the garden saved and loaded again.
-// Whatever the bytes, nothing may be undefined, and a garden the world wrote itself must load.
+// surfaces listed again, a day and a night frame stepped and drawn, and the garden saved and
+// loaded again. Whatever the bytes, nothing may be undefined, and a garden the world wrote
+// itself must load.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
