@@ -45,6 +45,25 @@ TEST(Commands, Table) {
         {tx::WorldKind::Verdel, 64, K::Set, 4, true},
         {tx::WorldKind::Verdel, 110, K::Play, 10, false},
         {tx::WorldKind::Verdel, 111, K::Play, 11, false},  // a play without a menu item
+        {tx::WorldKind::Fernith, 209, K::Set, 9, true},   // a count without a menu item
+        {tx::WorldKind::Fernith, 200, K::Set, 0, true},
+        {tx::WorldKind::Fernith, 240, K::Set, 40, true},
+        {tx::WorldKind::Fernith, 241, K::None, 0, false},
+        {tx::WorldKind::Fernith, 199, K::None, 0, false},
+        {tx::WorldKind::Fernith, 113, K::Play, 13, false},  // a play id without a menu item
+        {tx::WorldKind::Fernith, 117, K::Play, 17, false},
+        {tx::WorldKind::Fernith, 118, K::None, 0, false},
+        {tx::WorldKind::Fernith, 112, K::Play, 12, false},  // "New era" of the Play submenu: one monitor
+        {tx::WorldKind::Fernith, 12, K::WorldAction, 0, true},  // the main menu's: every monitor
+        {tx::WorldKind::Fernith, 11, K::Flip, 1, true},
+        {tx::WorldKind::Fernith, 13, K::Quit, 0, true},
+        {tx::WorldKind::Fernith, 10, K::Flip, 0, true},
+        {tx::WorldKind::Fernith, 14, K::Flip, 0, true},
+        {tx::WorldKind::Fernith, 52, K::Set, 2, true},
+        {tx::WorldKind::Fernith, 53, K::None, 0, false},
+        {tx::WorldKind::Fernith, 62, K::Set, 2, true},
+        {tx::WorldKind::Fernith, 21, K::Set, 1, true},
+        {tx::WorldKind::Fernith, 30, K::None, 0, false},
         {tx::WorldKind::Snowleaf, 15, K::Flip, 0, true},   // events, without a menu item
         {tx::WorldKind::Snowleaf, 72, K::Set, 2, true},
         {tx::WorldKind::Snowleaf, 92, K::Set, 2, true},

@@ -67,6 +67,47 @@ TEST(HomeModel, VerdelPage) {
     EXPECT_TRUE(page.toggles[1].checked);
 }
 
+// The fernith page: twelve tiles with their keys, "New era (start over)" both as the tile of
+// play 12 and as the command row, and "-" for the default count of 9 that has no item.
+TEST(HomeModel, FernithPage) {
+    tx::MenuInputs in = defaults_of(fernith::SHELL);
+    Lists l = lists_of(page_of(fernith::SHELL, in));
+    EXPECT_EQ(l.tiles, (std::vector<std::string>{
+                           "Toss some ferns | Ctrl+Alt+Shift+1", "Drop a side of meat | Ctrl+Alt+Shift+2",
+                           "T. rex roars | Ctrl+Alt+Shift+3", "T. rex vs Triceratops | Ctrl+Alt+Shift+4",
+                           "Stampede | Ctrl+Alt+Shift+5", "Pteranodon flyover | Ctrl+Alt+Shift+6",
+                           "Lay a clutch of eggs | Ctrl+Alt+Shift+7", "Hatch the eggs now | Ctrl+Alt+Shift+8",
+                           "Storm | Ctrl+Alt+Shift+9", "Call the meteor! | Ctrl+Alt+Shift+0",
+                           "New era (start over) | Ctrl+Alt+Shift+F1", "Surprise me! | Ctrl+Alt+Shift+F2"}));
+    EXPECT_EQ(l.toggles, (std::vector<std::string>{"Matching wallpaper", "Surprise events", "Auto-play (random activities)",
+                                                   "React to my PC (heat, music, calls, battery)",
+                                                   "Focus mode (grow only while I work)", "Hunting & fights", "Pause",
+                                                   "Start with my computer"}));
+    EXPECT_EQ(l.choices, (std::vector<std::string>{"Weather = Automatic (a storm now and then)", "Time of day = Always day",
+                                                   "Dino speed = Natural (plants and young dinosaurs grow in real time)",
+                                                   "Number of dinosaurs = -"}));
+    EXPECT_EQ(l.commands, (std::vector<std::string>{"New era (start over)"}));
+    const tx::HomePage page = page_of(fernith::SHELL, in);
+    EXPECT_EQ(page.tiles[10].command, 112u);
+    EXPECT_EQ(page.commands[0].command, 12u);
+
+    // The introduction: the description is stored for the window, which shows the tagline.
+    const tx::WorldIntro& intro = fernith::SHELL.intro;
+    EXPECT_EQ(intro.name, "Fernith");
+    EXPECT_EQ(intro.tagline, "Dinosaurs, eggs, and exactly one meteor between you and a new era.");
+    EXPECT_NE(intro.description.find("along your windows and the taskbar while"), std::string_view::npos);
+    EXPECT_EQ(intro.description.find("Dock"), std::string_view::npos);
+    EXPECT_EQ(intro.top, (tx::Rgb{8, 31, 31}));
+    EXPECT_EQ(intro.bottom, (tx::Rgb{51, 102, 56}));
+    EXPECT_EQ(intro.accent, (tx::Rgb{51, 217, 191}));
+
+    in.settings[fernith::Setting::Pet] = 25;
+    in.settings[fernith::Setting::Time] = 1;
+    l = lists_of(page_of(fernith::SHELL, in));
+    EXPECT_EQ(l.choices[3], "Number of dinosaurs = 25 dinosaurs");
+    EXPECT_EQ(l.choices[1], "Time of day = Follow my clock (night after sunset)");
+}
+
 // The other worlds' pages as their Parts list them, in each mode: snowleaf's by season with
 // its help button, petalune's with and without ninjas, dustmere's by the part of the day with
 // the F keys on "High noon" and "Campfire" and "-" for the seven horses that have no item.

@@ -135,6 +135,101 @@ TEST(MenuModel, VerdelChecksFollowTheState) {
     EXPECT_TRUE(has("901 [x] Start with my computer"));
 }
 
+// The fernith menu with no settings file: every flag but Pause checked, Natural, Always day
+// and Automatic weather, and no item of "Number of dinosaurs" for the default 9.
+TEST(MenuModel, FernithListing) {
+    tx::MenuInputs in = defaults_of(fernith::SHELL);
+    in.status = {1, 12, 3, 4000000000ull};
+    const std::vector<std::string> want = {
+        "900 Introduction & Settings…",
+        "--",
+        "903 [ ] Matching wallpaper",
+        "--",
+        "(grey) Fernith is running",
+        "(grey) Meteors 1 · hatched 12 · hunts 3 · climbs 4000000000",
+        "--",
+        "Play",
+        "  101 Toss some ferns",
+        "  102 Drop a side of meat",
+        "  104 T. rex roars",
+        "  106 T. rex vs Triceratops",
+        "  105 Stampede",
+        "  110 Pteranodon flyover",
+        "  107 Lay a clutch of eggs",
+        "  108 Hatch the eggs now",
+        "  109 Storm",
+        "  103 Call the meteor!",
+        "  112 New era (start over)",
+        "  111 Surprise me!",
+        "  --",
+        "  (grey) Tip: click a dinosaur to make it call, or pick it up and drop it",
+        "Weather",
+        "  50 [x] Automatic (a storm now and then)",
+        "  51 [ ] Constant rain",
+        "  52 [ ] Always clear",
+        "15 [x] Surprise events",
+        "17 [x] Auto-play (random activities)",
+        "16 [x] React to my PC (heat, music, calls, battery)",
+        "Time of day",
+        "  63 [ ] Always dawn",
+        "  60 [x] Always day",
+        "  64 [ ] Always dusk",
+        "  61 [ ] Follow my clock (night after sunset)",
+        "  62 [ ] Always night",
+        "--",
+        "Dino speed",
+        "  20 [x] Natural (plants and young dinosaurs grow in real time)",
+        "  21 [ ] Fast (minutes)",
+        "  22 [ ] Demo (seconds)",
+        "10 [x] Focus mode (grow only while I work)",
+        "Number of dinosaurs",
+        "  200 [ ] None",
+        "  202 [ ] 2 dinosaurs",
+        "  203 [ ] 3 dinosaurs",
+        "  204 [ ] 4 dinosaurs",
+        "  205 [ ] 5 dinosaurs",
+        "  206 [ ] 6 dinosaurs",
+        "  208 [ ] 8 dinosaurs",
+        "  210 [ ] 10 dinosaurs",
+        "  212 [ ] 12 dinosaurs",
+        "  215 [ ] 15 dinosaurs",
+        "  220 [ ] 20 dinosaurs",
+        "  225 [ ] 25 dinosaurs",
+        "  230 [ ] 30 dinosaurs",
+        "  240 [ ] 40 dinosaurs",
+        "14 [x] Hunting & fights",
+        "11 [ ] Pause",
+        "--",
+        "12 New era (start over)",
+        "901 [ ] Start with my computer",
+        "--",
+        "13 Quit Fernith",
+    };
+    EXPECT_EQ(listing(tx::build_tray_menu(fernith::SHELL, in)), want);
+
+    // A count with an item, the others and "None" checked by their values; paused.
+    in.settings[fernith::Setting::Pet] = 40;
+    in.settings[fernith::Setting::Paused] = 1;
+    in.settings[fernith::Setting::Weather] = 2;
+    const tx::Menu menu = tx::build_tray_menu(fernith::SHELL, in);
+    EXPECT_EQ(listing(menu)[4], "(grey) Paused");
+    const std::vector<std::string> counts = submenu_listing(menu, "Number of dinosaurs");
+    EXPECT_EQ(std::count_if(counts.begin(), counts.end(), [](const std::string& l) { return l.find("[x]") != std::string::npos; }), 1);
+    EXPECT_EQ(counts.back(), "240 [x] 40 dinosaurs");
+    EXPECT_EQ(submenu_listing(menu, "Weather")[2], "52 [x] Always clear");
+    in.settings[fernith::Setting::Pet] = 0;
+    EXPECT_EQ(submenu_listing(tx::build_tray_menu(fernith::SHELL, in), "Number of dinosaurs")[0], "200 [x] None");
+
+    // The quick menu: the twelve plays keyed 1..9, 0, a and b.
+    const auto quick = tx::quick_play_menu(menu);
+    ASSERT_TRUE(quick);
+    ASSERT_EQ(quick->size(), 12u);
+    EXPECT_EQ(tx::menu_label((*quick)[9]), "&0  Call the meteor!");
+    EXPECT_EQ(tx::menu_label((*quick)[10]), "&a  New era (start over)");
+    EXPECT_EQ(tx::menu_label((*quick)[11]), "&b  Surprise me!");
+    EXPECT_EQ((*quick)[10].id, 112u);
+}
+
 // Snowleaf's two faces: winter with Christmas in force, whole; the modes pick the plays, the
 // help item's text and the Christmas submenu, the status flag the sleigh.
 TEST(MenuModel, SnowleafWinterListing) {

@@ -69,6 +69,8 @@ TEST(Settings, EveryWorldsEdgeCases) {
     using SS = snowleaf::Setting;
     using PS = petalune::Setting;
     using DS = dustmere::Setting;
+    using FS = fernith::Setting;
+    const auto& fk = fernith::SETTINGS_KEYS;
     const auto& ck = cindral::SETTINGS_KEYS;
     const auto& sk = snowleaf::SETTINGS_KEYS;
     const auto& pk = petalune::SETTINGS_KEYS;
@@ -98,6 +100,15 @@ TEST(Settings, EveryWorldsEdgeCases) {
         c(pk, "time=9", PS::Time, 4), c(pk, "time=256", PS::Time, 0), c(pk, "speed=fast", PS::Speed, 1),
         c(pk, "speed=Calm", PS::Speed, 1), c(pk, "paused=0", PS::Paused, 0), c(pk, "react=yes", PS::React, 0),
 
+        c(fk, "", FS::Pet, 9), c(fk, "pet=55", FS::Pet, 40), c(fk, "pet=abc", FS::Pet, 9),
+        c(fk, "pet=12\npet=x", FS::Pet, 9),  // the default, not the earlier line's
+        c(fk, "pet=", FS::Pet, 9), c(fk, "pet=-", FS::Pet, 9), c(fk, "pet=256", FS::Pet, 9), c(fk, "pet=+7", FS::Pet, 7),
+        c(fk, "pet=0", FS::Pet, 0), c(fk, "weather=7", FS::Weather, 2), c(fk, "weather=x", FS::Weather, 0),
+        c(fk, "time=+3", FS::Time, 3), c(fk, "time=9", FS::Time, 4), c(fk, "time=", FS::Time, 0),
+        c(fk, "focus=yes", FS::Focus, 0), c(fk, "wildlife=1", FS::Wildlife, 1), c(fk, "speed=fast", FS::Speed, 1),
+        c(fk, "speed=Demo", FS::Speed, 0), c(fk, "speed=demo", FS::Speed, 2), c(fk, "events=0", FS::Events, 0),
+        c(fk, "", FS::Autoplay, 1), c(fk, "", FS::React, 1), c(fk, "", FS::Paused, 0),
+
         c(dk, "horses=7", DS::Horses, 7), c(dk, "horses=12", DS::Horses, 8), c(dk, "horses=-1", DS::Horses, 3),
         c(dk, "horses=", DS::Horses, 3), c(dk, "horses=x", DS::Horses, 3),
         c(dk, "horses=5\nhorses=x", DS::Horses, 3),  // the default, not the earlier line's
@@ -124,6 +135,8 @@ TEST(Settings, EveryWorldWritesItsKeysInItsOrder) {
         {petalune::SETTINGS_KEYS,
          "speed=natural\npaused=0\nintensity=1\nlanterns=0\nninjas=1\nautoplay=1\ntime=0\nreact=1\n"},
         {dustmere::SETTINGS_KEYS, "speed=natural\npaused=0\nhorses=3\nwind=1\nautoplay=1\ntime=0\nreact=1\n"},
+        {fernith::SETTINGS_KEYS,
+         "speed=natural\nfocus=1\npaused=0\npet=9\nwildlife=1\nweather=0\nevents=1\ntime=0\nreact=1\nautoplay=1\n"},
     };
     for (const Written& w : worlds) EXPECT_EQ(tx::compose_settings_text(tx::default_settings(w.keys), w.keys), w.text);
 }

@@ -34,6 +34,11 @@ TEST(ShellState, StatusOverMonitors) {
     const std::vector<tx::StatusNumbers> drifts = {numbers({0, 0, 0, 2, 30}), numbers({0, 0, 0, 1, 70})};
     EXPECT_EQ(tx::merge_status(petalune::SHELL, drifts), numbers({0, 0, 0, 3, 70}));
     EXPECT_EQ(tx::merge_status(dustmere::SHELL, {}), numbers({0, 0, 0, dustmere::DAY}));
+
+    // Fernith's four counters are 32-bit: their sums wrap there.
+    const std::vector<tx::StatusNumbers> eras = {numbers({1, 0xFFFFFFFFull, 3, 4}), numbers({2, 3, 4, 5})};
+    EXPECT_EQ(tx::merge_status(fernith::SHELL, eras), numbers({3, 2, 7, 9}));
+    EXPECT_EQ(tx::merge_status(fernith::SHELL, {}), tx::StatusNumbers{});
 }
 
 // The two grey lines: "Paused" replaces only the first; plurals follow the number; a brace
@@ -46,6 +51,12 @@ TEST(ShellState, StatusLines) {
     s[verdel::Setting::Paused] = 1;
     EXPECT_EQ(tx::status_lines(verdel::SHELL, s, n)[0], "Paused");
     EXPECT_EQ(tx::status_lines(verdel::SHELL, s, n)[1], "Catches 1 · streak 5 · fetches 2 · bubbles 3 · scuffles 4");
+
+    tx::SettingValues f = tx::default_settings(fernith::ROW.settings);
+    EXPECT_EQ(tx::status_lines(fernith::SHELL, f, numbers({2, 14, 3, 7})),
+              (std::array<std::string, 2>{"Fernith is running", "Meteors 2 · hatched 14 · hunts 3 · climbs 7"}));
+    f[fernith::Setting::Paused] = 1;
+    EXPECT_EQ(tx::status_lines(fernith::SHELL, f, numbers({2, 14, 3, 7}))[0], "Paused");
 
     struct Case { const char* text; const char* want; };
     const Case cases[] = {{"{0} ninja{s0}", "1 ninja"}, {"{1} ninja{s1}", "0 ninjas"}, {"{2} ninja{s2}", "2 ninjas"},
@@ -93,6 +104,9 @@ TEST(ShellState, PaceHourAndLevel) {
         {&snowleaf::SHELL, 2, 4, 1.6f, 18.3f}, {&dustmere::SHELL, 0, 0, 0.7f, 17.8f},
         {&dustmere::SHELL, 2, 1, 1.5f, 12.5f}, {&dustmere::SHELL, 1, 3, 1.0f, 14.5f},
         {&dustmere::SHELL, 1, 5, 1.0f, 18.3f}, {&petalune::SHELL, 0, 2, 0.6f, 23.0f},
+        {&fernith::SHELL, 0, 0, 1.0f, 13.0f},  {&fernith::SHELL, 1, 1, 20.0f, 14.5f},
+        {&fernith::SHELL, 2, 2, 400.0f, 23.0f}, {&fernith::SHELL, 0, 3, 1.0f, 6.4f},
+        {&fernith::SHELL, 0, 4, 1.0f, 18.3f},
     };
     for (const Case& c : cases) {
         tx::SettingValues s;
@@ -105,6 +119,27 @@ TEST(ShellState, PaceHourAndLevel) {
     EXPECT_EQ(tx::wallpaper_level(snowleaf::SHELL, snowleaf::AUTUMN), 0.0f);
     EXPECT_EQ(tx::wallpaper_level(verdel::SHELL, 0), 0.0f);
     // A world without tables yet still gives a pace and the clock.
-    EXPECT_EQ(tx::speed_factor(fernith::SHELL, {}), 1.0f);
-    EXPECT_EQ(tx::hour_of_day(fernith::SHELL, {}, 9.25f), 9.25f);
+    EXPECT_EQ(tx::speed_factor(cindral::SHELL, {}), 1.0f);
+    EXPECT_EQ(tx::hour_of_day(cindral::SHELL, {}, 9.25f), 9.25f);
+}
+
+// What the fernith row decides for the frame loop: the pace and hour tables' roles, the
+// processor load sampled for it, the hover sample's rule (not while a dinosaur is held), no
+// per-monitor file, and the world action that is the core's own (a new era).
+TEST(ShellState, FernithRoles) {
+    const tx::ShellRow& row = fernith::SHELL;
+    EXPECT_EQ(row.roles.paused, static_cast<std::uint8_t>(fernith::Setting::Paused));
+    EXPECT_EQ(row.roles.react, static_cast<std::uint8_t>(fernith::Setting::React));
+    EXPECT_EQ(row.roles.autoplay, static_cast<std::uint8_t>(fernith::Setting::Autoplay));
+    EXPECT_EQ(row.roles.speed, static_cast<std::uint8_t>(fernith::Setting::Speed));
+    EXPECT_EQ(row.roles.time, static_cast<std::uint8_t>(fernith::Setting::Time));
+    EXPECT_TRUE(row.world->reads_cpu);
+    EXPECT_EQ(row.world->hover.gain, 0.5f);
+    EXPECT_EQ(row.world->hover.keep, 0.5f);
+    EXPECT_EQ(row.world->hover.floor, 1.0 / 240.0);
+    EXPECT_FALSE(row.world->hover.while_holding);
+    EXPECT_FALSE(row.world->world_file.keeps_file());
+    EXPECT_EQ(row.action.kind, tx::WorldActionKind::Core);
+    EXPECT_EQ(row.mode.count, 1);
+    EXPECT_EQ(tx::wallpaper_level(row, 0), 0.0f);
 }

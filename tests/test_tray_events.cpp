@@ -37,6 +37,11 @@ TEST(TrayEvents, Table) {
         {tx::WorldKind::Dustmere, {E::Hotkey, 9}, {true, true, dustmere::NIGHT}, A::QueuePlay, 10},
         {tx::WorldKind::Dustmere, {E::Hotkey, 9}, {true, true, dustmere::BETWEEN}, A::QueuePlay, 11},
         {tx::WorldKind::Dustmere, {E::Hotkey, 20}, running, A::Nothing, 0},
+        {tx::WorldKind::Fernith, {E::Hotkey, 10}, running, A::QueuePlay, 3},
+        {tx::WorldKind::Fernith, {E::Hotkey, 11}, running, A::QueuePlay, 12},
+        {tx::WorldKind::Fernith, {E::Hotkey, 12}, running, A::QueuePlay, 11},
+        {tx::WorldKind::Fernith, {E::Hotkey, 13}, running, A::Nothing, 0},  // Ctrl+Alt+Shift+F3
+        {tx::WorldKind::Fernith, {E::Hotkey, 20}, running, A::Nothing, 0},
         {tx::WorldKind::Verdel, {E::FrameTimer}, waiting, A::RunFrame, 0},
         {tx::WorldKind::Verdel, {E::DisplayChange}, running, A::DisplaysChanged, 0},
         {tx::WorldKind::Verdel, {E::SettingChange}, running, A::WorkAreaChanged, 0},
