@@ -153,3 +153,65 @@ TEST(Mesh, TaperedSegmentToAPointAndItsColours) {
     EXPECT_FLOAT_EQ(m.vertices[2].b, 0.5f);
     EXPECT_NEAR(covered_area(m), 20, 1e-4);
 }
+
+// The segment rule of small discs at its thresholds.
+TEST(Mesh, DiscSegmentsByRadius) {
+    struct Case { float r; int n; };
+    for (const Case& c : {Case{0.0f, 6}, Case{1.4999f, 6}, Case{1.5f, 10}, Case{3.9999f, 10}, Case{4.0f, 14}, Case{90.0f, 14}})
+        EXPECT_EQ(tx::disc_segments(c.r), c.n) << c.r;
+}
+
+// The ribbon: 6 vertices a stretch a pair of columns, side A above a ribbon drawn left to
+// right (below with flip), the centre column on the line, the ends' normals from their single
+// neighbour, and the ink pass grown by the outline on each side without reading colours.
+TEST(Mesh, RibbonColumnsSidesAndInk) {
+    const tx::Vec2 line[] = {{0, 0}, {10, 0}, {20, 0}};
+    const float widths[] = {2, 4, 6};
+    const Rgba a[] = {RED, RED, RED}, b[] = {HALF_BLUE, HALF_BLUE, HALF_BLUE}, c[] = {{0, 1, 0, 1}, {0, 1, 0, 1}, {0, 1, 0, 1}};
+    Mesh two, three, flipped, ink;
+    tx::push_ribbon(two, 0, line, widths, a, {}, b, false);
+    tx::push_ribbon(three, 0, line, widths, a, c, b, false);
+    tx::push_ribbon(flipped, 0, line, widths, a, {}, b, true);
+    tx::push_ribbon(ink, 1.5f, line, widths, {}, {}, {}, false);
+    ASSERT_EQ(two.size(), 12u);
+    ASSERT_EQ(three.size(), 24u);
+    ASSERT_EQ(ink.size(), 12u);
+    // (a[0], a[1], b[1]) first: side A at y = -w/2, side B at +w/2.
+    EXPECT_FLOAT_EQ(two.vertices[0].y, -1);
+    EXPECT_FLOAT_EQ(two.vertices[0].r, 1);
+    EXPECT_FLOAT_EQ(two.vertices[1].y, -2);
+    EXPECT_FLOAT_EQ(two.vertices[2].y, 2);
+    EXPECT_FLOAT_EQ(two.vertices[2].b, 0.5f);
+    EXPECT_FLOAT_EQ(flipped.vertices[0].y, 1);
+    EXPECT_FLOAT_EQ(flipped.vertices[0].r, 1);
+    // Three columns: (A, A, C) (A, C, C) (C, C, B) (C, B, B) a stretch.
+    EXPECT_FLOAT_EQ(three.vertices[2].y, 0);
+    EXPECT_FLOAT_EQ(three.vertices[2].g, 1);
+    EXPECT_FLOAT_EQ(three.vertices[8].y, 2);
+    EXPECT_FLOAT_EQ(three.vertices[8].b, 0.5f);
+    EXPECT_NEAR(covered_area(two), covered_area(three), 1e-4);
+    EXPECT_NEAR(covered_area(two), 80, 1e-4);
+    for (const Vertex& v : ink.vertices) EXPECT_TRUE(is_ink(v));
+    EXPECT_FLOAT_EQ(ink.vertices[0].y, -2.5f);
+    EXPECT_NEAR(covered_area(ink), 80 + 2 * 1.5 * 20, 1e-4);
+}
+
+// Coincident points leave the direction at its floor: no NaN, the ribbon collapses there; too
+// few points or widths draw nothing.
+TEST(Mesh, RibbonDegenerateInputs) {
+    const tx::Vec2 same[] = {{5, 5}, {5, 5}, {5, 5}};
+    const float widths[] = {3, 3, 3};
+    const Rgba cs[] = {RED, RED, RED};
+    Mesh m;
+    tx::push_ribbon(m, 0, same, widths, cs, cs, cs, false);
+    ASSERT_EQ(m.size(), 24u);
+    for (const Vertex& v : m.vertices) {
+        EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y));
+        EXPECT_FLOAT_EQ(v.x, 5);
+    }
+    Mesh none;
+    tx::push_ribbon(none, 0, std::span(same, 1), widths, cs, {}, cs, false);
+    tx::push_ribbon(none, 0, same, std::span(widths, 2), cs, {}, cs, false);
+    tx::push_ribbon(none, 0, same, widths, std::span(cs, 2), {}, cs, false);
+    EXPECT_TRUE(none.empty());
+}

@@ -132,4 +132,44 @@ void push_ellipse(Mesh& mesh, float outline, float cx, float cy, float rx, float
     }
 }
 
+void push_ribbon(Mesh& mesh, float outline, std::span<const Vec2> points, std::span<const float> widths,
+                 std::span<const Rgba> side_a, std::span<const Rgba> centre, std::span<const Rgba> side_b,
+                 bool flip) {
+    const std::size_t n = points.size();
+    const bool ink = is_ink_pass(outline);
+    const bool three = !centre.empty();
+    if (n < 2 || widths.size() < n) return;
+    if (!ink && (side_a.size() < n || side_b.size() < n || (three && centre.size() < n))) return;
+    const std::size_t columns = three ? 3 : 2;
+    const float grow = ink ? outline : 0.0f;
+    // The columns of one point, side A first.
+    auto column_points = [&](std::size_t i, Vertex* out) {
+        const Vec2 prev = points[i > 0 ? i - 1 : 0];
+        const Vec2 next = points[i + 1 < n ? i + 1 : n - 1];
+        const float dx = next.x - prev.x, dy = next.y - prev.y;
+        const float len = std::max(std::sqrt(dx * dx + dy * dy), 0.0001f);
+        const float nx = (flip ? -dy : dy) / len, ny = (flip ? dx : -dx) / len;
+        const float h = widths[i] * 0.5f + grow;
+        const Vec2 p = points[i];
+        out[0] = vertex(p.x + nx * h, p.y + ny * h, ink ? OUTLINE_INK : side_a[i]);
+        if (three) out[1] = vertex(p.x, p.y, ink ? OUTLINE_INK : centre[i]);
+        out[columns - 1] = vertex(p.x - nx * h, p.y - ny * h, ink ? OUTLINE_INK : side_b[i]);
+    };
+    Vertex prev[3], cur[3];
+    column_points(0, prev);
+    Vertex* v = mesh.grow(6 * (columns - 1) * (n - 1));
+    for (std::size_t i = 1; i < n; ++i) {
+        column_points(i, cur);
+        for (std::size_t c = 0; c + 1 < columns; ++c) {
+            *v++ = prev[c];
+            *v++ = cur[c];
+            *v++ = cur[c + 1];
+            *v++ = prev[c];
+            *v++ = cur[c + 1];
+            *v++ = prev[c + 1];
+        }
+        for (std::size_t c = 0; c < columns; ++c) prev[c] = cur[c];
+    }
+}
+
 }  // namespace tx

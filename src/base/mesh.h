@@ -5,9 +5,12 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <span>
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "base/math.h"
 
 namespace tx {
 
@@ -113,5 +116,22 @@ void push_tapered_segment(Mesh& mesh, float outline, float x0, float y0, float x
                           float width0, float width1, Rgba colour0, Rgba colour1);
 void push_ellipse(Mesh& mesh, float outline, float cx, float cy, float rx, float ry, float angle,
                   Rgba colour, int segments);
+
+// The segment count of a small disc whose radius varies: 6 below 1.5 DIPs, 10 below 4, else 14.
+inline int disc_segments(float radius) { return radius < 1.5f ? 6 : (radius < 4.0f ? 10 : 14); }
+
+// A ribbon along a polyline of at least two points, with a full width at each point and two
+// or three columns of colour across it: side A, the centre line when `centre` is given, and
+// side B, each one colour a point. At point i the direction d runs from point i-1 to point
+// i+1 (the point itself stands in for a missing neighbour), its length raised to at least
+// 0.0001; side A lies along the normal (d.y, -d.x) / |d| (above a ribbon drawn left to right),
+// or along (-d.y, d.x) / |d| with `flip`. Each stretch between two points is two triangles per
+// pair of neighbouring columns: (a[i-1], a[i], b[i]) and (a[i-1], b[i], b[i-1]) for columns a
+// and b in that order. An outline above 0 is the ink pass: every half width grows by it and
+// every vertex is OUTLINE_INK (the colours are not read and may be empty). Fewer points than
+// two, or fewer widths or colours than points in the fill pass, draw nothing.
+void push_ribbon(Mesh& mesh, float outline, std::span<const Vec2> points, std::span<const float> widths,
+                 std::span<const Rgba> side_a, std::span<const Rgba> centre, std::span<const Rgba> side_b,
+                 bool flip);
 
 }  // namespace tx
