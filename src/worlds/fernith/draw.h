@@ -224,6 +224,10 @@ DinoMeasures dino_measures(const Dino& d);
 // 1.03 for an adult, up to 1.625 for a newborn.
 float head_factor(float growth);
 
+// Whether the eyes of the dinosaur with that id are closed at time t: about 0.14 s every 4.9 s,
+// at a moment of its own.
+bool blinking(std::uint32_t id, double t);
+
 // One living dinosaur: shadow, the figure of its species or the lying figure, roar waves.
 // Leaves pen.outline at 0. A dead one draws nothing.
 void draw_dino(Pen& pen, const Dino& d, double t);
@@ -281,6 +285,11 @@ void draw_triceratops(Mesh& m, float outline, const BodyFrame& f, const Dino& d,
                       const DinoPalette& p, float J);
 // The Pteranodon: spread flapping wings in flight (state Fly), else folded and upright.
 void draw_flyer(Mesh& m, float outline, const Dino& d, float x, float y, const DinoPalette& p, double t, float S);
+// The wings' beat in flight: 0.2 + A (sin 0.9 gait + 0.18 sin 1.8 gait), A from 0.62 at rest in
+// the air to 1 in fast climbing flight.
+float flyer_flap(const Dino& d);
+// The body's pitch in flight: nose down while diving, up while climbing, up to 0.24 radians.
+float flyer_pitch(const Dino& d);
 void draw_flyer_head(Mesh& m, float outline, float growth, const BodyFrame& f, const DinoPalette& p, Vec2 head,
                      bool flying);
 void draw_flyer_wing(Mesh& m, float outline, const BodyFrame& f, const DinoPalette& p, Colour membrane, Colour edge,

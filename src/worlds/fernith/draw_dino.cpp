@@ -97,6 +97,8 @@ BodyFrame body_frame(float x, float y, float facing, float scale, float tilt, bo
     return f;
 }
 
+bool blinking(std::uint32_t id, double t) { return std::fmod(1.73 * static_cast<double>(id) + 0.9 * t, 4.4) < 0.13; }
+
 float head_factor(float growth) { return 1.03f + 0.85f * (1.0f - clamp01(size_scale(growth) / 0.62f)); }
 
 DinoMeasures dino_measures(const Dino& d) {
@@ -147,7 +149,7 @@ void draw_dino(Pen& pen, const Dino& d, double t) {
         pose.stride = pose.stride * (1.0f - s);
     }
 
-    const bool blink = std::fmod(1.73 * static_cast<double>(d.id) + 0.9 * t, 4.4) < 0.13;
+    const bool blink = blinking(d.id, t);
     const float at = std::fabs(d.tilt);
     const BodyFrame f = at > 0.05f
                             ? body_frame(d.x, d.y + 6.0f * S * std::min(at / tx::HALF_PI, 1.0f), d.facing_smooth, S,

@@ -81,16 +81,21 @@ void draw_flyer_head(Mesh& m, float o, float growth, const BodyFrame& f, const D
     draw_eye(m, o, f.at(hf.point(2.2f, 1.0f)), (0.8f + 0.4f * J) * 1.1f * f.scale, {1.0f, 0.85f, 0.25f, 1.0f}, f);
 }
 
+float flyer_flap(const Dino& d) {
+    const float speed = std::sqrt(d.vx * d.vx + d.vy * d.vy);
+    const float A = 0.62f + 0.28f * std::min(1.0f, speed / 110.0f) + 0.1f * std::min(1.0f, std::max(0.0f, -d.vy / 120.0f));
+    return 0.2f + A * (wave(0.9 * d.gait) + 0.18f * wave(1.8 * d.gait));
+}
+
+float flyer_pitch(const Dino& d) { return -0.6f * d.facing_smooth * tx::clampf(d.vy / 260.0f, -0.4f, 0.4f); }
+
 void draw_flyer(Mesh& m, float o, const Dino& d, float x, float y, const DinoPalette& p, double t, float S) {
-    const bool blink = std::fmod(1.73 * static_cast<double>(d.id) + 0.9 * t, 4.4) < 0.13;
+    const bool blink = blinking(d.id, t);
     const Rgba mark = ink(p.mark);
     if (d.state == DinoState::Fly) {
-        const float pitch = -0.6f * d.facing_smooth * tx::clampf(d.vy / 260.0f, -0.4f, 0.4f);
-        const BodyFrame f = body_frame(x, y, d.facing_smooth, S, pitch, blink);
+        const BodyFrame f = body_frame(x, y, d.facing_smooth, S, flyer_pitch(d), blink);
         const Figure fig{m, o, f};
-        const float speed = std::sqrt(d.vx * d.vx + d.vy * d.vy);
-        const float A = 0.62f + 0.28f * std::min(1.0f, speed / 110.0f) + 0.1f * std::min(1.0f, std::max(0.0f, -d.vy / 120.0f));
-        const float flap = 0.2f + A * (wave(0.9 * d.gait) + 0.18f * wave(1.8 * d.gait));
+        const float flap = flyer_flap(d);
         draw_flyer_wing(m, o, f, p, FAR_MEMBRANE, WING_EDGE, flap, true);
         flyer_body(m, o, f, p, {{-15.0f, -1.5f}, {-7.0f, 0.5f}, {3.0f, 1.5f}, {10.0f, 3.5f}}, {1.2f, 8.5f, 11.0f, 6.5f});
         fig.taper({-14.0f, -1.5f}, {-20.0f, -3.0f}, 2.0f, 0.6f, mark, mark);

@@ -66,22 +66,12 @@ void draw_carcass(Mesh& m, const Carcass& c, double clock) {
                1.0f);
 }
 
-// Ferns tied in a bundle, or meat on the bone with its steam; shrinks to half while eaten.
+// Ferns tied in a bundle, or meat on the bone with its steam (for any kind but the ferns);
+// shrinks to half while eaten.
 void draw_food(Mesh& m, const Food& food, double clock) {
     const float s = 0.5f + 0.5f * clamp01(food.amount);
     const float x = food.x, y = food.y;
     switch (food.kind) {
-        case FoodKind::Meat: {
-            const Rgba bone{0.92f, 0.88f, 0.78f, 1.0f};
-            tapered(m, x - 6.0f * s, y - 3.0f, x + 7.0f * s, y - 5.0f, 3.0f, 2.0f, bone, bone);
-            solid_disc(m, x + 8.0f * s, y - 5.0f, 2.2f, bone, 10);
-            ellipse(m, x - 2.0f * s, y - 5.0f, 8.0f * s, 5.4f * s, 0.0f, Rgba{0.62f, 0.2f, 0.17f, 1.0f}, 12);
-            ellipse(m, x - 3.0f * s, y - 6.4f, 5.0f * s, 2.6f * s, 0.0f, Rgba{0.68f, 0.32f, 0.272f, 0.8f}, 10);
-            const float f = tx::clock_fract(0.7 * clock + x);
-            solid_disc(m, x - 2.0f + 2.0f * std::sin(6.0f * f), y - 11.0f - 8.0f * f, 1.6f,
-                       times(clamp01(0.25f * (1.0f - f)), Rgba{0.9f, 0.9f, 0.9f, 1.0f}), 10);
-            break;
-        }
         case FoodKind::Ferns: {
             static constexpr Vec2 LEAVES[] = {{-9.399923f, -6.83771f}, {-5.219586f, -9.904919f}, {0.0f, -11.0f},
                                               {5.219585f, -9.904919f}, {9.399923f, -6.83771f}};
@@ -89,9 +79,18 @@ void draw_food(Mesh& m, const Food& food, double clock) {
                 tapered(m, x, y - 1.0f, x + s * d.x, y - 3.0f + s * d.y, 2.0f, 0.6f, Rgba{0.2f, 0.42f, 0.14f, 1.0f},
                         Rgba{0.44f, 0.7f, 0.24f, 1.0f});
             solid_disc(m, x, y - 1.5f, 2.0f, Rgba{0.3f, 0.2f, 0.1f, 1.0f}, 10);
-            break;
+            return;
         }
+        case FoodKind::Meat: break;
     }
+    const Rgba bone{0.92f, 0.88f, 0.78f, 1.0f};
+    tapered(m, x - 6.0f * s, y - 3.0f, x + 7.0f * s, y - 5.0f, 3.0f, 2.0f, bone, bone);
+    solid_disc(m, x + 8.0f * s, y - 5.0f, 2.2f, bone, 10);
+    ellipse(m, x - 2.0f * s, y - 5.0f, 8.0f * s, 5.4f * s, 0.0f, Rgba{0.62f, 0.2f, 0.17f, 1.0f}, 12);
+    ellipse(m, x - 3.0f * s, y - 6.4f, 5.0f * s, 2.6f * s, 0.0f, Rgba{0.68f, 0.32f, 0.272f, 0.8f}, 10);
+    const float f = tx::clock_fract(0.7 * clock + x);
+    solid_disc(m, x - 2.0f + 2.0f * std::sin(6.0f * f), y - 11.0f - 8.0f * f, 1.6f,
+               times(clamp01(0.25f * (1.0f - f)), Rgba{0.9f, 0.9f, 0.9f, 1.0f}), 10);
 }
 
 // The amber exclamation mark over a frightened head, fading over the last 2/3 s of fear.
