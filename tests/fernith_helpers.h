@@ -18,11 +18,14 @@ using fernith::Species;
 using fernith::Surface;
 using fernith::World;
 
-// A world where nothing starts by itself: no dinosaurs planned, no surprise events, hunting,
-// weather or auto-play, and growth that does not wait for the user.
+// A world where nothing starts by itself: the population counts as placed and is never
+// checked (the dinosaurs are the test's), no surprise events, hunting, weather or auto-play,
+// and growth that does not wait for the user.
 inline World quiet_world(float width = 1920.0f, float height = 1080.0f) {
     World w = World::create(width, height, 0x5EED0000);
-    w.dino_count = 0;
+    w.populated = 1;
+    w.last_dino_count = w.dino_count;
+    w.population_check_secs = 1e9f;
     w.events = 0;
     w.hunting = 0;
     w.weather = 2;
