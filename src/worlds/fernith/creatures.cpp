@@ -417,6 +417,8 @@ static void dino_pass(World& w, Dino& d, bool busy, float dt) {
 static void separate(World& w, float dt) {
     const std::size_t n = w.dinos.size();
     w.pushes.assign(n, 0.0f);
+    w.lengths.clear();
+    for (const Dino& d : w.dinos) w.lengths.push_back(body_length(d.growth, d.species));
     auto takes_part = [](const Dino& d) {
         return d.health > 0.0f && !d.passing && d.species != Species::Pteranodon &&
                !is_one_of(d.state, {Walk, Run, Airborne, DinoState::Climb, Hatch, Carried});
@@ -427,12 +429,12 @@ static void separate(World& w, float dt) {
     for (std::size_t i = 0; i < n; ++i) {
         const Dino& a = w.dinos[i];
         if (!takes_part(a)) continue;
-        const float la = body_length(a.growth, a.species);
+        const float la = w.lengths[i];
         for (std::size_t j = i + 1; j < n; ++j) {
             const Dino& b = w.dinos[j];
             if (b.surface != a.surface || !takes_part(b)) continue;
             const float f = aims_at(a, b) || aims_at(b, a) ? 0.2f : 0.45f;
-            const float allowed = f * (la + body_length(b.growth, b.species));
+            const float allowed = f * (la + w.lengths[j]);
             const float gap = b.x - a.x;
             if (!(std::fabs(gap) < allowed)) continue;
             const float push = std::min(std::min(7.0f * dt, 1.0f) * (allowed - std::fabs(gap)), 40.0f * dt);

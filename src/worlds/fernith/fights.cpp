@@ -174,13 +174,15 @@ void World::handle_encounter() {
                            [&](const MetPair& m) { return (m.a == a && m.b == b) || (m.a == b && m.b == a); });
     };
     const std::size_t n = dinos.size();
+    lengths.clear();
+    for (const Dino& d : dinos) lengths.push_back(body_length(d.growth, d.species));
     for (std::size_t i = 0; i < n; ++i) {
         if (!free_to_meet(dinos[i])) continue;
         for (std::size_t j = i + 1; j < n; ++j) {
             Dino& di = dinos[i];
             Dino& dj = dinos[j];
             if (dj.surface != di.surface || !free_to_meet(dj)) continue;
-            const float li = body_length(di.growth, di.species), lj = body_length(dj.growth, dj.species);
+            const float li = lengths[i], lj = lengths[j];
             if (!(std::fabs(di.x - dj.x) <= 0.55f * (li + lj)) || met(di.id, dj.id)) continue;
             pair_cooldowns.push_back({di.id, dj.id, 24.0f});
             const bool mi = eats_meat(di.species), mj = eats_meat(dj.species);

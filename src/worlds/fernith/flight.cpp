@@ -169,7 +169,7 @@ void World::pteranodon_flight(Dino& d, float dt) {
         if (floor) floor = std::max(*floor, 30.0f);
     }
     const float dx = goal.x - d.x;
-    const float dy = goal.y - d.y + 18.0f * std::sin(tx::clock_angle(0.35 * d.gait));
+    const float dy = goal.y - d.y + 18.0f * wave(0.35 * d.gait);
     const float dist = std::max(std::sqrt(dx * dx + dy * dy), 1.0f);
     const float top = (0.5f * size_scale(d.growth) + 0.5f) * (d.perch ? 105.0f : 80.0f);
     float want_vx = top * dx / dist, want_vy = top * dy / dist;
