@@ -10,7 +10,16 @@ namespace fernith {
 
 namespace {
 
-float wave(double a) { return std::sin(tx::clock_angle(a)); }
+}  // namespace
+
+float wave(double a) {
+    // Reduced in double by whole turns (cheaper than a library reduction of a huge argument),
+    // so that waves of the clock and the gait stay smooth after days of running.
+    constexpr double TURN = 6.283185307179586;
+    return std::sin(static_cast<float>(a - TURN * std::floor(a * (1.0 / TURN))));
+}
+
+namespace {
 
 float speed_factor(const Dino& d) { return (1.15f - 0.15f * d.growth) * std::sqrt(size_scale(d.growth)); }
 

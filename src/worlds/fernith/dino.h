@@ -317,6 +317,9 @@ std::optional<BodyBox> body_box(const Dino& d);
 // The pose of its state at the animation time t (the world clock).
 Pose pose_for_state(const Dino& d, double t);
 
+// sin(a) of a clock- or gait-driven angle in radians, reduced in double first.
+float wave(double a);
+
 inline bool eats_meat(Species s) { return traits(s).eats_meat; }
 inline bool eats_plants(Species s) { return traits(s).eats_plants; }
 

@@ -272,6 +272,7 @@ struct World {
     std::vector<Alarm> alarms_in_use;
     std::vector<Vec2> noted_points;
     std::vector<float> pushes;
+    std::vector<float> lengths;            // the body length of each dinosaur, for the pair passes
     std::vector<tx::NearPair> near_pairs;
     // build_mesh's scratch, the same way.
     std::vector<const Dino*> draw_dinos;
