@@ -47,9 +47,8 @@ inline Rgba ink(Colour c, float k) { return ink(Colour{c.r, c.g, c.b, c.a * k});
 // c (r, g, b, a): every component of a premultiplied colour times c.
 inline Rgba times(float c, Rgba v) { return Rgba{c * v.r, c * v.g, c * v.b, c * v.a}; }
 
-// sin and cos of a phase of the world's double clock (the product reduced in double first).
-inline float wave(double radians) { return std::sin(tx::clock_angle(radians)); }
-inline float cowave(double radians) { return std::cos(tx::clock_angle(radians)); }
+// cos of a phase of the world's double clock, as `wave` (dino.h) gives its sin.
+inline float cowave(double radians) { return wave(radians + 1.5707963267948966); }
 
 // The fan shapes of the scene, every one without an outline.
 inline void soft_disc(Mesh& m, float x, float y, float r, Rgba centre, int n) {
