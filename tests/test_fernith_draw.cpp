@@ -482,7 +482,9 @@ fernith::Surface ledge(std::uint64_t id, float x, float y, float w, std::vector<
 
 Mesh surface_mesh(const World& w, const fernith::Surface& s, float night = 0.0f) {
     std::vector<const fernith::Plant*> order;
-    return drawn([&](Mesh& m) { fernith::draw_surface(m, w, s, night, order); });
+    Mesh fills;
+    fernith::SurfaceScratch scratch{order, fills};
+    return drawn([&](Mesh& m) { fernith::draw_surface(m, w, s, night, scratch); });
 }
 
 constexpr std::size_t COLUMN = 4 * 6;
@@ -533,6 +535,14 @@ TEST(FernithLedges, ColumnsTaperPebblesAndThickness) {
             EXPECT_EQ(extra, 0u);
         }
     }
+}
+
+// The grass line's noise walked along a ledge gives value_noise's values exactly, also where a
+// step is skipped or the walk goes back.
+TEST(FernithLedges, NoiseWalkIsValueNoise) {
+    fernith::NoiseWalk walk{12.9898f * 37.0f};
+    for (const float u : {0.0f, 0.3f, 0.99f, 1.0f, 1.27f, 2.5f, 5.1f, 5.2f, 4.0f, -3.5f, 1234.5f, 1235.25f})
+        EXPECT_EQ(walk(u), fernith::value_noise(u, 12.9898f * 37.0f)) << u;
 }
 
 // Scorched ledges are charcoal whatever the hour, with embers above 0.35 on one column in about

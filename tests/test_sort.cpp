@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -71,4 +72,20 @@ TEST(Sort, HerdPairsNearestFirst) {
     std::vector<std::uint32_t> ids;
     for (const auto& p : pairs) ids.push_back(p.id);
     EXPECT_EQ(ids, (std::vector<std::uint32_t>{11, 12, 10, 13}));
+}
+
+// Lists up to the small-sort size are sorted without a buffer, longer ones by the library; both
+// give the one stable order, ties in list order, whatever the length.
+TEST(Sort, SmallAndLargeListsAgree) {
+    for (const std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{7}, tx::SMALL_SORT,
+                                tx::SMALL_SORT + 1, std::size_t{1000}}) {
+        std::vector<Plant> list(n);
+        for (std::size_t i = 0; i < n; ++i) list[i] = {static_cast<float>((i * 7919) % 13), static_cast<int>(i)};
+        std::vector<Plant*> refs;
+        for (auto& p : list) refs.push_back(&p);
+        std::vector<Plant*> want = refs;
+        std::stable_sort(want.begin(), want.end(), [](const Plant* a, const Plant* b) { return a->size > b->size; });
+        tx::sort_plants_by_size<Plant>(refs);
+        EXPECT_EQ(tags(refs), tags(want)) << n;
+    }
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -18,18 +19,32 @@ inline std::int32_t total_order_key(float v) {
     return bits < 0 ? static_cast<std::int32_t>(bits ^ 0x7FFFFFFF) : bits;
 }
 
+// Below this many items a stable sort is an insertion sort, which needs no buffer: the lists a
+// frame sorts (a surface's plants, the creatures, the surfaces) then allocate nothing.
+inline constexpr std::size_t SMALL_SORT = 256;
+
+template <class T, class Before>
+void stable_sort_by(std::span<T> items, Before before) {
+    if (items.size() > SMALL_SORT) {
+        std::stable_sort(items.begin(), items.end(), before);
+        return;
+    }
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        T item = std::move(items[i]);
+        std::size_t j = i;
+        for (; j > 0 && before(item, items[j - 1]); --j) items[j] = std::move(items[j - 1]);
+        items[j] = std::move(item);
+    }
+}
+
 template <class T, class Key>
 void stable_sort_largest_first(std::span<T> items, Key key) {
-    std::stable_sort(items.begin(), items.end(), [&](const T& a, const T& b) {
-        return total_order_key(key(a)) > total_order_key(key(b));
-    });
+    stable_sort_by(items, [&](const T& a, const T& b) { return total_order_key(key(a)) > total_order_key(key(b)); });
 }
 
 template <class T, class Key>
 void stable_sort_smallest_first(std::span<T> items, Key key) {
-    std::stable_sort(items.begin(), items.end(), [&](const T& a, const T& b) {
-        return total_order_key(key(a)) < total_order_key(key(b));
-    });
+    stable_sort_by(items, [&](const T& a, const T& b) { return total_order_key(key(a)) < total_order_key(key(b)); });
 }
 
 // Drawn size of a fernith creature: species length x (0.3 + 0.7 g^0.8) x 0.62, with the

@@ -70,6 +70,23 @@ void screen_quad(Mesh& m, float w, float h, Rgba top, Rgba bottom);
 
 // The ledge grass's noise: hash01 values at whole steps of u, seeded by k, eased between.
 float value_noise(float u, float k);
+// value_noise(u, k) along increasing u, keeping the hashes of the last whole step, which the
+// next few columns share: the same values for a fraction of the sines.
+struct NoiseWalk {
+    float k = 0.0f;
+    float i = NAN, a = 0.0f, b = 0.0f;
+    float operator()(float u) {
+        const float fi = std::floor(u);
+        if (fi != i) {
+            a = fi == i + 1.0f ? b : hash01(78.233f * fi + k);
+            b = hash01(78.233f * (fi + 1.0f) + k);
+            i = fi;
+        }
+        const float f = u - fi;
+        const float s = (3.0f - 2.0f * f) * f * f;
+        return a + s * (b - a);
+    }
+};
 
 // --- eggs ------------------------------------------------------------------------------------
 
@@ -99,10 +116,15 @@ void draw_meteor(Mesh& m, const World& w);
 // the mushroom cloud and the white flash, each while it lasts.
 void draw_impact(Mesh& m, const World& w);
 
+// What draw_surface works in, kept by the caller for its storage.
+struct SurfaceScratch {
+    std::vector<const Plant*>& order;  // the plants to draw, largest first
+    Mesh& fills;                       // their fill pass
+};
 // One surface's ledge strips along its spans, with embers and pebbles, then its plants in two
-// passes (inked, then filled), largest first. `order` is scratch for the plant order; night is
-// the night factor. Draws nothing for a surface that is not live or has no spans.
-void draw_surface(Mesh& m, const World& w, const Surface& s, float night, std::vector<const Plant*>& order);
+// passes (all inked, then all filled), largest first; night is the night factor. Draws nothing
+// for a surface that is not live or has no spans.
+void draw_surface(Mesh& m, const World& w, const Surface& s, float night, SurfaceScratch& scratch);
 
 // The particles, each by its kind.
 void draw_particles(Mesh& m, const World& w);

@@ -45,22 +45,28 @@ struct Strip {
         if (taper_right) r = std::min(r, end(x1 - x));
         return r;
     }
-    float top(float x, float r) const {
-        return y - T * r +
-               r * (1.8f * value_noise(0.09f * x + seed, 12.9898f * seed) +
-                    0.7f * value_noise(0.33f * x, 12.9898f * (seed + 4.0f)) - 1.2f);
+};
+
+// The grass line of a strip: its two noises walked left to right.
+struct GrassLine {
+    const Strip& strip;
+    NoiseWalk coarse, fine;
+    explicit GrassLine(const Strip& st)
+        : strip(st), coarse{12.9898f * st.seed}, fine{12.9898f * (st.seed + 4.0f)} {}
+    float operator()(float x, float r) {
+        return strip.y - strip.T * r + r * (1.8f * coarse(0.09f * x + strip.seed) + 0.7f * fine(0.33f * x) - 1.2f);
     }
 };
 
-// The band between the upper and the lower edge of one column, as two triangles.
-void band(Mesh& m, float xa, float xb, float ua, float ub, Rgba cu, float la, float lb, Rgba cl) {
-    tx::Vertex* v = m.grow(6);
+// The band between the upper and the lower edge of one column, as two triangles written at v.
+tx::Vertex* band(tx::Vertex* v, float xa, float xb, float ua, float ub, Rgba cu, float la, float lb, Rgba cl) {
     v[0] = tx::vertex(xa, ua, cu);
     v[1] = tx::vertex(xb, ub, cu);
     v[2] = tx::vertex(xb, lb, cl);
     v[3] = v[0];
     v[4] = v[2];
     v[5] = tx::vertex(xa, la, cl);
+    return v + 6;
 }
 
 void draw_span(Mesh& m, const World& w, const Surface& s, Span span, const LedgeColours& c, float gl) {
@@ -68,20 +74,22 @@ void draw_span(Mesh& m, const World& w, const Surface& s, Span span, const Ledge
     const Strip strip{x0, x1, tx::clampf(0.5f * (x1 - x0), 1.0f, 22.0f), x0 > 0.5f, x1 < w.width - 0.5f,
                       s.y, ledge_thickness(s.id), s.seed};
     const float sigma = clamp01(s.scorch);
+    GrassLine top(strip);
     float ra = strip.taper(x0);
-    float ta = strip.top(x0, ra);
+    float ta = top(x0, ra);
     for (int k = 0;; ++k) {
         const float xa = x0 + 3.0f * static_cast<float>(k);
         if (!(xa < x1)) break;
         const float xb = std::min(xa + 3.0f, x1);
         const float rb = strip.taper(xb);
-        const float tb = strip.top(xb, rb);
+        const float tb = top(xb, rb);
         const float ma = ta + 0.45f * (s.y + 1.6f * ra - ta), mb = tb + 0.45f * (s.y + 1.6f * rb - tb);
         const float sa = s.y + 1.6f * ra, sb = s.y + 1.6f * rb;
-        band(m, xa, xb, ta - 2.6f * ra, tb - 2.6f * rb, CLEAR, ta + 0.6f, tb + 0.6f, c.grass);
-        band(m, xa, xb, ta + 0.6f, tb + 0.6f, c.grass, ma, mb, c.turf);
-        band(m, xa, xb, ma, mb, c.turf, sa, sb, c.soil);
-        band(m, xa, xb, sa, sb, c.soil, s.y + 3.8f * ra, s.y + 3.8f * rb, CLEAR);
+        tx::Vertex* v = m.grow(24);
+        v = band(v, xa, xb, ta - 2.6f * ra, tb - 2.6f * rb, CLEAR, ta + 0.6f, tb + 0.6f, c.grass);
+        v = band(v, xa, xb, ta + 0.6f, tb + 0.6f, c.grass, ma, mb, c.turf);
+        v = band(v, xa, xb, ma, mb, c.turf, sa, sb, c.soil);
+        band(v, xa, xb, sa, sb, c.soil, s.y + 3.8f * ra, s.y + 3.8f * rb, CLEAR);
         if (sigma > 0.35f && hash01(78.233f * std::floor(xa / 3.0f) + 12.9898f * s.seed) > 0.93f) {
             const float glow = clamp01((0.6f + 0.4f * wave(4.0 * w.clock + xa)) * sigma);
             solid_disc(m, xa, ta + 1.5f, 1.0f, times(glow, Rgba{1.0f, 0.5f, 0.1f, 1.0f}), 6);
@@ -102,15 +110,19 @@ void draw_span(Mesh& m, const World& w, const Surface& s, Span span, const Ledge
 
 // --- plants ----------------------------------------------------------------------------------
 
+// Every shape of a plant goes out twice at once: inked into the frame and filled into the
+// fill mesh, which follows all the surface's outlines; the shape is worked out once.
 struct PlantDraw {
-    Mesh& m;
-    float o;   // outline
+    Mesh& ink;
+    Mesh& fill;
     float gl;  // night dimming
+    static constexpr float OUTLINE = 0.8f;
     Rgba c(float r, float g, float b) const { return Rgba{gl * r, gl * g, gl * b, 1.0f}; }
     void taper(Vec2 a, Vec2 b, float w0, float w1, Rgba c0, Rgba c1) const {
-        tx::push_tapered_segment(m, o, a.x, a.y, b.x, b.y, w0, w1, c0, c1);
+        tx::push_tapered_segment(ink, OUTLINE, a.x, a.y, b.x, b.y, w0, w1, c0, c1);
+        tx::push_tapered_segment(fill, 0.0f, a.x, a.y, b.x, b.y, w0, w1, c0, c1);
     }
-    void line(Vec2 a, Vec2 b, float w, Rgba col) const { tx::push_segment(m, o, a.x, a.y, b.x, b.y, w, col); }
+    void line(Vec2 a, Vec2 b, float w, Rgba col) const { taper(a, b, w, w, col, col); }
 };
 
 void fern(const PlantDraw& d, const Plant& p, Vec2 base, float s, float v) {
@@ -228,20 +240,22 @@ void draw_plant(const PlantDraw& d, const Surface& s, const Plant& p, double clo
 
 }  // namespace
 
-void draw_surface(Mesh& m, const World& w, const Surface& s, float night, std::vector<const Plant*>& order) {
+void draw_surface(Mesh& m, const World& w, const Surface& s, float night, SurfaceScratch& scratch) {
     if (s.seen == 0 || s.spans.empty()) return;
     const float gl = 1.0f - 0.32f * night;
     const LedgeColours colours = ledge_colours(gl, s.scorch);
     for (const Span& span : s.spans) draw_span(m, w, s, span, colours, gl);
 
+    std::vector<const Plant*>& order = scratch.order;
     order.clear();
     for (const Plant& p : s.plants)
         if (p.x <= s.w && s.spans_contain(s.x + p.x)) order.push_back(&p);
     tx::sort_plants_by_size(std::span<const Plant*>(order));
-    for (const float outline : {0.8f, 0.0f}) {
-        const PlantDraw d{m, outline, gl};
-        for (const Plant* p : order) draw_plant(d, s, *p, w.clock);
-    }
+    scratch.fills.clear();
+    const PlantDraw d{m, scratch.fills, gl};
+    for (const Plant* p : order) draw_plant(d, s, *p, w.clock);
+    const std::size_t n = scratch.fills.size();
+    if (n > 0) std::copy_n(scratch.fills.data(), n, m.grow(n));
 }
 
 }  // namespace fernith

@@ -138,7 +138,8 @@ const tx::Mesh& World::build_mesh() {
     draw_surfaces.clear();
     for (const Surface& s : surfaces) draw_surfaces.push_back(&s);
     tx::sort_surfaces_by_top(std::span<const Surface*>(draw_surfaces));
-    for (const Surface* s : draw_surfaces) draw_surface(m, w, *s, night, draw_plants);
+    SurfaceScratch scratch{draw_plants, plant_fills};
+    for (const Surface* s : draw_surfaces) draw_surface(m, w, *s, night, scratch);
 
     // 6: motes along the visible stretches of the window tops
     drift_spans.clear();

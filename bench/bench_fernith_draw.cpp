@@ -1,0 +1,137 @@
+// The fernith frame: World::build_mesh on the ten-window desktop after the world has lived
+// there a while (its ferns grown, its population placed), by day and by night, alone and with
+// the step; the worst case (forty dinosaurs at the cap, a stampede, the meteor's dive over the
+// last impact, rain, lightning and particles at the cap); and the layers that cost most alone.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "fernith_scenes.h"
+#include "sim/scenario.h"
+#include "sim/session.h"
+#include "worlds/fernith/draw.h"
+
+namespace {
+
+using fernith::World;
+
+// Ten windows on the simulated desktop, two simulated minutes at the fast pace, then held:
+// every frame draws the same records at a new moment.
+struct TenWindows {
+    sim::Simulation<World> s;
+    explicit TenWindows(sim::Scenario scenario) : s(std::move(scenario), 12.0f, fast()) { s.run_until(120.0); }
+    static sim::RunnerOptions fast() {
+        sim::RunnerOptions o;
+        o.speed = 20.0f;
+        return o;
+    }
+};
+
+std::optional<sim::Scenario> ten_windows_scenario(benchmark::State& state) {
+    std::string error;
+    auto scenario =
+        sim::load_scenario(std::filesystem::path(TESSELLUX_SOURCE_DIR) / "sim" / "scenarios" / "ten-windows.txt", error);
+    if (!scenario) state.SkipWithError(error.c_str());
+    return scenario;
+}
+
+void count(benchmark::State& state, const World& w) {
+    std::size_t ferns = 0;
+    for (const fernith::Surface& s : w.surfaces) ferns += s.plants.size();
+    state.counters["vertices"] = static_cast<double>(w.mesh.size());
+    state.counters["dinos"] = static_cast<double>(w.dinos.size());
+    state.counters["plants"] = static_cast<double>(ferns);
+    state.counters["particles"] = static_cast<double>(w.particles.size());
+    state.counters["rain"] = w.rain;
+    state.counters["eggs"] = static_cast<double>(w.eggs.size());
+}
+
+// Arg: the hour; 1 adds the step to each frame.
+void BM_fernith_build_mesh_ten_windows(benchmark::State& state) {
+    const auto scenario = ten_windows_scenario(state);
+    if (!scenario) return;
+    TenWindows t(*scenario);
+    World& w = t.s.runner.world(0);
+    w.hour = static_cast<float>(state.range(0));
+    const bool stepping = state.range(1) != 0;
+    w.build_mesh();
+    for (auto _ : state) {
+        if (stepping)
+            w.step(1.0f / 60.0f);
+        else
+            w.clock += 1.0 / 60.0;
+        benchmark::DoNotOptimize(w.build_mesh().data());
+    }
+    count(state, w);
+}
+BENCHMARK(BM_fernith_build_mesh_ten_windows)->Args({12, 0})->Args({23, 0})->Args({12, 1})->Unit(benchmark::kMicrosecond);
+
+// The busiest frame, built from records; with the step (Arg 1) the scene moves on.
+void BM_fernith_build_mesh_worst(benchmark::State& state) {
+    World w = fernith_scenes::busiest(40);
+    w.hour = 12.0f;
+    w.build_mesh();
+    for (auto _ : state) {
+        w.clock += 1.0 / 60.0;
+        benchmark::DoNotOptimize(w.build_mesh().data());
+    }
+    count(state, w);
+}
+BENCHMARK(BM_fernith_build_mesh_worst)->Unit(benchmark::kMicrosecond);
+
+// The layers of a frame alone: 0 the figures, 1 the ledges without their plants, 2 the ledges
+// with their plants, 3 the particles, 4 the meteor, the impact and the weather; of the ten
+// windows' frame (second Arg 0) or the busiest one (1).
+void BM_fernith_layer(benchmark::State& state) {
+    World w;
+    if (state.range(1) == 0) {
+        const auto scenario = ten_windows_scenario(state);
+        if (!scenario) return;
+        TenWindows t(*scenario);
+        w = t.s.runner.world(0);
+    } else {
+        w = fernith_scenes::busiest(40);
+    }
+    const int layer = static_cast<int>(state.range(0));
+    std::vector<const fernith::Plant*> order;
+    tx::Mesh fills;
+    fernith::SurfaceScratch scratch{order, fills};
+    World bare = w;
+    for (fernith::Surface& s : bare.surfaces) s.plants.clear();
+    tx::Mesh m;
+    auto draw = [&] {
+        m.clear();
+        switch (layer) {
+            case 0: {
+                fernith::Pen pen{m, 0.0f};
+                for (const fernith::Dino& d : w.dinos) fernith::draw_dino(pen, d, w.clock);
+                break;
+            }
+            case 1:
+                for (const fernith::Surface& s : bare.surfaces) fernith::draw_surface(m, bare, s, 0.0f, scratch);
+                break;
+            case 2:
+                for (const fernith::Surface& s : w.surfaces) fernith::draw_surface(m, w, s, 0.0f, scratch);
+                break;
+            case 3: fernith::draw_particles(m, w); break;
+            default:
+                fernith::draw_meteor(m, w);
+                fernith::draw_impact(m, w);
+                fernith::draw_rain(m, w);
+                fernith::draw_lightning(m, w);
+                fernith::draw_ash(m, w);
+                break;
+        }
+    };
+    draw();
+    for (auto _ : state) {
+        w.clock += 1.0 / 60.0;
+        bare.clock = w.clock;
+        draw();
+        benchmark::DoNotOptimize(m.data());
+    }
+    state.counters["vertices"] = static_cast<double>(m.size());
+}
+BENCHMARK(BM_fernith_layer)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+}  // namespace
