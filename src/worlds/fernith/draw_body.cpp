@@ -24,6 +24,23 @@ Vec2 back_normal(Vec2 a, Vec2 b, bool flip, float floor) {
     return flip ? Vec2{-dy / len, dx / len} : Vec2{dy / len, -dx / len};
 }
 
+// How a kind of leg swings: its foot's rest ahead of the hip without a stride, its stride and
+// lift factors, and where it hangs while dangling (ahead for a phase offset below 1.5, else
+// behind).
+struct LegSwing {
+    float rest, swing, raise, ahead, behind, hang;
+};
+constexpr LegSwing BIPED_SWING{2.0f, 0.5f, 1.0f, 8.0f, -6.0f, 5.0f};
+constexpr LegSwing COLUMN_SWING{0.0f, 0.4f, 0.6f, 6.0f, -6.0f, 4.0f};
+
+// The foot's offset ahead of the hip and its lift in this frame of the walk cycle.
+Vec2 foot_step(const Pose& pose, float offset, const LegSwing& k) {
+    if (pose.dangling != 0) return {offset < 1.5f ? k.ahead : k.behind, k.hang};
+    if (pose.stride == 0.0f) return {k.rest, 0.0f};
+    const float p = offset + pose.phase;
+    return {k.swing * pose.stride * std::cos(p), k.raise * std::max(std::sin(p), 0.0f) * pose.lift};
+}
+
 void taper_local(Mesh& m, float o, const BodyFrame& f, Vec2 a, Vec2 b, float w0, float w1, Rgba c0, Rgba c1) {
     const Vec2 p = f.at(a), q = f.at(b);
     tx::push_tapered_segment(m, o, p.x, p.y, q.x, q.y, w0 * f.scale, w1 * f.scale, c0, c1);
@@ -102,15 +119,7 @@ void draw_limb(Mesh& m, float outline, const BodyFrame& f, std::span<const Vec2>
 }
 
 void draw_biped_leg(Mesh& m, float outline, const BodyFrame& f, const Pose& pose, const BipedLeg& leg) {
-    const float p = leg.phase_offset + pose.phase;
-    float dx = 2.0f, lift = 0.0f;
-    if (pose.dangling != 0) {
-        dx = leg.phase_offset < 1.5f ? 8.0f : -6.0f;
-        lift = 5.0f;
-    } else if (pose.stride != 0.0f) {
-        dx = 0.5f * pose.stride * std::cos(p);
-        lift = std::max(std::sin(p), 0.0f) * pose.lift;
-    }
+    const auto [dx, lift] = foot_step(pose, leg.phase_offset, BIPED_SWING);
     Vec2 hip = leg.hip;
     const Vec2 ankle{hip.x + dx - 1.0f, leg.ankle_height + lift};
     const Vec2 foot{hip.x + dx, 0.8f + lift};
@@ -142,15 +151,7 @@ void draw_biped_leg(Mesh& m, float outline, const BodyFrame& f, const Pose& pose
 }
 
 void draw_quad_leg(Mesh& m, float outline, const BodyFrame& f, const Pose& pose, const QuadLeg& leg) {
-    const float p = leg.phase_offset + pose.phase;
-    float dx = 0.0f, lift = 0.0f;
-    if (pose.dangling != 0) {
-        dx = leg.phase_offset < 1.5f ? 6.0f : -6.0f;
-        lift = 4.0f;
-    } else if (pose.stride != 0.0f) {
-        dx = 0.4f * pose.stride * std::cos(p);
-        lift = 0.6f * std::max(std::sin(p), 0.0f) * pose.lift;
-    }
+    const auto [dx, lift] = foot_step(pose, leg.phase_offset, COLUMN_SWING);
     const float L = leg.length;
     const float u = 0.5f * L, v = u + 0.1f, R = u + v - 0.01f;
     Vec2 hip = leg.hip;
