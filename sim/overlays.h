@@ -38,10 +38,15 @@ public:
     // A monitor whose overlay is to fail, by its position in the enumeration (for tests).
     std::vector<std::size_t> failing;
 
+    // The desktop's shell restarts and takes the desktop layer with every overlay window in
+    // it: the overlays made so far keep drawing without an error, but their windows are gone.
+    void lose_overlay_windows() { ++layer_; }
+
 private:
     friend class SimOverlay;
     SimDesktop& desktop_;
     std::vector<const OverlayPicture*> live_;
+    std::uint64_t layer_ = 0;  // the desktop layer's generation
 };
 
 }  // namespace sim

@@ -67,6 +67,10 @@ constexpr Command COMMANDS[] = {
     {"mic", EventKind::Mic},           {"idle", EventKind::Idle},
     {"cpu", EventKind::Cpu},           {"hour", EventKind::Hour},
     {"play", EventKind::Play},         {"snap", EventKind::Snap},
+    {"action", EventKind::Action},     {"pause", EventKind::Pause},
+    {"command", EventKind::Command},   {"quit", EventKind::Quit},
+    {"hotkey", EventKind::Hotkey},     {"start", EventKind::Start},
+    {"month", EventKind::Month},
 };
 
 struct FlagWord {
@@ -247,6 +251,27 @@ std::string read_arguments(std::string_view command, EventKind kind, std::span<c
         if (!(err = need(0, 1)).empty()) return err;
         if (a.size() == 1) e.name = a[0];
         return {};
+    case EventKind::Action:
+    case EventKind::Quit:
+    case EventKind::Start:
+        return need(0, 0);
+    case EventKind::Pause:
+        if (!(err = need(1, 1)).empty()) return err;
+        if (a[0] != "on" && a[0] != "off") return "expected on or off, not '" + std::string(a[0]) + "'";
+        e.on = a[0] == "on";
+        return {};
+    case EventKind::Command:
+        if (!(err = need(1, 1)).empty()) return err;
+        if (!(err = number(0, 1.0, 65535.0, e.number)).empty()) return err;
+        return e.number == std::floor(e.number) ? std::string{} : "a command is a whole number";
+    case EventKind::Hotkey:
+        if (!(err = need(1, 1)).empty()) return err;
+        if (!(err = number(0, 1.0, 21.0, e.number)).empty()) return err;
+        return e.number == std::floor(e.number) ? std::string{} : "a hotkey is a whole number";
+    case EventKind::Month:
+        if (!(err = need(1, 1)).empty()) return err;
+        if (!(err = number(0, 1.0, 12.0, e.number)).empty()) return err;
+        return e.number == std::floor(e.number) ? std::string{} : "a month is a whole number";
     }
     return "unhandled command";
 }
@@ -294,6 +319,13 @@ std::string check_names(const std::vector<Event>& events, bool default_monitor, 
         case EventKind::Hour:
         case EventKind::Play:
         case EventKind::Snap:
+        case EventKind::Action:
+        case EventKind::Pause:
+        case EventKind::Command:
+        case EventKind::Quit:
+        case EventKind::Hotkey:
+        case EventKind::Start:
+        case EventKind::Month:
             break;
         }
     }

@@ -2,12 +2,14 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "shell/pc_signals.h"
 #include "shell/pointer_input.h"
 #include "shell/tracker.h"
 #include "sim/desktop.h"
 #include "sim/scenario.h"
+#include "probe_world.h"
 #include "sim_helpers.h"
 
 using simtest::parse;
@@ -164,24 +166,28 @@ TEST(SimDesktop, SignalsAsTheDevicesReportThem) {
     EXPECT_NEAR(d.hour(), 0.25f, 1e-3f) << "the clock runs on past midnight";
 }
 
-// Catches taskbar and work-area events that do not reach the frame loop's change flags.
+// Catches taskbar and work-area events that do not reach the frame loop's change requests.
 TEST(SimDesktop, MonitorsTaskbarsAndTheirChanges) {
     sim::SimDesktop d(parse("0 monitor main 0 0 1920 1080\n0 monitor side 1920 0 2560 1440 scale 1.5\n"
                          "1 taskbar side top 60\n2 workarea main 0 0 1920 1000\n3 scale side 1.25\n4 taskbar main none\n"));
+    tx::ShellState shell;
+    d.attach_shell(&shell, &simtest::PROBE_SHELL);
+    auto displays_changed = [&] { return std::exchange(shell.requests.displays_changed, false); };
+    auto work_area_changed = [&] { return std::exchange(shell.requests.work_area_changed, false); };
     auto m = d.monitors();
     ASSERT_EQ(m.size(), 2u);
     EXPECT_EQ(m[0].work.bottom, 1032);
     EXPECT_EQ(m[1].work.bottom, 1440 - 72);
-    EXPECT_FALSE(d.take_displays_changed());
+    EXPECT_FALSE(displays_changed());
     d.advance_to(1.0);
-    EXPECT_TRUE(d.take_work_area_changed());
+    EXPECT_TRUE(work_area_changed());
     EXPECT_EQ(d.monitors()[1].work.top, 60);
     d.advance_to(2.0);
-    EXPECT_TRUE(d.take_work_area_changed());
-    EXPECT_FALSE(d.take_displays_changed());
+    EXPECT_TRUE(work_area_changed());
+    EXPECT_FALSE(displays_changed());
     EXPECT_EQ(d.monitors()[0].work.bottom, 1000);
     d.advance_to(3.0);
-    EXPECT_TRUE(d.take_displays_changed());
+    EXPECT_TRUE(displays_changed());
     EXPECT_FLOAT_EQ(d.monitors()[1].scale, 1.25f);
     d.advance_to(4.0);
     std::vector<tx::TaskbarInfo> bars;

@@ -229,6 +229,7 @@ TEST(SimRunner, PlaysGoUnderTheCursor) {
     EXPECT_TRUE(s.runner.world(0).plays == std::vector<std::uint32_t>{7}) << "outside every monitor: the first";
     EXPECT_TRUE(s.runner.world(1).plays == std::vector<std::uint32_t>{1});
     EXPECT_EQ(s.runner.counts().refused_plays, 1u);
+    EXPECT_EQ(s.shell_host.beeps, 1u) << "the refusal beeps";
 }
 
 // Catches a monitor whose overlay fails taking its neighbour's seed, and a world left on it.
@@ -238,7 +239,10 @@ TEST(SimRunner, AMonitorWithoutAnOverlayGetsNoWorld) {
     host.failing = {1};
     tx::PointerChannel channel;
     sim::SimInput input(desktop, channel);
-    sim::WorldRunner<ProbeWorld> runner(desktop, host, input, channel);
+    sim::SimClock clock(desktop);
+    sim::SimShellHost shell_host(desktop);
+    tx::ShellState state;
+    tx::FrameLoop<ProbeWorld> runner(simtest::PROBE_SHELL, {clock, desktop, host, input, channel, shell_host}, state);
     ASSERT_EQ(runner.size(), 2u);
     EXPECT_EQ(runner.world(0).seed, tx::WORLD_SEED_BASE);
     EXPECT_EQ(runner.world(1).seed, tx::WORLD_SEED_BASE + 2);
