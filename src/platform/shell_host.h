@@ -12,8 +12,8 @@ class ShellHost {
 public:
     virtual ~ShellHost() = default;
 
-    // Whether the user has started the world in the home window; asked only while the frame
-    // loop waits for it.
+    // Whether the world has started: the home window's context says so, or there is no such
+    // context. Asked only while the frame loop waits for the home window's Start.
     virtual bool home_started() = 0;
     // Asks every other world's process to quit (every world's tray class but `own_tray_class`),
     // so that one world at a time runs on the desktop. Returns at once.

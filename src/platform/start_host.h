@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,16 @@ public:
     // COM for the UI thread (single-threaded apartment), before the audio meters are opened;
     // a failure is ignored.
     virtual void init_com() = 0;
+
+    // The message loop's halves. Dispatches every message waiting for the UI thread's windows
+    // (translated, then dispatched); false once the quit message has been taken.
+    virtual bool dispatch_messages() = 0;
+    // Sleeps up to `seconds`, waking early when a message arrives.
+    virtual void wait(double seconds) = 0;
+    // The frame loop exists: `frame` runs one frame (none while one runs already) and returns
+    // its wait, for the tray window's timer while a modal loop blocks the message loop. An
+    // empty function: the loop is gone.
+    virtual void frame_loop_ready(std::function<double()> frame) = 0;
 };
 
 }  // namespace tx
