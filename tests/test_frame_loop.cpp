@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "probe_world.h"
 #include "sim/session.h"
 #include "sim_helpers.h"
+#include "support/files.h"
+#include "test_helpers.h"
 #include "worlds/verdel/world.h"
 
 using simtest::parse;
@@ -249,4 +252,135 @@ TEST(FrameLoop, StatusAndWallpaperFollowTheScan) {
     EXPECT_EQ(s.shell.status[static_cast<std::size_t>(simtest::ProbeStatus::Scans)], scans);
     EXPECT_NEAR(s.shell_host.wallpaper_hour, 21.0f, 0.01f);
     EXPECT_EQ(s.shell_host.wallpaper_ticks, s.runner.counts().frames);
+}
+
+// The gardens of verdel, each monitor's lawn in its own file below the data folder.
+namespace {
+
+using Verdel = sim::Simulation<verdel::World>;
+
+sim::RunnerOptions demo_in(const std::filesystem::path& root) {
+    sim::RunnerOptions options;
+    options.speed = 400.0f;  // the lawn grows within seconds
+    options.data_root = root;
+    return options;
+}
+
+std::filesystem::path garden(const std::filesystem::path& root, int index) {
+    return root / "Verdel" / ("garden-" + std::to_string(index) + ".bin");
+}
+
+std::vector<std::uint8_t> file_bytes(const std::filesystem::path& path) {
+    const auto text = tx::read_file(path);
+    if (!text) return {};
+    return std::vector<std::uint8_t>(text->begin(), text->end());
+}
+
+std::size_t blades(const verdel::World& w) {
+    std::size_t n = 0;
+    for (const verdel::Surface& s : w.surfaces) n += s.blades.size();
+    return n;
+}
+
+// Runs frames at the loop's pace up to just before `t`, then gives what `before` returns, then
+// runs the frame at `t`.
+template <class Sim, class Fn>
+auto frame_at(Sim& s, double t, Fn before) {
+    s.run_until(t - 0.001);
+    auto seen = before();
+    s.desktop.advance_to(t);
+    s.runner.frame();
+    return seen;
+}
+
+}  // namespace
+
+// Catches a garden that is not written (or written under another monitor's name) at one of
+// its three moments: every minute, when its display is dropped in a rebuild, and in the exit
+// frame; each time the file holds exactly what the world saves then.
+TEST(FrameLoopGardens, SavedEveryMinuteOnDropAndAtExitPerMonitor) {
+    txtest::TempFolder data;
+    Verdel s(parse(std::string(TWO_MONITORS) + "70 scale b 1.25\n80 quit\n"), 12.0f, demo_in(data.path()));
+    while (s.runner.counts().files_saved < 2 && s.desktop.now() < 61.0) {
+        s.runner.frame();
+        s.desktop.advance_to(s.desktop.now() + 0.016);
+    }
+    ASSERT_EQ(s.runner.counts().files_saved, 2u);
+    EXPECT_GT(s.desktop.now(), 60.0);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_GT(blades(s.runner.world(i)), 100u) << "the lawn grew";
+        EXPECT_EQ(file_bytes(garden(data.path(), i)), s.runner.world(i).save_world_file()) << "the minute's save of " << i;
+    }
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "Verdel" / "garden-0.tmp")) << "the temporary file was renamed";
+
+    const auto dropped = frame_at(s, 70.0, [&] {
+        return std::vector{s.runner.world(0).save_world_file(), s.runner.world(1).save_world_file()};
+    });
+    ASSERT_EQ(s.runner.counts().rebuilds, 2u);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(file_bytes(garden(data.path(), i)), dropped[i]) << "the drop's save of " << i;
+    EXPECT_GT(blades(s.runner.world(1)), 100u) << "the new world on the rescaled monitor took its garden";
+
+    const auto last = frame_at(s, 80.0, [&] {
+        return std::vector{s.runner.world(0).save_world_file(), s.runner.world(1).save_world_file()};
+    });
+    ASSERT_TRUE(s.runner.ended());
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(file_bytes(garden(data.path(), i)), last[i]) << "the exit frame's save of " << i;
+    EXPECT_EQ(s.runner.counts().files_failed, 0u);
+}
+
+// Catches a restart that loses the lawns or swaps them between monitors: the same monitors
+// start with the very gardens the last run ended with.
+TEST(FrameLoopGardens, ARestartWithTheSameMonitorsRestoresEachLawn) {
+    txtest::TempFolder data;
+    const std::string desktop = std::string(TWO_MONITORS) + "0 open w 200 300 800 500\n0 open v 2200 400 900 300\n";
+    {
+        Verdel first(parse(desktop + "40 quit\n"), 12.0f, demo_in(data.path()));
+        first.run_until(41.0);
+        ASSERT_TRUE(first.runner.ended());
+    }
+    const auto kept0 = file_bytes(garden(data.path(), 0)), kept1 = file_bytes(garden(data.path(), 1));
+    ASSERT_FALSE(kept0.empty());
+    ASSERT_NE(kept0, kept1);
+    Verdel again(parse(desktop), 12.0f, demo_in(data.path()));
+    EXPECT_EQ(again.runner.world(0).save_world_file(), kept0);
+    EXPECT_EQ(again.runner.world(1).save_world_file(), kept1);
+    EXPECT_GT(blades(again.runner.world(0)), 100u);
+    EXPECT_EQ(again.runner.counts().files_rejected, 0u);
+}
+
+// Catches a corrupt garden that stops the world, or that is overwritten before the world has
+// a lawn of its own to save in its place.
+TEST(FrameLoopGardens, ACorruptGardenStartsFreshAndIsKeptUntilTheNextGoodSave) {
+    txtest::TempFolder data;
+    const std::string junk = "GRS4 this is not a lawn";
+    ASSERT_TRUE(tx::write_file_atomic(garden(data.path(), 0), junk));
+    Verdel s(parse("0 taskbar main bottom 48\n"), 12.0f, demo_in(data.path()));
+    EXPECT_EQ(s.runner.counts().files_rejected, 1u);
+    EXPECT_EQ(blades(s.runner.world(0)), 0u) << "a fresh lawn";
+    s.run_until(59.0);
+    EXPECT_EQ(tx::read_file(garden(data.path(), 0)), junk) << "kept as it was";
+    s.run_until(61.0);
+    const auto saved = file_bytes(garden(data.path(), 0));
+    verdel::World fresh = verdel::World::create(1920.0f, 1080.0f, 1);
+    EXPECT_TRUE(fresh.load_world_file(saved)) << "replaced by the world's own garden";
+    EXPECT_GT(blades(fresh), 100u);
+}
+
+// Catches a monitor that comes back with a fresh lawn or another monitor's: while it is gone
+// its file stays as its world left it, and the world made when it returns takes it again.
+TEST(FrameLoopGardens, AMonitorRemovedAndAddedBackGetsItsOwnGardenAgain) {
+    txtest::TempFolder data;
+    // Paused from 20 s on, so that the lawns stand still and can be compared byte for byte.
+    Verdel s(parse(std::string(TWO_MONITORS) + "20 pause on\n30 remove-monitor b\n40 monitor b 1920 0 1920 1080\n"),
+             12.0f, demo_in(data.path()));
+    const auto removed = frame_at(s, 30.0, [&] { return s.runner.world(1).save_world_file(); });
+    ASSERT_EQ(s.runner.size(), 1u);
+    EXPECT_GT(blades(s.runner.world(0)), 100u) << "the first monitor keeps its own lawn";
+    EXPECT_EQ(file_bytes(garden(data.path(), 1)), removed);
+    s.run_until(39.9);
+    EXPECT_EQ(file_bytes(garden(data.path(), 1)), removed) << "untouched while the monitor is away";
+    s.run_until(40.5);
+    ASSERT_EQ(s.runner.size(), 2u);
+    EXPECT_EQ(s.runner.world(1).save_world_file(), removed);
+    EXPECT_NE(s.runner.world(0).save_world_file(), removed);
 }
