@@ -121,15 +121,18 @@ using FrameFn = std::function<std::optional<double>()>;
 RunResult record_run(SimDesktop& desktop, const SimOverlayHost& host, const RunOptions& options, const FrameFn& frame,
                      const std::function<void()>& check = {});
 
-// Runs world W on the scenario.
+// Runs world W on the scenario; a run that ends before the world quits ends with the exit
+// frame all the same, as the user's Quit would.
 template <tx::WorldCore W>
 RunResult run_world(const Scenario& scenario, const RunOptions& options) {
     Simulation<W> sim(scenario, options.start_hour, options.runner);
-    return record_run(sim.desktop, sim.host, options, [&]() -> std::optional<double> {
+    RunResult result = record_run(sim.desktop, sim.host, options, [&]() -> std::optional<double> {
         const double wait = sim.runner.frame();
         if (sim.runner.ended()) return std::nullopt;
         return wait;
     });
+    if (!sim.runner.ended()) sim.runner.frame(true);
+    return result;
 }
 
 // How the simulator runs a world; none for a world whose core is not built yet.
