@@ -67,6 +67,13 @@ public:
     double now() const { return now_; }
     float hour() const;  // local time of day, 0..24
     std::uint8_t month() const { return month_; }  // local month, 1..12 (1 unless a scenario says)
+    // The hour the matching wallpaper shows: the one the shell last told it (the world's hour
+    // of day, which its time setting may fix), else the clock's.
+    float wallpaper_hour() const { return wallpaper_told_ ? wallpaper_hour_ : hour(); }
+    void show_wallpaper_hour(float hour) {
+        wallpaper_hour_ = hour;
+        wallpaper_told_ = true;
+    }
 
     // tx::Desktop.
     void top_windows(std::vector<std::uint64_t>& out) override;
@@ -169,6 +176,8 @@ private:
     double hour_base_ = 12.0;  // hour at time hour_at_
     double hour_at_ = 0.0;
     std::uint8_t month_ = 1;
+    float wallpaper_hour_ = 12.0f;
+    bool wallpaper_told_ = false;
 };
 
 // Hotkeys and the mouse hook of the simulated desktop: every hotkey registers, and the hook

@@ -1,7 +1,8 @@
 // The rest of the machine the frame loop meets on the simulated desktop: its clock (the
 // desktop's time as a monotonic instant, its hour and month) and the shell's services (the
 // home window's Start from the scenario's `start` line, the other worlds, the beep and the
-// matching wallpaper, which are counted and remembered for tests).
+// matching wallpaper, which are counted and remembered for tests; the wallpaper's hour goes to
+// the desktop's pictures).
 #pragma once
 
 #include <cstdint>
@@ -30,17 +31,19 @@ private:
 
 class SimShellHost final : public tx::ShellHost {
 public:
-    explicit SimShellHost(const SimDesktop& desktop) : desktop_(desktop) {}
+    explicit SimShellHost(SimDesktop& desktop) : desktop_(desktop) {}
     bool home_started() override { return desktop_.started(); }
     void close_other_worlds(std::string_view own_tray_class) override {
         ++closes;
         closed_for = own_tray_class;
     }
     void beep() override { ++beeps; }
+    // The pictures show the wallpaper at the world's hour, as the matching wallpaper would.
     void wallpaper_tick(float hour, float level) override {
         ++wallpaper_ticks;
         wallpaper_hour = hour;
         wallpaper_level = level;
+        desktop_.show_wallpaper_hour(hour);
     }
     void wallpaper_on_exit() override { ++wallpaper_exits; }
 
@@ -52,7 +55,7 @@ public:
     std::uint64_t wallpaper_exits = 0;
 
 private:
-    const SimDesktop& desktop_;
+    SimDesktop& desktop_;
 };
 
 }  // namespace sim

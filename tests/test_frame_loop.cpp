@@ -193,6 +193,39 @@ TEST(FrameLoop, TrayCommandsHotkeysAndQuit) {
     EXPECT_DOUBLE_EQ(s.runner.frame(), 0.0) << "nothing runs after the exit frame";
 }
 
+// The tray scenario that ships, as `tessellux-sim --scenario sim/scenarios/tray.txt --speed
+// demo` shows it: catches a Mow that does not reach the lawn, a pause that steps the world,
+// and a Quit that does not end the run.
+TEST(FrameLoop, TheTrayScenarioThatShips) {
+    std::string error;
+    const auto scenario = sim::load_scenario(std::filesystem::path(TESSELLUX_SOURCE_DIR) / "sim/scenarios/tray.txt", error);
+    ASSERT_TRUE(scenario) << error;
+    sim::RunnerOptions demo;
+    demo.speed = 400.0f;
+    sim::Simulation<verdel::World> s(*scenario, 12.0f, demo);
+    const verdel::World& w = s.runner.world(0);
+    auto tallest = [&] {
+        float most = 0.0f;
+        for (const verdel::Surface& surface : w.surfaces)
+            for (const verdel::Blade& b : surface.blades) most = std::max(most, b.height * b.growth);
+        return most;
+    };
+    s.run_until(11.9);
+    const float grown = tallest();
+    s.run_until(12.1);
+    EXPECT_LT(tallest(), grown * 0.5f) << "mown";
+    s.run_until(17.0);
+    const double clock = w.clock;
+    s.run_until(19.9);
+    EXPECT_EQ(w.clock, clock) << "paused";
+    s.run_until(31.9);
+    EXPECT_GT(w.clock, clock + 10.0);
+    EXPECT_EQ(w.hour, 23.0f);
+    s.run_until(60.0);
+    EXPECT_TRUE(s.runner.ended());
+    EXPECT_LT(s.desktop.now(), 32.1);
+}
+
 // Catches a world that runs before the home window's Start, and one that does not begin (the
 // other worlds asked to quit, the displays made) once it is pressed.
 TEST(FrameLoop, WaitingForTheHomeWindowsStart) {
