@@ -17,6 +17,7 @@
 #include "sim/session.h"
 #include "sim/shell_host.h"
 #include "worlds/shell_rows.h"
+#include "world_bench.h"
 #include "worlds/verdel/world.h"
 
 namespace {
@@ -89,13 +90,8 @@ private:
 // frame 16 ms after the one before; the figure is the frame's time less the world's.
 void BM_frame_loop_verdel_ten_windows(benchmark::State& state) {
     using World = Timed<verdel::World>;
-    std::string error;
-    const auto scenario =
-        sim::load_scenario(std::filesystem::path(TESSELLUX_SOURCE_DIR) / "sim" / "scenarios" / "ten-windows.txt", error);
-    if (!scenario) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    const auto scenario = txbench::shipped_scenario(state, "ten-windows.txt");
+    if (!scenario) return;
     sim::SimDesktop desktop(*scenario, 12.0f);
     NullOverlayHost host(desktop);
     tx::PointerChannel channel;

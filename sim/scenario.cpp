@@ -107,6 +107,13 @@ std::string read_arguments(std::string_view command, EventKind kind, std::span<c
             return "'" + std::string(a[i]) + "' is not a number from " + compact(lo) + " to " + compact(hi);
         return {};
     };
+    // The one argument, a whole number from lo to hi.
+    auto whole = [&](double lo, double hi) -> std::string {
+        std::string problem = need(1, 1);
+        if (problem.empty()) problem = number(0, lo, hi, e.number);
+        if (problem.empty() && e.number != std::floor(e.number)) problem = "'" + std::string(a[0]) + "' is not a whole number";
+        return problem;
+    };
     auto size_ok = [&]() -> std::string {
         if (e.v[2] <= 0 || e.v[3] <= 0 || e.v[2] > MAX_SIDE || e.v[3] > MAX_SIDE)
             return "width and height must be 1 to " + std::to_string(MAX_SIDE) + " pixels";
@@ -232,6 +239,7 @@ std::string read_arguments(std::string_view command, EventKind kind, std::span<c
         if (!(err = need(1, 1)).empty()) return err;
         return number(0, 0.0, 1.0, e.number);
     case EventKind::Mic:
+    case EventKind::Pause:
         if (!(err = need(1, 1)).empty()) return err;
         if (a[0] != "on" && a[0] != "off") return "expected on or off, not '" + std::string(a[0]) + "'";
         e.on = a[0] == "on";
@@ -255,23 +263,12 @@ std::string read_arguments(std::string_view command, EventKind kind, std::span<c
     case EventKind::Quit:
     case EventKind::Start:
         return need(0, 0);
-    case EventKind::Pause:
-        if (!(err = need(1, 1)).empty()) return err;
-        if (a[0] != "on" && a[0] != "off") return "expected on or off, not '" + std::string(a[0]) + "'";
-        e.on = a[0] == "on";
-        return {};
     case EventKind::Command:
-        if (!(err = need(1, 1)).empty()) return err;
-        if (!(err = number(0, 1.0, 65535.0, e.number)).empty()) return err;
-        return e.number == std::floor(e.number) ? std::string{} : "a command is a whole number";
+        return whole(1.0, 65535.0);
     case EventKind::Hotkey:
-        if (!(err = need(1, 1)).empty()) return err;
-        if (!(err = number(0, 1.0, 21.0, e.number)).empty()) return err;
-        return e.number == std::floor(e.number) ? std::string{} : "a hotkey is a whole number";
+        return whole(1.0, 21.0);
     case EventKind::Month:
-        if (!(err = need(1, 1)).empty()) return err;
-        if (!(err = number(0, 1.0, 12.0, e.number)).empty()) return err;
-        return e.number == std::floor(e.number) ? std::string{} : "a month is a whole number";
+        return whole(1.0, 12.0);
     }
     return "unhandled command";
 }

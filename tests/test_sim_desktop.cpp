@@ -35,6 +35,11 @@ TEST(SimScenario, ErrorsNameTheLine) {
         {"0 drag a 10 10", "test:1: 'drag' takes 4 arguments"},
         {"0 monitor m 0 0 99999 1080", "test:1: width and height"},
         {"0 press now", "test:1: 'press' takes 0 arguments"},
+        {"0 hotkey 22", "test:1: '22' is not a number from 1 to 21"},
+        {"0 command 12.5", "test:1: '12.5' is not a whole number"},
+        {"0 pause maybe", "test:1: expected on or off"},
+        {"0 quit now", "test:1: 'quit' takes 0 arguments"},
+        {"0 month 13", "test:1: '13' is not a number from 1 to 12"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -196,4 +201,24 @@ TEST(SimDesktop, MonitorsTaskbarsAndTheirChanges) {
     EXPECT_EQ(bars[0].monitor, d.monitors()[1].handle);
     EXPECT_EQ(bars[0].rect.bottom, 60);
     EXPECT_EQ(d.monitors()[0].work.bottom, 1080) << "a taskbar change lays the work area out anew";
+}
+
+// Catches tray lines lost before the shell is attached, a `pause on` that flips a paused world
+// back, and the month not following its line.
+TEST(SimDesktop, TrayLinesReachTheShellState) {
+    sim::SimDesktop d(parse("0 pause on\n0 month 7\n1 pause on\n2 pause off\n3 action\n4 play 2\n"));
+    tx::ShellState shell;
+    const std::uint8_t paused = simtest::PROBE_SHELL.roles.paused;
+    EXPECT_EQ(shell.settings.at(paused), 0);
+    d.attach_shell(&shell, &simtest::PROBE_SHELL);
+    EXPECT_EQ(shell.settings.at(paused), 1) << "the line of time 0 waited for the shell";
+    EXPECT_EQ(d.month(), 7);
+    d.advance_to(1.0);
+    EXPECT_EQ(shell.settings.at(paused), 1) << "already paused";
+    d.advance_to(2.0);
+    EXPECT_EQ(shell.settings.at(paused), 0);
+    EXPECT_FALSE(shell.requests.action_requested);
+    d.advance_to(4.0);
+    EXPECT_TRUE(shell.requests.action_requested);
+    EXPECT_EQ(shell.requests.pending_play, std::optional<std::uint8_t>{2});
 }
