@@ -18,7 +18,7 @@ public:
         picture_.overlay.assign(mesh.begin(), mesh.end());
         picture_.overlay.insert(picture_.overlay.end(), lift.begin(), lift.end());
         ++picture_.draws;
-        return true;
+        return !host_.draws_fail;
     }
     bool keep_at_bottom() override { return layer_ == host_.layer_; }
     bool make_lift(int width, int height) override {

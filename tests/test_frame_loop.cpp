@@ -263,6 +263,67 @@ TEST(FrameLoop, NewWorldsGetTheCurrentInputs) {
     EXPECT_NEAR(s.runner.world(0).inputs.hour, 21.0f, 0.01f);
 }
 
+// Catches a machine without a usable monitor that is never tried again, or tried every frame:
+// the frames wait 250 ms and the displays are made again more than 2 s after the last try.
+TEST(FrameLoop, NoDisplayIsRetriedEveryTwoSeconds) {
+    sim::SimDesktop desktop(parse("0 taskbar main bottom 48\n"));
+    sim::SimOverlayHost host(desktop);
+    host.failing = {0};
+    tx::PointerChannel channel;
+    sim::SimInput input(desktop, channel);
+    sim::SimClock clock(desktop);
+    sim::SimShellHost shell_host(desktop);
+    tx::ShellState state;
+    tx::FrameLoop<ProbeWorld> loop(simtest::PROBE_SHELL, {clock, desktop, host, input, channel, shell_host}, state);
+    ASSERT_EQ(loop.size(), 0u);
+    EXPECT_DOUBLE_EQ(loop.frame(), 0.25);
+    host.failing.clear();
+    while (desktop.now() < 1.99) {
+        desktop.advance_to(desktop.now() + 0.25);
+        loop.frame();
+    }
+    EXPECT_EQ(loop.size(), 0u) << "not before 2 s";
+    EXPECT_EQ(loop.counts().rebuilds, 1u);
+    desktop.advance_to(2.25);
+    EXPECT_DOUBLE_EQ(loop.frame(), 0.016);
+    EXPECT_EQ(loop.size(), 1u);
+    EXPECT_EQ(loop.counts().rebuilds, 2u);
+}
+
+// Catches a failed draw that goes unnoticed, or that rebuilds the displays although the
+// monitors are the same: the next frame compares them, and the displays stay.
+TEST(FrameLoop, AFailedDrawChecksTheMonitors) {
+    Probe s(parse(""));
+    s.run_until(1.0);
+    const auto queries = s.host.monitor_queries;
+    s.host.draws_fail = true;
+    s.desktop.advance_to(1.016);
+    s.runner.frame();
+    EXPECT_EQ(s.runner.counts().failed_draws, 1u);
+    EXPECT_TRUE(s.shell.requests.displays_changed);
+    s.host.draws_fail = false;
+    s.desktop.advance_to(1.032);
+    s.runner.frame();
+    EXPECT_EQ(s.host.monitor_queries, queries + 1) << "the monitors were compared";
+    EXPECT_EQ(s.runner.counts().rebuilds, 1u) << "and found the same";
+    EXPECT_FALSE(s.shell.requests.displays_changed);
+}
+
+// Catches a wait that ignores the frame's own duration or the state of the displays.
+TEST(FrameLoop, TheWaitLessTheTimeSpent) {
+    struct Case {
+        bool live, saving;
+        double spent, wait;
+    };
+    const Case cases[] = {
+        {true, false, 0.0, 0.016},  {true, false, 0.005, 0.011}, {true, false, 0.02, 0.0},
+        {true, true, 0.003, 0.030}, {false, true, 0.1, 0.15},    {false, false, 0.3, 0.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(tx::frame_wait(c.live, c.saving, tx::Seconds(c.spent)), c.wait, 1e-12)
+            << c.live << " " << c.saving << " " << c.spent;
+}
+
 // Catches an overlay whose window went with the desktop's shell leaving its monitor empty for
 // good: the displays are made anew at the next re-attachment check.
 TEST(FrameLoop, OverlaysWhoseWindowsAreGoneAreMadeAnew) {

@@ -202,10 +202,11 @@ TEST(SimRunner, InputsReachTheWorld) {
     sim::RunnerOptions options;
     options.speed = 20.0f;
     options.autoplay = 0;
-    Sim s(parse("0 hour 21\n0 sound 0.05\n0 mic on\n0 cpu 0.7\n0 idle 30\n1 battery 40\n1 power battery\n"), 12.0f, options);
+    Sim s(parse("0 hour 21\n0 month 7\n0 sound 0.05\n0 mic on\n0 cpu 0.7\n0 idle 30\n1 battery 40\n1 power battery\n"), 12.0f, options);
     s.run_until(0.5);
     const tx::FrameInputs& a = s.runner.world(0).inputs;
     EXPECT_NEAR(a.hour, 21.0f, 0.01f);
+    EXPECT_EQ(a.month, 7);
     EXPECT_FLOAT_EQ(a.battery, -1.0f);
     EXPECT_EQ(a.on_mains, 1);
     EXPECT_FLOAT_EQ(a.sound_level, 0.1f) << "any audible sound reads at least 0.1";
