@@ -146,7 +146,9 @@ TEST(WorldStart, TheStartGateCases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Process p;
-        if (c.marker) ASSERT_TRUE(tx::write_home_marker("Verdel", false));
+        if (c.marker) {
+            ASSERT_TRUE(tx::write_home_marker("Verdel", false));
+        }
         std::vector<std::string> args = {"tessellux.exe"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         auto loop = p.start_world(args);

@@ -36,12 +36,11 @@ double frame_wait(bool any_live, bool saving, Seconds spent) {
 }
 
 std::optional<std::string> read_world_file(const std::filesystem::path& path) {
-    std::optional<std::string> bytes = read_file(path);
-    if (!bytes) {
-        std::error_code ec;
-        if (std::filesystem::exists(path, ec))
-            log_line(file_label(path) + " could not be read; the world on that monitor starts fresh");
-    }
+    std::error_code error;
+    std::optional<std::string> bytes = read_file(path, error);
+    // A missing file is a monitor's first run, nothing to tell.
+    if (!bytes && error != std::errc::no_such_file_or_directory)
+        log_line(file_label(path) + " could not be read (" + error.message() + "); the world on that monitor starts fresh");
     return bytes;
 }
 

@@ -25,7 +25,9 @@ bool write_file_atomic(const std::filesystem::path& target, std::string_view byt
 // failed, none on success; on failure the target keeps its old content.
 std::error_code replace_file(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
 
-// The whole file, or none when it cannot be read.
+// The whole file, or none when it cannot be read (missing, a folder, denied, a read error);
+// `error` then says why. Never throws for a file that cannot be read.
+std::optional<std::string> read_file(const std::filesystem::path& path, std::error_code& error);
 std::optional<std::string> read_file(const std::filesystem::path& path);
 
 // Appends bytes to a file that other processes may be reading, writing, renaming or deleting
