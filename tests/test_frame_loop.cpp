@@ -221,6 +221,7 @@ TEST(FrameLoop, TheTrayScenarioThatShips) {
     s.run_until(31.9);
     EXPECT_GT(w.clock, clock + 10.0);
     EXPECT_EQ(w.hour, 23.0f);
+    EXPECT_EQ(s.runner.inputs().cpu_load, -1.0f) << "verdel's row does not read the processor";
     s.run_until(60.0);
     EXPECT_TRUE(s.runner.ended());
     EXPECT_LT(s.desktop.now(), 32.1);

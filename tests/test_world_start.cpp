@@ -104,7 +104,7 @@ struct Process {
     tx::ShellState state;
 
     tx::ShellMachine machine() { return {clock, desktop, host, input, channel, shell}; }
-    std::unique_ptr<tx::FrameLoop<verdel::World>> start_world(std::vector<std::string> args = {"tessellux.exe"}) {
+    tx::StartedWorld<verdel::World> start_world(std::vector<std::string> args = {"tessellux.exe"}) {
         desktop.attach_shell(&state, &verdel::SHELL);
         return tx::start_world<verdel::World>(verdel::SHELL, start, machine(), state, args);
     }
@@ -151,7 +151,7 @@ TEST(WorldStart, TheStartGateCases) {
         }
         std::vector<std::string> args = {"tessellux.exe"};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        auto loop = p.start_world(args);
+        auto loop = std::move(p.start_world(args).loop);
         ASSERT_TRUE(loop);
         EXPECT_EQ(p.start.steps, c.steps);
         EXPECT_EQ(p.input.hotkeys.size(), 21u) << "the hotkeys are registered during the start-up";
@@ -174,7 +174,9 @@ TEST(WorldStart, ASecondCopyHandsOverWithoutTouchingAnything) {
     ASSERT_TRUE(tx::write_home_marker("Verdel", false));
     p.start.claim = false;
     p.state.settings[verdel::Setting::Pet] = 7;
-    EXPECT_FALSE(p.start_world());
+    const auto started = p.start_world();
+    EXPECT_FALSE(started.loop);
+    EXPECT_EQ(started.exit_status, 0) << "handing over is no failure";
     EXPECT_EQ(p.start.steps, (std::vector<std::string>{"dpi", "classes", "claim"}));
     EXPECT_EQ(p.state.settings[verdel::Setting::Pet], 7) << "the settings are not loaded";
     EXPECT_TRUE(p.input.hotkeys.empty());
@@ -203,7 +205,9 @@ TEST(WorldStart, FailuresShowTheErrorBoxAndEnd) {
         ASSERT_TRUE(tx::write_home_marker("Verdel", false));
         p.start.fail = c.fail;
         if (std::string(c.fail).empty()) p.host.failing = {0};  // the only monitor's overlay fails
-        EXPECT_FALSE(p.start_world());
+        const auto started = p.start_world();
+        EXPECT_FALSE(started.loop);
+        EXPECT_EQ(started.exit_status, tx::START_FAILURE_EXIT) << "the failure does not read as success";
         EXPECT_EQ(p.start.steps, c.steps);
         EXPECT_EQ(p.start.error_title, "Verdel");
         EXPECT_EQ(p.start.error_text, c.text);
@@ -214,8 +218,7 @@ TEST(WorldStart, FailuresShowTheErrorBoxAndEnd) {
 TEST(WorldStart, TheSettingsFileIsLoaded) {
     Process p;
     ASSERT_TRUE(tx::write_file_atomic(p.data.path() / "Verdel" / "settings.txt", "pet=2\ntime=2\n"));
-    auto loop = p.start_world();
-    ASSERT_TRUE(loop);
+    ASSERT_TRUE(p.start_world().loop);
     EXPECT_EQ(p.state.settings[verdel::Setting::Pet], 2);
     EXPECT_EQ(p.state.settings[verdel::Setting::Time], 2);
 }
@@ -240,7 +243,7 @@ TEST(WorldStart, TheProcessRunsUntilItQuits) {
         ASSERT_TRUE(tx::write_home_marker("Verdel", false));
         p.start.quit_message_at = c.quit_message_at;
         p.desktop.attach_shell(&p.state, &verdel::SHELL);
-        EXPECT_TRUE(tx::run_world_process(tx::WorldKind::Verdel, p.start, p.machine(), p.state, {}));
+        EXPECT_EQ(tx::run_world_process(tx::WorldKind::Verdel, p.start, p.machine(), p.state, {}), std::optional<int>{0});
         EXPECT_LT(p.desktop.now(), std::min(c.quit_message_at, 5.0) + 0.1);
         EXPECT_EQ(p.shell.wallpaper_exits, 1);
         EXPECT_TRUE(std::filesystem::exists(p.data.path() / "Verdel" / "garden-0.bin")) << "saved in the exit frame";

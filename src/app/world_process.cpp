@@ -15,17 +15,16 @@ struct RunProcess {
     std::span<const std::string> args;
 
     template <WorldCore W>
-    bool operator()() const {
-        run_world<W>(shell_row(kind), start, machine, state, args);
-        return true;
+    std::optional<int> operator()() const {
+        return run_world<W>(shell_row(kind), start, machine, state, args);
     }
-    bool missing(WorldKind) const { return false; }
+    std::optional<int> missing(WorldKind) const { return std::nullopt; }
 };
 
 }  // namespace
 
-bool run_world_process(WorldKind kind, StartHost& start, const ShellMachine& machine, ShellState& state,
-                       std::span<const std::string> args) {
+std::optional<int> run_world_process(WorldKind kind, StartHost& start, const ShellMachine& machine,
+                                     ShellState& state, std::span<const std::string> args) {
     return visit_world(kind, RunProcess{kind, start, machine, state, args});
 }
 

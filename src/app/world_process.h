@@ -3,6 +3,7 @@
 // The Windows world process and the tests run it; both builds compile every world's loop here.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 
@@ -13,9 +14,9 @@
 
 namespace tx {
 
-// Runs the world until it quits (or returns at once: another copy runs, a start-up step
-// failed, or the world's core is not built yet; false only for the last).
-bool run_world_process(WorldKind kind, StartHost& start, const ShellMachine& machine, ShellState& state,
-                       std::span<const std::string> args);
+// Runs the world until it quits, or returns at once when another copy runs or a start-up
+// step failed; the process's exit status. None when the world's core is not built yet.
+std::optional<int> run_world_process(WorldKind kind, StartHost& start, const ShellMachine& machine,
+                                     ShellState& state, std::span<const std::string> args);
 
 }  // namespace tx

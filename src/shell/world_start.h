@@ -9,6 +9,8 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "base/world_api.h"
 #include "platform/start_host.h"
@@ -25,22 +27,30 @@ namespace tx {
 // be made.
 inline constexpr std::string_view NO_DISPLAYS = "no displays";
 
-// The start-up: none when the process is to end at once (another copy of the world runs, or
-// a step failed and its error box has been shown), else the frame loop, waiting for the home
-// window's Start or with its displays made. `state` receives the settings.
+// What the start-up gives: the frame loop, waiting for the home window's Start or with its
+// displays made; or none when the process is to end at once, with its exit status (0 when
+// another copy of the world runs and takes over, START_FAILURE_EXIT after a step failed and
+// its error box was shown).
 template <WorldCore W>
-std::unique_ptr<FrameLoop<W>> start_world(const ShellRow& row, StartHost& start, const ShellMachine& machine,
-                                          ShellState& state, std::span<const std::string> args) {
+struct StartedWorld {
+    std::unique_ptr<FrameLoop<W>> loop;
+    int exit_status = 0;
+};
+
+// The start-up; `state` receives the settings.
+template <WorldCore W>
+StartedWorld<W> start_world(const ShellRow& row, StartHost& start, const ShellMachine& machine, ShellState& state,
+                            std::span<const std::string> args) {
     const WorldRow& world = *row.world;
     std::string failure;
     auto fail = [&](std::string_view why) {
         start.show_start_error(world.name, start_error_text(world.name, why));
-        return std::unique_ptr<FrameLoop<W>>();
+        return StartedWorld<W>{nullptr, START_FAILURE_EXIT};
     };
 
     start.make_dpi_aware();
     if (!start.register_classes(failure)) return fail(failure);
-    if (!start.claim_single_world()) return nullptr;
+    if (!start.claim_single_world()) return {};
     state = initial_shell_state(row, load_settings(world.settings, world.folder), machine.clock.local_time().month);
     start.wallpaper_startup();
     if (!start.create_gpu(failure)) return fail(failure);
@@ -68,7 +78,7 @@ std::unique_ptr<FrameLoop<W>> start_world(const ShellRow& row, StartHost& start,
         start.remove_tray_icon();
         return fail(NO_DISPLAYS);
     }
-    return loop;
+    return {std::move(loop), 0};
 }
 
 // The message loop: every waiting message first; when the queue is empty a frame and its
@@ -88,15 +98,18 @@ void run_frames(Loop& loop, StartHost& start) {
     start.remove_tray_icon();
 }
 
-// The whole world process of W: the start-up, then the frames until the world quits.
+// The whole world process of W: the start-up, then the frames until the world quits. Returns
+// the process's exit status.
 template <WorldCore W>
-void run_world(const ShellRow& row, StartHost& start, const ShellMachine& machine, ShellState& state,
-               std::span<const std::string> args) {
-    std::unique_ptr<FrameLoop<W>> loop = start_world<W>(row, start, machine, state, args);
-    if (!loop) return;
-    start.frame_loop_ready([&loop] { return loop->frame(); });
-    run_frames(*loop, start);
+int run_world(const ShellRow& row, StartHost& start, const ShellMachine& machine, ShellState& state,
+              std::span<const std::string> args) {
+    StartedWorld<W> started = start_world<W>(row, start, machine, state, args);
+    if (!started.loop) return started.exit_status;
+    FrameLoop<W>& loop = *started.loop;
+    start.frame_loop_ready([&loop] { return loop.frame(); });
+    run_frames(loop, start);
     start.frame_loop_ready({});
+    return 0;
 }
 
 }  // namespace tx
