@@ -36,6 +36,7 @@ struct RunnerOptions {
     std::optional<tx::SettingValues> settings;  // every other setting byte; none: the world's defaults
     std::filesystem::path data_root;  // the worlds' files live below it; empty: none are read or written
     bool wait_for_start = false;      // the world waits for a `start` line, as for the home window's Start
+    std::vector<std::size_t> failing_overlays;  // monitors (by enumeration position) whose overlay fails
 };
 
 // The setting bytes of the options in the row's slots: the speed entry of that pace (the
@@ -93,7 +94,7 @@ struct Simulation {
                         const tx::ShellRow& row = shell_row_of<W>())
         : desktop(std::move(scenario), start_hour),
           shell(tx::initial_shell_state(row, runner_settings(row, options), desktop.month())),
-          runner(attached(row), tx::ShellMachine{clock, desktop, host, input, channel, shell_host}, shell,
+          runner(prepared(row, options), tx::ShellMachine{clock, desktop, host, input, channel, shell_host}, shell,
                  tx::FrameLoopConfig{options.data_root, 0, options.wait_for_start, {}}) {}
 
     // Frames at the pace the frame loop asks for (16 ms, 33 ms when saving power, 250 ms when
@@ -106,9 +107,11 @@ struct Simulation {
     }
 
 private:
-    // The tray is attached before the frame loop makes its first displays.
-    const tx::ShellRow& attached(const tx::ShellRow& row) {
+    // The tray is attached, and the overlays that are to fail are known, before the frame
+    // loop makes its first displays.
+    const tx::ShellRow& prepared(const tx::ShellRow& row, const RunnerOptions& options) {
         desktop.attach_shell(&shell, &row);
+        host.failing = options.failing_overlays;
         return row;
     }
 };

@@ -267,28 +267,22 @@ TEST(FrameLoop, NewWorldsGetTheCurrentInputs) {
 // Catches a machine without a usable monitor that is never tried again, or tried every frame:
 // the frames wait 250 ms and the displays are made again more than 2 s after the last try.
 TEST(FrameLoop, NoDisplayIsRetriedEveryTwoSeconds) {
-    sim::SimDesktop desktop(parse("0 taskbar main bottom 48\n"));
-    sim::SimOverlayHost host(desktop);
-    host.failing = {0};
-    tx::PointerChannel channel;
-    sim::SimInput input(desktop, channel);
-    sim::SimClock clock(desktop);
-    sim::SimShellHost shell_host(desktop);
-    tx::ShellState state;
-    tx::FrameLoop<ProbeWorld> loop(simtest::PROBE_SHELL, {clock, desktop, host, input, channel, shell_host}, state);
-    ASSERT_EQ(loop.size(), 0u);
-    EXPECT_DOUBLE_EQ(loop.frame(), 0.25);
-    host.failing.clear();
-    while (desktop.now() < 1.99) {
-        desktop.advance_to(desktop.now() + 0.25);
-        loop.frame();
+    sim::RunnerOptions options;
+    options.failing_overlays = {0};
+    Probe s(parse("0 taskbar main bottom 48\n"), 12.0f, options);
+    ASSERT_EQ(s.runner.size(), 0u);
+    EXPECT_DOUBLE_EQ(s.runner.frame(), 0.25);
+    s.host.failing.clear();
+    while (s.desktop.now() < 1.99) {
+        s.desktop.advance_to(s.desktop.now() + 0.25);
+        s.runner.frame();
     }
-    EXPECT_EQ(loop.size(), 0u) << "not before 2 s";
-    EXPECT_EQ(loop.counts().rebuilds, 1u);
-    desktop.advance_to(2.25);
-    EXPECT_DOUBLE_EQ(loop.frame(), 0.016);
-    EXPECT_EQ(loop.size(), 1u);
-    EXPECT_EQ(loop.counts().rebuilds, 2u);
+    EXPECT_EQ(s.runner.size(), 0u) << "not before 2 s";
+    EXPECT_EQ(s.runner.counts().rebuilds, 1u);
+    s.desktop.advance_to(2.25);
+    EXPECT_DOUBLE_EQ(s.runner.frame(), 0.016);
+    EXPECT_EQ(s.runner.size(), 1u);
+    EXPECT_EQ(s.runner.counts().rebuilds, 2u);
 }
 
 // Catches a failed draw that goes unnoticed, or that rebuilds the displays although the

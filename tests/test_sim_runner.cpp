@@ -235,15 +235,10 @@ TEST(SimRunner, PlaysGoUnderTheCursor) {
 
 // Catches a monitor whose overlay fails taking its neighbour's seed, and a world left on it.
 TEST(SimRunner, AMonitorWithoutAnOverlayGetsNoWorld) {
-    sim::SimDesktop desktop(parse("0 monitor a 0 0 1920 1080\n0 monitor b 1920 0 1920 1080\n0 monitor c 3840 0 1920 1080\n"));
-    sim::SimOverlayHost host(desktop);
-    host.failing = {1};
-    tx::PointerChannel channel;
-    sim::SimInput input(desktop, channel);
-    sim::SimClock clock(desktop);
-    sim::SimShellHost shell_host(desktop);
-    tx::ShellState state;
-    tx::FrameLoop<ProbeWorld> runner(simtest::PROBE_SHELL, {clock, desktop, host, input, channel, shell_host}, state);
+    sim::RunnerOptions options;
+    options.failing_overlays = {1};
+    Sim s(parse("0 monitor a 0 0 1920 1080\n0 monitor b 1920 0 1920 1080\n0 monitor c 3840 0 1920 1080\n"), 12.0f, options);
+    const auto& runner = s.runner;
     ASSERT_EQ(runner.size(), 2u);
     EXPECT_EQ(runner.world(0).seed, tx::WORLD_SEED_BASE);
     EXPECT_EQ(runner.world(1).seed, tx::WORLD_SEED_BASE + 2);
