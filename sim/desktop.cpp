@@ -6,8 +6,6 @@
 #include <utility>
 
 #include "base/math.h"
-#include "shell/commands.h"
-#include "shell/tray_events.h"
 
 namespace sim {
 namespace {
@@ -51,7 +49,10 @@ SimDesktop::SimDesktop(Scenario scenario, float start_hour) : scenario_(std::mov
 void SimDesktop::attach_shell(tx::ShellState* state, const tx::ShellRow* row) {
     shell_ = state;
     shell_row_ = row;
+    tray_.reset();
     if (shell_ == nullptr || shell_row_ == nullptr) return;
+    tray_ = std::make_unique<tx::TrayShell>(*shell_row_);
+    tray_->attach(shell_);
     for (const TrayMessage& m : std::exchange(waiting_tray_, {})) deliver(m);
 }
 
@@ -66,8 +67,11 @@ void SimDesktop::tray(TrayMessage message) {
 // A tray menu command as the tray window carries it out; its outcome's machine work has no
 // meaning here but for Quit, which ends the world with the next frame.
 void SimDesktop::tray_command(std::uint32_t id) {
-    const tx::CommandOutcome outcome = tx::run_command(*shell_row_, *shell_, id);
-    if (outcome.kind == tx::CommandKind::Quit) shell_->requests.quit = true;
+    if (tray_->on_command(id).kind == tx::CommandKind::Quit) shell_->requests.quit = true;
+}
+
+void SimDesktop::tray_event(tx::TrayEventKind kind, int hotkey) {
+    if (tray_) tray_->on_event(tx::TrayEvent{kind, hotkey}, tray_->context(false, started_));
 }
 
 void SimDesktop::deliver(const TrayMessage& m) {
@@ -84,12 +88,9 @@ void SimDesktop::deliver(const TrayMessage& m) {
         // The menu's Pause flips the setting; a line asks for a state.
         if ((state.settings.at(row.roles.paused) != 0) != (m.value != 0)) tray_command(11);
         break;
-    case TrayMessage::Kind::Hotkey: {
-        const tx::TrayContext context{false, started_, tx::mode_in_force(row, state.status)};
-        const tx::TrayAction action = tx::tray_action(row, tx::TrayEvent{tx::TrayEventKind::Hotkey, static_cast<int>(m.value)}, context);
-        if (action.kind == tx::TrayActionKind::QueuePlay) state.requests.pending_play = action.play;
+    case TrayMessage::Kind::Hotkey:
+        tray_event(tx::TrayEventKind::Hotkey, static_cast<int>(std::min<std::uint32_t>(m.value, 0xBFFF)));
         break;
-    }
     }
 }
 
@@ -173,16 +174,16 @@ void SimDesktop::apply(const Event& e) {
         if (e.number > 0.0) m->info.scale = static_cast<float>(e.number);
         m->explicit_work = false;
         relayout_monitor(*m);
-        if (shell_) shell_->requests.displays_changed = true;
+        tray_event(tx::TrayEventKind::DisplayChange);
         break;
     }
     case EventKind::RemoveMonitor:
         std::erase_if(monitors_, [&](const SimMonitor& m) { return m.name == e.name; });
-        if (shell_) shell_->requests.displays_changed = true;
+        tray_event(tx::TrayEventKind::DisplayChange);
         break;
     case EventKind::Scale:
         if (SimMonitor* m = find_monitor(e.name)) m->info.scale = static_cast<float>(e.number);
-        if (shell_) shell_->requests.displays_changed = true;
+        tray_event(tx::TrayEventKind::DisplayChange);
         break;
     case EventKind::Taskbar:
         if (SimMonitor* m = find_monitor(e.name)) {
@@ -192,14 +193,14 @@ void SimDesktop::apply(const Event& e) {
             m->explicit_work = false;
             relayout_monitor(*m);
         }
-        if (shell_) shell_->requests.work_area_changed = true;
+        tray_event(tx::TrayEventKind::SettingChange);
         break;
     case EventKind::WorkArea:
         if (SimMonitor* m = find_monitor(e.name)) {
             m->info.work = tx::RectI{e.v[0], e.v[1], e.v[0] + e.v[2], e.v[1] + e.v[3]};
             m->explicit_work = true;
         }
-        if (shell_) shell_->requests.work_area_changed = true;
+        tray_event(tx::TrayEventKind::SettingChange);
         break;
     case EventKind::Open: {
         SimWindow w;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "shell/pointer_input.h"
 #include "shell/shell_row.h"
 #include "shell/shell_state.h"
+#include "shell/tray_shell.h"
 #include "sim/scenario.h"
 
 namespace sim {
@@ -153,6 +155,8 @@ private:
     void tray(TrayMessage message);
     void deliver(const TrayMessage& message);
     void tray_command(std::uint32_t id);
+    // A message of the system's to the tray window, while a shell is attached.
+    void tray_event(tx::TrayEventKind kind, int hotkey = 0);
 
     Scenario scenario_;
     std::size_t next_event_ = 0;
@@ -167,6 +171,7 @@ private:
     tx::PointerChannel* hook_ = nullptr;
     tx::ShellState* shell_ = nullptr;
     const tx::ShellRow* shell_row_ = nullptr;
+    std::unique_ptr<tx::TrayShell> tray_;  // the tray window's shell while one is attached
     std::vector<TrayMessage> waiting_tray_;
     bool started_ = false;
     std::vector<std::string> snaps_;

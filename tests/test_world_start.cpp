@@ -65,12 +65,24 @@ struct FakeStart final : tx::StartHost {
         error_text = text;
     }
     void init_com() override { steps.push_back("com"); }
-    bool dispatch_messages() override { return desktop.now() < quit_message_at; }
+    double shut_down_at = 1e9;     // another process's quit request reaches the tray window
+    bool dispatch_messages() override {
+        // The tray window shuts the services down; the quit message follows it.
+        if (desktop.now() >= shut_down_at && loop) {
+            shut_down_at = 1e9;
+            loop.shut_down();
+            quit_message_at = desktop.now();
+            return true;
+        }
+        return desktop.now() < quit_message_at;
+    }
     void wait(double seconds) override { desktop.advance_to(desktop.now() + std::max(seconds, 0.001)); }
-    void frame_loop_ready(std::function<double()> frame) override {
-        has_frame = static_cast<bool>(frame);
+    void frame_loop_ready(tx::LoopControls controls) override {
+        has_frame = static_cast<bool>(controls);
+        loop = controls;
         ++frame_changes;
     }
+    tx::LoopControls loop;
 };
 
 // The shell's services with the home context of the fake: started there, or by the scenario's
@@ -251,4 +263,21 @@ TEST(WorldStart, TheProcessRunsUntilItQuits) {
         EXPECT_EQ(p.start.frame_changes, 2);
         EXPECT_FALSE(p.start.has_frame);
     }
+}
+
+// Another process asks the world to quit: the tray window shuts the services down through the
+// loop's controls. Catches hotkeys that stay registered, or that a later frame (the exit frame
+// among them) registers again while the world is on its way out, a pointer still taken, and an
+// exit frame that does not come next.
+TEST(WorldStart, ShuttingDownReleasesTheHotkeysForGood) {
+    Process p("0 taskbar main bottom 48\n");
+    ASSERT_TRUE(tx::write_home_marker("Verdel", false));
+    p.start.shut_down_at = 2.5;
+    p.desktop.attach_shell(&p.state, &verdel::SHELL);
+    EXPECT_EQ(tx::run_world_process(tx::WorldKind::Verdel, p.start, p.machine(), p.state, {}), std::optional<int>{0});
+    EXPECT_TRUE(p.input.hotkeys.empty()) << "no hotkey stays registered";
+    EXPECT_FALSE(p.channel.pointer_interactive());
+    EXPECT_EQ(p.shell.wallpaper_exits, 1) << "the exit frame ran once";
+    EXPECT_LT(p.desktop.now(), 2.6) << "and it was the next frame";
+    EXPECT_TRUE(std::filesystem::exists(p.data.path() / "Verdel" / "garden-0.bin"));
 }

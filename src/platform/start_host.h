@@ -11,6 +11,17 @@
 
 namespace tx {
 
+// What the tray window may do with the frame loop while it exists.
+struct LoopControls {
+    // One frame (none while one runs already) and its wait: the tray window's timer runs
+    // frames while a modal loop (a menu) blocks the message loop.
+    std::function<double()> frame;
+    // The world begins to quit: its hotkeys are unregistered, the pointer is let go, the
+    // mouse hook ends, and the next frame is the exit frame.
+    std::function<void()> shut_down;
+    explicit operator bool() const { return frame && shut_down; }
+};
+
 class StartHost {
 public:
     virtual ~StartHost() = default;
@@ -49,10 +60,9 @@ public:
     virtual bool dispatch_messages() = 0;
     // Sleeps up to `seconds`, waking early when a message arrives.
     virtual void wait(double seconds) = 0;
-    // The frame loop exists: `frame` runs one frame (none while one runs already) and returns
-    // its wait, for the tray window's timer while a modal loop blocks the message loop. An
-    // empty function: the loop is gone.
-    virtual void frame_loop_ready(std::function<double()> frame) = 0;
+    // The frame loop exists, with its controls for the tray window; empty controls: the loop
+    // is gone.
+    virtual void frame_loop_ready(LoopControls controls) = 0;
 };
 
 }  // namespace tx

@@ -120,6 +120,11 @@ public:
     // nothing and returns 0.
     double frame(bool exit = false);
 
+    // The world begins to quit: every hotkey it registered is unregistered (and no frame
+    // registers one again), the pointer is no longer the world's, the mouse hook is asked to
+    // end, and the next frame is the exit frame.
+    void shut_down_services();
+
     bool ended() const { return ended_; }      // the exit frame has run
     bool waiting() const { return waiting_; }  // for the home window's Start
     std::size_t size() const { return displays_.size(); }
@@ -175,6 +180,14 @@ FrameLoop<W>::FrameLoop(const ShellRow& row, const ShellMachine& machine, ShellS
     retry_at_ = frame_at_ = save_at_ = now;
     start_pc_signals(signals_, m_.desktop, now, W::ROW.reads_cpu);
     if (!waiting_) begin_world();
+}
+
+template <WorldCore W>
+void FrameLoop<W>::shut_down_services() {
+    unregister_hotkeys(m_.input, config_.tray_window, config_.hotkeys);
+    m_.pointer.set_pointer_interactive(false);
+    m_.input.stop_mouse_hook();
+    state_.requests.quit = true;
 }
 
 template <WorldCore W>
@@ -277,10 +290,8 @@ double FrameLoop<W>::frame(bool exit) {
     } release{in_frame_};
     ++counts_.frames;
 
-    // Hotkeys: any combination another program held is tried again.
-    register_hotkeys(m_.input, config_.tray_window, config_.hotkeys, m_.clock.now());
-
-    // The exit frame: the matching wallpaper's decision, then every world's file.
+    // The exit frame: the matching wallpaper's decision, then every world's file. It takes
+    // no hotkey: a world that quits holds none of the keys again.
     if (exit || state_.requests.quit) {
         state_.requests.quit = false;
         m_.host.wallpaper_on_exit();
@@ -288,6 +299,9 @@ double FrameLoop<W>::frame(bool exit) {
         ended_ = true;
         return 0.0;
     }
+
+    // Hotkeys: any combination another program held is tried again.
+    register_hotkeys(m_.input, config_.tray_window, config_.hotkeys, m_.clock.now());
 
     // The start gate: nothing of the world exists until the home window's Start.
     if (waiting_) {
