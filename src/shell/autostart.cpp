@@ -1,5 +1,7 @@
 #include "shell/autostart.h"
 
+#include "support/utf.h"
+
 namespace tx {
 namespace {
 
@@ -35,6 +37,11 @@ std::vector<std::string> autostart_add_args(std::string_view data) {
 
 std::vector<std::string> autostart_delete_args() {
     return {"delete", std::string(RUN_KEY), "/v", std::string(RUN_VALUE), "/f"};
+}
+
+std::string reg_answer_text(std::string_view bytes) {
+    if (is_valid_utf8(bytes)) return std::string(bytes);
+    return utf16_to_utf8(utf8_to_utf16(bytes));
 }
 
 bool autostart_output_matches(std::string_view output, std::string_view data) {

@@ -25,6 +25,10 @@ std::vector<std::string> autostart_query_args();
 std::vector<std::string> autostart_add_args(std::string_view data);
 std::vector<std::string> autostart_delete_args();
 
+// reg.exe's output as text: its bytes as UTF-8, each byte that is not part of a well-formed
+// character replaced by U+FFFD.
+std::string reg_answer_text(std::string_view bytes);
+
 // Whether reg.exe's answer to the query holds the data, letter case aside: the value starts
 // this very world from this very executable. An answer without the value (reg.exe's error
 // text, or nothing) gives false. Folds ASCII letters; the Windows side folds the rest first.

@@ -103,11 +103,6 @@ private:
 
 }  // namespace
 
-void set_modal_frame_timer(HWND window, bool on) {
-    if (on) SetTimer(window, FRAME_TIMER_ID, 16, nullptr);
-    else KillTimer(window, FRAME_TIMER_ID);
-}
-
 LRESULT CALLBACK overlay_wnd_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
         case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
