@@ -5,6 +5,8 @@
 //   world_probe post <tray class> <message> <wparam> <lparam>   a posted message (numbers)
 //   world_probe menu <tray class>       a right click on the icon opens the menu, and it closes
 //   world_probe quick <tray class>      the quick menu's key opens the Play menu, and it closes
+//   world_probe errorbox <tray class> <title> <text, "|" for a line break>
+//                                       the start-up's error box says the text; OK closes it
 //   world_probe claim <tray class>      claims that world as its start would (a stand-in for
 //                                       another world starting), then exits
 #include <windows.h>
@@ -159,6 +161,32 @@ void quick(const wchar_t* tray_class) {
     popup_opens_and_closes(tray, "the quick menu's key Win+J", 200);
 }
 
+BOOL CALLBACK collect_static_text(HWND child, LPARAM out) {
+    wchar_t name[32] = {};
+    GetClassNameW(child, name, 32);
+    if (_wcsicmp(name, L"Static") == 0) {
+        wchar_t text[512] = {};
+        GetWindowTextW(child, text, 512);
+        if (text[0] != 0) *reinterpret_cast<std::wstring*>(out) += text;
+    }
+    return TRUE;
+}
+
+// The world's start-up error box: its text, the tray icon already gone, then OK.
+void error_box(const wchar_t* tray_class, const wchar_t* title, const wchar_t* expected) {
+    HWND box = nullptr;
+    const bool shown = within(20000, [&] { return (box = FindWindowW(L"#32770", title)) != nullptr; });
+    if (!probe::check(shown, "an error box titled %s", tx::narrow(title).c_str())) return;
+    std::wstring text;
+    EnumChildWindows(box, collect_static_text, reinterpret_cast<LPARAM>(&text));
+    std::wstring want = expected;
+    for (auto& c : want)
+        if (c == L'|') c = L'\n';
+    probe::report(text == want, "it says: " + tx::narrow(expected) + " (| a line break)", tx::narrow(text));
+    probe::check(!icon_exists(find_tray(tray_class)), "the tray icon is gone before it shows");
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
 void claim(const wchar_t* tray_class) {
     probe::check(tx::claim_single_world(tray_class), "the world is claimed");
     // Let the messages be taken before the claim ends with this process.
@@ -182,6 +210,8 @@ int wmain(int argc, wchar_t** argv) {
         menu(tray_class);
     } else if (mode == L"quick") {
         quick(tray_class);
+    } else if (mode == L"errorbox" && argc >= 5) {
+        error_box(tray_class, argv[3], argv[4]);
     } else if (mode == L"claim") {
         claim(tray_class);
     } else {

@@ -167,3 +167,18 @@ if start_verdel "--world verdel once more"; then
   [ -z "$(find "$work/appdata/Verdel" -name '*.tmp')" ] && pass "no temporary file is left" ||
     fail "left: $(find "$work/appdata/Verdel" -name '*.tmp')"
 fi
+
+# A start without the home window (its marker says start) needs its displays at once; with
+# none to make here, the start fails with the error box and a status that is not 0.
+mkdir -p "$work/appdata/Quenra"
+printf 'launch 0\n' >"$work/appdata/Quenra/Verdel.home"
+if start_verdel "--world verdel with the marker that says start"; then
+  run_probe world_probe errorbox VerdelTray Verdel "Verdel could not start:|no displays"
+  finish 10 "$world_pid"; status=$?
+  [ "$status" -ne 0 ] && [ "$status" -ne 124 ] && pass "a failed start exits with status $status" ||
+    fail "a failed start exits with status $status"
+  log_since | grep -Eq "^${stamp}Verdel could not start: no displays\$" && pass "and logs why" ||
+    fail "no line of the failure: $(log_since | grep -v overlay | tr '\n' '|')"
+  "$wine" "$probe" gone VerdelTray >/dev/null 2>&1 && pass "and leaves nothing behind" || fail "the failed start left something"
+fi
+rm -f "$work/appdata/Quenra/Verdel.home"
