@@ -160,8 +160,8 @@ public:
         switch (effect) {
             case TrayEffect::None: break;
             case TrayEffect::OpenHome: open_home_window(); break;
-            case TrayEffect::ShowMenu: show_tray_menu(); break;
-            case TrayEffect::ShowQuickMenu: show_quick_menu(); break;
+            case TrayEffect::ShowMenu: show_menu(false); break;
+            case TrayEffect::ShowQuickMenu: show_menu(true); break;
             case TrayEffect::Quit: quit(); break;
             case TrayEffect::StillPlaying: show_still_playing_balloon(); break;
             case TrayEffect::RestoreIcon:
@@ -209,24 +209,14 @@ private:
         return build_tray_menu(row_, *inputs);
     }
 
-    void show_tray_menu() {
-        const std::optional<Menu> model = menu_model();
+    // The tray menu (the right button chooses too), or its Play submenu alone with the keys.
+    void show_menu(bool quick) {
+        std::optional<Menu> model = menu_model();
+        if (model && quick) model = quick_play_menu(*model);
         if (!model) return;
         HMENU menu = make_popup_menu(*model);
         if (menu == nullptr) return;
-        const std::uint32_t id = track_popup_menu(tray_window_, menu, true);
-        DestroyMenu(menu);
-        if (id != 0) run_command(id);
-    }
-
-    void show_quick_menu() {
-        const std::optional<Menu> model = menu_model();
-        if (!model) return;
-        const std::optional<Menu> quick = quick_play_menu(*model);
-        if (!quick) return;
-        HMENU menu = make_popup_menu(*quick);
-        if (menu == nullptr) return;
-        const std::uint32_t id = track_popup_menu(tray_window_, menu, false);
+        const std::uint32_t id = track_popup_menu(tray_window_, menu, !quick);
         DestroyMenu(menu);
         if (id != 0) run_command(id);
     }

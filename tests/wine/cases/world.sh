@@ -68,24 +68,29 @@ if start_verdel "--world verdel"; then
   others=$(log_since | grep -Ev "^${stamp}(world verdel started|overlay of a 1280 x 800 monitor could not be made \(0x80004001\))\$")
   [ -z "$others" ] && pass "and nothing else fails" || fail "other log lines: $(echo "$others" | tr '\n' '|')"
 
-  # The menu's commands, each by its id.
-  value[focus]=0; command_writes 10 "focus garden, loaded from the file first"
-  value[weather]=2; command_writes 52 "always clear"
-  value[weather]=0; command_writes 50 "automatic weather"
-  value[wildlife]=0; command_writes 14 "bugs and birds"
-  value[events]=0; command_writes 15 "surprise events"
-  value[react]=0; command_writes 16 "react to my PC"
-  value[autoplay]=0; command_writes 17 "auto-play"
-  value[speed]=demo; command_writes 22 "demo speed"
-  value[speed]=natural; command_writes 20 "natural speed"
-  value[pet]=0; command_writes 30 "no companion"
-  value[pet]=3; command_writes 33 "dog and cat"
-  value[time]=2; command_writes 62 "always night"
-  value[time]=4; command_writes 64 "always dusk"
-  value[time]=1; command_writes 61 "follow my clock"
-  value[paused]=1; command_writes 11 "pause"
-  value[paused]=0; command_writes 11 "pause again"
-  command_writes 20 "the speed it has"
+  # The menu's commands, each by its id: the value it sets ("-" none), then what it is.
+  while read -r id key val what; do
+    [ "$key" = - ] || value[$key]=$val
+    command_writes "$id" "$what"
+  done <<'COMMANDS'
+10 focus 0 focus garden, on the settings loaded from the file
+52 weather 2 always clear
+50 weather 0 automatic weather
+14 wildlife 0 bugs and birds
+15 events 0 surprise events
+16 react 0 react to my PC
+17 autoplay 0 auto-play
+22 speed demo demo speed
+20 speed natural natural speed
+30 pet 0 no companion
+33 pet 3 dog and cat
+62 time 2 always night
+64 time 4 always dusk
+61 time 1 follow my clock
+11 paused 1 pause
+11 paused 0 pause again
+20 - - the speed it has
+COMMANDS
   # A play, the home window, the matching wallpaper and unknown ids leave the file alone;
   # Mow writes it although nothing changed.
   rm -f "$settings"
