@@ -304,6 +304,28 @@ TEST(VerdelPlays, FireworksRocketsBurstIntoSparks) {
     EXPECT_EQ(verdel_test::world_fault(w), "");
 }
 
+// Catches the lawn growing without end: the pets, birds and seeds root flowers all day, so a
+// full surface must take none (and no draw, so that what follows stays as it was).
+TEST(VerdelPlays, RootSeedStopsAtTheBladeCap) {
+    World w = quiet_world();
+    w.set_windows(std::vector{window(1, 100, 300, 101, 200)});
+    Surface& s = w.surfaces[1];
+    ASSERT_EQ(blade_cap(s), 60u) << "floor(0.6 x 101)";
+    verdel_test::grow_blades(s, 59);
+    w.root_seed(1, 150.0f);
+    ASSERT_EQ(s.blades.size(), 60u) << "one below the cap still roots";
+    EXPECT_NE(s.blades.back().flower, 0);
+    const std::uint64_t rng = w.rng;
+    w.root_seed(1, 150.0f);
+    w.root_seed(0, 150.0f);  // the bare ground still takes one
+    EXPECT_EQ(s.blades.size(), 60u);
+    EXPECT_EQ(w.surfaces[0].blades.size(), 1u);
+    World same = quiet_world();
+    same.rng = rng;
+    same.next_f32(), same.next_f32(), same.next_f32(), same.next_f32(), same.next_u64();
+    EXPECT_EQ(w.rng, same.rng) << "the full surface took no draw";
+}
+
 TEST(VerdelPlays, RootSeedAndPoints) {
     World w = quiet_world();
     w.set_windows(std::vector{window(1, 100, 300, 200, 200)});
