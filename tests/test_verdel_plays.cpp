@@ -140,6 +140,21 @@ TEST(VerdelPlays, FeedTheBirds) {
     EXPECT_EQ(ground.crumbs[0].surface, GROUND_ID);
 }
 
+// Catches crumbs piling up while no bird eats them (at night, with the wildlife off): autoplay
+// feeds the birds all day for as long as the world runs.
+TEST(VerdelPlays, CrumbsNoBirdEatsMakeRoomForNewOnes) {
+    World w = quiet_world();
+    w.set_windows(std::vector{window(1, 200, 400, 300, 300)});
+    w.play(play_id(Play::FeedBirds));
+    for (Crumb& c : w.crumbs) c.bites = 3;  // marks the first play's crumbs
+    for (std::size_t play = 1; play * 6 < MAX_CRUMBS; ++play) w.play(play_id(Play::FeedBirds));
+    ASSERT_EQ(w.crumbs.size(), MAX_CRUMBS);
+    EXPECT_EQ(w.crumbs.front().bites, 3) << "nothing dropped below the cap";
+    w.play(play_id(Play::FeedBirds));
+    ASSERT_EQ(w.crumbs.size(), MAX_CRUMBS);
+    for (const Crumb& c : w.crumbs) EXPECT_EQ(c.bites, 4) << "the oldest six went first";
+}
+
 TEST(VerdelPlays, ScatterSeedsWithinTheCap) {
     World w = quiet_world();
     w.particles.resize(899);

@@ -50,7 +50,10 @@ void feed_birds(World& world) {
         std::optional<SurfacePoint> spot = random_ledge_point(
             world, [](const Surface& s) { return is_window_id(s.id); });
         if (!spot) spot = random_ledge_point(world, [](const Surface&) { return true; });
-        if (spot) world.crumbs.push_back(Crumb{spot->surface, spot->offset, 4});
+        if (!spot) continue;
+        // The oldest crumb makes room for the new one.
+        if (world.crumbs.size() >= MAX_CRUMBS) world.crumbs.erase(world.crumbs.begin());
+        world.crumbs.push_back(Crumb{spot->surface, spot->offset, 4});
     }
     for (int call = 0; call < 4; ++call) {
         std::size_t fed = 0;

@@ -39,6 +39,9 @@ using tx::Vec2;
 inline constexpr std::size_t MAX_PARTICLES = 900;
 inline constexpr std::size_t MAX_FRUITS = 16;
 inline constexpr std::size_t MAX_BUBBLES = 40;
+// Crumbs lying at once: eight feed-birds plays' worth. Crumbs no bird finds (at night, with the
+// wildlife off, on a covered ledge) would otherwise pile up for as long as autoplay runs.
+inline constexpr std::size_t MAX_CRUMBS = 48;
 // A window surface not listed for this long is forgotten with its grass (12 hours).
 inline constexpr float VANISH_LIMIT = 43200.0f;
 
@@ -306,7 +309,7 @@ struct World {
     std::vector<Fruit> fruits;         // at most MAX_FRUITS
     std::vector<Bubble> bubbles;       // at most MAX_BUBBLES
     std::vector<SkyFlyer> sky_flyers;
-    std::vector<Crumb> crumbs;
+    std::vector<Crumb> crumbs;         // at most MAX_CRUMBS, oldest first
     float rain = 0.0f;                 // intensity 0..1
     float shower_left = 0.0f;          // s of shower left
     float rainbow_left = 0.0f;
