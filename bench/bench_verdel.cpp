@@ -33,13 +33,9 @@ verdel::World grown_world() {
 }
 
 void count_lawn(benchmark::State& state, const verdel::World& w) {
-    std::size_t blades = 0, flowers = 0;
-    for (const verdel::Surface& s : w.surfaces) {
-        blades += s.blades.size();
-        for (const verdel::Blade& b : s.blades) flowers += b.flower != 0 ? 1 : 0;
-    }
-    state.counters["blades"] = static_cast<double>(blades);
-    state.counters["flowers"] = static_cast<double>(flowers);
+    const verdel_week::Lawn lawn = verdel_week::lawn_of(w);
+    state.counters["blades"] = static_cast<double>(lawn.blades);
+    state.counters["flowers"] = static_cast<double>(lawn.flowers);
     state.counters["particles"] = static_cast<double>(w.particles.size());
     state.counters["critters"] = static_cast<double>(w.critters.size());
 }
@@ -57,8 +53,7 @@ BENCHMARK(BM_verdel_step)->Unit(benchmark::kMicrosecond);
 // The step on the benchmarks' ten-window desktop (sim/scenarios/ten-windows.txt), on the lawn
 // a demo grows in a minute (argument 0) and on the one a week grows (1), at the natural pace.
 void BM_verdel_step_ten_windows(benchmark::State& state) {
-    const auto desktop = state.range(0) == 0 ? verdel_week::demo_grown_desktop()
-                                             : verdel_week::week_old_desktop(verdel_week::kept_week_garden());
+    const auto desktop = verdel_week::ten_window_lawn(state.range(0) != 0);
     if (!desktop) {
         state.SkipWithError("no lawn");
         return;

@@ -16,8 +16,7 @@ namespace {
 // only the clock moves on, so that every frame draws the same records at a new moment. The
 // second argument is the hour.
 void BM_verdel_build_mesh_ten_windows(benchmark::State& state) {
-    const auto desktop = state.range(0) == 0 ? verdel_week::demo_grown_desktop()
-                                             : verdel_week::week_old_desktop(verdel_week::kept_week_garden());
+    const auto desktop = verdel_week::ten_window_lawn(state.range(0) != 0);
     if (!desktop) {
         state.SkipWithError("no lawn");
         return;
@@ -29,14 +28,10 @@ void BM_verdel_build_mesh_ten_windows(benchmark::State& state) {
         w.clock += 1.0 / 60.0;
         benchmark::DoNotOptimize(w.build_mesh().data());
     }
-    std::size_t blades = 0, flowers = 0;
-    for (const verdel::Surface& surface : w.surfaces) {
-        blades += surface.blades.size();
-        for (const verdel::Blade& b : surface.blades) flowers += b.flower != 0 ? 1 : 0;
-    }
+    const verdel_week::Lawn lawn = verdel_week::lawn_of(w);
     state.counters["vertices"] = static_cast<double>(w.frame_mesh.size());
-    state.counters["blades"] = static_cast<double>(blades);
-    state.counters["flowers"] = static_cast<double>(flowers);
+    state.counters["blades"] = static_cast<double>(lawn.blades);
+    state.counters["flowers"] = static_cast<double>(lawn.flowers);
     state.counters["pets"] = static_cast<double>(w.pets.size());
     state.counters["critters"] = static_cast<double>(w.critters.size());
     state.counters["particles"] = static_cast<double>(w.particles.size());
