@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -17,6 +18,14 @@
 #include "sim/session.h"
 
 namespace txbench {
+
+// The scenario file of sim/scenarios; none, and the benchmark skipped, when it does not read.
+inline std::optional<sim::Scenario> shipped_scenario(benchmark::State& state, const char* name) {
+    std::string error;
+    auto loaded = sim::load_scenario(std::filesystem::path(TESSELLUX_SOURCE_DIR) / "sim" / "scenarios" / name, error);
+    if (!loaded) state.SkipWithError(error.c_str());
+    return loaded;
+}
 
 // Measures frames of the simulation as it stands: step and build_mesh of every monitor per
 // iteration; the counters step_us and build_mesh_us are their times per frame.
@@ -51,12 +60,8 @@ void measure_frames(benchmark::State& state, sim::Simulation<W>& s) {
 template <tx::WorldCore W>
 void bench_world(benchmark::State& state, const char* scenario, double warm_seconds,
                  sim::RunnerOptions options = {}) {
-    std::string error;
-    const auto loaded = sim::load_scenario(std::filesystem::path(TESSELLUX_SOURCE_DIR) / "sim" / "scenarios" / scenario, error);
-    if (!loaded) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    const auto loaded = shipped_scenario(state, scenario);
+    if (!loaded) return;
     sim::Simulation<W> s(*loaded, 12.0f, std::move(options));
     s.run_until(warm_seconds);
     measure_frames(state, s);
