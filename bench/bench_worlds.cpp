@@ -1,6 +1,7 @@
 // World::step plus World::build_mesh per frame, for every world that exists, after a run on
 // the simulator's desktops. A world joins with a function like these.
 #include "probe_world.h"
+#include "verdel_week.h"
 #include "world_bench.h"
 #include "worlds/verdel/world.h"
 
@@ -17,13 +18,17 @@ void BM_world_probe_two_monitors(benchmark::State& state) {
 }
 BENCHMARK(BM_world_probe_two_monitors)->Unit(benchmark::kMicrosecond);
 
-// Ten windows on a full-HD monitor, the lawn grown at the demo pace for a minute (it is full
-// after about 30 s), then measured frame by frame.
+// Ten windows on a full-HD monitor (sim/scenarios/ten-windows.txt) with the lawn grown at the
+// demo pace for a minute (it is full after about 30 s; argument 0), or with the lawn a week at
+// the natural pace grows there (1, verdel_week.h), then measured frame by frame.
 void BM_world_verdel_ten_windows(benchmark::State& state) {
-    sim::RunnerOptions demo;
-    demo.speed = 400.0f;
-    txbench::bench_world<verdel::World>(state, "ten-windows.txt", 60.0, demo);
+    const auto desktop = verdel_week::ten_window_lawn(state.range(0) != 0);
+    if (!desktop) {
+        state.SkipWithError("no lawn");
+        return;
+    }
+    txbench::measure_frames(state, *desktop);
 }
-BENCHMARK(BM_world_verdel_ten_windows)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_world_verdel_ten_windows)->ArgName("week")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
