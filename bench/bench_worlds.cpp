@@ -1,7 +1,9 @@
 // World::step plus World::build_mesh per frame, for every world that exists, after a run on
 // the simulator's desktops. A world joins with a function like these.
 #include "probe_world.h"
+#include "support/settings_file.h"
 #include "world_bench.h"
+#include "worlds/fernith/world.h"
 #include "worlds/verdel/world.h"
 
 namespace {
@@ -25,5 +27,17 @@ void BM_world_verdel_ten_windows(benchmark::State& state) {
     txbench::bench_world<verdel::World>(state, "ten-windows.txt", 60.0, demo);
 }
 BENCHMARK(BM_world_verdel_ten_windows)->Unit(benchmark::kMicrosecond);
+
+// The same desktop with twenty dinosaurs in constant rain, the ferns grown at the demo pace.
+void BM_world_fernith_ten_windows(benchmark::State& state) {
+    sim::RunnerOptions demo;
+    demo.speed = 400.0f;
+    tx::SettingValues settings = tx::default_settings(fernith::World::ROW.settings);
+    settings[fernith::Setting::Pet] = 20;
+    settings[fernith::Setting::Weather] = 1;
+    demo.settings = settings;
+    txbench::bench_world<fernith::World>(state, "ten-windows.txt", 90.0, demo);
+}
+BENCHMARK(BM_world_fernith_ten_windows)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -69,6 +69,8 @@ TEST(Settings, EveryWorldsEdgeCases) {
     using SS = snowleaf::Setting;
     using PS = petalune::Setting;
     using DS = dustmere::Setting;
+    using FS = fernith::Setting;
+    const auto& fk = fernith::SETTINGS_KEYS;
     const auto& ck = cindral::SETTINGS_KEYS;
     const auto& sk = snowleaf::SETTINGS_KEYS;
     const auto& pk = petalune::SETTINGS_KEYS;
@@ -105,6 +107,12 @@ TEST(Settings, EveryWorldsEdgeCases) {
         c(dk, "time=7", DS::Time, 5), c(dk, "time=dusk", DS::Time, 0), c(dk, "speed=Lively", DS::Speed, 1),
         c(dk, "speed=calm", DS::Speed, 0), c(dk, "paused=true", DS::Paused, 0), c(dk, "react=yes", DS::React, 0),
         c(dk, "autoplay=01", DS::Autoplay, 0), c(dk, "paused=1", DS::Autoplay, 1),
+
+        c(fk, "", FS::Pet, 9), c(fk, "pet=55", FS::Pet, 40), c(fk, "pet=abc", FS::Pet, 9), c(fk, "pet=+12", FS::Pet, 12),
+        c(fk, "pet=12\npet=x", FS::Pet, 9),  // the default, not the earlier line's
+        c(fk, "pet=256", FS::Pet, 9), c(fk, "weather=7", FS::Weather, 2), c(fk, "weather=300", FS::Weather, 0),
+        c(fk, "time=+3", FS::Time, 3), c(fk, "time=9", FS::Time, 4), c(fk, "focus=yes", FS::Focus, 0),
+        c(fk, "wildlife=1", FS::Wildlife, 1), c(fk, "speed=demo", FS::Speed, 2), c(fk, "speed=Fast", FS::Speed, 0),
     };
     for (const WorldCase& wc : cases)
         EXPECT_EQ(tx::parse_settings_text(wc.text, wc.keys).at(wc.slot), wc.want) << '"' << wc.text << '"';
@@ -124,6 +132,8 @@ TEST(Settings, EveryWorldWritesItsKeysInItsOrder) {
         {petalune::SETTINGS_KEYS,
          "speed=natural\npaused=0\nintensity=1\nlanterns=0\nninjas=1\nautoplay=1\ntime=0\nreact=1\n"},
         {dustmere::SETTINGS_KEYS, "speed=natural\npaused=0\nhorses=3\nwind=1\nautoplay=1\ntime=0\nreact=1\n"},
+        {fernith::SETTINGS_KEYS,
+         "speed=natural\nfocus=1\npaused=0\npet=9\nwildlife=1\nweather=0\nevents=1\ntime=0\nreact=1\nautoplay=1\n"},
     };
     for (const Written& w : worlds) EXPECT_EQ(tx::compose_settings_text(tx::default_settings(w.keys), w.keys), w.text);
 }
