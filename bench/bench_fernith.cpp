@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "fernith_shell.h"
 #include "sim/scenario.h"
 #include "sim/session.h"
 #include "support/settings_file.h"
@@ -33,7 +34,7 @@ std::unique_ptr<World> prepared(Case c) {
     settings[fernith::Setting::Weather] = 1;  // constant rain
     settings[fernith::Setting::Events] = 0;   // the meteor comes when the case calls it
     demo.settings = settings;
-    sim::Simulation<World> s(*scenario, 12.0f, demo);
+    sim::Simulation<World> s(*scenario, 12.0f, demo, fixtures::FERNITH_SHELL);
     s.run_until(90.0);
     auto w = std::make_unique<World>(s.runner.world(0));
     w->speed = 1.0f;

@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -16,17 +17,21 @@
 
 namespace txbench {
 
+// The scenario file of sim/scenarios; none, and the benchmark skipped, when it does not read.
+inline std::optional<sim::Scenario> shipped_scenario(benchmark::State& state, const char* name) {
+    std::string error;
+    auto loaded = sim::load_scenario(std::filesystem::path(TESSELLUX_SOURCE_DIR) / "sim" / "scenarios" / name, error);
+    if (!loaded) state.SkipWithError(error.c_str());
+    return loaded;
+}
+
 // `scenario` names a file of sim/scenarios; `warm_seconds` of simulated time run first, with
 // the runner's options (the pace of a demo, say) as given.
 template <tx::WorldCore W>
 void bench_world(benchmark::State& state, const char* scenario, double warm_seconds,
                  sim::RunnerOptions options = {}) {
-    std::string error;
-    const auto loaded = sim::load_scenario(std::filesystem::path(TESSELLUX_SOURCE_DIR) / "sim" / "scenarios" / scenario, error);
-    if (!loaded) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    const auto loaded = shipped_scenario(state, scenario);
+    if (!loaded) return;
     sim::Simulation<W> s(*loaded, 12.0f, std::move(options));
     s.run_until(warm_seconds);
     double vertices = 0.0;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "fernith_shell.h"
 #include "pointer_player.h"
 #include "sim/scenario.h"
 #include "sim/session.h"
@@ -93,7 +94,7 @@ TEST(FernithSim, TheBusyDesktopOnItsFeet) {
     ASSERT_TRUE(scenario) << error;
     sim::RunnerOptions demo;
     demo.speed = 400.0f;
-    sim::Simulation<World> s(*scenario, 15.0f, demo);
+    sim::Simulation<World> s(*scenario, 15.0f, demo, fixtures::FERNITH_SHELL);
     while (s.desktop.now() < 60.0) {
         s.runner.frame();
         s.desktop.advance_to(s.desktop.now() + 1.0 / 60.0);
@@ -112,7 +113,7 @@ TEST(FernithSim, TheBusyDesktopOnItsFeet) {
 TEST(FernithSim, AnHourAtSixtyFramesWithThrows) {
     sim::RunnerOptions fast;
     fast.speed = 20.0f;
-    sim::Simulation<World> s(simtest::parse(HOUR_DESKTOP), 10.0f, fast);
+    sim::Simulation<World> s(simtest::parse(HOUR_DESKTOP), 10.0f, fast, fixtures::FERNITH_SHELL);
     fixtures::PointerPlayer player;
     player.every = 300;
     std::uint64_t frames = 0, carried = 0;
