@@ -1,11 +1,13 @@
 // The world benchmark harness: a world lives on the simulated desktop through a scenario for a
 // while (so that it has grown what it grows), then the desktop holds still and each frame's
-// World::step plus World::build_mesh is measured on every monitor, with the vertex count.
+// World::step plus World::build_mesh is measured on every monitor, with the vertex count and
+// the share of each of the two in the frame.
 // It reports figures and asserts nothing about time.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,6 +27,34 @@ inline std::optional<sim::Scenario> shipped_scenario(benchmark::State& state, co
     return loaded;
 }
 
+// Measures frames of the simulation as it stands: step and build_mesh of every monitor per
+// iteration; the counters step_us and build_mesh_us are their times per frame.
+template <tx::WorldCore W>
+void measure_frames(benchmark::State& state, sim::Simulation<W>& s) {
+    using Clock = std::chrono::steady_clock;
+    double vertices = 0.0;
+    Clock::duration stepping{}, meshing{};
+    for (auto _ : state) {
+        vertices = 0.0;
+        for (std::size_t i = 0; i < s.runner.size(); ++i) {
+            W& w = s.runner.world(i);
+            const Clock::time_point t0 = Clock::now();
+            w.step(1.0f / 60.0f);
+            const Clock::time_point t1 = Clock::now();
+            const tx::Mesh& mesh = w.build_mesh();
+            benchmark::DoNotOptimize(mesh.data());
+            meshing += Clock::now() - t1;
+            stepping += t1 - t0;
+            vertices += static_cast<double>(mesh.size());
+        }
+    }
+    const auto us = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
+    state.counters["step_us"] = benchmark::Counter(us(stepping), benchmark::Counter::kAvgIterations);
+    state.counters["build_mesh_us"] = benchmark::Counter(us(meshing), benchmark::Counter::kAvgIterations);
+    state.counters["vertices"] = vertices;
+    state.counters["monitors"] = static_cast<double>(s.runner.size());
+}
+
 // `scenario` names a file of sim/scenarios; `warm_seconds` of simulated time run first, with
 // the runner's options (the pace of a demo, say) as given.
 template <tx::WorldCore W>
@@ -34,19 +64,7 @@ void bench_world(benchmark::State& state, const char* scenario, double warm_seco
     if (!loaded) return;
     sim::Simulation<W> s(*loaded, 12.0f, std::move(options));
     s.run_until(warm_seconds);
-    double vertices = 0.0;
-    for (auto _ : state) {
-        vertices = 0.0;
-        for (std::size_t i = 0; i < s.runner.size(); ++i) {
-            W& w = s.runner.world(i);
-            w.step(1.0f / 60.0f);
-            const tx::Mesh& mesh = w.build_mesh();
-            benchmark::DoNotOptimize(mesh.data());
-            vertices += static_cast<double>(mesh.size());
-        }
-    }
-    state.counters["vertices"] = vertices;
-    state.counters["monitors"] = static_cast<double>(s.runner.size());
+    measure_frames(state, s);
 }
 
 }  // namespace txbench
