@@ -1,7 +1,7 @@
-// The fernith frame: World::build_mesh on the ten-window desktop after the world has lived
-// there a while (its ferns grown, its population placed), by day and by night, alone and with
-// the step; the worst case (forty dinosaurs at the cap, a stampede, the meteor's dive over the
-// last impact, rain, lightning and particles at the cap); and the layers that cost most alone.
+// The fernith frame's drawing apart from the simulation (whose frame benchmarks are in
+// bench_fernith.cpp): the busiest frame built from records (forty dinosaurs at the cap, a
+// stampede, the meteor's dive over the last impact, rain, lightning, particles at the cap), and
+// the layers alone, of that frame and of the ten-window desktop after two simulated minutes.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -42,31 +42,9 @@ void count(benchmark::State& state, const World& w) {
     state.counters["dinos"] = static_cast<double>(w.dinos.size());
     state.counters["plants"] = static_cast<double>(ferns);
     state.counters["particles"] = static_cast<double>(w.particles.size());
-    state.counters["rain"] = w.rain;
-    state.counters["eggs"] = static_cast<double>(w.eggs.size());
 }
 
-// Arg: the hour; 1 adds the step to each frame.
-void BM_fernith_build_mesh_ten_windows(benchmark::State& state) {
-    const auto scenario = ten_windows_scenario(state);
-    if (!scenario) return;
-    TenWindows t(*scenario);
-    World& w = t.s.runner.world(0);
-    w.hour = static_cast<float>(state.range(0));
-    const bool stepping = state.range(1) != 0;
-    w.build_mesh();
-    for (auto _ : state) {
-        if (stepping)
-            w.step(1.0f / 60.0f);
-        else
-            w.clock += 1.0 / 60.0;
-        benchmark::DoNotOptimize(w.build_mesh().data());
-    }
-    count(state, w);
-}
-BENCHMARK(BM_fernith_build_mesh_ten_windows)->Args({12, 0})->Args({23, 0})->Args({12, 1})->Unit(benchmark::kMicrosecond);
-
-// The busiest frame, built from records; with the step (Arg 1) the scene moves on.
+// The busiest frame, built from records, only its clock moving on.
 void BM_fernith_build_mesh_worst(benchmark::State& state) {
     World w = fernith_scenes::busiest(40);
     w.hour = 12.0f;

@@ -1,8 +1,11 @@
 // World::step plus World::build_mesh per frame, for every world that exists, after a run on
 // the simulator's desktops. A world joins with a function like these.
+#include "fernith_shell.h"
 #include "probe_world.h"
+#include "support/settings_file.h"
 #include "verdel_week.h"
 #include "world_bench.h"
+#include "worlds/fernith/world.h"
 #include "worlds/verdel/world.h"
 
 namespace {
@@ -30,5 +33,23 @@ void BM_world_verdel_ten_windows(benchmark::State& state) {
     txbench::measure_frames(state, *desktop);
 }
 BENCHMARK(BM_world_verdel_ten_windows)->ArgName("week")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The same desktop with twenty dinosaurs in constant rain, the ferns grown at the demo pace for
+// a minute and a half, then measured frame by frame at the natural pace.
+void BM_world_fernith_ten_windows(benchmark::State& state) {
+    const auto loaded = txbench::shipped_scenario(state, "ten-windows.txt");
+    if (!loaded) return;
+    sim::RunnerOptions demo;
+    demo.speed = 400.0f;
+    tx::SettingValues settings = tx::default_settings(fernith::World::ROW.settings);
+    settings[fernith::Setting::Pet] = 20;
+    settings[fernith::Setting::Weather] = 1;
+    demo.settings = settings;
+    sim::Simulation<fernith::World> s(*loaded, 12.0f, demo, fixtures::FERNITH_SHELL);
+    s.run_until(90.0);
+    for (std::size_t i = 0; i < s.runner.size(); ++i) s.runner.world(i).speed = 1.0f;
+    txbench::measure_frames(state, s);
+}
+BENCHMARK(BM_world_fernith_ten_windows)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

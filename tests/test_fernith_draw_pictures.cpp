@@ -17,6 +17,7 @@
 #include "sim/raster.h"
 #include "sim/session.h"
 #include "sim_helpers.h"
+#include "support/settings_file.h"
 #include "worlds/fernith/draw.h"
 
 namespace {

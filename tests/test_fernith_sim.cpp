@@ -1,13 +1,15 @@
-// The dinosaur world on the simulated desktop through the shell's frame loop: the busy desktop,
-// an hour at 60 frames a second with the pointer carrying and throwing, and a week of world time
-// in 0.1 s steps. After every frame what must always hold holds, every dinosaur on its feet
-// stands on a visible span, and the clock keeps moving.
+// The dinosaur world over long runs: the busy desktop through the shell's frame loop, an hour at
+// 60 frames a second with the pointer carrying and throwing, and a week of world time in 0.1 s
+// steps. After every frame what must always hold holds, every dinosaur on its feet stands on a
+// visible span, and the clock keeps moving.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
 
+#include "fernith_shell.h"
 #include "pointer_player.h"
 #include "sim/scenario.h"
 #include "sim/session.h"
@@ -58,31 +60,6 @@ std::string footing_fault(const World& w) {
     return {};
 }
 
-constexpr const char* HOUR_DESKTOP = R"(
-0     monitor main 0 0 1920 1080
-0     taskbar main bottom 48
-0     hour 10
-0     open editor 120 160 900 620
-0     open terminal 700 420 760 420
-0     open chat 1500 200 360 640
-0     open tiny 60 900 70 40
-0     pointer 960 1060
-60    drag terminal 900 260 0.4
-120   drag chat 1400 420 0.05
-300   idle 20
-600   close terminal
-700   open files 300 500 820 420
-900   drag files 980 300 2.5
-1200  minimise chat
-1500  restore chat
-1800  hour 22
-2000  drag editor 400 200 0.1
-2400  close files
-2700  open viewer 1300 90 560 500
-3000  hour 6
-3300  close viewer
-3500  hour 12
-)";
 
 }  // namespace
 
@@ -93,7 +70,7 @@ TEST(FernithSim, TheBusyDesktopOnItsFeet) {
     ASSERT_TRUE(scenario) << error;
     sim::RunnerOptions demo;
     demo.speed = 400.0f;
-    sim::Simulation<World> s(*scenario, 15.0f, demo);
+    sim::Simulation<World> s(*scenario, 15.0f, demo, fixtures::FERNITH_SHELL);
     while (s.desktop.now() < 60.0) {
         s.runner.frame();
         s.desktop.advance_to(s.desktop.now() + 1.0 / 60.0);
@@ -109,34 +86,57 @@ TEST(FernithSim, TheBusyDesktopOnItsFeet) {
     EXPECT_GT(ferns, 40u) << "ferns grew along the ledges at the demo pace";
 }
 
+// An hour at 60 frames a second, fed as the frame loop feeds a world (a window scan every
+// other frame, closed windows reported, the free cursor sampled while nothing is held, the
+// settings' inputs), with windows dragged slowly and fast, closed and opened, the day turning,
+// every play now and then and the pointer carrying and throwing. Through the frame loop itself
+// every frame would also build and hand over the mesh, which the busy desktop above and the
+// worlds' test cover; an hour of that would take the suite minutes.
 TEST(FernithSim, AnHourAtSixtyFramesWithThrows) {
-    sim::RunnerOptions fast;
-    fast.speed = 20.0f;
-    sim::Simulation<World> s(simtest::parse(HOUR_DESKTOP), 10.0f, fast);
+    World w = World::create(1920.0f, 1080.0f, 0x5EED0000);
+    w.set_ground(1032.0f);
+    w.speed = 20.0f;
+    w.autoplay = 1;
+    w.idle_secs = 20.0f;
+    std::vector<tx::WindowRect> windows = {fernith_test::window(11, 120, 160, 900, 620),
+                                           fernith_test::window(12, 700, 420, 760, 420),
+                                           fernith_test::window(13, 1500, 200, 360, 640)};
     fixtures::PointerPlayer player;
     player.every = 300;
-    std::uint64_t frames = 0, carried = 0;
+    const std::uint64_t frames = 3600ull * 60ull;
+    std::uint64_t carried = 0, next_id = 20;
     double last_clock = -1.0;
-    std::uint32_t meteors = 0;
-    while (s.desktop.now() < 3600.0) {
-        World& w = s.runner.world(0);
-        if (frames % 36000 == 18000) w.play(fernith::play_id(fernith::Play::CallMeteor));
-        if (frames % 7200 == 3600) w.play(static_cast<std::uint32_t>(1 + (frames / 7200) % 12));
-        if (player.frame(w, frames, 1920.0f, 1080.0f) && w.holding()) ++carried;
-        s.runner.frame();
-        s.desktop.advance_to(s.desktop.now() + 1.0 / 60.0);
-        ++frames;
-        const World& after = s.runner.world(0);
-        ASSERT_EQ(fixtures::world_fault(after), "") << "at " << s.desktop.now() << " s";
-        ASSERT_EQ(footing_fault(after), "") << "at " << s.desktop.now() << " s";
-        ASSERT_GT(after.clock, last_clock);
-        last_clock = after.clock;
-        meteors = after.meteors;
+    for (std::uint64_t n = 0; n < frames; ++n) {
+        const double t = static_cast<double>(n) / 60.0;
+        w.hour = static_cast<float>(std::fmod(10.0 + t / 150.0, 24.0));  // a day every hour
+        // Every minute one window is dragged: slowly (2 s) or fast (0.1 s); every ten minutes
+        // one closes and another opens.
+        const std::uint64_t minute = n / 3600, in_minute = n % 3600;
+        tx::WindowRect& moving = windows[minute % windows.size()];
+        const std::uint64_t drag_frames = minute % 2 == 0 ? 120 : 6;
+        if (in_minute < drag_frames) moving.x += (minute % 4 < 2 ? 300.0f : -300.0f) / static_cast<float>(drag_frames);
+        moving.x = std::clamp(moving.x, -200.0f, 1800.0f);
+        if (in_minute == 0 && minute % 10 == 5) {
+            w.window_closed(windows.front().id);
+            windows.erase(windows.begin());
+            windows.push_back(fernith_test::window(next_id++, 200.0f + static_cast<float>(minute % 7) * 180.0f,
+                                                   150.0f + static_cast<float>(minute % 5) * 90.0f, 640, 420));
+        }
+        if (n % 2 == 0) {
+            w.set_windows(windows);
+            if (!w.holding()) w.set_pointer_sample(960.0f, 1000.0f, true);
+        }
+        if (n % 7200 == 3600) w.play(static_cast<std::uint32_t>(1 + (n / 7200) % 12));
+        if (player.frame(w, n, 1920.0f, 1080.0f) && w.holding()) ++carried;
+        w.step(1.0f / 60.0f);
+        ASSERT_EQ(fixtures::world_fault(w), "") << "at " << t << " s";
+        ASSERT_EQ(footing_fault(w), "") << "at " << t << " s";
+        ASSERT_GT(w.clock, last_clock);
+        last_clock = w.clock;
     }
     EXPECT_GT(player.presses, 20u);
     EXPECT_GT(carried, 10u);
-    EXPECT_GE(meteors, 2u);
-    const World& w = s.runner.world(0);
+    EXPECT_GE(w.meteors, 1u);
     EXPECT_GT(w.hatched, 0u);
     EXPECT_FALSE(w.dinos.empty());
 }

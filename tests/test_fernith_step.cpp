@@ -153,7 +153,9 @@ TEST(FernithStep, WhatStartsByItself) {
         w.step(0.05f);
         EXPECT_EQ(w.meteor_state == MeteorState::Incoming, c.meteor) << c.what;
         // Play 3 ignores every gate.
-        if (!c.meteor) EXPECT_TRUE(w.play(play_id(Play::CallMeteor))) << c.what;
+        if (!c.meteor) {
+            EXPECT_TRUE(w.play(play_id(Play::CallMeteor))) << c.what;
+        }
     }
     // A running meteor goes on through a call.
     World w = quiet_world();
@@ -310,16 +312,25 @@ TEST(FernithEra, SpawnSpotsNeedRoom) {
     for (int i = 0; i < 30; ++i) open.spawn_dino(Species::Longneck, 0.9f);
     for (int i = 0; i < 30; ++i) open.spawn_dino(Species::Raptor, 0.5f);
     for (int i = 0; i < 30; ++i) open.place_egg(Species::Raptor, 40.0f);
-    for (const Dino& d : open.dinos)
-        if (d.species == Species::Longneck) EXPECT_EQ(d.surface, GROUND_ID);
-    for (std::size_t i = 0; i < open.dinos.size(); ++i)
-        for (std::size_t j = i + 1; j < open.dinos.size(); ++j)
-            if (open.dinos[i].surface == open.dinos[j].surface)
+    for (const Dino& d : open.dinos) {
+        if (d.species == Species::Longneck) {
+            EXPECT_EQ(d.surface, GROUND_ID);
+        }
+    }
+    for (std::size_t i = 0; i < open.dinos.size(); ++i) {
+        for (std::size_t j = i + 1; j < open.dinos.size(); ++j) {
+            if (open.dinos[i].surface == open.dinos[j].surface) {
                 EXPECT_GE(std::fabs(open.dinos[i].offset - open.dinos[j].offset), 50.0f);
-    for (std::size_t i = 0; i < open.eggs.size(); ++i)
-        for (std::size_t j = i + 1; j < open.eggs.size(); ++j)
-            if (open.eggs[i].surface == open.eggs[j].surface)
+            }
+        }
+    }
+    for (std::size_t i = 0; i < open.eggs.size(); ++i) {
+        for (std::size_t j = i + 1; j < open.eggs.size(); ++j) {
+            if (open.eggs[i].surface == open.eggs[j].surface) {
                 EXPECT_GE(std::fabs(open.eggs[i].offset - open.eggs[j].offset), 36.0f);
+            }
+        }
+    }
 }
 
 TEST(FernithEra, TheCapOfDinosaursAndEggs) {

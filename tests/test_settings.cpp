@@ -100,14 +100,9 @@ TEST(Settings, EveryWorldsEdgeCases) {
         c(pk, "time=9", PS::Time, 4), c(pk, "time=256", PS::Time, 0), c(pk, "speed=fast", PS::Speed, 1),
         c(pk, "speed=Calm", PS::Speed, 1), c(pk, "paused=0", PS::Paused, 0), c(pk, "react=yes", PS::React, 0),
 
-        c(fk, "", FS::Pet, 9), c(fk, "pet=55", FS::Pet, 40), c(fk, "pet=abc", FS::Pet, 9),
-        c(fk, "pet=12\npet=x", FS::Pet, 9),  // the default, not the earlier line's
-        c(fk, "pet=", FS::Pet, 9), c(fk, "pet=-", FS::Pet, 9), c(fk, "pet=256", FS::Pet, 9), c(fk, "pet=+7", FS::Pet, 7),
-        c(fk, "pet=0", FS::Pet, 0), c(fk, "weather=7", FS::Weather, 2), c(fk, "weather=x", FS::Weather, 0),
-        c(fk, "time=+3", FS::Time, 3), c(fk, "time=9", FS::Time, 4), c(fk, "time=", FS::Time, 0),
-        c(fk, "focus=yes", FS::Focus, 0), c(fk, "wildlife=1", FS::Wildlife, 1), c(fk, "speed=fast", FS::Speed, 1),
-        c(fk, "speed=Demo", FS::Speed, 0), c(fk, "speed=demo", FS::Speed, 2), c(fk, "events=0", FS::Events, 0),
-        c(fk, "", FS::Autoplay, 1), c(fk, "", FS::React, 1), c(fk, "", FS::Paused, 0),
+        c(fk, "pet=", FS::Pet, 9), c(fk, "pet=-", FS::Pet, 9), c(fk, "pet=0", FS::Pet, 0),
+        c(fk, "weather=x", FS::Weather, 0), c(fk, "time=", FS::Time, 0), c(fk, "speed=fast", FS::Speed, 1),
+        c(fk, "events=0", FS::Events, 0), c(fk, "", FS::Autoplay, 1), c(fk, "", FS::React, 1), c(fk, "", FS::Paused, 0),
 
         c(dk, "horses=7", DS::Horses, 7), c(dk, "horses=12", DS::Horses, 8), c(dk, "horses=-1", DS::Horses, 3),
         c(dk, "horses=", DS::Horses, 3), c(dk, "horses=x", DS::Horses, 3),
@@ -116,6 +111,12 @@ TEST(Settings, EveryWorldsEdgeCases) {
         c(dk, "time=7", DS::Time, 5), c(dk, "time=dusk", DS::Time, 0), c(dk, "speed=Lively", DS::Speed, 1),
         c(dk, "speed=calm", DS::Speed, 0), c(dk, "paused=true", DS::Paused, 0), c(dk, "react=yes", DS::React, 0),
         c(dk, "autoplay=01", DS::Autoplay, 0), c(dk, "paused=1", DS::Autoplay, 1),
+
+        c(fk, "", FS::Pet, 9), c(fk, "pet=55", FS::Pet, 40), c(fk, "pet=abc", FS::Pet, 9), c(fk, "pet=+12", FS::Pet, 12),
+        c(fk, "pet=12\npet=x", FS::Pet, 9),  // the default, not the earlier line's
+        c(fk, "pet=256", FS::Pet, 9), c(fk, "weather=7", FS::Weather, 2), c(fk, "weather=300", FS::Weather, 0),
+        c(fk, "time=+3", FS::Time, 3), c(fk, "time=9", FS::Time, 4), c(fk, "focus=yes", FS::Focus, 0),
+        c(fk, "wildlife=1", FS::Wildlife, 1), c(fk, "speed=demo", FS::Speed, 2), c(fk, "speed=Fast", FS::Speed, 0),
     };
     for (const WorldCase& wc : cases)
         EXPECT_EQ(tx::parse_settings_text(wc.text, wc.keys).at(wc.slot), wc.want) << '"' << wc.text << '"';

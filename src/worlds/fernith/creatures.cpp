@@ -16,10 +16,6 @@ namespace {
 
 using enum DinoState;
 
-bool is_one_of(DinoState s, std::initializer_list<DinoState> states) {
-    return std::find(states.begin(), states.end(), s) != states.end();
-}
-
 // Living dinosaurs of the species that are not passing, and its eggs.
 std::uint64_t present(const World& w, Species s) {
     std::uint64_t n = 0;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 
 #include "base/surfaces.h"
@@ -115,6 +116,12 @@ enum class Intent : std::uint8_t {
     WalkTo = 5,       // target_x, target_surface
     Follow = 6,       // target = the mate's id
 };
+
+inline bool is_one_of(DinoState s, std::initializer_list<DinoState> states) {
+    for (const DinoState t : states)
+        if (s == t) return true;
+    return false;
+}
 
 // The pose a state calls for: plain numbers that the drawing turns into limbs, head and tail.
 struct Pose {

@@ -13,10 +13,6 @@ namespace {
 
 using enum DinoState;
 
-bool is_one_of(DinoState s, std::initializer_list<DinoState> states) {
-    return std::find(states.begin(), states.end(), s) != states.end();
-}
-
 void clear_fighter(Dino& d) {
     d.in_fight = false;
     d.locked = false;
