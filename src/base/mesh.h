@@ -104,6 +104,10 @@ struct CirclePoints {
 };
 const CirclePoints& circle_points(int segments);
 
+// The segments of a small disc drawn by its radius alone: 6 under 1.5 DIPs, 10 under 4, else
+// 14 (a NaN radius gets 14).
+inline int disc_segments(float radius) { return radius < 1.5f ? 6 : (radius < 4.0f ? 10 : 14); }
+
 void push_triangle(Mesh& mesh, float outline, Vertex a, Vertex b, Vertex c);
 void push_disc(Mesh& mesh, float outline, float cx, float cy, float radius, Rgba centre, Rgba rim,
                int segments);

@@ -31,8 +31,7 @@ inline Colour night_remap(Colour c, float n) {
                   c.b + (0.62f * c.b + 0.12f - c.b) * n, c.a};
 }
 
-// Segments of a disc given only its radius: 6 under 1.5, 10 under 4, else 14.
-inline int disc_segments(float r) { return r < 1.5f ? 6 : (r < 4.0f ? 10 : 14); }
+using tx::disc_segments;
 
 // A one-colour disc with the segment rule.
 inline void disc(tx::Mesh& m, float x, float y, float r, tx::Rgba c) { tx::push_disc(m, 0.0f, x, y, r, c, c, disc_segments(r)); }
