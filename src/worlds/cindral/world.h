@@ -18,6 +18,7 @@
 #include <span>
 #include <vector>
 
+#include "base/drift.h"
 #include "base/mesh.h"
 #include "base/pointer.h"
 #include "base/surfaces.h"
@@ -375,6 +376,12 @@ struct FrameScratch {
     std::vector<CreatureSnapshot> snapshot;
 };
 
+// Lists build_mesh fills and empties within one frame, kept in the World only for their storage.
+struct DrawScratch {
+    std::vector<std::uint32_t> pool_order;   // indices into surfaces, in the order pools are drawn
+    std::vector<tx::LedgeSpan> ledge_spans;  // the visible window tops the embers drift along
+};
+
 // --- the world -------------------------------------------------------------------------------
 
 struct World {
@@ -462,6 +469,7 @@ struct World {
     double time = 0.0;              // world clock, s; only step advances it
 
     FrameScratch scratch;           // the step's lists of one frame
+    DrawScratch draw_scratch;       // build_mesh's lists of one frame
 
     // --- construction and the generator ---------------------------------------------------
     // The lava world of one monitor of width x height DIPs: the floor pool alone (fill 0.55),
