@@ -150,6 +150,49 @@ void draw_falling_ash(Mesh& m, const World& world);
 // during an eruption its ground glow, cracks, spatter and ash column; nothing until placed.
 void draw_volcano(Mesh& m, const World& world, const Eruption& eruption, double t);
 
+// The lava of one pool as its picture works it out: the values of one call (brightness b,
+// cooling k, thickness, the waves' phases and the noises' drift) and, once a stretch [x0, x1]
+// is set, the lava's height factor, surface line, crust cover and top colour at any x of it.
+struct PoolLava {
+    const World& world;
+    const Surface& pool;
+    double t = 0.0;
+    float S = 0.0f;          // the pool's phase
+    float b = 0.0f;          // its brightness
+    float k = 0.0f;          // how far it has cooled, 0.05..1
+    float thickness = 0.0f;  // DIPs the lava stands above the edge at full height
+    float base = 0.0f;       // the line where its side falls begin
+    float fade = 0.0f;       // the falls' width factor at base
+    Rgba middle{}, deep{};   // the body's middle and bottom colours (the same at every x)
+    // The stretch: its ends, whether each is open (a lip or the monitor's edge: no taper) and
+    // the length of the taper at a closed end.
+    float x0 = 0.0f, x1 = 0.0f, ramp = 1.0f;
+    bool open_left = false, open_right = false;
+
+    PoolLava(const World& world, const Surface& pool, double t, float scale);
+    void set_span(float x0, float x1, bool lip_left, bool lip_right);
+    // The height factor: the column depths, times the quarter-circle taper at a closed end.
+    float amplitude(float x) const;
+    // The surface line's y, with the waves, the slosh and the ripples.
+    float top(float x, float amplitude) const;
+    float top(float x) const { return top(x, amplitude(x)); }
+    // How much of the surface is crusted, 0..1.
+    float cover(float x) const;
+    // The surface colour: hot lava with veins and dark patches, cold when b is low.
+    Rgba top_colour(float x) const;
+
+    float wave_phase = 0.0f, wave_gain = 0.0f, slow_wave = 0.0f, slosh_wave = 0.0f, crack_flicker = 0.0f;
+    float veins_shift = 0.0f, patch_shift = 0.0f, fine_shift = 0.0f, crust_shift = 0.0f, crust_fine_shift = 0.0f;
+};
+
+// The pieces of one stretch of a pool, in the order draw_pool draws them: a lip where a fall
+// pours over an end (144 triangles; none where a window stacked above covers the fall's
+// start), the body in columns 3 DIPs wide, the smoke and the bubbles (26 triangles each).
+void draw_pool_lip(Mesh& m, const PoolLava& lava, bool right_end);
+void draw_pool_body(Mesh& m, const PoolLava& lava);
+void draw_pool_smoke(Mesh& m, const PoolLava& lava);
+void draw_pool_bubbles(Mesh& m, const PoolLava& lava);
+
 // A window pool's hanging drips and its falls down the window's sides.
 void draw_pool_edges(Mesh& m, const World& world, const Surface& pool, double t);
 // One pool over the given stretches of its top line (absolute x, left to right): its lips,
@@ -175,6 +218,9 @@ void draw_particle(Mesh& m, const Particle& p, double t);
 // creature glow in Bathe), the drake (195 standing, 191 reared, 70 asleep, 38 cowering, plus
 // the glow in Bathe) and a fire bat (50 flying, 34 perched).
 void draw_salamander(Mesh& m, const World& world, const Creature& creature, double t);
+// The salamander's frame: turned by its tilt, and hung lower on a wall, by 6 DIPs at a quarter
+// turn, while it tilts more than 0.05 rad or climbs.
+BodyFrame salamander_frame(const Creature& creature);
 void draw_drake(Mesh& m, const World& world, const Creature& creature, double t);
 void draw_bat(Mesh& m, const Bat& bat);
 

@@ -31,11 +31,10 @@ void draw_fall(Mesh& m, const World& world, const Surface& pool, float b, int si
     const float head = pool.fall_head[static_cast<std::size_t>(side)];
     const float tail = pool.fall_tail[static_cast<std::size_t>(side)];
     if (!(head > 0.0f)) return;
-    auto smooth = [](float u) { return u * u * (3.0f - 2.0f * u); };
     const float top = pool.y + 8.0f;
     const float length = std::max(std::min(pool.y + pool.h, world.ground_y) - top, 1.0f);
-    const float yb = top + length * smooth(std::min(head, 1.0f));
-    const float ya = top + length * smooth(tx::clamp01(tail));
+    const float yb = top + length * tx::smooth(std::min(head, 1.0f));
+    const float ya = top + length * tx::smooth(tx::clamp01(tail));
     if (yb - ya < 0.5f) return;
     const float d = side == 0 ? -1.0f : 1.0f;
     const float xe = side == 0 ? pool.x : pool.x + pool.w;

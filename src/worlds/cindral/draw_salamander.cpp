@@ -13,13 +13,6 @@ namespace {
 
 constexpr Rgba DARK{0.11f, 0.09f, 0.14f, 1.0f};
 
-BodyFrame body_frame(const Creature& c) {
-    const float th = c.tilt;
-    const bool lifted = std::fabs(th) > 0.05f || c.state == CreatureState::Climb;
-    const float lift = lifted ? 6.0f * std::min(std::fabs(th) / tx::HALF_PI, 1.0f) : 0.0f;
-    return BodyFrame{c.x, c.y + lift, c.facing, std::cos(th), std::sin(th)};
-}
-
 struct Pose {
     float bob = 0.0f, raise = 0.0f, tail_phase = 0.0f, tail_swing = 0.0f, leg_swing = 0.0f;
 };
@@ -55,7 +48,7 @@ void draw_salamander_leg(Mesh& m, const BodyFrame& T, const Creature& c, const P
 }
 
 void draw_standing(Mesh& m, const World& world, const Creature& c, double t) {
-    const BodyFrame T = body_frame(c);
+    const BodyFrame T = salamander_frame(c);
     const Pose pose = standing_pose(c, t);
     const float a = pose.bob, r = pose.raise, k = pose.tail_swing, ph = pose.tail_phase;
     const std::array<Vec2, 8> P = {Vec2{-31.0f, 2.5f + k * std::sin(ph)},
@@ -128,7 +121,7 @@ void draw_standing(Mesh& m, const World& world, const Creature& c, double t) {
 }
 
 void draw_sleeping(Mesh& m, const Creature& c, double t) {
-    const BodyFrame T = body_frame(c);
+    const BodyFrame T = salamander_frame(c);
     const float s = std::sin(phase(1.4, t));
     const std::array<Vec2, 8> P = {Vec2{-6.0f, 2.0f}, {-14.0f, 3.5f},       {-14.0f, 8.0f}, {-5.0f, 9.0f + 0.4f * s},
                                    {5.0f, 7.0f + 0.4f * s}, {11.0f, 3.5f}, {8.0f, 1.5f},   {0.0f, 1.5f}};
@@ -149,7 +142,7 @@ void draw_sleeping(Mesh& m, const Creature& c, double t) {
 }
 
 void draw_flat(Mesh& m, const Creature& c, double t) {
-    const BodyFrame T = body_frame(c);
+    const BodyFrame T = salamander_frame(c);
     const float w = std::sin(phase(40.0, t));
     const std::array<Vec2, 6> P = {Vec2{-28.0f, 1.5f}, {-18.0f, 3.0f}, {-8.0f, 4.5f},
                                    {2.0f, 5.0f + 0.4f * w}, {10.0f, 4.5f}, {15.0f, 3.5f}};
@@ -166,6 +159,13 @@ void draw_flat(Mesh& m, const Creature& c, double t) {
 }
 
 }  // namespace
+
+BodyFrame salamander_frame(const Creature& c) {
+    const float th = c.tilt;
+    const bool lifted = std::fabs(th) > 0.05f || c.state == CreatureState::Climb;
+    const float lift = lifted ? 6.0f * std::min(std::fabs(th) / tx::HALF_PI, 1.0f) : 0.0f;
+    return BodyFrame{c.x, c.y + lift, c.facing, std::cos(th), std::sin(th)};
+}
 
 void draw_salamander(Mesh& m, const World& world, const Creature& creature, double t) {
     switch (creature.state) {

@@ -9,17 +9,15 @@ namespace cindral {
 
 namespace {
 
-float smooth_unit(float f) { return f * f * (3.0f - 2.0f * f); }
-
 // The eruption's strength: 0 at rest and while it rumbles, rising to 1 by 7 s, 1 for the
 // blast, fading over 4.5 s.
 float intensity(const Eruption& e) {
     if (e.state != EruptionState::Erupting) return 0.0f;
     const float s = e.elapsed;
     if (s < 3.5f) return 0.0f;
-    if (s < ERUPTION_BLAST_AT) return smooth_unit((s - 3.5f) / 3.5f);
+    if (s < ERUPTION_BLAST_AT) return tx::smooth((s - 3.5f) / 3.5f);
     if (s < ERUPTION_BLAST_AT + e.hold) return 1.0f;
-    return smooth_unit(tx::clamp01((ERUPTION_BLAST_AT + e.hold + ERUPTION_FADE - s) / ERUPTION_FADE));
+    return tx::smooth(tx::clamp01((ERUPTION_BLAST_AT + e.hold + ERUPTION_FADE - s) / ERUPTION_FADE));
 }
 
 // The cone's measures and its height profile h(u), u from -1 (left foot) to 1 (right foot).
