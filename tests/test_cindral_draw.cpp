@@ -488,8 +488,12 @@ TEST(CindralObjects, Marshmallow) {
         Mesh m;
         cindral::draw_marshmallow(m, {0, 0.0f, 300.0f, 300.0f, c.toast, 1.0f}, 2.0);
         EXPECT_EQ(tris(m), c.triangles) << c.toast;
-        if (near(c.toast, 0.8f, 1e-3f)) EXPECT_TRUE(same_colour(at(m, 10, 0), {0.88f, 0.62f, 0.24f, 1.0f}, 1e-4f)) << c.toast;
-        if (c.toast > 1.05f) EXPECT_NEAR(dist(at(m, 38, 1), 296.0f, 254.0f), 11.0f * 0.05f, 1e-4f) << "flame at scale 0.05";
+        if (near(c.toast, 0.8f, 1e-3f)) {
+            EXPECT_TRUE(same_colour(at(m, 10, 0), {0.88f, 0.62f, 0.24f, 1.0f}, 1e-4f)) << c.toast;
+        }
+        if (c.toast > 1.05f) {
+            EXPECT_NEAR(dist(at(m, 38, 1), 296.0f, 254.0f), 11.0f * 0.05f, 1e-4f) << "flame at scale 0.05";
+        }
     }
 }
 
@@ -506,7 +510,9 @@ TEST(CindralObjects, Fireball) {
         cindral::draw_fireball(m, fb, 1.0);
         ASSERT_EQ(tris(m), c.triangles) << c.speed;
         const std::size_t glow = c.tail > 0.0f ? 1 : 0;
-        if (c.tail > 0.0f) EXPECT_NEAR(dist(at(m, 0, 2), 200.0f, 200.0f), c.tail, 1e-3f) << c.speed;
+        if (c.tail > 0.0f) {
+            EXPECT_NEAR(dist(at(m, 0, 2), 200.0f, 200.0f), c.tail, 1e-3f) << c.speed;
+        }
         const float U = 1.0f + 0.35f * c.flare;
         EXPECT_NEAR(dist(at(m, glow, 1), 200.0f, 200.0f), 3.6f * 6.0f * U, 1e-3f);
         EXPECT_NEAR(at(m, glow, 0).r, tx::clamp01(0.38f * std::min(U, 1.6f)), 1e-6f);
