@@ -755,7 +755,9 @@ TEST(CindralPool, Columns) {
         EXPECT_TRUE(tris(m) >= 32 + 4 * crusted && rest % 2 == 0 && rest <= 8) << fill << ": " << tris(m);
         EXPECT_FLOAT_EQ(at(m, 0, 0).x, 200.0f);
         EXPECT_FLOAT_EQ(at(m, 0, 1).x, 203.0f);
-        if (fill == 0.0f) EXPECT_EQ(crusted, 4u) << "a cold pool is crusted everywhere";
+        if (fill == 0.0f) {
+            EXPECT_EQ(crusted, 4u) << "a cold pool is crusted everywhere";
+        }
     }
 }
 
