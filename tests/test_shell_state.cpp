@@ -31,6 +31,11 @@ TEST(ShellState, StatusOverMonitors) {
     EXPECT_EQ(tx::merge_status(snowleaf::SHELL, seasons), numbers({5, 7, 9, 1, 0}));
     EXPECT_EQ(tx::merge_status(snowleaf::SHELL, {}), numbers({0, 0, 0, 2, 0}));
 
+    // Cindral's four counters are 32-bit sums, wrapping as the worlds' counters do.
+    const std::vector<tx::StatusNumbers> lava = {numbers({0xFFFFFFFFull, 3, 0, 9}), numbers({2, 4, 1, 1})};
+    EXPECT_EQ(tx::merge_status(cindral::SHELL, lava), numbers({1, 7, 1, 10}));
+    EXPECT_EQ(tx::merge_status(cindral::SHELL, {}), tx::StatusNumbers{});
+
     const std::vector<tx::StatusNumbers> drifts = {numbers({0, 0, 0, 2, 30}), numbers({0, 0, 0, 1, 70})};
     EXPECT_EQ(tx::merge_status(petalune::SHELL, drifts), numbers({0, 0, 0, 3, 70}));
     EXPECT_EQ(tx::merge_status(dustmere::SHELL, {}), numbers({0, 0, 0, dustmere::DAY}));
@@ -93,6 +98,9 @@ TEST(ShellState, PaceHourAndLevel) {
         {&snowleaf::SHELL, 2, 4, 1.6f, 18.3f}, {&dustmere::SHELL, 0, 0, 0.7f, 17.8f},
         {&dustmere::SHELL, 2, 1, 1.5f, 12.5f}, {&dustmere::SHELL, 1, 3, 1.0f, 14.5f},
         {&dustmere::SHELL, 1, 5, 1.0f, 18.3f}, {&petalune::SHELL, 0, 2, 0.6f, 23.0f},
+        {&cindral::SHELL, 0, 0, 1.0f, 13.0f},   {&cindral::SHELL, 1, 1, 20.0f, 14.5f},  // 14:30 by the clock
+        {&cindral::SHELL, 2, 2, 400.0f, 23.0f}, {&cindral::SHELL, 0, 3, 1.0f, 6.4f},    // always dawn
+        {&cindral::SHELL, 0, 4, 1.0f, 18.3f},
     };
     for (const Case& c : cases) {
         tx::SettingValues s;
