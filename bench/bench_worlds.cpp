@@ -2,6 +2,7 @@
 // the simulator's desktops. A world joins with a function like these.
 #include "probe_world.h"
 #include "world_bench.h"
+#include "worlds/cindral/world.h"
 #include "worlds/verdel/world.h"
 
 namespace {
@@ -25,5 +26,14 @@ void BM_world_verdel_ten_windows(benchmark::State& state) {
     txbench::bench_world<verdel::World>(state, "ten-windows.txt", 60.0, demo);
 }
 BENCHMARK(BM_world_verdel_ten_windows)->Unit(benchmark::kMicrosecond);
+
+// The lava world on ten windows of a full-HD monitor: the pools filled at the demo pace, both
+// creatures and the wild bats out, then measured frame by frame.
+void BM_world_cindral_ten_windows(benchmark::State& state) {
+    sim::RunnerOptions demo;
+    demo.speed = 400.0f;
+    txbench::bench_world<cindral::World>(state, "ten-windows.txt", 60.0, demo);
+}
+BENCHMARK(BM_world_cindral_ten_windows)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -613,6 +613,13 @@ std::optional<float> grab_height(const Surface& s, float y);
 // Whether absolute x lies on one of the spans widened by `slack` at each end.
 bool on_spans(const Surface& s, float x, float slack = 0.0f);
 
+// The number of depth columns of a pool w DIPs wide: max(ceil(w / 12), 1) + 1, at most
+// MAX_COLUMNS + 1.
+std::size_t column_count(float w);
+
+// The summed width of a pool's visible spans.
+float visible_width(const Surface& s);
+
 template <class Keep>
 std::optional<LedgePoint> random_ledge_point(World& world, Keep&& keep) {
     const auto p = tx::random_ledge_point(std::span<const Surface>(world.surfaces), world.rng, 0.0f, 0.0f,
