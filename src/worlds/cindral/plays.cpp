@@ -299,8 +299,15 @@ void World::autoplay_stage(float dt) {
                       party_timer > 0.0f || fireworks_timer > 0.0f || eruption.state != EruptionState::Idle || music_on ||
                       mic_active != 0 || !(idle_secs >= 8.0f);
     if (busy) return;
-    // The candidates in the table's order, the last auto-play left out: one draw picks.
     std::uint8_t list[16];
+    const std::size_t n = autoplay_candidates(list);
+    if (n == 0) return;
+    const std::uint8_t chosen = list[rand_index(n)];
+    last_autoplay = chosen;
+    play(chosen);
+}
+
+std::size_t World::autoplay_candidates(std::span<std::uint8_t> out) const {
     std::size_t n = 0;
     const bool night = night_factor(hour) > 0.5f;
     for (const tx::PlayInfo& row : play_table()) {
@@ -308,12 +315,9 @@ void World::autoplay_stage(float dt) {
         if ((row.needs & tx::NEEDS_CREATURE) != 0 && creatures.empty()) continue;
         if ((row.needs & tx::NEEDS_TWO_CREATURES) != 0 && creatures.size() < 2) continue;
         if ((row.needs & tx::NEEDS_NIGHT) != 0 && !night) continue;
-        if (n < std::size(list)) list[n++] = row.id;
+        if (n < out.size()) out[n++] = row.id;
     }
-    if (n == 0) return;
-    const std::uint8_t chosen = list[rand_index(n)];
-    last_autoplay = chosen;
-    play(chosen);
+    return n;
 }
 
 }  // namespace cindral

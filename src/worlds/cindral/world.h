@@ -554,6 +554,9 @@ struct World {
     void party_stage(float dt);
     void fireworks_stage(float dt);
     void autoplay_stage(float dt);
+    // The plays auto-play would choose among now, in the table's order, the last one left out;
+    // at most out.size() of them. Returns their number.
+    std::size_t autoplay_candidates(std::span<std::uint8_t> out) const;
     void update_creatures(float dt);
     void particle_stage(float dt);
     void smooth_creatures(float dt);
