@@ -48,8 +48,10 @@ inline tx::WindowRect window(std::uint64_t id, float x, float y, float w, float 
 
 inline Surface& pool(World& w, std::uint64_t id) { return *w.find_surface(id); }
 
-// A creature standing on the pool `ledge` at local_x, idle for long.
+// A creature standing on the pool `ledge` at local_x, idle for long; the companion setting
+// wants it from now on.
 inline Creature& put(World& w, CreatureKind kind, std::uint64_t ledge, float local_x) {
+    w.companion = static_cast<std::uint8_t>(w.companion | (kind == CreatureKind::Drake ? 1 : 2));
     const Surface& s = pool(w, ledge);
     Creature c;
     c.kind = kind;
