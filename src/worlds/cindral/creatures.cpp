@@ -204,50 +204,50 @@ void World::encounter(float dt) {
     Creature* sal = first_of(CreatureKind::Salamander);
     if (drake == nullptr || sal == nullptr) return;
     const float d = drake->x > sal->x ? 1.0f : -1.0f;
-    switch (rand_index(3)) {
-        case 0:  // a greeting
-            drake->heading = -d;
-            drake->state = CreatureState::Watch;
-            drake->timer = 5.0f;
-            drake->glow = 1.0f;
-            drake->mood = Mood::Startled;
-            drake->mood_time = 1.6f;
-            sal->heading = d;
-            sal->glow = 1.0f;
-            sal->mood = Mood::Startled;
-            sal->mood_time = 1.6f;
-            sal->walk_target = sal->local_x - 70.0f * d;
-            sal->arrival = Arrival::Watch;
-            sal->state = CreatureState::Stroll;
-            sal->timer = 8.0f;
-            for (int i = 0; i < 5; ++i) {
-                const float r1 = rand(), r2 = rand();
-                spawn(ParticleKind::Ember, 0.5f * (drake->x + sal->x), drake->y - 14.0f, 60.0f * r1 - 30.0f,
-                      -(40.0f * r2 + 20.0f), 0.9f, 1.3f);
-            }
-            break;
-        case 1:  // the drake breathes fire, the salamander cowers
-            drake->heading = -d;
-            drake->state = CreatureState::BreatheFire;
-            drake->timer = 1.1f;
-            drake->fire_timer = 0.0f;
-            sal->heading = d;
-            sal->glow = 1.0f;
-            sal->state = CreatureState::Cower;
-            sal->timer = 1.2f;
-            sal->mood = Mood::Startled;
-            sal->mood_time = 1.2f;
-            sal->alert = 0.0f;
-            break;
-        default:  // back to back (the index is below 3)
-            drake->heading = d;
-            sal->heading = -d;
-            for (Creature* c : {drake, sal}) {
-                c->glow = 1.0f;
-                c->state = CreatureState::Rest;
-                c->timer = 6.0f;
-            }
-            break;
+    const std::uint64_t meeting = rand_index(3);
+    if (meeting == 0) {
+        // A greeting: the drake watches, the salamander steps back from it.
+        drake->heading = -d;
+        drake->state = CreatureState::Watch;
+        drake->timer = 5.0f;
+        drake->glow = 1.0f;
+        drake->mood = Mood::Startled;
+        drake->mood_time = 1.6f;
+        sal->heading = d;
+        sal->glow = 1.0f;
+        sal->mood = Mood::Startled;
+        sal->mood_time = 1.6f;
+        sal->walk_target = sal->local_x - 70.0f * d;
+        sal->arrival = Arrival::Watch;
+        sal->state = CreatureState::Stroll;
+        sal->timer = 8.0f;
+        for (int i = 0; i < 5; ++i) {
+            const float r1 = rand(), r2 = rand();
+            spawn(ParticleKind::Ember, 0.5f * (drake->x + sal->x), drake->y - 14.0f, 60.0f * r1 - 30.0f,
+                  -(40.0f * r2 + 20.0f), 0.9f, 1.3f);
+        }
+    } else if (meeting == 1) {
+        // The drake breathes fire, the salamander cowers.
+        drake->heading = -d;
+        drake->state = CreatureState::BreatheFire;
+        drake->timer = 1.1f;
+        drake->fire_timer = 0.0f;
+        sal->heading = d;
+        sal->glow = 1.0f;
+        sal->state = CreatureState::Cower;
+        sal->timer = 1.2f;
+        sal->mood = Mood::Startled;
+        sal->mood_time = 1.2f;
+        sal->alert = 0.0f;
+    } else {
+        // Back to back.
+        drake->heading = d;
+        sal->heading = -d;
+        for (Creature* c : {drake, sal}) {
+            c->glow = 1.0f;
+            c->state = CreatureState::Rest;
+            c->timer = 6.0f;
+        }
     }
 }
 

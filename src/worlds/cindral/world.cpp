@@ -176,7 +176,7 @@ void World::window_closed(std::uint64_t id) {
     const float length = edge.x1 - edge.x0;
     if (!(length > 0.0f)) return;
     ++spills;
-    const std::size_t n = std::clamp<std::size_t>(tx::saturate_cast<std::size_t>(std::floor(length / 18.0f)), 8, 120);
+    const std::size_t n = std::min<std::size_t>(std::max<std::size_t>(tx::saturate_cast<std::size_t>(std::floor(length / 18.0f)), 8), 120);
     for (std::size_t i = 0; i < n; ++i) {
         const float r1 = rand(), r2 = rand(), r3 = rand(), r4 = rand();
         spawn(ParticleKind::Drop, edge.x0 + r1 * length, removed->y, 180.0f * r2 - 90.0f + 0.3f * removed->velocity.x,
