@@ -324,6 +324,10 @@ std::optional<Scenario> parse_scenario(std::string_view text, std::string_view o
         if (!parse_double(words[0], e.time) || e.time < 0.0)
             return fail(line_no, "'" + std::string(words[0]) + "' is not a time in seconds (like 2.5, or +0.5 after the line before)");
         if (relative) e.time += previous;
+        // Relative times add up: a sum past the longest run (or past every number) would make
+        // a run that never ends.
+        if (!(e.time <= MAX_SCENARIO_SECONDS))
+            return fail(line_no, "'" + std::string(words[0]) + "' puts the event past a week (" + compact(MAX_SCENARIO_SECONDS) + " s), the longest run");
         previous = e.time;
         const Command* command = nullptr;
         for (const Command& c : COMMANDS)
@@ -345,9 +349,10 @@ std::optional<Scenario> parse_scenario(std::string_view text, std::string_view o
 }
 
 std::optional<Scenario> load_scenario(const std::filesystem::path& path, std::string& error) {
-    const auto text = tx::read_file(path);
+    std::error_code why;
+    const auto text = tx::read_file(path, why);
     if (!text) {
-        error = path.string() + ": cannot be read";
+        error = path.string() + ": cannot be read: " + why.message();
         return std::nullopt;
     }
     return parse_scenario(*text, path.string(), error);

@@ -44,6 +44,9 @@ enum class Edge : std::uint8_t { Bottom, Top, Left, Right, None };
 enum class WindowFlag : std::uint8_t { Visible, Minimised, Tool, NoActivate, Cloaked };
 constexpr std::uint8_t flag_bit(WindowFlag f) { return static_cast<std::uint8_t>(1u << static_cast<unsigned>(f)); }
 
+// The latest time an event may have, in seconds from the start: a week, the longest run.
+inline constexpr double MAX_SCENARIO_SECONDS = 7 * 24 * 3600.0;
+
 struct Event {
     double time = 0.0;       // seconds from the start of the run
     EventKind kind = EventKind::Snap;

@@ -32,6 +32,17 @@ TEST(Log, TextPartTurnsLineBreaksIntoSpacesAndCutsAt500Characters) {
     for (int i = 0; i < 600; ++i) umlauts += "\xc3\xa4";
     EXPECT_EQ(tx::log_text_part(umlauts), umlauts.substr(0, 1000));
     EXPECT_EQ(tx::log_text_part("\xf0\x9f\x8c\xb1 grass"), "\xf0\x9f\x8c\xb1 grass");
+
+    // Bytes that are not part of a valid character count one each: stray continuation bytes
+    // passed the cut uncounted, so one line could grow to any length.
+    EXPECT_EQ(tx::log_text_part(std::string(5000, '\x80')), std::string(500, '\x80'));
+    EXPECT_EQ(tx::log_text_part("a" + std::string(5000, '\xbf')), "a" + std::string(499, '\xbf'));
+    // A cut-off lead byte, an overlong form and an encoded surrogate are one character a byte;
+    // a valid character after them is kept whole or not at all.
+    const std::string bad = "\xc3" "\xc0\xaf" "\xed\xa0\x80";  // 6 bytes, 6 characters
+    std::string mixed;
+    while (mixed.size() < 498) mixed += bad;  // 498 characters
+    EXPECT_EQ(tx::log_text_part(mixed + "\xc3\xa4" "\xe2\x82\xac" "x"), mixed + "\xc3\xa4" "\xe2\x82\xac");
 }
 
 TEST(Log, RotatesOnlyAbove256KiB) {

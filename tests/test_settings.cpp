@@ -213,6 +213,26 @@ TEST(Settings, FileInTheWorldFolderReplacedWhole) {
     EXPECT_EQ(tx::load_settings(verdel::SETTINGS_KEYS, verdel::ROW.folder)[Setting::Pet], 3);
 }
 
+// A settings file that exists but cannot be read (a folder of that name; a read that fails)
+// threw out of the reader and would have ended the world at start-up: the world starts on
+// its defaults, and the reader says why.
+TEST(Settings, UnreadableFileGivesTheDefaults) {
+    txtest::TempFolder temp;
+    txtest::ScopedEnv appdata("APPDATA", temp.path().string());
+    const auto path = tx::settings_file_path(verdel::ROW.folder);
+    std::filesystem::create_directories(path);
+    EXPECT_EQ(tx::load_settings(verdel::SETTINGS_KEYS, verdel::ROW.folder), tx::default_settings(verdel::SETTINGS_KEYS));
+
+    std::error_code why;
+    EXPECT_FALSE(tx::read_file(path, why));
+    EXPECT_EQ(why, std::errc::is_a_directory);
+    EXPECT_FALSE(tx::read_file(temp.path() / "missing", why));
+    EXPECT_EQ(why, std::errc::no_such_file_or_directory);
+    // Opens, then fails at the first read.
+    EXPECT_FALSE(tx::read_file("/proc/self/mem", why));
+    EXPECT_TRUE(why) << "a failed read is an error, not an empty file";
+}
+
 TEST(Settings, WithoutAppdataTheTemporaryFolderServes) {
     txtest::ScopedEnv appdata("APPDATA", std::nullopt);
     EXPECT_EQ(tx::settings_file_path(verdel::ROW.folder), std::filesystem::temp_directory_path() / "Verdel" / "settings.txt");

@@ -33,6 +33,11 @@ TEST(SimScenario, ErrorsNameTheLine) {
         {"0 drag a 10 10", "test:1: 'drag' takes 4 arguments"},
         {"0 monitor m 0 0 99999 1080", "test:1: width and height"},
         {"0 press now", "test:1: 'press' takes 0 arguments"},
+        // Relative times that added up to infinity made a run that never ends; a week is the
+        // longest run, so far before that.
+        {"1 snap\n+1e308 snap\n+1e308 snap", "test:2: '+1e308' puts the event past a week (604800 s)"},
+        {"604800 snap\n+0.5 snap", "test:2: '+0.5' puts the event past a week"},
+        {"1e300 snap", "test:1: '1e300' puts the event past a week"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -62,6 +67,17 @@ TEST(SimScenario, ShippedScenariosRead) {
         ++n;
     }
     EXPECT_GE(n, 3);
+}
+
+// A scenario path that cannot be read (here a folder) ended the simulator with an exception;
+// it is an error that names the path and the reason.
+TEST(SimScenario, UnreadableFileIsAnError) {
+    const std::filesystem::path folder = std::filesystem::path(TESSELLUX_SOURCE_DIR) / "sim" / "scenarios";
+    std::string error;
+    EXPECT_FALSE(sim::load_scenario(folder, error));
+    EXPECT_EQ(error, folder.string() + ": cannot be read: " + std::make_error_code(std::errc::is_a_directory).message());
+    EXPECT_FALSE(sim::load_scenario(folder / "missing.txt", error));
+    EXPECT_NE(error.find("missing.txt: cannot be read: "), std::string::npos) << error;
 }
 
 // Catches drags that jump, resizes that move the window, and a stacking order that forgets

@@ -257,6 +257,26 @@ TEST(VerdelGarden, RejectsBrokenFiles) {
     }
 }
 
+// The file's rules reject only numbers that are not finite, so a plant whose variation value is
+// 1e30 loads; drawing it turned that value into a whole number out of range (undefined, found
+// by the garden's fuzz target; the sanitize build reports it). It now saturates.
+TEST(VerdelGarden, ExtremeFiniteValuesDrawAndSaveAsRead) {
+    World original = sample_world();
+    Surface& window_surface = *original.find_surface(0xABCDEF01);
+    window_surface.plants.front().phase = 1e30f;  // kind 4, grown: the fruit rule reads it
+    window_surface.plants.push_back(Plant{300.0f, 1.0f, 30.0f, -3e38f, 0.0f, verdel::PlantKind::CitrusTree});
+    const Bytes bytes = original.save_garden();
+
+    World w = World::create(1920.0f, 1080.0f, 0x5EED0001);
+    ASSERT_TRUE(w.load_garden(bytes));
+    w.set_windows(std::vector{window(0xABCDEF01, 100, 300, 400, 200)});
+    for (const float hour : {12.0f, 23.0f}) {
+        w.hour = hour;
+        EXPECT_GT(w.build_mesh().vertices.size(), 0u);
+    }
+    EXPECT_EQ(w.save_garden(), bytes);
+}
+
 // Random and mutated bytes never crash the loader, never allocate beyond the input, and leave a
 // sound world whenever they are accepted.
 TEST(VerdelGarden, RandomBytesNeverBreakTheLoader) {

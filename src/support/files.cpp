@@ -1,5 +1,6 @@
 #include "support/files.h"
 
+#include <cerrno>
 #include <fstream>
 #include <system_error>
 
@@ -36,12 +37,39 @@ bool write_file_atomic(const std::filesystem::path& target, std::string_view byt
                           std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
-std::optional<std::string> read_file(const std::filesystem::path& path) {
+std::optional<std::string> read_file(const std::filesystem::path& path, std::error_code& error) {
+    error.clear();
+    // A folder opens for reading on some systems and then fails at the first read.
+    if (std::filesystem::is_directory(path, error)) {
+        error = std::make_error_code(std::errc::is_a_directory);
+        return std::nullopt;
+    }
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    if (!in) {
+        error = std::error_code(errno != 0 ? errno : EIO, std::generic_category());
+        return std::nullopt;
+    }
+    // istream::read turns the stream buffer's read failures into badbit; reading through
+    // stream buffer iterators would let them escape as exceptions.
+    std::string out;
+    char chunk[65536];
+    while (in) {
+        errno = 0;
+        in.read(chunk, sizeof chunk);
+        out.append(chunk, static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad()) {
+        error = std::error_code(errno != 0 ? errno : EIO, std::generic_category());
+        return std::nullopt;
+    }
+    error.clear();
     return out;
+}
+
+std::optional<std::string> read_file(const std::filesystem::path& path) {
+    std::error_code error;
+    return read_file(path, error);
 }
 
 }  // namespace tx

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace tx {
 
@@ -19,7 +20,9 @@ bool write_file_via(const std::filesystem::path& target, const std::filesystem::
 // The same through "<name>.tmp" beside the target, creating the target's folder first.
 bool write_file_atomic(const std::filesystem::path& target, std::string_view bytes);
 
-// The whole file, or none when it cannot be read.
+// The whole file, or none when it cannot be read (missing, a folder, denied, a read error);
+// `error` then says why. Never throws for a file that cannot be read.
+std::optional<std::string> read_file(const std::filesystem::path& path, std::error_code& error);
 std::optional<std::string> read_file(const std::filesystem::path& path);
 
 // Appends bytes to a file that other processes may be reading, writing, renaming or deleting

@@ -6,6 +6,7 @@
 
 #include "support/files.h"
 #include "support/folders.h"
+#include "support/utf.h"
 
 namespace tx {
 namespace {
@@ -50,14 +51,13 @@ std::string log_text_part(std::string_view text) {
     std::string out;
     out.reserve(text.size() < 600 ? text.size() : 600);
     std::size_t chars = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        // A character starts at every byte that is not a continuation byte.
-        if ((b & 0xC0) != 0x80) {
-            if (chars == LOG_TEXT_LIMIT) break;
-            ++chars;
-        }
-        out.push_back(b == '\r' || b == '\n' ? ' ' : static_cast<char>(b));
+    for (std::size_t i = 0; i < text.size() && chars < LOG_TEXT_LIMIT; ++chars) {
+        // A well-formed character counts once and is never split; any other byte (a stray
+        // continuation byte, a cut or overlong sequence) counts as a character of its own, so
+        // no bytes can pass the limit uncounted.
+        const std::size_t n = utf8_char_length(text, i);
+        const std::size_t end = i + (n == 0 ? 1 : n);
+        for (; i < end; ++i) out.push_back(text[i] == '\r' || text[i] == '\n' ? ' ' : text[i]);
     }
     return out;
 }

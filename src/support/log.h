@@ -11,7 +11,8 @@
 namespace tx {
 
 inline constexpr std::uintmax_t LOG_ROTATE_ABOVE = 262144;  // bytes; a file of exactly this size stays
-inline constexpr std::size_t LOG_TEXT_LIMIT = 500;          // characters (Unicode scalar values)
+inline constexpr std::size_t LOG_TEXT_LIMIT = 500;          // characters (Unicode scalar values; a
+                                                            // byte outside one counts as one)
 
 // %APPDATA%\Tessellux\logs, created with its parents; none without APPDATA or when it cannot
 // be created.
@@ -20,7 +21,8 @@ std::optional<std::filesystem::path> log_folder();
 // Appends "YYYY-MM-DD HH:MM:SSZ [pid] text\n". Callable from any thread; never reports.
 void log_line(std::string_view text);
 
-// The text part of a line: CR and LF each become a space, cut after 500 characters.
+// The text part of a line: CR and LF each become a space, cut after 500 characters; a byte
+// that is not part of a well-formed UTF-8 character counts as a character of its own.
 std::string log_text_part(std::string_view text);
 
 // A whole line for the given time (seconds since 1970, UTC; earlier counts as 0) and pid.

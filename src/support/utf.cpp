@@ -106,6 +106,14 @@ std::u16string utf8_to_utf16(std::string_view text) {
     return out;
 }
 
+std::size_t utf8_char_length(std::string_view bytes, std::size_t at) {
+    if (at >= bytes.size()) return 0;
+    std::size_t next = at;
+    bool ok = true;
+    decode_utf8(bytes, next, ok);
+    return ok ? next - at : 0;
+}
+
 bool is_valid_utf8(std::string_view bytes) {
     std::size_t i = 0;
     while (i < bytes.size()) {

@@ -1,6 +1,7 @@
 // UTF-8 and UTF-16 conversions for the Windows seam (arguments, paths, window texts).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,5 +13,9 @@ std::u16string utf8_to_utf16(std::string_view text);
 
 // Whether the bytes are well-formed UTF-8 (no overlongs, surrogates or values past U+10FFFF).
 bool is_valid_utf8(std::string_view bytes);
+
+// The length in bytes (1 to 4) of the well-formed character that starts at `at`, or 0 when
+// the bytes there do not start one (or `at` is past the end).
+std::size_t utf8_char_length(std::string_view bytes, std::size_t at);
 
 }  // namespace tx

@@ -377,7 +377,7 @@ void draw_broadleaf(tx::Mesh& m, const Plant& p, const Trunk& trunk, float I, co
     Colour colour;
     if (p.kind == PlantKind::AppleTree && p.growth > 0.8f) {
         count = 4, radius = 1.8f, colour = {0.86f, 0.18f, 0.14f};
-    } else if (p.kind == PlantKind::CitrusTree && p.growth > 0.8f && static_cast<long long>(std::floor(seed)) % 2 == 0) {
+    } else if (p.kind == PlantKind::CitrusTree && p.growth > 0.8f && tx::saturate_cast<long long>(std::floor(seed)) % 2 == 0) {
         count = 5, radius = 2.2f, colour = {0.98f, 0.58f, 0.1f};
     } else if (p.kind == PlantKind::BlossomTree) {
         count = 14, radius = 1.5f, blossom = true;
