@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -17,10 +18,11 @@
 namespace txbench {
 
 // `scenario` names a file of sim/scenarios; `warm_seconds` of simulated time run first, with
-// the runner's options (the pace of a demo, say) as given.
+// the runner's options (the pace of a demo, say) as given; then `prepare`, when given, sets up
+// each world for the measurement (a time of day, a running eruption).
 template <tx::WorldCore W>
 void bench_world(benchmark::State& state, const char* scenario, double warm_seconds,
-                 sim::RunnerOptions options = {}) {
+                 sim::RunnerOptions options = {}, const std::function<void(W&)>& prepare = {}) {
     std::string error;
     const auto loaded = sim::load_scenario(std::filesystem::path(TESSELLUX_SOURCE_DIR) / "sim" / "scenarios" / scenario, error);
     if (!loaded) {
@@ -29,6 +31,8 @@ void bench_world(benchmark::State& state, const char* scenario, double warm_seco
     }
     sim::Simulation<W> s(*loaded, 12.0f, std::move(options));
     s.run_until(warm_seconds);
+    if (prepare)
+        for (std::size_t i = 0; i < s.runner.size(); ++i) prepare(s.runner.world(i));
     double vertices = 0.0;
     for (auto _ : state) {
         vertices = 0.0;

@@ -5,6 +5,7 @@
 
 #include "base/world_api.h"
 #include "base/world_registry.h"
+#include "worlds/cindral/world.h"
 #include "worlds/verdel/world.h"
 
 namespace tx {
@@ -19,6 +20,8 @@ auto visit_world(WorldKind kind, Visit&& visit) {
             static_assert(verdel::World::ROW.kind == WorldKind::Verdel);
             return visit.template operator()<verdel::World>();
         case WorldKind::Cindral:
+            static_assert(cindral::World::ROW.kind == WorldKind::Cindral);
+            return visit.template operator()<cindral::World>();
         case WorldKind::Fernith:
         case WorldKind::Snowleaf:
         case WorldKind::Dustmere:

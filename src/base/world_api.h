@@ -71,6 +71,8 @@ enum PlayNeed : std::uint8_t {
     NEEDS_TWO_CREATURES = 2,  // two of them
     NEEDS_NIGHT = 4,          // it shows only at night
     NEEDS_ROOM = 8,           // it looks for a place on the desktop and refuses without one
+    NEEDS_STRICT = 16,        // it refuses while its creature needs do not hold (without this
+                              // bit a play starts anyway and only does less)
 };
 
 struct PlayInfo {

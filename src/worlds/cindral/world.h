@@ -562,6 +562,9 @@ struct World {
     void party_stage(float dt);
     void fireworks_stage(float dt);
     void autoplay_stage(float dt);
+    // The plays auto-play would choose among now, in the table's order, the last one left out;
+    // at most out.size() of them. Returns their number.
+    std::size_t autoplay_candidates(std::span<std::uint8_t> out) const;
     void update_creatures(float dt);
     void particle_stage(float dt);
     void smooth_creatures(float dt);
@@ -620,6 +623,13 @@ std::optional<float> grab_height(const Surface& s, float y);
 
 // Whether absolute x lies on one of the spans widened by `slack` at each end.
 bool on_spans(const Surface& s, float x, float slack = 0.0f);
+
+// The number of depth columns of a pool w DIPs wide: max(ceil(w / 12), 1) + 1, at most
+// MAX_COLUMNS + 1.
+std::size_t column_count(float w);
+
+// The summed width of a pool's visible spans.
+float visible_width(const Surface& s);
 
 template <class Keep>
 std::optional<LedgePoint> random_ledge_point(World& world, Keep&& keep) {
