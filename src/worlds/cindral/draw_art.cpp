@@ -69,10 +69,6 @@ float drifting_noise(float v, double shift, float row) {
     return h0 + (h1 - h0) * s;
 }
 
-float pool_brightness(const World& world, const Surface& pool) {
-    return tx::clamp01(world.brightness() * pool.fill);
-}
-
 bool covered_from_above(const World& world, const Surface& pool, Vec2 p) {
     for (const tx::WindowRect& r : world.windows) {
         if (r.id == pool.id) return false;
