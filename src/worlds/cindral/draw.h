@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <span>
 
@@ -85,6 +86,14 @@ float value_noise(float v, float row);
 // value_noise(v + shift, row) for a shift that grows with the clock: the shift's whole part
 // moves the lattice, so the noise keeps moving smoothly after days.
 float drifting_noise(float v, double shift, float row);
+// The lattice cell a noise was last evaluated in, with its two hashes: a run of evaluations
+// along x (the pool's columns) hashes each cell once and gives the same values.
+struct NoiseCell {
+    float cell = NAN;
+    float h0 = 0.0f, h1 = 0.0f;
+};
+float value_noise(float v, float row, NoiseCell& memo);
+float drifting_noise(float v, double shift, float row, NoiseCell& memo);
 
 // Lava welling up around a creature sunk into its pool: nothing below a sink of 0.04, else a
 // band of 32 triangles and a halo of 12.
@@ -180,6 +189,12 @@ struct PoolLava {
     float cover(float x) const;
     // The surface colour: hot lava with veins and dark patches, cold when b is low.
     Rgba top_colour(float x) const;
+    // The same, remembering each noise's lattice cell for the next x.
+    struct Memo {
+        NoiseCell patch, fine, veins, crust, crust_fine;
+    };
+    float cover(float x, Memo& memo) const;
+    Rgba top_colour(float x, Memo& memo) const;
 
     float wave_phase = 0.0f, wave_gain = 0.0f, slow_wave = 0.0f, slosh_wave = 0.0f, crack_flicker = 0.0f;
     float veins_shift = 0.0f, patch_shift = 0.0f, fine_shift = 0.0f, crust_shift = 0.0f, crust_fine_shift = 0.0f;

@@ -84,10 +84,12 @@ float PoolLava::amplitude(float x) const {
 }
 
 float PoolLava::top(float x, float A) const {
-    float wave = wave_gain * (0.7f * std::sin(0.04f * x + wave_phase + S) + 0.3f * std::sin(0.11f * x + slow_wave)) +
-                 1.1f * pool.slosh * std::sin(0.05f * x + slosh_wave);
+    float wave = wave_gain * (0.7f * std::sin(0.04f * x + wave_phase + S) + 0.3f * std::sin(0.11f * x + slow_wave));
+    // A still pool, and a ripple whose front is 110 DIPs or more away, add nothing.
+    if (pool.slosh != 0.0f) wave += 1.1f * pool.slosh * std::sin(0.05f * x + slosh_wave);
     for (const Ripple& r : pool.ripples) {
         const float d = std::fabs(x - r.x) - 150.0f * r.age;
+        if (!(std::fabs(d) < 110.0f)) continue;
         const float q = tx::clamp01((std::fabs(d) - 20.0f) / 90.0f);
         wave += std::exp(-1.3f * r.age) * (1.0f - q * q * (3.0f - 2.0f * q)) * std::sin(0.28f * d) * r.strength * 1.5f;
     }
@@ -95,42 +97,68 @@ float PoolLava::top(float x, float A) const {
 }
 
 float PoolLava::cover(float x) const {
-    const float N = 0.7f * drifting_noise(S + 0.034f * x, crust_shift, 1.3f * S) +
-                    0.3f * drifting_noise(2.0f * S + 0.12f * x, crust_fine_shift, S);
+    Memo memo;
+    return cover(x, memo);
+}
+
+float PoolLava::cover(float x, Memo& memo) const {
+    const float N = 0.7f * drifting_noise(S + 0.034f * x, crust_shift, 1.3f * S, memo.crust) +
+                    0.3f * drifting_noise(2.0f * S + 0.12f * x, crust_fine_shift, S, memo.crust_fine);
     return tx::clamp01(7.0f * (N - 1.0f + k) + 0.5f);
 }
 
 Rgba PoolLava::top_colour(float x) const {
-    const float N = 0.8f * drifting_noise(3.0f * S + 0.045f * x, patch_shift, S) +
-                    0.2f * drifting_noise(0.16f * x, fine_shift, S + 1.0f);
-    const float V = tx::clamp01(tx::clamp01(1.0f - 7.0f * std::fabs(drifting_noise(0.075f * x + S, veins_shift, 2.0f * S) - 0.5f)) *
-                                0.65f * b);
+    Memo memo;
+    return top_colour(x, memo);
+}
+
+Rgba PoolLava::top_colour(float x, Memo& memo) const {
+    const float N = 0.8f * drifting_noise(3.0f * S + 0.045f * x, patch_shift, S, memo.patch) +
+                    0.2f * drifting_noise(0.16f * x, fine_shift, S + 1.0f, memo.fine);
+    const float vein = drifting_noise(0.075f * x + S, veins_shift, 2.0f * S, memo.veins);
+    const float V = tx::clamp01(tx::clamp01(1.0f - 7.0f * std::fabs(vein - 0.5f)) * 0.65f * b);
     const float C = std::min(1.0f, std::max(0.0f, N - 0.35f) * 0.9f);
     return premul(tx::mix(COLD_TOP, tx::mix(tx::mix(HOT, WHITE_HOT, V), SURFACE_CRUST, C), tx::clamp01(b)));
 }
 
 namespace {
 
-Sample sample_at(const PoolLava& lava, float x) {
+// The noises of the body's run along x, each remembering its lattice cell.
+struct BodyMemo {
+    PoolLava::Memo lava;
+    NoiseCell grain, crack;
+};
+
+Sample sample_at(const PoolLava& lava, float x, BodyMemo& memo) {
     Sample s;
     s.x = x;
     s.amplitude = lava.amplitude(x);
     s.top = lava.top(x, s.amplitude);
-    s.cover = lava.cover(x);
-    s.top_colour = lava.top_colour(x);
-    const float gx = tx::clamp01(0.5f * value_noise(0.3f * x, lava.S));
-    s.crust_colour = premul(tx::mix({0.07f, 0.05f, 0.055f}, {0.19f, 0.12f, 0.11f}, gx), tx::clamp01(0.95f * s.cover));
+    s.cover = lava.cover(x, memo.lava);
+    s.top_colour = lava.top_colour(x, memo.lava);
+    // Where there is no crust its colour is transparent whatever its grain.
+    if (s.cover > 0.0f) {
+        const float gx = tx::clamp01(0.5f * value_noise(0.3f * x, lava.S, memo.grain));
+        s.crust_colour = premul(tx::mix({0.07f, 0.05f, 0.055f}, {0.19f, 0.12f, 0.11f}, gx), tx::clamp01(0.95f * s.cover));
+    }
     return s;
 }
 
 // The column between two samples: the body (8 triangles), the crust where there is any (4)
 // and a crack line where one glows (2).
-void draw_column(Mesh& m, const PoolLava& lava, const Sample& a, const Sample& c) {
+void draw_column(Mesh& m, const PoolLava& lava, const Sample& a, const Sample& c, NoiseCell& crack_memo) {
+    const bool crusted = a.cover + c.cover > 0.02f;
+    tx::Vertex* v = m.grow(crusted ? 36 : 24);
+    // A quad between an upper edge (a at xa, b at xc) and a lower edge (c at xc, d at xa), as
+    // the triangles (a, b, c) and (a, c, d).
     auto quad = [&](float ya0, Rgba ca0, float yc0, Rgba cc0, float yc1, Rgba cc1, float ya1, Rgba ca1) {
-        const tx::Vertex A = tx::vertex(a.x, ya0, ca0), B = tx::vertex(c.x, yc0, cc0);
-        const tx::Vertex C = tx::vertex(c.x, yc1, cc1), D = tx::vertex(a.x, ya1, ca1);
-        m.tri(A, B, C);
-        m.tri(A, C, D);
+        v[0] = tx::vertex(a.x, ya0, ca0);
+        v[1] = tx::vertex(c.x, yc0, cc0);
+        v[2] = tx::vertex(c.x, yc1, cc1);
+        v[3] = v[0];
+        v[4] = v[2];
+        v[5] = tx::vertex(a.x, ya1, ca1);
+        v += 6;
     };
     const float y = lava.pool.y;
     const float ma = std::min(a.amplitude, 1.0f), mc = std::min(c.amplitude, 1.0f);
@@ -142,13 +170,14 @@ void draw_column(Mesh& m, const PoolLava& lava, const Sample& a, const Sample& c
     quad(a.top + 0.8f, a.top_colour, c.top + 0.8f, c.top_colour, mid_c, middle, mid_a, middle);
     quad(mid_a, middle, mid_c, middle, bottom_c, deep, bottom_a, deep);
     quad(bottom_a, deep, bottom_c, deep, bottom_c + 2.5f * mc, CLEAR, bottom_a + 2.5f * ma, CLEAR);
-
-    if (a.cover + c.cover > 0.02f) {
+    if (crusted) {
         quad(a.top - 0.6f, CLEAR, c.top - 0.6f, CLEAR, c.top + 0.8f, c.crust_colour, a.top + 0.8f, a.crust_colour);
         quad(a.top + 0.8f, a.crust_colour, c.top + 0.8f, c.crust_colour, c.top + 3.4f, CLEAR, a.top + 3.4f, CLEAR);
     }
 
-    const float g = std::fabs(value_noise(5.0f * lava.S + 0.17f * a.x, lava.S) - 0.5f);
+    // No crack glows where neither edge has crust.
+    if (a.cover == 0.0f && c.cover == 0.0f) return;
+    const float g = std::fabs(value_noise(5.0f * lava.S + 0.17f * a.x, lava.S, crack_memo) - 0.5f);
     const float crack = 0.5f * (a.cover + c.cover) * tx::clamp01(1.0f - 16.0f * g);
     const float edge = std::min(3.0f * std::fabs(a.cover - c.cover), 1.0f);
     const float I = std::min((0.75f + 0.25f * std::sin(0.4f * a.x + lava.crack_flicker)) *
@@ -163,12 +192,13 @@ void draw_column(Mesh& m, const PoolLava& lava, const Sample& a, const Sample& c
 }  // namespace
 
 void draw_pool_body(Mesh& m, const PoolLava& lava) {
-    Sample a = sample_at(lava, lava.x0);
+    BodyMemo memo;
+    Sample a = sample_at(lava, lava.x0, memo);
     for (float xa = lava.x0;;) {
         const float xb = std::min(xa + 3.0f, lava.x1);
         if (!(xb > xa)) break;  // a stretch beyond float steps of 3 DIPs
-        const Sample c = sample_at(lava, xb);
-        draw_column(m, lava, a, c);
+        const Sample c = sample_at(lava, xb, memo);
+        draw_column(m, lava, a, c, memo.crack);
         a = c;
         xa = xb;
         if (xb >= lava.x1) break;

@@ -30,7 +30,15 @@ const tx::Mesh& World::build_mesh() {
         std::vector<std::uint32_t>& order = lists.pool_order;
         order.clear();
         for (std::size_t i = 0; i < surfaces.size(); ++i) order.push_back(static_cast<std::uint32_t>(i));
-        tx::stable_sort_smallest_first(std::span<std::uint32_t>(order), [&](std::uint32_t i) { return surfaces[i].y; });
+        // A stable insertion sort by the IEEE total order of y: a handful of pools, sorted in
+        // place without the temporary buffer of a library sort.
+        for (std::size_t i = 1; i < order.size(); ++i) {
+            const std::uint32_t item = order[i];
+            const std::int32_t key = tx::total_order_key(surfaces[item].y);
+            std::size_t j = i;
+            for (; j > 0 && tx::total_order_key(surfaces[order[j - 1]].y) > key; --j) order[j] = order[j - 1];
+            order[j] = item;
+        }
         for (const std::uint32_t i : order) {
             const Surface& s = surfaces[i];
             if (s.seen == 0 || s.spans.empty()) continue;
