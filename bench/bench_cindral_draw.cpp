@@ -106,16 +106,8 @@ void layer(benchmark::State& state, Layer&& draw) {
 
 void BM_cindral_pools(benchmark::State& state) {
     layer(state, [](tx::Mesh& m, const World& w) {
-        for (const cindral::Surface& s : w.surfaces) {
-            if (s.seen == 0 || s.spans.empty()) continue;
-            if (tx::is_window_id(s.id)) {
-                cindral::draw_pool_edges(m, w, s, w.time);
-                cindral::draw_pool(m, w, s, s.spans, w.time, 1.0f);
-            } else {
-                const tx::Span whole{0.0f, w.width};
-                cindral::draw_pool(m, w, s, {&whole, 1}, w.time, 1.5f);
-            }
-        }
+        for (const cindral::Surface& s : w.surfaces)
+            if (s.seen != 0 && !s.spans.empty()) cindral::draw_lava_pool(m, w, s, w.time);
     });
 }
 BENCHMARK(BM_cindral_pools)->Unit(benchmark::kMicrosecond);

@@ -179,16 +179,7 @@ TEST(CindralArt, ValueNoise) {
 
 namespace {
 
-// A pool's own pictures as the frame draws them, for comparing with the frame.
-void append_pool(Mesh& m, const World& w, const Surface& s) {
-    if (tx::is_window_id(s.id)) {
-        cindral::draw_pool_edges(m, w, s, w.time);
-        cindral::draw_pool(m, w, s, s.spans, w.time, 1.0f);
-    } else {
-        const tx::Span whole{0.0f, w.width};
-        cindral::draw_pool(m, w, s, {&whole, 1}, w.time, 1.5f);
-    }
-}
+void append_pool(Mesh& m, const World& w, const Surface& s) { cindral::draw_lava_pool(m, w, s, w.time); }
 
 World three_pools() {
     World w = bare_world(800.0f, 1040.0f);

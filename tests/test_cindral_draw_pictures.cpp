@@ -4,9 +4,9 @@
 // pictures kept in tests/data/cindral, with a tolerance.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,41 +108,18 @@ constexpr const char* NIGHT = R"(
 46    play 16
 )";
 
-// The pointer as the hook hands a press on something the world would take: at `start` it
-// picks up the drake (or the fireball), carries it up and across for `hold` seconds and lets
-// go, throwing it with the carry's speed.
-struct Carry {
-    double start = 0.0, hold = 0.0;
+// What a carry picks up: the drake (pressed above its feet) or the fireball.
+struct LavaCarry {
+    simtest::Carry carry;
     bool fireball = false;
-    float dx = 6.0f, dy = -6.0f;
-    int stage = 0;  // 0 waiting, 1 holding, 2 done
-    float x = 0.0f, y = 0.0f;
-    bool lifted = false;  // something was in the lift mesh while held
 
     void frame(World& w, double now) {
-        if (stage == 0 && now >= start && !w.holding()) {
-            if (fireball && w.fireball) {
-                x = w.fireball->x, y = w.fireball->y;
-            } else if (!fireball) {
-                const auto drake = std::find_if(w.creatures.begin(), w.creatures.end(),
-                                                [](const Creature& c) { return c.kind == CreatureKind::Drake && c.active; });
-                if (drake == w.creatures.end()) return;
-                x = drake->x, y = drake->y - 18.0f;
-            } else {
-                return;
-            }
-            if (!w.pointer_down(x, y)) return;
-            stage = 1;
-        } else if (stage == 1) {
-            if (now < start + hold) {
-                x += dx, y += dy;
-                w.pointer_move(x, y);
-                lifted = lifted || !w.lift_mesh.empty();
-            } else {
-                w.pointer_up(x, y);
-                stage = 2;
-            }
-        }
+        carry.frame(w, now, [&](const World& world) -> std::optional<tx::Vec2> {
+            if (fireball) return world.fireball ? std::optional(tx::Vec2{world.fireball->x, world.fireball->y}) : std::nullopt;
+            for (const Creature& c : world.creatures)
+                if (c.kind == CreatureKind::Drake && c.active) return tx::Vec2{c.x, c.y - 18.0f};
+            return std::nullopt;
+        });
     }
 };
 
@@ -152,7 +129,7 @@ struct Run {
     const char* folder;
     double seconds;
     std::vector<double> at;
-    std::vector<Carry> carries;
+    std::vector<LavaCarry> carries;
 };
 
 void record(Run run) {
@@ -163,27 +140,16 @@ void record(Run run) {
     sim::Simulation<World> s(scenario, run.hour, demo);
     ASSERT_EQ(s.runner.size(), 1u);
     World& w = s.runner.world(0);
-    sim::RunOptions options;
-    options.world_id = "cindral";
-    options.seconds = run.seconds;
-    options.out_dir = std::filesystem::path(TESSELLUX_TEST_PICTURES) / run.folder;
-    std::error_code ec;
-    std::filesystem::remove_all(options.out_dir, ec);  // only this run's pictures beside its sheet
-    options.pictures = 0;
-    options.at = run.at;
-    options.start_hour = run.hour;
+    const sim::RunOptions options = simtest::picture_run("cindral", run.folder, run.seconds, run.at, run.hour);
     const sim::RunResult result = sim::record_run(s.desktop, s.host, options, [&] {
         const double now = s.desktop.now();
-        for (Carry& c : run.carries) c.frame(w, now);
+        for (LavaCarry& c : run.carries) c.frame(w, now);
         const double wait = s.runner.frame();
         EXPECT_EQ(w.mesh.size() % 3, 0u);
         return wait;
     });
-    ASSERT_TRUE(result.ok) << result.error;
-    EXPECT_EQ(result.pictures.size(), run.at.size());
-    EXPECT_TRUE(std::filesystem::exists(result.sheet));
-    for (const Carry& c : run.carries) EXPECT_TRUE(c.lifted) << "carried from " << c.start << " s";
-    std::printf("contact sheet: %s\n", result.sheet.string().c_str());
+    simtest::expect_recorded(result, run.at.size());
+    for (const LavaCarry& c : run.carries) EXPECT_TRUE(c.carry.lifted) << "carried from " << c.carry.start << " s";
 }
 
 }  // namespace
@@ -193,14 +159,14 @@ void record(Run run) {
 // over the windows, the fireball thrown.
 TEST(CindralPictures, BusyAfternoonOnTheSimulator) {
     record({DAY, 13.0f, "cindral-day", 66.0, {12.0, 17.0, 21.5, 26.0, 31.0, 36.5, 38.0, 40.5, 44.5, 50.0, 56.0, 60.0, 65.0},
-            {{16.5, 2.0, false, 6.0f, -6.0f}, {26.0, 0.6, true, 10.0f, -8.0f}}});
+            {{{16.5, 2.0, 6.0f, -6.0f}, false}, {{26.0, 0.6, 10.0f, -8.0f}, true}}});
 }
 
 // A night: a lava flood pours over the window sides, an eruption, fireworks and a marshmallow;
 // the drake carried.
 TEST(CindralPictures, NightOnTheSimulator) {
     record({NIGHT, 23.0f, "cindral-night", 56.0, {10.0, 16.0, 21.0, 28.0, 33.0, 37.0, 42.0, 48.0, 55.0},
-            {{35.0, 1.6, false, -6.0f, -5.0f}}});
+            {{{35.0, 1.6, -6.0f, -5.0f}, false}}});
 }
 
 // The busy desktop by day, at night (the picture does not change with the hour: only the

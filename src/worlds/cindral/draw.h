@@ -141,6 +141,11 @@ void body_stroke(Mesh& m, const BodyFrame& T, const std::array<Vec2, N>& units, 
         stroke(m, points, widths, back, belly);
 }
 
+// The three shapes of a figure: curled up asleep, pressed flat in fright, or standing in every
+// other state.
+enum class FigureShape : std::uint8_t { Standing, Sleeping, Flat };
+FigureShape figure_shape(CreatureState state);
+
 // Three Z letters rising from `from` to `to` over a 2 s cycle, a third of a cycle apart, each
 // fading in over its first quarter and out again; letter k has the half size half + step k.
 // 18 triangles, transparent ones included.
@@ -208,6 +213,9 @@ void draw_pool_body(Mesh& m, const PoolLava& lava);
 void draw_pool_smoke(Mesh& m, const PoolLava& lava);
 void draw_pool_bubbles(Mesh& m, const PoolLava& lava);
 
+// One pool as the frame draws it: a window pool's drips and falls, then its body over its
+// visible stretches; the floor pool over the whole width, lifted 1.5 times as high.
+void draw_lava_pool(Mesh& m, const World& world, const Surface& pool, double t);
 // A window pool's hanging drips and its falls down the window's sides.
 void draw_pool_edges(Mesh& m, const World& world, const Surface& pool, double t);
 // One pool over the given stretches of its top line (absolute x, left to right): its lips,

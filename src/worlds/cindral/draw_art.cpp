@@ -99,6 +99,26 @@ bool covered_from_above(const World& world, const Surface& pool, Vec2 p) {
     return false;
 }
 
+FigureShape figure_shape(CreatureState state) {
+    switch (state) {
+        case CreatureState::Sleep: return FigureShape::Sleeping;
+        case CreatureState::Cower: return FigureShape::Flat;
+        case CreatureState::Idle:
+        case CreatureState::Stroll:
+        case CreatureState::Run:
+        case CreatureState::Rest:
+        case CreatureState::Airborne:
+        case CreatureState::Flee:
+        case CreatureState::Bathe:
+        case CreatureState::BreatheFire:
+        case CreatureState::Watch:
+        case CreatureState::Dance:
+        case CreatureState::Held:
+        case CreatureState::Climb: return FigureShape::Standing;
+    }
+    return FigureShape::Standing;
+}
+
 void draw_sleep_letters(Mesh& m, double t, Vec2 from, Vec2 to, float half, float step) {
     const float cycle = tx::clock_fract(0.5 * t);
     for (int k = 0; k < 3; ++k) {

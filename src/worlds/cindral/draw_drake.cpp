@@ -263,23 +263,11 @@ void draw_flat(Mesh& m, const Creature& c, double t) {
 }  // namespace
 
 void draw_drake(Mesh& m, const World& world, const Creature& creature, double t) {
-    switch (creature.state) {
-        case CreatureState::Sleep: draw_sleeping(m, creature, t); return;
-        case CreatureState::Cower: draw_flat(m, creature, t); return;
-        case CreatureState::Idle:
-        case CreatureState::Stroll:
-        case CreatureState::Run:
-        case CreatureState::Rest:
-        case CreatureState::Airborne:
-        case CreatureState::Flee:
-        case CreatureState::Bathe:
-        case CreatureState::BreatheFire:
-        case CreatureState::Watch:
-        case CreatureState::Dance:
-        case CreatureState::Held:
-        case CreatureState::Climb: break;
+    switch (figure_shape(creature.state)) {
+        case FigureShape::Sleeping: draw_sleeping(m, creature, t); return;
+        case FigureShape::Flat: draw_flat(m, creature, t); return;
+        case FigureShape::Standing: draw_standing(m, world, creature, t); return;
     }
-    draw_standing(m, world, creature, t);
 }
 
 }  // namespace cindral

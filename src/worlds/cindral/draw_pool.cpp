@@ -304,6 +304,16 @@ void draw_pool_bubbles(Mesh& m, const PoolLava& lava) {
     }
 }
 
+void draw_lava_pool(Mesh& m, const World& world, const Surface& pool, double t) {
+    if (tx::is_window_id(pool.id)) {
+        draw_pool_edges(m, world, pool, t);
+        draw_pool(m, world, pool, pool.spans, t, 1.0f);
+    } else {
+        const tx::Span whole{0.0f, world.width};
+        draw_pool(m, world, pool, {&whole, 1}, t, 1.5f);
+    }
+}
+
 void draw_pool(Mesh& m, const World& world, const Surface& pool, std::span<const tx::Span> spans, double t, float scale) {
     PoolLava lava(world, pool, t, scale);
     const bool window_pool = tx::is_window_id(pool.id);

@@ -168,23 +168,11 @@ BodyFrame salamander_frame(const Creature& c) {
 }
 
 void draw_salamander(Mesh& m, const World& world, const Creature& creature, double t) {
-    switch (creature.state) {
-        case CreatureState::Sleep: draw_sleeping(m, creature, t); return;
-        case CreatureState::Cower: draw_flat(m, creature, t); return;
-        case CreatureState::Idle:
-        case CreatureState::Stroll:
-        case CreatureState::Run:
-        case CreatureState::Rest:
-        case CreatureState::Airborne:
-        case CreatureState::Flee:
-        case CreatureState::Bathe:
-        case CreatureState::BreatheFire:
-        case CreatureState::Watch:
-        case CreatureState::Dance:
-        case CreatureState::Held:
-        case CreatureState::Climb: break;
+    switch (figure_shape(creature.state)) {
+        case FigureShape::Sleeping: draw_sleeping(m, creature, t); return;
+        case FigureShape::Flat: draw_flat(m, creature, t); return;
+        case FigureShape::Standing: draw_standing(m, world, creature, t); return;
     }
-    draw_standing(m, world, creature, t);
 }
 
 }  // namespace cindral

@@ -41,14 +41,7 @@ const tx::Mesh& World::build_mesh() {
         }
         for (const std::uint32_t i : order) {
             const Surface& s = surfaces[i];
-            if (s.seen == 0 || s.spans.empty()) continue;
-            if (is_window_id(s.id)) {
-                draw_pool_edges(m, w, s, t);
-                draw_pool(m, w, s, s.spans, t, 1.0f);
-            } else {
-                const tx::Span whole{0.0f, width};
-                draw_pool(m, w, s, {&whole, 1}, t, 1.5f);
-            }
+            if (s.seen != 0 && !s.spans.empty()) draw_lava_pool(m, w, s, t);
         }
     }
 
