@@ -4,13 +4,10 @@
 // layers that cost most, each alone. The clock moves on between frames; nothing else changes.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <string>
-
 #include "cindral_scenes.h"
-#include "sim/scenario.h"
 #include "sim/session.h"
 #include "support/settings_file.h"
+#include "world_bench.h"
 #include "worlds/cindral/draw.h"
 
 namespace {
@@ -20,13 +17,8 @@ using cindral::World;
 // Runs `measure` on the first world of the ten-window desktop grown as described above.
 template <class Measure>
 void on_ten_windows(benchmark::State& state, float hour, Measure&& measure) {
-    std::string error;
-    const auto scenario =
-        sim::load_scenario(std::filesystem::path(TESSELLUX_SOURCE_DIR) / "sim" / "scenarios" / "ten-windows.txt", error);
-    if (!scenario) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    const auto scenario = txbench::shipped_scenario(state, "ten-windows.txt");
+    if (!scenario) return;
     sim::RunnerOptions demo;
     demo.speed = 400.0f;
     tx::SettingValues settings = tx::default_settings(cindral::ROW.settings);

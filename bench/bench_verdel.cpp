@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "verdel_week.h"
 #include "worlds/verdel/world.h"
 
 namespace {
@@ -31,17 +32,40 @@ verdel::World grown_world() {
     return w;
 }
 
+void count_lawn(benchmark::State& state, const verdel::World& w) {
+    const verdel_week::Lawn lawn = verdel_week::lawn_of(w);
+    state.counters["blades"] = static_cast<double>(lawn.blades);
+    state.counters["flowers"] = static_cast<double>(lawn.flowers);
+    state.counters["particles"] = static_cast<double>(w.particles.size());
+    state.counters["critters"] = static_cast<double>(w.critters.size());
+}
+
 void BM_verdel_step(benchmark::State& state) {
     verdel::World w = grown_world();
-    std::size_t blades = 0;
-    for (const verdel::Surface& s : w.surfaces) blades += s.blades.size();
     for (auto _ : state) {
         w.step(1.0f / 60.0f);
         benchmark::DoNotOptimize(w.particles.data());
     }
-    state.counters["blades"] = static_cast<double>(blades);
-    state.counters["particles"] = static_cast<double>(w.particles.size());
+    count_lawn(state, w);
 }
 BENCHMARK(BM_verdel_step)->Unit(benchmark::kMicrosecond);
+
+// The step on the benchmarks' ten-window desktop (sim/scenarios/ten-windows.txt), on the lawn
+// a demo grows in a minute (argument 0) and on the one a week grows (1), at the natural pace.
+void BM_verdel_step_ten_windows(benchmark::State& state) {
+    const auto desktop = verdel_week::ten_window_lawn(state.range(0) != 0);
+    if (!desktop) {
+        state.SkipWithError("no lawn");
+        return;
+    }
+    verdel::World& w = desktop->runner.world(0);
+    w.speed = 1.0f;
+    for (auto _ : state) {
+        w.step(1.0f / 60.0f);
+        benchmark::DoNotOptimize(w.particles.data());
+    }
+    count_lawn(state, w);
+}
+BENCHMARK(BM_verdel_step_ten_windows)->ArgName("week")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

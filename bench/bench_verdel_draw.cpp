@@ -4,45 +4,45 @@
 
 #include <filesystem>
 
-#include "sim/scenario.h"
-#include "sim/session.h"
 #include "verdel_lawn.h"
+#include "verdel_week.h"
 #include "worlds/verdel/draw.h"
 
 namespace {
 
 // The lawn of the world benchmark (bench_worlds.cpp): ten windows on the simulated desktop,
-// grown at the demo pace for a minute with both pets and the wildlife, then held still while
-// only the clock moves on, so that every frame draws the same records at a new moment.
+// grown at the demo pace for a minute with both pets and the wildlife (first argument 0), or
+// the lawn a week at the natural pace grows there (1, verdel_week.h); then held still while
+// only the clock moves on, so that every frame draws the same records at a new moment. The
+// second argument is the hour.
 void BM_verdel_build_mesh_ten_windows(benchmark::State& state) {
-    std::string error;
-    const auto scenario =
-        sim::load_scenario(std::filesystem::path(TESSELLUX_SOURCE_DIR) / "sim" / "scenarios" / "ten-windows.txt", error);
-    if (!scenario) {
-        state.SkipWithError(error.c_str());
+    const auto desktop = verdel_week::ten_window_lawn(state.range(0) != 0);
+    if (!desktop) {
+        state.SkipWithError("no lawn");
         return;
     }
-    sim::RunnerOptions demo;
-    demo.speed = 400.0f;
-    sim::Simulation<verdel::World> s(*scenario, 12.0f, demo);
-    s.runner.world(0).pet = 3;
-    s.run_until(60.0);
-    verdel::World& w = s.runner.world(0);
-    w.hour = static_cast<float>(state.range(0));
+    verdel::World& w = desktop->runner.world(0);
+    w.hour = static_cast<float>(state.range(1));
     w.build_mesh();
     for (auto _ : state) {
         w.clock += 1.0 / 60.0;
         benchmark::DoNotOptimize(w.build_mesh().data());
     }
-    std::size_t blades = 0;
-    for (const verdel::Surface& surface : w.surfaces) blades += surface.blades.size();
+    const verdel_week::Lawn lawn = verdel_week::lawn_of(w);
     state.counters["vertices"] = static_cast<double>(w.frame_mesh.size());
-    state.counters["blades"] = static_cast<double>(blades);
+    state.counters["blades"] = static_cast<double>(lawn.blades);
+    state.counters["flowers"] = static_cast<double>(lawn.flowers);
     state.counters["pets"] = static_cast<double>(w.pets.size());
     state.counters["critters"] = static_cast<double>(w.critters.size());
     state.counters["particles"] = static_cast<double>(w.particles.size());
 }
-BENCHMARK(BM_verdel_build_mesh_ten_windows)->Arg(12)->Arg(23)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_verdel_build_mesh_ten_windows)
+    ->ArgNames({"week", "hour"})
+    ->Args({0, 12})
+    ->Args({0, 23})
+    ->Args({1, 12})
+    ->Args({1, 23})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_verdel_build_mesh(benchmark::State& state) {
     verdel::World w = verdel_lawn::grown_lawn({true, static_cast<float>(state.range(0)), 5000.0});

@@ -2,6 +2,7 @@
 // the simulator's desktops. A world joins with a function like these.
 #include "probe_world.h"
 #include "support/settings_file.h"
+#include "verdel_week.h"
 #include "world_bench.h"
 #include "worlds/cindral/world.h"
 #include "worlds/verdel/world.h"
@@ -19,14 +20,18 @@ void BM_world_probe_two_monitors(benchmark::State& state) {
 }
 BENCHMARK(BM_world_probe_two_monitors)->Unit(benchmark::kMicrosecond);
 
-// Ten windows on a full-HD monitor, the lawn grown at the demo pace for a minute (it is full
-// after about 30 s), then measured frame by frame.
+// Ten windows on a full-HD monitor (sim/scenarios/ten-windows.txt) with the lawn grown at the
+// demo pace for a minute (it is full after about 30 s; argument 0), or with the lawn a week at
+// the natural pace grows there (1, verdel_week.h), then measured frame by frame.
 void BM_world_verdel_ten_windows(benchmark::State& state) {
-    sim::RunnerOptions demo;
-    demo.speed = 400.0f;
-    txbench::bench_world<verdel::World>(state, "ten-windows.txt", 60.0, demo);
+    const auto desktop = verdel_week::ten_window_lawn(state.range(0) != 0);
+    if (!desktop) {
+        state.SkipWithError("no lawn");
+        return;
+    }
+    txbench::measure_frames(state, *desktop);
 }
-BENCHMARK(BM_world_verdel_ten_windows)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_world_verdel_ten_windows)->ArgName("week")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The lava world on ten windows of a full-HD monitor: the pools filled at the demo pace under
 // constant ashfall, both creatures out, fed bats flying, then measured frame by frame by day

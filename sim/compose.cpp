@@ -136,7 +136,7 @@ void FrameComposer::compose(const SimDesktop& desktop, std::span<const OverlayPi
     out.reset(box.width(), box.height(), Colour{18, 18, 22});
 
     // Wallpapers, made again only when a monitor's rectangle changes or the hour moves on.
-    const float hour = desktop.hour();
+    const float hour = desktop.wallpaper_hour();
     const int hour_step = static_cast<int>(hour * 20.0f);
     wallpapers_.resize(monitors.size());
     for (std::size_t i = 0; i < monitors.size(); ++i) {

@@ -44,8 +44,54 @@ SimDesktop::SimDesktop(Scenario scenario, float start_hour) : scenario_(std::mov
     cursor_x_ = monitors_.empty() ? 0 : monitors_.front().info.monitor.left + monitors_.front().info.monitor.width() / 2;
     cursor_y_ = monitors_.empty() ? 0 : monitors_.front().info.monitor.top + monitors_.front().info.monitor.height() / 2;
     advance_to(0.0);
-    // The worlds are made against the first desktop; nothing has changed for them yet.
-    displays_changed_ = work_area_changed_ = false;
+}
+
+void SimDesktop::attach_shell(tx::ShellState* state, const tx::ShellRow* row) {
+    shell_ = state;
+    shell_row_ = row;
+    tray_.reset();
+    if (shell_ == nullptr || shell_row_ == nullptr) return;
+    tray_ = std::make_unique<tx::TrayShell>(*shell_row_);
+    tray_->attach(shell_);
+    for (const TrayMessage& m : std::exchange(waiting_tray_, {})) deliver(m);
+}
+
+void SimDesktop::tray(TrayMessage message) {
+    if (shell_ == nullptr || shell_row_ == nullptr) {
+        waiting_tray_.push_back(message);
+        return;
+    }
+    deliver(message);
+}
+
+// A tray menu command as the tray window carries it out; its outcome's machine work has no
+// meaning here but for Quit, which ends the world with the next frame.
+void SimDesktop::tray_command(std::uint32_t id) {
+    if (tray_->on_command(id).kind == tx::CommandKind::Quit) shell_->requests.quit = true;
+}
+
+void SimDesktop::tray_event(tx::TrayEventKind kind, int hotkey) {
+    if (tray_) tray_->on_event(tx::TrayEvent{kind, hotkey}, tray_->context(false, started_));
+}
+
+void SimDesktop::deliver(const TrayMessage& m) {
+    tx::ShellState& state = *shell_;
+    const tx::ShellRow& row = *shell_row_;
+    switch (m.kind) {
+    case TrayMessage::Kind::Play:
+        state.requests.pending_play = static_cast<std::uint8_t>(std::min<std::uint32_t>(m.value, 255));
+        break;
+    case TrayMessage::Kind::Command:
+        tray_command(m.value);
+        break;
+    case TrayMessage::Kind::Pause:
+        // The menu's Pause flips the setting; a line asks for a state.
+        if ((state.settings.at(row.roles.paused) != 0) != (m.value != 0)) tray_command(11);
+        break;
+    case TrayMessage::Kind::Hotkey:
+        tray_event(tx::TrayEventKind::Hotkey, static_cast<int>(std::min<std::uint32_t>(m.value, 0xBFFF)));
+        break;
+    }
 }
 
 void SimDesktop::advance_to(double now) {
@@ -128,16 +174,16 @@ void SimDesktop::apply(const Event& e) {
         if (e.number > 0.0) m->info.scale = static_cast<float>(e.number);
         m->explicit_work = false;
         relayout_monitor(*m);
-        displays_changed_ = true;
+        tray_event(tx::TrayEventKind::DisplayChange);
         break;
     }
     case EventKind::RemoveMonitor:
         std::erase_if(monitors_, [&](const SimMonitor& m) { return m.name == e.name; });
-        displays_changed_ = true;
+        tray_event(tx::TrayEventKind::DisplayChange);
         break;
     case EventKind::Scale:
         if (SimMonitor* m = find_monitor(e.name)) m->info.scale = static_cast<float>(e.number);
-        displays_changed_ = true;
+        tray_event(tx::TrayEventKind::DisplayChange);
         break;
     case EventKind::Taskbar:
         if (SimMonitor* m = find_monitor(e.name)) {
@@ -147,14 +193,14 @@ void SimDesktop::apply(const Event& e) {
             m->explicit_work = false;
             relayout_monitor(*m);
         }
-        work_area_changed_ = true;
+        tray_event(tx::TrayEventKind::SettingChange);
         break;
     case EventKind::WorkArea:
         if (SimMonitor* m = find_monitor(e.name)) {
             m->info.work = tx::RectI{e.v[0], e.v[1], e.v[0] + e.v[2], e.v[1] + e.v[3]};
             m->explicit_work = true;
         }
-        work_area_changed_ = true;
+        tray_event(tx::TrayEventKind::SettingChange);
         break;
     case EventKind::Open: {
         SimWindow w;
@@ -250,10 +296,31 @@ void SimDesktop::apply(const Event& e) {
         hour_at_ = now_;
         break;
     case EventKind::Play:
-        play_ = static_cast<std::uint32_t>(e.number);
+        tray({TrayMessage::Kind::Play, static_cast<std::uint32_t>(e.number)});
         break;
     case EventKind::Snap:
         snaps_.push_back(e.name);
+        break;
+    case EventKind::Action:
+        tray({TrayMessage::Kind::Command, 12});
+        break;
+    case EventKind::Pause:
+        tray({TrayMessage::Kind::Pause, e.on ? 1u : 0u});
+        break;
+    case EventKind::Command:
+        tray({TrayMessage::Kind::Command, static_cast<std::uint32_t>(e.number)});
+        break;
+    case EventKind::Quit:
+        tray({TrayMessage::Kind::Command, 13});
+        break;
+    case EventKind::Hotkey:
+        tray({TrayMessage::Kind::Hotkey, static_cast<std::uint32_t>(e.number)});
+        break;
+    case EventKind::Start:
+        started_ = true;
+        break;
+    case EventKind::Month:
+        month_ = static_cast<std::uint8_t>(e.number);
         break;
     }
 }
@@ -416,11 +483,6 @@ std::unique_ptr<tx::AudioMeter> SimDesktop::open_audio_meter(tx::AudioFlow flow)
 float SimDesktop::hour() const {
     return static_cast<float>(std::fmod(hour_base_ + (now_ - hour_at_) / 3600.0, 24.0));
 }
-
-bool SimDesktop::take_displays_changed() { return std::exchange(displays_changed_, false); }
-bool SimDesktop::take_work_area_changed() { return std::exchange(work_area_changed_, false); }
-
-std::optional<std::uint32_t> SimDesktop::take_play() { return std::exchange(play_, std::nullopt); }
 
 std::vector<std::string> SimDesktop::take_snaps() { return std::exchange(snaps_, {}); }
 

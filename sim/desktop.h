@@ -1,10 +1,13 @@
-// The simulated desktop: monitors, taskbars, top-level windows, the cursor and the mouse, and
-// the PC signals, all in memory and driven by a scenario over time. It answers the shell's
-// platform questions (tx::Desktop, tx::InputHooks) the way Windows would, so the shell's own
-// tracker, signal shaping and pointer channel run on it unchanged.
+// The simulated desktop: monitors, taskbars, top-level windows, the cursor and the mouse, the
+// PC signals, the clock and what the user does with the world's tray and home window, all in
+// memory and driven by a scenario over time. It answers the shell's platform questions
+// (tx::Desktop, tx::InputHooks, and through sim/shell_host.h tx::Clock and tx::ShellHost) the
+// way Windows would, so the shell's own tracker, signal shaping, pointer channel and frame
+// loop run on it unchanged.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +16,9 @@
 #include "platform/input.h"
 #include "platform/monitor.h"
 #include "shell/pointer_input.h"
+#include "shell/shell_row.h"
+#include "shell/shell_state.h"
+#include "shell/tray_shell.h"
 #include "sim/scenario.h"
 
 namespace sim {
@@ -62,6 +68,14 @@ public:
     void advance_to(double now);
     double now() const { return now_; }
     float hour() const;  // local time of day, 0..24
+    std::uint8_t month() const { return month_; }  // local month, 1..12 (1 unless a scenario says)
+    // The hour the matching wallpaper shows: the one the shell last told it (the world's hour
+    // of day, which its time setting may fix), else the clock's.
+    float wallpaper_hour() const { return wallpaper_told_ ? wallpaper_hour_ : hour(); }
+    void show_wallpaper_hour(float hour) {
+        wallpaper_hour_ = hour;
+        wallpaper_told_ = true;
+    }
 
     // tx::Desktop.
     void top_windows(std::vector<std::uint64_t>& out) override;
@@ -86,12 +100,15 @@ public:
     // channel's filter, as the system hands them to a low-level hook.
     void attach_hook(tx::PointerChannel* channel) { hook_ = channel; }
 
-    // The messages the shell's tray window would get: a monitor was added, removed, moved or
-    // rescaled; a work area or taskbar changed. Each is taken and cleared.
-    bool take_displays_changed();
-    bool take_work_area_changed();
-    // The tray menu's play, taken once.
-    std::optional<std::uint32_t> take_play();
+    // The world shell's tray window: while attached, what reaches a tray window on Windows
+    // reaches the shell state as the tray window would hand it on: a monitor added, removed,
+    // moved or rescaled, a work area or taskbar changed (the requests of those names), and the
+    // scenario's plays, menu commands (through the row's command table) and hotkeys. Menu
+    // commands and hotkeys of the scenario before the shell is attached wait for it; changes
+    // of the desktop before it are what the first displays are made from.
+    void attach_shell(tx::ShellState* state, const tx::ShellRow* row);
+    // The home window's Start was pressed (a `start` line).
+    bool started() const { return started_; }
     // Labels of the snap events reached since the last call.
     std::vector<std::string> take_snaps();
 
@@ -130,6 +147,17 @@ private:
     void move_cursor(std::int32_t x, std::int32_t y);
     void mouse(tx::MouseMessage message);
 
+    // What the user does with the tray: kept until a shell is attached.
+    struct TrayMessage {
+        enum class Kind : std::uint8_t { Play, Command, Pause, Hotkey } kind = Kind::Play;
+        std::uint32_t value = 0;  // the play, command id, pause on (1) or off (0), hotkey id
+    };
+    void tray(TrayMessage message);
+    void deliver(const TrayMessage& message);
+    void tray_command(std::uint32_t id);
+    // A message of the system's to the tray window, while a shell is attached.
+    void tray_event(tx::TrayEventKind kind, int hotkey = 0);
+
     Scenario scenario_;
     std::size_t next_event_ = 0;
     double now_ = 0.0;
@@ -141,15 +169,20 @@ private:
     std::int32_t cursor_x_ = 0, cursor_y_ = 0;
     bool button_down_ = false;
     tx::PointerChannel* hook_ = nullptr;
-    std::optional<std::uint32_t> play_;
+    tx::ShellState* shell_ = nullptr;
+    const tx::ShellRow* shell_row_ = nullptr;
+    std::unique_ptr<tx::TrayShell> tray_;  // the tray window's shell while one is attached
+    std::vector<TrayMessage> waiting_tray_;
+    bool started_ = false;
     std::vector<std::string> snaps_;
     SimSignals signals_;
     tx::SystemTimes times_;    // processor times so far, grown with the load
     double last_input_ = 0.0;  // seconds
     double hour_base_ = 12.0;  // hour at time hour_at_
     double hour_at_ = 0.0;
-    bool displays_changed_ = false;
-    bool work_area_changed_ = false;
+    std::uint8_t month_ = 1;
+    float wallpaper_hour_ = 12.0f;
+    bool wallpaper_told_ = false;
 };
 
 // Hotkeys and the mouse hook of the simulated desktop: every hotkey registers, and the hook

@@ -18,12 +18,14 @@ namespace {
 constexpr const char* USAGE =
     "usage: tessellux-sim --world <id> [--scenario <file>] [--seconds <s>] [--out <folder>]\n"
     "                     [--pictures <n>] [--every <frames>] [--at <t,t,...>] [--hour <h>]\n"
-    "                     [--speed natural|fast|demo] [--columns <n>] [--cell-width <px>]\n"
+    "                     [--speed natural|fast|demo] [--data <folder>] [--columns <n>] [--cell-width <px>]\n"
     "\n"
     "Runs the world on a simulated desktop driven by the scenario (default: the busy desktop\n"
     "that ships in sim/scenarios) and writes its frames as PNG pictures into the folder\n"
-    "(default: sim-out/<id>), with a contact sheet of the whole run. The scenario format is\n"
-    "described in sim/README.md.\n";
+    "(default: sim-out/<id>), with a contact sheet of the whole run. With --data the world\n"
+    "keeps its per-monitor files (verdel's gardens) in that folder, read at the start and\n"
+    "written every minute and at the end, so a second run goes on where the first one ended.\n"
+    "The scenario format is described in sim/README.md.\n";
 
 bool number(std::string_view s, double& out) {
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -77,6 +79,8 @@ int main(int argc, char** argv) {
             else if (v == "fast") options.runner.speed = 20.0f;
             else if (v == "demo") options.runner.speed = 400.0f;
             else return usage_error("--speed is natural, fast or demo");
+        } else if (a == "--data") {
+            options.runner.data_root = std::filesystem::path(std::string(v));
         } else if (a == "--columns") {
             if (!number(v, n) || n < 1 || n > 64) return usage_error("--columns takes 1 to 64");
             options.sheet_columns = static_cast<int>(n);

@@ -6,7 +6,7 @@ namespace sim {
 
 class SimOverlay final : public tx::Overlay {
 public:
-    SimOverlay(SimOverlayHost& host, const tx::MonitorInfo& monitor) : host_(host) {
+    SimOverlay(SimOverlayHost& host, const tx::MonitorInfo& monitor) : host_(host), layer_(host.layer_) {
         picture_.monitor = monitor;
         host_.live_.push_back(&picture_);
     }
@@ -18,9 +18,9 @@ public:
         picture_.overlay.assign(mesh.begin(), mesh.end());
         picture_.overlay.insert(picture_.overlay.end(), lift.begin(), lift.end());
         ++picture_.draws;
-        return true;
+        return !host_.draws_fail;
     }
-    void keep_at_bottom() override {}
+    bool keep_at_bottom() override { return layer_ == host_.layer_; }
     bool make_lift(int width, int height) override {
         picture_.lift_made = true;
         picture_.lift_shown = false;
@@ -39,6 +39,7 @@ public:
 
 private:
     SimOverlayHost& host_;
+    std::uint64_t layer_ = 0;  // the desktop layer it lives in
     OverlayPicture picture_;
 };
 

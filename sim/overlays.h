@@ -27,7 +27,10 @@ public:
     explicit SimOverlayHost(SimDesktop& desktop) : desktop_(desktop) {}
     ~SimOverlayHost() override;
 
-    std::vector<tx::MonitorInfo> monitors() override { return desktop_.monitors(); }
+    std::vector<tx::MonitorInfo> monitors() override {
+        ++monitor_queries;
+        return desktop_.monitors();
+    }
     std::unique_ptr<tx::Overlay> create_overlay(const tx::MonitorInfo& monitor) override;
     void renew_device_if_lost() override {}
 
@@ -38,10 +41,20 @@ public:
     // A monitor whose overlay is to fail, by its position in the enumeration (for tests).
     std::vector<std::size_t> failing;
 
+    // Every overlay's draw fails from now on (a lost device), or works again.
+    bool draws_fail = false;
+    // How often the monitors were enumerated.
+    std::uint64_t monitor_queries = 0;
+
+    // The desktop's shell restarts and takes the desktop layer with every overlay window in
+    // it: the overlays made so far keep drawing without an error, but their windows are gone.
+    void lose_overlay_windows() { ++layer_; }
+
 private:
     friend class SimOverlay;
     SimDesktop& desktop_;
     std::vector<const OverlayPicture*> live_;
+    std::uint64_t layer_ = 0;  // the desktop layer's generation
 };
 
 }  // namespace sim

@@ -67,6 +67,10 @@ constexpr Command COMMANDS[] = {
     {"mic", EventKind::Mic},           {"idle", EventKind::Idle},
     {"cpu", EventKind::Cpu},           {"hour", EventKind::Hour},
     {"play", EventKind::Play},         {"snap", EventKind::Snap},
+    {"action", EventKind::Action},     {"pause", EventKind::Pause},
+    {"command", EventKind::Command},   {"quit", EventKind::Quit},
+    {"hotkey", EventKind::Hotkey},     {"start", EventKind::Start},
+    {"month", EventKind::Month},
 };
 
 struct FlagWord {
@@ -102,6 +106,13 @@ std::string read_arguments(std::string_view command, EventKind kind, std::span<c
         if (!parse_double(a[i], out) || out < lo || out > hi)
             return "'" + std::string(a[i]) + "' is not a number from " + compact(lo) + " to " + compact(hi);
         return {};
+    };
+    // The one argument, a whole number from lo to hi.
+    auto whole = [&](double lo, double hi) -> std::string {
+        std::string problem = need(1, 1);
+        if (problem.empty()) problem = number(0, lo, hi, e.number);
+        if (problem.empty() && e.number != std::floor(e.number)) problem = "'" + std::string(a[0]) + "' is not a whole number";
+        return problem;
     };
     auto size_ok = [&]() -> std::string {
         if (e.v[2] <= 0 || e.v[3] <= 0 || e.v[2] > MAX_SIDE || e.v[3] > MAX_SIDE)
@@ -228,6 +239,7 @@ std::string read_arguments(std::string_view command, EventKind kind, std::span<c
         if (!(err = need(1, 1)).empty()) return err;
         return number(0, 0.0, 1.0, e.number);
     case EventKind::Mic:
+    case EventKind::Pause:
         if (!(err = need(1, 1)).empty()) return err;
         if (a[0] != "on" && a[0] != "off") return "expected on or off, not '" + std::string(a[0]) + "'";
         e.on = a[0] == "on";
@@ -247,6 +259,16 @@ std::string read_arguments(std::string_view command, EventKind kind, std::span<c
         if (!(err = need(0, 1)).empty()) return err;
         if (a.size() == 1) e.name = a[0];
         return {};
+    case EventKind::Action:
+    case EventKind::Quit:
+    case EventKind::Start:
+        return need(0, 0);
+    case EventKind::Command:
+        return whole(1.0, 65535.0);
+    case EventKind::Hotkey:
+        return whole(1.0, 21.0);
+    case EventKind::Month:
+        return whole(1.0, 12.0);
     }
     return "unhandled command";
 }
@@ -294,6 +316,13 @@ std::string check_names(const std::vector<Event>& events, bool default_monitor, 
         case EventKind::Hour:
         case EventKind::Play:
         case EventKind::Snap:
+        case EventKind::Action:
+        case EventKind::Pause:
+        case EventKind::Command:
+        case EventKind::Quit:
+        case EventKind::Hotkey:
+        case EventKind::Start:
+        case EventKind::Month:
             break;
         }
     }

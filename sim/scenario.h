@@ -37,6 +37,13 @@ enum class EventKind : std::uint8_t {
     Hour,           // the local time of day from now on
     Play,           // the tray menu's play of that number
     Snap,           // take a picture of this moment
+    Action,         // the tray menu's world action (verdel's Mow)
+    Pause,          // the tray menu's Pause, to on or off
+    Command,        // a tray menu command by its id
+    Quit,           // the tray menu's Quit
+    Hotkey,         // a play hotkey (1..20) or the quick-menu key (21)
+    Start,          // the home window's Start
+    Month,          // the local month from now on
 };
 
 enum class Edge : std::uint8_t { Bottom, Top, Left, Right, None };
@@ -53,9 +60,9 @@ struct Event {
     int line = 0;            // line in the file, for messages
     std::string name;        // the monitor or window it concerns; the label of a snap
     std::int32_t v[4] = {};  // pixel values: rectangles as left, top, width, height; sizes
-    double number = 0.0;     // scale, level, hour, seconds, percent or play number
+    double number = 0.0;     // scale, level, hour, seconds, percent, play, command, hotkey or month
     double duration = 0.0;   // seconds for moves, drags, resizes and pointer glides; 0 at once
-    bool on = false;         // flags: saver, autohide, mic, battery present, flag value
+    bool on = false;         // flags: saver, autohide, mic, battery present, flag value, pause
     Edge edge = Edge::Bottom;
     WindowFlag flag = WindowFlag::Visible;
     std::string window_class;         // Open: the class name

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "support/settings_file.h"
 
 namespace sim {
 namespace {
@@ -15,6 +16,27 @@ std::string time_label(double t) {
 }
 
 }  // namespace
+
+tx::SettingValues runner_settings(const tx::ShellRow& row, const RunnerOptions& options) {
+    tx::SettingValues s = options.settings.value_or(tx::default_settings(row.world->settings));
+    auto set = [&](std::uint8_t slot, std::size_t value) {
+        if (slot < tx::MAX_SETTINGS) s.bytes[slot] = static_cast<std::uint8_t>(value);
+    };
+    for (std::size_t i = 0; i < row.speeds.size(); ++i)
+        if (row.speeds[i] == options.speed) {
+            set(row.roles.speed, i);
+            break;
+        }
+    set(row.roles.autoplay, options.autoplay);
+    set(row.roles.react, options.react ? 1 : 0);
+    if (options.follow_clock)
+        for (std::size_t i = 0; i < row.hours.size(); ++i)
+            if (row.hours[i] == tx::HOUR_FROM_CLOCK) {
+                set(row.roles.time, i);
+                break;
+            }
+    return s;
+}
 
 RunResult record_run(SimDesktop& desktop, const SimOverlayHost& host, const RunOptions& options, const FrameFn& frame,
                      const std::function<void()>& check) {
@@ -42,8 +64,10 @@ RunResult record_run(SimDesktop& desktop, const SimOverlayHost& host, const RunO
     double t = 0.0;
     for (;;) {
         desktop.advance_to(t);
-        const double wait = frame();
+        const std::optional<double> waited = frame();
         ++result.frames;
+        if (!waited) break;  // the world quit
+        const double wait = *waited;
         if (check) check();
 
         // A picture of this frame when one is due.

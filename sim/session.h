@@ -1,22 +1,47 @@
 // A whole simulated run: a scenario played on the desktop, a world driven through it frame by
-// frame, pictures taken along the way and a contact sheet at the end.
+// frame by the shell's own frame loop, pictures taken along the way and a contact sheet at the
+// end.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/world_api.h"
+#include "shell/frame_loop.h"
 #include "shell/pointer_input.h"
+#include "shell/shell_row.h"
+#include "shell/shell_state.h"
 #include "sim/compose.h"
 #include "sim/desktop.h"
 #include "sim/overlays.h"
-#include "sim/runner.h"
 #include "sim/scenario.h"
+#include "sim/shell_host.h"
+#include "worlds/shell_rows.h"
 
 namespace sim {
+
+// How a world is set up on the simulated desktop, as the settings file would give it: the pace,
+// auto-play and the PC signals go into the setting slots the world's shell row names for them.
+struct RunnerOptions {
+    float speed = 1.0f;         // pace factor of the speed setting: 1 natural, 20 fast, 400 demo
+    std::uint8_t autoplay = 1;
+    bool react = true;          // the world may react to the PC's signals
+    bool follow_clock = true;   // the time setting follows the clock, so the scenario's hours show
+    std::optional<tx::SettingValues> settings;  // every other setting byte; none: the world's defaults
+    std::filesystem::path data_root;  // the worlds' files live below it; empty: none are read or written
+    bool wait_for_start = false;      // the world waits for a `start` line, as for the home window's Start
+    std::vector<std::size_t> failing_overlays;  // monitors (by enumeration position) whose overlay fails
+};
+
+// The setting bytes of the options in the row's slots: the speed entry of that pace (the
+// settings' own where the table has none), auto-play, react and the time that follows the clock.
+tx::SettingValues runner_settings(const tx::ShellRow& row, const RunnerOptions& options);
 
 struct RunOptions {
     std::string world_id;               // picks the wallpaper's tint; names the pictures
@@ -40,41 +65,77 @@ struct RunResult {
     double max_frame_seconds = 0.0;               // the longest simulated frame (dt)
 };
 
-// Everything one world needs to live on the simulated desktop, made and dropped in order:
-// the desktop, its overlays and input, and the world runner over them.
+// The shell row of a world: its own `SHELL` where it has one (the tests' probe world), else
+// the row of its kind.
+template <tx::WorldCore W>
+constexpr const tx::ShellRow& shell_row_of() {
+    if constexpr (requires { W::SHELL; }) {
+        return W::SHELL;
+    } else {
+        return tx::shell_row(W::ROW.kind);
+    }
+}
+
+// Everything one world needs to live on the simulated desktop, made and dropped in order: the
+// desktop with its overlays, input, clock and shell services, the shell state the desktop's
+// tray hands its requests to, and the frame loop over them.
 template <tx::WorldCore W>
 struct Simulation {
     SimDesktop desktop;
     SimOverlayHost host{desktop};
     tx::PointerChannel channel;
     SimInput input{desktop, channel};
-    WorldRunner<W> runner;
+    SimClock clock{desktop};
+    SimShellHost shell_host{desktop};
+    tx::ShellState shell;
+    tx::FrameLoop<W> runner;
 
-    explicit Simulation(Scenario scenario, float start_hour = 12.0f, RunnerOptions options = {})
-        : desktop(std::move(scenario), start_hour), runner(desktop, host, input, channel, std::move(options)) {}
+    explicit Simulation(Scenario scenario, float start_hour = 12.0f, RunnerOptions options = {},
+                        const tx::ShellRow& row = shell_row_of<W>())
+        : desktop(std::move(scenario), start_hour),
+          shell(tx::initial_shell_state(row, runner_settings(row, options), desktop.month())),
+          runner(prepared(row, options), tx::ShellMachine{clock, desktop, host, input, channel, shell_host}, shell,
+                 tx::FrameLoopConfig{options.data_root, 0, options.wait_for_start, {}}) {}
 
     // Frames at the pace the frame loop asks for (16 ms, 33 ms when saving power, 250 ms when
-    // nothing is visible) up to the time.
+    // nothing is visible) up to the time, or until the world quits.
     void run_until(double seconds) {
-        while (desktop.now() + 1e-9 < seconds) {
+        while (!runner.ended() && desktop.now() + 1e-9 < seconds) {
             const double wait = runner.frame();
             desktop.advance_to(std::min(seconds, desktop.now() + std::max(wait, 0.001)));
         }
     }
+
+private:
+    // The tray is attached, and the overlays that are to fail are known, before the frame
+    // loop makes its first displays.
+    const tx::ShellRow& prepared(const tx::ShellRow& row, const RunnerOptions& options) {
+        desktop.attach_shell(&shell, &row);
+        host.failing = options.failing_overlays;
+        return row;
+    }
 };
 
 // The world-independent part of a run: advances the desktop, calls `frame` (one frame of the
-// world runner, returning its wait), and writes pictures of what the overlays show with the
-// contact sheet. `check`, when given, runs after every frame.
-using FrameFn = std::function<double()>;
+// frame loop, returning its wait, or none once the world has quit: the run ends there), and
+// writes pictures of what the overlays show with the contact sheet. `check`, when given, runs
+// after every frame.
+using FrameFn = std::function<std::optional<double>()>;
 RunResult record_run(SimDesktop& desktop, const SimOverlayHost& host, const RunOptions& options, const FrameFn& frame,
                      const std::function<void()>& check = {});
 
-// Runs world W on the scenario.
+// Runs world W on the scenario; a run that ends before the world quits ends with the exit
+// frame all the same, as the user's Quit would.
 template <tx::WorldCore W>
 RunResult run_world(const Scenario& scenario, const RunOptions& options) {
     Simulation<W> sim(scenario, options.start_hour, options.runner);
-    return record_run(sim.desktop, sim.host, options, [&] { return sim.runner.frame(); });
+    RunResult result = record_run(sim.desktop, sim.host, options, [&]() -> std::optional<double> {
+        const double wait = sim.runner.frame();
+        if (sim.runner.ended()) return std::nullopt;
+        return wait;
+    });
+    if (!sim.runner.ended()) sim.runner.frame(true);
+    return result;
 }
 
 // How the simulator runs a world; none for a world whose core is not built yet.

@@ -28,7 +28,10 @@ public:
         calls_.drawn_lift = lift.size();
         return !calls_.fail_draw;
     }
-    void keep_at_bottom() override { calls_.log.push_back("bottom"); }
+    bool keep_at_bottom() override {
+        calls_.log.push_back("bottom");
+        return true;
+    }
     bool make_lift(int width, int height) override {
         calls_.log.push_back("make " + std::to_string(width) + "x" + std::to_string(height));
         return !calls_.fail_make;
@@ -161,7 +164,7 @@ TEST(Displays, MonitorListComparison) {
         c.apply(now);
         EXPECT_FALSE(monitors_match(now, displays)) << c.what;
     }
-    EXPECT_TRUE(monitors_match({}, {}));
+    EXPECT_TRUE(monitors_match({}, std::span<const MonitorDisplay>{}));
 }
 
 // The lift window's whole cycle: made on the first carried frame, shown once it holds a

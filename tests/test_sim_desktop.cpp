@@ -2,12 +2,14 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "shell/pc_signals.h"
 #include "shell/pointer_input.h"
 #include "shell/tracker.h"
 #include "sim/desktop.h"
 #include "sim/scenario.h"
+#include "probe_world.h"
 #include "sim_helpers.h"
 
 using simtest::parse;
@@ -33,6 +35,11 @@ TEST(SimScenario, ErrorsNameTheLine) {
         {"0 drag a 10 10", "test:1: 'drag' takes 4 arguments"},
         {"0 monitor m 0 0 99999 1080", "test:1: width and height"},
         {"0 press now", "test:1: 'press' takes 0 arguments"},
+        {"0 hotkey 22", "test:1: '22' is not a number from 1 to 21"},
+        {"0 command 12.5", "test:1: '12.5' is not a whole number"},
+        {"0 pause maybe", "test:1: expected on or off"},
+        {"0 quit now", "test:1: 'quit' takes 0 arguments"},
+        {"0 month 13", "test:1: '13' is not a number from 1 to 12"},
         // Relative times that added up to infinity made a run that never ends; a week is the
         // longest run, so far before that.
         {"1 snap\n+1e308 snap\n+1e308 snap", "test:2: '+1e308' puts the event past a week (604800 s)"},
@@ -180,24 +187,28 @@ TEST(SimDesktop, SignalsAsTheDevicesReportThem) {
     EXPECT_NEAR(d.hour(), 0.25f, 1e-3f) << "the clock runs on past midnight";
 }
 
-// Catches taskbar and work-area events that do not reach the frame loop's change flags.
+// Catches taskbar and work-area events that do not reach the frame loop's change requests.
 TEST(SimDesktop, MonitorsTaskbarsAndTheirChanges) {
     sim::SimDesktop d(parse("0 monitor main 0 0 1920 1080\n0 monitor side 1920 0 2560 1440 scale 1.5\n"
                          "1 taskbar side top 60\n2 workarea main 0 0 1920 1000\n3 scale side 1.25\n4 taskbar main none\n"));
+    tx::ShellState shell;
+    d.attach_shell(&shell, &simtest::PROBE_SHELL);
+    auto displays_changed = [&] { return std::exchange(shell.requests.displays_changed, false); };
+    auto work_area_changed = [&] { return std::exchange(shell.requests.work_area_changed, false); };
     auto m = d.monitors();
     ASSERT_EQ(m.size(), 2u);
     EXPECT_EQ(m[0].work.bottom, 1032);
     EXPECT_EQ(m[1].work.bottom, 1440 - 72);
-    EXPECT_FALSE(d.take_displays_changed());
+    EXPECT_FALSE(displays_changed());
     d.advance_to(1.0);
-    EXPECT_TRUE(d.take_work_area_changed());
+    EXPECT_TRUE(work_area_changed());
     EXPECT_EQ(d.monitors()[1].work.top, 60);
     d.advance_to(2.0);
-    EXPECT_TRUE(d.take_work_area_changed());
-    EXPECT_FALSE(d.take_displays_changed());
+    EXPECT_TRUE(work_area_changed());
+    EXPECT_FALSE(displays_changed());
     EXPECT_EQ(d.monitors()[0].work.bottom, 1000);
     d.advance_to(3.0);
-    EXPECT_TRUE(d.take_displays_changed());
+    EXPECT_TRUE(displays_changed());
     EXPECT_FLOAT_EQ(d.monitors()[1].scale, 1.25f);
     d.advance_to(4.0);
     std::vector<tx::TaskbarInfo> bars;
@@ -206,4 +217,24 @@ TEST(SimDesktop, MonitorsTaskbarsAndTheirChanges) {
     EXPECT_EQ(bars[0].monitor, d.monitors()[1].handle);
     EXPECT_EQ(bars[0].rect.bottom, 60);
     EXPECT_EQ(d.monitors()[0].work.bottom, 1080) << "a taskbar change lays the work area out anew";
+}
+
+// Catches tray lines lost before the shell is attached, a `pause on` that flips a paused world
+// back, and the month not following its line.
+TEST(SimDesktop, TrayLinesReachTheShellState) {
+    sim::SimDesktop d(parse("0 pause on\n0 month 7\n1 pause on\n2 pause off\n3 action\n4 play 2\n"));
+    tx::ShellState shell;
+    const std::uint8_t paused = simtest::PROBE_SHELL.roles.paused;
+    EXPECT_EQ(shell.settings.at(paused), 0);
+    d.attach_shell(&shell, &simtest::PROBE_SHELL);
+    EXPECT_EQ(shell.settings.at(paused), 1) << "the line of time 0 waited for the shell";
+    EXPECT_EQ(d.month(), 7);
+    d.advance_to(1.0);
+    EXPECT_EQ(shell.settings.at(paused), 1) << "already paused";
+    d.advance_to(2.0);
+    EXPECT_EQ(shell.settings.at(paused), 0);
+    EXPECT_FALSE(shell.requests.action_requested);
+    d.advance_to(4.0);
+    EXPECT_TRUE(shell.requests.action_requested);
+    EXPECT_EQ(shell.requests.pending_play, std::optional<std::uint8_t>{2});
 }

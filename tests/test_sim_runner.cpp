@@ -202,10 +202,11 @@ TEST(SimRunner, InputsReachTheWorld) {
     sim::RunnerOptions options;
     options.speed = 20.0f;
     options.autoplay = 0;
-    Sim s(parse("0 hour 21\n0 sound 0.05\n0 mic on\n0 cpu 0.7\n0 idle 30\n1 battery 40\n1 power battery\n"), 12.0f, options);
+    Sim s(parse("0 hour 21\n0 month 7\n0 sound 0.05\n0 mic on\n0 cpu 0.7\n0 idle 30\n1 battery 40\n1 power battery\n"), 12.0f, options);
     s.run_until(0.5);
     const tx::FrameInputs& a = s.runner.world(0).inputs;
     EXPECT_NEAR(a.hour, 21.0f, 0.01f);
+    EXPECT_EQ(a.month, 7);
     EXPECT_FLOAT_EQ(a.battery, -1.0f);
     EXPECT_EQ(a.on_mains, 1);
     EXPECT_FLOAT_EQ(a.sound_level, 0.1f) << "any audible sound reads at least 0.1";
@@ -229,16 +230,15 @@ TEST(SimRunner, PlaysGoUnderTheCursor) {
     EXPECT_TRUE(s.runner.world(0).plays == std::vector<std::uint32_t>{7}) << "outside every monitor: the first";
     EXPECT_TRUE(s.runner.world(1).plays == std::vector<std::uint32_t>{1});
     EXPECT_EQ(s.runner.counts().refused_plays, 1u);
+    EXPECT_EQ(s.shell_host.beeps, 1u) << "the refusal beeps";
 }
 
 // Catches a monitor whose overlay fails taking its neighbour's seed, and a world left on it.
 TEST(SimRunner, AMonitorWithoutAnOverlayGetsNoWorld) {
-    sim::SimDesktop desktop(parse("0 monitor a 0 0 1920 1080\n0 monitor b 1920 0 1920 1080\n0 monitor c 3840 0 1920 1080\n"));
-    sim::SimOverlayHost host(desktop);
-    host.failing = {1};
-    tx::PointerChannel channel;
-    sim::SimInput input(desktop, channel);
-    sim::WorldRunner<ProbeWorld> runner(desktop, host, input, channel);
+    sim::RunnerOptions options;
+    options.failing_overlays = {1};
+    Sim s(parse("0 monitor a 0 0 1920 1080\n0 monitor b 1920 0 1920 1080\n0 monitor c 3840 0 1920 1080\n"), 12.0f, options);
+    const auto& runner = s.runner;
     ASSERT_EQ(runner.size(), 2u);
     EXPECT_EQ(runner.world(0).seed, tx::WORLD_SEED_BASE);
     EXPECT_EQ(runner.world(1).seed, tx::WORLD_SEED_BASE + 2);

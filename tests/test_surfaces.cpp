@@ -210,6 +210,26 @@ TEST(Pointer, HoverSampleFollowsTheWorldsRule) {
     }
 }
 
+// Catches a world that was not stepped (paused, covered) reading the cursor's whole wander
+// since its last sample as one flick over the rule's shortest interval: with no time passed
+// the velocity is 0, and the sample still moves on so that the next one measures from here.
+TEST(Pointer, HoverSampleOnAStoppedClockHasNoVelocity) {
+    const tx::HoverRule rule{0.6f, 0.4f, 1.0 / 120.0, false};
+    tx::PointerTrack p;
+    p.sample(100.0f, 50.0f, true, 2.0, rule);
+    p.sample(110.0f, 50.0f, true, 2.1, rule);
+    ASSERT_NEAR(p.velocity.x, 60.0f, 1e-3f);
+    p.sample(900.0f, 400.0f, true, 2.1, rule);
+    EXPECT_EQ(p.velocity.x, 0.0f);
+    EXPECT_EQ(p.velocity.y, 0.0f);
+    EXPECT_EQ(p.x, 900.0f);
+    EXPECT_EQ(p.y, 400.0f);
+    EXPECT_EQ(p.seen, 1u);
+    EXPECT_EQ(p.time, 2.1);
+    p.sample(910.0f, 400.0f, true, 2.2, rule);
+    EXPECT_NEAR(p.velocity.x, 60.0f, 1e-3f) << "the next step measures from the last sample";
+}
+
 // The throw of a release: from the oldest sample within 0.12 s, two samples 1 ms apart divide
 // by 1/120 s, and the speed is limited to 1500 DIPs/s.
 TEST(Pointer, ThrowVelocity) {

@@ -44,6 +44,7 @@ TEST(TrayEvents, Table) {
         {tx::WorldKind::Verdel, {E::StillPlaying}, running, A::StillPlaying, 0},
         {tx::WorldKind::Verdel, {E::StillPlaying}, waiting, A::Nothing, 0},
         {tx::WorldKind::Verdel, {E::StillPlaying}, no_home, A::StillPlaying, 0},
+        {tx::WorldKind::Verdel, {E::IconsLost}, waiting, A::RestoreIcon, 0},
     };
     for (const Case& c : cases) {
         const tx::TrayAction a = tx::tray_action(tx::shell_row(c.world), c.event, c.context);

@@ -189,6 +189,26 @@ TEST(VerdelGarden, GroundIsFittedToTheRunningWorld) {
     }
 }
 
+// Catches a load that trims a lawn above the blade cap, as gardens saved by earlier builds can
+// hold: the garden comes back whole, and nothing adds to it while it stays above the cap.
+TEST(VerdelGarden, ALawnAboveTheCapLoadsWholeAndGrowsNoFurther) {
+    World grown = verdel_test::quiet_world();
+    grown.set_windows(std::vector{window(7, 100, 300, 100, 200)});
+    verdel_test::grow_blades(*grown.find_surface(7), 200);
+    verdel_test::grow_blades(grown.surfaces[0], 1500);
+    World w = verdel_test::quiet_world();
+    ASSERT_TRUE(w.load_garden(grown.save_garden()));
+    w.set_windows(std::vector{window(7, 100, 300, 100, 200)});
+    ASSERT_EQ(w.find_surface(7)->blades.size(), 200u) << "60 is the window's cap";
+    ASSERT_EQ(w.surfaces[0].blades.size(), 1500u) << "1152 is the ground's";
+    w.speed = 400.0f;
+    for (int i = 0; i < 600; ++i) w.step(0.1f);
+    w.root_seed(1, 150.0f);
+    w.root_seed(0, 150.0f);
+    EXPECT_EQ(w.find_surface(7)->blades.size(), 200u);
+    EXPECT_EQ(w.surfaces[0].blades.size(), 1500u);
+}
+
 TEST(VerdelGarden, RepairsOutOfRangeKindsAndGrowth) {
     Bytes bytes = garden_bytes(2, 1);
     bytes[BLADES + 24] = 7;                        // flower 7

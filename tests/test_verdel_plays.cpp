@@ -140,6 +140,21 @@ TEST(VerdelPlays, FeedTheBirds) {
     EXPECT_EQ(ground.crumbs[0].surface, GROUND_ID);
 }
 
+// Catches crumbs piling up while no bird eats them (at night, with the wildlife off): autoplay
+// feeds the birds all day for as long as the world runs.
+TEST(VerdelPlays, CrumbsNoBirdEatsMakeRoomForNewOnes) {
+    World w = quiet_world();
+    w.set_windows(std::vector{window(1, 200, 400, 300, 300)});
+    w.play(play_id(Play::FeedBirds));
+    for (Crumb& c : w.crumbs) c.bites = 3;  // marks the first play's crumbs
+    for (std::size_t play = 1; play * 6 < MAX_CRUMBS; ++play) w.play(play_id(Play::FeedBirds));
+    ASSERT_EQ(w.crumbs.size(), MAX_CRUMBS);
+    EXPECT_EQ(w.crumbs.front().bites, 3) << "nothing dropped below the cap";
+    w.play(play_id(Play::FeedBirds));
+    ASSERT_EQ(w.crumbs.size(), MAX_CRUMBS);
+    for (const Crumb& c : w.crumbs) EXPECT_EQ(c.bites, 4) << "the oldest six went first";
+}
+
 TEST(VerdelPlays, ScatterSeedsWithinTheCap) {
     World w = quiet_world();
     w.particles.resize(899);
@@ -302,6 +317,28 @@ TEST(VerdelPlays, FireworksRocketsBurstIntoSparks) {
     EXPECT_GT(rockets, 0u);
     EXPECT_GT(sparks, 0u);
     EXPECT_EQ(verdel_test::world_fault(w), "");
+}
+
+// Catches the lawn growing without end: the pets, birds and seeds root flowers all day, so a
+// full surface must take none (and no draw, so that what follows stays as it was).
+TEST(VerdelPlays, RootSeedStopsAtTheBladeCap) {
+    World w = quiet_world();
+    w.set_windows(std::vector{window(1, 100, 300, 101, 200)});
+    Surface& s = w.surfaces[1];
+    ASSERT_EQ(blade_cap(s), 60u) << "floor(0.6 x 101)";
+    verdel_test::grow_blades(s, 59);
+    w.root_seed(1, 150.0f);
+    ASSERT_EQ(s.blades.size(), 60u) << "one below the cap still roots";
+    EXPECT_NE(s.blades.back().flower, 0);
+    const std::uint64_t rng = w.rng;
+    w.root_seed(1, 150.0f);
+    w.root_seed(0, 150.0f);  // the bare ground still takes one
+    EXPECT_EQ(s.blades.size(), 60u);
+    EXPECT_EQ(w.surfaces[0].blades.size(), 1u);
+    World same = quiet_world();
+    same.rng = rng;
+    same.next_f32(), same.next_f32(), same.next_f32(), same.next_f32(), same.next_u64();
+    EXPECT_EQ(w.rng, same.rng) << "the full surface took no draw";
 }
 
 TEST(VerdelPlays, RootSeedAndPoints) {

@@ -1,8 +1,9 @@
 // Every registered world through the same paces: the busy desktop through the shell's frame
-// loop at the demo pace, every play of its play table in turn, the world's own menu action,
-// and a pointer that presses wherever the world would take a press, drags and lets go. What
-// each world must keep true is its world_fault (fixtures/world_faults.h); what every world
-// must keep true is checked here.
+// loop at the demo pace, every play of its play table in turn, the world's own menu action
+// through the loop, a pointer that presses wherever the world would take a press, drags and
+// lets go, and Quit. What each world must keep true is its world_fault
+// (fixtures/world_faults.h); what every world must keep true is checked here, and so are its
+// files: written where its row keeps one, never anywhere else.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "pointer_player.h"
+#include "test_helpers.h"
 #include "sim/scenario.h"
 #include "sim/session.h"
 #include "app/world_dispatch.h"
@@ -34,8 +36,10 @@ void live_through_the_busy_desktop() {
     const auto scenario =
         sim::load_scenario(std::filesystem::path(TESSELLUX_SOURCE_DIR) / "sim" / "scenarios" / "busy.txt", error);
     ASSERT_TRUE(scenario) << error;
+    txtest::TempFolder data;
     sim::RunnerOptions demo;
     demo.speed = 400.0f;
+    demo.data_root = data.path();
     sim::Simulation<W> s(*scenario, 15.0f, demo);
     ASSERT_GE(s.runner.size(), 1u);
     const auto plays = W::play_table();
@@ -56,7 +60,7 @@ void live_through_the_busy_desktop() {
             }
         }
         if (!acted && s.desktop.now() > 100.0) {
-            w.world_action();
+            s.shell.requests.action_requested = true;  // as the tray menu asks for it
             acted = true;
         }
         if (player.frame(w, frames, width, height) && w.holding()) {
@@ -93,6 +97,28 @@ void live_through_the_busy_desktop() {
         EXPECT_EQ(fresh.save_world_file(), file);
     } else {
         EXPECT_TRUE(file.empty());
+    }
+
+    // Quit: the exit frame writes the files of a world that keeps them, one per monitor, and
+    // nothing at all for one that does not.
+    s.shell.requests.quit = true;
+    s.runner.frame();
+    ASSERT_TRUE(s.runner.ended());
+    std::vector<std::filesystem::path> written;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(data.path()))
+        if (entry.is_regular_file()) written.push_back(entry.path());
+    if (W::ROW.world_file.keeps_file()) {
+        ASSERT_EQ(written.size(), s.runner.size());
+        const std::filesystem::path folder = data.path() / std::string(W::ROW.world_file.folder);
+        for (std::size_t i = 0; i < s.runner.size(); ++i) {
+            const std::filesystem::path& file = s.runner.display(i).plan.world_file;
+            EXPECT_EQ(file.parent_path(), folder);
+            EXPECT_TRUE(std::filesystem::exists(file)) << file;
+        }
+        EXPECT_GE(s.runner.counts().files_saved, 2 * s.runner.size() + 1) << "every minute, then at the exit";
+    } else {
+        EXPECT_TRUE(written.empty()) << written.front();
+        EXPECT_EQ(s.runner.counts().files_saved, 0u);
     }
 }
 

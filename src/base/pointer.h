@@ -18,7 +18,9 @@ struct PointerTrack {
     std::uint32_t seen = 0;    // 1 while the last sample was on this monitor
 
     // One sample at the world's clock: on the monitor the velocity follows the rule (0 for the
-    // first sample after an absence); off it the velocity is 0 and the cursor is not seen.
+    // first sample after an absence, and 0 when the clock has not advanced since the last
+    // sample); off it the velocity is 0 and the cursor is not seen. The position, time and
+    // seen flag are updated in every case.
     void sample(float px, float py, bool on_monitor, double clock, const HoverRule& rule);
 };
 

@@ -26,8 +26,10 @@ public:
     virtual bool draw(std::span<const Vertex> mesh, std::span<const Vertex> lift) = 0;
 
     // Puts the overlay at the bottom of the stacking order, then back into the desktop layer
-    // if it has left it (the desktop's shell window was remade), showing it if hidden.
-    virtual void keep_at_bottom() = 0;
+    // if it has left it (the desktop's shell window was remade), showing it if hidden. False
+    // when the overlay's window itself is gone (the desktop layer it lived in was destroyed
+    // with it): nothing of this overlay can show again, and the displays are to be made anew.
+    virtual bool keep_at_bottom() = 0;
 
     // Makes a new lift window of this pixel size in place of the old one (which goes in any
     // case). True leaves it made and hidden; false leaves no lift window.

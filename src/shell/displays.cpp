@@ -46,18 +46,33 @@ std::vector<MonitorDisplay> create_monitor_displays(OverlayHost& host, std::span
     return displays;
 }
 
-bool monitors_match(std::span<const MonitorInfo> monitors, std::span<const MonitorDisplay> displays) {
+namespace {
+
+bool same_monitor(const MonitorInfo& a, const MonitorInfo& b) {
+    const RectI& r = a.monitor;
+    return a.handle == b.handle && r.left == b.monitor.left && r.top == b.monitor.top && r.right == b.monitor.right &&
+           r.bottom == b.monitor.bottom && std::fabs(a.scale - b.scale) < 0.01f;
+}
+
+template <class Display, class Info>
+bool all_matched(std::span<const MonitorInfo> monitors, std::span<const Display> displays, Info info) {
     if (monitors.size() != displays.size()) return false;
     for (const MonitorInfo& m : monitors) {
-        const bool found = std::any_of(displays.begin(), displays.end(), [&](const MonitorDisplay& d) {
-            const RectI& r = d.monitor.monitor;
-            return d.monitor.handle == m.handle && r.left == m.monitor.left && r.top == m.monitor.top &&
-                   r.right == m.monitor.right && r.bottom == m.monitor.bottom &&
-                   std::fabs(d.monitor.scale - m.scale) < 0.01f;
-        });
+        const bool found =
+            std::any_of(displays.begin(), displays.end(), [&](const Display& d) { return same_monitor(info(d), m); });
         if (!found) return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool monitors_match(std::span<const MonitorInfo> monitors, std::span<const MonitorDisplay> displays) {
+    return all_matched(monitors, displays, [](const MonitorDisplay& d) -> const MonitorInfo& { return d.monitor; });
+}
+
+bool monitors_match(std::span<const MonitorInfo> monitors, std::span<const MonitorInfo> displayed) {
+    return all_matched(monitors, displayed, [](const MonitorInfo& d) -> const MonitorInfo& { return d; });
 }
 
 void lift_hide_unwanted(LiftWindow& lift, bool wanted, Overlay& overlay) {

@@ -75,6 +75,8 @@ std::vector<MonitorDisplay> create_monitor_displays(OverlayHost& host, std::span
 // True when the monitors are the ones the displays were made for: as many, and each with a
 // display of the same handle, the same rectangle and a scale within 0.01.
 bool monitors_match(std::span<const MonitorInfo> monitors, std::span<const MonitorDisplay> displays);
+// The same against the monitors the displays were made for, in display order.
+bool monitors_match(std::span<const MonitorInfo> monitors, std::span<const MonitorInfo> displayed);
 
 // The lift steps of a display. Every frame, before the display is drawn (also while paused
 // or covered): hides a shown lift window that is no longer wanted.

@@ -17,12 +17,15 @@
 
 namespace tx {
 
-// What the next frame takes and clears.
+// What the next frame takes and clears: written by the tray window (its menu commands, the
+// hotkeys, the system's display and setting messages), the home window and the frame loop
+// itself (a failed draw); on the simulated desktop by its scenario.
 struct ShellRequests {
     bool action_requested = false;   // the world action on every monitor
     bool displays_changed = false;   // compare the monitors, rebuild when they differ
     bool work_area_changed = false;  // the ground lines follow the work areas
     std::optional<std::uint8_t> pending_play;  // the last play asked for, on the monitor under the cursor
+    bool quit = false;               // the next frame is the exit frame: the world ends
 };
 
 struct ShellState {

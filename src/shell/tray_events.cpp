@@ -23,6 +23,7 @@ TrayAction tray_action(const ShellRow& row, const TrayEvent& event, const TrayCo
         case TrayEventKind::QuitWorld: return {TrayActionKind::Quit};
         case TrayEventKind::StillPlaying:
             return context.home_exists && !context.started ? TrayAction{} : TrayAction{TrayActionKind::StillPlaying};
+        case TrayEventKind::IconsLost: return {TrayActionKind::RestoreIcon};
     }
     return {};
 }

@@ -19,6 +19,7 @@ enum class TrayEventKind : std::uint8_t {
     SettingChange,  // a system setting changed (the work area among them)
     QuitWorld,      // another process asks the world to quit
     StillPlaying,   // another process asks for the "still playing" balloon
+    IconsLost,      // the taskbar was made anew (its process restarted): every icon is gone
 };
 struct TrayEvent {
     TrayEventKind kind = TrayEventKind::OtherClick;
@@ -43,6 +44,7 @@ enum class TrayActionKind : std::uint8_t {
     WorkAreaChanged,  // the request of that name
     Quit,             // the services shut down, then the quit message
     StillPlaying,     // the balloon
+    RestoreIcon,      // the tray icon added again
 };
 struct TrayAction {
     TrayActionKind kind = TrayActionKind::Nothing;

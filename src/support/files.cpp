@@ -37,6 +37,18 @@ bool write_file_atomic(const std::filesystem::path& target, std::string_view byt
                           std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
+std::error_code replace_file(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
+    std::error_code ec;
+    if (target.has_parent_path()) {
+        std::filesystem::create_directories(target.parent_path(), ec);
+        if (ec) return ec;
+    }
+    std::filesystem::path temp = target;
+    temp.replace_extension("tmp");
+    if (!write_file_via(target, temp, bytes)) return std::make_error_code(std::errc::io_error);
+    return {};
+}
+
 std::optional<std::string> read_file(const std::filesystem::path& path, std::error_code& error) {
     error.clear();
     // A folder opens for reading on some systems and then fails at the first read.

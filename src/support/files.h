@@ -20,6 +20,11 @@ bool write_file_via(const std::filesystem::path& target, const std::filesystem::
 // The same through "<name>.tmp" beside the target, creating the target's folder first.
 bool write_file_atomic(const std::filesystem::path& target, std::string_view bytes);
 
+// The same through "<stem>.tmp" beside the target (its extension replaced: garden-0.bin goes
+// through garden-0.tmp), making the target's folder first. The error of the first step that
+// failed, none on success; on failure the target keeps its old content.
+std::error_code replace_file(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
+
 // The whole file, or none when it cannot be read (missing, a folder, denied, a read error);
 // `error` then says why. Never throws for a file that cannot be read.
 std::optional<std::string> read_file(const std::filesystem::path& path, std::error_code& error);

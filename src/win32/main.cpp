@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "app/entry.h"
-#include "app/world_dispatch.h"
 #include "support/crash.h"
 #include "support/log.h"
 #include "win32/embedded.h"
+#include "shell/single_world.h"
 #include "win32/processes.h"
 #include "win32/wide.h"
+#include "win32/world_shell.h"
 #include "worlds/registry.h"
 
 namespace {
@@ -26,14 +27,6 @@ std::vector<std::string> process_arguments() {
     LocalFree(argv);
     return args;
 }
-
-// A world process of a known id. The Windows world shell that runs W comes later; until then
-// a world, built or not, runs nothing between its two log lines.
-struct RunWorld {
-    template <tx::WorldCore W>
-    void operator()() const {}
-    void missing(tx::WorldKind) const {}
-};
 
 int run_launcher() {
     tx::install_crash_hook("launcher");
@@ -49,16 +42,22 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     switch (dispatch.kind) {
         case tx::DispatchKind::StopAll:
             for (const tx::WorldRow& row : tx::WORLD_ROWS) tx::close_class_windows(tx::widen(row.tray_class.view()));
-            Sleep(4000);
+            // The watches end the worlds that hang once their own exit had its time; they end
+            // with this process, so it stays until they are done.
+            tx::wait_for_class_watches(tx::STOP_ALL_WAIT_MS, tx::STRAGGLER_CHECKS * tx::STRAGGLER_PAUSE_MS + 2000);
             ExitProcess(0);
         case tx::DispatchKind::World: {
             const std::string& id = dispatch.world_id;
             tx::install_crash_hook(tx::world_role(id));
             tx::log_line(tx::world_started_line(id));
-            if (const std::optional<tx::WorldKind> kind = tx::world_by_id(id)) tx::visit_world(*kind, RunWorld{});
+            int status = 0;
+            // A world whose core is not built runs nothing between its two lines.
+            if (const std::optional<tx::WorldKind> kind = tx::world_by_id(id))
+                status = tx::run_windows_world(*kind, args).value_or(0);
+            tx::release_single_world();
             tx::log_line(tx::world_ended_line(id));
             // Other threads may still run: end at once, without static destructors.
-            ExitProcess(0);
+            ExitProcess(static_cast<UINT>(status));
         }
         case tx::DispatchKind::Launcher: {
             const int status = run_launcher();

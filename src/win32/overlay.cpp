@@ -44,9 +44,11 @@ public:
         return SUCCEEDED(render_display(*gpu_, surface_, mesh, lift, monitor_.scale));
     }
 
-    void keep_at_bottom() override {
+    bool keep_at_bottom() override {
+        if (IsWindow(window_) == FALSE) return false;
         SetWindowPos(window_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
         keep_attached_to_desktop(window_, monitor_.monitor);
+        return true;
     }
 
     bool make_lift(int width, int height) override {
@@ -100,11 +102,6 @@ private:
 };
 
 }  // namespace
-
-void set_modal_frame_timer(HWND window, bool on) {
-    if (on) SetTimer(window, FRAME_TIMER_ID, 16, nullptr);
-    else KillTimer(window, FRAME_TIMER_ID);
-}
 
 LRESULT CALLBACK overlay_wnd_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {

@@ -15,11 +15,6 @@
 
 namespace tx {
 
-// The id of the 16 ms timer on the tray window that keeps frames running while a popup
-// menu's modal loop blocks the message loop.
-inline constexpr UINT_PTR FRAME_TIMER_ID = 31249;
-void set_modal_frame_timer(HWND window, bool on);
-
 // Never takes the focus, never takes a click: the pointer reaches the worlds through the
 // mouse hook, and the desktop under the overlay keeps its clicks.
 LRESULT CALLBACK overlay_wnd_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);

@@ -29,6 +29,12 @@ static_assert(rows_in_kind_order(), "WORLD_ROWS[i] is the row of WorldKind i");
 
 inline constexpr const WorldRow& world_row(WorldKind kind) { return WORLD_ROWS[world_index(kind)]; }
 
+// The order in which a world that starts asks the others to quit (dustmere before snowleaf,
+// unlike the launcher's).
+inline constexpr std::array<WorldKind, WORLD_COUNT> QUIT_ORDER = {
+    WorldKind::Verdel, WorldKind::Cindral, WorldKind::Fernith, WorldKind::Dustmere, WorldKind::Snowleaf, WorldKind::Petalune,
+};
+
 // The world whose id is exactly `id` (the command line's rule: no second id, no other case).
 constexpr std::optional<WorldKind> world_by_id(std::string_view id) {
     for (const WorldRow& row : WORLD_ROWS)

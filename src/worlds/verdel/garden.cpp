@@ -243,16 +243,7 @@ bool World::load_garden(std::span<const std::uint8_t> bytes) {
 }
 
 std::error_code write_garden_file(const World& world, const std::filesystem::path& path) {
-    std::error_code ec;
-    if (path.has_parent_path()) {
-        std::filesystem::create_directories(path.parent_path(), ec);
-        if (ec) return ec;
-    }
-    std::filesystem::path temp = path;
-    temp.replace_extension("tmp");
-    const std::vector<std::uint8_t> bytes = world.save_garden();
-    if (!tx::write_file_via(path, temp, bytes)) return std::make_error_code(std::errc::io_error);
-    return {};
+    return tx::replace_file(path, world.save_garden());
 }
 
 }  // namespace verdel

@@ -50,7 +50,10 @@ void feed_birds(World& world) {
         std::optional<SurfacePoint> spot = random_ledge_point(
             world, [](const Surface& s) { return is_window_id(s.id); });
         if (!spot) spot = random_ledge_point(world, [](const Surface&) { return true; });
-        if (spot) world.crumbs.push_back(Crumb{spot->surface, spot->offset, 4});
+        if (!spot) continue;
+        // The oldest crumb makes room for the new one.
+        if (world.crumbs.size() >= MAX_CRUMBS) world.crumbs.erase(world.crumbs.begin());
+        world.crumbs.push_back(Crumb{spot->surface, spot->offset, 4});
     }
     for (int call = 0; call < 4; ++call) {
         std::size_t fed = 0;
@@ -305,11 +308,14 @@ void World::spawn_flyer(bool enter) {
 void World::root_seed(std::size_t surface_index, float x) {
     if (surface_index >= surfaces.size()) return;
     Surface& s = surfaces[surface_index];
+    // The lawn's own cap: the pets, birds and seeds plant all day, for as long as the garden
+    // is kept, and an uncapped lawn would grow without end.
+    if (s.blades.size() >= blade_cap(s)) return;
     const float u1 = next_f32(), u2 = next_f32(), u3 = next_f32(), u4 = next_f32();
     const std::uint64_t r5 = next_u64();
     Blade b;
     b.x = tx::clampf(x - s.x, 2.0f, std::max(s.w - 2.0f, 2.0f));
-    b.height = s.id == GROUND_ID ? 7.0f + 15.0f * u1 * u1 : 4.0f + 9.0f * u1 * u1;
+    b.height = blade_height(s, u1);
     b.growth = 0.15f;
     b.colour = 2.0f * u2 - 1.0f;
     b.phase = TWO_PI * u3;

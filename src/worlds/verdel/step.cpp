@@ -20,18 +20,6 @@ using tx::TWO_PI;
 float wave_sin(double a) { return static_cast<float>(std::sin(a)); }
 float wave_cos(double a) { return static_cast<float>(std::cos(a)); }
 
-// Blade height: base + range * u^2, shorter on windows than on the ground.
-float blade_height(const Surface& s, float u) {
-    return s.id == GROUND_ID ? 7.0f + 15.0f * u * u : 4.0f + 9.0f * u * u;
-}
-
-std::size_t max_plants(const Surface& s) {
-    const float w = std::max(s.w, 0.0f);
-    if (s.id == GROUND_ID) return std::min<std::size_t>(tx::saturate_cast<std::size_t>(std::floor(w / 320.0f)), 4);
-    if (w >= 250.0f) return std::min<std::size_t>(tx::saturate_cast<std::size_t>(std::floor(w / 300.0f)), 2);
-    return 0;
-}
-
 float plant_spacing(const Surface& s) { return s.id == GROUND_ID ? 110.0f : 70.0f; }
 
 bool plant_room(const Surface& s, float x) {
@@ -70,7 +58,7 @@ Scratch& scratch() {
 // --- surfaces: growth, shedding and bending ------------------------------------------------
 
 static void spawn_blades(World& world, Surface& s, float w, float g) {
-    const auto target = tx::saturate_cast<std::size_t>(std::floor(0.6f * w));
+    const std::size_t target = blade_cap(s);
     s.spawn_credit += static_cast<float>(target) * g / 10800.0f;
     if (!(s.spawn_credit >= 1.0f)) return;
     s.spawn_credit -= 1.0f;
@@ -125,8 +113,8 @@ static void grow_flowers(World& world, Surface& s, float w, float g) {
     }
 }
 
-static void sprout_plant(World& world, Surface& s, float w, float g) {
-    const auto target = tx::saturate_cast<std::size_t>(std::floor(0.6f * w));
+static void sprout_plant(World& world, Surface& s, float g) {
+    const std::size_t target = blade_cap(s);
     const float fullness = static_cast<float>(s.blades.size()) / static_cast<float>(std::max<std::size_t>(target, 1));
     if (!(fullness > 0.35f) || s.plants.size() >= max_plants(s)) return;
     if (!(world.next_f32() < g / 2400.0f)) return;
@@ -355,7 +343,7 @@ static void burst_rockets(World& world, const std::vector<Vec2>& bursts) {
 static void root_grass(World& world, const LandingEvent& e) {
     Surface& s = world.surfaces[e.surface];
     const float w2 = std::max(s.w - 2.0f, 2.0f);
-    const auto cap = static_cast<std::size_t>(std::max(std::floor(0.6f * s.w), 0.0f));
+    const std::size_t cap = blade_cap(s);
     const std::uint64_t r = world.next_u64();
     if (s.blades.size() >= cap) return;
     const std::size_t n = std::min<std::size_t>(1 + r % 3, cap - s.blades.size());
@@ -622,7 +610,7 @@ void World::step(float dt) {
         if (g > 0.0f) {
             spawn_blades(*this, s, w, g);
             if (!s.blades.empty()) grow_flowers(*this, s, w, g);
-            sprout_plant(*this, s, w, g);
+            sprout_plant(*this, s, g);
             for (Plant& p : s.plants) p.growth = std::min(p.growth + g / (p.kind == PlantKind::Bush ? 5400.0f : 10800.0f), 1.0f);
         }
         shed_grass(*this, s, dt);

@@ -5,6 +5,8 @@
 // with the same seed and fed the same inputs behaves the same.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "base/drift.h"
+#include "base/math.h"
 #include "base/mesh.h"
 #include "base/pointer.h"
 #include "base/surfaces.h"
@@ -36,6 +39,9 @@ using tx::Vec2;
 inline constexpr std::size_t MAX_PARTICLES = 900;
 inline constexpr std::size_t MAX_FRUITS = 16;
 inline constexpr std::size_t MAX_BUBBLES = 40;
+// Crumbs lying at once: eight feed-birds plays' worth. Crumbs no bird finds (at night, with the
+// wildlife off, on a covered ledge) would otherwise pile up for as long as autoplay runs.
+inline constexpr std::size_t MAX_CRUMBS = 48;
 // A window surface not listed for this long is forgotten with its grass (12 hours).
 inline constexpr float VANISH_LIMIT = 43200.0f;
 
@@ -88,6 +94,27 @@ struct Surface : tx::TrackedSurface {
 
     Surface clone() const { return *this; }
 };
+
+// The most blades a surface grows or roots: 0.6 a DIP of its width. A loaded garden may carry
+// more; nothing adds to those, and they stay until a mow or their window's going.
+inline std::size_t blade_cap(const Surface& s) {
+    return tx::saturate_cast<std::size_t>(std::floor(0.6f * std::max(s.w, 0.0f)));
+}
+
+// The most plants a surface grows: one per 320 DIPs of the ground, at most 4; one per 300 DIPs
+// of a window at least 250 wide, at most 2.
+inline std::size_t max_plants(const Surface& s) {
+    const float w = std::max(s.w, 0.0f);
+    if (s.id == GROUND_ID) return std::min<std::size_t>(tx::saturate_cast<std::size_t>(std::floor(w / 320.0f)), 4);
+    if (w >= 250.0f) return std::min<std::size_t>(tx::saturate_cast<std::size_t>(std::floor(w / 300.0f)), 2);
+    return 0;
+}
+
+// A new blade's full height for the draw u: base + range * u^2, shorter on windows than on the
+// ground.
+inline float blade_height(const Surface& s, float u) {
+    return s.id == GROUND_ID ? 7.0f + 15.0f * u * u : 4.0f + 9.0f * u * u;
+}
 
 enum class ParticleKind : std::uint8_t {
     Fluff = 0,     // grass bits shed by a fast window, seed fluff; roots blades where it lands
@@ -282,7 +309,7 @@ struct World {
     std::vector<Fruit> fruits;         // at most MAX_FRUITS
     std::vector<Bubble> bubbles;       // at most MAX_BUBBLES
     std::vector<SkyFlyer> sky_flyers;
-    std::vector<Crumb> crumbs;
+    std::vector<Crumb> crumbs;         // at most MAX_CRUMBS, oldest first
     float rain = 0.0f;                 // intensity 0..1
     float shower_left = 0.0f;          // s of shower left
     float rainbow_left = 0.0f;
@@ -406,7 +433,9 @@ struct World {
     bool play(std::uint32_t id);
     // A flock entering from a side (enter) or a shooting star.
     void spawn_flyer(bool enter);
-    // A seed takes root as a flowering blade on surfaces[surface_index] at absolute x.
+    // A seed takes root as a flowering blade on surfaces[surface_index] at absolute x, while
+    // that surface holds fewer blades than its blade_cap; on a full surface it does nothing and
+    // takes no draw.
     void root_seed(std::size_t surface_index, float x);
     void update_wildlife(float dt);
 

@@ -1,19 +1,14 @@
 # Program entry: dispatch, the two log lines, stop-all's wait, and the crash line.
 
 rm -f "$log"
+log_mark
 run_exe "$exe" --world nosuch
-status=$?
-[ "$status" -eq 0 ] && pass "--world nosuch exits 0" || fail "--world nosuch exits $status"
-if grep -Eq "^${stamp}world nosuch started\$" "$log" 2>/dev/null && grep -Eq "^${stamp}world nosuch ended\$" "$log"; then
-  pass "started and ended lines in the log layout"
-else
-  fail "log lines: $(cat "$log" 2>/dev/null)"
-fi
+ran "--world nosuch" $? 0 nosuch && pass "--world nosuch exits 0 with its started and ended lines in the log layout"
 
 rm -f "$log"
+log_mark
 run_exe "$exe" --world
-grep -Eq "^${stamp}world  started\$" "$log" 2>/dev/null && pass "--world without an id logs an empty id" ||
-  fail "empty id: $(cat "$log" 2>/dev/null)"
+ran "--world without an id" $? 0 "" && pass "--world without an id logs an empty id"
 
 start=$(date +%s%3N)
 run_exe "$exe" --world verdel --stop-all

@@ -4,33 +4,39 @@
 pictures="$build/assets/pictures/wallpapers"
 walls="$work/appdata/Tessellux/Wallpapers"
 rm -rf "$walls"
+log_mark
 run_exe "$exe" --world nosuch
-expected=0
-missing=""
-for want in $(cd "$pictures" && find . -name '*.webp' | sort); do
-  expected=$((expected + 1))
-  size_want=$(stat -c %s "$pictures/$want")
-  size_got=$(stat -c %s "$walls/$want" 2>/dev/null || echo none)
-  [ "$size_got" = "$size_want" ] || missing="$missing $want($size_got/$size_want)"
-done
-if [ "$expected" -eq 28 ] && [ -z "$missing" ]; then
-  pass "a fresh APPDATA gets all 28 wallpapers with their sizes"
-else
-  fail "wallpapers: $expected expected, wrong or missing:$missing"
-fi
-[ "$(find "$walls" -type f | wc -l)" -eq 28 ] && pass "no other files beside the wallpapers" ||
-  fail "extra files: $(find "$walls" -type f ! -name '*.webp')"
-if head -c 16 "$walls/snowleaf/winter/night.webp" 2>/dev/null | grep -q 'WEBPVP8 '; then
-  pass "a wallpaper is a lossy WebP picture"
-else
-  fail "snowleaf/winter/night.webp is not RIFF/WEBP/VP8"
+if ran "a start in a fresh APPDATA" $? 0 nosuch; then
+  expected=0
+  missing=""
+  for want in $(cd "$pictures" && find . -name '*.webp' | sort); do
+    expected=$((expected + 1))
+    size_want=$(stat -c %s "$pictures/$want")
+    size_got=$(stat -c %s "$walls/$want" 2>/dev/null || echo none)
+    [ "$size_got" = "$size_want" ] || missing="$missing $want($size_got/$size_want)"
+  done
+  if [ "$expected" -eq 28 ] && [ -z "$missing" ]; then
+    pass "a fresh APPDATA gets all 28 wallpapers with their sizes"
+  else
+    fail "wallpapers: $expected expected, wrong or missing:$missing"
+  fi
+  [ "$(find "$walls" -type f | wc -l)" -eq 28 ] && pass "no other files beside the wallpapers" ||
+    fail "extra files: $(find "$walls" -type f ! -name '*.webp')"
+  if head -c 16 "$walls/snowleaf/winter/night.webp" 2>/dev/null | grep -q 'WEBPVP8 '; then
+    pass "a wallpaper is a lossy WebP picture"
+  else
+    fail "snowleaf/winter/night.webp is not RIFF/WEBP/VP8"
+  fi
 fi
 
-truncate -s 1000 "$walls/verdel/day.webp"
+truncate -s 1000 "$walls/verdel/day.webp" 2>/dev/null
+log_mark
 run_exe "$exe" --world nosuch
-[ "$(stat -c %s "$walls/verdel/day.webp")" = "$(stat -c %s "$pictures/verdel/day.webp")" ] &&
-  cmp -s "$walls/verdel/day.webp" "$pictures/verdel/day.webp" &&
-  pass "a wallpaper of the wrong length is written again" || fail "verdel/day.webp was not mended"
+if ran "a start with a wallpaper of the wrong length" $? 0 nosuch; then
+  [ "$(stat -c %s "$walls/verdel/day.webp")" = "$(stat -c %s "$pictures/verdel/day.webp")" ] &&
+    cmp -s "$walls/verdel/day.webp" "$pictures/verdel/day.webp" &&
+    pass "a wallpaper of the wrong length is written again" || fail "verdel/day.webp was not mended"
+fi
 
 # The icon groups at the sizes the shell asks for, and the previews as baseline JPEGs.
 probe_out="$work/pictures_probe.txt"

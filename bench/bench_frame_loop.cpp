@@ -1,0 +1,134 @@
+// The frame loop's own cost per frame, apart from the world's step and mesh and apart from the
+// platform's drawing: the window scan with the tracker and its conversions, the PC signals,
+// the hover sample, the inputs, hit tests and flags, the status numbers, the ground lines and
+// the pointer routing. The world is wrapped so that its step and build_mesh are timed out of
+// each frame; the overlays draw nothing. It reports figures and asserts nothing about time.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "shell/frame_loop.h"
+#include "sim/desktop.h"
+#include "sim/scenario.h"
+#include "sim/session.h"
+#include "sim/shell_host.h"
+#include "worlds/shell_rows.h"
+#include "world_bench.h"
+#include "worlds/verdel/world.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A world whose step and build_mesh add their time to `world_time` (the process's one world
+// benchmark at a time runs on the UI thread of the loop alone).
+inline Clock::duration world_time{};
+
+template <tx::WorldCore W>
+struct Timed {
+    static constexpr const tx::WorldRow& ROW = W::ROW;
+    W world;
+
+    static Timed create(float width, float height, std::uint64_t seed) { return Timed{W::create(width, height, seed)}; }
+    void set_windows(std::span<const tx::WindowRect> windows) { world.set_windows(windows); }
+    void window_closed(std::uint64_t id) { world.window_closed(id); }
+    void set_ground(float y) { world.set_ground(y); }
+    void relayout() { world.relayout(); }
+    void set_inputs(const tx::FrameInputs& in) { world.set_inputs(in); }
+    void set_pointer_sample(float x, float y, bool on) { world.set_pointer_sample(x, y, on); }
+    void pointer_down(float x, float y) { world.pointer_down(x, y); }
+    void pointer_move(float x, float y) { world.pointer_move(x, y); }
+    void pointer_up(float x, float y) { world.pointer_up(x, y); }
+    bool hit_test(float x, float y) const { return world.hit_test(x, y); }
+    bool holding() const { return world.holding(); }
+    bool play(std::uint32_t id) { return world.play(id); }
+    static std::span<const tx::PlayInfo> play_table() { return W::play_table(); }
+    void world_action() { world.world_action(); }
+    tx::StatusNumbers status() const { return world.status(); }
+    std::vector<std::uint8_t> save_world_file() const { return world.save_world_file(); }
+    bool load_world_file(std::span<const std::uint8_t> bytes) { return world.load_world_file(bytes); }
+    void step(float dt) {
+        const auto t0 = Clock::now();
+        world.step(dt);
+        world_time += Clock::now() - t0;
+    }
+    const tx::Mesh& build_mesh() {
+        const auto t0 = Clock::now();
+        const tx::Mesh& mesh = world.build_mesh();
+        world_time += Clock::now() - t0;
+        return mesh;
+    }
+    const tx::Mesh& lift_mesh_view() const { return world.lift_mesh_view(); }
+};
+
+// Overlays that take every draw and show nothing: the platform's drawing is not the loop's.
+class NullOverlay final : public tx::Overlay {
+public:
+    bool draw(std::span<const tx::Vertex>, std::span<const tx::Vertex>) override { return true; }
+    bool keep_at_bottom() override { return true; }
+    bool make_lift(int, int) override { return true; }
+    bool draw_lift(std::span<const tx::Vertex>) override { return true; }
+    void show_lift() override {}
+    void hide_lift() override {}
+};
+class NullOverlayHost final : public tx::OverlayHost {
+public:
+    explicit NullOverlayHost(sim::SimDesktop& desktop) : desktop_(desktop) {}
+    std::vector<tx::MonitorInfo> monitors() override { return desktop_.monitors(); }
+    std::unique_ptr<tx::Overlay> create_overlay(const tx::MonitorInfo&) override { return std::make_unique<NullOverlay>(); }
+    void renew_device_if_lost() override {}
+
+private:
+    sim::SimDesktop& desktop_;
+};
+
+// verdel on the ten-window desktop, its lawn grown at the demo pace for a minute, then each
+// frame 16 ms after the one before; the figure is the frame's time less the world's.
+void BM_frame_loop_verdel_ten_windows(benchmark::State& state) {
+    using World = Timed<verdel::World>;
+    const auto scenario = txbench::shipped_scenario(state, "ten-windows.txt");
+    if (!scenario) return;
+    sim::SimDesktop desktop(*scenario, 12.0f);
+    NullOverlayHost host(desktop);
+    tx::PointerChannel channel;
+    sim::SimInput input(desktop, channel);
+    sim::SimClock clock(desktop);
+    sim::SimShellHost shell_host(desktop);
+    sim::RunnerOptions demo;
+    demo.speed = 400.0f;
+    const tx::ShellRow& row = verdel::SHELL;
+    tx::ShellState shell = tx::initial_shell_state(row, sim::runner_settings(row, demo), 1);
+    desktop.attach_shell(&shell, &row);
+    tx::FrameLoop<World> loop(row, {clock, desktop, host, input, channel, shell_host}, shell);
+    while (desktop.now() < 60.0) {
+        const double wait = loop.frame();
+        desktop.advance_to(desktop.now() + std::max(wait, 0.001));
+    }
+
+    Clock::duration loop_time{}, worlds{};
+    std::uint64_t frames = 0;
+    const std::uint64_t scans = loop.counts().scans;
+    for (auto _ : state) {
+        desktop.advance_to(desktop.now() + 0.016);
+        world_time = {};
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(loop.frame());
+        const Clock::duration spent = Clock::now() - t0;
+        state.SetIterationTime(std::chrono::duration<double>(spent - world_time).count());
+        loop_time += spent - world_time;
+        worlds += world_time;
+        ++frames;
+    }
+    const double n = static_cast<double>(frames == 0 ? 1 : frames);
+    state.counters["loop_us"] = std::chrono::duration<double, std::micro>(loop_time).count() / n;
+    state.counters["world_us"] = std::chrono::duration<double, std::micro>(worlds).count() / n;
+    state.counters["scans_per_frame"] = static_cast<double>(loop.counts().scans - scans) / n;
+}
+// 3000 frames: 48 s of the desktop, so that the lawn stays the one a minute grew.
+BENCHMARK(BM_frame_loop_verdel_ten_windows)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

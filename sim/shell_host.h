@@ -1,0 +1,61 @@
+// The rest of the machine the frame loop meets on the simulated desktop: its clock (the
+// desktop's time as a monotonic instant, its hour and month) and the shell's services (the
+// home window's Start from the scenario's `start` line, the other worlds, the beep and the
+// matching wallpaper, which are counted and remembered for tests; the wallpaper's hour goes to
+// the desktop's pictures).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/clock.h"
+#include "platform/shell_host.h"
+#include "sim/desktop.h"
+
+namespace sim {
+
+// The instant of a moment of the run, to the nearest nanosecond, so that the differences of
+// frames a whole number of milliseconds apart are exactly that.
+tx::Instant instant_at(double seconds);
+
+class SimClock final : public tx::Clock {
+public:
+    explicit SimClock(const SimDesktop& desktop) : desktop_(desktop) {}
+    tx::Instant now() override { return instant_at(desktop_.now()); }
+    tx::LocalTime local_time() override { return tx::LocalTime{desktop_.hour(), desktop_.month()}; }
+
+private:
+    const SimDesktop& desktop_;
+};
+
+class SimShellHost final : public tx::ShellHost {
+public:
+    explicit SimShellHost(SimDesktop& desktop) : desktop_(desktop) {}
+    bool home_started() override { return desktop_.started(); }
+    void close_other_worlds(std::string_view own_tray_class) override {
+        ++closes;
+        closed_for = own_tray_class;
+    }
+    void beep() override { ++beeps; }
+    // The pictures show the wallpaper at the world's hour, as the matching wallpaper would.
+    void wallpaper_tick(float hour, float level) override {
+        ++wallpaper_ticks;
+        wallpaper_hour = hour;
+        wallpaper_level = level;
+        desktop_.show_wallpaper_hour(hour);
+    }
+    void wallpaper_on_exit() override { ++wallpaper_exits; }
+
+    std::uint64_t closes = 0;       // the other worlds were asked to quit
+    std::string closed_for;         // by the tray class of
+    std::uint64_t beeps = 0;
+    std::uint64_t wallpaper_ticks = 0;
+    float wallpaper_hour = 0.0f, wallpaper_level = 0.0f;  // of the last tick
+    std::uint64_t wallpaper_exits = 0;
+
+private:
+    SimDesktop& desktop_;
+};
+
+}  // namespace sim

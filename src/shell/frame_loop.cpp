@@ -1,0 +1,59 @@
+#include "shell/frame_loop.h"
+
+#include <algorithm>
+#include <string>
+#include <system_error>
+
+#include "support/files.h"
+#include "support/log.h"
+
+namespace tx {
+namespace {
+
+// The file's name for the log: the folder is the user's own and says nothing more.
+std::string file_label(const std::filesystem::path& path) {
+    const std::u8string name = path.filename().u8string();
+    return std::string(name.begin(), name.end());
+}
+
+}  // namespace
+
+FrameInputs common_inputs(const ShellRow& row, const SettingValues& settings, const LocalTime& local,
+                          const PcSignals& signals) {
+    FrameInputs in;
+    in.hour = hour_of_day(row, settings, local.hour);
+    in.month = local.month;
+    in.speed = speed_factor(row, settings);
+    in.autoplay = settings.at(row.roles.autoplay) != 0 ? 1 : 0;
+    in.settings = settings;
+    write_signal_inputs(signals, in);
+    return in;
+}
+
+double frame_wait(bool any_live, bool saving, Seconds spent) {
+    const double target = !any_live ? WAIT_IDLE : saving ? WAIT_SAVING : WAIT_LIVE;
+    return std::max(0.0, target - spent.count());
+}
+
+std::optional<std::string> read_world_file(const std::filesystem::path& path) {
+    std::error_code error;
+    std::optional<std::string> bytes = read_file(path, error);
+    // A missing file is a monitor's first run, nothing to tell.
+    if (!bytes && error != std::errc::no_such_file_or_directory)
+        log_line(file_label(path) + " could not be read (" + error.message() + "); the world on that monitor starts fresh");
+    return bytes;
+}
+
+bool write_world_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    const std::error_code ec = replace_file(path, bytes);
+    if (!ec) return true;
+    log_line(file_label(path) + " could not be saved (" + ec.message() + "); the earlier file stays");
+    return false;
+}
+
+void log_world_file_rejected(const std::filesystem::path& path) {
+    log_line(file_label(path) + " is not a file the world can read; the world on that monitor starts fresh and "
+             "the file stays until the world saves its own");
+}
+
+}  // namespace tx

@@ -1,0 +1,465 @@
+// The world shell's frame loop: one frame of a world process at a time. It follows the
+// desktop's monitors, windows, taskbars and work areas, turns pointer events and the tray's
+// requests into world calls, feeds the settings and the PC signals into every monitor's world,
+// steps each world, has it build its mesh and draws it into that monitor's overlay (and into
+// the topmost lift window while something is carried), keeps the worlds' files, and says how
+// long to sleep before the next frame.
+//
+// Written once as a template over the world contract (base/world_api.h) and the world's shell
+// row, and it reaches the machine only through the platform interfaces of ShellMachine: the
+// Windows world process and the desktop simulator run this same loop, each over its own
+// implementation of them. Everything here belongs to the UI thread.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/mesh.h"
+#include "base/world_api.h"
+#include "platform/clock.h"
+#include "platform/desktop.h"
+#include "platform/input.h"
+#include "platform/overlay.h"
+#include "platform/shell_host.h"
+#include "shell/displays.h"
+#include "shell/frame_math.h"
+#include "shell/hotkeys.h"
+#include "shell/pc_signals.h"
+#include "shell/pointer_input.h"
+#include "shell/shell_row.h"
+#include "shell/shell_state.h"
+#include "shell/tracker.h"
+
+namespace tx {
+
+// The machine as the frame loop sees it; every call it makes goes through one of these.
+struct ShellMachine {
+    Clock& clock;
+    Desktop& desktop;
+    OverlayHost& overlays;
+    InputHooks& input;
+    PointerChannel& pointer;  // fed by the mouse hook that `input` starts
+    ShellHost& host;
+};
+
+struct FrameLoopConfig {
+    std::filesystem::path data_root;  // the worlds' files live below it (%APPDATA%); empty: no files
+    std::uint64_t tray_window = 0;    // the window the hotkeys are registered on
+    bool waiting = false;             // the world waits for the home window's Start
+    HotkeyRegistry hotkeys;           // what the start-up has registered already
+};
+
+// The frame loop's periods and waits.
+inline constexpr Seconds SCAN_PERIOD{0.033};   // window scans at least this far apart
+inline constexpr Seconds RETRY_PERIOD{2.0};    // no display: made again more than this apart
+inline constexpr Seconds SAVE_PERIOD{60.0};    // the worlds' files, more than this apart
+inline constexpr std::uint32_t REATTACH_SCANS = 60;  // every so many scans an overlay is put back at the bottom
+inline constexpr double WAIT_FOR_START = 0.050;  // s; while the home window has not started the world
+inline constexpr double WAIT_IDLE = 0.250;       // s; no display, or every one paused or covered
+inline constexpr double WAIT_SAVING = 0.033;     // s; the PC saves power
+inline constexpr double WAIT_LIVE = 0.016;       // s
+
+// Counters of what the frame loop did, for tests and the simulator.
+struct FrameCounts {
+    std::uint64_t frames = 0;
+    std::uint64_t scans = 0;
+    std::uint64_t rebuilds = 0;         // the displays were made anew (the first making included)
+    std::uint64_t refused_plays = 0;    // plays a world refused (the shell beeped)
+    std::uint64_t dropped_pointer = 0;  // pointer events with no display to go to
+    std::uint64_t failed_draws = 0;
+    std::uint64_t files_saved = 0;      // world files written
+    std::uint64_t files_failed = 0;     // world files that could not be written (the old one stays)
+    std::uint64_t files_rejected = 0;   // world files read but not taken by their world
+};
+
+// The inputs every monitor's world gets at a window scan: the hour by the row's hour table
+// (the local clock where the time setting follows it), the month, the pace by the speed
+// table, auto-play, the setting bytes and the PC signals as they stand.
+FrameInputs common_inputs(const ShellRow& row, const SettingValues& settings, const LocalTime& local,
+                          const PcSignals& signals);
+
+// The wait after a frame that took `spent`: 250 ms with nothing live, 33 ms while the PC
+// saves power, else 16 ms, less the time spent and never below 0.
+double frame_wait(bool any_live, bool saving, Seconds spent);
+
+// A world's per-monitor file as it lies on disk; none when it is missing or cannot be read
+// (logged unless it is missing: the world then starts fresh).
+std::optional<std::string> read_world_file(const std::filesystem::path& path);
+// Writes the file through a temporary file and a rename; false, logged, and the earlier file
+// kept when that fails.
+bool write_world_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+// Logs that the world did not take its file: it starts fresh, and the file stays as it is
+// until the world's next save replaces it.
+void log_world_file_rejected(const std::filesystem::path& path);
+
+// One monitor's display with the world that lives on it.
+template <WorldCore W>
+struct WorldDisplay {
+    MonitorDisplay display;
+    std::unique_ptr<W> world;  // made in place: a World need not be movable
+};
+
+template <WorldCore W>
+class FrameLoop {
+public:
+    // Opens the PC signals' meters; unless the world waits for the home window's Start, asks
+    // the other worlds to quit, starts the mouse hook and makes the displays (the start-up
+    // checks that there is one).
+    FrameLoop(const ShellRow& row, const ShellMachine& machine, ShellState& state, FrameLoopConfig config = {});
+    FrameLoop(const FrameLoop&) = delete;
+    FrameLoop& operator=(const FrameLoop&) = delete;
+
+    // One frame; `exit` (or a quit request) makes it the exit frame. Returns the wait before
+    // the next frame in seconds. A call while a frame runs, or after the exit frame, does
+    // nothing and returns 0.
+    double frame(bool exit = false);
+
+    // The world begins to quit: every hotkey it registered is unregistered (and no frame
+    // registers one again), the pointer is no longer the world's, the mouse hook is asked to
+    // end, and the next frame is the exit frame.
+    void shut_down_services();
+
+    bool ended() const { return ended_; }      // the exit frame has run
+    bool waiting() const { return waiting_; }  // for the home window's Start
+    std::size_t size() const { return displays_.size(); }
+    W& world(std::size_t i) { return *displays_[i].world; }
+    const W& world(std::size_t i) const { return *displays_[i].world; }
+    const MonitorDisplay& display(std::size_t i) const { return displays_[i].display; }
+    const FrameCounts& counts() const { return counts_; }
+    // The settings every frame copies into the worlds (the shell state's; tests change them).
+    SettingValues& settings() { return state_.settings; }
+    // The inputs of the last window scan.
+    const FrameInputs& inputs() const { return inputs_; }
+    const HotkeyRegistry& hotkeys() const { return config_.hotkeys; }
+
+private:
+    void begin_world();
+    void rebuild(std::span<const MonitorInfo> monitors);
+    void drop_displays();
+    void create_displays(std::span<const MonitorInfo> monitors);
+    void save_world(const WorldDisplay<W>& d);
+    void save_worlds();
+    void run_world_action(W& w);
+    FrameInputs first_inputs();
+
+    const ShellRow& row_;
+    ShellMachine m_;
+    ShellState& state_;
+    FrameLoopConfig config_;
+    std::vector<WorldDisplay<W>> displays_;
+    std::vector<MonitorInfo> shown_;  // the displays' monitors, in display order
+    std::optional<std::size_t> captured_;
+    PcSignals signals_;
+    FrameInputs inputs_;
+    bool scanned_ = false;
+    bool waiting_ = false;
+    bool ended_ = false;
+    bool in_frame_ = false;
+    bool remake_ = false;  // an overlay's window is gone: make the displays anew
+    Instant retry_at_, frame_at_, save_at_;
+    std::optional<Instant> scan_at_;  // none: the first frame scans
+    std::vector<std::uint64_t> known_, vanished_, scratch_;
+    std::vector<TrackedWindow> scan_;
+    std::vector<WindowRect> rects_;
+    std::vector<PointerEvent> events_;
+    std::vector<TaskbarInfo> taskbars_;
+    std::vector<StatusNumbers> statuses_;
+    FrameCounts counts_;
+};
+
+template <WorldCore W>
+FrameLoop<W>::FrameLoop(const ShellRow& row, const ShellMachine& machine, ShellState& state, FrameLoopConfig config)
+    : row_(row), m_(machine), state_(state), config_(std::move(config)), waiting_(config_.waiting) {
+    const Instant now = m_.clock.now();
+    retry_at_ = frame_at_ = save_at_ = now;
+    start_pc_signals(signals_, m_.desktop, now, W::ROW.reads_cpu);
+    if (!waiting_) begin_world();
+}
+
+template <WorldCore W>
+void FrameLoop<W>::shut_down_services() {
+    unregister_hotkeys(m_.input, config_.tray_window, config_.hotkeys);
+    m_.pointer.set_pointer_interactive(false);
+    m_.input.stop_mouse_hook();
+    state_.requests.quit = true;
+}
+
+template <WorldCore W>
+void FrameLoop<W>::begin_world() {
+    m_.host.close_other_worlds(W::ROW.tray_class.view());
+    m_.input.start_mouse_hook();
+    rebuild(m_.overlays.monitors());
+}
+
+template <WorldCore W>
+void FrameLoop<W>::rebuild(std::span<const MonitorInfo> monitors) {
+    retry_at_ = m_.clock.now();
+    drop_displays();  // every world's file is saved and every overlay goes before new ones are made
+    // A press captured on the old displays must not send its moves and release to whichever
+    // new display has the old index.
+    captured_.reset();
+    remake_ = false;
+    m_.overlays.renew_device_if_lost();
+    create_displays(monitors);
+    ++counts_.rebuilds;
+}
+
+template <WorldCore W>
+void FrameLoop<W>::drop_displays() {
+    for (WorldDisplay<W>& d : displays_) {
+        save_world(d);
+        d.display.overlay.reset();
+        d.world.reset();
+    }
+    displays_.clear();
+    shown_.clear();
+}
+
+template <WorldCore W>
+void FrameLoop<W>::create_displays(std::span<const MonitorInfo> monitors) {
+    // Only a world whose row keeps a file, and only where there is a data folder, has one.
+    const WorldFileRule rule = config_.data_root.empty() ? WorldFileRule{} : W::ROW.world_file;
+    std::vector<MonitorDisplay> made = create_monitor_displays(m_.overlays, monitors, config_.data_root, rule);
+    const FrameInputs first = first_inputs();
+    displays_.reserve(made.size());
+    for (MonitorDisplay& display : made) {
+        WorldDisplay<W>& d = displays_.emplace_back();
+        d.world.reset(new W(W::create(display.plan.width, display.plan.height, display.plan.seed)));
+        W& w = *d.world;
+        // Its first step sees the real inputs, not a world's defaults.
+        w.set_inputs(first);
+        if (!display.plan.world_file.empty()) {
+            if (const std::optional<std::string> file = read_world_file(display.plan.world_file)) {
+                const auto* bytes = reinterpret_cast<const std::uint8_t*>(file->data());
+                if (!w.load_world_file(std::span<const std::uint8_t>(bytes, file->size()))) {
+                    log_world_file_rejected(display.plan.world_file);
+                    ++counts_.files_rejected;
+                }
+            }
+        }
+        w.set_ground(display.ground);
+        shown_.push_back(display.monitor);
+        d.display = std::move(display);
+    }
+}
+
+template <WorldCore W>
+FrameInputs FrameLoop<W>::first_inputs() {
+    if (scanned_) return inputs_;
+    return common_inputs(row_, state_.settings, m_.clock.local_time(), signals_);
+}
+
+template <WorldCore W>
+void FrameLoop<W>::save_world(const WorldDisplay<W>& d) {
+    const std::filesystem::path& path = d.display.plan.world_file;
+    if (path.empty() || !d.world) return;
+    const std::vector<std::uint8_t> bytes = d.world->save_world_file();
+    if (write_world_file(path, bytes)) {
+        ++counts_.files_saved;
+    } else {
+        ++counts_.files_failed;
+    }
+}
+
+template <WorldCore W>
+void FrameLoop<W>::save_worlds() {
+    for (const WorldDisplay<W>& d : displays_) save_world(d);
+}
+
+template <WorldCore W>
+void FrameLoop<W>::run_world_action(W& w) {
+    switch (row_.action.kind) {
+        case WorldActionKind::Core: w.world_action(); break;
+        case WorldActionKind::PlayEverywhere: static_cast<void>(w.play(row_.action.play)); break;
+    }
+}
+
+template <WorldCore W>
+double FrameLoop<W>::frame(bool exit) {
+    if (in_frame_ || ended_) return 0.0;
+    in_frame_ = true;
+    struct Release {
+        bool& busy;
+        ~Release() { busy = false; }
+    } release{in_frame_};
+    ++counts_.frames;
+
+    // The exit frame: the matching wallpaper's decision, then every world's file. It takes
+    // no hotkey: a world that quits holds none of the keys again.
+    if (exit || state_.requests.quit) {
+        state_.requests.quit = false;
+        m_.host.wallpaper_on_exit();
+        save_worlds();
+        ended_ = true;
+        return 0.0;
+    }
+
+    // Hotkeys: any combination another program held is tried again.
+    register_hotkeys(m_.input, config_.tray_window, config_.hotkeys, m_.clock.now());
+
+    // The start gate: nothing of the world exists until the home window's Start.
+    if (waiting_) {
+        if (!m_.host.home_started()) return WAIT_FOR_START;
+        waiting_ = false;
+        begin_world();
+    }
+
+    // This frame's settings and requests.
+    const SettingValues settings = state_.settings;
+    const ShellRequests requests = take_requests(state_);
+
+    // Monitors: the displays made anew when the monitors differ from theirs (or an overlay's
+    // window is gone), retried while there are none; else the ground lines jump to the work
+    // areas.
+    {
+        bool rebuilt = false;
+        bool listed = false;
+        std::vector<MonitorInfo> monitors;
+        if (requests.displays_changed || remake_) {
+            monitors = m_.overlays.monitors();
+            listed = true;
+            if (remake_ || !monitors_match(monitors, std::span<const MonitorInfo>(shown_))) {
+                rebuild(monitors);
+                rebuilt = true;
+            }
+        }
+        if (!rebuilt && displays_.empty() && m_.clock.now() - retry_at_ > RETRY_PERIOD) {
+            rebuild(m_.overlays.monitors());
+            rebuilt = true;
+        }
+        if (!rebuilt && (requests.displays_changed || requests.work_area_changed)) {
+            if (!listed) monitors = m_.overlays.monitors();
+            for (const MonitorInfo& m : monitors)
+                for (std::size_t i = 0; i < displays_.size(); ++i) {
+                    MonitorDisplay& d = displays_[i].display;
+                    if (d.monitor.handle != m.handle) continue;
+                    d.monitor.work = m.work;
+                    shown_[i].work = m.work;
+                    d.ground = work_area_ground(d.monitor);
+                    displays_[i].world->set_ground(d.ground);
+                }
+        }
+    }
+
+    // The world action, on every display (paused ones too).
+    if (requests.action_requested)
+        for (WorldDisplay<W>& d : displays_) run_world_action(*d.world);
+
+    // Pointer events, each to the display that captured its press or else the one under it.
+    {
+        bool interactive = false;
+        for (const WorldDisplay<W>& d : displays_) interactive = interactive || d.display.interactive;
+        m_.pointer.set_pointer_interactive(interactive);
+        m_.pointer.take_pointer_events(events_);
+        for (const PointerEvent& e : events_) {
+            const std::optional<RoutedPointer> routed = route_pointer(e, shown_, captured_);
+            if (!routed) {
+                ++counts_.dropped_pointer;
+                continue;
+            }
+            W& w = *displays_[routed->display].world;
+            switch (routed->kind) {
+                case PointerKind::Press: w.pointer_down(routed->at.x, routed->at.y); break;
+                case PointerKind::Move: w.pointer_move(routed->at.x, routed->at.y); break;
+                case PointerKind::Release: w.pointer_up(routed->at.x, routed->at.y); break;
+            }
+        }
+    }
+
+    // The pending play, on the display under the cursor or else the first; a refusal beeps.
+    if (requests.pending_play) {
+        const PointI cursor = m_.desktop.cursor().value_or(PointI{});
+        if (const std::optional<std::size_t> i = play_display(shown_, cursor.x, cursor.y)) {
+            if (!displays_[*i].world->play(*requests.pending_play)) {
+                ++counts_.refused_plays;
+                m_.host.beep();
+            }
+        }
+    }
+
+    const Instant now = m_.clock.now();
+    const LocalTime local = m_.clock.local_time();
+    poll_power(signals_, m_.desktop, now);
+
+    // Window scan: the windows, the cursor and the signals into every world, and the flags
+    // and status numbers back.
+    if (!scan_at_ || now - *scan_at_ >= SCAN_PERIOD) {
+        scan_at_ = now;
+        ++counts_.scans;
+        const OwnClasses own{W::ROW.tray_class.view(), W::ROW.overlay_class.view()};
+        track_windows(m_.desktop, own, scan_, scratch_);
+        take_vanished(scan_, known_, vanished_);
+        const PointI cursor = m_.desktop.cursor().value_or(PointI{});
+        poll_scan_signals(signals_, m_.desktop, now, settings.at(row_.roles.react) != 0);
+        inputs_ = common_inputs(row_, settings, local, signals_);
+        scanned_ = true;
+        const bool paused = settings.at(row_.roles.paused) != 0;
+        statuses_.clear();
+        for (WorldDisplay<W>& wd : displays_) {
+            MonitorDisplay& d = wd.display;
+            W& w = *wd.world;
+            if (++d.scan_count % REATTACH_SCANS == 0 && !d.overlay->keep_at_bottom()) remake_ = true;
+            d.covered = windows_on_monitor(scan_, d.monitor, rects_);
+            w.set_windows(rects_);
+            for (const std::uint64_t h : vanished_) w.window_closed(h);
+            const bool on_monitor = d.monitor.monitor.contains(cursor.x, cursor.y);
+            const bool holding = w.holding();
+            const PointDips p = to_dips(d.monitor, cursor.x, cursor.y);
+            if (!holding || W::ROW.hover.while_holding) w.set_pointer_sample(p.x, p.y, on_monitor);
+            w.set_inputs(inputs_);
+            d.paused = paused;
+            const bool hit = !holding && w.hit_test(p.x, p.y);
+            const ScanFlags flags = scan_flags(holding, on_monitor, d.paused, d.covered, hit);
+            d.lift_wanted = flags.lift_wanted;
+            d.interactive = flags.wants_press && point_over_desktop(m_.desktop, cursor);
+            statuses_.push_back(w.status());
+        }
+        state_.status = merge_status(row_, statuses_);
+    }
+
+    m_.host.wallpaper_tick(hour_of_day(row_, settings, local.hour), wallpaper_level(row_, mode_in_force(row_, state_.status)));
+
+    // Ground lines, steps, meshes and draws: a paused display is cleared once, a covered one
+    // keeps its last picture, a live one is stepped and drawn.
+    const float dt = static_cast<float>(Seconds(now - frame_at_).count());
+    frame_at_ = now;
+    m_.desktop.taskbars(taskbars_);
+    bool any_live = false;
+    for (WorldDisplay<W>& wd : displays_) {
+        MonitorDisplay& d = wd.display;
+        W& w = *wd.world;
+        if (glide_ground(d.ground, ground_target(d.monitor, taskbars_), dt)) w.set_ground(d.ground);
+        lift_hide_unwanted(d.lift, d.lift_wanted, *d.overlay);
+        if (d.paused) {
+            if (!d.cleared && d.overlay->draw({}, {})) d.cleared = true;
+            continue;
+        }
+        if (d.covered) continue;
+        any_live = true;
+        d.cleared = false;
+        w.step(dt);
+        const Mesh& mesh = w.build_mesh();
+        const Mesh& lift = w.lift_mesh_view();
+        if (!draw_display(d, mesh.vertices, lift.vertices)) {
+            // The device may be gone or the monitors changed: the next frame checks them.
+            ++counts_.failed_draws;
+            state_.requests.displays_changed = true;
+        }
+    }
+
+    // The worlds' files, now and then.
+    if (now - save_at_ > SAVE_PERIOD) {
+        save_worlds();
+        save_at_ = now;
+    }
+
+    return frame_wait(any_live, signals_.saving, m_.clock.now() - now);
+}
+
+}  // namespace tx

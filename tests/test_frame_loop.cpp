@@ -1,0 +1,475 @@
+// The shell's frame loop on the simulated desktop: where pointer events, plays and the world
+// action go, pausing, the lift window, rebuilds and the hover sample of a world that was not
+// stepped. The probe world records what it is told; verdel shows the pointer's velocity.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "probe_world.h"
+#include "sim/session.h"
+#include "sim_helpers.h"
+#include "support/files.h"
+#include "test_helpers.h"
+#include "worlds/verdel/world.h"
+
+using simtest::parse;
+using simtest::ProbeWorld;
+using Probe = sim::Simulation<ProbeWorld>;
+
+namespace {
+
+constexpr const char* TWO_MONITORS = "0 monitor a 0 0 1920 1080\n0 monitor b 1920 0 1920 1080\n";
+
+// The probe's ball falls onto the middle of the first monitor's ground (1080 less its 48-pixel
+// taskbar) within 1.5 s: a press there from then on takes it.
+constexpr const char* ON_THE_BALL = "0 pointer 960 1030\n";
+
+std::size_t count_kind(const std::vector<ProbeWorld::PointerCall>& calls, tx::PointerKind kind) {
+    std::size_t n = 0;
+    for (const auto& c : calls) n += c.kind == kind ? 1 : 0;
+    return n;
+}
+
+}  // namespace
+
+// Catches a drag that changes worlds when it crosses onto another monitor, or one that loses
+// its coordinates there: every move and the release stay with the world the press began on,
+// in that world's DIPs (beyond its right edge).
+TEST(FrameLoop, APressDraggedOntoAnotherMonitorStaysWithItsWorld) {
+    Probe s(parse(std::string(TWO_MONITORS) + ON_THE_BALL + "2 press\n2.1 pointer 2500 500 0.5\n3 release\n"));
+    s.run_until(3.5);
+    const auto& a = s.runner.world(0).pointer_calls;
+    ASSERT_GE(a.size(), 3u);
+    EXPECT_EQ(a.front().kind, tx::PointerKind::Press);
+    EXPECT_GT(count_kind(a, tx::PointerKind::Move), 5u);
+    EXPECT_EQ(a.back().kind, tx::PointerKind::Release);
+    EXPECT_FLOAT_EQ(a.back().x, 2500.0f) << "A's coordinates, right of its edge";
+    EXPECT_FLOAT_EQ(a.back().y, 500.0f);
+    EXPECT_TRUE(s.runner.world(1).pointer_calls.empty()) << "B's world never saw the drag";
+}
+
+// Catches a capture that outlives the displays it was taken on: after the monitors change
+// between a press and its release, the rest of the gesture must not reach whichever new world
+// has the old index (here the remaining monitor's, now first).
+TEST(FrameLoop, ARebuildBetweenPressAndReleaseEndsTheCapture) {
+    Probe s(parse(std::string(TWO_MONITORS) + ON_THE_BALL + "2 press\n2.5 remove-monitor a\n2.6 pointer 900 600 0.2\n3 release\n"));
+    s.run_until(2.45);
+    ASSERT_EQ(count_kind(s.runner.world(0).pointer_calls, tx::PointerKind::Press), 1u);
+    const auto dropped = s.runner.counts().dropped_pointer;
+    s.run_until(3.5);
+    ASSERT_EQ(s.runner.size(), 1u);
+    EXPECT_EQ(s.runner.display(0).monitor.monitor.left, 1920);
+    EXPECT_TRUE(s.runner.world(0).pointer_calls.empty()) << "the new first world got the old capture's events";
+    EXPECT_GT(s.runner.counts().dropped_pointer, dropped) << "with no monitor under them they go nowhere";
+}
+
+// Catches the world action reaching only the monitor under the cursor, skipping a paused
+// world, or a play-everywhere action that beeps for a refusal.
+TEST(FrameLoop, TheWorldActionReachesEveryDisplayPausedOnesToo) {
+    struct Case {
+        const char* what;
+        tx::WorldAction action;
+        std::uint32_t actions;             // world_action calls per world
+        std::vector<std::uint32_t> plays;  // plays per world
+    };
+    const Case cases[] = {
+        {"the world's own action", {tx::WorldActionKind::Core, 0}, 1, {}},
+        {"a play on every monitor, refused", {tx::WorldActionKind::PlayEverywhere, 2}, 0, {2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tx::ShellRow row = simtest::PROBE_SHELL;
+        row.action = c.action;
+        Probe s(parse(std::string(TWO_MONITORS) + "1 pause on\n2 action\n"), 12.0f, {}, row);
+        s.run_until(3.0);
+        ASSERT_EQ(s.runner.size(), 2u);
+        for (std::size_t i = 0; i < 2; ++i) {
+            EXPECT_TRUE(s.runner.display(i).paused);
+            EXPECT_EQ(s.runner.world(i).actions, c.actions) << "monitor " << i;
+            EXPECT_EQ(s.runner.world(i).plays, c.plays) << "monitor " << i;
+        }
+        EXPECT_EQ(s.shell_host.beeps, 0u) << "the action's results are ignored";
+    }
+}
+
+// Catches a paused overlay drawn every frame (or never cleared), a paused world that is still
+// stepped or no longer fed, a frame rate that does not drop, and a world that does not resume.
+TEST(FrameLoop, APausedDisplayIsClearedOnceAndResumes) {
+    Probe s(parse("1 pause on\n4 pause off\n"));
+    s.run_until(1.0);
+    const sim::OverlayPicture& picture = *s.host.pictures()[0];
+    std::uint64_t paused_draws = 0, paused_steps = 0, paused_scans = 0;
+    while (s.desktop.now() < 3.9) {
+        const auto draws = picture.draws, steps = s.runner.world(0).steps, scans = s.runner.world(0).scans;
+        s.runner.frame();
+        if (s.runner.display(0).paused) {
+            paused_draws += picture.draws - draws;
+            paused_steps += s.runner.world(0).steps - steps;
+            paused_scans += s.runner.world(0).scans - scans;
+        }
+        s.desktop.advance_to(s.desktop.now() + 0.016);
+    }
+    EXPECT_EQ(paused_draws, 1u) << "one empty draw and nothing more";
+    EXPECT_TRUE(picture.overlay.empty());
+    EXPECT_EQ(paused_steps, 0u);
+    EXPECT_GT(paused_scans, 50u) << "the scans go on while paused";
+    const auto steps = s.runner.world(0).steps;
+    s.desktop.advance_to(3.95);
+    EXPECT_DOUBLE_EQ(s.runner.frame(), 0.25) << "nothing live";
+    s.run_until(4.5);
+    EXPECT_FALSE(s.runner.display(0).paused);
+    EXPECT_GT(s.runner.world(0).steps, steps + 10);
+    EXPECT_FALSE(s.host.pictures()[0]->overlay.empty());
+}
+
+// Catches a lift window that is not shown while the user carries something, or that stays on
+// top of every window after the release; verdel's pet, taken by the hook at its position.
+TEST(FrameLoop, TheLiftOfACarriedPetIsShownAndHidden) {
+    sim::Simulation<verdel::World> s(parse("0 taskbar main bottom 48\n"), 12.0f);
+    s.run_until(3.0);
+    verdel::World& w = s.runner.world(0);
+    ASSERT_FALSE(w.pets.empty());
+    const verdel::Pet& pet = w.pets.front();
+    std::int32_t x = static_cast<std::int32_t>(std::lround(pet.x + 3.7f * pet.facing));
+    std::int32_t y = static_cast<std::int32_t>(std::lround(pet.y - 18.5f));
+    ASSERT_TRUE(w.hit_test(static_cast<float>(x), static_cast<float>(y)));
+    s.channel.push_pointer_event({x, y, tx::PointerKind::Press});
+    for (int i = 0; i < 20; ++i) {
+        y -= 12;
+        s.channel.push_pointer_event({x, y, tx::PointerKind::Move});
+        s.desktop.advance_to(s.desktop.now() + 0.016);
+        s.runner.frame();
+    }
+    s.desktop.advance_to(s.desktop.now() + 0.05);
+    s.runner.frame();
+    ASSERT_TRUE(w.holding());
+    EXPECT_EQ(s.runner.display(0).lift.state, tx::LiftState::Shown);
+    EXPECT_TRUE(s.host.pictures()[0]->lift_shown);
+    EXPECT_FALSE(s.host.pictures()[0]->lift.empty()) << "the lift window shows the pet";
+    s.channel.push_pointer_event({x, y, tx::PointerKind::Release});
+    s.run_until(s.desktop.now() + 0.2);
+    EXPECT_FALSE(w.holding());
+    EXPECT_EQ(s.runner.display(0).lift.state, tx::LiftState::Hidden);
+    EXPECT_FALSE(s.host.pictures()[0]->lift_shown);
+}
+
+// Catches a world that comes back from a pause with the cursor's whole wander in the meantime
+// as one flick of the pointer (its clock stood still, so the sampled interval was 0).
+TEST(FrameLoop, AResumedWorldSeesNoJumpOfTheCursor) {
+    sim::Simulation<verdel::World> s(parse("0 pointer 300 300\n1 pause on\n2 pointer 1500 700\n2.1 pause off\n"));
+    s.run_until(2.09);
+    const verdel::World& w = s.runner.world(0);
+    EXPECT_TRUE(s.runner.display(0).paused);
+    EXPECT_EQ(w.pointer.x, 1500.0f) << "the paused world is still sampled";
+    double resumed_at = -1.0;
+    while (s.desktop.now() < 2.3) {
+        s.runner.frame();
+        if (resumed_at < 0.0 && !s.runner.display(0).paused) resumed_at = s.desktop.now();
+        if (resumed_at >= 0.0) {
+            EXPECT_EQ(w.pointer.velocity.x, 0.0f) << "at " << s.desktop.now() << " s";
+            EXPECT_EQ(w.pointer.velocity.y, 0.0f);
+        }
+        s.desktop.advance_to(s.desktop.now() + 0.016);
+    }
+    EXPECT_GT(resumed_at, 0.0);
+}
+
+// Catches the shell's requests from the tray not reaching the loop: a setting changed through
+// its menu command reaches every world's inputs, a hotkey starts the play of its row, and Quit
+// ends the world with the exit frame.
+TEST(FrameLoop, TrayCommandsHotkeysAndQuit) {
+    Probe s(parse("1 command 62\n2 hotkey 1\n3 quit\n"));
+    s.run_until(1.5);
+    EXPECT_FLOAT_EQ(s.runner.inputs().hour, 23.0f) << "the time setting 2 is always night";
+    s.run_until(2.5);
+    EXPECT_EQ(s.runner.world(0).plays, std::vector<std::uint32_t>{1});
+    s.run_until(10.0);
+    EXPECT_TRUE(s.runner.ended());
+    EXPECT_LT(s.desktop.now(), 3.1) << "the run stops with the world";
+    EXPECT_EQ(s.shell_host.wallpaper_exits, 1u);
+    EXPECT_DOUBLE_EQ(s.runner.frame(), 0.0) << "nothing runs after the exit frame";
+}
+
+// The tray scenario that ships, as `tessellux-sim --scenario sim/scenarios/tray.txt --speed
+// demo` shows it: catches a Mow that does not reach the lawn, a pause that steps the world,
+// and a Quit that does not end the run.
+TEST(FrameLoop, TheTrayScenarioThatShips) {
+    std::string error;
+    const auto scenario = sim::load_scenario(std::filesystem::path(TESSELLUX_SOURCE_DIR) / "sim/scenarios/tray.txt", error);
+    ASSERT_TRUE(scenario) << error;
+    sim::RunnerOptions demo;
+    demo.speed = 400.0f;
+    sim::Simulation<verdel::World> s(*scenario, 12.0f, demo);
+    const verdel::World& w = s.runner.world(0);
+    auto tallest = [&] {
+        float most = 0.0f;
+        for (const verdel::Surface& surface : w.surfaces)
+            for (const verdel::Blade& b : surface.blades) most = std::max(most, b.height * b.growth);
+        return most;
+    };
+    s.run_until(11.9);
+    const float grown = tallest();
+    s.run_until(12.1);
+    EXPECT_LT(tallest(), grown * 0.5f) << "mown";
+    s.run_until(17.0);
+    const double clock = w.clock;
+    s.run_until(19.9);
+    EXPECT_EQ(w.clock, clock) << "paused";
+    s.run_until(31.9);
+    EXPECT_GT(w.clock, clock + 10.0);
+    EXPECT_EQ(w.hour, 23.0f);
+    EXPECT_EQ(s.runner.inputs().cpu_load, -1.0f) << "verdel's row does not read the processor";
+    s.run_until(60.0);
+    EXPECT_TRUE(s.runner.ended());
+    EXPECT_LT(s.desktop.now(), 32.1);
+}
+
+// Catches a world that runs before the home window's Start, and one that does not begin (the
+// other worlds asked to quit, the displays made) once it is pressed.
+TEST(FrameLoop, WaitingForTheHomeWindowsStart) {
+    sim::RunnerOptions options;
+    options.wait_for_start = true;
+    Probe s(parse("0 play 1\n2 start\n"), 12.0f, options);
+    EXPECT_EQ(s.runner.size(), 0u);
+    EXPECT_TRUE(s.host.pictures().empty()) << "no overlay before the Start";
+    s.desktop.advance_to(1.0);
+    EXPECT_DOUBLE_EQ(s.runner.frame(), 0.05);
+    EXPECT_EQ(s.shell_host.closes, 0u);
+    EXPECT_FALSE(s.input.hotkeys.empty()) << "the hotkeys are registered while waiting";
+    s.run_until(2.1);
+    EXPECT_FALSE(s.runner.waiting());
+    EXPECT_EQ(s.shell_host.closes, 1u);
+    EXPECT_EQ(s.shell_host.closed_for, "ProbeTray");
+    ASSERT_EQ(s.runner.size(), 1u);
+    EXPECT_EQ(s.runner.world(0).plays, std::vector<std::uint32_t>{1}) << "a play asked for while waiting";
+}
+
+// Catches a new world whose first step runs on a world's defaults rather than the shell's
+// inputs: right after it is made, at the start and after a rebuild, it has them.
+TEST(FrameLoop, NewWorldsGetTheCurrentInputs) {
+    sim::RunnerOptions options;
+    options.speed = 20.0f;
+    Probe s(parse("1 scale main 1.5\n"), 21.0f, options);
+    EXPECT_FLOAT_EQ(s.runner.world(0).inputs.speed, 20.0f) << "before the first frame";
+    EXPECT_NEAR(s.runner.world(0).inputs.hour, 21.0f, 0.01f);
+    s.run_until(0.99);
+    s.desktop.advance_to(1.0);
+    s.runner.frame();
+    ASSERT_EQ(s.runner.counts().rebuilds, 2u);
+    EXPECT_EQ(s.runner.world(0).steps, 1u) << "the new world stepped once";
+    EXPECT_FLOAT_EQ(s.runner.world(0).inputs.speed, 20.0f);
+    EXPECT_NEAR(s.runner.world(0).inputs.hour, 21.0f, 0.01f);
+}
+
+// Catches a machine without a usable monitor that is never tried again, or tried every frame:
+// the frames wait 250 ms and the displays are made again more than 2 s after the last try.
+TEST(FrameLoop, NoDisplayIsRetriedEveryTwoSeconds) {
+    sim::RunnerOptions options;
+    options.failing_overlays = {0};
+    Probe s(parse("0 taskbar main bottom 48\n"), 12.0f, options);
+    ASSERT_EQ(s.runner.size(), 0u);
+    EXPECT_DOUBLE_EQ(s.runner.frame(), 0.25);
+    s.host.failing.clear();
+    while (s.desktop.now() < 1.99) {
+        s.desktop.advance_to(s.desktop.now() + 0.25);
+        s.runner.frame();
+    }
+    EXPECT_EQ(s.runner.size(), 0u) << "not before 2 s";
+    EXPECT_EQ(s.runner.counts().rebuilds, 1u);
+    s.desktop.advance_to(2.25);
+    EXPECT_DOUBLE_EQ(s.runner.frame(), 0.016);
+    EXPECT_EQ(s.runner.size(), 1u);
+    EXPECT_EQ(s.runner.counts().rebuilds, 2u);
+}
+
+// Catches a failed draw that goes unnoticed, or that rebuilds the displays although the
+// monitors are the same: the next frame compares them, and the displays stay.
+TEST(FrameLoop, AFailedDrawChecksTheMonitors) {
+    Probe s(parse(""));
+    s.run_until(1.0);
+    const auto queries = s.host.monitor_queries;
+    s.host.draws_fail = true;
+    s.desktop.advance_to(1.016);
+    s.runner.frame();
+    EXPECT_EQ(s.runner.counts().failed_draws, 1u);
+    EXPECT_TRUE(s.shell.requests.displays_changed);
+    s.host.draws_fail = false;
+    s.desktop.advance_to(1.032);
+    s.runner.frame();
+    EXPECT_EQ(s.host.monitor_queries, queries + 1) << "the monitors were compared";
+    EXPECT_EQ(s.runner.counts().rebuilds, 1u) << "and found the same";
+    EXPECT_FALSE(s.shell.requests.displays_changed);
+}
+
+// Catches a wait that ignores the frame's own duration or the state of the displays.
+TEST(FrameLoop, TheWaitLessTheTimeSpent) {
+    struct Case {
+        bool live, saving;
+        double spent, wait;
+    };
+    const Case cases[] = {
+        {true, false, 0.0, 0.016},  {true, false, 0.005, 0.011}, {true, false, 0.02, 0.0},
+        {true, true, 0.003, 0.030}, {false, true, 0.1, 0.15},    {false, false, 0.3, 0.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(tx::frame_wait(c.live, c.saving, tx::Seconds(c.spent)), c.wait, 1e-12)
+            << c.live << " " << c.saving << " " << c.spent;
+}
+
+// Catches an overlay whose window went with the desktop's shell leaving its monitor empty for
+// good: the displays are made anew at the next re-attachment check.
+TEST(FrameLoop, OverlaysWhoseWindowsAreGoneAreMadeAnew) {
+    Probe s(parse(TWO_MONITORS));
+    s.run_until(1.0);
+    ASSERT_EQ(s.runner.counts().rebuilds, 1u);
+    s.host.lose_overlay_windows();
+    s.run_until(4.5);
+    EXPECT_EQ(s.runner.counts().rebuilds, 2u);
+    EXPECT_EQ(s.runner.size(), 2u);
+    EXPECT_EQ(s.host.pictures().size(), 2u);
+}
+
+// Catches the status numbers not combined over the monitors after a scan, and the matching
+// wallpaper not told the world's hour.
+TEST(FrameLoop, StatusAndWallpaperFollowTheScan) {
+    Probe s(parse(std::string(TWO_MONITORS) + "0 hour 21\n"));
+    s.run_until(1.0);
+    const auto scans = s.runner.world(0).scans + s.runner.world(1).scans;
+    EXPECT_EQ(s.shell.status[static_cast<std::size_t>(simtest::ProbeStatus::Scans)], scans);
+    EXPECT_NEAR(s.shell_host.wallpaper_hour, 21.0f, 0.01f);
+    EXPECT_EQ(s.shell_host.wallpaper_ticks, s.runner.counts().frames);
+}
+
+// The gardens of verdel, each monitor's lawn in its own file below the data folder.
+namespace {
+
+using Verdel = sim::Simulation<verdel::World>;
+
+sim::RunnerOptions demo_in(const std::filesystem::path& root) {
+    sim::RunnerOptions options;
+    options.speed = 400.0f;  // the lawn grows within seconds
+    options.data_root = root;
+    return options;
+}
+
+std::filesystem::path garden(const std::filesystem::path& root, int index) {
+    return root / "Verdel" / ("garden-" + std::to_string(index) + ".bin");
+}
+
+std::vector<std::uint8_t> file_bytes(const std::filesystem::path& path) {
+    const auto text = tx::read_file(path);
+    if (!text) return {};
+    return std::vector<std::uint8_t>(text->begin(), text->end());
+}
+
+std::size_t blades(const verdel::World& w) {
+    std::size_t n = 0;
+    for (const verdel::Surface& s : w.surfaces) n += s.blades.size();
+    return n;
+}
+
+// Runs frames at the loop's pace up to just before `t`, then gives what `before` returns, then
+// runs the frame at `t`.
+template <class Sim, class Fn>
+auto frame_at(Sim& s, double t, Fn before) {
+    s.run_until(t - 0.001);
+    auto seen = before();
+    s.desktop.advance_to(t);
+    s.runner.frame();
+    return seen;
+}
+
+}  // namespace
+
+// Catches a garden that is not written (or written under another monitor's name) at one of
+// its three moments: every minute, when its display is dropped in a rebuild, and in the exit
+// frame; each time the file holds exactly what the world saves then.
+TEST(FrameLoopGardens, SavedEveryMinuteOnDropAndAtExitPerMonitor) {
+    txtest::TempFolder data;
+    Verdel s(parse(std::string(TWO_MONITORS) + "70 scale b 1.25\n80 quit\n"), 12.0f, demo_in(data.path()));
+    while (s.runner.counts().files_saved < 2 && s.desktop.now() < 61.0) {
+        s.runner.frame();
+        s.desktop.advance_to(s.desktop.now() + 0.016);
+    }
+    ASSERT_EQ(s.runner.counts().files_saved, 2u);
+    EXPECT_GT(s.desktop.now(), 60.0);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_GT(blades(s.runner.world(i)), 100u) << "the lawn grew";
+        EXPECT_EQ(file_bytes(garden(data.path(), i)), s.runner.world(i).save_world_file()) << "the minute's save of " << i;
+    }
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "Verdel" / "garden-0.tmp")) << "the temporary file was renamed";
+
+    const auto dropped = frame_at(s, 70.0, [&] {
+        return std::vector{s.runner.world(0).save_world_file(), s.runner.world(1).save_world_file()};
+    });
+    ASSERT_EQ(s.runner.counts().rebuilds, 2u);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(file_bytes(garden(data.path(), i)), dropped[i]) << "the drop's save of " << i;
+    EXPECT_GT(blades(s.runner.world(1)), 100u) << "the new world on the rescaled monitor took its garden";
+
+    const auto last = frame_at(s, 80.0, [&] {
+        return std::vector{s.runner.world(0).save_world_file(), s.runner.world(1).save_world_file()};
+    });
+    ASSERT_TRUE(s.runner.ended());
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(file_bytes(garden(data.path(), i)), last[i]) << "the exit frame's save of " << i;
+    EXPECT_EQ(s.runner.counts().files_failed, 0u);
+}
+
+// Catches a restart that loses the lawns or swaps them between monitors: the same monitors
+// start with the very gardens the last run ended with.
+TEST(FrameLoopGardens, ARestartWithTheSameMonitorsRestoresEachLawn) {
+    txtest::TempFolder data;
+    const std::string desktop = std::string(TWO_MONITORS) + "0 open w 200 300 800 500\n0 open v 2200 400 900 300\n";
+    {
+        Verdel first(parse(desktop + "40 quit\n"), 12.0f, demo_in(data.path()));
+        first.run_until(41.0);
+        ASSERT_TRUE(first.runner.ended());
+    }
+    const auto kept0 = file_bytes(garden(data.path(), 0)), kept1 = file_bytes(garden(data.path(), 1));
+    ASSERT_FALSE(kept0.empty());
+    ASSERT_NE(kept0, kept1);
+    Verdel again(parse(desktop), 12.0f, demo_in(data.path()));
+    EXPECT_EQ(again.runner.world(0).save_world_file(), kept0);
+    EXPECT_EQ(again.runner.world(1).save_world_file(), kept1);
+    EXPECT_GT(blades(again.runner.world(0)), 100u);
+    EXPECT_EQ(again.runner.counts().files_rejected, 0u);
+}
+
+// Catches a corrupt garden that stops the world, or that is overwritten before the world has
+// a lawn of its own to save in its place.
+TEST(FrameLoopGardens, ACorruptGardenStartsFreshAndIsKeptUntilTheNextGoodSave) {
+    txtest::TempFolder data;
+    const std::string junk = "GRS4 this is not a lawn";
+    ASSERT_TRUE(tx::write_file_atomic(garden(data.path(), 0), junk));
+    Verdel s(parse("0 taskbar main bottom 48\n"), 12.0f, demo_in(data.path()));
+    EXPECT_EQ(s.runner.counts().files_rejected, 1u);
+    EXPECT_EQ(blades(s.runner.world(0)), 0u) << "a fresh lawn";
+    s.run_until(59.0);
+    EXPECT_EQ(tx::read_file(garden(data.path(), 0)), junk) << "kept as it was";
+    s.run_until(61.0);
+    const auto saved = file_bytes(garden(data.path(), 0));
+    verdel::World fresh = verdel::World::create(1920.0f, 1080.0f, 1);
+    EXPECT_TRUE(fresh.load_world_file(saved)) << "replaced by the world's own garden";
+    EXPECT_GT(blades(fresh), 100u);
+}
+
+// Catches a monitor that comes back with a fresh lawn or another monitor's: while it is gone
+// its file stays as its world left it, and the world made when it returns takes it again.
+TEST(FrameLoopGardens, AMonitorRemovedAndAddedBackGetsItsOwnGardenAgain) {
+    txtest::TempFolder data;
+    // Paused from 20 s on, so that the lawns stand still and can be compared byte for byte.
+    Verdel s(parse(std::string(TWO_MONITORS) + "20 pause on\n30 remove-monitor b\n40 monitor b 1920 0 1920 1080\n"),
+             12.0f, demo_in(data.path()));
+    const auto removed = frame_at(s, 30.0, [&] { return s.runner.world(1).save_world_file(); });
+    ASSERT_EQ(s.runner.size(), 1u);
+    EXPECT_GT(blades(s.runner.world(0)), 100u) << "the first monitor keeps its own lawn";
+    EXPECT_EQ(file_bytes(garden(data.path(), 1)), removed);
+    s.run_until(39.9);
+    EXPECT_EQ(file_bytes(garden(data.path(), 1)), removed) << "untouched while the monitor is away";
+    s.run_until(40.5);
+    ASSERT_EQ(s.runner.size(), 2u);
+    EXPECT_EQ(s.runner.world(1).save_world_file(), removed);
+    EXPECT_NE(s.runner.world(0).save_world_file(), removed);
+}

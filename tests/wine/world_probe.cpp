@@ -1,0 +1,221 @@
+// Looks at a running world process from the outside, as another program of the desktop sees
+// it, and talks to it the way the system and the program's other processes do.
+//   world_probe running <tray class>    its tray window, mutex, tray icon and all 21 hotkeys
+//   world_probe gone <tray class>       none of them is left
+//   world_probe post <tray class> <message> <wparam> <lparam>   a posted message (numbers)
+//   world_probe menu <tray class>       a right click on the icon opens the menu, and it closes
+//   world_probe quick <tray class>      the quick menu's key opens the Play menu, and it closes
+//   world_probe errorbox <tray class> <title> <text, "|" for a line break>
+//                                       the start-up's error box says the text; OK closes it
+//   world_probe claim <tray class>      claims that world as its start would (a stand-in for
+//                                       another world starting), then exits
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+#include <initializer_list>
+#include <string>
+
+#include "probe_checks.h"
+#include "shell/hotkeys.h"
+#include "shell/single_world.h"
+#include "win32/processes.h"
+#include "win32/wide.h"
+
+namespace {
+
+HWND find_tray(const wchar_t* tray_class) { return FindWindowW(tray_class, nullptr); }
+
+bool mutex_exists(const wchar_t* tray_class) { return tx::is_world_running(tray_class); }
+
+// The icon exists when the notification area lets another program change its tip.
+bool icon_exists(HWND tray) {
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof data;
+    data.hWnd = tray;
+    data.uID = 1;
+    data.uFlags = NIF_TIP;
+    std::wcscpy(data.szTip, L"probe");
+    return tray != nullptr && Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
+}
+
+// How many of the world's 21 hotkeys another window is refused (each one the world holds).
+int hotkeys_held(HWND own) {
+    int held = 0;
+    for (int id = 1; id <= tx::PLAY_HOTKEY_COUNT; ++id) {
+        const tx::HotkeyCombo combo = tx::play_hotkey_combo(id);
+        if (RegisterHotKey(own, 500 + id, combo.modifiers, combo.key)) {
+            UnregisterHotKey(own, 500 + id);
+        } else {
+            ++held;
+        }
+    }
+    const tx::HotkeyCombo quick = tx::QUICK_MENU_COMBOS[0];
+    if (RegisterHotKey(own, 600, quick.modifiers, quick.key)) {
+        UnregisterHotKey(own, 600);
+    } else {
+        ++held;
+    }
+    return held;
+}
+
+HWND make_own_window() {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"TesselluxWorldProbe";
+    RegisterClassW(&wc);
+    return CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, wc.hInstance, nullptr);
+}
+
+HWND visible_popup_menu() {
+    HWND menu = FindWindowW(L"#32768", nullptr);
+    return menu != nullptr && IsWindowVisible(menu) ? menu : nullptr;
+}
+
+template <class F>
+bool within(int millis, F condition) {
+    for (int waited = 0; waited < millis; waited += 50) {
+        if (condition()) return true;
+        Sleep(50);
+    }
+    return condition();
+}
+
+void running(const wchar_t* tray_class) {
+    HWND tray = nullptr;
+    probe::check(within(10000, [&] { return (tray = find_tray(tray_class)) != nullptr; }), "a tray window of class %s",
+                 tx::narrow(tray_class).c_str());
+    wchar_t title[64] = {};
+    GetWindowTextW(tray, title, 64);
+    probe::info("its title: %s", tx::narrow(title).c_str());
+    probe::check(!IsWindowVisible(tray), "it is hidden");
+    probe::check(mutex_exists(tray_class), "the world's mutex exists");
+    probe::check(within(5000, [&] { return icon_exists(tray); }), "its tray icon is in the notification area");
+    HWND own = make_own_window();
+    int held = 0;
+    const bool all = within(5000, [&] { return (held = hotkeys_held(own)) == 21; });
+    probe::check(all, "it holds all 21 hotkeys (%d)", held);
+    DestroyWindow(own);
+}
+
+void gone(const wchar_t* tray_class) {
+    probe::check(find_tray(tray_class) == nullptr, "no tray window is left");
+    probe::check(!mutex_exists(tray_class), "the mutex is gone");
+    HWND own = make_own_window();
+    const int held = hotkeys_held(own);
+    probe::check(held == 0, "no hotkey is held (%d)", held);
+    DestroyWindow(own);
+}
+
+void post(const wchar_t* tray_class, UINT message, WPARAM wparam, LPARAM lparam) {
+    HWND tray = find_tray(tray_class);
+    probe::check(tray != nullptr && PostMessageW(tray, message, wparam, lparam) != FALSE, "posted 0x%x %llu %lld",
+                 message, static_cast<unsigned long long>(wparam), static_cast<long long>(lparam));
+}
+
+// Presses and releases the keys in order, as the keyboard would.
+void press(std::initializer_list<WORD> keys) {
+    INPUT in[8]{};
+    const UINT n = static_cast<UINT>(keys.size());
+    UINT i = 0;
+    for (const WORD key : keys) {
+        in[i].type = in[2 * n - 1 - i].type = INPUT_KEYBOARD;
+        in[i].ki.wVk = in[2 * n - 1 - i].ki.wVk = key;
+        in[2 * n - 1 - i].ki.dwFlags = KEYEVENTF_KEYUP;
+        ++i;
+    }
+    SendInput(2 * n, in, sizeof(INPUT));
+}
+
+// Waits for the world's popup menu, keeps it open a while (the world's frames go on
+// meanwhile; the caller reads the log) and closes it with Escape.
+void popup_opens_and_closes(HWND tray, const char* what, int open_ms) {
+    HWND popup = nullptr;
+    const bool opened = within(10000, [&] { return (popup = visible_popup_menu()) != nullptr; });
+    DWORD owner = 0;
+    if (popup != nullptr) GetWindowThreadProcessId(popup, &owner);
+    DWORD world = 0;
+    GetWindowThreadProcessId(tray, &world);
+    probe::check(opened && owner == world, "%s opens the world's menu", what);
+    if (!opened) return;
+    Sleep(static_cast<DWORD>(open_ms));
+    PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+    PostMessageW(popup, WM_KEYUP, VK_ESCAPE, 0);
+    probe::check(within(5000, [] { return visible_popup_menu() == nullptr; }), "and Escape closes it");
+}
+
+void menu(const wchar_t* tray_class) {
+    HWND tray = find_tray(tray_class);
+    if (!probe::check(tray != nullptr, "the tray window is there")) return;
+    PostMessageW(tray, tx::WM_TRAY, 0, WM_RBUTTONUP);
+    popup_opens_and_closes(tray, "a right click on the icon", 4500);
+}
+
+void quick(const wchar_t* tray_class) {
+    HWND tray = find_tray(tray_class);
+    if (!probe::check(tray != nullptr, "the tray window is there")) return;
+    press({VK_LWIN, 'J'});
+    popup_opens_and_closes(tray, "the quick menu's key Win+J", 200);
+}
+
+BOOL CALLBACK collect_static_text(HWND child, LPARAM out) {
+    wchar_t name[32] = {};
+    GetClassNameW(child, name, 32);
+    if (_wcsicmp(name, L"Static") == 0) {
+        wchar_t text[512] = {};
+        GetWindowTextW(child, text, 512);
+        if (text[0] != 0) *reinterpret_cast<std::wstring*>(out) += text;
+    }
+    return TRUE;
+}
+
+// The world's start-up error box: its text, the tray icon already gone, then OK.
+void error_box(const wchar_t* tray_class, const wchar_t* title, const wchar_t* expected) {
+    HWND box = nullptr;
+    const bool shown = within(20000, [&] { return (box = FindWindowW(L"#32770", title)) != nullptr; });
+    if (!probe::check(shown, "an error box titled %s", tx::narrow(title).c_str())) return;
+    std::wstring text;
+    EnumChildWindows(box, collect_static_text, reinterpret_cast<LPARAM>(&text));
+    std::wstring want = expected;
+    for (auto& c : want)
+        if (c == L'|') c = L'\n';
+    probe::report(text == want, "it says: " + tx::narrow(expected) + " (| a line break)", tx::narrow(text));
+    probe::check(!icon_exists(find_tray(tray_class)), "the tray icon is gone before it shows");
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
+void claim(const wchar_t* tray_class) {
+    probe::check(tx::claim_single_world(tray_class), "the world is claimed");
+    // Let the messages be taken before the claim ends with this process.
+    Sleep(500);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 3) return 2;
+    const std::wstring mode = argv[1];
+    const wchar_t* tray_class = argv[2];
+    if (mode == L"running") {
+        running(tray_class);
+    } else if (mode == L"gone") {
+        gone(tray_class);
+    } else if (mode == L"post" && argc >= 6) {
+        post(tray_class, static_cast<UINT>(std::wcstoul(argv[3], nullptr, 0)),
+             static_cast<WPARAM>(std::wcstoull(argv[4], nullptr, 0)), static_cast<LPARAM>(std::wcstoll(argv[5], nullptr, 0)));
+    } else if (mode == L"menu") {
+        menu(tray_class);
+    } else if (mode == L"quick") {
+        quick(tray_class);
+    } else if (mode == L"errorbox" && argc >= 5) {
+        error_box(tray_class, argv[3], argv[4]);
+    } else if (mode == L"claim") {
+        claim(tray_class);
+    } else {
+        return 2;
+    }
+    return probe::failures;
+}
