@@ -5,6 +5,7 @@
 #include "support/settings_file.h"
 #include "verdel_week.h"
 #include "world_bench.h"
+#include "worlds/cindral/world.h"
 #include "worlds/fernith/world.h"
 #include "worlds/verdel/world.h"
 
@@ -34,6 +35,61 @@ void BM_world_verdel_ten_windows(benchmark::State& state) {
 }
 BENCHMARK(BM_world_verdel_ten_windows)->ArgName("week")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// The lava world on ten windows of a full-HD monitor: the pools filled at the demo pace under
+// constant ashfall, both creatures out, fed bats flying, then measured frame by frame by day
+// and by night.
+sim::RunnerOptions cindral_demo() {
+    sim::RunnerOptions demo;
+    demo.speed = 400.0f;
+    tx::SettingValues settings = tx::default_settings(cindral::ROW.settings);
+    settings[cindral::Setting::Weather] = 1;
+    demo.settings = settings;
+    return demo;
+}
+
+void cindral_at_hour(cindral::World& w, float hour) {
+    w.hour = hour;
+    w.play(5);
+}
+
+void BM_world_cindral_ten_windows_day(benchmark::State& state) {
+    txbench::bench_world<cindral::World>(state, "ten-windows.txt", 60.0, cindral_demo(),
+                                         [](cindral::World& w) { cindral_at_hour(w, 12.0f); });
+}
+BENCHMARK(BM_world_cindral_ten_windows_day)->Unit(benchmark::kMicrosecond);
+
+void BM_world_cindral_ten_windows_night(benchmark::State& state) {
+    txbench::bench_world<cindral::World>(state, "ten-windows.txt", 60.0, cindral_demo(),
+                                         [](cindral::World& w) { cindral_at_hour(w, 23.0f); });
+}
+BENCHMARK(BM_world_cindral_ten_windows_night)->Unit(benchmark::kMicrosecond);
+
+// The worst case: an eruption's full blast with the particle list held at its cap (sparks,
+// smoke, flashes and bolts that outlive the measurement), a meteor shower and fireworks.
+void BM_world_cindral_blast_at_cap(benchmark::State& state) {
+    txbench::bench_world<cindral::World>(state, "ten-windows.txt", 60.0, cindral_demo(), [](cindral::World& w) {
+        cindral_at_hour(w, 23.0f);
+        w.erupt();
+        w.eruption.elapsed = cindral::ERUPTION_BLAST_AT + 0.5f;
+        w.eruption.hold = 1.0e6f;
+        w.meteor_timer = 1.0e6f;
+        w.fireworks_timer = 1.0e6f;
+        constexpr cindral::ParticleKind kinds[] = {cindral::ParticleKind::Ember, cindral::ParticleKind::Smoke,
+                                                   cindral::ParticleKind::Flash, cindral::ParticleKind::Bolt};
+        for (std::size_t i = 0; w.particles.size() < w.particle_cap(); ++i) {
+            cindral::Particle p;
+            p.kind = kinds[i % 4];
+            p.x = w.rand() * w.width;
+            p.y = w.rand() * w.height;
+            p.vx = 20.0f * w.rand() - 10.0f;
+            p.life = 1.0e6f;
+            p.size = p.kind == cindral::ParticleKind::Bolt ? 90.0f : 2.0f + 4.0f * w.rand();
+            p.extra = 100.0f * w.rand();
+            w.particles.push_back(p);
+        }
+    });
+}
+BENCHMARK(BM_world_cindral_blast_at_cap)->Unit(benchmark::kMicrosecond);
 // The same desktop with twenty dinosaurs in constant rain, the ferns grown at the demo pace for
 // a minute and a half, then measured frame by frame at the natural pace.
 void BM_world_fernith_ten_windows(benchmark::State& state) {

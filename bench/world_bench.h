@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -56,14 +57,17 @@ void measure_frames(benchmark::State& state, sim::Simulation<W>& s) {
 }
 
 // `scenario` names a file of sim/scenarios; `warm_seconds` of simulated time run first, with
-// the runner's options (the pace of a demo, say) as given.
+// the runner's options (the pace of a demo, say) as given; then `prepare`, when given, sets up
+// each world for the measurement (a time of day, a running eruption).
 template <tx::WorldCore W>
 void bench_world(benchmark::State& state, const char* scenario, double warm_seconds,
-                 sim::RunnerOptions options = {}) {
+                 sim::RunnerOptions options = {}, const std::function<void(W&)>& prepare = {}) {
     const auto loaded = shipped_scenario(state, scenario);
     if (!loaded) return;
     sim::Simulation<W> s(*loaded, 12.0f, std::move(options));
     s.run_until(warm_seconds);
+    if (prepare)
+        for (std::size_t i = 0; i < s.runner.size(); ++i) prepare(s.runner.world(i));
     measure_frames(state, s);
 }
 

@@ -77,6 +77,30 @@ TEST(Commands, Table) {
         {tx::WorldKind::Dustmere, 207, K::Set, 7, true},  // no menu item for 7 horses, still a value
         {tx::WorldKind::Dustmere, 118, K::Play, 18, false},
         {tx::WorldKind::Dustmere, 209, K::None, 0, false},
+        {tx::WorldKind::Cindral, 10, K::Flip, 0, true},   // focus was on
+        {tx::WorldKind::Cindral, 11, K::Flip, 1, true},
+        {tx::WorldKind::Cindral, 12, K::WorldAction, 0, true},  // "Cool & reset"
+        {tx::WorldKind::Cindral, 13, K::Quit, 0, true},
+        {tx::WorldKind::Cindral, 14, K::Flip, 0, true},   // fire bats were on
+        {tx::WorldKind::Cindral, 15, K::Flip, 0, true},
+        {tx::WorldKind::Cindral, 16, K::Flip, 0, true},
+        {tx::WorldKind::Cindral, 17, K::Flip, 0, true},
+        {tx::WorldKind::Cindral, 18, K::None, 0, false},
+        {tx::WorldKind::Cindral, 21, K::Set, 1, true},
+        {tx::WorldKind::Cindral, 30, K::Set, 0, true},
+        {tx::WorldKind::Cindral, 32, K::Set, 2, true},
+        {tx::WorldKind::Cindral, 34, K::None, 0, false},
+        {tx::WorldKind::Cindral, 52, K::Set, 2, true},
+        {tx::WorldKind::Cindral, 53, K::None, 0, false},
+        {tx::WorldKind::Cindral, 63, K::Set, 3, true},
+        {tx::WorldKind::Cindral, 65, K::None, 0, false},
+        {tx::WorldKind::Cindral, 100, K::None, 0, false},
+        {tx::WorldKind::Cindral, 101, K::Play, 1, false},
+        {tx::WorldKind::Cindral, 111, K::Play, 11, false},  // no menu item; the world does nothing with it
+        {tx::WorldKind::Cindral, 116, K::Play, 16, false},
+        {tx::WorldKind::Cindral, 117, K::Play, 17, false},
+        {tx::WorldKind::Cindral, 118, K::None, 0, false},
+        {tx::WorldKind::Cindral, 903, K::Wallpaper, 0, false},
     };
     for (const Case& c : cases) {
         const tx::ShellRow& row = tx::shell_row(c.world);

@@ -269,7 +269,7 @@ TEST(FernithPictures, KeptGallery) {
     for (const float hour : {13.0f, 23.0f}) {
         World w = scenes::gallery(100.0, hour);
         kept::compare_with_kept("fernith", hour > 20.0f ? "gallery-night" : "gallery-day",
-                                kept::small_picture(w.build_mesh(), 0.5f));
+                                kept::over_grey(w.build_mesh(), 480, 270, 0.5f));
     }
 }
 
@@ -286,5 +286,5 @@ TEST(FernithPictures, KeptImpact) {
     w.meteor_x = 300.0f;
     w.since_impact = 20.0f;
     w.darkness = 0.8f;
-    kept::compare_with_kept("fernith", "impact", kept::small_picture(w.build_mesh(), 0.5f));
+    kept::compare_with_kept("fernith", "impact", kept::over_grey(w.build_mesh(), 480, 270, 0.5f));
 }

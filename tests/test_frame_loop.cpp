@@ -12,7 +12,9 @@
 #include "sim/session.h"
 #include "sim_helpers.h"
 #include "support/files.h"
+#include "support/settings_file.h"
 #include "test_helpers.h"
+#include "worlds/cindral/world.h"
 #include "worlds/verdel/world.h"
 
 using simtest::parse;
@@ -341,6 +343,41 @@ TEST(FrameLoop, StatusAndWallpaperFollowTheScan) {
     EXPECT_EQ(s.shell.status[static_cast<std::size_t>(simtest::ProbeStatus::Scans)], scans);
     EXPECT_NEAR(s.shell_host.wallpaper_hour, 21.0f, 0.01f);
     EXPECT_EQ(s.shell_host.wallpaper_ticks, s.runner.counts().frames);
+}
+
+// Catches cindral's inputs not shaped by its row and settings: with "React to my PC" off the
+// world gets no battery, mains power, silence, no microphone and no processor load whatever the
+// machine says; "Always dawn" is 6.4 whatever the clock, "Follow my clock" at 14:30 is 14.5; the
+// four status sums are 0 before the first scan.
+TEST(FrameLoop, CindralInputsAndFirstStatus) {
+    const char* busy_pc = "0 battery 60\n0 power battery\n0 sound 0.5\n0 mic on\n0 cpu 0.9\n";
+    struct Case { bool react, follow_clock; std::uint8_t time; float hour; };
+    for (const Case& c : {Case{false, false, 3, 6.4f}, Case{false, true, 3, 14.5f}, Case{true, true, 0, 14.5f}}) {
+        sim::RunnerOptions options;
+        options.react = c.react;
+        options.follow_clock = c.follow_clock;
+        tx::SettingValues settings = tx::default_settings(cindral::ROW.settings);
+        settings[cindral::Setting::Time] = c.time;
+        options.settings = settings;
+        sim::Simulation<cindral::World> s(parse(busy_pc), 14.5f, options);
+        EXPECT_EQ(s.shell.status, tx::StatusNumbers{}) << "before the first scan";
+        s.run_until(12.0);
+        const cindral::World& w = s.runner.world(0);
+        EXPECT_NEAR(w.hour, c.hour, 0.01f) << c.react << c.follow_clock;
+        if (!c.react) {
+            EXPECT_EQ(w.battery, -1.0f);
+            EXPECT_EQ(w.on_mains, 1);
+            EXPECT_EQ(w.sound_level, 0.0f);
+            EXPECT_EQ(w.mic_active, 0);
+            EXPECT_EQ(w.cpu_load, -1.0f);
+        } else {
+            EXPECT_NEAR(w.battery, 0.6f, 1e-6f);
+            EXPECT_EQ(w.on_mains, 0);
+            EXPECT_GT(w.sound_level, 0.0f);
+            EXPECT_EQ(w.mic_active, 1);
+            EXPECT_GT(w.cpu_load, 0.0f) << "cindral reads the processor load";
+        }
+    }
 }
 
 // The gardens of verdel, each monitor's lawn in its own file below the data folder.

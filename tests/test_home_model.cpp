@@ -108,6 +108,29 @@ TEST(HomeModel, FernithPage) {
     EXPECT_EQ(l.choices[1], "Time of day = Follow my clock (night after sunset)");
 }
 
+// The cindral page: fifteen tiles with their keys (F1..F5 on the last five), the eight
+// toggles, the four choices and "Cool & reset" as its one command.
+TEST(HomeModel, CindralPage) {
+    const Lists l = lists_of(page_of(cindral::SHELL, defaults_of(cindral::SHELL)));
+    EXPECT_EQ(l.tiles, (std::vector<std::string>{
+                           "Toss a gem | Ctrl+Alt+Shift+1", "Throw the fireball | Ctrl+Alt+Shift+2",
+                           "Blow lava bubbles | Ctrl+Alt+Shift+3", "Laser pointer (30 s) | Ctrl+Alt+Shift+4",
+                           "Feed the fire bats | Ctrl+Alt+Shift+5", "Scatter embers | Ctrl+Alt+Shift+6",
+                           "Roast a marshmallow | Ctrl+Alt+Shift+7", "Erupt a volcano! | Ctrl+Alt+Shift+8",
+                           "Meteor shower | Ctrl+Alt+Shift+9", "Lava flood | Ctrl+Alt+Shift+0",
+                           "Cool down to stone | Ctrl+Alt+Shift+F1",
+                           "Drake chases salamander (needs both) | Ctrl+Alt+Shift+F2", "Party! | Ctrl+Alt+Shift+F3",
+                           "Fireworks | Ctrl+Alt+Shift+F4", "Surprise me! | Ctrl+Alt+Shift+F5"}));
+    EXPECT_EQ(l.toggles, (std::vector<std::string>{"Matching wallpaper", "Surprise events", "Auto-play (random activities)",
+                                                   "React to my PC (heat, music, calls, battery)",
+                                                   "Focus mode (flow only while I work)", "Fire bats & slimes", "Pause",
+                                                   "Start with my computer"}));
+    EXPECT_EQ(l.choices, (std::vector<std::string>{"Weather = Automatic (ash now and then)", "Time of day = Always day",
+                                                   "Lava speed = Natural (lava creeps in over a few hours)",
+                                                   "Companion = Drake and salamander"}));
+    EXPECT_EQ(l.commands, (std::vector<std::string>{"Cool & reset"}));
+}
+
 // The other worlds' pages as their Parts list them, in each mode: snowleaf's by season with
 // its help button, petalune's with and without ninjas, dustmere's by the part of the day with
 // the F keys on "High noon" and "Campfire" and "-" for the seven horses that have no item.

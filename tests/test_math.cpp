@@ -33,6 +33,15 @@ TEST(Math, FractAndHash) {
     EXPECT_FLOAT_EQ(tx::smoothstep(7, 5, 4), 1.0f);  // falling edges: 1 below the lower hour
 }
 
+// The vector arithmetic the drawing code writes its points in.
+TEST(Math, VectorArithmetic) {
+    constexpr tx::Vec2 a{1.0f, -2.0f}, b{0.5f, 4.0f};
+    static_assert((a + b).x == 1.5f && (a + b).y == 2.0f);
+    static_assert((a - b).x == 0.5f && (a - b).y == -6.0f);
+    static_assert((-a).x == -1.0f && (2.0f * a).y == -4.0f && (a * 3.0f).x == 3.0f);
+    EXPECT_FLOAT_EQ(tx::length(a - b), std::sqrt(36.25f));
+}
+
 TEST(Math, FloatToIntegerSaturates) {
     EXPECT_EQ(tx::saturate_cast<std::int32_t>(NAN), 0);
     EXPECT_EQ(tx::saturate_cast<std::int32_t>(1e20), std::numeric_limits<std::int32_t>::max());

@@ -230,6 +230,97 @@ TEST(MenuModel, FernithListing) {
     EXPECT_EQ((*quick)[10].id, 112u);
 }
 
+// The cindral menu with its defaults before the first window scan (every status sum 0): the
+// checks of a fresh settings file, "Fire bats & slimes" and "Cool & reset" as display texts.
+TEST(MenuModel, CindralListing) {
+    const std::vector<std::string> want = {
+        "900 Introduction & Settings…",
+        "--",
+        "903 [ ] Matching wallpaper",
+        "--",
+        "(grey) Cindral is flowing",
+        "(grey) Eruptions 0 · meteors 0 · spills 0 · bat catches 0",
+        "--",
+        "Play",
+        "  101 Toss a gem",
+        "  102 Throw the fireball",
+        "  103 Blow lava bubbles",
+        "  104 Laser pointer (30 s)",
+        "  105 Feed the fire bats",
+        "  106 Scatter embers",
+        "  116 Roast a marshmallow",
+        "  112 Erupt a volcano!",
+        "  113 Meteor shower",
+        "  115 Lava flood",
+        "  114 Cool down to stone",
+        "  108 Drake chases salamander (needs both)",
+        "  109 Party!",
+        "  110 Fireworks",
+        "  107 Surprise me!",
+        "  --",
+        "  (grey) Tip: grab the fireball and throw it, or click a creature",
+        "Weather",
+        "  50 [x] Automatic (ash now and then)",
+        "  51 [ ] Constant ashfall",
+        "  52 [ ] Always clear",
+        "15 [x] Surprise events",
+        "17 [x] Auto-play (random activities)",
+        "16 [x] React to my PC (heat, music, calls, battery)",
+        "Time of day",
+        "  63 [ ] Always dawn",
+        "  60 [x] Always day",
+        "  64 [ ] Always dusk",
+        "  61 [ ] Follow my clock (night after sunset)",
+        "  62 [ ] Always night (glowing)",
+        "--",
+        "Lava speed",
+        "  20 [x] Natural (lava creeps in over a few hours)",
+        "  21 [ ] Fast (minutes)",
+        "  22 [ ] Demo (seconds)",
+        "10 [x] Focus mode (flow only while I work)",
+        "Companion",
+        "  33 [x] Drake and salamander",
+        "  31 [ ] Drake",
+        "  32 [ ] Salamander",
+        "  30 [ ] None",
+        "14 [x] Fire bats & slimes",
+        "11 [ ] Pause",
+        "--",
+        "12 Cool & reset",
+        "901 [ ] Start with my computer",
+        "--",
+        "13 Quit Cindral",
+    };
+    const tx::ShellState state = tx::initial_shell_state(cindral::SHELL, tx::default_settings(cindral::ROW.settings), 6);
+    tx::MenuInputs in;
+    in.settings = state.settings;
+    in.status = state.status;
+    EXPECT_EQ(listing(tx::build_tray_menu(cindral::SHELL, in)), want);
+
+    // The sums of the last scan, the pause and the choices move the lines and checks.
+    in.status = {3, 41, 2, 7};
+    in.settings[cindral::Setting::Paused] = 1;
+    in.settings[cindral::Setting::Pet] = 1;
+    in.settings[cindral::Setting::Time] = 4;
+    in.settings[cindral::Setting::Wildlife] = 0;
+    const std::vector<std::string> lines = listing(tx::build_tray_menu(cindral::SHELL, in));
+    auto has = [&](const char* line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+    EXPECT_TRUE(has("(grey) Paused"));
+    EXPECT_TRUE(has("(grey) Eruptions 3 · meteors 41 · spills 2 · bat catches 7"));
+    EXPECT_TRUE(has("11 [x] Pause"));
+    EXPECT_TRUE(has("  31 [x] Drake"));
+    EXPECT_TRUE(has("  64 [x] Always dusk"));
+    EXPECT_TRUE(has("14 [ ] Fire bats & slimes"));
+
+    // The quick menu: the fifteen plays keyed 1..9, 0, a..e, without the tip.
+    const auto quick = tx::quick_play_menu(tx::build_tray_menu(cindral::SHELL, in));
+    ASSERT_TRUE(quick);
+    ASSERT_EQ(quick->size(), 15u);
+    EXPECT_EQ(tx::menu_label((*quick)[0]), "&1  Toss a gem");
+    EXPECT_EQ(tx::menu_label((*quick)[9]), "&0  Lava flood");
+    EXPECT_EQ(tx::menu_label((*quick)[14]), "&e  Surprise me!");
+}
+
 // Snowleaf's two faces: winter with Christmas in force, whole; the modes pick the plays, the
 // help item's text and the Christmas submenu, the status flag the sleigh.
 TEST(MenuModel, SnowleafWinterListing) {

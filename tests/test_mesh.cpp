@@ -154,11 +154,12 @@ TEST(Mesh, TaperedSegmentToAPointAndItsColours) {
     EXPECT_NEAR(covered_area(m), 20, 1e-4);
 }
 
-// The segment rule of small discs at its thresholds.
+// The segment rule at its thresholds: a disc one step too coarse or too fine shows as a
+// polygon or costs triangles on every small spark of a frame.
 TEST(Mesh, DiscSegmentsByRadius) {
-    struct Case { float r; int n; };
-    for (const Case& c : {Case{0.0f, 6}, Case{1.4999f, 6}, Case{1.5f, 10}, Case{3.9999f, 10}, Case{4.0f, 14}, Case{90.0f, 14}})
-        EXPECT_EQ(tx::disc_segments(c.r), c.n) << c.r;
+    struct Case { float radius; int segments; };
+    const Case cases[] = {{0.0f, 6}, {1.4999f, 6}, {1.5f, 10}, {3.9999f, 10}, {4.0f, 14}, {400.0f, 14}, {NAN, 14}};
+    for (const Case& c : cases) EXPECT_EQ(tx::disc_segments(c.radius), c.segments) << c.radius;
 }
 
 // The ribbon: 6 vertices a stretch a pair of columns, side A above a ribbon drawn left to

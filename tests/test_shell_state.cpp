@@ -31,6 +31,11 @@ TEST(ShellState, StatusOverMonitors) {
     EXPECT_EQ(tx::merge_status(snowleaf::SHELL, seasons), numbers({5, 7, 9, 1, 0}));
     EXPECT_EQ(tx::merge_status(snowleaf::SHELL, {}), numbers({0, 0, 0, 2, 0}));
 
+    // Cindral's four counters are 32-bit sums, wrapping as the worlds' counters do.
+    const std::vector<tx::StatusNumbers> lava = {numbers({0xFFFFFFFFull, 3, 0, 9}), numbers({2, 4, 1, 1})};
+    EXPECT_EQ(tx::merge_status(cindral::SHELL, lava), numbers({1, 7, 1, 10}));
+    EXPECT_EQ(tx::merge_status(cindral::SHELL, {}), tx::StatusNumbers{});
+
     const std::vector<tx::StatusNumbers> drifts = {numbers({0, 0, 0, 2, 30}), numbers({0, 0, 0, 1, 70})};
     EXPECT_EQ(tx::merge_status(petalune::SHELL, drifts), numbers({0, 0, 0, 3, 70}));
     EXPECT_EQ(tx::merge_status(dustmere::SHELL, {}), numbers({0, 0, 0, dustmere::DAY}));
@@ -107,6 +112,9 @@ TEST(ShellState, PaceHourAndLevel) {
         {&fernith::SHELL, 0, 0, 1.0f, 13.0f},  {&fernith::SHELL, 1, 1, 20.0f, 14.5f},
         {&fernith::SHELL, 2, 2, 400.0f, 23.0f}, {&fernith::SHELL, 0, 3, 1.0f, 6.4f},
         {&fernith::SHELL, 0, 4, 1.0f, 18.3f},
+        {&cindral::SHELL, 0, 0, 1.0f, 13.0f},   {&cindral::SHELL, 1, 1, 20.0f, 14.5f},  // 14:30 by the clock
+        {&cindral::SHELL, 2, 2, 400.0f, 23.0f}, {&cindral::SHELL, 0, 3, 1.0f, 6.4f},    // always dawn
+        {&cindral::SHELL, 0, 4, 1.0f, 18.3f},
     };
     for (const Case& c : cases) {
         tx::SettingValues s;
@@ -118,9 +126,6 @@ TEST(ShellState, PaceHourAndLevel) {
     EXPECT_EQ(tx::wallpaper_level(snowleaf::SHELL, snowleaf::WINTER), 1.0f);
     EXPECT_EQ(tx::wallpaper_level(snowleaf::SHELL, snowleaf::AUTUMN), 0.0f);
     EXPECT_EQ(tx::wallpaper_level(verdel::SHELL, 0), 0.0f);
-    // A world without tables yet still gives a pace and the clock.
-    EXPECT_EQ(tx::speed_factor(cindral::SHELL, {}), 1.0f);
-    EXPECT_EQ(tx::hour_of_day(cindral::SHELL, {}, 9.25f), 9.25f);
 }
 
 // What the fernith row decides for the frame loop: the pace and hour tables' roles, the

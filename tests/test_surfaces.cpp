@@ -72,6 +72,38 @@ TEST(Surfaces, TrackingSmoothsMotionButNotAReturn) {
     EXPECT_EQ(d.born.size(), 1u);
 }
 
+// A world's hook sees each listed surface after the update with its rectangle as listed
+// before and whether it was listed last time; a lead it sets moves x, y but not the next
+// velocity measurement, which runs from listed position to listed position.
+TEST(Surfaces, ListedHookSeesTheOldRectangleAndLeadsWithoutSkewingVelocity) {
+    Desk d;
+    std::vector<std::pair<tx::WindowRect, bool>> seen;
+    const auto set = [&](std::vector<tx::WindowRect> windows, double clock) {
+        tx::track_windows_into(d.surfaces, d.list, windows, clock, d.rules, [](Ledge&) {},
+                               [&](Ledge& s, const tx::WindowRect& before, bool was_listed) {
+                                   seen.emplace_back(before, was_listed);
+                                   s.lead = {20.0f, 0.0f};
+                                   s.x += s.lead.x;
+                               });
+    };
+    set({{7, 100, 100, 200, 100}}, 0.0);
+    EXPECT_TRUE(seen.empty()) << "a new surface goes to on_new only";
+    set({{7, 110, 100, 180, 100}}, 0.1);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_FLOAT_EQ(seen[0].first.x, 100.0f);
+    EXPECT_FLOAT_EQ(seen[0].first.w, 200.0f);
+    EXPECT_TRUE(seen[0].second);
+    EXPECT_FLOAT_EQ(d.of(7).x, 130.0f);
+    set({{7, 120, 100, 180, 100}}, 0.2);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_FLOAT_EQ(seen[1].first.x, 110.0f) << "the listed position, without the lead";
+    EXPECT_NEAR(d.of(7).velocity.x, 0.4f * 60.0f + 60.0f, 1e-3f);
+    set({}, 0.3);
+    tx::forget_vanished(d.surfaces, 0.1f, d.rules);
+    set({{7, 500, 100, 180, 100}}, 0.4);
+    EXPECT_FALSE(seen.back().second) << "back after an absence";
+}
+
 TEST(Surfaces, ForgottenAfterTheWorldsTime) {
     for (const float forget : {900.0f, 43200.0f}) {
         Desk d;

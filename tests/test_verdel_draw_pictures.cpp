@@ -58,41 +58,18 @@ constexpr const char* NIGHT = R"(
 50    play 9
 )";
 
-// The pointer as the hook hands a press that found the ball or a pet: it picks the thing up
-// at `start`, carries it up and across (dx a frame to the side) for `hold` seconds and lets go.
-struct Carry {
-    double start = 0.0, hold = 0.0;
+// What a carry picks up: a pet (by index: 1 the cat, when both live) or the ball.
+struct PetCarry {
+    simtest::Carry carry;
     bool pet = false;
-    float dx = 5.0f;
-    std::size_t which = 1;  // the pet's index (the cat, when both live)
-    int stage = 0;  // 0 waiting, 1 holding, 2 done
-    float x = 0.0f, y = 0.0f;
-    bool lifted = false;  // something was in the lift mesh while held
+    std::size_t which = 1;
 
     void frame(World& w, double now) {
-        if (stage == 0 && now >= start && !w.holding()) {
-            if (pet && which < w.pets.size()) {
-                x = w.pets[which].x;
-                y = w.pets[which].y - 18.0f;
-            } else if (!pet && w.ball && w.ball->carried == 0) {
-                x = w.ball->x;
-                y = w.ball->y;
-            } else {
-                return;
-            }
-            w.pointer_down(x, y);
-            stage = 1;
-        } else if (stage == 1) {
-            if (now < start + hold) {
-                x += dx;  // up and across, over the windows
-                y -= 7.0f;
-                w.pointer_move(x, y);
-                lifted = lifted || !w.lift_mesh.empty();
-            } else {
-                w.pointer_up(x, y);
-                stage = 2;
-            }
-        }
+        carry.frame(w, now, [&](const World& world) -> std::optional<tx::Vec2> {
+            if (pet && which < world.pets.size()) return tx::Vec2{world.pets[which].x, world.pets[which].y - 18.0f};
+            if (!pet && world.ball && world.ball->carried == 0) return tx::Vec2{world.ball->x, world.ball->y};
+            return std::nullopt;
+        });
     }
 };
 
@@ -102,7 +79,7 @@ struct Run {
     const char* folder;
     double seconds;
     std::vector<double> at;
-    std::vector<Carry> carries;
+    std::vector<PetCarry> carries;
     std::vector<double> showers;  // times a shower starts, as the chance events would
 };
 
@@ -115,19 +92,11 @@ void record(Run run) {
     World& w = s.runner.world(0);
     w.pet = 3;
     w.events = 0;  // the run's own showers and plays, not chance ones
-    sim::RunOptions options;
-    options.world_id = "verdel";
-    options.seconds = run.seconds;
-    options.out_dir = std::filesystem::path(TESSELLUX_TEST_PICTURES) / run.folder;
-    std::error_code ec;
-    std::filesystem::remove_all(options.out_dir, ec);  // only this run's pictures beside its sheet
-    options.pictures = 0;
-    options.at = run.at;
-    options.start_hour = run.hour;
+    const sim::RunOptions options = simtest::picture_run("verdel", run.folder, run.seconds, run.at, run.hour);
     std::size_t shower = 0;
     const sim::RunResult result = sim::record_run(s.desktop, s.host, options, [&] {
         const double now = s.desktop.now();
-        for (Carry& c : run.carries) c.frame(w, now);
+        for (PetCarry& c : run.carries) c.frame(w, now);
         if (shower < run.showers.size() && now >= run.showers[shower]) {
             w.shower_left = 14.0f;
             ++shower;
@@ -137,14 +106,11 @@ void record(Run run) {
         EXPECT_EQ(m.size() % 3, 0u);
         return wait;
     });
-    ASSERT_TRUE(result.ok) << result.error;
-    EXPECT_EQ(result.pictures.size(), run.at.size());
-    EXPECT_TRUE(std::filesystem::exists(result.sheet));
-    for (const Carry& c : run.carries) EXPECT_TRUE(c.lifted) << "carried from " << c.start << " s";
+    simtest::expect_recorded(result, run.at.size());
+    for (const PetCarry& c : run.carries) EXPECT_TRUE(c.carry.lifted) << "carried from " << c.carry.start << " s";
     std::size_t blades = 0;
     for (const verdel::Surface& surface : w.surfaces) blades += surface.blades.size();
     EXPECT_GT(blades, 1000u) << "the lawn grew";
-    std::printf("contact sheet: %s\n", result.sheet.string().c_str());
 }
 
 }  // namespace
@@ -154,22 +120,31 @@ void record(Run run) {
 TEST(VerdelPictures, BusyAfternoon) {
     record({AFTERNOON, 15.0f, "verdel-busy", 118.0,
             {12.0, 28.0, 33.0, 39.0, 43.5, 47.0, 53.5, 58.0, 64.0, 74.0, 84.0, 93.0, 104.0, 117.0},
-            {{42.0, 2.0, false, 5.0f}, {52.0, 2.0, true, -5.0f}},
+            {{{42.0, 2.0, 5.0f}, false}, {{52.0, 2.0, -5.0f}, true}},
             {78.0}});
 }
 
 // A night: fireflies over the grown lawn, fireworks, the party's confetti, a pet carried.
 TEST(VerdelPictures, Night) {
     record({NIGHT, 22.5f, "verdel-night", 70.0, {20.0, 30.0, 34.0, 37.0, 42.0, 46.0, 52.0, 60.0, 69.0},
-            {{41.0, 1.6, true, 5.0f, 0}}, {}});
+            {{{41.0, 1.6, 5.0f}, true, 0}}, {}});
 }
 
 // --- the kept pictures -----------------------------------------------------------------------
 
+namespace {
+
+constexpr int SMALL_W = 480, SMALL_H = 270;  // a quarter of the monitor
+
+void compare_with_kept(const std::string& name, const kept::Picture& picture) { kept::compare_with_kept("verdel", name, picture); }
+kept::Picture small_picture(const tx::Mesh& mesh, float scale) { return kept::over_grey(mesh, SMALL_W, SMALL_H, scale); }
+
+}  // namespace
+
 TEST(VerdelPictures, KeptLawnByDayAndNight) {
     for (const float hour : {12.0f, 23.0f}) {
         World w = verdel_lawn::grown_lawn({true, hour, 5000.0});
-        kept::compare_with_kept("verdel", hour < 20.0f ? "lawn-day" : "lawn-night", kept::small_picture(w.build_mesh(), 0.25f));
+        compare_with_kept(hour < 20.0f ? "lawn-day" : "lawn-night", small_picture(w.build_mesh(), 0.25f));
     }
 }
 
@@ -180,5 +155,5 @@ TEST(VerdelPictures, KeptDrifters) {
         const tx::LedgeSpan span{static_cast<std::uint64_t>(4000 + 31 * style), 10.0f, 460.0f, y, 10.0f, 470.0f};
         tx::draw_drifters(m, {&span, 1}, static_cast<tx::DriftStyle>(style), 20.0, style == 1 ? 1.0f : 0.0f, 1.0f);
     }
-    kept::compare_with_kept("verdel", "drifters", kept::small_picture(m, 1.0f));
+    compare_with_kept("drifters", small_picture(m, 1.0f));
 }

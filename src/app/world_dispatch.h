@@ -5,6 +5,7 @@
 
 #include "base/world_api.h"
 #include "base/world_registry.h"
+#include "worlds/cindral/world.h"
 #include "worlds/fernith/world.h"
 #include "worlds/verdel/world.h"
 
@@ -19,10 +20,12 @@ auto visit_world(WorldKind kind, Visit&& visit) {
         case WorldKind::Verdel:
             static_assert(verdel::World::ROW.kind == WorldKind::Verdel);
             return visit.template operator()<verdel::World>();
+        case WorldKind::Cindral:
+            static_assert(cindral::World::ROW.kind == WorldKind::Cindral);
+            return visit.template operator()<cindral::World>();
         case WorldKind::Fernith:
             static_assert(fernith::World::ROW.kind == WorldKind::Fernith);
             return visit.template operator()<fernith::World>();
-        case WorldKind::Cindral:
         case WorldKind::Snowleaf:
         case WorldKind::Dustmere:
         case WorldKind::Petalune: return visit.missing(kind);

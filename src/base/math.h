@@ -18,6 +18,11 @@ struct Vec2 {
     float x = 0.0f, y = 0.0f;
 };
 inline float length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+inline constexpr Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
+inline constexpr Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
+inline constexpr Vec2 operator-(Vec2 a) { return {-a.x, -a.y}; }
+inline constexpr Vec2 operator*(Vec2 a, float k) { return {a.x * k, a.y * k}; }
+inline constexpr Vec2 operator*(float k, Vec2 a) { return {k * a.x, k * a.y}; }
 
 // Limits v to [lo, hi]. Unlike std::clamp it is defined everywhere: when the bounds cross
 // (lo > hi) the result is lo, and a NaN value gives lo. Callers that need another reading

@@ -107,6 +107,10 @@ struct CirclePoints {
 };
 const CirclePoints& circle_points(int segments);
 
+// The segments of a small disc drawn by its radius alone: 6 under 1.5 DIPs, 10 under 4, else
+// 14 (a NaN radius gets 14).
+inline int disc_segments(float radius) { return radius < 1.5f ? 6 : (radius < 4.0f ? 10 : 14); }
+
 void push_triangle(Mesh& mesh, float outline, Vertex a, Vertex b, Vertex c);
 void push_disc(Mesh& mesh, float outline, float cx, float cy, float radius, Rgba centre, Rgba rim,
                int segments);
@@ -116,9 +120,6 @@ void push_tapered_segment(Mesh& mesh, float outline, float x0, float y0, float x
                           float width0, float width1, Rgba colour0, Rgba colour1);
 void push_ellipse(Mesh& mesh, float outline, float cx, float cy, float rx, float ry, float angle,
                   Rgba colour, int segments);
-
-// The segment count of a small disc whose radius varies: 6 below 1.5 DIPs, 10 below 4, else 14.
-inline int disc_segments(float radius) { return radius < 1.5f ? 6 : (radius < 4.0f ? 10 : 14); }
 
 // A ribbon along a polyline of at least two points, with a full width at each point and two
 // or three columns of colour across it: side A, the centre line when `centre` is given, and

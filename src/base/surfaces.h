@@ -42,6 +42,8 @@ struct TrackedSurface {
     Vec2 velocity;                 // smoothed motion, DIPs/s
     float vanish_age = 0.0f;       // s since its window was last listed (0 while listed)
     double last_move = 0.0;        // world clock at the last update from the list
+    Vec2 lead;                     // how far x, y stand ahead of the listed window (a world's
+                                   // on_listed hook may lead a dragged window's contents); 0 else
     std::uint8_t seen = 1;         // 1 while listed; always 1 for the ground
 
     // Whether the absolute x lies within one of the spans (ends included).
@@ -80,13 +82,17 @@ void expose_spans(TrackedSurface& s, std::span<const WindowRect> window_list, fl
 
 // set_windows of every world: marks every window surface unseen, then for each listed window
 // with a positive size updates its surface (rectangle, seen, last_move; velocity smoothed by
-// the rules, none measured when it had been unseen, so a window that comes back does not jump)
-// or appends a new one and calls on_new(surface) on it. `window_list` becomes the list's
-// window entries (zero-sized ones included) as the occluders of the next relayout. The caller
-// relays out afterwards.
-template <class Surface, class OnNew>
+// the rules from the window's listed positions, none measured when it had been unseen, so a
+// window that comes back does not jump) or appends a new one and calls on_new(surface) on it.
+// After each update of a surface that existed, on_listed(surface, before, was_listed) runs
+// with the window's rectangle as listed before (without lead) and whether it was listed at the
+// previous scan: a world reacts there to a resize or leads what lies on a moving window.
+// `window_list` becomes the list's window entries (zero-sized ones included) as the occluders
+// of the next relayout. The caller relays out afterwards.
+template <class Surface, class OnNew, class OnListed>
 void track_windows_into(std::vector<Surface>& surfaces, std::vector<WindowRect>& window_list,
-                        std::span<const WindowRect> windows, double clock, const SurfaceRules& rules, OnNew&& on_new) {
+                        std::span<const WindowRect> windows, double clock, const SurfaceRules& rules, OnNew&& on_new,
+                        OnListed&& on_listed) {
     for (Surface& s : surfaces)
         if (is_window_id(s.id)) s.seen = 0;
     for (const WindowRect& r : windows) {
@@ -94,10 +100,12 @@ void track_windows_into(std::vector<Surface>& surfaces, std::vector<WindowRect>&
         auto it = std::find_if(surfaces.begin(), surfaces.end(), [&](const Surface& s) { return s.id == r.id; });
         if (it != surfaces.end()) {
             Surface& s = *it;
+            const WindowRect before{s.id, s.x - s.lead.x, s.y - s.lead.y, s.w, s.h};
+            const bool was_listed = !(s.vanish_age > 0.0f);
             Vec2 term;
-            if (!(s.vanish_age > 0.0f)) {
+            if (was_listed) {
                 const float dt = static_cast<float>(std::max(clock - s.last_move, rules.floor));
-                term = {(r.x - s.x) / dt * rules.gain, (r.y - s.y) / dt * rules.gain};
+                term = {(r.x - before.x) / dt * rules.gain, (r.y - before.y) / dt * rules.gain};
             }
             s.velocity = {rules.keep * s.velocity.x + term.x, rules.keep * s.velocity.y + term.y};
             s.vanish_age = 0.0f;
@@ -106,7 +114,9 @@ void track_windows_into(std::vector<Surface>& surfaces, std::vector<WindowRect>&
             s.y = r.y;
             s.w = r.w;
             s.h = r.h;
+            s.lead = {};
             s.seen = 1;
+            on_listed(s, before, was_listed);
         } else {
             Surface s;
             s.id = r.id;
@@ -123,6 +133,14 @@ void track_windows_into(std::vector<Surface>& surfaces, std::vector<WindowRect>&
     window_list.clear();
     for (const WindowRect& r : windows)
         if (is_window_id(r.id)) window_list.push_back(r);
+}
+
+// The same for a world that does nothing more for a surface that is listed again.
+template <class Surface, class OnNew>
+void track_windows_into(std::vector<Surface>& surfaces, std::vector<WindowRect>& window_list,
+                        std::span<const WindowRect> windows, double clock, const SurfaceRules& rules, OnNew&& on_new) {
+    track_windows_into(surfaces, window_list, windows, clock, rules, on_new,
+                       [](Surface&, const WindowRect&, bool) {});
 }
 
 // relayout of every world: the exposed spans of every surface.

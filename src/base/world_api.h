@@ -74,9 +74,11 @@ enum PlayNeed : std::uint8_t {
     NEEDS_CALM = 16,          // it refuses while an event of the world's own is already under way
     NEEDS_SUBJECT = 32,       // it refuses without the things it acts on (eggs to hatch, say)
     NEEDS_HEADROOM = 64,      // it refuses once a population limit of the world is reached
+    NEEDS_STRICT = 128,       // it refuses while its creature needs do not hold (without this
+                              // bit a play starts anyway and only does less)
 };
 // The needs under which a play may refuse (the shell beeps); a play without them never does.
-inline constexpr std::uint8_t MAY_REFUSE = NEEDS_ROOM | NEEDS_CALM | NEEDS_SUBJECT | NEEDS_HEADROOM;
+inline constexpr std::uint8_t MAY_REFUSE = NEEDS_ROOM | NEEDS_CALM | NEEDS_SUBJECT | NEEDS_HEADROOM | NEEDS_STRICT;
 
 struct PlayInfo {
     std::uint8_t id = 0;        // the number World::play takes

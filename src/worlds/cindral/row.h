@@ -23,6 +23,10 @@ enum class Setting : std::uint8_t {
     Autoplay = 9,  // automatic plays
 };
 
+// The numbers of the tray's status line, as World::status reports them (each summed over the
+// monitors): eruptions started, meteors due, lava spills, cinders the bats caught.
+enum class Status : std::uint8_t { Eruptions, Meteors, Spills, BatCatches };
+
 inline constexpr std::string_view SPEED_WORDS[] = {"natural", "fast", "demo"};
 
 // A companion value that does not parse leaves the companion as it was.

@@ -1,0 +1,292 @@
+// Pictures of the cindral frame. Scenes built record by record (the pools, the figures in
+// every pose, the volcano through an eruption, the particles and play objects, the sky) are
+// written to the build folder for a reviewer to open; a few small ones are compared with the
+// pictures kept in tests/data/cindral, with a tolerance.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cindral_scenes.h"
+#include "kept_pictures.h"
+#include "sim/compose.h"
+#include "sim/picture.h"
+#include "sim/raster.h"
+#include "sim/session.h"
+#include "sim_helpers.h"
+#include "worlds/cindral/draw.h"
+
+namespace {
+
+using cindral::World;
+using namespace cindral_scenes;
+
+std::filesystem::path picture_folder(const char* name) {
+    const std::filesystem::path dir = std::filesystem::path(TESSELLUX_TEST_PICTURES) / name;
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// The desktop as the user would see it: the wallpaper, the overlay behind the windows, the
+// windows (bottom first) and the lift mesh above them, at `scale` pixels to a DIP.
+// A part of it, from (left, top) width x height DIPs, is drawn when given.
+struct View {
+    float left = 0.0f, top = 0.0f, width = 0.0f, height = 0.0f;
+};
+tx::Mesh shifted(const tx::Mesh& mesh, const View& v) {
+    tx::Mesh out = mesh;
+    for (tx::Vertex& p : out.vertices) p.x -= v.left, p.y -= v.top;
+    return out;
+}
+sim::Image desktop_picture(const World& w, const tx::Mesh& mesh, const tx::Mesh& lift, float hour, float scale = 1.0f,
+                           View view = {}) {
+    if (!(view.width > 0.0f)) view = {0.0f, 0.0f, w.width, w.height};
+    const int width = static_cast<int>(view.width * scale), height = static_cast<int>(view.height * scale);
+    sim::Image image;
+    sim::paint_wallpaper("cindral", hour, width, height, image);
+    const std::vector<std::uint8_t> overlay = sim::rasterize_rgba8(shifted(mesh, view).vertices, width, height, scale);
+    sim::composite_premultiplied(image, 0, 0, width, height, overlay);
+    const tx::RectI all{0, 0, width, height};
+    for (auto it = w.windows.rbegin(); it != w.windows.rend(); ++it) {
+        const tx::RectI r{static_cast<int>((it->x - view.left) * scale), static_cast<int>((it->y - view.top) * scale),
+                          static_cast<int>((it->x + it->w - view.left) * scale),
+                          static_cast<int>((it->y + it->h - view.top) * scale)};
+        sim::fill_rect(image, r, {232, 232, 236}, 1.0f, all);
+        sim::fill_rect(image, {r.left, r.top, r.right, r.top + static_cast<int>(22 * scale)}, {60, 64, 76}, 1.0f, all);
+    }
+    const std::vector<std::uint8_t> above = sim::rasterize_rgba8(shifted(lift, view).vertices, width, height, scale);
+    sim::composite_premultiplied(image, 0, 0, width, height, above);
+    return image;
+}
+
+void write(const std::filesystem::path& path, const sim::Image& image) {
+    std::string error;
+    ASSERT_TRUE(sim::write_png(path, image, error)) << error;
+    std::printf("picture: %s\n", path.string().c_str());
+}
+
+}  // namespace
+
+// --- the runs on the simulated desktop ---------------------------------------------------------
+
+namespace {
+
+constexpr const char* DAY = R"(
+0     monitor main 0 0 1920 1080
+0     taskbar main bottom 48
+0     hour 13
+0     open editor 160 260 820 520
+0     open terminal 1100 330 640 420
+0     open notes 1450 120 360 170
+0     open chat 620 560 460 300
+0     pointer 960 1000
+16    drag terminal 1000 280 0.4
+20    resize editor 700 480 1.2
+23    play 3
+24.5  play 2
+30    play 12
+36    drag notes 1300 160 2.0
+44    resize terminal 760 380 0.8
+48    play 13
+58    play 9
+)";
+
+constexpr const char* NIGHT = R"(
+0     monitor main 0 0 1920 1080
+0     taskbar main bottom 48
+0     hour 23
+0     open editor 300 300 900 460
+0     open player 1300 420 480 300
+0     pointer 960 1000
+14    play 15
+20    drag player 1250 360 1.0
+26    play 12
+40    play 10
+46    play 16
+)";
+
+// What a carry picks up: the drake (pressed above its feet) or the fireball.
+struct LavaCarry {
+    simtest::Carry carry;
+    bool fireball = false;
+
+    void frame(World& w, double now) {
+        carry.frame(w, now, [&](const World& world) -> std::optional<tx::Vec2> {
+            if (fireball) return world.fireball ? std::optional(tx::Vec2{world.fireball->x, world.fireball->y}) : std::nullopt;
+            for (const Creature& c : world.creatures)
+                if (c.kind == CreatureKind::Drake && c.active) return tx::Vec2{c.x, c.y - 18.0f};
+            return std::nullopt;
+        });
+    }
+};
+
+struct Run {
+    const char* scenario;
+    float hour;
+    const char* folder;
+    double seconds;
+    std::vector<double> at;
+    std::vector<LavaCarry> carries;
+};
+
+void record(Run run) {
+    sim::Scenario scenario = simtest::parse(run.scenario);
+    sim::RunnerOptions demo;
+    demo.speed = 400.0f;  // so that the pools fill within the run
+    demo.autoplay = 0;
+    sim::Simulation<World> s(scenario, run.hour, demo);
+    ASSERT_EQ(s.runner.size(), 1u);
+    World& w = s.runner.world(0);
+    const sim::RunOptions options = simtest::picture_run("cindral", run.folder, run.seconds, run.at, run.hour);
+    const sim::RunResult result = sim::record_run(s.desktop, s.host, options, [&] {
+        const double now = s.desktop.now();
+        for (LavaCarry& c : run.carries) c.frame(w, now);
+        const double wait = s.runner.frame();
+        EXPECT_EQ(w.mesh.size() % 3, 0u);
+        return wait;
+    });
+    simtest::expect_recorded(result, run.at.size());
+    for (const LavaCarry& c : run.carries) EXPECT_TRUE(c.carry.lifted) << "carried from " << c.carry.start << " s";
+}
+
+}  // namespace
+
+// A busy afternoon at the demo pace: the pools fill and follow their windows as they are
+// dragged and resized, blown bubbles, an eruption, a meteor shower, a party; the drake carried
+// over the windows, the fireball thrown.
+TEST(CindralPictures, BusyAfternoonOnTheSimulator) {
+    record({DAY, 13.0f, "cindral-day", 66.0, {12.0, 17.0, 21.5, 26.0, 31.0, 36.5, 38.0, 40.5, 44.5, 50.0, 56.0, 60.0, 65.0},
+            {{{16.5, 2.0, 6.0f, -6.0f}, false}, {{26.0, 0.6, 10.0f, -8.0f}, true}}});
+}
+
+// A night: a lava flood pours over the window sides, an eruption, fireworks and a marshmallow;
+// the drake carried.
+TEST(CindralPictures, NightOnTheSimulator) {
+    record({NIGHT, 23.0f, "cindral-night", 56.0, {10.0, 16.0, 21.0, 28.0, 33.0, 37.0, 42.0, 48.0, 55.0},
+            {{{35.0, 1.6, -6.0f, -5.0f}, false}}});
+}
+
+// The busy desktop by day, at night (the picture does not change with the hour: only the
+// wallpaper does) and in an eruption's blast with the drake carried over the windows.
+TEST(CindralPictures, BusyDesktop) {
+    const std::filesystem::path dir = picture_folder("cindral-scenes");
+    World w = busy_world(1920.0f, 1080.0f);
+    w.build_mesh();
+    write(dir / "busy-day.png", desktop_picture(w, w.mesh, w.lift_mesh, 13.0f));
+    write(dir / "busy-night.png", desktop_picture(w, w.mesh, w.lift_mesh, 23.0f));
+
+    World blast = busy_world(1920.0f, 1080.0f, true, 300);
+    blast.held = {cindral::HoldKind::Creature, 0};
+    blast.creatures[0].state = CreatureState::Held;
+    blast.creatures[0].x = 800.0f, blast.creatures[0].y = 360.0f;
+    blast.build_mesh();
+    write(dir / "eruption-carried.png", desktop_picture(blast, blast.mesh, blast.lift_mesh, 18.3f));
+    write(dir / "zoom-front.png", desktop_picture(w, w.mesh, w.lift_mesh, 13.0f, 4.0f, {330.0f, 270.0f, 360.0f, 100.0f}));
+    write(dir / "zoom-falls.png", desktop_picture(w, w.mesh, w.lift_mesh, 13.0f, 3.0f, {1320.0f, 220.0f, 440.0f, 300.0f}));
+    write(dir / "zoom-volcano.png", desktop_picture(blast, blast.mesh, blast.lift_mesh, 18.3f, 2.0f, {0.0f, 600.0f, 700.0f, 480.0f}));
+}
+
+// Every pose of both figures, facing right and left, and the salamander climbing a wall; the
+// bats flying and hanging; the particles and the play objects, large.
+TEST(CindralPictures, FiguresAndThings) {
+    const std::filesystem::path dir = picture_folder("cindral-scenes");
+    World w = bare_world(1200.0f, 520.0f);
+    w.surfaces.front().spans.clear();
+    const CreatureState states[] = {CreatureState::Idle,     CreatureState::Stroll, CreatureState::Run,
+                                    CreatureState::Rest,     CreatureState::Sleep,  CreatureState::Airborne,
+                                    CreatureState::BreatheFire, CreatureState::Dance, CreatureState::Cower,
+                                    CreatureState::Bathe,    CreatureState::Flee,   CreatureState::Climb};
+    tx::Mesh m;
+    for (int row = 0; row < 4; ++row) {
+        const CreatureKind kind = row < 2 ? CreatureKind::Drake : CreatureKind::Salamander;
+        const float facing = row % 2 == 0 ? 1.0f : -1.0f;
+        for (int i = 0; i < 12; ++i) {
+            Creature c = creature(kind, 50.0f + 95.0f * static_cast<float>(i), 100.0f + 120.0f * static_cast<float>(row),
+                                  states[i], facing);
+            c.fire_timer = 1.0f;
+            c.sink = 0.5f;
+            if (states[i] == CreatureState::Climb) c.tilt = facing * tx::HALF_PI;
+            if (kind == CreatureKind::Drake)
+                cindral::draw_drake(m, w, c, w.time);
+            else
+                cindral::draw_salamander(m, w, c, w.time);
+        }
+    }
+    write(dir / "figures.png", desktop_picture(w, m, {}, 13.0f, 1.6f));
+    write(dir / "figures-zoom.png", desktop_picture(w, m, {}, 13.0f, 5.0f, {0.0f, 40.0f, 300.0f, 160.0f}));
+    write(dir / "figures-zoom2.png", desktop_picture(w, m, {}, 13.0f, 5.0f, {560.0f, 280.0f, 300.0f, 160.0f}));
+
+    tx::Mesh things;
+    for (int i = 0; i < 4; ++i) {
+        cindral::Bat bat;
+        bat.x = 60.0f + 60.0f * static_cast<float>(i), bat.y = 40.0f;
+        bat.flap = -tx::HALF_PI + tx::PI * static_cast<float>(i) / 3.0f;
+        bat.vx = i % 2 == 0 ? 10.0f : -10.0f;
+        bat.brightness = static_cast<float>(i);
+        bat.state = i == 3 ? cindral::BatState::Perched : cindral::BatState::Wander;
+        cindral::draw_bat(things, bat);
+    }
+    World busy = busy_world(600.0f, 300.0f);
+    for (std::size_t i = 0; i < busy.particles.size(); ++i) {
+        Particle p = busy.particles[i];
+        p.x = 40.0f + 70.0f * static_cast<float>(i), p.y = 120.0f;
+        if (p.kind == ParticleKind::Bolt) p.y = 80.0f;
+        cindral::draw_particle(things, p, busy.time);
+    }
+    cindral::draw_gem(things, {cindral::GemState::Resting, 0, 320.0f, 60.0f}, 0.3);
+    for (int i = 0; i < 4; ++i)
+        cindral::draw_marshmallow(things, {0, 0.0f, 380.0f + 30.0f * static_cast<float>(i), 70.0f, 0.4f * static_cast<float>(i)},
+                                  1.0);
+    cindral::Fireball fb;
+    fb.x = 100.0f, fb.y = 220.0f, fb.vx = 600.0f, fb.vy = 100.0f, fb.flare = 2.0f;
+    cindral::draw_fireball(things, fb, 2.0);
+    busy.blown_bubbles = {{200.0f, 220.0f, 10.0f, -20.0f, 1.0f, 5.0f, 0.0f}};
+    cindral::draw_blown_bubbles(things, busy, 2.0);
+    busy.pointer.x = 260.0f, busy.pointer.y = 220.0f;
+    cindral::draw_laser(things, busy, 2.0);
+    Creature happy = creature(CreatureKind::Drake, 320.0f, 270.0f, CreatureState::Idle);
+    happy.mood = cindral::Mood::Happy, happy.mood_time = 1.0f;
+    Creature startled = happy;
+    startled.x = 360.0f, startled.mood = cindral::Mood::Startled;
+    cindral::draw_mood_mark(things, happy);
+    cindral::draw_mood_mark(things, startled);
+    busy.shooting_stars = {{500.0f, 200.0f, -300.0f, 120.0f, 0.6f, 1.2f}};
+    cindral::draw_shooting_stars(things, busy);
+    busy.windows.clear();
+    write(dir / "things.png", desktop_picture(busy, things, {}, 23.0f, 2.5f));
+}
+
+// --- the kept pictures -------------------------------------------------------------------------
+
+namespace {
+
+constexpr int SMALL_W = 480, SMALL_H = 270;
+
+kept::Picture small_picture(const tx::Mesh& mesh, float scale) { return kept::over_grey(mesh, SMALL_W, SMALL_H, scale); }
+
+}  // namespace
+
+// The busy desktop at half size, by day and in an eruption's blast; the figures in a row of
+// poses at full size.
+TEST(CindralPictures, Kept) {
+    World day = busy_world(960.0f, 540.0f);
+    kept::compare_with_kept("cindral", "busy", small_picture(day.build_mesh(), 0.5f));
+    World blast = busy_world(960.0f, 540.0f, true, 40);
+    kept::compare_with_kept("cindral", "blast", small_picture(blast.build_mesh(), 0.5f));
+
+    World w = bare_world(SMALL_W, SMALL_H);
+    w.surfaces.front().spans.clear();
+    tx::Mesh m;
+    const CreatureState poses[] = {CreatureState::Stroll, CreatureState::BreatheFire, CreatureState::Sleep, CreatureState::Cower};
+    for (int i = 0; i < 4; ++i) {
+        Creature drake = creature(CreatureKind::Drake, 60.0f + 115.0f * static_cast<float>(i), 110.0f, poses[i]);
+        drake.fire_timer = 1.0f;
+        Creature sal = creature(CreatureKind::Salamander, 60.0f + 115.0f * static_cast<float>(i), 230.0f, poses[i], -1.0f);
+        cindral::draw_drake(m, w, drake, w.time);
+        cindral::draw_salamander(m, w, sal, w.time);
+    }
+    kept::compare_with_kept("cindral", "figures", small_picture(m, 1.0f));
+}
