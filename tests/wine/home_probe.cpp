@@ -26,14 +26,8 @@
 
 namespace {
 
-template <class F>
-bool within(int millis, F condition) {
-    for (int waited = 0; waited < millis; waited += 50) {
-        if (condition()) return true;
-        Sleep(50);
-    }
-    return condition();
-}
+using probe::visible_popup_menu;
+using probe::within;
 
 HWND home_window() { return FindWindowW(L"QuenraHome", nullptr); }
 
@@ -47,11 +41,6 @@ LPARAM point(HWND window, double x, double y) {
     const float s = scale_of(window);
     const int px = static_cast<int>(std::lround(x * s)), py = static_cast<int>(std::lround(y * s));
     return MAKELPARAM(px, py);
-}
-
-HWND visible_popup_menu() {
-    HWND menu = FindWindowW(L"#32768", nullptr);
-    return menu != nullptr && IsWindowVisible(menu) ? menu : nullptr;
 }
 
 bool shown() {

@@ -32,15 +32,7 @@ start_home() {  # what, arguments
   fail "$what logged no start: $(log_since | tr '\n' '|')"
   return 1
 }
-home_ends() {  # what, seconds
-  local status
-  finish "$2" "$home_pid"; status=$?
-  if [ "$status" -eq 0 ] && log_since | grep -Eq "^${stamp}world verdel ended\$"; then
-    pass "$1"
-  else
-    fail "$1: status $status, log $(log_since | grep -v overlay | tr '\n' '|')"
-  fi
-}
+home_ends() { world_ends "$1" "$2" "$home_pid" verdel; }  # what, seconds
 # The colour of the screen at a point of the home window given in DIPs, "r g b", by the
 # origin and scale that `hp shown` printed last.
 origin_x=0 origin_y=0 scale=1

@@ -44,16 +44,7 @@ start_verdel() {  # what, optionally "no-home"
   fail "$1: its home window did not start it: $(tr -d '\r' <"$work/home_start.txt" | tr '\n' '|')"
   return 1
 }
-# Waits for the started world to end; checks its status and its ended line.
-verdel_ends() {  # what, seconds
-  local status
-  finish "$2" "$world_pid"; status=$?
-  if [ "$status" -eq 0 ] && log_since | grep -Eq "^${stamp}world verdel ended\$"; then
-    pass "$1"
-  else
-    fail "$1: status $status, log $(log_since | grep -v overlay | tr '\n' '|')"
-  fi
-}
+verdel_ends() { world_ends "$1" "$2" "$world_pid" verdel; }  # what, seconds
 
 rm -rf "$work/appdata/Verdel" "$work/appdata/Quenra"
 "$wine" reg delete "$run_key" /v Tessellux /f >/dev/null 2>&1
