@@ -115,8 +115,12 @@ if start_home "--world verdel --home"; then
   # Done write the marker and hide it.
   "$wine" "$build/tests/wine/world_probe.exe" post VerdelTray 0x8001 0 0x202 >/dev/null 2>&1
   hp shown
+  read_origin
   sleep 0.3
   shot home-done-100
+  # The first toast is the process's only one, and a started world's window opens on Plays.
+  [ "$(colour_at 40 284)" = "102 217 89" ] && pass "shown again it opens on the Plays page, without a toast" ||
+    fail "shown again: $(colour_at 40 284) at the Plays tab"
   hp click 40 704
   wait_for "$marker" "launch 0" 3 && pass "the show-at-launch switch writes the marker: launch 0" ||
     fail "marker: $(cat "$marker" 2>/dev/null)"
