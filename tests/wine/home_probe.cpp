@@ -8,9 +8,10 @@
 //   home_probe wheel <delta>            the wheel turned by delta (120 a notch, negative down)
 //   home_probe choose <x> <y> <n>       a click on a value box, then the n-th entry of its popup
 //   home_probe start                    waits for the window, past its first toast, and presses Start
-//   home_probe help <button|escape> <title> <body>
+//   home_probe help <button|escape|home> <title> <body>
 //                                       a help box of its own, checked, kept 2 s for a picture and
-//                                       closed by its button or by Escape
+//                                       closed by its button or by Escape; or over a stand-in home
+//                                       window of its own, which it disables meanwhile, closed by Enter
 #include <windows.h>
 
 #include <cmath>
@@ -86,9 +87,29 @@ void start() {
     probe::check(within(5000, [] { return !IsWindowVisible(home_window()); }), "Start hides the window when its toast ends");
 }
 
-void help(bool by_button, const wchar_t* title, const wchar_t* body) {
+enum class HelpClose { Button, Escape, Enter };
+
+// A visible window of the home window's class in this process, as the help box looks for
+// it: lower than the box, so that the box starts at its top.
+HWND stand_in_home() {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"QuenraHome";
+    RegisterClassW(&wc);
+    HWND w = CreateWindowExW(0, wc.lpszClassName, L"Verdel", WS_POPUP | WS_VISIBLE, 300, 300, 520, 150, nullptr, nullptr,
+                             wc.hInstance, nullptr);
+    probe::pump(200);
+    return w;
+}
+
+// A help box of this process, looked at and closed from a second thread while the first runs
+// the box's loop.
+void help(HelpClose close, const wchar_t* title, const wchar_t* body) {
+    HWND home = close == HelpClose::Enter ? stand_in_home() : nullptr;
+    if (close == HelpClose::Enter && !probe::check(home != nullptr, "a stand-in home window")) return;
     const DWORD started = GetTickCount();
-    std::thread driver([by_button] {
+    std::thread driver([close, home] {
         HWND box = nullptr;
         if (!probe::check(within(5000, [&] { return (box = FindWindowW(L"TesselluxHelp", nullptr)) != nullptr &&
                                                      IsWindowVisible(box); }),
@@ -97,17 +118,28 @@ void help(bool by_button, const wchar_t* title, const wchar_t* body) {
         RECT r{};
         GetWindowRect(box, &r);
         const float s = static_cast<float>(r.right - r.left) / 360.0f;
-        MONITORINFO info{};
-        info.cbSize = sizeof info;
-        GetMonitorInfoW(MonitorFromWindow(box, MONITOR_DEFAULTTONEAREST), &info);
-        const RECT& w = info.rcWork;
         probe::info("help box at %ld, %ld, %ld x %ld (scale %.2f)", r.left, r.top, r.right - r.left, r.bottom - r.top,
                     static_cast<double>(s));
-        const long cx = (r.left + r.right) / 2, wx = (w.left + w.right) / 2;
-        const long cy = (r.top + r.bottom) / 2, wy = (w.top + w.bottom) / 2;
-        probe::check(std::abs(cx - wx) <= 1 && std::abs(cy - wy) <= 1, "centred on the work area under the pointer");
+        RECT anchor{};
+        if (home != nullptr) {
+            GetWindowRect(home, &anchor);
+        } else {
+            MONITORINFO info{};
+            info.cbSize = sizeof info;
+            GetMonitorInfoW(MonitorFromWindow(box, MONITOR_DEFAULTTONEAREST), &info);
+            anchor = info.rcWork;
+        }
+        const long cx = (r.left + r.right) / 2, ax = (anchor.left + anchor.right) / 2;
+        const long cy = (r.top + r.bottom) / 2, ay = (anchor.top + anchor.bottom) / 2;
+        if (home != nullptr) {
+            probe::check(std::abs(cx - ax) <= 1 && r.top == anchor.top,
+                         "centred on the home window, at its top where the box is taller");
+            probe::check(!IsWindowEnabled(home), "the home window takes no input meanwhile");
+        } else {
+            probe::check(std::abs(cx - ax) <= 1 && std::abs(cy - ay) <= 1, "centred on the work area under the pointer");
+        }
         probe::check((GetWindowLongPtrW(box, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, "topmost");
-        Sleep(2000);
+        Sleep(home != nullptr ? 300 : 2000);
         // The button lies 22 DIPs above the bottom, 36 high, 26 in from the sides.
         const int bx = static_cast<int>(std::lround(180 * s));
         const int by = static_cast<int>((r.bottom - r.top) - std::lround(40 * s));
@@ -116,17 +148,24 @@ void help(bool by_button, const wchar_t* title, const wchar_t* body) {
         PostMessageW(box, WM_LBUTTONUP, 0, MAKELPARAM(bx, 5));
         Sleep(400);
         probe::check(IsWindow(box) != FALSE, "a letter key, and a press released outside the button, keep it open");
-        if (by_button) {
-            PostMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(bx, by));
-            PostMessageW(box, WM_LBUTTONUP, 0, MAKELPARAM(bx, by));
-        } else {
-            PostMessageW(box, WM_KEYDOWN, VK_ESCAPE, 0);
+        switch (close) {
+            case HelpClose::Button:
+                PostMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(bx, by));
+                PostMessageW(box, WM_LBUTTONUP, 0, MAKELPARAM(bx, by));
+                break;
+            case HelpClose::Escape: PostMessageW(box, WM_KEYDOWN, VK_ESCAPE, 0); break;
+            case HelpClose::Enter: PostMessageW(box, WM_KEYDOWN, VK_RETURN, 0); break;
         }
     });
     tx::show_help_box(13, tx::narrow(title), tx::narrow(body), tx::Rgb{120, 190, 255});
     driver.join();
     const DWORD took = GetTickCount() - started;
-    probe::check(took < 6000, "%s closes it (%lu ms)", by_button ? "its button" : "Escape", took);
+    constexpr const char* BY[] = {"its button", "Escape", "Enter"};
+    probe::check(took < 6000, "%s closes it (%lu ms)", BY[static_cast<int>(close)], took);
+    if (home != nullptr) {
+        probe::check(IsWindowEnabled(home) != FALSE, "and the home window takes input again");
+        DestroyWindow(home);
+    }
 }
 
 }  // namespace
@@ -152,7 +191,8 @@ int wmain(int argc, wchar_t** argv) {
     } else if (mode == L"start") {
         start();
     } else if (mode == L"help" && argc >= 5) {
-        help(std::wstring(argv[2]) == L"button", argv[3], argv[4]);
+        const std::wstring how = argv[2];
+        help(how == L"button" ? HelpClose::Button : how == L"escape" ? HelpClose::Escape : HelpClose::Enter, argv[3], argv[4]);
     } else {
         return 2;
     }

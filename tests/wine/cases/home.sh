@@ -147,6 +147,7 @@ sleep 1.2
 shot help-box-100
 wait "$help_pid"; probe_report "$work/help_probe.txt" $? "home_probe help button"
 hp help escape "Meet the ninjas" "Ninjas run along the window tops and leap between them."
+hp help home "Meet the ninjas" "Ninjas run along the window tops and leap between them."
 
 # 150 %: a display tall enough for the window at that scale, and the system's DPI at 144.
 if command -v Xvfb >/dev/null; then
