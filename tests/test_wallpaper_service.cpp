@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "fake_wallpaper.h"
+#include "painter/painter.h"
 #include "shell/wallpaper_desktop.h"
 #include "shell/wallpaper_image.h"
 #include "shell/wallpaper_service.h"
@@ -253,6 +254,43 @@ TEST(WallpaperService, PicturesCrossFadeAndAFailedDecodePaints) {
     std::size_t lit = 0;
     for (std::size_t i = 54; i < painted.size(); ++i) lit += painted[i] != 0;
     EXPECT_GT(lit, painted.size() / 2);
+}
+
+TEST(WallpaperService, CrossFadeOfTwoLandscapesLiesBetweenThem) {
+    // The painter's dawn and day stand for decoded pictures of another shape than the screen.
+    Desk d;
+    const auto folder = *d.places.appdata / "Tessellux" / "Wallpapers" / "verdel";
+    for (const char* name : {"dawn.png", "day.png"}) write_text(folder / name, "");
+    for (const auto& [name, hour] : {std::pair{"dawn", 6.4f}, std::pair{"day", 12.0f}}) {
+        tx::DecodedPicture p;
+        p.width = 688;
+        p.height = 384;
+        p.rgba.resize(688u * 384u * 4u);
+        ASSERT_TRUE(tx::paint_scene(tx::Scene::Verdel, p.width, p.height, hour, 0.0f, p.rgba));
+        d.system->set_picture(name, std::move(p));
+    }
+    d.system->set_screen(640, 400);
+    tx::WallpaperService service(VERDEL, d.system, d.places);
+    ASSERT_EQ(d.tick_through(service, 6.4f), RenderOutcome::Set);  // dawn alone
+    const std::string dawn = read_text(d.verdel_file("wallpaper-a.bmp"));
+    ASSERT_EQ(d.tick_through(service, 8.4f), RenderOutcome::Set);  // day alone
+    const std::string day = read_text(d.verdel_file("wallpaper-b.bmp"));
+    ASSERT_EQ(d.tick_through(service, 7.4f), RenderOutcome::Set);  // halfway
+    const std::string mid = read_text(d.verdel_file("wallpaper-a.bmp"));
+    ASSERT_EQ(mid.size(), 54u + 640u * 3u * 400u);
+    ASSERT_EQ(dawn.size(), mid.size());
+    ASSERT_EQ(day.size(), mid.size());
+    // The same grain on all three: every byte within a few levels of the span between them.
+    std::size_t outside = 0;
+    for (std::size_t i = 54; i < mid.size(); ++i) {
+        const int a = static_cast<unsigned char>(dawn[i]), b = static_cast<unsigned char>(day[i]);
+        const int m = static_cast<unsigned char>(mid[i]);
+        outside += m < std::min(a, b) - 3 || m > std::max(a, b) + 3;
+    }
+    EXPECT_EQ(outside, 0u);
+    std::filesystem::create_directories(TESSELLUX_TEST_PICTURES);
+    std::filesystem::copy_file(d.verdel_file("wallpaper-a.bmp"), std::filesystem::path(TESSELLUX_TEST_PICTURES) / "wallpaper-cross-fade.bmp",
+                               std::filesystem::copy_options::overwrite_existing);
 }
 
 TEST(WallpaperService, CancelledFailedAndDeadRendersSetNothing) {
