@@ -6,17 +6,11 @@
 
 #include "shell/wallpaper.h"
 #include "support/files.h"
+#include "support/utf.h"
 #include "worlds/registry.h"
 
 namespace tx {
 namespace {
-
-std::string ascii_lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 bool file_exists(const std::filesystem::path& path) {
     std::error_code ec;
@@ -27,6 +21,8 @@ bool file_exists(const std::filesystem::path& path) {
 // the place of a good one.
 bool copy_file_safely(const std::filesystem::path& from, const std::filesystem::path& to) {
     static std::atomic<std::uint32_t> serial{0};
+    const std::optional<std::string> bytes = read_file(from);
+    if (!bytes) return false;
     std::error_code ec;
     std::filesystem::create_directories(to.parent_path(), ec);
     std::filesystem::path temp = to;
@@ -36,16 +32,7 @@ bool copy_file_safely(const std::filesystem::path& from, const std::filesystem::
     suffix += std::to_string(serial++);
     suffix += ".tmp";
     temp += suffix;
-    if (!std::filesystem::copy_file(from, temp, std::filesystem::copy_options::overwrite_existing, ec) || ec) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    std::filesystem::rename(temp, to, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    return write_file_via(to, temp, std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
 }
 
 }  // namespace

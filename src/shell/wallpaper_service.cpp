@@ -61,6 +61,20 @@ void restore_guarded(const std::filesystem::path& data_root, WallpaperSystem& sy
     restore_original_wallpaper(data_root, system);
 }
 
+// The service reports no failure to the shell: a fault of its own (memory, a file system
+// call that throws) costs this call and nothing else.
+template <class Fn>
+void guarded(Fn&& fn) {
+    try {
+        fn();
+    } catch (...) {
+        try {
+            log_line("the matching wallpaper skipped a step after a fault");
+        } catch (...) {
+        }
+    }
+}
+
 }  // namespace
 
 std::uint32_t render_generation() { return g_generation.load(); }
@@ -135,6 +149,10 @@ bool WallpaperService::enabled() {
 }
 
 void WallpaperService::toggle() {
+    guarded([&] { toggle_now(); });
+}
+
+void WallpaperService::toggle_now() {
     const bool on = !enabled();
     switch_ = on;
     last_.valid = false;
@@ -153,6 +171,10 @@ void WallpaperService::poll_pending() {
 }
 
 void WallpaperService::tick(float hour, float level) {
+    guarded([&] { tick_now(hour, level); });
+}
+
+void WallpaperService::tick_now(float hour, float level) {
     if (!enabled()) return;
     poll_pending();
 
@@ -206,6 +228,10 @@ void WallpaperService::tick(float hour, float level) {
 }
 
 void WallpaperService::startup() {
+    guarded([&] { startup_now(); });
+}
+
+void WallpaperService::startup_now() {
     move_old_remembered_file(places_.data_root, world_.folder);
     if (enabled()) return;
     std::error_code ec;
@@ -216,6 +242,10 @@ void WallpaperService::startup() {
 }
 
 void WallpaperService::on_exit() {
+    guarded([&] { on_exit_now(); });
+}
+
+void WallpaperService::on_exit_now() {
     system_->release_single_world();
     cancel_renders();
     enabled();

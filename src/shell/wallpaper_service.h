@@ -99,6 +99,10 @@ private:
     };
 
     void poll_pending();
+    void toggle_now();
+    void tick_now(float hour, float level);
+    void startup_now();
+    void on_exit_now();
 
     WorldWallpaper world_;
     std::shared_ptr<WallpaperSystem> system_;
