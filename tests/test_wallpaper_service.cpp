@@ -211,6 +211,18 @@ TEST(WallpaperService, RendersFollowTheHourAndTheUserWallpaperComesBack) {
     service.tick(6.0f, 0.0f);
     EXPECT_FALSE(service.job_pending()) << "no render while off";
 
+    // On, then off and at once on again: the restore the off asked for never undoes the new
+    // picture.
+    service.toggle();
+    ASSERT_EQ(d.tick_through(service, 13.0f), RenderOutcome::Set);
+    service.toggle();
+    service.toggle();
+    ASSERT_EQ(d.tick_through(service, 9.0f), RenderOutcome::Set);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_NE(d.system->wallpaper(), "C:\\Pictures\\lake.jpg");
+    service.toggle();
+    EXPECT_TRUE(d.wallpaper_becomes("C:\\Pictures\\lake.jpg"));
+
     // On again: a render at once; then the exit gives the user's wallpaper back.
     service.toggle();
     EXPECT_EQ(read_text(tx::switch_file_path(d.places.data_root, "Verdel")), "1");

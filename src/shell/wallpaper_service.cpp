@@ -55,9 +55,15 @@ struct SignalOnEnd {
     }
 };
 
+// Every turn of a switch in this process: a restore asked for by turning it off is dropped
+// when the switch was turned again before the restore got its turn, so that a quick off and
+// on never leaves the desktop without the picture the new render set.
+std::atomic<std::uint32_t> g_switch_turns{0};
 
-void restore_guarded(const std::filesystem::path& data_root, WallpaperSystem& system) {
+void restore_guarded(const std::filesystem::path& data_root, WallpaperSystem& system,
+                     const std::optional<std::uint32_t>& only_at_turn) {
     const std::lock_guard<std::mutex> lock(g_desktop_lock);
+    if (only_at_turn && g_switch_turns.load() != *only_at_turn) return;
     restore_original_wallpaper(data_root, system);
 }
 
@@ -116,13 +122,13 @@ RenderOutcome render_wallpaper(const WallpaperJob& job) {
 }
 
 bool restore_on_own_thread(const std::filesystem::path& data_root, std::shared_ptr<WallpaperSystem> system,
-                           double wait_seconds) {
+                           double wait_seconds, std::optional<std::uint32_t> only_at_turn) {
     auto done = std::make_shared<std::atomic<bool>>(false);
     try {
-        std::thread([data_root, system, done] {
+        std::thread([data_root, system, done, only_at_turn] {
             try {
                 set_thread_role("wallpaper restore thread");
-                restore_guarded(data_root, *system);
+                restore_guarded(data_root, *system, only_at_turn);
             } catch (...) {
                 log_line("the user's wallpaper could not be given back (a fault on its thread)");
             }
@@ -131,7 +137,7 @@ bool restore_on_own_thread(const std::filesystem::path& data_root, std::shared_p
     } catch (...) {
         // No thread: the restore runs here; the system's call keeps this thread's apartment.
         try {
-            restore_guarded(data_root, *system);
+            restore_guarded(data_root, *system, only_at_turn);
         } catch (...) {
         }
         return true;
@@ -155,13 +161,14 @@ void WallpaperService::toggle() {
 void WallpaperService::toggle_now() {
     const bool on = !enabled();
     switch_ = on;
+    const std::uint32_t turn = ++g_switch_turns;
     last_.valid = false;
     pending_.reset();
     if (!write_wallpaper_switch(places_.data_root, world_.folder, on))
         log_line("the matching wallpaper's switch could not be written");
     if (on) return;
     cancel_renders();
-    restore_on_own_thread(places_.data_root, system_, 0.0);
+    restore_on_own_thread(places_.data_root, system_, 0.0, turn);
 }
 
 void WallpaperService::poll_pending() {

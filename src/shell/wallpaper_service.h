@@ -60,10 +60,11 @@ struct WallpaperJob {
 RenderOutcome render_wallpaper(const WallpaperJob& job);
 
 // Runs the restore of the remembered wallpaper on a thread of its own (COM and its apartment
-// stay that thread's) and waits for it at most `wait_seconds` (0: does not wait). Whether it
-// finished in time.
+// stay that thread's) and waits for it at most `wait_seconds` (0: does not wait). With
+// `only_at_turn`, it is dropped when a switch of this process has been turned since that
+// turn. Whether it finished in time.
 bool restore_on_own_thread(const std::filesystem::path& data_root, std::shared_ptr<WallpaperSystem> system,
-                           double wait_seconds);
+                           double wait_seconds, std::optional<std::uint32_t> only_at_turn = std::nullopt);
 
 class WallpaperService {
 public:
