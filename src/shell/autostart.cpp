@@ -3,6 +3,7 @@
 #include "support/utf.h"
 
 namespace tx {
+
 std::string autostart_command(std::string_view exe_path, std::string_view world_id, bool world_process) {
     std::string out = "\"";
     out += exe_path;
