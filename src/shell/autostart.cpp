@@ -3,16 +3,6 @@
 #include "support/utf.h"
 
 namespace tx {
-namespace {
-
-std::string ascii_lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
-}  // namespace
 
 std::string autostart_command(std::string_view exe_path, std::string_view world_id, bool world_process) {
     std::string out = "\"";

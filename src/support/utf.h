@@ -11,6 +11,10 @@ namespace tx {
 std::string utf16_to_utf8(std::u16string_view text);
 std::u16string utf8_to_utf16(std::string_view text);
 
+// The text with A-Z turned into a-z and every other byte as it is (paths and names compared
+// without letter case the way Windows compares ASCII).
+std::string ascii_lower(std::string_view text);
+
 // Whether the bytes are well-formed UTF-8 (no overlongs, surrogates or values past U+10FFFF).
 bool is_valid_utf8(std::string_view bytes);
 

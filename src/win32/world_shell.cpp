@@ -17,6 +17,7 @@
 #include "shell/pointer_input.h"
 #include "shell/single_world.h"
 #include "shell/tray_shell.h"
+#include "shell/wallpaper_service.h"
 #include "support/log.h"
 #include "support/settings_file.h"
 #include "win32/desktop_win32.h"
@@ -28,6 +29,7 @@
 #include "win32/processes.h"
 #include "win32/system_programs.h"
 #include "win32/tray_menu.h"
+#include "win32/wallpaper_win32.h"
 #include "win32/wide.h"
 #include "worlds/shell_rows.h"
 
@@ -68,9 +70,10 @@ class WorldShell {
 public:
     explicit WorldShell(const ShellRow& row)
         : row_(row), world_(*row.world), tray_class_(widen(world_.tray_class.view())), name_(widen(world_.name)),
-          tray_(row) {}
+          tray_(row), wallpaper_(world_wallpaper(row), win32_wallpaper_system(), win32_wallpaper_places()) {}
 
     const ShellRow& row() const { return row_; }
+    WallpaperService& wallpaper() { return wallpaper_; }
     const WorldRow& world() const { return world_; }
     const std::wstring& tray_class() const { return tray_class_; }
     const std::wstring& name() const { return name_; }
@@ -180,8 +183,7 @@ public:
             case CommandKind::Play: break;
             case CommandKind::OpenHome: open_home_window(); break;
             case CommandKind::Autostart: set_autostart(world_.id, !autostart_enabled(world_.id)); break;
-            // The matching wallpaper is not built yet: its item does nothing.
-            case CommandKind::Wallpaper: break;
+            case CommandKind::Wallpaper: wallpaper_.toggle(); break;
             case CommandKind::Help: show_help(effect.value); break;
             case CommandKind::Quit: quit(); break;
         }
@@ -210,7 +212,7 @@ private:
     // The menu as it stands: a fresh autostart query and the settings and status of now.
     std::optional<Menu> menu_model() {
         const bool autostart = autostart_enabled(world_.id);
-        const std::optional<MenuInputs> inputs = tray_.menu_inputs(false, autostart);
+        const std::optional<MenuInputs> inputs = tray_.menu_inputs(wallpaper_.enabled(), autostart);
         if (!inputs) return std::nullopt;
         return build_tray_menu(row_, *inputs);
     }
@@ -252,6 +254,7 @@ private:
     const WorldRow& world_;
     std::wstring tray_class_, name_;
     TrayShell tray_;
+    WallpaperService wallpaper_;
     HomeContext home_;
     bool home_made_ = false;
     HWND tray_window_ = nullptr;
@@ -297,9 +300,8 @@ public:
     bool home_started() override { return shell_.home_started(); }
     void close_other_worlds(std::string_view own_tray_class) override { tx::close_other_worlds(widen(own_tray_class)); }
     void beep() override { MessageBeep(MB_OK); }
-    // The matching wallpaper is not built yet: the desktop keeps the user's wallpaper.
-    void wallpaper_tick(float, float) override {}
-    void wallpaper_on_exit() override {}
+    void wallpaper_tick(float hour, float level) override { shell_.wallpaper().tick(hour, level); }
+    void wallpaper_on_exit() override { shell_.wallpaper().on_exit(); }
 
 private:
     WorldShell& shell_;
@@ -323,8 +325,7 @@ public:
 
     bool claim_single_world() override { return tx::claim_single_world(shell_.tray_class()); }
 
-    // The matching wallpaper is not built yet.
-    void wallpaper_startup() override {}
+    void wallpaper_startup() override { shell_.wallpaper().startup(); }
 
     bool create_gpu(std::string& failure) override {
         const HRESULT hr = Gpu::create(shader_names_for(shell_.world()), *overlays_.gpu());

@@ -1,0 +1,52 @@
+// What the matching wallpaper needs of the machine: the primary screen's size, a picture
+// file decoded, the desktop wallpaper read and set, and whether another world runs. Windows
+// implements it with WIC, IDesktopWallpaper (SystemParametersInfo as the fallback) and the
+// worlds' mutexes; tests with a desktop in memory. Every call may come from any thread (the
+// UI thread, the render thread, a restore thread) and from several at once.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tx {
+
+// A decoded picture: 4 bytes a pixel (red, green, blue, alpha), rows top-down, no padding.
+struct DecodedPicture {
+    std::vector<std::uint8_t> rgba;
+    std::uint32_t width = 0, height = 0;
+};
+
+struct ScreenSize {
+    std::int32_t width = 1, height = 1;
+};
+
+class WallpaperSystem {
+public:
+    virtual ~WallpaperSystem() = default;
+
+    // The primary screen in pixels.
+    virtual ScreenSize screen_size() = 0;
+    // The picture's first frame as RGBA; none when any step of the decoding fails.
+    virtual std::optional<DecodedPicture> decode_picture(const std::filesystem::path& file) = 0;
+    // The file (a path as UTF-8 text; empty: no picture) on every monitor; whether the
+    // system took it.
+    virtual bool set_desktop_wallpaper(std::string_view path) = 0;
+    // The desktop wallpaper's path as the system reports it (UTF-8), none when it cannot be
+    // read.
+    virtual std::optional<std::string> desktop_wallpaper() = 0;
+    // Whether the world of the tray class runs (its single-world mutex exists).
+    virtual bool world_running(std::string_view tray_class) = 0;
+    // This process's single-world mutex closed: from now on it does not count as running.
+    virtual void release_single_world() = 0;
+    // Waits until `done` holds, at most `seconds`; whether it held. The calling thread's
+    // windows go on answering messages sent to them meanwhile (a wallpaper change tells
+    // every window, ours too, and waits for the answer).
+    virtual bool wait_until(const std::function<bool()>& done, double seconds) = 0;
+};
+
+}  // namespace tx

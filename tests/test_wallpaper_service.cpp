@@ -1,0 +1,399 @@
+// The matching wallpaper as a world process runs it, over a desktop in memory: the user's
+// wallpaper remembered before the first generated picture and given back by every way out
+// (the switch, the exit, the next start after a crash), never while another world shows its
+// picture; renders that follow the hour, never set after a cancel, never set when the
+// picture could not be made whole, and a frame that never waits for a dead render.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "fake_wallpaper.h"
+#include "painter/painter.h"
+#include "shell/wallpaper_desktop.h"
+#include "shell/wallpaper_image.h"
+#include "shell/wallpaper_service.h"
+#include "support/files.h"
+#include "test_helpers.h"
+#include "worlds/shell_rows.h"
+
+namespace {
+
+using tx::RememberResult;
+using tx::RenderOutcome;
+
+const tx::WorldWallpaper VERDEL = tx::world_wallpaper(tx::shell_row(tx::WorldKind::Verdel));
+
+void write_text(const std::filesystem::path& file, std::string_view text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+std::string read_text(const std::filesystem::path& file) { return tx::read_file(file).value_or("<none>"); }
+
+struct Desk {
+    txtest::TempFolder root;
+    std::shared_ptr<txtest::FakeWallpaperSystem> system = std::make_shared<txtest::FakeWallpaperSystem>();
+    tx::WallpaperPlaces places;
+    Desk() {
+        places.data_root = root.path() / "appdata";
+        places.appdata = places.data_root;
+        places.exe_folder = root.path() / "app" / "bin";
+        std::filesystem::create_directories(places.data_root);
+    }
+    std::filesystem::path remembered() const { return tx::original_wallpaper_path(places.data_root); }
+    std::filesystem::path verdel_file(std::string_view name) const { return places.data_root / "Verdel" / name; }
+    // Ticks until the render started by the first tick has ended; its outcome.
+    std::optional<RenderOutcome> tick_through(tx::WallpaperService& s, float hour, float level = 0.0f) {
+        s.tick(hour, level);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (s.job_pending() && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            s.tick(hour, level);
+        }
+        return s.job_pending() ? std::nullopt : s.last_outcome();
+    }
+    bool wallpaper_becomes(const std::string& path) {
+        for (int i = 0; i < 2000; ++i) {
+            if (system->wallpaper() == path) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+};
+
+TEST(WallpaperDesktop, GeneratedAndSystemCopies) {
+    const struct {
+        std::string_view path;
+        bool generated;
+    } cases[] = {
+        {"C:\\Users\\Ann\\AppData\\Roaming\\Cindral\\wallpaper-b.bmp", true},
+        {"C:\\Users\\Ann\\AppData\\Roaming\\VERDEL\\Wallpaper-A.BMP", true},
+        {"/home/ann/.local/Snowleaf/wallpaper-a.bmp", true},
+        {"C:\\Pictures\\wallpaper-a.bmp", false},
+        {"C:\\Users\\Ann\\AppData\\Roaming\\Verdel\\wallpaper-c.bmp", false},
+        {"C:\\Users\\Ann\\AppData\\Roaming\\Tessellux\\wallpaper-yours.jpg", false},
+        {"wallpaper-a.bmp", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(tx::is_generated_wallpaper(c.path), c.generated) << c.path;
+    EXPECT_TRUE(tx::needs_own_copy("C:\\Users\\Ann\\AppData\\Roaming\\Microsoft\\Windows\\Themes\\TranscodedWallpaper", true));
+    EXPECT_TRUE(tx::needs_own_copy("C:/Users/Ann/AppData/Roaming/microsoft/windows/themes/x.jpg", true));
+    EXPECT_TRUE(tx::needs_own_copy("C:\\Pictures\\gone.jpg", false));
+    EXPECT_FALSE(tx::needs_own_copy("C:\\Pictures\\lake.jpg", true));
+    EXPECT_EQ(tx::remembered_path_text("C:\\Pictures\\lake.jpg\r\n"), "C:\\Pictures\\lake.jpg");
+    EXPECT_EQ(tx::remembered_path_text(" C:\\a b.jpg \n\r\n"), " C:\\a b.jpg ") << "only CR and LF, only at the end";
+}
+
+TEST(WallpaperDesktop, RememberDecisions) {
+    // One row a situation: what the desktop shows, whether a remembered file is there, what
+    // is remembered after (none: no file) and the outcome.
+    struct Case {
+        const char* what;
+        std::optional<std::string> desktop;
+        std::optional<std::string> remembered_before;
+        bool theme_file = false;     // the desktop's path is a real file under a themes folder
+        bool block_tessellux = false;  // the Tessellux folder cannot be made
+        RememberResult result;
+        std::optional<std::string> remembered_after;  // "<copy>": the copy's path
+    };
+    const Case cases[] = {
+        {"the user's own picture", "C:\\Pictures\\lake.jpg", std::nullopt, false, false, RememberResult::Remembered,
+         "C:\\Pictures\\lake.jpg"},
+        {"remembered already: kept as it is", "C:\\Pictures\\other.jpg", "C:\\Pictures\\lake.jpg", false, false,
+         RememberResult::AlreadyRemembered, "C:\\Pictures\\lake.jpg"},
+        {"a world's picture after a crash", "C:\\Users\\A\\AppData\\Roaming\\Dustmere\\wallpaper-b.bmp", std::nullopt,
+         false, false, RememberResult::GeneratedShowing, std::nullopt},
+        {"the system's copy under its themes folder", "", std::nullopt, true, false, RememberResult::Remembered,
+         "<copy>"},
+        {"no wallpaper at all", "", std::nullopt, false, false, RememberResult::Remembered, ""},
+        {"the system cannot say", std::nullopt, std::nullopt, false, false, RememberResult::Failed, std::nullopt},
+        {"the file cannot be written", "C:\\Pictures\\lake.jpg", std::nullopt, false, true, RememberResult::Failed,
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        Desk d;
+        std::optional<std::string> desktop = c.desktop;
+        if (c.theme_file) {
+            const auto theme = d.root.path() / "Microsoft" / "Windows" / "Themes" / "TranscodedWallpaper";
+            write_text(theme, "picture bytes");
+            desktop = tx::path_text(theme);
+        }
+        d.system->set_wallpaper(desktop);
+        if (c.remembered_before) write_text(d.remembered(), *c.remembered_before);
+        if (c.block_tessellux) write_text(d.places.data_root / "Tessellux", "a file in the folder's place");
+        EXPECT_EQ(tx::remember_user_wallpaper(d.places.data_root, *d.system), c.result) << c.what;
+        if (!c.remembered_after) {
+            EXPECT_FALSE(std::filesystem::is_regular_file(d.remembered())) << c.what;
+        } else if (*c.remembered_after == "<copy>") {
+            const auto copy = tx::yours_copy_path(d.places.data_root);
+            EXPECT_EQ(read_text(d.remembered()), tx::path_text(copy)) << c.what;
+            EXPECT_EQ(read_text(copy), "picture bytes") << c.what;
+        } else {
+            EXPECT_EQ(read_text(d.remembered()), *c.remembered_after) << c.what;
+        }
+    }
+}
+
+TEST(WallpaperDesktop, RestoreAndOtherWorlds) {
+    Desk d;
+    EXPECT_FALSE(tx::restore_original_wallpaper(d.places.data_root, *d.system)) << "nothing remembered";
+    EXPECT_TRUE(d.system->set_paths().empty());
+    write_text(d.remembered(), "C:\\Pictures\\lake.jpg\r\n");
+    d.system->refuse_set(true);
+    EXPECT_FALSE(tx::restore_original_wallpaper(d.places.data_root, *d.system));
+    EXPECT_TRUE(std::filesystem::exists(d.remembered())) << "kept for a later try";
+    d.system->refuse_set(false);
+    d.system->set_wallpaper("C:\\x\\Verdel\\wallpaper-a.bmp");
+    EXPECT_TRUE(tx::restore_original_wallpaper(d.places.data_root, *d.system));
+    EXPECT_EQ(d.system->wallpaper(), "C:\\Pictures\\lake.jpg") << "without the line break";
+    EXPECT_FALSE(std::filesystem::exists(d.remembered()));
+
+    // Another world's matching wallpaper: running and its switch not "0".
+    struct Case {
+        const char* what;
+        std::vector<std::string> running;
+        std::optional<std::string> cindral_switch;
+        bool on;
+    };
+    const Case cases[] = {
+        {"no other world runs", {}, std::nullopt, false},
+        {"only this world runs", {"VerdelTray"}, std::nullopt, false},
+        {"cindral runs, no switch file", {"VerdelTray", "CindralTray"}, std::nullopt, true},
+        {"cindral runs, switched on", {"CindralTray"}, " 1\n", true},
+        {"cindral runs, switched off", {"CindralTray"}, "0\n", false},
+        {"cindral's switch is off but it is not running", {}, "1", false},
+    };
+    for (const Case& c : cases) {
+        Desk e;
+        for (const std::string& r : c.running) e.system->set_running(r);
+        if (c.cindral_switch) write_text(tx::switch_file_path(e.places.data_root, "Cindral"), *c.cindral_switch);
+        write_text(tx::switch_file_path(e.places.data_root, "Verdel"), "1");
+        EXPECT_EQ(tx::other_world_wallpaper_on(e.places.data_root, "Verdel", *e.system), c.on) << c.what;
+    }
+}
+
+TEST(WallpaperService, RendersFollowTheHourAndTheUserWallpaperComesBack) {
+    Desk d;
+    tx::WallpaperService service(VERDEL, d.system, d.places);
+    EXPECT_TRUE(service.enabled()) << "no switch file: on";
+
+    // No pictures: painted. The first picture remembers the user's wallpaper and is set.
+    ASSERT_EQ(d.tick_through(service, 12.0f), RenderOutcome::Set);
+    const std::string a = tx::path_text(d.verdel_file("wallpaper-a.bmp"));
+    EXPECT_EQ(d.system->wallpaper(), a);
+    EXPECT_EQ(read_text(d.remembered()), "C:\\Pictures\\lake.jpg");
+    const std::string bmp = read_text(d.verdel_file("wallpaper-a.bmp"));
+    ASSERT_GE(bmp.size(), 54u);
+    EXPECT_EQ(bmp.size(), 54u + 64u * 3u * 36u) << "the screen's size, 24 bits";
+    EXPECT_FALSE(std::filesystem::exists(d.verdel_file("wallpaper-a.bmp.tmp")));
+
+    // The same key again (five minutes of world time without pictures): no render.
+    service.tick(12.03f, 0.0f);
+    EXPECT_FALSE(service.job_pending());
+    // A new hour: the other file, set in its turn; the remembered file stays the user's.
+    ASSERT_EQ(d.tick_through(service, 23.0f), RenderOutcome::Set);
+    EXPECT_EQ(d.system->wallpaper(), tx::path_text(d.verdel_file("wallpaper-b.bmp")));
+    EXPECT_EQ(read_text(d.remembered()), "C:\\Pictures\\lake.jpg");
+    // A new screen size renders again.
+    d.system->set_screen(48, 30);
+    ASSERT_EQ(d.tick_through(service, 23.0f), RenderOutcome::Set);
+    EXPECT_EQ(read_text(d.verdel_file("wallpaper-a.bmp")).size(), 54u + 144u * 30u);
+
+    // Off: the switch file says so, and the user's wallpaper comes back on its own thread.
+    service.toggle();
+    EXPECT_FALSE(service.enabled());
+    EXPECT_EQ(read_text(tx::switch_file_path(d.places.data_root, "Verdel")), "0");
+    EXPECT_TRUE(d.wallpaper_becomes("C:\\Pictures\\lake.jpg"));
+    for (int i = 0; i < 500 && std::filesystem::exists(d.remembered()); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_FALSE(std::filesystem::exists(d.remembered()));
+    service.tick(6.0f, 0.0f);
+    EXPECT_FALSE(service.job_pending()) << "no render while off";
+
+    // On, then off and at once on again: the restore the off asked for never undoes the new
+    // picture.
+    service.toggle();
+    ASSERT_EQ(d.tick_through(service, 13.0f), RenderOutcome::Set);
+    service.toggle();
+    service.toggle();
+    ASSERT_EQ(d.tick_through(service, 9.0f), RenderOutcome::Set);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_NE(d.system->wallpaper(), "C:\\Pictures\\lake.jpg");
+    service.toggle();
+    EXPECT_TRUE(d.wallpaper_becomes("C:\\Pictures\\lake.jpg"));
+
+    // On again: a render at once; then the exit gives the user's wallpaper back.
+    service.toggle();
+    EXPECT_EQ(read_text(tx::switch_file_path(d.places.data_root, "Verdel")), "1");
+    ASSERT_EQ(d.tick_through(service, 6.0f), RenderOutcome::Set);
+    EXPECT_NE(d.system->wallpaper(), "C:\\Pictures\\lake.jpg");
+    service.on_exit();
+    EXPECT_EQ(d.system->wallpaper(), "C:\\Pictures\\lake.jpg") << "restored before the exit goes on";
+    EXPECT_FALSE(std::filesystem::exists(d.remembered()));
+    EXPECT_EQ(d.system->releases(), 1) << "the world no longer counts as running";
+}
+
+TEST(WallpaperService, PicturesCrossFadeAndAFailedDecodePaints) {
+    Desk d;
+    const auto folder = *d.places.appdata / "Tessellux" / "Wallpapers" / "verdel";
+    for (const char* name : {"dawn.webp", "day.webp", "dusk.webp", "night.webp"}) write_text(folder / name, "");
+    d.system->set_picture("dawn", txtest::solid_picture(40, 20, 250, 0, 0));
+    d.system->set_picture("day", txtest::solid_picture(30, 30, 0, 0, 250));
+    tx::WallpaperService service(VERDEL, d.system, d.places);
+
+    auto centre = [&](const char* file) {
+        const std::string bmp = read_text(d.verdel_file(file));
+        const std::size_t stride = tx::bmp_stride(64);
+        const std::size_t at = 54 + 18 * stride + 32 * 3;
+        return std::array<int, 3>{static_cast<unsigned char>(bmp[at + 2]), static_cast<unsigned char>(bmp[at + 1]),
+                                  static_cast<unsigned char>(bmp[at])};
+    };
+    ASSERT_EQ(d.tick_through(service, 12.0f), RenderOutcome::Set);
+    const auto noon = centre("wallpaper-a.bmp");
+    EXPECT_LE(noon[0], 12);
+    EXPECT_NEAR(noon[2], 250, 16) << "the day picture alone, grained";
+    const int decodes = d.system->decodes();
+    // Halfway from dawn to day: both pictures, half and half.
+    ASSERT_EQ(d.tick_through(service, 7.4f), RenderOutcome::Set);
+    const auto morning = centre("wallpaper-b.bmp");
+    EXPECT_NEAR(morning[0], 125, 16);
+    EXPECT_NEAR(morning[2], 125, 16);
+    EXPECT_EQ(d.system->decodes(), decodes + 2);
+    // Dusk cannot be decoded: the painter's landscape, not the stand-in, not black.
+    ASSERT_EQ(d.tick_through(service, 19.25f), RenderOutcome::Set);
+    const std::string painted = read_text(d.verdel_file("wallpaper-a.bmp"));
+    std::size_t lit = 0;
+    for (std::size_t i = 54; i < painted.size(); ++i) lit += painted[i] != 0;
+    EXPECT_GT(lit, painted.size() / 2);
+}
+
+TEST(WallpaperService, CrossFadeOfTwoLandscapesLiesBetweenThem) {
+    // The painter's dawn and day stand for decoded pictures of another shape than the screen.
+    Desk d;
+    const auto folder = *d.places.appdata / "Tessellux" / "Wallpapers" / "verdel";
+    for (const char* name : {"dawn.png", "day.png"}) write_text(folder / name, "");
+    for (const auto& [name, hour] : {std::pair{"dawn", 6.4f}, std::pair{"day", 12.0f}}) {
+        tx::DecodedPicture p;
+        p.width = 688;
+        p.height = 384;
+        p.rgba.resize(688u * 384u * 4u);
+        ASSERT_TRUE(tx::paint_scene(tx::Scene::Verdel, p.width, p.height, hour, 0.0f, p.rgba));
+        d.system->set_picture(name, std::move(p));
+    }
+    d.system->set_screen(640, 400);
+    tx::WallpaperService service(VERDEL, d.system, d.places);
+    ASSERT_EQ(d.tick_through(service, 6.4f), RenderOutcome::Set);  // dawn alone
+    const std::string dawn = read_text(d.verdel_file("wallpaper-a.bmp"));
+    ASSERT_EQ(d.tick_through(service, 8.4f), RenderOutcome::Set);  // day alone
+    const std::string day = read_text(d.verdel_file("wallpaper-b.bmp"));
+    ASSERT_EQ(d.tick_through(service, 7.4f), RenderOutcome::Set);  // halfway
+    const std::string mid = read_text(d.verdel_file("wallpaper-a.bmp"));
+    ASSERT_EQ(mid.size(), 54u + 640u * 3u * 400u);
+    ASSERT_EQ(dawn.size(), mid.size());
+    ASSERT_EQ(day.size(), mid.size());
+    // The same grain on all three: every byte within a few levels of the span between them.
+    std::size_t outside = 0;
+    for (std::size_t i = 54; i < mid.size(); ++i) {
+        const int a = static_cast<unsigned char>(dawn[i]), b = static_cast<unsigned char>(day[i]);
+        const int m = static_cast<unsigned char>(mid[i]);
+        outside += m < std::min(a, b) - 3 || m > std::max(a, b) + 3;
+    }
+    EXPECT_EQ(outside, 0u);
+    std::filesystem::create_directories(TESSELLUX_TEST_PICTURES);
+    std::filesystem::copy_file(d.verdel_file("wallpaper-a.bmp"), std::filesystem::path(TESSELLUX_TEST_PICTURES) / "wallpaper-cross-fade.bmp",
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
+TEST(WallpaperService, CancelledFailedAndDeadRendersSetNothing) {
+    Desk d;
+    tx::WallpaperJob job;
+    job.signal = std::make_shared<tx::RenderSignal>();
+    job.system = d.system;
+    job.places = d.places;
+    job.world = VERDEL;
+    job.bmp = d.verdel_file("wallpaper-a.bmp");
+    job.width = 40;
+    job.height = 24;
+    // Switched off (or quitting) while it ran: written, never set.
+    job.generation = tx::render_generation() - 1;
+    EXPECT_EQ(tx::render_wallpaper(job), RenderOutcome::NotSet);
+    EXPECT_TRUE(std::filesystem::exists(job.bmp));
+    EXPECT_TRUE(d.system->set_paths().empty());
+    EXPECT_FALSE(std::filesystem::exists(d.remembered()));
+    // The painter cannot paint it: nothing written, nothing set.
+    job.generation = tx::render_generation();
+    job.world.scene = static_cast<tx::Scene>(200);
+    job.bmp = d.verdel_file("wallpaper-b.bmp");
+    EXPECT_EQ(tx::render_wallpaper(job), RenderOutcome::NoPicture);
+    EXPECT_FALSE(std::filesystem::exists(job.bmp));
+    EXPECT_TRUE(d.system->set_paths().empty());
+    // The user's wallpaper cannot be remembered: the picture is not set.
+    job.world = VERDEL;
+    write_text(d.places.data_root / "Tessellux", "a file in the folder's place");
+    EXPECT_EQ(tx::render_wallpaper(job), RenderOutcome::NotRemembered);
+    EXPECT_TRUE(d.system->set_paths().empty());
+    // The BMP cannot be written: nothing set.
+    std::filesystem::remove(d.places.data_root / "Tessellux");
+    std::filesystem::remove(job.bmp);
+    std::filesystem::create_directories(job.bmp);  // a folder where the file goes
+    EXPECT_EQ(tx::render_wallpaper(job), RenderOutcome::NotWritten);
+    EXPECT_TRUE(d.system->set_paths().empty());
+
+    // A render thread that faults: the tick sees it end, does not wait for it, and does not
+    // try the same picture again until the key changes.
+    Desk e;
+    write_text(*e.places.appdata / "Tessellux" / "Wallpapers" / "verdel" / "day.jpg", "");
+    e.system->throw_on_decode(true);
+    tx::WallpaperService service(VERDEL, e.system, e.places);
+    EXPECT_EQ(e.tick_through(service, 12.0f), RenderOutcome::Failed);
+    service.tick(12.0f, 0.0f);
+    EXPECT_FALSE(service.job_pending());
+    EXPECT_TRUE(e.system->set_paths().empty());
+    e.system->throw_on_decode(false);
+    EXPECT_EQ(e.tick_through(service, 6.0f), RenderOutcome::Set);
+}
+
+TEST(WallpaperService, StartAndExitAmongWorlds) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> own_switch;
+        bool remembered;
+        bool cindral_on;  // cindral runs with its matching wallpaper on
+        bool restored_at_start;
+        bool restored_at_exit;
+    };
+    const Case cases[] = {
+        {"off, remembered, alone: restored before the first frame", "0", true, false, true, true},
+        {"off, remembered, cindral shows its picture: left to cindral", "0", true, true, false, false},
+        {"on, remembered: the first render takes over", std::nullopt, true, false, false, true},
+        {"off, nothing remembered: nothing to do", "0", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        Desk d;
+        if (c.own_switch) write_text(tx::switch_file_path(d.places.data_root, "Verdel"), *c.own_switch);
+        if (c.remembered) write_text(d.remembered(), "C:\\Pictures\\lake.jpg");
+        d.system->set_wallpaper("C:\\x\\Cindral\\wallpaper-a.bmp");
+        if (c.cindral_on) d.system->set_running("CindralTray");
+        tx::WallpaperService service(VERDEL, d.system, d.places);
+        service.startup();
+        EXPECT_EQ(d.system->wallpaper() == "C:\\Pictures\\lake.jpg", c.restored_at_start) << c.what;
+        EXPECT_EQ(std::filesystem::exists(d.remembered()), c.remembered && !c.restored_at_start) << c.what;
+        service.on_exit();
+        EXPECT_EQ(d.system->wallpaper() == "C:\\Pictures\\lake.jpg", c.restored_at_exit) << c.what;
+        EXPECT_EQ(std::filesystem::exists(d.remembered()), c.remembered && !c.restored_at_exit) << c.what;
+    }
+
+    // The older per-world file moves to the shared place, unless that holds one already.
+    Desk d;
+    write_text(tx::old_original_wallpaper_path(d.places.data_root, "Verdel"), "C:\\old.jpg");
+    tx::move_old_remembered_file(d.places.data_root, "Verdel");
+    EXPECT_EQ(read_text(d.remembered()), "C:\\old.jpg");
+    EXPECT_FALSE(std::filesystem::exists(tx::old_original_wallpaper_path(d.places.data_root, "Verdel")));
+    write_text(tx::old_original_wallpaper_path(d.places.data_root, "Verdel"), "C:\\older.jpg");
+    tx::move_old_remembered_file(d.places.data_root, "Verdel");
+    EXPECT_EQ(read_text(d.remembered()), "C:\\old.jpg");
+    EXPECT_FALSE(std::filesystem::exists(tx::old_original_wallpaper_path(d.places.data_root, "Verdel")));
+}
+
+}  // namespace
