@@ -280,7 +280,6 @@ struct World {
     std::vector<const Plant*> draw_plants;
     tx::Mesh plant_fills;                  // a surface's plants filled, appended after their outlines
     std::vector<tx::LedgeSpan> drift_spans;
-    tx::Mesh drift_mesh;
 
     // The first surface with that id, or null.
     Surface* find_surface(std::uint64_t id) { return tx::find_surface(std::span<Surface>(surfaces), id); }
