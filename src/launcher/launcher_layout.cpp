@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "base/math.h"
-#include "shell/placement.h"
+#include "support/smooth_geometry.h"
 #include "worlds/registry.h"
 
 namespace tx::launcher {
@@ -16,9 +16,7 @@ float launcher_scale(std::uint32_t dpi, std::int32_t work_top, std::int32_t work
 }
 
 RectI pixel_edges(const DipRect& r, float scale) {
-    return RectI{dips_to_pixels(r.x, scale), dips_to_pixels(r.y, scale),
-                 dips_to_pixels(static_cast<double>(r.x) + r.width, scale),
-                 dips_to_pixels(static_cast<double>(r.y) + r.height, scale)};
+    return RectI{dip_px(r.x, scale), dip_px(r.y, scale), dip_px(r.x + r.width, scale), dip_px(r.y + r.height, scale)};
 }
 
 std::array<ControlSpec, CONTROL_COUNT> control_table() {

@@ -1,7 +1,7 @@
 // The launcher window's geometry and colours, apart from the system calls that draw them:
 // its scale, the client size, the child controls' table and places, the six cards and what a
 // click hits, the fonts and the owner-drawn buttons' colours. Every coordinate is in DIPs
-// and becomes pixels edge by edge (dips_to_pixels), so that a card's right edge is where the
+// and becomes pixels edge by edge (dip_px), so that a card's right edge is where the
 // painter and the hit test both put it.
 #pragma once
 

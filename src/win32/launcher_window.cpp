@@ -16,6 +16,7 @@
 #include "launcher/launcher_layout.h"
 #include "launcher/world_rows.h"
 #include "shell/placement.h"
+#include "support/smooth_geometry.h"
 #include "shell/single_world.h"
 #include "support/command_line.h"
 #include "support/crash.h"
@@ -60,7 +61,7 @@ thread_local HICON g_small_icon = nullptr;
 std::atomic<HWND> g_update_button{nullptr};
 std::atomic<HWND> g_diagnostics_button{nullptr};
 
-std::int32_t px(double dips) { return dips_to_pixels(dips, g_scale); }
+std::int32_t px(float dips) { return dip_px(dips, g_scale); }
 
 RECT work_area() {
     RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
