@@ -104,6 +104,30 @@ if launch "$exe"; then
     fail "verdel did not start again"
   fi
 
+  # A world of the launcher's that hangs (its process held still) is ended, not left: once
+  # it may run again it ends at once, without its own "ended" line. The process is found by
+  # this build's own path, which only this test runs.
+  log_mark
+  click 200 || fail "no Open button of verdel"
+  if wait_for_line "world verdel started" 20 && card_is 0 running; then
+    own=$(printf '%s' "$(winpath "$exe") --world verdel --home" | sed 's/[][\\.^$*]/\\&/g')
+    child=$(pgrep -f -x -- "$own" | head -1)
+    if [ -n "$child" ]; then
+      kill -STOP "$child"
+      click 300 || fail "no Stop button of verdel"
+      card_is 0 stopping
+      sleep 9
+      kill -CONT "$child" 2>/dev/null
+      for ((i = 0; i < 30; i++)); do kill -0 "$child" 2>/dev/null || break; sleep 0.1; done
+      ! kill -0 "$child" 2>/dev/null && ! log_since | grep -Eq "^${stamp}world verdel ended\$" &&
+        pass "a hung world of the launcher's is ended by its handle" ||
+        fail "the hung world: $(ps -o stat= -p "$child") $(log_since | grep -v overlay | tr '\n' '|')"
+      card_is 0 idle
+    else
+      fail "the world's process was not found"
+    fi
+  fi
+
   # A world that hangs on its way out is ended by the handle noted when it was asked to quit.
   hang_mark="$work/launcher-hang.txt"; rm -f "$hang_mark"
   "$wine" "$tray_probe" PetaluneTray hang "$(winpath "$hang_mark")" >/dev/null 2>&1 &
@@ -130,3 +154,20 @@ if launch "$exe"; then
 else
   fail "Wine could not start the launcher (no run of the program to judge)"
 fi
+
+# Started from inside a zip archive (a folder whose name ends in .zip, as the Explorer shows
+# one) it says to extract first, and opens no window.
+mkdir -p "$work/Tessellux.zip"
+cp "$exe" "$work/Tessellux.zip/tessellux.exe"
+log_mark
+if launch "$work/Tessellux.zip/tessellux.exe"; then
+  zip_pid=$launched_pid
+  run_probe world_probe errorbox VerdelTray Tessellux \
+    'Please unzip Tessellux first.||Right-click Tessellux.zip, choose "Extract All...", then open Tessellux.exe from the folder it creates.'
+  finish 10 "$zip_pid"; status=$?
+  [ "$status" -eq 0 ] && [ -z "$(lprobe where 111)" ] && pass "and ends with status 0 without a window" ||
+    fail "from the archive: status $status"
+else
+  fail "Wine could not start the launcher from the archive folder (no run of the program to judge)"
+fi
+rm -rf "$work/Tessellux.zip"
