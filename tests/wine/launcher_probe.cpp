@@ -27,18 +27,9 @@ namespace {
 
 HWND find_launcher() { return FindWindowW(L"TesselluxLauncher", nullptr); }
 
-template <class F>
-bool within(int millis, F condition) {
-    for (int waited = 0; waited < millis; waited += 50) {
-        if (condition()) return true;
-        Sleep(50);
-    }
-    return condition();
-}
-
 int open_check() {
     HWND window = nullptr;
-    if (!within(20000, [&] { return (window = find_launcher()) != nullptr && IsWindowVisible(window); })) {
+    if (!probe::within(20000, [&] { return (window = find_launcher()) != nullptr && IsWindowVisible(window); })) {
         std::printf("FAIL no visible window of class TesselluxLauncher\n");
         return 1;
     }
@@ -78,7 +69,7 @@ int card(int world, const char* state) {
     const bool want_enabled = std::strcmp(state, "idle") == 0 || want_stop;
     const bool want_narrow = want_stop || std::strcmp(state, "stopping") == 0;
     bool stop = false, enabled = false, narrow = false;
-    const bool met = within(20000, [&] {
+    const bool met = probe::within(20000, [&] {
         HWND window = find_launcher();
         HWND open = window != nullptr ? GetDlgItem(window, 200 + world) : nullptr;
         HWND stop_button = window != nullptr ? GetDlgItem(window, 300 + world) : nullptr;
@@ -103,7 +94,7 @@ int card(int world, const char* state) {
 
 DWORD tray_pid(const wchar_t* tray_class) {
     DWORD pid = 0;
-    within(20000, [&] {
+    probe::within(20000, [&] {
         HWND tray = FindWindowW(tray_class, nullptr);
         if (tray != nullptr) GetWindowThreadProcessId(tray, &pid);
         return pid != 0;

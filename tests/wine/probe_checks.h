@@ -40,6 +40,16 @@ inline bool report(bool ok, const std::string& what, const std::string& detail =
     va_end(args);
 }
 
+// Whether the condition holds within the time, looked at every 50 ms.
+template <class F>
+bool within(int millis, F condition) {
+    for (int waited = 0; waited < millis; waited += 50) {
+        if (condition()) return true;
+        Sleep(50);
+    }
+    return condition();
+}
+
 // Handles the thread's messages for the given time, so that its windows settle.
 inline void pump(int millis) {
     const DWORD end = GetTickCount() + static_cast<DWORD>(millis);
