@@ -230,7 +230,12 @@ void open_world(std::size_t i) {
 void end_stopped_later(std::vector<HANDLE> handles, std::string id) {
     if (handles.empty()) return;
     auto* job = new (std::nothrow) std::pair<std::vector<HANDLE>, std::string>(std::move(handles), std::move(id));
-    if (job == nullptr) return;  // the handles stay open until the launcher ends: never wrong, only unchecked
+    if (job == nullptr) {
+        // Without the thread a world that hangs is left to the watch of close_class_windows
+        // and to its own exit watchdog.
+        close_handles(handles);
+        return;
+    }
     const auto body = [](void* param) -> DWORD {
         auto* work = static_cast<std::pair<std::vector<HANDLE>, std::string>*>(param);
         try {
@@ -250,8 +255,6 @@ void end_stopped_later(std::vector<HANDLE> handles, std::string id) {
     };
     HANDLE thread = CreateThread(nullptr, 0, body, job, 0, nullptr);
     if (thread == nullptr) {
-        // Without the thread a world that hangs is left to the watch of close_class_windows
-        // and to its own exit watchdog.
         close_handles(job->first);
         delete job;
         return;

@@ -2,6 +2,8 @@
 //   launcher_probe open                       the window of class "TesselluxLauncher" shows, titled
 //                                             "Tessellux", with its 14 buttons
 //   launcher_probe where <control id>         prints the screen point at the control's centre
+//   launcher_probe picture <world index>      prints the screen point in the middle of the card's
+//                                             picture (away from its buttons)
 //   launcher_probe card <world index> <state> the card's buttons show the state: idle, starting,
 //                                             running or stopping (waits up to 20 s)
 //   launcher_probe cmdline <tray class>       prints the command line of the process that owns
@@ -61,6 +63,18 @@ int where(int id) {
     RECT r{};
     if (control == nullptr || !GetWindowRect(control, &r)) return 1;
     std::printf("%ld %ld\n", (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    return 0;
+}
+
+int picture(int world) {
+    HWND window = find_launcher();
+    RECT client{};
+    if (window == nullptr || !GetClientRect(window, &client) || client.right <= 0) return 1;
+    const float scale = static_cast<float>(client.right) / static_cast<float>(tx::launcher::CLIENT_WIDTH);
+    const tx::launcher::DipRect r = tx::launcher::card_rect(static_cast<std::size_t>(world));
+    POINT p{static_cast<LONG>((r.x + r.width / 2.0f) * scale), static_cast<LONG>((r.y + 65.0f) * scale)};
+    ClientToScreen(window, &p);
+    std::printf("%ld %ld\n", p.x, p.y);
     return 0;
 }
 
@@ -224,6 +238,7 @@ int wmain(int argc, wchar_t** argv) {
     const std::wstring command = argv[1];
     if (command == L"open") return open_check();
     if (command == L"where" && argc >= 3) return where(std::wcstol(argv[2], nullptr, 10));
+    if (command == L"picture" && argc >= 3) return picture(static_cast<int>(std::wcstol(argv[2], nullptr, 10)));
     if (command == L"card" && argc >= 4) {
         char state[32]{};
         std::wcstombs(state, argv[3], sizeof state - 1);

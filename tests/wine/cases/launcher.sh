@@ -51,6 +51,22 @@ if launch "$exe"; then
   sleep 1
   shot launcher-running.png "the launcher with verdel running"
 
+  # A click on the cindral card (its picture) starts that world while verdel runs: cindral
+  # waits to start and verdel to stop. This build has no cindral core, so its process only
+  # logs its lines, verdel stays, and its card says so again after 10 s.
+  log_mark
+  xy=$(lprobe picture 1)
+  # shellcheck disable=SC2086
+  [ -n "$xy" ] && xdotool mousemove $xy click 1
+  wait_for_line "start cindral: ok" 10 && pass "a click on the cindral card starts it" ||
+    fail "no start of cindral: $(log_since | grep -v overlay | tr '\n' '|')"
+  card_is 1 starting
+  card_is 0 stopping
+  shot launcher-starting.png "the launcher starting cindral while verdel runs"
+  sleep 10
+  card_is 0 running
+  card_is 1 starting
+
   # Stop: the world is asked to quit and ends by itself.
   log_mark
   click 300 || fail "no Stop button of verdel"
