@@ -2,11 +2,11 @@
 
 namespace tx {
 
-void update_timer_step() {}
-void update_now() {}
-void confirm_and_send_diagnostics() {}
-void on_update_download(WPARAM, LPARAM) {}
-void on_diagnostics_result(WPARAM, LPARAM) {}
+void launcher_update_tick(HWND) {}
+void launcher_update_pressed(HWND) {}
+void launcher_diagnostics_pressed(HWND) {}
+void launcher_download_message(HWND, WPARAM, LPARAM) {}
+void launcher_diagnostics_message(HWND, WPARAM, LPARAM) {}
 bool launcher_download_running() { return false; }
 
 }  // namespace tx

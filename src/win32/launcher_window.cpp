@@ -58,8 +58,6 @@ thread_local std::optional<LauncherUi> g_ui;
 thread_local HICON g_big_icon = nullptr;
 thread_local HICON g_small_icon = nullptr;
 
-// Process-wide: the workers post to the window.
-std::atomic<HWND> g_window{nullptr};
 std::atomic<HWND> g_update_button{nullptr};
 std::atomic<HWND> g_diagnostics_button{nullptr};
 
@@ -295,9 +293,9 @@ LRESULT CALLBACK launcher_wnd_proc(HWND window, UINT message, WPARAM wparam, LPA
         case WM_COMMAND: {
             const UINT id = LOWORD(wparam);
             if (id == lx::ID_UPDATE) {
-                update_now();
+                launcher_update_pressed(window);
             } else if (id == lx::ID_DIAGNOSTICS) {
-                confirm_and_send_diagnostics();
+                launcher_diagnostics_pressed(window);
             } else if (id >= lx::ID_OPEN_BASE && id < lx::ID_OPEN_BASE + lx::CARD_COUNT) {
                 open_world(id - lx::ID_OPEN_BASE);
             } else if (id >= lx::ID_STOP_BASE && id < lx::ID_STOP_BASE + lx::CARD_COUNT) {
@@ -307,7 +305,7 @@ LRESULT CALLBACK launcher_wnd_proc(HWND window, UINT message, WPARAM wparam, LPA
         }
         case WM_TIMER:
             if (wparam != LAUNCHER_TIMER_ID) break;
-            update_timer_step();
+            launcher_update_tick(window);
             refresh_world_rows();
             return 0;
         case WM_LBUTTONUP:
@@ -320,8 +318,8 @@ LRESULT CALLBACK launcher_wnd_proc(HWND window, UINT message, WPARAM wparam, LPA
                            suggested != nullptr ? std::optional<POINT>(POINT{suggested->left, suggested->top}) : std::nullopt);
             return 0;
         }
-        case WM_UPDATE_DOWNLOAD: on_update_download(wparam, lparam); return 0;
-        case WM_DIAGNOSTICS_RESULT: on_diagnostics_result(wparam, lparam); return 0;
+        case WM_UPDATE_DOWNLOAD: launcher_download_message(window, wparam, lparam); return 0;
+        case WM_DIAGNOSTICS_RESULT: launcher_diagnostics_message(window, wparam, lparam); return 0;
         case WM_CLOSE_LAUNCHER:
             // A world the user started from its home window: no "still playing" notice. A
             // running download keeps the launcher open.
@@ -346,7 +344,6 @@ HWND add_control(HWND parent, HINSTANCE module, const lx::ControlSpec& spec, std
 
 }  // namespace
 
-HWND launcher_window() { return g_window.load(); }
 HWND launcher_update_button() { return g_update_button.load(); }
 HWND launcher_diagnostics_button() { return g_diagnostics_button.load(); }
 
@@ -418,7 +415,6 @@ int run_launcher() {
             }
         }
         g_ui = std::move(ui);
-        g_window = window;
     }
 
     // Started on a monitor whose scale is not the system's: resized in place.
@@ -438,7 +434,6 @@ int run_launcher() {
 
     if (g_ui) close_handles(g_ui->children.take_ended([](HANDLE) { return true; }));
     g_ui.reset();
-    g_window = nullptr;
     g_update_button = nullptr;
     g_diagnostics_button = nullptr;
     delete_fonts();
