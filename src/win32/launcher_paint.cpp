@@ -23,11 +23,12 @@ namespace lx = launcher;
 std::int32_t px(float dips) { return dip_px(dips, launcher_ui_scale()); }
 
 // UTF-8 text in the DIP rectangle, each edge converted on its own.
-void draw_text(HDC dc, int font, std::uint32_t colour, std::string_view text, float x, float y, float width, float height,
-               UINT format) {
-    const RectI r = lx::pixel_edges(lx::DipRect{x, y, width, height}, launcher_ui_scale());
+void draw_text(HDC dc, int font, std::uint32_t colour, std::string_view text, const lx::DipRect& dips, UINT format) {
+    const RectI r = lx::pixel_edges(dips, launcher_ui_scale());
     draw_text_in(dc, launcher_font(font), colour, widen(text), RECT{r.left, r.top, r.right, r.bottom}, format);
 }
+
+RECT rect(const RectI& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 
 void fill(HDC dc, const RECT& r, std::uint32_t colour) {
     HBRUSH brush = CreateSolidBrush(colour);
@@ -41,26 +42,19 @@ constexpr UINT ONE_LINE = DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
 // One card: its surface, picture, outline and icon where GDI+ draws (`main` and `pictures`
 // may be empty), then its texts.
 void paint_card(HDC dc, GpGraphics* main, GpGraphics* pictures, std::size_t i, const CardState& state) {
-    const lx::DipRect card = lx::card_rect(i);
-    const float x = card.x, y = card.y;
     const lx::WorldEntry& entry = lx::WORLDS[i];
-    const RECT box{px(x), px(y), px(x) + px(card.width), px(y) + px(card.height)};
-    const std::int32_t corner = 2 * px(lx::CARD_RADIUS);
-    if (main != nullptr) gdip_round_rect(main, box, corner, lx::CARD_FILL);
-    if (pictures != nullptr) {
-        const RECT picture{px(x) + 1, px(y) + 1, px(x + card.width) - 1, px(y + 130.0f)};
-        // Rounded all round, then its lowest 14 DIPs filled again: rounded top corners and a
-        // straight lower edge just above the name.
-        if (draw_world_preview(pictures, entry.id, picture, px(13.0f), 0))
-            fill(dc, RECT{picture.left, px(y + 116.0f), picture.right, picture.bottom}, lx::CARD_FILL);
-    }
+    const float scale = launcher_ui_scale();
+    const lx::CardPixels card = lx::card_pixels(i, scale);
+    if (main != nullptr) gdip_round_rect(main, rect(card.surface), card.corner, lx::CARD_FILL);
+    if (pictures != nullptr && draw_world_preview(pictures, entry.id, rect(card.picture), card.picture_radius, 0))
+        fill(dc, rect(card.refill), lx::CARD_FILL);
     if (main != nullptr) {
-        gdip_round_outline(main, box, corner, lx::CARD_OUTLINE, std::max(1.0f, launcher_ui_scale()));
-        draw_icon_cached(main, static_cast<std::uint16_t>(entry.icon_id), px(x + 10.0f), px(y + 10.0f), px(36.0f));
+        gdip_round_outline(main, rect(card.surface), card.corner, lx::CARD_OUTLINE, std::max(1.0f, scale));
+        draw_icon_cached(main, static_cast<std::uint16_t>(entry.icon_id), card.icon.left, card.icon.top, card.icon.width());
     }
-    draw_text(dc, 1, lx::TEXT_BRIGHT, entry.name, x + 14.0f, y + 124.0f, 108.0f, 26.0f, ONE_LINE);
-    draw_text(dc, 3, state.text_color, state.state_text, x + 122.0f, y + 128.0f, 96.0f, 20.0f, ONE_LINE | DT_RIGHT);
-    draw_text(dc, 3, lx::TEXT_MUTED, entry.description, x + 14.0f, y + 150.0f, 204.0f, 40.0f, DT_WORDBREAK | DT_NOPREFIX);
+    draw_text(dc, 1, lx::TEXT_BRIGHT, entry.name, lx::card_name_rect(i), ONE_LINE);
+    draw_text(dc, 3, state.text_color, state.state_text, lx::card_state_rect(i), ONE_LINE | DT_RIGHT);
+    draw_text(dc, 3, lx::TEXT_MUTED, entry.description, lx::card_description_rect(i), DT_WORDBREAK | DT_NOPREFIX);
 }
 
 }  // namespace
@@ -90,8 +84,8 @@ void paint_launcher(HWND window) {
             // The header.
             {
                 if (main) draw_icon_cached(main.get(), static_cast<std::uint16_t>(PROGRAM_ICON_ID), px(28.0f), px(24.0f), px(56.0f));
-                draw_text(dc, 0, lx::TEXT_BRIGHT, lx::LAUNCHER_TITLE, 96.0f, 18.0f, 280.0f, 42.0f, ONE_LINE);
-                draw_text(dc, 2, lx::TEXT_MUTED, lx::LAUNCHER_SUBTITLE, 98.0f, 62.0f, 278.0f, 24.0f, ONE_LINE);
+                draw_text(dc, 0, lx::TEXT_BRIGHT, lx::LAUNCHER_TITLE, lx::DipRect{96.0f, 18.0f, 280.0f, 42.0f}, ONE_LINE);
+                draw_text(dc, 2, lx::TEXT_MUTED, lx::LAUNCHER_SUBTITLE, lx::DipRect{98.0f, 62.0f, 278.0f, 24.0f}, ONE_LINE);
             }
             // The cards.
             for (std::size_t i = 0; i < lx::CARD_COUNT; ++i) paint_card(dc, main.get(), pictures.get(), i, states[i]);
