@@ -40,6 +40,16 @@ inline bool report(bool ok, const std::string& what, const std::string& detail =
     va_end(args);
 }
 
+// Handles the thread's messages for the given time, so that its windows settle.
+inline void pump(int millis) {
+    const DWORD end = GetTickCount() + static_cast<DWORD>(millis);
+    do {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+        Sleep(10);
+    } while (static_cast<int>(end - GetTickCount()) > 0);
+}
+
 // Whether the condition holds within the time, looked at every 50 ms.
 template <class F>
 bool within(int millis, F condition) {
@@ -50,14 +60,10 @@ bool within(int millis, F condition) {
     return condition();
 }
 
-// Handles the thread's messages for the given time, so that its windows settle.
-inline void pump(int millis) {
-    const DWORD end = GetTickCount() + static_cast<DWORD>(millis);
-    do {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-        Sleep(10);
-    } while (static_cast<int>(end - GetTickCount()) > 0);
+// The open popup menu of any program (the tray menu, a choice's popup), or null.
+inline HWND visible_popup_menu() {
+    HWND menu = FindWindowW(L"#32768", nullptr);
+    return menu != nullptr && IsWindowVisible(menu) ? menu : nullptr;
 }
 
 }  // namespace probe

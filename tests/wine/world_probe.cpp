@@ -26,6 +26,9 @@
 
 namespace {
 
+using probe::visible_popup_menu;
+using probe::within;
+
 HWND find_tray(const wchar_t* tray_class) { return FindWindowW(tray_class, nullptr); }
 
 bool mutex_exists(const wchar_t* tray_class) { return tx::is_world_running(tray_class); }
@@ -70,24 +73,19 @@ HWND make_own_window() {
     return CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, wc.hInstance, nullptr);
 }
 
-HWND visible_popup_menu() {
-    HWND menu = FindWindowW(L"#32768", nullptr);
-    return menu != nullptr && IsWindowVisible(menu) ? menu : nullptr;
-}
-
 void running(const wchar_t* tray_class) {
     HWND tray = nullptr;
-    probe::check(probe::within(10000, [&] { return (tray = find_tray(tray_class)) != nullptr; }), "a tray window of class %s",
+    probe::check(within(10000, [&] { return (tray = find_tray(tray_class)) != nullptr; }), "a tray window of class %s",
                  tx::narrow(tray_class).c_str());
     wchar_t title[64] = {};
     GetWindowTextW(tray, title, 64);
     probe::info("its title: %s", tx::narrow(title).c_str());
     probe::check(!IsWindowVisible(tray), "it is hidden");
     probe::check(mutex_exists(tray_class), "the world's mutex exists");
-    probe::check(probe::within(5000, [&] { return icon_exists(tray); }), "its tray icon is in the notification area");
+    probe::check(within(5000, [&] { return icon_exists(tray); }), "its tray icon is in the notification area");
     HWND own = make_own_window();
     int held = 0;
-    const bool all = probe::within(5000, [&] { return (held = hotkeys_held(own)) == 21; });
+    const bool all = within(5000, [&] { return (held = hotkeys_held(own)) == 21; });
     probe::check(all, "it holds all 21 hotkeys (%d)", held);
     DestroyWindow(own);
 }
@@ -125,7 +123,7 @@ void press(std::initializer_list<WORD> keys) {
 // meanwhile; the caller reads the log) and closes it with Escape.
 void popup_opens_and_closes(HWND tray, const char* what, int open_ms) {
     HWND popup = nullptr;
-    const bool opened = probe::within(10000, [&] { return (popup = visible_popup_menu()) != nullptr; });
+    const bool opened = within(10000, [&] { return (popup = visible_popup_menu()) != nullptr; });
     DWORD owner = 0;
     if (popup != nullptr) GetWindowThreadProcessId(popup, &owner);
     DWORD world = 0;
@@ -135,7 +133,7 @@ void popup_opens_and_closes(HWND tray, const char* what, int open_ms) {
     Sleep(static_cast<DWORD>(open_ms));
     PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
     PostMessageW(popup, WM_KEYUP, VK_ESCAPE, 0);
-    probe::check(probe::within(5000, [] { return visible_popup_menu() == nullptr; }), "and Escape closes it");
+    probe::check(within(5000, [] { return visible_popup_menu() == nullptr; }), "and Escape closes it");
 }
 
 void menu(const wchar_t* tray_class) {
@@ -166,7 +164,7 @@ BOOL CALLBACK collect_static_text(HWND child, LPARAM out) {
 // The world's start-up error box: its text, the tray icon already gone, then OK.
 void error_box(const wchar_t* tray_class, const wchar_t* title, const wchar_t* expected) {
     HWND box = nullptr;
-    const bool shown = probe::within(20000, [&] { return (box = FindWindowW(L"#32770", title)) != nullptr; });
+    const bool shown = within(20000, [&] { return (box = FindWindowW(L"#32770", title)) != nullptr; });
     if (!probe::check(shown, "an error box titled %s", tx::narrow(title).c_str())) return;
     std::wstring text;
     EnumChildWindows(box, collect_static_text, reinterpret_cast<LPARAM>(&text));
