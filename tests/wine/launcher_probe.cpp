@@ -1,7 +1,8 @@
 // Looks at the launcher window from the outside, as a person or another program sees it.
 //   launcher_probe open                       the window of class "TesselluxLauncher" shows, titled
 //                                             "Tessellux", with its 14 buttons
-//   launcher_probe where <control id>         prints the screen point at the control's centre
+//   launcher_probe where <control id>         raises the launcher and prints the screen point at
+//                                             the control's centre
 //   launcher_probe picture <world index>      prints the screen point in the middle of the card's
 //                                             picture (away from its buttons)
 //   launcher_probe card <world index> <state> the card's buttons show the state: idle, starting,
@@ -9,6 +10,8 @@
 //   launcher_probe cmdline <tray class>       prints the command line of the process that owns
 //                                             the world's tray window
 //   launcher_probe pid <tray class>           prints that process's id
+//   launcher_probe hide-home                  hides the world's home window (as its Done would)
+//   launcher_probe home-shown                 the home window shows again (waits up to 10 s)
 //   launcher_probe screenshot <file.png>      writes the screen as a PNG picture
 //   launcher_probe sleeper <seconds>          a program that only waits, for a stand-in
 //   launcher_probe alive <pid>                whether a process of that id runs
@@ -28,6 +31,18 @@
 namespace {
 
 HWND find_launcher() { return FindWindowW(L"TesselluxLauncher", nullptr); }
+
+// Puts the launcher above the other windows (a world's home window opens over it), as the
+// user's click on it would, so that a click on one of its points reaches it.
+HWND raised_launcher() {
+    HWND window = find_launcher();
+    if (window != nullptr) {
+        SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        SetForegroundWindow(window);
+        Sleep(300);
+    }
+    return window;
+}
 
 int open_check() {
     HWND window = nullptr;
@@ -58,7 +73,7 @@ int open_check() {
 }
 
 int where(int id) {
-    HWND window = find_launcher();
+    HWND window = raised_launcher();
     HWND control = window != nullptr ? GetDlgItem(window, id) : nullptr;
     RECT r{};
     if (control == nullptr || !GetWindowRect(control, &r)) return 1;
@@ -67,7 +82,7 @@ int where(int id) {
 }
 
 int picture(int world) {
-    HWND window = find_launcher();
+    HWND window = raised_launcher();
     RECT client{};
     if (window == nullptr || !GetClientRect(window, &client) || client.right <= 0) return 1;
     const float scale = static_cast<float>(client.right) / static_cast<float>(tx::launcher::CLIENT_WIDTH);
@@ -251,6 +266,20 @@ int wmain(int argc, wchar_t** argv) {
         return pid != 0 ? 0 : 1;
     }
     if (command == L"screenshot" && argc >= 3) return screenshot(argv[2]);
+    if (command == L"hide-home") {
+        HWND home = FindWindowW(L"QuenraHome", nullptr);
+        if (home == nullptr) return 1;
+        ShowWindow(home, SW_HIDE);
+        return probe::within(5000, [home] { return IsWindowVisible(home) == FALSE; }) ? 0 : 1;
+    }
+    if (command == L"home-shown") {
+        const bool shown = probe::within(10000, [] {
+            HWND home = FindWindowW(L"QuenraHome", nullptr);
+            return home != nullptr && IsWindowVisible(home);
+        });
+        std::printf(shown ? "ok the world's home window shows\n" : "FAIL no home window shows\n");
+        return shown ? 0 : 1;
+    }
     if (command == L"sleeper" && argc >= 3) {
         std::printf("%lu\n", GetCurrentProcessId());
         std::fflush(stdout);

@@ -51,6 +51,18 @@ if launch "$exe"; then
   sleep 1
   shot launcher-running.png "the launcher with verdel running"
 
+  # Open on a running world brings its home window up again, and starts nothing.
+  if lprobe hide-home; then
+    log_mark
+    click 200 || fail "no Open button of verdel"
+    run_probe launcher_probe home-shown
+    sleep 1
+    log_since | grep -q "start verdel" && fail "Open on the running world started another" ||
+      pass "and starts no second process"
+  else
+    fail "no home window of verdel to hide"
+  fi
+
   # A click on the cindral card (its picture) starts that world while verdel runs: cindral
   # waits to start and verdel to stop. This build has no cindral core, so its process only
   # logs its lines, verdel stays, and its card says so again after 10 s.
@@ -178,7 +190,7 @@ cp "$exe" "$work/Tessellux.zip/tessellux.exe"
 log_mark
 if launch "$work/Tessellux.zip/tessellux.exe"; then
   zip_pid=$launched_pid
-  run_probe world_probe errorbox VerdelTray Tessellux \
+  run_probe world_probe errorbox TesselluxNoTray Tessellux \
     'Please unzip Tessellux first.||Right-click Tessellux.zip, choose "Extract All...", then open Tessellux.exe from the folder it creates.'
   finish 10 "$zip_pid"; status=$?
   [ "$status" -eq 0 ] && [ -z "$(lprobe where 111)" ] && pass "and ends with status 0 without a window" ||
