@@ -170,3 +170,28 @@ TEST(WorldRows, LaunchedChildrenByHandle) {
     EXPECT_EQ(children.entries[0].handle, 21);
     EXPECT_TRUE(children.take_world(4).empty());
 }
+
+// The cards' table. Catches a registry reordered under the launcher (each card's control
+// ids, icon and picture follow its index) and a card whose colour or class another world's.
+TEST(WorldRows, WorldTableInCardOrder) {
+    const struct {
+        const char *id, *alt_id, *tray_class;
+        std::uint32_t accent;
+    } want[] = {
+        {"verdel", "verdel", "VerdelTray", tx::rgb(123, 214, 107)},
+        {"cindral", "cindral", "CindralTray", tx::rgb(255, 122, 58)},
+        {"fernith", "fernith", "FernithTray", tx::rgb(76, 208, 168)},
+        {"snowleaf", "snow-and-leaf", "SnowleafTray", tx::rgb(124, 196, 255)},
+        {"dustmere", "dustmere", "DustmereTray", tx::rgb(242, 166, 90)},
+        {"petalune", "petalune", "PetaluneTray", tx::rgb(255, 140, 191)},
+    };
+    for (std::size_t i = 0; i < CARD_COUNT; ++i) {
+        EXPECT_EQ(WORLDS[i].id, want[i].id);
+        EXPECT_EQ(WORLDS[i].alt_id, want[i].alt_id);
+        EXPECT_EQ(WORLDS[i].tray_class.view(), want[i].tray_class);
+        EXPECT_EQ(WORLDS[i].accent, want[i].accent) << want[i].id;
+        EXPECT_EQ(WORLDS[i].icon_id, 10 + static_cast<int>(i));
+        EXPECT_FALSE(WORLDS[i].description.empty());
+    }
+    EXPECT_EQ(WORLDS[3].description, "Falling leaves and snow, branches in the corners.");
+}
