@@ -35,27 +35,13 @@ rm -rf "$wp_verdel" "$work/appdata/Quenra" "$work/appdata/Tessellux/wallpaper-"*
 mkdir -p "$wp_verdel"
 printf 'time=2\n' >"$wp_verdel/settings.txt"  # always night
 
-wp_pid=
-# Starts verdel; its Windows process id from its start line. 1 when it did not start.
-wp_start() {  # what
-  log_mark
-  if ! launch "$exe" --world verdel; then
-    fail "Wine could not start $1 (no run of the program to judge)"
-    return 1
-  fi
-  wp_pid=$launched_pid
-  if ! wait_for_line "world verdel started" 20; then
-    fail "$1 logged no start: $(log_since | tr '\n' '|')"
-    return 1
-  fi
-  return 0
-}
+wp_start() { start_world verdel "$1"; }  # what
 wp_quit() {  # what
   local status
   # Its tray window takes the command once it is made.
   "$wine" "$wp_probe" running VerdelTray >/dev/null 2>&1
   wp_post 0x111 13 0
-  finish 10 "$wp_pid"; status=$?
+  finish 10 "$world_pid"; status=$?
   [ "$status" -eq 0 ] && pass "$1" || fail "$1: status $status"
 }
 
@@ -107,7 +93,7 @@ if wp_start "verdel to be killed"; then
   wait_wallpaper "$either_bmp" 60 || fail "the world to be killed set no picture: '$(desk_wallpaper)'"
   win_pid=$(log_since | grep -E "^${stamp}world verdel started\$" | sed -nE 's/^[^[]*\[([0-9]+)\].*/\1/p' | tail -n 1)
   if [ -n "$win_pid" ] && "$wine" taskkill /f /pid "$win_pid" >/dev/null 2>&1; then
-    finish 10 "$wp_pid"
+    finish 10 "$world_pid"
     "$wine" "$wp_probe" gone VerdelTray >/dev/null 2>&1 && pass "the world is killed (process $win_pid)" ||
       fail "the killed world is still there"
     desk_wallpaper | grep -Eqx "$either_bmp" && [ "$(cat "$wp_remembered" 2>/dev/null)" = "$lake" ] &&

@@ -25,25 +25,7 @@ command_writes() {  # id, what
     fail "command $1 ($2): $(tr '\n' ' ' <"$settings" 2>/dev/null)"
   fi
 }
-world_pid=
-# Starts verdel in the background and waits for its line, then presses Start in its home
-# window (unless told the marker keeps the window shut); 1 when it did not start.
-start_verdel() {  # what, optionally "no-home"
-  log_mark
-  if ! launch "$exe" --world verdel; then
-    fail "Wine could not start $1 (no run of the program to judge)"
-    return 1
-  fi
-  world_pid=$launched_pid
-  if ! wait_for_line "world verdel started" 20; then
-    fail "$1 logged no start: $(log_since | tr '\n' '|')"
-    return 1
-  fi
-  [ "${2:-}" = no-home ] && return 0
-  "$wine" "$build/tests/wine/home_probe.exe" start >"$work/home_start.txt" 2>/dev/null && return 0
-  fail "$1: its home window did not start it: $(tr -d '\r' <"$work/home_start.txt" | tr '\n' '|')"
-  return 1
-}
+start_verdel() { start_world verdel "$@"; }  # what, optionally "no-home"
 verdel_ends() { world_ends "$1" "$2" "$world_pid" verdel; }  # what, seconds
 
 rm -rf "$work/appdata/Verdel" "$work/appdata/Quenra"

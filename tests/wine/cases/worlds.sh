@@ -15,20 +15,11 @@ for id_name in fernith:Fernith cindral:Cindral; do
   tray="${name}Tray"
   folder="$work/appdata/$name"
   rm -rf "$folder"
-  log_mark
-  if ! launch "$exe" --world "$id"; then
-    fail "Wine could not start --world $id (no run of the program to judge)"
+  if ! start_world "$id" "--world $id"; then
+    [ -n "$world_pid" ] && finish 1 "$world_pid"
     continue
   fi
-  pid=$launched_pid
-  if ! wait_for_line "world $id started" 20; then
-    fail "--world $id logged no start: $(log_since | tr '\n' '|')"
-    finish 1 "$pid"
-    continue
-  fi
-  if ! "$wine" "$build/tests/wine/home_probe.exe" start >"$work/home_start.txt" 2>/dev/null; then
-    fail "--world $id: its home window did not start it: $(tr -d '\r' <"$work/home_start.txt" | tr '\n' '|')"
-  fi
+  pid=$world_pid
   run_probe world_probe running "$tray"
   # Pause (11) on a fresh settings file: the whole file is written with paused=1.
   "$wine" "$probe" post "$tray" 0x111 11 0 >/dev/null 2>&1
