@@ -10,6 +10,7 @@
 #include "support/crash.h"
 #include "support/log.h"
 #include "win32/embedded.h"
+#include "win32/launcher_window.h"
 #include "shell/single_world.h"
 #include "win32/processes.h"
 #include "win32/wide.h"
@@ -26,11 +27,6 @@ std::vector<std::string> process_arguments() {
     for (int i = 0; i < count; ++i) args.push_back(tx::narrow(argv[i]));
     LocalFree(argv);
     return args;
-}
-
-int run_launcher() {
-    tx::install_crash_hook("launcher");
-    return 0;
 }
 
 }  // namespace
@@ -60,7 +56,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
             ExitProcess(static_cast<UINT>(status));
         }
         case tx::DispatchKind::Launcher: {
-            const int status = run_launcher();
+            const int status = tx::run_launcher();
             ExitProcess(static_cast<UINT>(status));
         }
     }
