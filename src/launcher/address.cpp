@@ -1,11 +1,20 @@
 #include "launcher/address.h"
 
+#include <initializer_list>
+
 #include "launcher/text.h"
 
-namespace tx {
+namespace tx::launcher {
 namespace {
 
 constexpr std::string_view SCHEME = "https://";
+
+// Pieces joined by appending (GCC 12 misreads `"literal" + std::string` as an overlapping copy).
+std::string joined(std::initializer_list<std::string_view> pieces) {
+    std::string out;
+    for (const std::string_view piece : pieces) out.append(piece);
+    return out;
+}
 
 bool is_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
@@ -39,7 +48,7 @@ std::optional<HttpsAddress> parse_https_address(std::string_view text) {
     if (!is_plain_host_name(address.host)) return std::nullopt;
     if (end != std::string_view::npos) {
         const std::string_view tail = rest.substr(end);
-        address.path = tail.front() == '/' ? std::string(tail) : "/" + std::string(tail);
+        address.path = tail.front() == '/' ? std::string(tail) : joined({"/", tail});
     }
     return address;
 }
@@ -55,9 +64,9 @@ bool is_allowed_download_url(std::string_view text) {
 
 std::optional<HttpsAddress> redirect_target(const HttpsAddress& from, std::string_view location) {
     if (location.starts_with(SCHEME)) return parse_https_address(location);
-    if (location.starts_with("//")) return parse_https_address("https:" + std::string(location));
+    if (location.starts_with("//")) return parse_https_address(joined({"https:", location}));
     if (location.starts_with("/")) {
-        auto address = parse_https_address("https://" + from.host + std::string(location));
+        auto address = parse_https_address(joined({SCHEME, from.host, location}));
         if (address) address->port = from.port;
         return address;
     }
@@ -65,9 +74,9 @@ std::optional<HttpsAddress> redirect_target(const HttpsAddress& from, std::strin
 }
 
 std::string address_text(const HttpsAddress& address) {
-    std::string text = "https://" + address.host;
-    if (address.port != 443) text += ":" + std::to_string(address.port);
-    return text + address.path;
+    std::string text = joined({SCHEME, address.host});
+    if (address.port != 443) text.append(":").append(std::to_string(address.port));
+    return text.append(address.path);
 }
 
-}  // namespace tx
+}  // namespace tx::launcher

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace tx {
+namespace tx::launcher {
 
 // The download server (manifest and installers) and the web site (installers too).
 inline constexpr std::string_view DOWNLOAD_HOST = "download.tessellux.app";
@@ -67,4 +67,4 @@ std::optional<HttpsAddress> redirect_target(const HttpsAddress& from, std::strin
 // The address again as text (for the log and the browser).
 std::string address_text(const HttpsAddress& address);
 
-}  // namespace tx
+}  // namespace tx::launcher

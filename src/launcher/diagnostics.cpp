@@ -4,7 +4,7 @@
 #include "launcher/text.h"
 #include "support/utf.h"
 
-namespace tx {
+namespace tx::launcher {
 namespace {
 
 bool is_core_char(char c) {
@@ -194,4 +194,4 @@ DiagnosticsMessage diagnostics_message(const std::optional<DiagnosticsOutcome>& 
     return {"Something went wrong on our side. Please try again in a moment.", FAILED_CAPTION, true};
 }
 
-}  // namespace tx
+}  // namespace tx::launcher

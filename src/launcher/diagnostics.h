@@ -14,7 +14,7 @@
 #include "launcher/fetch.h"
 #include "launcher/update_offer.h"
 
-namespace tx {
+namespace tx::launcher {
 
 inline constexpr std::size_t REPORT_TAIL_LINES = 250;
 inline constexpr std::size_t REPORT_MAX_BYTES = 49152;
@@ -94,4 +94,4 @@ struct DiagnosticsMessage {
 };
 DiagnosticsMessage diagnostics_message(const std::optional<DiagnosticsOutcome>& outcome);
 
-}  // namespace tx
+}  // namespace tx::launcher

@@ -4,7 +4,7 @@
 
 #include "launcher/text.h"
 
-namespace tx {
+namespace tx::launcher {
 
 std::uint64_t read_content_length(const std::optional<std::string>& header) {
     if (!header) return 0;
@@ -117,4 +117,4 @@ std::optional<DownloadError> download_installer(const DownloadJob& job, HttpsCli
     return std::nullopt;
 }
 
-}  // namespace tx
+}  // namespace tx::launcher

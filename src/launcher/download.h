@@ -15,7 +15,7 @@
 #include "platform/https.h"
 #include "platform/installer_file.h"
 
-namespace tx {
+namespace tx::launcher {
 
 inline constexpr std::uint64_t INSTALLER_SIZE_LIMIT = 1ull << 30;  // 1 GiB
 inline constexpr std::chrono::milliseconds DOWNLOAD_TIME_LIMIT{900000};
@@ -41,4 +41,4 @@ std::optional<DownloadError> download_installer(const DownloadJob& job, HttpsCli
 // The digest as 64 lower-case hexadecimal digits.
 std::string hex_digest(const Sha256Digest& digest);
 
-}  // namespace tx
+}  // namespace tx::launcher

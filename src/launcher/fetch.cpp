@@ -2,7 +2,7 @@
 
 #include <optional>
 
-namespace tx {
+namespace tx::launcher {
 namespace {
 
 bool is_redirect(unsigned status) {
@@ -79,4 +79,4 @@ TextReply fetch_text(HttpsClient& client, const HttpsRequest& request, RedirectR
     return reply;
 }
 
-}  // namespace tx
+}  // namespace tx::launcher

@@ -10,7 +10,7 @@
 
 #include "platform/https.h"
 
-namespace tx {
+namespace tx::launcher {
 
 enum class RedirectRule : std::uint8_t {
     DownloadHosts,  // the target must pass is_allowed_download_url (the manifest, the installer)
@@ -47,4 +47,4 @@ TextReply fetch_text(HttpsClient& client, const HttpsRequest& request, RedirectR
 // The request's deadline `limit` from now.
 std::chrono::steady_clock::time_point deadline_in(std::chrono::milliseconds limit);
 
-}  // namespace tx
+}  // namespace tx::launcher

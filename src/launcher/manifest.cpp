@@ -4,7 +4,7 @@
 #include "launcher/version.h"
 #include "support/utf.h"
 
-namespace tx {
+namespace tx::launcher {
 namespace {
 
 std::string_view skip_white_space(std::string_view text) {
@@ -22,7 +22,8 @@ bool is_lower_hex(std::string_view text) {
 }  // namespace
 
 std::optional<std::string_view> json_string_field(std::string_view text, std::string_view key) {
-    const std::string quoted = "\"" + std::string(key) + "\"";
+    std::string quoted(1, '"');
+    quoted.append(key).push_back('"');
     const std::size_t at = text.find(quoted);
     if (at == std::string_view::npos) return std::nullopt;
     std::string_view rest = skip_white_space(text.substr(at + quoted.size()));
@@ -79,4 +80,4 @@ std::string update_check_line(const std::optional<UpdateInfo>& info) {
     return "update check: " + (info ? info->version + " is available" : std::string("nothing newer"));
 }
 
-}  // namespace tx
+}  // namespace tx::launcher

@@ -9,7 +9,7 @@
 
 #include "launcher/fetch.h"
 
-namespace tx {
+namespace tx::launcher {
 
 enum class UpdatePlatform : std::uint8_t { Windows, Mac };
 
@@ -47,4 +47,4 @@ std::optional<UpdateInfo> check_for_update(HttpsClient& client, std::string_view
 // The log line of a check.
 std::string update_check_line(const std::optional<UpdateInfo>& info);
 
-}  // namespace tx
+}  // namespace tx::launcher

@@ -2,7 +2,7 @@
 
 #include "support/utf.h"
 
-namespace tx {
+namespace tx::launcher {
 namespace {
 
 bool is_white_space(char32_t c) {
@@ -74,4 +74,4 @@ std::size_t ascii_ifind(std::string_view haystack, std::string_view needle, std:
     return std::string_view::npos;
 }
 
-}  // namespace tx
+}  // namespace tx::launcher

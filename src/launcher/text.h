@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace tx {
+namespace tx::launcher {
 
 // The length in bytes of the Unicode White_Space character that starts at `at` (UTF-8), or 0.
 std::size_t white_space_length_at(std::string_view text, std::size_t at);
@@ -22,4 +22,4 @@ bool ascii_iequals(std::string_view a, std::string_view b);
 // The first place at or after `from` where `needle` stands, ASCII letter case ignored.
 std::size_t ascii_ifind(std::string_view haystack, std::string_view needle, std::size_t from = 0);
 
-}  // namespace tx
+}  // namespace tx::launcher

@@ -5,7 +5,7 @@
 #include "launcher/version.h"
 #include "support/utf.h"
 
-namespace tx {
+namespace tx::launcher {
 
 UpdateButtonChange take_update_result(const UpdateState& result, bool download_running,
                                       std::optional<UpdateInfo>& pending) {
@@ -120,4 +120,4 @@ std::optional<unsigned> DownloadProgress::report(std::uint64_t received, std::ui
     return percent;
 }
 
-}  // namespace tx
+}  // namespace tx::launcher

@@ -11,7 +11,7 @@
 
 #include "launcher/manifest.h"
 
-namespace tx {
+namespace tx::launcher {
 
 // The result of one check, left in a slot for the launcher's timer.
 struct UpdateState {
@@ -109,4 +109,4 @@ struct DownloadProgress {
     std::optional<unsigned> report(std::uint64_t received, std::uint64_t total);
 };
 
-}  // namespace tx
+}  // namespace tx::launcher

@@ -2,7 +2,7 @@
 
 #include "launcher/text.h"
 
-namespace tx {
+namespace tx::launcher {
 
 std::optional<std::uint32_t> next_version_part(VersionParts& parts) {
     if (parts.used_up) return 0u;
@@ -53,4 +53,4 @@ bool is_acceptable_version_text(std::string_view text) {
     return true;
 }
 
-}  // namespace tx
+}  // namespace tx::launcher

@@ -5,10 +5,9 @@
 #include <optional>
 #include <string_view>
 
-namespace tx {
+#include "launcher/app_version.h"
 
-// Used as text wherever the program names its own version; never re-formatted from numbers.
-inline constexpr std::string_view APP_VERSION = "1.0.2";
+namespace tx::launcher {
 
 struct Version {
     std::uint32_t major = 0;
@@ -40,4 +39,4 @@ inline constexpr std::size_t VERSION_TEXT_LIMIT = 64;
 // Non-empty, at most VERSION_TEXT_LIMIT bytes, only ASCII digits, letters, '.', '+' and '-'.
 bool is_acceptable_version_text(std::string_view text);
 
-}  // namespace tx
+}  // namespace tx::launcher

@@ -19,7 +19,7 @@ enum class HttpsMethod : std::uint8_t { Get, Post };
 
 struct HttpsRequest {
     HttpsMethod method = HttpsMethod::Get;
-    HttpsAddress address;
+    launcher::HttpsAddress address;
     std::string content_type;  // a "content-type" header when not empty
     std::string body;          // sent with its length (POST)
     // The whole exchange, reading of the body included, ends by then.
