@@ -214,6 +214,44 @@ void trusted(int port, const std::string& want) {
     file.discard();
 }
 
+// Another program posts the launcher download outcomes and failures: none of them may start
+// an install or show a message, the update button stays hidden, and the launcher still
+// closes on a world's request (no download runs). Waits past the first update check first.
+void forged_messages() {
+    HWND window = nullptr;
+    for (int i = 0; i < 400 && (window = FindWindowW(L"TesselluxLauncher", nullptr)) == nullptr; ++i) Sleep(50);
+    if (!probe::report(window != nullptr, "the launcher window is there")) return;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    const UINT download_message = WM_APP + 7;
+    for (const LPARAM forged : {LPARAM{1}, LPARAM{2}, LPARAM{0}, (LPARAM{1} << 8) | 1, (LPARAM{0x7FFFFFFF} << 8) | 1, LPARAM{-1}})
+        for (const WPARAM value : {WPARAM{100}, WPARAM{1}})
+            PostMessageW(window, download_message, value, forged);
+    Sleep(1500);
+    HWND button = GetDlgItem(window, 110);
+    probe::report(button != nullptr && !IsWindowVisible(button), "forged download messages leave the update button hidden");
+    struct Found {
+        DWORD pid;
+        bool box = false;
+    } found{pid};
+    EnumWindows(
+        [](HWND w, LPARAM param) -> BOOL {
+            auto* f = reinterpret_cast<Found*>(param);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            wchar_t name[16]{};
+            GetClassNameW(w, name, 16);
+            if (owner == f->pid && std::wcscmp(name, L"#32770") == 0 && IsWindowVisible(w)) f->box = true;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    probe::report(!found.box, "forged download messages show no message box");
+    probe::report(IsWindow(window) != 0, "the launcher is still open");
+    // The first check runs 6 s after the window's timer started.
+    Sleep(8000);
+    PostMessageW(window, WM_APP + 79, 0, 0);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -225,6 +263,8 @@ int wmain(int argc, wchar_t** argv) {
         const bool trust = std::wcscmp(argv[1], L"trust") == 0;
         probe::report(set_trust(argv[2], trust),
                       trust ? "the test certificate is added to the user's root store" : "the test certificate is removed again");
+    } else if (argc >= 2 && std::wcscmp(argv[1], L"forge") == 0) {
+        forged_messages();
     } else if (argc >= 4 && std::wcscmp(argv[1], L"trusted") == 0) {
         trusted(_wtoi(argv[2]), tx::narrow(argv[3]));
     } else {

@@ -35,3 +35,23 @@ else
   kill "$server_pid" 2>/dev/null
   wait "$server_pid" 2>/dev/null
 fi
+
+# The launcher itself: forged download messages start nothing, the first update check runs
+# 6 s after start and, with no network, finds nothing newer; a world's request still closes it.
+echo "  launcher with forged update messages:"
+log_mark
+if launch "$exe"; then
+  run_probe update_probe forge
+  finish 30
+  status=$?
+  [ "$status" -eq 0 ] && pass "the launcher closed on a world's request (status 0)" || fail "the launcher's exit status is $status"
+  if log_since | grep -Eq "^${stamp}(update:|update failed|update to )"; then
+    fail "a forged message started an update: $(log_since | grep -E 'update' | head -3)"
+  else
+    pass "no forged message started a download or an install"
+  fi
+  wait_for_line "update check: nothing newer" 1 && pass "the first update check ran and found nothing newer without a network" \
+    || fail "no 'update check: nothing newer' line: $(log_since | tail -3)"
+else
+  fail "Wine could not start the launcher"
+fi
