@@ -37,6 +37,20 @@ std::string digest_of(tx::Sha256& hasher, const std::string& bytes, std::size_t 
     return digest ? tx::launcher::hex_digest(*digest) : "finish failed";
 }
 
+// The digest of a held installer file as it reads back, and how many bytes it read.
+std::string held_digest(tx::InstallerFile& file, std::size_t& total) {
+    tx::BcryptSha256 hasher;
+    if (!hasher.start()) return "no hash";
+    std::vector<std::uint8_t> piece(65536);
+    total = 0;
+    for (std::ptrdiff_t n; (n = file.read(piece)) > 0;) {
+        hasher.add({piece.data(), static_cast<std::size_t>(n)});
+        total += static_cast<std::size_t>(n);
+    }
+    const auto digest = hasher.finish();
+    return digest ? tx::launcher::hex_digest(*digest) : "finish failed";
+}
+
 void hasher_vectors() {
     struct Vector {
         std::string text;
@@ -94,16 +108,10 @@ void installer_file() {
     probe::report(reader != INVALID_HANDLE_VALUE, "the held installer can still be opened for reading (to run it)");
     if (reader != INVALID_HANDLE_VALUE) CloseHandle(reader);
 
-    tx::BcryptSha256 hasher;
-    hasher.start();
-    std::vector<std::uint8_t> piece(65536);
     std::size_t total = 0;
-    for (std::ptrdiff_t n; (n = file.read(piece)) > 0;) {
-        hasher.add({piece.data(), static_cast<std::size_t>(n)});
-        total += static_cast<std::size_t>(n);
-    }
+    const std::string got = held_digest(file, total);
     tx::BcryptSha256 expected;
-    probe::report(total == body.size() && tx::launcher::hex_digest(*hasher.finish()) == digest_of(expected, body, 4096),
+    probe::report(total == body.size() && got == digest_of(expected, body, 4096),
                   "the held file reads back with the digest of what was written");
     file.discard();
     probe::report(GetFileAttributesW(tx::widen(folder).c_str()) == INVALID_FILE_ATTRIBUTES,
@@ -204,11 +212,8 @@ void trusted(int port, const std::string& want) {
                   "WinHTTP fetches from the loopback server once its certificate is trusted",
                   "status " + std::to_string(fetched.status) + ", error " + std::to_string(fetched.error));
     if (fetched.end == tx::launcher::FetchEnd::Done && file.finish()) {
-        tx::BcryptSha256 hasher;
-        hasher.start();
-        std::vector<std::uint8_t> piece(65536);
-        for (std::ptrdiff_t n; (n = file.read(piece)) > 0;) hasher.add({piece.data(), static_cast<std::size_t>(n)});
-        const std::string got = tx::launcher::hex_digest(*hasher.finish());
+        std::size_t total = 0;
+        const std::string got = held_digest(file, total);
         probe::report(got == want, "the downloaded installer on disk has the served file's digest", got);
     }
     file.discard();
