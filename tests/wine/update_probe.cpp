@@ -10,8 +10,10 @@
 #include <wincrypt.h>
 #include <winhttp.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cwchar>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -19,7 +21,10 @@
 
 #include "launcher/download.h"
 #include "launcher/fetch.h"
+#include "launcher/text.h"
 #include "probe_checks.h"
+#include "support/log.h"
+#include "win32/diagnostics_win32.h"
 #include "win32/https_winhttp.h"
 #include "win32/installer_win32.h"
 #include "win32/sha256_bcrypt.h"
@@ -219,6 +224,42 @@ void trusted(int port, const std::string& want) {
     file.discard();
 }
 
+// The diagnostics report as this system builds it: the Windows version read without a
+// program, and the profile path (in another letter case and in its short form), the user's
+// and the computer's names taken out of the log's tail.
+void report_facts() {
+    wchar_t temp[MAX_PATH + 1];
+    const DWORD length = GetTempPathW(MAX_PATH + 1, temp);
+    const std::wstring appdata = std::wstring(temp, length) + L"update-probe-appdata";
+    _wputenv_s(L"APPDATA", appdata.c_str());
+    const std::string profile = tx::narrow(_wgetenv(L"USERPROFILE") != nullptr ? _wgetenv(L"USERPROFILE") : L"");
+    const std::string user = tx::narrow(_wgetenv(L"USERNAME") != nullptr ? _wgetenv(L"USERNAME") : L"");
+    wchar_t computer[256];
+    DWORD size = 256;
+    const std::string host = GetComputerNameW(computer, &size) ? tx::narrow(std::wstring_view(computer, size)) : "";
+    std::string shouted = profile;
+    for (char& c : shouted) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    wchar_t short_path[MAX_PATH];
+    const DWORD short_length = GetShortPathNameW(tx::widen(profile).c_str(), short_path, MAX_PATH);
+    const std::string short_profile = short_length > 0 && short_length < MAX_PATH ? tx::narrow(std::wstring_view(short_path, short_length)) : "";
+    tx::log_line("probe line: " + shouted + "\\x, short " + short_profile + "\\y, on " + host + " for " + user);
+    const std::string report = tx::build_diagnostics_report("1.0.2", "worlds running: none\nupdate available: no");
+    probe::info("report head: %s", report.substr(0, report.find('\n')).c_str());
+    probe::report(report.starts_with("Tessellux 1.0.2 on Microsoft Windows [Version "),
+                  "the report names the Windows version, read without cmd", report.substr(0, 80));
+    const std::size_t line = report.find("probe line: ");
+    probe::report(line != std::string::npos, "the report carries the log's tail");
+    const std::string tail = line == std::string::npos ? std::string() : report.substr(line);
+    probe::info("scrubbed: %s", tail.c_str());
+    const auto absent = [&](const std::string& value) {
+        return value.size() < 3 || tx::launcher::ascii_ifind(tail, value) == std::string::npos;
+    };
+    probe::report(absent(profile) && absent(short_profile) && absent(host) && tail.find(user) == std::string::npos,
+                  "the profile path in any case and its short form, the user's and the computer's names are gone");
+    std::error_code ec;
+    std::filesystem::remove_all(appdata, ec);
+}
+
 // Another program posts the launcher download outcomes and failures: none of them may start
 // an install or show a message, the update button stays hidden, and the launcher still
 // closes on a world's request (no download runs). Waits past the first update check first.
@@ -268,6 +309,8 @@ int wmain(int argc, wchar_t** argv) {
         const bool trust = std::wcscmp(argv[1], L"trust") == 0;
         probe::report(set_trust(argv[2], trust),
                       trust ? "the test certificate is added to the user's root store" : "the test certificate is removed again");
+    } else if (argc >= 2 && std::wcscmp(argv[1], L"report") == 0) {
+        report_facts();
     } else if (argc >= 2 && std::wcscmp(argv[1], L"forge") == 0) {
         forged_messages();
     } else if (argc >= 4 && std::wcscmp(argv[1], L"trusted") == 0) {

@@ -6,6 +6,8 @@
 
 echo "  update probe:"
 run_probe update_probe
+echo "  diagnostics report:"
+run_probe update_probe report
 
 if ! command -v openssl >/dev/null 2>&1 || ! command -v python3 >/dev/null 2>&1; then
   echo "       openssl or python3 is missing: the WinHTTP checks against a loopback server are skipped"
