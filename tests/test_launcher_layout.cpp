@@ -116,3 +116,47 @@ TEST(LauncherLayout, ButtonColours) {
     EXPECT_EQ(pressed_colour(0xFFFFFF), tx::rgb(191, 191, 191));  // 191.25
     EXPECT_EQ(disabled_colour(0x000000, 0xFFFFFF), tx::rgb(140, 140, 140));  // 255 - 114.75
 }
+
+// Where a card's parts are painted. Catches a picture that covers the outline, a refill that
+// is not the picture's lowest 14 DIPs, a radius passed as a diameter, and a text box
+// converted from its width instead of its edges.
+TEST(LauncherLayout, CardPartsInPixels) {
+    const CardPixels one = card_pixels(0, 1.0f);
+    EXPECT_EQ(one.surface.left, 28);
+    EXPECT_EQ(one.surface.right, 260);  // x 28 to 259
+    EXPECT_EQ(one.surface.bottom, 344);
+    EXPECT_EQ(one.corner, 28);
+    EXPECT_EQ(one.picture.left, 29);    // x 29 to 258
+    EXPECT_EQ(one.picture.right, 259);
+    EXPECT_EQ(one.picture.top, 109);    // y 109 to 237
+    EXPECT_EQ(one.picture.bottom, 238);
+    EXPECT_EQ(one.picture_radius, 13);
+    EXPECT_EQ(one.refill.top, 224);
+    EXPECT_EQ(one.refill.bottom, one.picture.bottom);
+    EXPECT_EQ(one.icon.left, 38);
+    EXPECT_EQ(one.icon.width(), 36);
+    const tx::RectI name = pixel_edges(card_name_rect(0), 1.0f);
+    EXPECT_EQ(name.left, 42);
+    EXPECT_EQ(name.top, 232);
+    const tx::RectI state = pixel_edges(card_state_rect(0), 1.0f);
+    EXPECT_EQ(state.left, 150);
+    EXPECT_EQ(state.right, 246);  // x 150 to 245
+    const tx::RectI text = pixel_edges(card_description_rect(0), 1.0f);
+    EXPECT_EQ(text.right - text.left, 204);
+    EXPECT_EQ(text.bottom, 298);
+
+    // At 125 %: 28 + 244 = 272 DIPs is 340 pixels, its picture ends at round(504 x 1.25) - 1.
+    const CardPixels card1 = card_pixels(1, 1.25f);
+    EXPECT_EQ(card1.surface.left, 340);
+    EXPECT_EQ(card1.surface.right, 340 + 290);
+    EXPECT_EQ(card1.picture.right, 629);
+    EXPECT_EQ(card1.refill.top, 280);   // round(224 x 1.25)
+    EXPECT_EQ(card1.picture_radius, 16);  // 16.25
+    EXPECT_EQ(card_pixels(2, 1.25f).surface.left, 645);
+    EXPECT_EQ(card_pixels(3, 1.25f).surface.top, 445);
+
+    const CardPixels two = card_pixels(5, 2.0f);
+    EXPECT_EQ(two.picture.left, 1033);
+    EXPECT_EQ(two.picture.bottom, 972);  // (356 + 130) x 2
+    EXPECT_EQ(two.corner, 56);
+}

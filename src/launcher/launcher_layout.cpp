@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "base/math.h"
-#include "shell/placement.h"
+#include "support/smooth_geometry.h"
 #include "worlds/registry.h"
 
 namespace tx::launcher {
@@ -16,9 +16,7 @@ float launcher_scale(std::uint32_t dpi, std::int32_t work_top, std::int32_t work
 }
 
 RectI pixel_edges(const DipRect& r, float scale) {
-    return RectI{dips_to_pixels(r.x, scale), dips_to_pixels(r.y, scale),
-                 dips_to_pixels(static_cast<double>(r.x) + r.width, scale),
-                 dips_to_pixels(static_cast<double>(r.y) + r.height, scale)};
+    return RectI{dip_px(r.x, scale), dip_px(r.y, scale), dip_px(r.x + r.width, scale), dip_px(r.y + r.height, scale)};
 }
 
 std::array<ControlSpec, CONTROL_COUNT> control_table() {
@@ -60,6 +58,34 @@ DipRect card_rect(std::size_t index) {
     const auto column = static_cast<float>(index % 3);
     const auto row = static_cast<float>(index / 3);
     return DipRect{28.0f + 244.0f * column, 108.0f + 248.0f * row, 232.0f, 236.0f};
+}
+
+CardPixels card_pixels(std::size_t index, float scale) {
+    const DipRect c = card_rect(index);
+    const auto px = [scale](float dips) { return dip_px(dips, scale); };
+    CardPixels out;
+    out.surface = RectI{px(c.x), px(c.y), px(c.x) + px(c.width), px(c.y) + px(c.height)};
+    out.corner = 2 * px(CARD_RADIUS);
+    out.picture = RectI{px(c.x) + 1, px(c.y) + 1, px(c.x + c.width) - 1, px(c.y + 130.0f)};
+    out.picture_radius = px(13.0f);
+    out.refill = RectI{out.picture.left, px(c.y + 116.0f), out.picture.right, out.picture.bottom};
+    out.icon = RectI{px(c.x + 10.0f), px(c.y + 10.0f), px(c.x + 10.0f) + px(36.0f), px(c.y + 10.0f) + px(36.0f)};
+    return out;
+}
+
+DipRect card_name_rect(std::size_t index) {
+    const DipRect c = card_rect(index);
+    return DipRect{c.x + 14.0f, c.y + 124.0f, 108.0f, 26.0f};
+}
+
+DipRect card_state_rect(std::size_t index) {
+    const DipRect c = card_rect(index);
+    return DipRect{c.x + 122.0f, c.y + 128.0f, 96.0f, 20.0f};
+}
+
+DipRect card_description_rect(std::size_t index) {
+    const DipRect c = card_rect(index);
+    return DipRect{c.x + 14.0f, c.y + 150.0f, 204.0f, 40.0f};
 }
 
 std::optional<std::size_t> card_at(std::int32_t x, std::int32_t y, float scale) {

@@ -1,7 +1,7 @@
 // The launcher window's geometry and colours, apart from the system calls that draw them:
 // its scale, the client size, the child controls' table and places, the six cards and what a
 // click hits, the fonts and the owner-drawn buttons' colours. Every coordinate is in DIPs
-// and becomes pixels edge by edge (dips_to_pixels), so that a card's right edge is where the
+// and becomes pixels edge by edge (dip_px), so that a card's right edge is where the
 // painter and the hit test both put it.
 #pragma once
 
@@ -79,6 +79,24 @@ const char* control_text(ControlKind kind);
 // Card i: two rows of three, 232 x 236 DIPs with corners of radius 14.
 DipRect card_rect(std::size_t index);
 inline constexpr float CARD_RADIUS = 14.0f;
+
+// What a card is painted with, in client pixels at a scale: its surface and outline (corners
+// of arc diameter `corner`), its picture inside the outline from the card's top to 130 DIPs
+// down (all corners rounded by `picture_radius`, then its lowest 14 DIPs, `refill`, painted
+// over in the card's colour: rounded top corners, a straight lower edge), and its icon.
+struct CardPixels {
+    RectI surface;
+    std::int32_t corner = 0;
+    RectI picture;
+    std::int32_t picture_radius = 0;
+    RectI refill;
+    RectI icon;
+};
+CardPixels card_pixels(std::size_t index, float scale);
+// The card's texts, in DIPs: its name, its state (right-aligned) and its sentence (wrapped).
+DipRect card_name_rect(std::size_t index);
+DipRect card_state_rect(std::size_t index);
+DipRect card_description_rect(std::size_t index);
 
 // The card under a point in client pixels: left and top edges inside, right and bottom
 // edges outside, each edge converted on its own.

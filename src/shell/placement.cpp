@@ -7,12 +7,11 @@
 
 namespace tx {
 
-std::int32_t dips_to_pixels(double dips, float scale) {
-    return saturate_cast<std::int32_t>(std::round(dips * static_cast<double>(scale)));
-}
-
 SizeI scaled_client_size(std::int32_t width_dips, std::int32_t height_dips, float scale) {
-    return SizeI{dips_to_pixels(width_dips, scale), dips_to_pixels(height_dips, scale)};
+    const auto scaled = [scale](std::int32_t dips) {
+        return saturate_cast<std::int32_t>(std::round(static_cast<double>(dips) * static_cast<double>(scale)));
+    };
+    return SizeI{scaled(width_dips), scaled(height_dips)};
 }
 
 PointI centred_on_work_area(const RectI& work, SizeI window) {

@@ -13,11 +13,6 @@ struct SizeI {
     std::int32_t height = 0;
 };
 
-// A length or position in DIPs at a scale (DPI / 96) in pixels: rounded to the nearest
-// integer, halves away from zero, a non-number giving 0 and values beyond the i32 range its
-// limits. Every edge of the program's own windows is converted on its own by it.
-std::int32_t dips_to_pixels(double dips, float scale);
-
 // A client size in DIPs at a scale (DPI / 96) in pixels: each side rounded to the nearest
 // integer, a non-number giving 0 and values beyond the i32 range its limits.
 SizeI scaled_client_size(std::int32_t width_dips, std::int32_t height_dips, float scale);

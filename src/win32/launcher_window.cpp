@@ -16,6 +16,7 @@
 #include "launcher/launcher_layout.h"
 #include "launcher/world_rows.h"
 #include "shell/placement.h"
+#include "support/smooth_geometry.h"
 #include "shell/single_world.h"
 #include "support/command_line.h"
 #include "support/crash.h"
@@ -60,7 +61,7 @@ thread_local HICON g_small_icon = nullptr;
 std::atomic<HWND> g_update_button{nullptr};
 std::atomic<HWND> g_diagnostics_button{nullptr};
 
-std::int32_t px(double dips) { return dips_to_pixels(dips, g_scale); }
+std::int32_t px(float dips) { return dip_px(dips, g_scale); }
 
 RECT work_area() {
     RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
@@ -229,7 +230,12 @@ void open_world(std::size_t i) {
 void end_stopped_later(std::vector<HANDLE> handles, std::string id) {
     if (handles.empty()) return;
     auto* job = new (std::nothrow) std::pair<std::vector<HANDLE>, std::string>(std::move(handles), std::move(id));
-    if (job == nullptr) return;  // the handles stay open until the launcher ends: never wrong, only unchecked
+    if (job == nullptr) {
+        // Without the thread a world that hangs is left to the watch of close_class_windows
+        // and to its own exit watchdog.
+        close_handles(handles);
+        return;
+    }
     const auto body = [](void* param) -> DWORD {
         auto* work = static_cast<std::pair<std::vector<HANDLE>, std::string>*>(param);
         try {
@@ -249,8 +255,6 @@ void end_stopped_later(std::vector<HANDLE> handles, std::string id) {
     };
     HANDLE thread = CreateThread(nullptr, 0, body, job, 0, nullptr);
     if (thread == nullptr) {
-        // Without the thread a world that hangs is left to the watch of close_class_windows
-        // and to its own exit watchdog.
         close_handles(job->first);
         delete job;
         return;

@@ -204,11 +204,16 @@ void gdip_round_rect(GpGraphics* graphics, const RECT& rect, std::int32_t corner
         }
         flat::GdipDeletePath(path);
     }
-    if (!outline) return;
-    const RoundRectArcs a = round_rect_outline_arcs(rect.left, rect.top, rect.right, rect.bottom, c, pen_width);
+    if (outline) gdip_round_outline(graphics, rect, corner, *outline, pen_width);
+}
+
+void gdip_round_outline(GpGraphics* graphics, const RECT& rect, std::int32_t corner, COLORREF outline, float pen_width) {
+    if (graphics == nullptr) return;
+    const RoundRectArcs a = round_rect_outline_arcs(rect.left, rect.top, rect.right, rect.bottom,
+                                                    static_cast<float>(corner), pen_width);
     if (gp::GpPath* path = round_rect_path(a)) {
         gp::GpPen* pen = nullptr;
-        if (flat::GdipCreatePen1(argb(*outline), pen_width, gp::UnitPixel, &pen) == gp::Ok) {
+        if (flat::GdipCreatePen1(argb(outline), pen_width, gp::UnitPixel, &pen) == gp::Ok) {
             flat::GdipDrawPath(graphics, pen, path);
             flat::GdipDeletePen(pen);
         }

@@ -55,6 +55,10 @@ SmoothGraphics gdip_graphics(HDC dc);
 void gdip_round_rect(GpGraphics* graphics, const RECT& rect, std::int32_t corner, COLORREF fill,
                      std::optional<COLORREF> outline = std::nullopt, float pen_width = 1.0f);
 
+// Only the outline of that rounded rectangle, inside its edge (the launcher's cards, whose
+// picture lies between their fill and their outline).
+void gdip_round_outline(GpGraphics* graphics, const RECT& rect, std::int32_t corner, COLORREF outline, float pen_width);
+
 // The rectangle filled with one colour whose alpha runs from `top_alpha` at its top edge to
 // `bottom_alpha` at its bottom edge.
 void gdip_fill_gradient(GpGraphics* graphics, const RECT& rect, COLORREF colour, std::uint8_t top_alpha,

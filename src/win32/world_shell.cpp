@@ -21,6 +21,7 @@
 #include "support/settings_file.h"
 #include "win32/desktop_win32.h"
 #include "win32/gpu.h"
+#include "win32/help_box.h"
 #include "win32/home_window.h"
 #include "win32/input_win32.h"
 #include "win32/overlay.h"
@@ -136,15 +137,11 @@ public:
         home_.started = started;
         home_.show_at_launch = show_at_launch;
         home_.owner = tray_window_;
-        home_.play_id_base = row_.play_id_base;
-        home_.intro = &row_.intro;
+        home_.row = &row_;
         home_.build_menu = [this] { return menu_model().value_or(Menu{}); };
         home_.run_command = [this](std::uint32_t id) { run_command(id); };
         home_.modal_timer = [this](bool on) { set_modal_frame_timer(tray_window_, on); };
-        home_.hotkey_label = [this](std::uint8_t play) {
-            const std::uint8_t mode = tray_.context(true, true).mode;
-            return play_hotkey_label(hotkey_table(row_), mode, play);
-        };
+        home_.mode = [this] { return tray_.context(true, true).mode; };
         home_made_ = true;
     }
 
@@ -183,15 +180,24 @@ public:
             case CommandKind::Play: break;
             case CommandKind::OpenHome: open_home_window(); break;
             case CommandKind::Autostart: set_autostart(world_.id, !autostart_enabled(world_.id)); break;
-            // The matching wallpaper and the help box are not built yet: their items do nothing.
-            case CommandKind::Wallpaper:
-            case CommandKind::Help: break;
+            // The matching wallpaper is not built yet: its item does nothing.
+            case CommandKind::Wallpaper: break;
+            case CommandKind::Help: show_help(effect.value); break;
             case CommandKind::Quit: quit(); break;
         }
         if (effect.save) save_settings(*effect.save, world_.settings, world_.folder);
     }
 
 private:
+    // The world's help box of the mode in force; the frames go on while it is up.
+    void show_help(std::uint8_t help_row) {
+        if (help_row >= row_.help.size()) return;
+        const HelpRow& help = row_.help[help_row];
+        set_modal_frame_timer(tray_window_, true);
+        show_help_box(static_cast<std::uint16_t>(world_.icon_id), help.title, help.body, row_.intro.accent);
+        set_modal_frame_timer(tray_window_, false);
+    }
+
     NOTIFYICONDATAW icon_data(UINT flags) const {
         NOTIFYICONDATAW data{};
         data.cbSize = sizeof data;

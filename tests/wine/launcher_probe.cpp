@@ -2,6 +2,8 @@
 //   launcher_probe open                       the window of class "TesselluxLauncher" shows, titled
 //                                             "Tessellux", with its 14 buttons
 //   launcher_probe where <control id>         prints the screen point at the control's centre
+//   launcher_probe picture <world index>      prints the screen point in the middle of the card's
+//                                             picture (away from its buttons)
 //   launcher_probe card <world index> <state> the card's buttons show the state: idle, starting,
 //                                             running or stopping (waits up to 20 s)
 //   launcher_probe cmdline <tray class>       prints the command line of the process that owns
@@ -27,18 +29,9 @@ namespace {
 
 HWND find_launcher() { return FindWindowW(L"TesselluxLauncher", nullptr); }
 
-template <class F>
-bool within(int millis, F condition) {
-    for (int waited = 0; waited < millis; waited += 50) {
-        if (condition()) return true;
-        Sleep(50);
-    }
-    return condition();
-}
-
 int open_check() {
     HWND window = nullptr;
-    if (!within(20000, [&] { return (window = find_launcher()) != nullptr && IsWindowVisible(window); })) {
+    if (!probe::within(20000, [&] { return (window = find_launcher()) != nullptr && IsWindowVisible(window); })) {
         std::printf("FAIL no visible window of class TesselluxLauncher\n");
         return 1;
     }
@@ -73,12 +66,24 @@ int where(int id) {
     return 0;
 }
 
+int picture(int world) {
+    HWND window = find_launcher();
+    RECT client{};
+    if (window == nullptr || !GetClientRect(window, &client) || client.right <= 0) return 1;
+    const float scale = static_cast<float>(client.right) / static_cast<float>(tx::launcher::CLIENT_WIDTH);
+    const tx::launcher::DipRect r = tx::launcher::card_rect(static_cast<std::size_t>(world));
+    POINT p{static_cast<LONG>((r.x + r.width / 2.0f) * scale), static_cast<LONG>((r.y + 65.0f) * scale)};
+    ClientToScreen(window, &p);
+    std::printf("%ld %ld\n", p.x, p.y);
+    return 0;
+}
+
 int card(int world, const char* state) {
     const bool want_stop = std::strcmp(state, "running") == 0;
     const bool want_enabled = std::strcmp(state, "idle") == 0 || want_stop;
     const bool want_narrow = want_stop || std::strcmp(state, "stopping") == 0;
     bool stop = false, enabled = false, narrow = false;
-    const bool met = within(20000, [&] {
+    const bool met = probe::within(20000, [&] {
         HWND window = find_launcher();
         HWND open = window != nullptr ? GetDlgItem(window, 200 + world) : nullptr;
         HWND stop_button = window != nullptr ? GetDlgItem(window, 300 + world) : nullptr;
@@ -103,7 +108,7 @@ int card(int world, const char* state) {
 
 DWORD tray_pid(const wchar_t* tray_class) {
     DWORD pid = 0;
-    within(20000, [&] {
+    probe::within(20000, [&] {
         HWND tray = FindWindowW(tray_class, nullptr);
         if (tray != nullptr) GetWindowThreadProcessId(tray, &pid);
         return pid != 0;
@@ -233,6 +238,7 @@ int wmain(int argc, wchar_t** argv) {
     const std::wstring command = argv[1];
     if (command == L"open") return open_check();
     if (command == L"where" && argc >= 3) return where(std::wcstol(argv[2], nullptr, 10));
+    if (command == L"picture" && argc >= 3) return picture(static_cast<int>(std::wcstol(argv[2], nullptr, 10)));
     if (command == L"card" && argc >= 4) {
         char state[32]{};
         std::wcstombs(state, argv[3], sizeof state - 1);

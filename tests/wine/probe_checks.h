@@ -50,4 +50,20 @@ inline void pump(int millis) {
     } while (static_cast<int>(end - GetTickCount()) > 0);
 }
 
+// Whether the condition holds within the time, looked at every 50 ms.
+template <class F>
+bool within(int millis, F condition) {
+    for (int waited = 0; waited < millis; waited += 50) {
+        if (condition()) return true;
+        Sleep(50);
+    }
+    return condition();
+}
+
+// The open popup menu of any program (the tray menu, a choice's popup), or null.
+inline HWND visible_popup_menu() {
+    HWND menu = FindWindowW(L"#32768", nullptr);
+    return menu != nullptr && IsWindowVisible(menu) ? menu : nullptr;
+}
+
 }  // namespace probe

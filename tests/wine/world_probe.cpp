@@ -26,6 +26,9 @@
 
 namespace {
 
+using probe::visible_popup_menu;
+using probe::within;
+
 HWND find_tray(const wchar_t* tray_class) { return FindWindowW(tray_class, nullptr); }
 
 bool mutex_exists(const wchar_t* tray_class) { return tx::is_world_running(tray_class); }
@@ -68,20 +71,6 @@ HWND make_own_window() {
     wc.lpszClassName = L"TesselluxWorldProbe";
     RegisterClassW(&wc);
     return CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, wc.hInstance, nullptr);
-}
-
-HWND visible_popup_menu() {
-    HWND menu = FindWindowW(L"#32768", nullptr);
-    return menu != nullptr && IsWindowVisible(menu) ? menu : nullptr;
-}
-
-template <class F>
-bool within(int millis, F condition) {
-    for (int waited = 0; waited < millis; waited += 50) {
-        if (condition()) return true;
-        Sleep(50);
-    }
-    return condition();
 }
 
 void running(const wchar_t* tray_class) {

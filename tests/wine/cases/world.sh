@@ -26,28 +26,25 @@ command_writes() {  # id, what
   fi
 }
 world_pid=
-# Starts verdel in the background and waits for its line; 1 when it did not start.
-start_verdel() {  # what
+# Starts verdel in the background and waits for its line, then presses Start in its home
+# window (unless told the marker keeps the window shut); 1 when it did not start.
+start_verdel() {  # what, optionally "no-home"
   log_mark
   if ! launch "$exe" --world verdel; then
     fail "Wine could not start $1 (no run of the program to judge)"
     return 1
   fi
   world_pid=$launched_pid
-  wait_for_line "world verdel started" 20 && return 0
-  fail "$1 logged no start: $(log_since | tr '\n' '|')"
+  if ! wait_for_line "world verdel started" 20; then
+    fail "$1 logged no start: $(log_since | tr '\n' '|')"
+    return 1
+  fi
+  [ "${2:-}" = no-home ] && return 0
+  "$wine" "$build/tests/wine/home_probe.exe" start >"$work/home_start.txt" 2>/dev/null && return 0
+  fail "$1: its home window did not start it: $(tr -d '\r' <"$work/home_start.txt" | tr '\n' '|')"
   return 1
 }
-# Waits for the started world to end; checks its status and its ended line.
-verdel_ends() {  # what, seconds
-  local status
-  finish "$2" "$world_pid"; status=$?
-  if [ "$status" -eq 0 ] && log_since | grep -Eq "^${stamp}world verdel ended\$"; then
-    pass "$1"
-  else
-    fail "$1: status $status, log $(log_since | grep -v overlay | tr '\n' '|')"
-  fi
-}
+verdel_ends() { world_ends "$1" "$2" "$world_pid" verdel; }  # what, seconds
 
 rm -rf "$work/appdata/Verdel" "$work/appdata/Quenra"
 "$wine" reg delete "$run_key" /v Tessellux /f >/dev/null 2>&1
@@ -177,7 +174,7 @@ fi
 # none to make here, the start fails with the error box and a status that is not 0.
 mkdir -p "$work/appdata/Quenra"
 printf 'launch 0\n' >"$work/appdata/Quenra/Verdel.home"
-if start_verdel "--world verdel with the marker that says start"; then
+if start_verdel "--world verdel with the marker that says start" no-home; then
   run_probe world_probe errorbox VerdelTray Verdel "Verdel could not start:|no displays"
   finish 10 "$world_pid"; status=$?
   [ "$status" -ne 0 ] && [ "$status" -ne 124 ] && pass "a failed start exits with status $status" ||
