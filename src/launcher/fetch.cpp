@@ -1,0 +1,82 @@
+#include "launcher/fetch.h"
+
+#include <optional>
+
+namespace tx::launcher {
+namespace {
+
+bool is_redirect(unsigned status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+bool rule_allows(RedirectRule rule, const HttpsAddress& first, const HttpsAddress& target) {
+    switch (rule) {
+        case RedirectRule::DownloadHosts: return is_allowed_download_address(target);
+        case RedirectRule::SameHost: return target.host == first.host && target.port == first.port;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::chrono::steady_clock::time_point deadline_in(std::chrono::milliseconds limit) {
+    return std::chrono::steady_clock::now() + limit;
+}
+
+FetchEnd fetch(HttpsClient& client, HttpsRequest request, RedirectRule rule,
+               const std::function<bool(const HttpsHead&)>& on_head,
+               const std::function<bool(std::span<const std::uint8_t>)>& on_body) {
+    const HttpsAddress first = request.address;
+    for (int redirects = 0;; ++redirects) {
+        if (std::chrono::steady_clock::now() >= request.deadline) return FetchEnd::Transport;
+        std::optional<HttpsAddress> next;
+        bool refused = false;
+        bool final_reply = false;
+        const auto head = [&](const HttpsHead& reply) {
+            const bool follows = is_redirect(reply.status) &&
+                                 (request.method == HttpsMethod::Get || reply.status == 307 || reply.status == 308);
+            if (!follows) {
+                final_reply = true;
+                return on_head(reply);
+            }
+            if (reply.location) next = redirect_target(request.address, *reply.location);
+            refused = !next || !rule_allows(rule, first, *next) || redirects >= REDIRECT_LIMIT;
+            return false;
+        };
+        const auto body = [&](std::span<const std::uint8_t> bytes) { return final_reply && on_body(bytes); };
+        const HttpsEnd end = client.exchange(request, head, body);
+        if (final_reply || end == HttpsEnd::Transport) {
+            switch (end) {
+                case HttpsEnd::Done: return FetchEnd::Done;
+                case HttpsEnd::Transport: return FetchEnd::Transport;
+                case HttpsEnd::Stopped: return FetchEnd::Stopped;
+            }
+        }
+        if (refused || !next) return FetchEnd::Refused;
+        request.address = *next;
+    }
+}
+
+TextReply fetch_text(HttpsClient& client, const HttpsRequest& request, RedirectRule rule, std::size_t limit) {
+    TextReply reply;
+    const FetchEnd end = fetch(
+        client, request, rule,
+        [&](const HttpsHead& head) {
+            reply.status = head.status;
+            return true;
+        },
+        [&](std::span<const std::uint8_t> bytes) {
+            const std::size_t room = limit - reply.body.size();
+            const std::size_t take = bytes.size() < room ? bytes.size() : room;
+            reply.body.append(reinterpret_cast<const char*>(bytes.data()), take);
+            if (take < bytes.size()) {
+                reply.over = true;
+                return false;
+            }
+            return true;
+        });
+    reply.end = end == FetchEnd::Stopped && reply.over ? FetchEnd::Done : end;
+    return reply;
+}
+
+}  // namespace tx::launcher
