@@ -82,18 +82,45 @@ void stroke(Mesh& m, std::span<const Vec2> points, std::span<const float> widths
 
 // Smooth noise in [0, 1) along v; row picks an independent sequence. The lattice value at an
 // integer i is hash01(78.233 i + 12.9898 row), joined by the smooth step.
-float value_noise(float v, float row);
-// value_noise(v + shift, row) for a shift that grows with the clock: the shift's whole part
-// moves the lattice, so the noise keeps moving smoothly after days.
-float drifting_noise(float v, double shift, float row);
+// The noises are inline: the pool's columns evaluate seven of them at every column edge.
 // The lattice cell a noise was last evaluated in, with its two hashes: a run of evaluations
 // along x (the pool's columns) hashes each cell once and gives the same values.
 struct NoiseCell {
     float cell = NAN;
     float h0 = 0.0f, h1 = 0.0f;
 };
-float value_noise(float v, float row, NoiseCell& memo);
-float drifting_noise(float v, double shift, float row, NoiseCell& memo);
+// The noise on the lattice cell `cell` (a whole number) at the fraction f.
+inline float lattice_noise(float cell, float f, float row, NoiseCell& memo) {
+    if (!(cell == memo.cell)) {
+        // A run along x usually steps into the next cell, whose first hash is the last one's
+        // second (the cells are whole numbers, exact in floats).
+        memo.h0 = cell == memo.cell + 1.0f ? memo.h1 : tx::hash01(78.233f * cell + 12.9898f * row);
+        memo.h1 = tx::hash01(78.233f * (cell + 1.0f) + 12.9898f * row);
+        memo.cell = cell;
+    }
+    const float s = f * f * (3.0f - 2.0f * f);
+    return memo.h0 + (memo.h1 - memo.h0) * s;
+}
+inline float value_noise(float v, float row, NoiseCell& memo) {
+    const float i = std::floor(v);
+    return lattice_noise(i, v - i, row, memo);
+}
+inline float value_noise(float v, float row) {
+    NoiseCell memo;
+    return value_noise(v, row, memo);
+}
+// value_noise(v + shift, row) for a shift that grows with the clock: the shift's whole part
+// moves the lattice, so the noise keeps moving smoothly after days.
+inline float drifting_noise(float v, double shift, float row, NoiseCell& memo) {
+    const double whole = std::floor(shift);
+    const float u = v + static_cast<float>(shift - whole);
+    const float i = std::floor(u);
+    return lattice_noise(i + static_cast<float>(whole), u - i, row, memo);
+}
+inline float drifting_noise(float v, double shift, float row) {
+    NoiseCell memo;
+    return drifting_noise(v, shift, row, memo);
+}
 
 // Lava welling up around a creature sunk into its pool: nothing below a sink of 0.04, else a
 // band of 32 triangles and a halo of 12.

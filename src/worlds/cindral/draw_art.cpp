@@ -52,45 +52,6 @@ void stroke(Mesh& m, std::span<const Vec2> points, std::span<const float> widths
     }
 }
 
-namespace {
-
-// The noise on the lattice cell `cell` (a whole number) at the fraction f.
-float lattice_noise(float cell, float f, float row, NoiseCell& memo) {
-    if (!(cell == memo.cell)) {
-        // A run along x usually steps into the next cell, whose first hash is the last one's
-        // second (the cells are whole numbers, exact in floats).
-        memo.h0 = cell == memo.cell + 1.0f ? memo.h1 : tx::hash01(78.233f * cell + 12.9898f * row);
-        memo.h1 = tx::hash01(78.233f * (cell + 1.0f) + 12.9898f * row);
-        memo.cell = cell;
-    }
-    const float s = f * f * (3.0f - 2.0f * f);
-    return memo.h0 + (memo.h1 - memo.h0) * s;
-}
-
-}  // namespace
-
-float value_noise(float v, float row, NoiseCell& memo) {
-    const float i = std::floor(v);
-    return lattice_noise(i, v - i, row, memo);
-}
-
-float value_noise(float v, float row) {
-    NoiseCell memo;
-    return value_noise(v, row, memo);
-}
-
-float drifting_noise(float v, double shift, float row, NoiseCell& memo) {
-    const double whole = std::floor(shift);
-    const float u = v + static_cast<float>(shift - whole);
-    const float i = std::floor(u);
-    return lattice_noise(i + static_cast<float>(whole), u - i, row, memo);
-}
-
-float drifting_noise(float v, double shift, float row) {
-    NoiseCell memo;
-    return drifting_noise(v, shift, row, memo);
-}
-
 bool covered_from_above(const World& world, const Surface& pool, Vec2 p) {
     for (const tx::WindowRect& r : world.windows) {
         if (r.id == pool.id) return false;
