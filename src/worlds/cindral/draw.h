@@ -111,11 +111,24 @@ inline float value_noise(float v, float row) {
 }
 // value_noise(v + shift, row) for a shift that grows with the clock: the shift's whole part
 // moves the lattice, so the noise keeps moving smoothly after days.
-inline float drifting_noise(float v, double shift, float row, NoiseCell& memo) {
-    const double whole = std::floor(shift);
-    const float u = v + static_cast<float>(shift - whole);
+// A shift split once into the whole part that moves the lattice and the fraction added to v,
+// for a run of noises under one shift.
+struct NoiseShift {
+    float whole = 0.0f, fraction = 0.0f;
+    NoiseShift() = default;
+    explicit NoiseShift(double shift) {
+        const double w = std::floor(shift);
+        whole = static_cast<float>(w);
+        fraction = static_cast<float>(shift - w);
+    }
+};
+inline float drifting_noise(float v, NoiseShift shift, float row, NoiseCell& memo) {
+    const float u = v + shift.fraction;
     const float i = std::floor(u);
-    return lattice_noise(i + static_cast<float>(whole), u - i, row, memo);
+    return lattice_noise(i + shift.whole, u - i, row, memo);
+}
+inline float drifting_noise(float v, double shift, float row, NoiseCell& memo) {
+    return drifting_noise(v, NoiseShift(shift), row, memo);
 }
 inline float drifting_noise(float v, double shift, float row) {
     NoiseCell memo;
@@ -229,7 +242,8 @@ struct PoolLava {
     Rgba top_colour(float x, Memo& memo) const;
 
     float wave_phase = 0.0f, wave_gain = 0.0f, slow_wave = 0.0f, slosh_wave = 0.0f, crack_flicker = 0.0f;
-    float veins_shift = 0.0f, patch_shift = 0.0f, fine_shift = 0.0f, crust_shift = 0.0f, crust_fine_shift = 0.0f;
+    // The noises' drift, split once a frame rather than at every column edge.
+    NoiseShift veins_shift, patch_shift, fine_shift, crust_shift, crust_fine_shift;
 };
 
 // The pieces of one stretch of a pool, in the order draw_pool draws them: a lip where a fall

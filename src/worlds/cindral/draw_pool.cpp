@@ -47,11 +47,11 @@ PoolLava::PoolLava(const World& w, const Surface& p, double clock, float scale) 
     slow_wave = phase(-1.4, t);
     slosh_wave = phase(3.0, t);
     crack_flicker = phase(3.0, t);
-    veins_shift = clock_shift(0.12, t);
-    patch_shift = clock_shift(0.03, t);
-    fine_shift = clock_shift(-0.05, t);
-    crust_shift = clock_shift(0.05, t);
-    crust_fine_shift = clock_shift(-0.06, t);
+    veins_shift = NoiseShift(clock_shift(0.12, t));
+    patch_shift = NoiseShift(clock_shift(0.03, t));
+    fine_shift = NoiseShift(clock_shift(-0.05, t));
+    crust_shift = NoiseShift(clock_shift(0.05, t));
+    crust_fine_shift = NoiseShift(clock_shift(-0.06, t));
 }
 
 void PoolLava::set_span(float a, float c, bool lip_left, bool lip_right) {
