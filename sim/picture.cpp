@@ -6,6 +6,7 @@
 #include <cmath>
 #include <csetjmp>
 
+#include "base/math.h"
 #include "support/files.h"
 
 namespace sim {
@@ -61,7 +62,7 @@ void Image::reset(int w, int h, Colour fill) {
 
 void fill_rect(Image& image, tx::RectI rect, Colour colour, float opacity, tx::RectI clip) {
     const tx::RectI r = intersect(intersect(rect, clip), tx::RectI{0, 0, image.width, image.height});
-    const float a = std::clamp(opacity, 0.0f, 1.0f), keep = 1.0f - a;
+    const float a = tx::clamp01(opacity), keep = 1.0f - a;
     const float src[3] = {colour.r * a, colour.g * a, colour.b * a};
     for (int y = r.top; y < r.bottom; ++y) {
         std::uint8_t* p = image.at(r.left, y);

@@ -196,15 +196,7 @@ sim::RunResult record(Run run, const std::function<void(World&)>& check = {}) {
     settings[fernith::Setting::Weather] = run.weather;
     options.settings = settings;
     sim::Simulation<World> s(scenario, run.hour, options);
-    sim::RunOptions opts;
-    opts.world_id = "fernith";
-    opts.seconds = run.seconds;
-    opts.out_dir = std::filesystem::path(TESSELLUX_TEST_PICTURES) / run.folder;
-    std::error_code ec;
-    std::filesystem::remove_all(opts.out_dir, ec);
-    opts.pictures = 0;
-    opts.at = run.at;
-    opts.start_hour = run.hour;
+    const sim::RunOptions opts = simtest::picture_run("fernith", run.folder, run.seconds, run.at, run.hour);
     bool whole = true;
     const sim::RunResult result = sim::record_run(s.desktop, s.host, opts, [&] {
         const double now = s.desktop.now();
@@ -218,11 +210,9 @@ sim::RunResult record(Run run, const std::function<void(World&)>& check = {}) {
         }
         return wait;
     });
-    EXPECT_TRUE(result.ok) << result.error;
+    simtest::expect_recorded(result, run.at.size());
     EXPECT_TRUE(whole);
-    EXPECT_EQ(result.pictures.size(), run.at.size());
     for (const Carry& c : run.carries) EXPECT_TRUE(c.lifted) << "carried from " << c.start << " s";
-    std::printf("contact sheet: %s\n", result.sheet.string().c_str());
     return result;
 }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/math.h"
 #include "fernith_shell.h"
 #include "pointer_player.h"
 #include "sim/scenario.h"
@@ -115,7 +116,7 @@ TEST(FernithSim, AnHourAtSixtyFramesWithThrows) {
         tx::WindowRect& moving = windows[minute % windows.size()];
         const std::uint64_t drag_frames = minute % 2 == 0 ? 120 : 6;
         if (in_minute < drag_frames) moving.x += (minute % 4 < 2 ? 300.0f : -300.0f) / static_cast<float>(drag_frames);
-        moving.x = std::clamp(moving.x, -200.0f, 1800.0f);
+        moving.x = tx::clampf(moving.x, -200.0f, 1800.0f);
         if (in_minute == 0 && minute % 10 == 5) {
             w.window_closed(windows.front().id);
             windows.erase(windows.begin());

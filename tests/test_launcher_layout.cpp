@@ -72,8 +72,8 @@ TEST(LauncherLayout, ControlTableAndPlaces) {
     EXPECT_EQ(table[1].id, ID_DIAGNOSTICS);
     EXPECT_FALSE(table[1].hidden_at_start);
     for (std::size_t i = 0; i < CARD_COUNT; ++i) {
-        const ControlSpec& open = table[2 + 2 * i];
-        const ControlSpec& stop = table[3 + 2 * i];
+        const ControlEntry& open = table[2 + 2 * i];
+        const ControlEntry& stop = table[3 + 2 * i];
         EXPECT_EQ(open.id, ID_OPEN_BASE + i);
         EXPECT_EQ(open.font, 2);
         EXPECT_FALSE(open.hidden_at_start);

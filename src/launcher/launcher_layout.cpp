@@ -19,19 +19,19 @@ RectI pixel_edges(const DipRect& r, float scale) {
     return RectI{dip_px(r.x, scale), dip_px(r.y, scale), dip_px(r.x + r.width, scale), dip_px(r.y + r.height, scale)};
 }
 
-std::array<ControlSpec, CONTROL_COUNT> control_table() {
-    std::array<ControlSpec, CONTROL_COUNT> table{};
-    table[0] = ControlSpec{ControlKind::Update, ID_UPDATE, 2, 0, true};
-    table[1] = ControlSpec{ControlKind::Diagnostics, ID_DIAGNOSTICS, 2, 0, false};
+std::array<ControlEntry, CONTROL_COUNT> control_table() {
+    std::array<ControlEntry, CONTROL_COUNT> table{};
+    table[0] = ControlEntry{ControlKind::Update, ID_UPDATE, 2, 0, true};
+    table[1] = ControlEntry{ControlKind::Diagnostics, ID_DIAGNOSTICS, 2, 0, false};
     for (std::size_t i = 0; i < CARD_COUNT; ++i) {
         const auto index = static_cast<std::uint32_t>(i);
-        table[2 + 2 * i] = ControlSpec{ControlKind::Open, ID_OPEN_BASE + index, 2, i, false};
-        table[3 + 2 * i] = ControlSpec{ControlKind::Stop, ID_STOP_BASE + index, 3, i, true};
+        table[2 + 2 * i] = ControlEntry{ControlKind::Open, ID_OPEN_BASE + index, 2, i, false};
+        table[3 + 2 * i] = ControlEntry{ControlKind::Stop, ID_STOP_BASE + index, 3, i, true};
     }
     return table;
 }
 
-DipRect control_place(const ControlSpec& control, bool world_running) {
+DipRect control_place(const ControlEntry& control, bool world_running) {
     const auto column = static_cast<float>(control.world % 3);
     const auto row = static_cast<float>(control.world / 3);
     switch (control.kind) {

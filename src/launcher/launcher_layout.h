@@ -58,7 +58,7 @@ inline constexpr std::array<FontSpec, 4> FONTS = {{{30.0f, 700}, {18.0f, 700}, {
 
 enum class ControlKind : std::uint8_t { Update, Diagnostics, Open, Stop };
 
-struct ControlSpec {
+struct ControlEntry {
     ControlKind kind = ControlKind::Open;
     std::uint32_t id = 0;
     int font = 2;             // index into FONTS
@@ -68,11 +68,11 @@ struct ControlSpec {
 inline constexpr std::size_t CONTROL_COUNT = 2 + 2 * CARD_COUNT;
 // Every child control in creation order, which is also the tab order: the update button, the
 // diagnostics button, then each world's Open button followed by its Stop button.
-std::array<ControlSpec, CONTROL_COUNT> control_table();
+std::array<ControlEntry, CONTROL_COUNT> control_table();
 
 // Where a control goes; an Open button is narrower while its world runs (its Stop button
 // then stands beside it).
-DipRect control_place(const ControlSpec& control, bool world_running);
+DipRect control_place(const ControlEntry& control, bool world_running);
 // The text a control is made with ("" for the update button, which its offer names later).
 const char* control_text(ControlKind kind);
 

@@ -19,7 +19,6 @@ constexpr COLORREF HELP_BORDER = colorref(70, 70, 76);
 constexpr COLORREF HELP_TITLE = colorref(245, 245, 247);
 constexpr COLORREF HELP_BODY = colorref(214, 214, 220);
 constexpr COLORREF HELP_BUTTON_TEXT = colorref(20, 20, 20);
-constexpr DWORD DWMWCP_ROUND_CORNERS = 2;  // DWM_WINDOW_CORNER_PREFERENCE's DWMWCP_ROUND
 
 // The box shown on this thread; empty while none is.
 struct HelpBoxState {

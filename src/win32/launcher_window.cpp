@@ -120,9 +120,9 @@ void set_window_icons(HWND window, HINSTANCE module, UINT dpi) {
 
 void layout_controls() {
     if (!g_ui) return;
-    const std::array<lx::ControlSpec, lx::CONTROL_COUNT> table = lx::control_table();
+    const std::array<lx::ControlEntry, lx::CONTROL_COUNT> table = lx::control_table();
     for (std::size_t k = 0; k < table.size() && k < g_ui->controls.size(); ++k) {
-        const lx::ControlSpec& control = table[k];
+        const lx::ControlEntry& control = table[k];
         const bool running = control.kind == lx::ControlKind::Open && g_ui->rows[control.world].running;
         const lx::DipRect r = lx::control_place(control, running);
         MoveWindow(g_ui->controls[k].first, px(r.x), px(r.y), px(r.width), px(r.height), TRUE);
@@ -330,15 +330,15 @@ LRESULT CALLBACK launcher_wnd_proc(HWND window, UINT message, WPARAM wparam, LPA
     return DefWindowProcW(window, message, wparam, lparam);
 }
 
-HWND add_control(HWND parent, HINSTANCE module, const lx::ControlSpec& spec, std::vector<std::pair<HWND, int>>& controls) {
-    HWND control = CreateWindowExW(0, L"BUTTON", widen(lx::control_text(spec.kind)).c_str(),
+HWND add_control(HWND parent, HINSTANCE module, const lx::ControlEntry& entry, std::vector<std::pair<HWND, int>>& controls) {
+    HWND control = CreateWindowExW(0, L"BUTTON", widen(lx::control_text(entry.kind)).c_str(),
                                    WS_TABSTOP | BS_OWNERDRAW | WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, parent,
-                                   reinterpret_cast<HMENU>(static_cast<UINT_PTR>(spec.id)), module, nullptr);
+                                   reinterpret_cast<HMENU>(static_cast<UINT_PTR>(entry.id)), module, nullptr);
     if (control != nullptr) {
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(g_fonts[static_cast<std::size_t>(spec.font)]), TRUE);
-        if (spec.hidden_at_start) ShowWindow(control, SW_HIDE);
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(g_fonts[static_cast<std::size_t>(entry.font)]), TRUE);
+        if (entry.hidden_at_start) ShowWindow(control, SW_HIDE);
     }
-    controls.emplace_back(control, spec.font);
+    controls.emplace_back(control, entry.font);
     return control;
 }
 
@@ -405,13 +405,13 @@ int run_launcher() {
     {
         LauncherUi ui;
         ui.window = window;
-        for (const lx::ControlSpec& spec : lx::control_table()) {
-            HWND control = add_control(window, module, spec, ui.controls);
-            switch (spec.kind) {
+        for (const lx::ControlEntry& entry : lx::control_table()) {
+            HWND control = add_control(window, module, entry, ui.controls);
+            switch (entry.kind) {
                 case lx::ControlKind::Update: g_update_button = control; break;
                 case lx::ControlKind::Diagnostics: g_diagnostics_button = control; break;
-                case lx::ControlKind::Open: ui.open_buttons[spec.world] = control; break;
-                case lx::ControlKind::Stop: ui.stop_buttons[spec.world] = control; break;
+                case lx::ControlKind::Open: ui.open_buttons[entry.world] = control; break;
+                case lx::ControlKind::Stop: ui.stop_buttons[entry.world] = control; break;
             }
         }
         g_ui = std::move(ui);

@@ -60,7 +60,7 @@ int open_check() {
         ++failures;
     }
     int buttons = 0;
-    for (const tx::launcher::ControlSpec& c : tx::launcher::control_table()) buttons += GetDlgItem(window, static_cast<int>(c.id)) != nullptr;
+    for (const tx::launcher::ControlEntry& c : tx::launcher::control_table()) buttons += GetDlgItem(window, static_cast<int>(c.id)) != nullptr;
     RECT client{};
     GetClientRect(window, &client);
     if (buttons == 14) {
