@@ -89,7 +89,7 @@ inline void stroke(Mesh& m, float outline, std::span<const Vec2> points, std::sp
 }
 // The five-pointed badge star standing on two tips, notches at 0.45 of the radius.
 inline void star(Mesh& m, float outline, float cx, float cy, float radius, Rgba centre, Rgba tip) {
-    tx::push_star(m, outline, cx, cy, radius, 0.45f, 0.0f, centre, tip);
+    tx::push_star(m, outline, cx, cy, radius, 0.45f, centre, tip);
 }
 
 // Where a townsperson's figure stands and how it has fallen, as the badge point needs it.
