@@ -29,4 +29,11 @@ inline Colour mix(Colour a, Colour b, float t) {
 // The day and night values of a shade at night level n (0 full day, 1 full night).
 inline Colour day_night(Colour day, Colour night, float n) { return mix(day, night, n); }
 
+// The night shading of the art that darkens toward a cool blue: r, g and b scaled by
+// (1 - 0.38 k, 1 - 0.30 k, 1 - 0.08 k), the opacity kept. k is the caller's strength, 0 (day)
+// to 1 (the darkest), usually a share of the night level.
+inline Colour night_tint(Colour c, float k) {
+    return Colour{c.r * (1.0f - 0.38f * k), c.g * (1.0f - 0.30f * k), c.b * (1.0f - 0.08f * k), c.a};
+}
+
 }  // namespace tx

@@ -400,9 +400,8 @@ struct World {
 
 static_assert(tx::WorldCore<World>);
 
-// 0 by day (7:00 to 18:00), 1 at night, rising over 18:00..20:00 and falling over 5:00..7:00;
-// the hour is taken modulo 24.
-float night_factor(float hour);
+// 0 by day, 1 at night, ramps at dusk and dawn (the kit's, shared by every world).
+using tx::night_factor;
 
 // The absolute point `offset` along the surface with that id, when it is live and the point
 // lies on one of its spans (ends included).
