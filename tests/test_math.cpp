@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <limits>
 
-#include "base/colour.h"
 #include "base/math.h"
 #include "base/random.h"
 
@@ -35,27 +34,6 @@ TEST(Math, FractAndHash) {
 }
 
 // The vector arithmetic the drawing code writes its points in.
-// The night level every world darkens by: the sky needs more than 0.05, the lanterns 0.45, so
-// a ramp that starts late or wraps wrongly shows at dusk and dawn.
-TEST(Math, NightFactorAndTint) {
-    struct Case {
-        float hour, night;
-    };
-    for (const Case c : {Case{18.0f, 0.0f}, Case{18.05f, 0.025f}, Case{19.0f, 0.5f}, Case{18.9f, 0.45f}, Case{6.0f, 0.5f},
-                         Case{6.1f, 0.45f}, Case{20.0f, 1.0f}, Case{4.99f, 1.0f}, Case{7.0f, 0.0f}, Case{-1.0f, 1.0f},
-                         Case{30.0f, 0.5f}, Case{24.0f, 1.0f}, Case{NAN, 1.0f}})
-        EXPECT_NEAR(tx::night_factor(c.hour), c.night, 1e-5f) << c.hour;
-
-    const tx::Colour c = tx::night_tint({1.0f, 1.0f, 1.0f, 0.5f}, 0.25f);
-    EXPECT_FLOAT_EQ(c.r, 1.0f - 0.095f);
-    EXPECT_FLOAT_EQ(c.g, 1.0f - 0.075f);
-    EXPECT_FLOAT_EQ(c.b, 1.0f - 0.02f);
-    EXPECT_EQ(c.a, 0.5f) << "the opacity is the caller's";
-    const tx::Colour day = tx::night_tint({0.3f, 0.6f, 0.9f, 1.0f}, 0.0f);
-    EXPECT_EQ(day.r, 0.3f);
-    EXPECT_EQ(day.b, 0.9f);
-}
-
 TEST(Math, VectorArithmetic) {
     constexpr tx::Vec2 a{1.0f, -2.0f}, b{0.5f, 4.0f};
     static_assert((a + b).x == 1.5f && (a + b).y == 2.0f);

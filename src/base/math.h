@@ -71,19 +71,6 @@ inline float clock_fract(double v) {
     return f >= 0.0f && f < 1.0f ? f : 0.0f;
 }
 
-// The night level of an hour of the day: 0 by day (7:00 to 18:00), 1 at night (20:00 to 5:00),
-// linear ramps between at dusk and dawn. Any hour is taken modulo 24; NaN counts as midnight.
-// Every world that darkens for the night reads it, so dusk falls at the same moment in each.
-inline float night_factor(float hour) {
-    float h = std::fmod(hour, 24.0f);
-    if (h < 0.0f) h += 24.0f;
-    if (!(h >= 0.0f && h < 24.0f)) h = 0.0f;  // NaN, or rounding up to 24
-    if (h >= 7.0f && h < 18.0f) return 0.0f;
-    if (h >= 18.0f && h < 20.0f) return (h - 18.0f) / 2.0f;
-    if (h >= 5.0f && h < 7.0f) return 1.0f - (h - 5.0f) / 2.0f;
-    return 1.0f;
-}
-
 // Float to integer, saturating: NaN gives 0, values beyond the type's range give its limits,
 // everything else truncates toward zero.
 template <class Int>

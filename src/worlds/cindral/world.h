@@ -18,6 +18,7 @@
 #include <span>
 #include <vector>
 
+#include "base/colour.h"
 #include "base/drift.h"
 #include "base/mesh.h"
 #include "base/pointer.h"
@@ -592,7 +593,7 @@ static_assert(tx::WorldCore<World>);
 
 // --- shared pure operations ----------------------------------------------------------------
 
-// 0 by day, 1 at night, ramps at dusk and dawn (the kit's, shared by every world).
+// The kit's night factor of the hour (0 by day, 1 at night), the one every world shares.
 using tx::night_factor;
 
 // A pool's glow: clamp((1 - 0.9 dim) × fill, 0, 1).

@@ -12,6 +12,7 @@
 #include <span>
 #include <vector>
 
+#include "base/colour.h"
 #include "base/drift.h"
 #include "base/mesh.h"
 #include "base/pointer.h"
@@ -400,7 +401,7 @@ struct World {
 
 static_assert(tx::WorldCore<World>);
 
-// 0 by day, 1 at night, ramps at dusk and dawn (the kit's, shared by every world).
+// The kit's night factor of the hour (0 by day, 1 at night), the one every world shares.
 using tx::night_factor;
 
 // The absolute point `offset` along the surface with that id, when it is live and the point
