@@ -7,9 +7,11 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <span>
 #include <vector>
 
@@ -241,6 +243,27 @@ struct NinjaPose : PoseValues {
 
 struct World;
 
+// Keeps the items for which keep(item) is true, in order, calling it once per item from the
+// first to the last (keep may change the item and draw from the generator).
+template <class T, class Keep>
+void keep_if(std::vector<T>& items, Keep&& keep) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!keep(items[i])) continue;
+        if (kept != i) items[kept] = std::move(items[i]);
+        ++kept;
+    }
+    items.resize(kept);
+}
+
+// +1, or -1 for a negative value.
+inline float sign_of(float v) { return v < 0.0f ? -1.0f : 1.0f; }
+// A phase that only feeds sine and cosine, kept within one turn so that it never grows coarse.
+inline float wrap_turn(float phase) {
+    const float r = std::fmod(phase, tx::TWO_PI);
+    return r < 0.0f ? r + tx::TWO_PI : r;
+}
+
 struct Ninja {
     std::optional<LedgeSpot> walk_target;     // where Run and Sneak go; a leap's landing spot
     std::optional<LedgeSpot> leap_plan;       // Crouch: the landing spot; Vanish: the reappear spot
@@ -296,6 +319,11 @@ struct Ninja {
     Errand errand = Errand::None;             // the guardian's errand
     std::uint8_t climbing = 0;                // WallSlide: 0 going down, 1 climbing back up
 
+    void enter(NinjaState s, float time, float len) {
+        state = s;
+        state_time = time;
+        state_len = len;
+    }
     // The pose for the ninja's state, timers and the world clock; no side effects.
     NinjaPose pose_for_state(double clock) const;
     // What is drawn: pose_for_state with the eased values once the pose is ready.
@@ -483,6 +511,14 @@ struct StepContext {
 // Moves p by one step; false when it is to be removed.
 bool update_particle(const StepContext& c, Particle& p);
 
+// The smoothing of one frame, computed once per creature update: k(a) = 1 - e^(-a dt) is the
+// fraction by which a value moves toward its target with rate a per second, d(a) = e^(-a dt).
+struct Rates {
+    float k6 = 0.0f, k7 = 0.0f, k9 = 0.0f, k12 = 0.0f, k14 = 0.0f, k16 = 0.0f, k22 = 0.0f, k36 = 0.0f;
+    float d8 = 1.0f, d9 = 1.0f, d10 = 1.0f, d12 = 1.0f;
+    static Rates of(float dt);
+};
+
 // Scratch lists of the step, kept for their storage so that a steady frame allocates nothing.
 // None of them holds anything between two calls that use it.
 struct Scratch {
@@ -522,6 +558,7 @@ struct Scratch {
     };
     std::vector<Target> targets;
     std::vector<Target> target_hits;
+    bool bell_struck = false;         // a shuriken stuck in the bell post this frame
     struct Strike {
         std::uint32_t id = 0;
         float x = 0.0f, y = 0.0f;
@@ -601,6 +638,7 @@ struct World {
 
     DrawState draw;                        // the drawing's scratch
     Scratch scratch;                       // the step's scratch
+    Rates rates;                           // of the current creature update
 
     // --- construction -----------------------------------------------------------------------
     // The world of one monitor of width x height DIPs: the ground line alone, no scenery yet.
@@ -654,6 +692,11 @@ struct World {
     // --- the frame --------------------------------------------------------------------------
     // dt is the real frame time; the step clamps it to [0, 0.1] and applies the pace.
     void step(float dt);
+    // Steps 11 and 12 of the frame: every particle moves, lands or stays, and the landings
+    // deposit; then every pile decays, relaxes, spills its covered cells and is thrown off
+    // moving windows and swept by the pointer (filling scratch.flings and scratch.spills).
+    void move_particles(float s);
+    void update_piles(float s);
     const tx::Mesh& build_mesh();
     const tx::Mesh& lift_mesh_view() const { return lift_mesh; }
 
@@ -678,6 +721,31 @@ struct World {
     bool step_shuriken(Shuriken& s, float dt);
     // Removes ninjas[i], keeping the order; a carried one is let go.
     void remove_ninja(std::size_t i);
+    // The passes of update_creatures and the states' own frames (the ninja is ninjas[i]).
+    void top_up_residents(float dt);
+    bool update_ninja(std::size_t i, float dt);  // false: remove it
+    void ease_pose(Ninja& n, float dt);
+    void idle_frame(std::size_t i, float dt);
+    void run_frame(std::size_t i, float dt);
+    void crouch_frame(std::size_t i);
+    bool airborne_frame(std::size_t i, float dt);
+    bool vanish_frame(std::size_t i);
+    void reappear_frame(std::size_t i);
+    void held_frame(std::size_t i, float dt);
+    void wall_slide_frame(std::size_t i, float dt);
+    void throws_at_masks();
+    void action_frame(std::size_t i, float dt);  // Throw, Slash, Hit, Startled, GoToSpot, BellStrike
+    void duel_seek_frame(std::size_t i, float dt);
+    void duel_passes(float dt);
+    void shuriken_pass(float dt);
+    void age_effects(float dt);
+    // The ninja drops off its ledge: Airborne, falling with a spin.
+    void drop(Ninja& n);
+    // The ninja leaves StagedDuel other than by the duel's script: neither it nor its partner
+    // keeps the pairing, so neither waits for the other.
+    void leave_staged(Ninja& n);
+    void push_ring(const ImpactRing& r);
+    void push_dust(float x, float y, float vx, float vy, float size, float life, float phase);
 
     // --- masks ------------------------------------------------------------------------------
     bool mask_peek();
