@@ -38,6 +38,13 @@ float wave(double rate_times_clock, float phase = 0.0f) { return std::sin(tx::cl
 
 }  // namespace
 
+float World::wind_target() const {
+    const float u = std::min(gust_timer / 6.0f, 1.0f);
+    const float gust = std::max(std::min(u, 0.35f), std::min(4.0f * u * (1.0f - u), 1.0f)) * gust_dir * 260.0f;
+    const float storm = std::min(storm_timer, 1.0f) * gust_dir * 110.0f;
+    return 22.0f * wave(0.07 * clock) + 9.0f * wave(0.31 * clock) + gust + storm;
+}
+
 void World::step(float dt) {
     // 1: time
     const float s = tx::clampf(speed, 0.01f, 4.0f) * tx::clampf(dt, 0.0f, 0.1f);
@@ -45,14 +52,8 @@ void World::step(float dt) {
     gust_timer = std::max(gust_timer - s, 0.0f);
     storm_timer = std::max(storm_timer - s, 0.0f);
 
-    // 2: wind, a gentle breeze with the gust and the storm on top
-    {
-        const float u = std::min(gust_timer / 6.0f, 1.0f);
-        const float gust = std::max(std::min(u, 0.35f), std::min(4.0f * u * (1.0f - u), 1.0f)) * gust_dir * 260.0f;
-        const float storm = std::min(storm_timer, 1.0f) * gust_dir * 110.0f;
-        const float target = 22.0f * wave(0.07 * clock) + 9.0f * wave(0.31 * clock) + gust + storm;
-        wind += std::min(1.2f * s, 1.0f) * (target - wind);
-    }
+    // 2: wind
+    wind += std::min(1.2f * s, 1.0f) * (wind_target() - wind);
 
     // 3: the scene fades in
     fade = std::min(fade + s / 4.0f, 1.0f);

@@ -178,15 +178,6 @@ std::uint32_t World::drift_percent() const {
     return tx::saturate_cast<std::uint32_t>(std::min(sum / static_cast<double>(counted), 1.0) * 100.0);
 }
 
-float night_factor(float hour) {
-    float h = std::fmod(hour, 24.0f);
-    if (h < 0.0f) h += 24.0f;
-    if (h >= 7.0f && h < 18.0f) return 0.0f;
-    if (h >= 18.0f && h < 20.0f) return (h - 18.0f) / 2.0f;
-    if (h >= 5.0f && h < 7.0f) return 1.0f - (h - 5.0f) / 2.0f;
-    return 1.0f;
-}
-
 // --- surfaces -------------------------------------------------------------------------------
 
 void World::set_windows(std::span<const tx::WindowRect> rects) {

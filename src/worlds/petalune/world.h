@@ -15,6 +15,7 @@
 #include <span>
 #include <vector>
 
+#include "base/colour.h"
 #include "base/math.h"
 #include "base/mesh.h"
 #include "base/pointer.h"
@@ -32,6 +33,7 @@ using tx::RESERVED_ID;
 using tx::is_window_id;
 using tx::Span;
 using tx::Vec2;
+using tx::night_factor;
 
 // Window tops follow their windows with the 0.4 / 0.6 smoothing, keep stretches wider than
 // 2 DIPs, and wait 15 minutes for a window that went away.
@@ -692,6 +694,9 @@ struct World {
     // --- the frame --------------------------------------------------------------------------
     // dt is the real frame time; the step clamps it to [0, 0.1] and applies the pace.
     void step(float dt);
+    // Where the wind is heading: a gentle breeze, a gust (91 DIPs/s at once, 260 at its middle,
+    // fading out over its 6 s) and a storm's 110 until its last second, in the last gust's way.
+    float wind_target() const;
     // Steps 11 and 12 of the frame: every particle moves, lands or stays, and the landings
     // deposit; then every pile decays, relaxes, spills its covered cells and is thrown off
     // moving windows and swept by the pointer (filling scratch.flings and scratch.spills).
@@ -779,10 +784,6 @@ struct World {
 };
 
 static_assert(tx::WorldCore<World>);
-
-// 0 by day (7:00 to 18:00), 1 at night, ramps over 18-20 h and 5-7 h; the hour is taken
-// modulo 24.
-float night_factor(float hour);
 
 // The span of the surface that holds the absolute x within `slack` DIPs beyond its ends (the
 // first such), or none.
