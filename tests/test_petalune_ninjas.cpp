@@ -12,18 +12,10 @@ using petalune_test::add_ninja;
 using petalune_test::count_kind;
 using petalune_test::creature_frames;
 using petalune_test::quiet_world;
+using petalune_test::two_windows;
 using petalune_test::window;
 
 namespace {
-
-// Two windows: A (id 1) with its top at y 500 from x 100 to 700, B (id 2) at y 400 from 900
-// to 1500.
-World two_windows() {
-    World w = quiet_world();
-    const std::vector<tx::WindowRect> rects = {window(1, 100, 500, 600, 300), window(2, 900, 400, 600, 300)};
-    w.set_windows(rects);
-    return w;
-}
 
 std::size_t residents(const World& w) {
     std::size_t n = 0;

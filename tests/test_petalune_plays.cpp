@@ -17,12 +17,9 @@ using petalune_test::window;
 
 namespace {
 
-// Windows A (id 1: top at 500 from x 100 to 700) and B (id 2: top at 400 from 900 to 1500),
-// the scenery placed on the free ground line.
+// The two windows with the scenery placed on the free ground line.
 World desk() {
-    World w = quiet_world();
-    const std::vector<tx::WindowRect> rects = {window(1, 100, 500, 600, 300), window(2, 900, 400, 600, 300)};
-    w.set_windows(rects);
+    World w = petalune_test::two_windows();
     w.place_scenery();
     return w;
 }
