@@ -33,6 +33,16 @@ struct SeenWindows {
     std::size_t distinct() const { return last_seen.size(); }
 };
 
+// Whole triangles of finite vertices.
+bool sound_mesh(const tx::Mesh& m) {
+    if (m.size() % 3 != 0) return false;
+    for (const tx::Vertex& v : m.vertices)
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.r) || !std::isfinite(v.g) ||
+            !std::isfinite(v.b) || !std::isfinite(v.a))
+            return false;
+    return true;
+}
+
 TEST(SnowleafSim, TheBusyDesktopInBothSeasons) {
     std::string error;
     const auto scenario =
@@ -196,6 +206,10 @@ void a_week_at(float pace) {
         if (i % 10 == 0) {
             ASSERT_EQ(fixtures::world_fault(w), "") << "at " << w.clock << " s";
             ASSERT_LE(w.surfaces.size(), 1 + seen.distinct()) << "at " << w.clock << " s";
+            if (i % 600 == 0) {
+                ASSERT_TRUE(sound_mesh(w.build_mesh())) << "at " << w.clock << " s";
+                ASSERT_TRUE(sound_mesh(w.lift_mesh_view())) << "at " << w.clock << " s";
+            }
             ASSERT_GT(w.clock, last);
             last = w.clock;
         }

@@ -40,7 +40,9 @@ TEST(SnowleafSquirrel, OnTheGroundItRunsOffTheScreen) {
     w.squirrel->target_x = 1e9f;
     for (int i = 0; i < 60 * 5 && w.squirrel; ++i) {
         w.step(1.0f / 60.0f);
-        if (w.squirrel) ASSERT_LE(w.squirrel->pos.x, 1920.0f + 30.0f + 3.0f);
+        if (w.squirrel) {
+            ASSERT_LE(w.squirrel->pos.x, 1920.0f + 30.0f + 3.0f);
+        }
     }
     EXPECT_FALSE(w.squirrel) << "gone past the right edge";
 }
@@ -57,10 +59,11 @@ TEST(SnowleafSquirrel, FleeingItNeverStopsAndLeapsOffTheEnd) {
         w.step(1.0f / 60.0f);
         if (!w.squirrel) break;
         if (w.squirrel->state == SquirrelState::Airborne) leapt = true;
-        if (w.squirrel->flee_left > 0.0f)
+        if (w.squirrel->flee_left > 0.0f) {
             ASSERT_TRUE(w.squirrel->state == SquirrelState::Run || w.squirrel->state == SquirrelState::Airborne ||
                         w.squirrel->state == SquirrelState::Landed)
                 << int(w.squirrel->state);
+        }
     }
     EXPECT_TRUE(leapt);
 }
