@@ -6,6 +6,7 @@
 #include "base/world_api.h"
 #include "base/world_registry.h"
 #include "worlds/cindral/world.h"
+#include "worlds/dustmere/world.h"
 #include "worlds/fernith/world.h"
 #include "worlds/verdel/world.h"
 
@@ -26,8 +27,10 @@ auto visit_world(WorldKind kind, Visit&& visit) {
         case WorldKind::Fernith:
             static_assert(fernith::World::ROW.kind == WorldKind::Fernith);
             return visit.template operator()<fernith::World>();
-        case WorldKind::Snowleaf:
         case WorldKind::Dustmere:
+            static_assert(dustmere::World::ROW.kind == WorldKind::Dustmere);
+            return visit.template operator()<dustmere::World>();
+        case WorldKind::Snowleaf:
         case WorldKind::Petalune: return visit.missing(kind);
     }
     return visit.missing(kind);
