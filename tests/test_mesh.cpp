@@ -216,3 +216,63 @@ TEST(Mesh, RibbonDegenerateInputs) {
     tx::push_ribbon(none, 0, same, widths, std::span(cs, 2), {}, cs, false);
     EXPECT_TRUE(none.empty());
 }
+
+// The star: ten triangles from the centre, the first tip straight up, the first inner corner
+// at the inner ratio 36 degrees clockwise from it, the centre and tip colours; the ink pass
+// grows each triangle from its own centroid.
+TEST(Mesh, StarPointsAndColours) {
+    Mesh m, ink;
+    tx::push_star(m, 0, 0, 0, 10, 0.42f, RED, HALF_BLUE);
+    tx::push_star(ink, 1, 0, 0, 10, 0.42f, RED, HALF_BLUE);
+    ASSERT_EQ(m.size(), 30u);
+    ASSERT_EQ(ink.size(), 30u);
+    EXPECT_FLOAT_EQ(m.vertices[0].x, 0);
+    EXPECT_FLOAT_EQ(m.vertices[0].r, 1);
+    EXPECT_NEAR(m.vertices[1].x, 0, 1e-5);
+    EXPECT_NEAR(m.vertices[1].y, -10, 1e-5);
+    EXPECT_FLOAT_EQ(m.vertices[1].b, 0.5f);
+    const float a = -tx::HALF_PI + tx::PI / 5;
+    EXPECT_NEAR(m.vertices[2].x, 4.2f * std::cos(a), 1e-5);
+    EXPECT_NEAR(m.vertices[2].y, 4.2f * std::sin(a), 1e-5);
+    EXPECT_GT(m.vertices[2].x, 0) << "clockwise on screen";
+    EXPECT_NEAR(m.vertices[29].y, -10, 1e-5) << "the last triangle closes on the first tip";
+    for (const Vertex& v : ink.vertices) EXPECT_TRUE(is_ink(v));
+    EXPECT_GT(covered_area(ink), covered_area(m));
+}
+
+// The tail helpers change only what was drawn after the noted length, by the stated rule.
+TEST(Mesh, TailTurnScaleAndFade) {
+    auto fresh = [] {
+        Mesh m;
+        m.push(1, 1, RED);
+        m.push(1, 1, RED);
+        m.push(1, 1, RED);
+        m.push(2, 1, HALF_BLUE);
+        m.push(1, 2, HALF_BLUE);
+        m.push(1, 1, HALF_BLUE);
+        return m;
+    };
+    Mesh turned = fresh(), scaled = fresh(), faded = fresh();
+    tx::turn_tail(turned, 3, tx::HALF_PI, {1, 1});
+    EXPECT_NEAR(turned.vertices[3].x, 1, 1e-6);
+    EXPECT_NEAR(turned.vertices[3].y, 2, 1e-6) << "a quarter turn clockwise on screen takes +x to +y";
+    EXPECT_NEAR(turned.vertices[4].x, 0, 1e-6);
+    EXPECT_NEAR(turned.vertices[4].y, 1, 1e-6);
+    tx::scale_tail(scaled, 3, {1, 1}, 2, 0.5f);
+    EXPECT_FLOAT_EQ(scaled.vertices[3].x, 3);
+    EXPECT_FLOAT_EQ(scaled.vertices[3].y, 1);
+    EXPECT_FLOAT_EQ(scaled.vertices[4].y, 1.5f);
+    EXPECT_FLOAT_EQ(scaled.vertices[5].x, 1) << "the pivot stays";
+    tx::fade_tail(faded, 3, 0.5f);
+    EXPECT_FLOAT_EQ(faded.vertices[3].b, 0.25f);
+    EXPECT_FLOAT_EQ(faded.vertices[3].a, 0.25f);
+    for (const Mesh* m : {&turned, &scaled, &faded})
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_FLOAT_EQ(m->vertices[i].x, 1);
+            EXPECT_FLOAT_EQ(m->vertices[i].a, 1);
+        }
+    Mesh past = fresh();
+    tx::turn_tail(past, 6, 1, {0, 0});
+    tx::fade_tail(past, 99, 0);
+    EXPECT_FLOAT_EQ(past.vertices[5].a, 0.5f);
+}

@@ -132,6 +132,42 @@ void push_ellipse(Mesh& mesh, float outline, float cx, float cy, float rx, float
     }
 }
 
+void push_star(Mesh& mesh, float outline, float cx, float cy, float radius, float inner, Rgba centre, Rgba tip) {
+    Vertex rim[10];
+    for (int k = 0; k < 10; ++k) {
+        const float a = -HALF_PI + static_cast<float>(k) * (PI / 5.0f);
+        const float r = (k % 2 == 0) ? radius : inner * radius;
+        rim[k] = vertex(cx + std::cos(a) * r, cy + std::sin(a) * r, tip);
+    }
+    const Vertex c = vertex(cx, cy, centre);
+    for (int k = 0; k < 10; ++k) push_triangle(mesh, outline, c, rim[k], rim[(k + 1) % 10]);
+}
+
+void turn_tail(Mesh& mesh, std::size_t start, float angle, Vec2 pivot) {
+    const float c = std::cos(angle), s = std::sin(angle);
+    transform_tail(mesh, start, [&](Vertex& v) {
+        const float dx = v.x - pivot.x, dy = v.y - pivot.y;
+        v.x = pivot.x + c * dx - s * dy;
+        v.y = pivot.y + s * dx + c * dy;
+    });
+}
+
+void scale_tail(Mesh& mesh, std::size_t start, Vec2 pivot, float sx, float sy) {
+    transform_tail(mesh, start, [&](Vertex& v) {
+        v.x = pivot.x + (v.x - pivot.x) * sx;
+        v.y = pivot.y + (v.y - pivot.y) * sy;
+    });
+}
+
+void fade_tail(Mesh& mesh, std::size_t start, float f) {
+    transform_tail(mesh, start, [&](Vertex& v) {
+        v.r *= f;
+        v.g *= f;
+        v.b *= f;
+        v.a *= f;
+    });
+}
+
 void push_ribbon(Mesh& mesh, float outline, std::span<const Vec2> points, std::span<const float> widths,
                  std::span<const Rgba> side_a, std::span<const Rgba> centre, std::span<const Rgba> side_b,
                  bool flip) {

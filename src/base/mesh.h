@@ -92,6 +92,22 @@ inline void move_tail(Mesh& from, Mesh& to, std::size_t start) {
     from.vertices.resize(start);
 }
 
+// Changes every vertex from index `start` on in place by f(Vertex&): a layer drawn at its rest
+// pose is then turned, stretched or faded as one piece. The named forms below are the common
+// ones; a start at or past the end changes nothing.
+template <class F>
+void transform_tail(Mesh& mesh, std::size_t start, F f) {
+    for (std::size_t i = start; i < mesh.vertices.size(); ++i) f(mesh.vertices[i]);
+}
+// Turns the tail by `angle` radians about the pivot (positive turns clockwise on the y-down
+// screen): x' = px + cos (x - px) - sin (y - py), y' = py + sin (x - px) + cos (y - py).
+void turn_tail(Mesh& mesh, std::size_t start, float angle, Vec2 pivot);
+// Scales the tail about the pivot: x' = px + (x - px) sx, y' = py + (y - py) sy.
+void scale_tail(Mesh& mesh, std::size_t start, Vec2 pivot, float sx, float sy);
+// Multiplies all four colour channels of the tail by f, which keeps premultiplied colours
+// premultiplied: the layer fades as a whole.
+void fade_tail(Mesh& mesh, std::size_t start, float f);
+
 // The five shared shape routines. An outline width above 0 is the ink pass: the shape grows
 // by that width and is drawn in OUTLINE_INK (the colour arguments are not read). A width of
 // 0 or less, or NaN, is the fill pass at the nominal size in the given colours. Drawing the
@@ -120,6 +136,12 @@ void push_tapered_segment(Mesh& mesh, float outline, float x0, float y0, float x
                           float width0, float width1, Rgba colour0, Rgba colour1);
 void push_ellipse(Mesh& mesh, float outline, float cx, float cy, float rx, float ry, float angle,
                   Rgba colour, int segments);
+
+// A five-pointed star as a fan of ten triangles, each through push_triangle with the outline
+// width: rim point k (k = 0..9) at -90 + 36 k degrees (point 0 straight up), at the full radius
+// for even k and at inner x radius for odd k; the centre vertex in the centre colour, the rim
+// vertices in the tip colour.
+void push_star(Mesh& mesh, float outline, float cx, float cy, float radius, float inner, Rgba centre, Rgba tip);
 
 // A ribbon along a polyline of at least two points, with a full width at each point and two
 // or three columns of colour across it: side A, the centre line when `centre` is given, and

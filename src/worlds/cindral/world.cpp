@@ -237,16 +237,6 @@ void World::cool_and_reset() {
 
 // --- shared operations -----------------------------------------------------------------------
 
-float night_factor(float hour) {
-    float h = std::fmod(hour, 24.0f);
-    if (h < 0.0f) h += 24.0f;
-    if (!(h >= 0.0f && h < 24.0f)) h = 0.0f;  // NaN, or rounding up to 24
-    if (h >= 7.0f && h < 18.0f) return 0.0f;
-    if (h >= 18.0f && h < 20.0f) return (h - 18.0f) / 2.0f;
-    if (h >= 5.0f && h < 7.0f) return 1.0f - (h - 5.0f) / 2.0f;
-    return 1.0f;
-}
-
 float pool_brightness(const World& world, const Surface& pool) { return tx::clamp01(world.brightness() * pool.fill); }
 
 bool on_spans(const Surface& s, float x, float slack) {

@@ -18,6 +18,7 @@
 #include <span>
 #include <vector>
 
+#include "base/colour.h"
 #include "base/drift.h"
 #include "base/mesh.h"
 #include "base/pointer.h"
@@ -592,9 +593,8 @@ static_assert(tx::WorldCore<World>);
 
 // --- shared pure operations ----------------------------------------------------------------
 
-// 0 by day (7:00 to 18:00), 1 at night (20:00 to 5:00), ramps between; any hour is taken
-// modulo 24.
-float night_factor(float hour);
+// The kit's night factor of the hour (0 by day, 1 at night), the one every world shares.
+using tx::night_factor;
 
 // A pool's glow: clamp((1 - 0.9 dim) × fill, 0, 1).
 float pool_brightness(const World& world, const Surface& pool);

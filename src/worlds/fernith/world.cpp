@@ -148,13 +148,4 @@ bool World::push_particle(ParticleKind kind, float x, float y, float vx, float v
     return true;
 }
 
-float night_factor(float hour) {
-    float h = std::fmod(hour, 24.0f);
-    if (h < 0.0f) h += 24.0f;
-    if (h >= 7.0f && h < 18.0f) return 0.0f;
-    if (h >= 18.0f && h < 20.0f) return (h - 18.0f) / 2.0f;
-    if (h >= 5.0f && h < 7.0f) return 1.0f - (h - 5.0f) / 2.0f;
-    return 1.0f;
-}
-
 }  // namespace fernith

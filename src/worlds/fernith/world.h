@@ -12,6 +12,7 @@
 #include <span>
 #include <vector>
 
+#include "base/colour.h"
 #include "base/drift.h"
 #include "base/mesh.h"
 #include "base/pointer.h"
@@ -400,9 +401,8 @@ struct World {
 
 static_assert(tx::WorldCore<World>);
 
-// 0 by day (7:00 to 18:00), 1 at night, rising over 18:00..20:00 and falling over 5:00..7:00;
-// the hour is taken modulo 24.
-float night_factor(float hour);
+// The kit's night factor of the hour (0 by day, 1 at night), the one every world shares.
+using tx::night_factor;
 
 // The absolute point `offset` along the surface with that id, when it is live and the point
 // lies on one of its spans (ends included).
