@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "mesh_checks.h"
 #include "worlds/petalune/draw.h"
 
 using tx::Mesh;
@@ -15,52 +16,15 @@ using tx::Rgba;
 using tx::Vec2;
 using tx::Vertex;
 
+using namespace mesh_checks;
+
 namespace {
 
-std::size_t tris(const Mesh& m) { return m.size() / 3; }
-
-// Whole triangles, finite positions, opacities in [0, 1] and colours at most a little above 1
-// (lit shades and the brightest mask eyes add light beyond their base colour).
-void expect_sound(const Mesh& m, const char* what) {
-    ASSERT_EQ(m.size() % 3, 0u) << what;
-    for (const Vertex& v : m.vertices) {
-        ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y)) << what;
-        ASSERT_TRUE(v.a >= 0.0f && v.a <= 1.0f) << what << ": alpha " << v.a;
-        for (const float c : {v.r, v.g, v.b}) ASSERT_TRUE(c >= 0.0f && c <= 1.15f) << what << ": " << c;
-    }
-}
-
-bool near(float a, float b, float eps = 1e-4f) { return std::fabs(a - b) <= eps; }
-bool same_colour(const Vertex& v, Rgba c, float eps = 1e-5f) {
-    return near(v.r, c.r, eps) && near(v.g, c.g, eps) && near(v.b, c.b, eps) && near(v.a, c.a, eps);
-}
-std::size_t count_colour(const Mesh& m, Rgba c, float eps = 1e-5f) {
-    return static_cast<std::size_t>(
-        std::count_if(m.vertices.begin(), m.vertices.end(), [&](const Vertex& v) { return same_colour(v, c, eps); }));
-}
-bool same_vertices(const Mesh& a, const Mesh& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const Vertex &p = a.vertices[i], &q = b.vertices[i];
-        if (p.x != q.x || p.y != q.y || p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a) return false;
-    }
-    return true;
-}
 bool all_ink(const Mesh& m) {
     return std::all_of(m.vertices.begin(), m.vertices.end(), [](const Vertex& v) { return same_colour(v, tx::OUTLINE_INK); });
 }
-// Whether b holds a's corner points and colours mirrored about x = cx, and a holds b's.
-bool mirror_images(const Mesh& a, const Mesh& b, float cx) {
-    if (a.size() != b.size()) return false;
-    auto covered = [&](const Mesh& from, const Mesh& in) {
-        return std::all_of(from.vertices.begin(), from.vertices.end(), [&](const Vertex& p) {
-            return std::any_of(in.vertices.begin(), in.vertices.end(), [&](const Vertex& q) {
-                return near(2.0f * cx - p.x, q.x, 1e-3f) && near(p.y, q.y, 1e-3f) && same_colour(q, {p.r, p.g, p.b, p.a});
-            });
-        });
-    };
-    return covered(a, b) && covered(b, a);
-}
+// The art's brightest shades: lit roofs and rings, the mask eyes at full glare.
+void expect_art(const Mesh& m, const char* what) { expect_sound(m, what, 1.15f); }
 
 }  // namespace
 
@@ -141,7 +105,7 @@ TEST(PetaluneArt, PetalFormsWidthsAndTints) {
         Mesh m;
         petalune::draw_petal(m, 0.0f, 0, 0, c.size, 0.0f, 1.0f, 0, 0.0f, 1.0f);
         EXPECT_EQ(tris(m), c.triangles) << c.size;
-        expect_sound(m, "petal");
+        expect_art(m, "petal");
     }
     auto half_width = [](float flip) {
         Mesh m;
@@ -185,7 +149,7 @@ TEST(PetaluneArt, LeafVeinsWidthsAndColours) {
     EXPECT_EQ(tris(leaf(10, 0.36f, true)), blade + 5 * 2) << "five vein segments";
     EXPECT_EQ(tris(leaf(6, 1.0f, true)), blade) << "size 6: no veins";
     EXPECT_EQ(tris(leaf(10, 1.0f, false)), 21u + 2u) << "coarse: 21 points and no veins";
-    for (const Mesh& m : {leaf(10, 1.0f, true), leaf(3, -0.2f, false, 2.5f, 7)}) expect_sound(m, "leaf");
+    for (const Mesh& m : {leaf(10, 1.0f, true), leaf(3, -0.2f, false, 2.5f, 7)}) expect_art(m, "leaf");
 
     auto width = [](const Mesh& m) {
         float w = 0.0f;
@@ -245,7 +209,7 @@ TEST(PetaluneMasks, GlowLookKindsAndInk) {
     };
     auto glows = [](const Mesh& m) { return count_colour(m, Rgba{}, 0.0f); };
     for (std::uint8_t kind = 0; kind < 4; ++kind) {
-        expect_sound(face(kind, 1.25f, -0.5f, 1.0f), "mask");
+        expect_art(face(kind, 1.25f, -0.5f, 1.0f), "mask");
         EXPECT_EQ(glows(face(kind, 0.05f, 0.0f)), 0u) << int(kind);
         EXPECT_GT(glows(face(kind, 0.051f, 0.0f)), 0u) << int(kind);
         EXPECT_TRUE(same_vertices(face(kind, 0.7f, 3.0f), face(kind, 0.7f, 1.0f))) << "look is clamped";
@@ -343,7 +307,7 @@ TEST(PetaluneBlossoms, TreeIsItsSeedAndClock) {
         return m;
     };
     const Mesh a = tree(1.0f, 1000.25, 42.0f);
-    expect_sound(a, "tree");
+    expect_art(a, "tree");
     EXPECT_TRUE(same_vertices(a, tree(1.0f, 1000.25, 42.0f)));
     const Mesh later = tree(1.0f, 1003.0, 42.0f);
     EXPECT_EQ(later.size(), a.size()) << "the sway moves, it does not add or drop";
@@ -385,7 +349,7 @@ TEST(PetaluneBlossoms, CornerBranchFadesWithHeight) {
     for (const float side : {1.0f, -1.0f}) {
         Mesh m;
         petalune::draw_corner_branch(m, 0.0f, 1920.0f, side, 500.0, 1.0f, 0.0f);
-        expect_sound(m, "corner branch");
+        expect_art(m, "corner branch");
         ASSERT_GT(m.size(), 5000u);
         bool above = false, below = false;
         for (const Vertex& v : m.vertices) {
@@ -400,7 +364,7 @@ TEST(PetaluneBlossoms, CornerBranchFadesWithHeight) {
     }
     Mesh faded;
     petalune::draw_corner_branch(faded, 0.0f, 1920.0f, 1.0f, 500.0, 0.5f, 0.0f);
-    expect_sound(faded, "faded branch");
+    expect_art(faded, "faded branch");
 }
 
 // --- temples and small scenery --------------------------------------------------------------
@@ -412,7 +376,7 @@ TEST(PetaluneTemples, RoofParts) {
     petalune::draw_curved_roof(m, 0.0f, 100, 50, 40, 11, {0.24f, 0.3f, 0.34f, 1}, {0.52f, 0.62f, 0.66f, 1},
                                {0.5f, 0.08f, 0.07f, 1});
     EXPECT_EQ(tris(m), 19u + 6u * 2u + 9u * 2u + 2u);
-    expect_sound(m, "roof");
+    expect_art(m, "roof");
     EXPECT_NEAR(m.vertices[0].r, 0.24f * 1.18f, 1e-6f) << "the fan's centre is lit";
     // The band's lower edge dips to y + 2.4 in the middle; its return runs back from the right
     // tip through (cx + 0.9 half span, y + 0.2), with no mirror image on the left.
@@ -438,7 +402,7 @@ TEST(PetaluneTemples, WindowsByNight) {
     EXPECT_EQ(count_colour(pagoda(0.7f), Rgba{1.0f, 0.78f, 0.38f, 1}), 5u * 6u);
     EXPECT_EQ(tris(pagoda(0.2f)) + 5u * 24u, tris(pagoda(0.3f))) << "one window glow a storey";
     EXPECT_EQ(tris(pagoda(0.0f, 0.3f)), tris(pagoda(0.0f, 1.0f)));
-    for (const float night : {0.0f, 0.5f, 1.0f}) expect_sound(pagoda(night), "pagoda");
+    for (const float night : {0.0f, 0.5f, 1.0f}) expect_art(pagoda(night), "pagoda");
 
     auto lantern = [](float night) {
         Mesh m;
@@ -448,11 +412,11 @@ TEST(PetaluneTemples, WindowsByNight) {
     EXPECT_EQ(count_colour(lantern(0.15f), Rgba{0.3f, 0.28f, 0.28f, 1}), 6u);
     EXPECT_EQ(tris(lantern(0.15f)), tris(lantern(0.155f)));
     EXPECT_EQ(tris(lantern(0.15f)) + 24u, tris(lantern(0.17f)));
-    expect_sound(lantern(1.0f), "stone lantern");
+    expect_art(lantern(1.0f), "stone lantern");
 
     Mesh gate;
     petalune::draw_torii_gate(gate, 0.0f, 300, 1000, 1.0f, 0.3f);
-    expect_sound(gate, "gate");
+    expect_art(gate, "gate");
     float top = 1e9f;
     for (const Vertex& v : gate.vertices) top = std::min(top, v.y);
     EXPECT_NEAR(top, 1000.0f - 62.0f - 5.0f - 2.4f - 1.3f, 0.3f) << "the dark cap over the raised ends";
@@ -489,7 +453,7 @@ TEST(PetaluneSky, StarsAndMoon) {
     petalune::draw_stars(none, 1920, 1080, 0.02f, 100.0);
     EXPECT_TRUE(none.empty());
     petalune::draw_stars(stars, 1920, 1080, 1.0f, 100.0);
-    expect_sound(stars, "stars");
+    expect_art(stars, "stars");
     std::size_t halos = 0;
     for (std::size_t i = 0; i < stars.size(); i += 3) {
         ASSERT_LE(stars.vertices[i].y, 1080.0f * 0.4f);
@@ -498,7 +462,7 @@ TEST(PetaluneSky, StarsAndMoon) {
     EXPECT_EQ(halos, 70u * 24u);
     Mesh moon;
     petalune::draw_moon(moon, 0.0f, 1651.2f, 1.0f);
-    expect_sound(moon, "moon");
+    expect_art(moon, "moon");
     EXPECT_EQ(tris(moon), 24u + 40u + 14u + 14u + 10u);
     EXPECT_NEAR(moon.vertices[72 + 1].x, 1651.2f + 30.0f, 1e-3f);
     EXPECT_NEAR(moon.vertices[72 + 1].y, 96.0f, 1e-3f);
@@ -512,7 +476,7 @@ TEST(PetaluneSky, CranesAndSkyLanterns) {
         petalune::draw_paper_crane(m, 0.0f, 500, 300, vx, 3.7f, 20.0, 0.4f);
         return m;
     };
-    expect_sound(crane(40.0f), "crane");
+    expect_art(crane(40.0f), "crane");
     EXPECT_TRUE(mirror_images(crane(40.0f), crane(-40.0f), 500.0f));
     EXPECT_TRUE(same_vertices(crane(0.0f), crane(40.0f)));
 
@@ -523,13 +487,13 @@ TEST(PetaluneSky, CranesAndSkyLanterns) {
     };
     for (const Vertex& v : lantern(0.0f).vertices) ASSERT_EQ(v.a, 0.0f);
     const Mesh full = lantern(2.0f / 3.0f);
-    expect_sound(full, "sky lantern");
+    expect_art(full, "sky lantern");
     EXPECT_NEAR(full.vertices[72].a, 1.0f, 1e-6f) << "the paper body after the glow";
     EXPECT_TRUE(same_vertices(full, lantern(5.0f)));
 
     Mesh hanging;
     petalune::draw_hanging_lantern(hanging, 0.0f, 100, 100, 1.9f, 1.0f, 1.0f, 2.0f);
-    expect_sound(hanging, "hanging lantern");
+    expect_art(hanging, "hanging lantern");
 }
 
 // Four blades and the hole; alpha is clamped, so a star past 8 s of sticking draws clear.
@@ -537,7 +501,7 @@ TEST(PetaluneSky, Shuriken) {
     Mesh m, clear, over;
     petalune::draw_shuriken(m, 0.0f, 10, 10, 5.0f, 0.4f, 1.0f);
     EXPECT_EQ(tris(m), 4u + 6u);
-    expect_sound(m, "shuriken");
+    expect_art(m, "shuriken");
     EXPECT_NEAR(std::hypot(m.vertices[0].x - 10.0f, m.vertices[0].y - 10.0f), 5.0f, 1e-4f);
     petalune::draw_shuriken(clear, 0.0f, 10, 10, 5.0f, 0.4f, -0.5f);
     for (const Vertex& v : clear.vertices) ASSERT_EQ(v.a, 0.0f);

@@ -122,11 +122,8 @@ constexpr FacePart pinched_fan(Vec2 centre, Colour colour, float rx, float ry, f
     return f;
 }
 constexpr FacePart eye(Vec2 c, float rx, float ry, float angle, Colour colour) {
-    FacePart f;
+    FacePart f = ellipse(c, rx, ry, angle, colour);
     f.kind = PartKind::Eye;
-    f.p[0] = c;
-    f.rx = rx, f.ry = ry, f.angle = angle;
-    f.colour = colour;
     return f;
 }
 
