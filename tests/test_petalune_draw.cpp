@@ -508,3 +508,107 @@ TEST(PetaluneSky, Shuriken) {
     petalune::draw_shuriken(over, 0.0f, 10, 10, 5.0f, 0.4f, 3.0f);
     EXPECT_TRUE(same_vertices(over, m));
 }
+
+// --- the ninja ---------------------------------------------------------------------------------
+
+namespace {
+
+petalune::Ninja standing(petalune::NinjaState state = petalune::NinjaState::Idle) {
+    petalune::Ninja n;
+    n.state = state;
+    n.pos = {300.0f, 500.0f};
+    n.alpha = 1.0f;
+    n.blink = 1.0f;
+    n.state_len = 1.0f;
+    for (std::size_t k = 0; k < 9; ++k) n.scarf[k] = {300.0f - 4.0f * static_cast<float>(k), 468.0f + 1.5f * static_cast<float>(k)};
+    return n;
+}
+Mesh ninja_mesh(const petalune::Ninja& n, float night = 0.0f, double t = 50.0) {
+    Mesh m;
+    petalune::draw_ninja(m, 0.0f, n, night, t);
+    return m;
+}
+constexpr std::size_t SHADOW = 14 * 3, TAILS = 8 * 6;
+
+}  // namespace
+
+// Nothing at alpha 0.01; one fill pass up to 0.98; from 0.99 an ink pass of the same figure
+// first; the afterimage's own alpha stands in for the ninja's.
+TEST(PetaluneNinja, PassesByAlpha) {
+    petalune::Ninja n = standing();
+    n.alpha = 0.01f;
+    EXPECT_TRUE(ninja_mesh(n).empty());
+    n.alpha = 0.98f;
+    const Mesh one = ninja_mesh(n);
+    n.alpha = 0.99f;
+    const Mesh two = ninja_mesh(n);
+    const std::size_t figure = one.size() - SHADOW - TAILS;
+    ASSERT_EQ(two.size(), one.size() + figure);
+    for (std::size_t i = SHADOW; i < SHADOW + figure; ++i) ASSERT_TRUE(same_colour(two.vertices[i], tx::OUTLINE_INK)) << i;
+    EXPECT_FALSE(same_colour(two.vertices[SHADOW + figure], tx::OUTLINE_INK));
+    expect_art(two, "ninja");
+    Mesh ghost;
+    petalune::draw_ninja(ghost, 0.0f, n, 0.3f, 0.0f, 50.0);
+    EXPECT_EQ(ghost.size(), one.size());
+    EXPECT_EQ(ghost.vertices.back().a, 0.3f);
+}
+
+// Mid-turn (pose_facing 0) the figure collapses onto the line through its feet while its
+// discs keep their size; a drawn sword, built in screen directions, still reaches sideways.
+TEST(PetaluneNinja, MidTurnColumn) {
+    auto spread = [](const Mesh& m, std::size_t from, std::size_t to) {
+        float lo = 1e9f, hi = -1e9f;
+        for (std::size_t i = from; i < to; ++i) lo = std::min(lo, m.vertices[i].x), hi = std::max(hi, m.vertices[i].x);
+        return std::make_pair(lo, hi);
+    };
+    petalune::Ninja n = standing();
+    n.alpha = 0.5f;  // the fill pass alone
+    n.pose_facing = 0.0f;
+    const Mesh column = ninja_mesh(n);
+    const auto [lo, hi] = spread(column, SHADOW, column.size() - TAILS);
+    EXPECT_NEAR(0.5f * (lo + hi), 300.0f, 0.5f);
+    EXPECT_NEAR(hi - lo, 2.0f * 5.3f * 1.15f, 0.2f) << "as wide as the head, a full disc";
+
+    petalune::Ninja duel = standing(petalune::NinjaState::DuelSeek);
+    duel.alpha = 0.5f;
+    duel.pose_facing = 0.0f;
+    const Mesh sword = ninja_mesh(duel);
+    const auto [slo, shi] = spread(sword, SHADOW, sword.size() - TAILS);
+    EXPECT_GT(shi - slo, 25.0f * 1.15f);
+}
+
+// Held: no ground shadow and wide eyes; outfit 4 is outfit 1; at full night the outfits are a
+// quarter shaded (9.5 % at most); a somersault turns everything but the tails about the point
+// 18.4 DIPs above the feet.
+TEST(PetaluneNinja, HeldOutfitsNightAndSpin) {
+    const Mesh idle = ninja_mesh(standing());
+    const Mesh held = ninja_mesh(standing(petalune::NinjaState::Held));
+    EXPECT_TRUE(same_colour(idle.vertices[0], Rgba{0.06f * 0.22f, 0.04f * 0.22f, 0.10f * 0.22f, 0.22f}));
+    EXPECT_EQ(count_colour(held, Rgba{0.06f * 0.22f, 0.04f * 0.22f, 0.10f * 0.22f, 0.22f}), 0u);
+    EXPECT_EQ(petalune::Ninja{}.shown_pose(0.0).eyes, petalune::Eyes::Open);
+    EXPECT_EQ(standing(petalune::NinjaState::Held).shown_pose(50.0).eyes, petalune::Eyes::Wide);
+
+    petalune::Ninja four = standing(), one = standing();
+    four.outfit = 4, one.outfit = 1;
+    EXPECT_TRUE(same_vertices(ninja_mesh(four), ninja_mesh(one)));
+    const Mesh day = ninja_mesh(one), night = ninja_mesh(one, 1.0f);
+    const Rgba suit = tx::premul(tx::Colour{0.56f, 0.09f, 0.15f});
+    const Rgba dark_suit{0.56f * 0.905f, 0.09f * 0.925f, 0.15f * 0.98f, 1.0f};
+    EXPECT_GT(count_colour(day, suit), 0u);
+    EXPECT_EQ(count_colour(night, suit), 0u);
+    EXPECT_EQ(count_colour(night, dark_suit), count_colour(day, suit));
+
+    petalune::Ninja spun = standing();
+    spun.spin = 0.9f;
+    const Mesh upright = ninja_mesh(standing()), turned = ninja_mesh(spun);
+    ASSERT_EQ(upright.size(), turned.size());
+    const float c = std::cos(0.9f), sn = std::sin(0.9f);
+    for (std::size_t i = 0; i < upright.size(); ++i) {
+        const Vertex &p = upright.vertices[i], &q = turned.vertices[i];
+        const bool tail = i >= upright.size() - TAILS;
+        const float x = tail ? p.x : 300.0f + c * (p.x - 300.0f) - sn * (p.y - 481.6f);
+        const float y = tail ? p.y : 481.6f + sn * (p.x - 300.0f) + c * (p.y - 481.6f);
+        ASSERT_NEAR(q.x, x, 2e-3f) << i;
+        ASSERT_NEAR(q.y, y, 2e-3f) << i;
+    }
+}

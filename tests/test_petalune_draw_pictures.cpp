@@ -12,6 +12,8 @@
 #include "sim/compose.h"
 #include "sim/picture.h"
 #include "sim/raster.h"
+#include "sim/session.h"
+#include "sim_helpers.h"
 #include "worlds/petalune/draw.h"
 
 namespace {
@@ -107,4 +109,174 @@ TEST(PetaluneDrawPictures, Galleries) {
         write(dir / (std::string(c.name) + "-small.png"), closeup(m, 40, 290, 700, 140, c.hour, 2.0f));
         kept::compare_with_kept("petalune", c.name, kept::over_grey(m, 300, 175, 0.25f));
     }
+}
+
+// --- the ninjas --------------------------------------------------------------------------------
+
+namespace {
+
+// A ninja of the state standing at (x, y), its pose fresh from its state and its headband's
+// tails settled behind it.
+petalune::Ninja figure(petalune::NinjaState state, float x, float y, float facing, std::uint8_t outfit, double t) {
+    petalune::Ninja n;
+    n.state = state;
+    n.pos = {x, y};
+    n.facing = facing;
+    n.pose_facing = facing;
+    n.alpha = 1.0f;
+    n.outfit = outfit;
+    n.blink = 1.0f;
+    n.state_time = 0.1f;
+    n.state_len = 1.0f;
+    n.throw_clock = 0.4f;
+    n.stride = 1.1f;
+    n.walk_speed = state == petalune::NinjaState::Run ? 170.0f : 0.0f;
+    n.flutter_phase = 7.0f * static_cast<float>(outfit);
+    n.scarf.fill({x, y - 34.0f});
+    for (int i = 0; i < 90; ++i) n.update_scarf(-20.0f * facing, 1.0f / 60.0f, t + i / 60.0);
+    return n;
+}
+
+}  // namespace
+
+// Every state of the figure facing right and left in the three outfits; below them a ninja mid
+// turn, a fading one, a somersault and an alert one, with shuriken in flight and stuck.
+TEST(PetaluneDrawPictures, Ninjas) {
+    const std::filesystem::path dir = picture_folder("petalune-art");
+    const double t = 812.3;
+    tx::Mesh m;
+    for (int row = 0; row < 2; ++row)
+        for (int i = 0; i < 20; ++i) {
+            const float x = 30.0f + 58.0f * static_cast<float>(i), y = 80.0f + 90.0f * static_cast<float>(row);
+            const petalune::Ninja n = figure(static_cast<petalune::NinjaState>(i), x, y, row == 0 ? 1.0f : -1.0f,
+                                             static_cast<std::uint8_t>(i % 3), t);
+            petalune::draw_ninja(m, 0.0f, n, 0.0f, t);
+        }
+    const float y = 270.0f;
+    petalune::Ninja turning = figure(petalune::NinjaState::Idle, 60.0f, y, 1.0f, 0, t);
+    turning.pose_facing = 0.0f;
+    petalune::Ninja fading = figure(petalune::NinjaState::Reappear, 140.0f, y, 1.0f, 1, t);
+    fading.alpha = 0.45f;
+    petalune::Ninja flip = figure(petalune::NinjaState::Airborne, 220.0f, y - 20.0f, 1.0f, 2, t);
+    flip.spin = 2.2f;
+    petalune::Ninja alert = figure(petalune::NinjaState::Idle, 300.0f, y, -1.0f, 0, t);
+    alert.alert = 1.0f;
+    for (const petalune::Ninja* n : {&turning, &fading, &flip, &alert}) petalune::draw_ninja(m, 0.0f, *n, 0.0f, t);
+    petalune::Shuriken flying;
+    flying.pos = {420.0f, y - 30.0f};
+    flying.vel = {780.0f, -40.0f};
+    flying.spin = 0.7f;
+    petalune::Shuriken stuck = flying;
+    stuck.pos = {470.0f, y - 30.0f};
+    stuck.stuck = true;
+    stuck.stuck_time = 7.0f;
+    petalune::draw_flying_shuriken(m, 0.0f, flying);
+    petalune::draw_flying_shuriken(m, 0.0f, stuck);
+    petalune::draw_impact_ring(m, 0.0f, {560.0f, y - 30.0f, 0.08f, 20.0f, 0.3f});
+    petalune::draw_slash_mark(m, 0.0f, {660.0f, y - 30.0f, 0.0f, 0.1f, 1.0f});
+    write(dir / "ninjas.png", over_wallpaper(m, 1200.0f, 300.0f, 13.0f, 1.5f));
+    write(dir / "ninjas-zoom.png", closeup(m, 0.0f, 20.0f, 420.0f, 170.0f, 13.0f, 4.0f));
+    write(dir / "ninjas-zoom2.png", closeup(m, 580.0f, 20.0f, 420.0f, 170.0f, 13.0f, 4.0f));
+    write(dir / "ninjas-zoom3.png", closeup(m, 0.0f, 190.0f, 720.0f, 100.0f, 13.0f, 3.0f));
+}
+
+// --- the runs on the simulated desktop ---------------------------------------------------------
+
+namespace {
+
+using petalune::World;
+
+constexpr const char* DAY = R"(
+0     monitor main 0 0 1920 1080
+0     taskbar main bottom 48
+0     hour 13
+0     open editor 160 300 820 520
+0     open terminal 1100 360 640 420
+0     open notes 1450 150 360 170
+0     pointer 960 1000
+4     play 2
+12    play 3
+20    play 6
+24    play 4
+30    drag terminal 1000 300 0.6
+34    play 8
+40    resize editor 700 480 1.0
+44    play 13
+52    play 5
+58    play 11
+64    play 1
+)";
+
+constexpr const char* NIGHT = R"(
+0     monitor main 0 0 1920 1080
+0     taskbar main bottom 48
+0     hour 22
+0     open editor 300 320 900 460
+0     open player 1300 420 480 300
+0     pointer 960 1000
+3     play 2
+10    play 12
+16    play 6
+22    play 7
+30    drag player 1250 380 1.0
+36    play 13
+44    play 8
+)";
+
+// From `start`, a ninja that is on the ground of its ledge (not in the air, not gone in smoke)
+// is pressed about its middle and carried up and across.
+simtest::Carry carry_from(double start, double hold) { return {start, hold, 4.0f, -5.0f}; }
+std::optional<tx::Vec2> a_ninja(const World& w) {
+    using petalune::NinjaState;
+    for (const petalune::Ninja& n : w.ninjas)
+        if (n.alpha > 0.9f && n.state != NinjaState::Airborne && n.state != NinjaState::Vanish &&
+            n.state != NinjaState::Reappear && n.state != NinjaState::WallSlide)
+            return tx::Vec2{n.pos.x, n.pos.y - 16.0f};
+    return std::nullopt;
+}
+
+struct Run {
+    const char* scenario;
+    float hour;
+    const char* folder;
+    double seconds;
+    std::vector<double> at;
+    std::vector<simtest::Carry> carries;
+};
+
+void record(Run run) {
+    sim::Scenario scenario = simtest::parse(run.scenario);
+    sim::RunnerOptions lively;
+    lively.speed = 1.6f;
+    lively.autoplay = 0;
+    sim::Simulation<World> s(scenario, run.hour, lively);
+    ASSERT_EQ(s.runner.size(), 1u);
+    World& w = s.runner.world(0);
+    const sim::RunOptions options = simtest::picture_run("petalune", run.folder, run.seconds, run.at, run.hour);
+    const sim::RunResult result = sim::record_run(s.desktop, s.host, options, [&] {
+        const double now = s.desktop.now();
+        for (simtest::Carry& c : run.carries) c.frame(w, now, a_ninja);
+        const double wait = s.runner.frame();
+        EXPECT_EQ(w.frame_mesh.size() % 3, 0u);
+        return wait;
+    });
+    simtest::expect_recorded(result, run.at.size());
+    for (const simtest::Carry& c : run.carries) EXPECT_TRUE(c.lifted) << "carried from " << c.start << " s";
+}
+
+}  // namespace
+
+// An afternoon at the lively pace: a petal storm fills the drifts, a ninja drops in, a mask
+// peeks, a volley, cranes, a duel, a smoke bomb, the temple placed anew and a gust, while the
+// windows are dragged and resized; a ninja carried over the windows.
+TEST(PetaluneDrawPictures, AfternoonOnTheSimulator) {
+    record({DAY, 13.0f, "petalune-day", 70.0, {3.0, 10.0, 15.0, 16.8, 22.0, 26.0, 31.0, 37.0, 42.0, 46.0, 54.0, 60.0, 68.0},
+            {carry_from(16.0, 1.2)}});
+}
+
+// A night: stars and moon, lanterns on the windows, sky lanterns, a mask peeking and the parade,
+// a duel and cranes; a ninja carried.
+TEST(PetaluneDrawPictures, NightOnTheSimulator) {
+    record({NIGHT, 22.0f, "petalune-night", 52.0, {6.0, 12.0, 18.0, 24.0, 27.0, 28.6, 33.0, 38.0, 46.0, 51.0},
+            {carry_from(28.0, 1.0)}});
 }

@@ -18,6 +18,7 @@
 #include "base/colour.h"
 #include "base/math.h"
 #include "base/mesh.h"
+#include "worlds/petalune/world.h"
 
 namespace petalune {
 
@@ -169,9 +170,52 @@ void draw_sky_lantern(Mesh& m, float outline, float x, float y, float age, float
 // colour from its phase.
 void draw_paper_crane(Mesh& m, float outline, float x, float y, float vx, float flyer_phase, double t, float night);
 
+// --- particles ------------------------------------------------------------------------------
+
+// One particle by its kind: petals and leaves fade in over their first third of a second and
+// out over their last 1.2 s, the far ones fainter; cut halves, smoke, sparks and embers,
+// fireflies and motes (brighter at night), dust.
+void draw_particle(Mesh& m, float outline, const Particle& p, float night, double t);
+
 // --- ninja things ---------------------------------------------------------------------------
 
 // A throwing star of blade length `size` DIPs turned by angle, faded by alpha.
 void draw_shuriken(Mesh& m, float outline, float x, float y, float size, float angle, float alpha);
+// One ninja in its shown pose and outfit (outfit mod 3, shaded by a quarter of the night): the
+// ground shadow, an ink outline pass while it is fully opaque (alpha above 0.98), the figure,
+// its state's extras, the alert mark, the somersault about the point 18.4 DIPs above its feet
+// and the headband's tails, which never turn. Nothing at alpha 0.01 or less.
+void draw_ninja(Mesh& m, float outline, const Ninja& n, float night, double t);
+// The same at another opacity than the ninja's own (an afterimage).
+void draw_ninja(Mesh& m, float outline, const Ninja& n, float alpha, float night, double t);
+// A jointed limb of the figure, points and widths in DIPs: a five-point stroke from the root
+// through the joint to the end, three wrap bands across the lower bone and the joint's disc.
+void draw_ninja_limb(Mesh& m, float outline, Vec2 root, Vec2 joint, Vec2 end, float w0, float w1, float w2, Rgba left,
+                     Rgba right, Rgba band);
+
+// --- the frame's layers (mesh.cpp draws them in order) ----------------------------------------
+
+// Whether the paper lanterns burn: lantern_mode 1 always, 2 never, any other value once the
+// night passes 0.45.
+bool lanterns_lit(std::uint8_t lantern_mode, float night);
+// One surface's drift, span by span: columns every 2 DIPs (a span end at the window's own
+// corner tapers over 12 DIPs, one cut by another window ends square) and the petals lying on
+// it every 4 to 7 DIPs. Spans narrower than 6 draw nothing.
+void draw_pile(Mesh& m, float outline, const Surface& s, float night);
+// Two lantern posts on every free span at least 150 wide, 22 in from its ends, their arms
+// pointing inward, each with its pool of light and its hanging lantern.
+void draw_lantern_posts(Mesh& m, float outline, const Surface& s, float night, float wind, double t);
+// A shuriken in flight (with its trail until it first sticks), stuck (fading over its last
+// 1.5 of 8 s) or falling.
+void draw_flying_shuriken(Mesh& m, float outline, const Shuriken& s);
+// A mask of the parade with its glow, pole and lantern.
+void draw_marcher(Mesh& m, float outline, const Marcher& marcher, float night, double t);
+// The spiked flash of a blow, 0.26 s from its start.
+void draw_impact_ring(Mesh& m, float outline, const ImpactRing& ring);
+// The sword's crescent streak, 0.35 s from its start.
+void draw_slash_mark(Mesh& m, float outline, const SlashMark& slash);
+// The pink wash of a petal storm over the whole display, rising over its first 2 s and
+// falling over its last 2 of 14.
+void draw_storm_tint(Mesh& m, float outline, float width, float height, float storm_timer);
 
 }  // namespace petalune
