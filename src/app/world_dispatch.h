@@ -8,6 +8,7 @@
 #include "worlds/cindral/world.h"
 #include "worlds/fernith/world.h"
 #include "worlds/petalune/world.h"
+#include "worlds/snowleaf/world.h"
 #include "worlds/verdel/world.h"
 
 namespace tx {
@@ -31,6 +32,8 @@ auto visit_world(WorldKind kind, Visit&& visit) {
             static_assert(petalune::World::ROW.kind == WorldKind::Petalune);
             return visit.template operator()<petalune::World>();
         case WorldKind::Snowleaf:
+            static_assert(snowleaf::World::ROW.kind == WorldKind::Snowleaf);
+            return visit.template operator()<snowleaf::World>();
         case WorldKind::Dustmere: return visit.missing(kind);
     }
     return visit.missing(kind);

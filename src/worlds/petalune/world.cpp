@@ -147,7 +147,7 @@ void World::set_inputs(const tx::FrameInputs& in) {
 }
 
 void World::set_pointer_sample(float x, float y, bool on_monitor) {
-    pointer.sample(x, y, on_monitor, clock, ROW.hover);
+    pointer.sample(x, y, on_monitor, clock, ROW.hover, tx::SampleKind::Hover);
 }
 
 tx::StatusNumbers World::status() const {
