@@ -59,6 +59,10 @@ inline void stroke(Mesh& m, float outline, std::span<const Vec2> points, std::sp
 void stroke(Mesh& m, float outline, std::span<const Vec2> points, std::span<const float> widths, Rgba left,
             Rgba right);
 
+// A closed fan: one triangle (centre, rim i, rim i + 1) for each rim point, the last closing on
+// the first. The fill pass writes the whole fan at once.
+void push_fan(Mesh& m, float outline, const tx::Vertex& centre, std::span<const tx::Vertex> rim);
+
 // A quad of two triangles (bottom left, bottom right, top right) and (bottom left, top right,
 // top left), each corner its own colour.
 void push_quad(Mesh& m, float outline, Vec2 bl, Rgba cbl, Vec2 br, Rgba cbr, Vec2 tr, Rgba ctr, Vec2 tl, Rgba ctl);
@@ -86,6 +90,15 @@ inline constexpr TintPair LEAF_PALETTES[2] = {
 // the 8 % darker back). 6 triangles below size 6, 10 from 6 on.
 void draw_petal(Mesh& m, float outline, float x, float y, float size, float angle, float flip, std::uint8_t tint,
                 float night, float alpha);
+// A petal's two colours, shaded and premultiplied: what draw_petal works out for its tint, face
+// (the back is 8 % darker), night and alpha. A caller drawing many petals of few tints (a drift)
+// works them out once.
+struct PetalPaint {
+    Rgba light, dark;
+};
+PetalPaint petal_paint(std::uint8_t tint, bool back, float night, float alpha);
+// draw_petal with its colours given.
+void draw_petal(Mesh& m, float outline, const PetalPaint& paint, float x, float y, float size, float angle, float flip);
 // One slender leaf of palette 6 or 7 on the kit's serrated outline: the full 42-point blade and
 // its veins when `detailed`, else the 21-point one; dryness fades it toward brown and straw.
 void draw_leaf(Mesh& m, float outline, float x, float y, float size, float angle, float flip, std::uint8_t palette,

@@ -22,37 +22,56 @@ void stroke(Mesh& m, float outline, std::span<const Vec2> points, std::span<cons
 void push_quad(Mesh& m, float outline, Vec2 bl, Rgba cbl, Vec2 br, Rgba cbr, Vec2 tr, Rgba ctr, Vec2 tl, Rgba ctl) {
     const tx::Vertex a = tx::vertex(bl.x, bl.y, cbl), b = tx::vertex(br.x, br.y, cbr);
     const tx::Vertex c = tx::vertex(tr.x, tr.y, ctr), d = tx::vertex(tl.x, tl.y, ctl);
-    tx::push_triangle(m, outline, a, b, c);
-    tx::push_triangle(m, outline, a, c, d);
+    if (outline > 0.0f) {
+        tx::push_triangle(m, outline, a, b, c);
+        tx::push_triangle(m, outline, a, c, d);
+        return;
+    }
+    tx::Vertex* v = m.grow(6);
+    v[0] = a, v[1] = b, v[2] = c, v[3] = a, v[4] = c, v[5] = d;
+}
+
+void push_fan(Mesh& m, float outline, const tx::Vertex& centre, std::span<const tx::Vertex> rim) {
+    const std::size_t n = rim.size();
+    if (outline > 0.0f) {
+        for (std::size_t i = 0; i < n; ++i) tx::push_triangle(m, outline, centre, rim[i], rim[i + 1 < n ? i + 1 : 0]);
+        return;
+    }
+    tx::Vertex* v = m.grow(3 * n);
+    for (std::size_t i = 0; i < n; ++i) {
+        v[0] = centre, v[1] = rim[i], v[2] = rim[i + 1 < n ? i + 1 : 0];
+        v += 3;
+    }
+}
+
+PetalPaint petal_paint(std::uint8_t tint, bool back, float night, float alpha) {
+    const TintPair& pair = petal_tint(tint);
+    const float k = back ? 0.92f : 1.0f;
+    const float a = tx::clamp01(alpha);
+    return {premul(night_shade(shaded(pair.light, k), night), a), premul(night_shade(shaded(pair.dark, k), night), a)};
 }
 
 void draw_petal(Mesh& m, float outline, float x, float y, float size, float angle, float flip, std::uint8_t tint,
                 float night, float alpha) {
-    const TintPair& pair = petal_tint(tint);
-    const float back = flip < 0.0f ? 0.92f : 1.0f;
-    const float a = tx::clamp01(alpha);
-    const Rgba light = premul(night_shade(shaded(pair.light, back), night), a);
-    const Rgba dark = premul(night_shade(shaded(pair.dark, back), night), a);
+    draw_petal(m, outline, petal_paint(tint, flip < 0.0f, night, alpha), x, y, size, angle, flip);
+}
 
+void draw_petal(Mesh& m, float outline, const PetalPaint& paint, float x, float y, float size, float angle, float flip) {
     const float h = size, w = (0.25f + 0.75f * std::fabs(flip)) * h;
     const float s = std::sin(angle), c = std::cos(angle);
-    auto P = [&](float u, float k) { return tx::vertex(x + c * u * w - s * k * h, y + s * u * w + c * k * h, dark); };
-    tx::Vertex centre = P(0.0f, -0.45f);
-    centre.r = light.r, centre.g = light.g, centre.b = light.b, centre.a = light.a;
-
+    auto P = [&](Vec2 p, Rgba colour) {
+        return tx::vertex(x + c * p.x * w - s * p.y * h, y + s * p.x * w + c * p.y * h, colour);
+    };
     // The rim from the base up the right edge to the notched tip and back down the left.
     static constexpr Vec2 SMALL[6] = {{0.0f, 0.0f},   {0.37f, -0.45f},  {0.22f, -0.97f},
                                       {0.0f, -0.84f}, {-0.22f, -0.97f}, {-0.37f, -0.45f}};
     static constexpr Vec2 LARGE[10] = {{0.0f, 0.0f},    {0.22f, -0.18f},  {0.38f, -0.5f}, {0.34f, -0.8f},
                                        {0.17f, -0.98f}, {0.0f, -0.86f},   {-0.17f, -0.98f}, {-0.34f, -0.8f},
                                        {-0.38f, -0.5f}, {-0.22f, -0.18f}};
-    const std::span<const Vec2> rim = h < 6.0f ? std::span<const Vec2>(SMALL) : std::span<const Vec2>(LARGE);
-    tx::Vertex first = P(rim[0].x, rim[0].y), prev = first;
-    for (std::size_t i = 1; i <= rim.size(); ++i) {
-        const tx::Vertex next = i < rim.size() ? P(rim[i].x, rim[i].y) : first;
-        tx::push_triangle(m, outline, centre, prev, next);
-        prev = next;
-    }
+    const std::span<const Vec2> shape = h < 6.0f ? std::span<const Vec2>(SMALL) : std::span<const Vec2>(LARGE);
+    std::array<tx::Vertex, 10> rim;
+    for (std::size_t i = 0; i < shape.size(); ++i) rim[i] = P(shape[i], paint.dark);
+    push_fan(m, outline, P({0.0f, -0.45f}, paint.light), {rim.data(), shape.size()});
 }
 
 void draw_leaf(Mesh& m, float outline, float x, float y, float size, float angle, float flip, std::uint8_t palette,

@@ -10,6 +10,23 @@ namespace {
 constexpr Colour PILE_DARK{0.9f, 0.52f, 0.68f};   // at the ledge
 constexpr Colour PILE_LIGHT{1.0f, 0.8f, 0.88f};   // at the drift's top
 
+// The drift's depth at an absolute x, as Surface::pile_depth gives it, read from the cells
+// directly: the columns ask for it three times a column.
+struct DepthReader {
+    const float* cells;
+    std::size_t count;
+    float left;
+    explicit DepthReader(const Surface& s) : cells(s.pile.data()), count(s.pile.size()), left(s.x) {}
+    float operator()(float ax) const {
+        const float u = (ax - left) / PILE_CELL;
+        // Left of the surface, and past its last cell (where both cells read 0), the depth is 0.
+        if (!(u >= 0.0f && u < static_cast<float>(count))) return 0.0f;
+        const std::size_t i = static_cast<std::size_t>(u);
+        const float a = cells[i], b = i + 1 < count ? cells[i + 1] : 0.0f;
+        return a + (u - static_cast<float>(i)) * (b - a);
+    }
+};
+
 // The curved taper toward a span end at the window's own corner, over 12 DIPs.
 float taper(float dist) {
     const float u = 1.0f - tx::clamp01(dist / 12.0f);
@@ -30,6 +47,10 @@ void draw_pile(Mesh& m, float outline, const Surface& s, float night) {
     const float ledge = s.y + 1.5f;
     const Rgba dark = premul(night_shade(PILE_DARK, night)), light = premul(night_shade(PILE_LIGHT, night));
     const float id = static_cast<float>(s.id);
+    const DepthReader depth(s);
+    // Lying petals show their front in tints 0 to 3.
+    const PetalPaint paints[4] = {petal_paint(0, false, night, 1.0f), petal_paint(1, false, night, 1.0f),
+                                  petal_paint(2, false, night, 1.0f), petal_paint(3, false, night, 1.0f)};
     for (const tx::Span& span : s.spans) {
         const float x0 = span.x0, x1 = span.x1;
         if (x1 - x0 < 6.0f) continue;
@@ -40,7 +61,7 @@ void draw_pile(Mesh& m, float outline, const Surface& s, float night) {
             float k = 1.0f;
             if (taper_left) k = std::min(k, taper(p - x0));
             if (taper_right) k = std::min(k, taper(x1 - p));
-            return k * (0.25f * s.pile_depth(p - 5.0f) + 0.5f * s.pile_depth(p) + 0.25f * s.pile_depth(p + 5.0f));
+            return k * (0.25f * depth(p - 5.0f) + 0.5f * depth(p) + 0.25f * depth(p + 5.0f));
         };
         float hp = height(x0);
         for (float p = x0; p < x1; p += 2.0f) {
@@ -57,12 +78,12 @@ void draw_pile(Mesh& m, float outline, const Surface& s, float night) {
         if (!(x1 - 2.0f > x0 + 2.0f)) continue;
         float k = 0.0f;
         for (float p = x0 + 2.0f; p < x1 - 2.0f; k += 1.0f) {
-            const float d = s.pile_depth(p);
+            const float d = depth(p);
             if (d > 1.0f) {
                 const float e = tx::hash01((k + 4.0f) * 78.233f + (0.11f * p + id) * 12.9898f);
                 const float g = tx::hash01(k * 78.233f + (0.37f * p + id) * 12.9898f);
-                draw_petal(m, outline, p, ledge - 0.8f * d + 3.0f * g, 6.5f + 3.0f * g, 6.28f * e, 0.55f + 0.4f * g,
-                           static_cast<std::uint8_t>(4.0f * g), night, 1.0f);
+                draw_petal(m, outline, paints[static_cast<std::size_t>(4.0f * g) & 3u], p, ledge - 0.8f * d + 3.0f * g,
+                           6.5f + 3.0f * g, 6.28f * e, 0.55f + 0.4f * g);
             }
             p += 4.0f + 3.0f * tx::hash01(12.9898f * p + 704.09705f);
         }

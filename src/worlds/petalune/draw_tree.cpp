@@ -48,34 +48,23 @@ const BlossomRim& blossom_rim() {
     return rim;
 }
 
-void flower(Mesh& m, float outline, const BlossomPaint& paint, float x, float y, float size, float rotation) {
+// A flower turned by the angle whose cosine and sine are given (a cluster has them already).
+void flower(Mesh& m, float outline, const BlossomPaint& paint, float x, float y, float size, float cos_turn,
+            float sin_turn) {
     const BlossomRim& unit = blossom_rim();
-    const float c = size * std::cos(rotation), s = size * std::sin(rotation);
-    float px[15], py[15];
-    for (int i = 0; i < 15; ++i) {
-        px[i] = x + unit.x[i] * c - unit.y[i] * s;
-        py[i] = y + unit.x[i] * s + unit.y[i] * c;
-    }
-    const tx::Vertex hub = tx::vertex(x, y, paint.centre);
+    const float c = size * cos_turn, s = size * sin_turn;
+    std::array<tx::Vertex, 15> rim;
+    for (int i = 0; i < 15; ++i)
+        rim[i] = tx::vertex(x + unit.x[i] * c - unit.y[i] * s, y + unit.x[i] * s + unit.y[i] * c, paint.rim);
+    push_fan(m, outline, tx::vertex(x, y, paint.centre), rim);
     const tx::Vertex h0 = tx::vertex(x - 0.2f * size, y + 0.12f * size, paint.heart);
     const tx::Vertex h1 = tx::vertex(x + 0.2f * size, y + 0.12f * size, paint.heart);
     const tx::Vertex h2 = tx::vertex(x, y - 0.22f * size, paint.heart);
     if (outline > 0.0f) {
-        for (int i = 0; i < 15; ++i) {
-            const int j = i + 1 < 15 ? i + 1 : 0;
-            tx::push_triangle(m, outline, hub, tx::vertex(px[i], py[i], paint.rim), tx::vertex(px[j], py[j], paint.rim));
-        }
         tx::push_triangle(m, outline, h0, h1, h2);
         return;
     }
-    tx::Vertex* v = m.grow(48);
-    for (int i = 0; i < 15; ++i) {
-        const int j = i + 1 < 15 ? i + 1 : 0;
-        v[0] = hub;
-        v[1] = tx::vertex(px[i], py[i], paint.rim);
-        v[2] = tx::vertex(px[j], py[j], paint.rim);
-        v += 3;
-    }
+    tx::Vertex* v = m.grow(3);
     v[0] = h0, v[1] = h1, v[2] = h2;
 }
 
@@ -107,11 +96,12 @@ void cluster(Mesh& m, float outline, const ClusterPaints& paints, float x, float
         const float fi = static_cast<float>(i);
         const float theta = tx::TWO_PI * h(fi + 100.0f);
         const float d = std::sqrt(h(fi + 130.0f)) * size * 0.92f;
-        const float dx = d * std::cos(theta), dy = d * std::sin(theta) * squash;
+        const float cos_theta = std::cos(theta), sin_theta = std::sin(theta);
+        const float dx = d * cos_theta, dy = d * sin_theta * squash;
         // Light from the upper left.
         const float shade = tx::clamp01(-0.6f * dy / height - 0.25f * dx / size + 0.5f * h(fi + 160.0f));
         const std::uint8_t tint = shade > 0.62f ? 1 : shade > 0.35f ? (i % 2 == 0 ? 0 : 3) : shade > 0.08f ? 2 : 4;
-        flower(m, outline, paints.tint[tint], x + sway + dx, y + dy, 3.2f + 2.4f * h(fi + 190.0f), theta);
+        flower(m, outline, paints.tint[tint], x + sway + dx, y + dy, 3.2f + 2.4f * h(fi + 190.0f), cos_theta, sin_theta);
     }
 }
 
@@ -179,7 +169,7 @@ void branch(Mesh& m, float outline, float width, float side, double t, float alp
 
 void draw_blossom(Mesh& m, float outline, float x, float y, float size, float rotation, std::uint8_t tint, float night,
                   float alpha) {
-    flower(m, outline, blossom_paint(tint, night, alpha), x, y, size, rotation);
+    flower(m, outline, blossom_paint(tint, night, alpha), x, y, size, std::cos(rotation), std::sin(rotation));
 }
 
 void draw_blossom_cluster(Mesh& m, float outline, float x, float y, float size, float squash, float seed, double t,
@@ -288,9 +278,9 @@ void draw_blossom_tree(Mesh& m, float outline, float x, float y, float s, double
         const float sigma = std::sin(phase(1.2, t, static_cast<double>(j)));
         tx::push_tapered_segment(m, outline, p.x, p.y + 3.0f * s, p.x + sigma, p.y + 14.0f * s, 1.0f, 0.5f, stalk0,
                                  stalk1);
-        flower(m, outline, paints.tint[0], p.x, p.y + 7.0f * s, 3.2f, 0.0f);
-        flower(m, outline, paints.tint[1], p.x + sigma / 2.0f, p.y + 10.5f * s, 3.2f, 1.0f);
-        flower(m, outline, paints.tint[2], p.x + sigma, p.y + 14.0f * s, 3.2f, 2.0f);
+        flower(m, outline, paints.tint[0], p.x, p.y + 7.0f * s, 3.2f, 1.0f, 0.0f);
+        flower(m, outline, paints.tint[1], p.x + sigma / 2.0f, p.y + 10.5f * s, 3.2f, std::cos(1.0f), std::sin(1.0f));
+        flower(m, outline, paints.tint[2], p.x + sigma, p.y + 14.0f * s, 3.2f, std::cos(2.0f), std::sin(2.0f));
     }
 }
 
@@ -298,7 +288,8 @@ void draw_corner_branch(Mesh& m, float outline, float width, float side, double 
     const std::size_t start = m.size();
     branch(m, outline, width, side, t, alpha, night);
     tx::transform_tail(m, start, [](tx::Vertex& v) {
-        const float u = tx::clamp01((v.y - 38.0f) / 54.0f);
+        if (!(v.y > 38.0f)) return;  // full strength
+        const float u = std::min((v.y - 38.0f) * (1.0f / 54.0f), 1.0f);
         const float k = 1.0f - 0.88f * u * u * (3.0f - 2.0f * u);
         v.r *= k, v.g *= k, v.b *= k, v.a *= k;
     });
