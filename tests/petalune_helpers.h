@@ -30,6 +30,15 @@ inline World quiet_world(float width = 1920.0f, float height = 1080.0f) {
     return w;
 }
 
+// Two windows: A (id 1) with its top at y 500 from x 100 to 700, B (id 2) at y 400 from 900
+// to 1500; the ground line free below them.
+inline World two_windows() {
+    World w = quiet_world();
+    const std::vector<tx::WindowRect> rects = {window(1, 100, 500, 600, 300), window(2, 900, 400, 600, 300)};
+    w.set_windows(rects);
+    return w;
+}
+
 // A ninja standing at the absolute x on the surface, in the state, with nothing to decide for
 // a long while. Its id is the world's next.
 inline Ninja& add_ninja(World& w, std::uint64_t surface, float x, NinjaState state = NinjaState::Idle,

@@ -10,32 +10,6 @@ namespace petalune {
 
 namespace {
 
-bool free_to_throw(NinjaState s) {
-    switch (s) {
-        case NinjaState::Idle:
-        case NinjaState::Run:
-        case NinjaState::Sneak:
-        case NinjaState::Land:
-        case NinjaState::Rest:
-        case NinjaState::GoToSpot:
-        case NinjaState::BellStrike: return true;
-        case NinjaState::Crouch:
-        case NinjaState::Airborne:
-        case NinjaState::Throw:
-        case NinjaState::Slash:
-        case NinjaState::Vanish:
-        case NinjaState::Reappear:
-        case NinjaState::Held:
-        case NinjaState::Hit:
-        case NinjaState::Startled:
-        case NinjaState::DuelSeek:
-        case NinjaState::DuelBout:
-        case NinjaState::WallSlide:
-        case NinjaState::StagedDuel: return false;
-    }
-    return false;
-}
-
 // Whether the state time reached t in this frame.
 bool reached(const Ninja& n, float t, float dt) { return n.state_time >= t && n.state_time - dt < t; }
 
@@ -43,7 +17,7 @@ bool reached(const Ninja& n, float t, float dt) { return n.state_time >= t && n.
 
 void World::throws_at_masks() {
     for (Ninja& n : ninjas) {
-        if (!free_to_throw(n.state) || n.foe || n.throw_cooldown > 0.0f || !(n.alpha >= 0.9f)) continue;
+        if (!state_has(n.state, CALM) || n.foe || n.throw_cooldown > 0.0f || !(n.alpha >= 0.9f)) continue;
         const std::optional<Aim> aim = find_throw_target(n.pos.x, n.pos.y);
         if (!aim) continue;
         n.errand = Errand::None;

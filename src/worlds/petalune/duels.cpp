@@ -9,85 +9,6 @@ namespace petalune {
 
 namespace {
 
-bool busy_foe(NinjaState s) {
-    switch (s) {
-        case NinjaState::Crouch:
-        case NinjaState::Airborne:
-        case NinjaState::Vanish:
-        case NinjaState::Reappear:
-        case NinjaState::Held:
-        case NinjaState::Startled:
-        case NinjaState::StagedDuel: return true;
-        case NinjaState::Idle:
-        case NinjaState::Run:
-        case NinjaState::Sneak:
-        case NinjaState::Land:
-        case NinjaState::Throw:
-        case NinjaState::Slash:
-        case NinjaState::Rest:
-        case NinjaState::Hit:
-        case NinjaState::DuelSeek:
-        case NinjaState::DuelBout:
-        case NinjaState::GoToSpot:
-        case NinjaState::BellStrike:
-        case NinjaState::WallSlide: return false;
-    }
-    return false;
-}
-
-// States in which an intruder looks for a defender, and in which a defender can be found.
-bool intruder_ready(NinjaState s) {
-    switch (s) {
-        case NinjaState::Idle:
-        case NinjaState::Run:
-        case NinjaState::Sneak:
-        case NinjaState::Crouch:
-        case NinjaState::Airborne:
-        case NinjaState::Land:
-        case NinjaState::Throw:
-        case NinjaState::Rest:
-        case NinjaState::DuelSeek: return true;
-        case NinjaState::Slash:
-        case NinjaState::Vanish:
-        case NinjaState::Reappear:
-        case NinjaState::Held:
-        case NinjaState::Hit:
-        case NinjaState::Startled:
-        case NinjaState::DuelBout:
-        case NinjaState::GoToSpot:
-        case NinjaState::BellStrike:
-        case NinjaState::WallSlide:
-        case NinjaState::StagedDuel: return false;
-    }
-    return false;
-}
-
-bool defender_ready(NinjaState s) {
-    switch (s) {
-        case NinjaState::Idle:
-        case NinjaState::Run:
-        case NinjaState::Sneak:
-        case NinjaState::Crouch:
-        case NinjaState::Land:
-        case NinjaState::Throw:
-        case NinjaState::Slash:
-        case NinjaState::Rest:
-        case NinjaState::GoToSpot:
-        case NinjaState::BellStrike: return true;
-        case NinjaState::Airborne:
-        case NinjaState::Vanish:
-        case NinjaState::Reappear:
-        case NinjaState::Held:
-        case NinjaState::Hit:
-        case NinjaState::Startled:
-        case NinjaState::DuelSeek:
-        case NinjaState::DuelBout:
-        case NinjaState::WallSlide:
-        case NinjaState::StagedDuel: return false;
-    }
-    return false;
-}
-
 bool reached(float t, float t0, float at) { return t >= at && t0 < at; }
 
 // A bout that ends without a winner: both part, and a guest stays at most 4 s more.
@@ -119,7 +40,7 @@ void World::duel_seek_frame(std::size_t i, float dt) {
     const Ninja& foe = ninjas[fi];
     const float x = n.pos.x, y = n.pos.y;
     const float dx = foe.pos.x - x, dy = foe.pos.y - y;
-    if (busy_foe(foe.state)) {
+    if (state_has(foe.state, BUSY)) {
         n.walk_speed *= rates.d8;
         n.offset += n.walk_speed * n.facing * dt;
         if (std::fabs(dx) > 14.0f) n.facing = sign_of(dx);
@@ -178,11 +99,11 @@ void World::duel_seek_frame(std::size_t i, float dt) {
 void World::duel_passes(float dt) {
     // Intruder pairing.
     for (Ninja& a : ninjas) {
-        if (a.intruder == 0 || a.foe || !intruder_ready(a.state)) continue;
+        if (a.intruder == 0 || a.foe || !state_has(a.state, SEEKS)) continue;
         Ninja* b = nullptr;
         float best = 0.0f;
         for (Ninja& o : ninjas) {
-            if (&o == &a || o.foe || o.intruder != 0 || !defender_ready(o.state)) continue;
+            if (&o == &a || o.foe || o.intruder != 0 || !state_has(o.state, DEFENDS)) continue;
             const float d = std::fabs(o.pos.x - a.pos.x);
             if (b == nullptr || d < best) {
                 b = &o;
@@ -291,15 +212,8 @@ void World::duel_passes(float dt) {
         }
         if (reached(t, t0, 4.1f)) {
             kick_pile(surface, x, ninjas[i].facing, 10, 1.4f);
-            for (int k = 0; k < 5; ++k) {
-                const float px = x - 24.0f * rng.next_f32() * side;
-                const float vx = -side * (20.0f + 70.0f * rng.next_f32());
-                const float vy = -(2.0f + 10.0f * rng.next_f32());
-                const float size = 3.0f + 2.0f * rng.next_f32();
-                const float life = 0.3f + 0.3f * rng.next_f32();
-                const float phase = tx::TWO_PI * rng.next_f32();
-                push_dust(px, y - 1.0f, vx, vy, size, life, phase);
-            }
+            kick_up_dust(5, {x, -24.0f * side}, y - 1.0f, {-20.0f * side, -70.0f * side}, {-2.0f, -10.0f}, {3.0f, 2.0f},
+                         {0.3f, 0.3f});
         }
         Ninja& m = ninjas[i];
         if (m.duel_loser == 1 && reached(t, t0, 6.3f)) {
@@ -361,14 +275,8 @@ void World::duel_passes(float dt) {
                 P.lean = -2.0f;
                 const float qx = Q.pos.x, qy = Q.pos.y, qf = Q.facing;
                 kick_pile(Q.surface, qx, qf, 4, 1.0f);
-                for (int k = 0; k < 2; ++k) {
-                    const float vx = -qf * (20.0f + 50.0f * rng.next_f32());
-                    const float vy = -(2.0f + 8.0f * rng.next_f32());
-                    const float size = 2.5f + 1.5f * rng.next_f32();
-                    const float life = 0.25f + 0.25f * rng.next_f32();
-                    const float phase = tx::TWO_PI * rng.next_f32();
-                    push_dust(qx - 6.0f * qf, qy - 1.0f, vx, vy, size, life, phase);
-                }
+                kick_up_dust(2, {qx - 6.0f * qf, 0.0f}, qy - 1.0f, {-20.0f * qf, -50.0f * qf}, {-2.0f, -8.0f},
+                             {2.5f, 1.5f}, {0.25f, 0.25f});
             }
         } else {
             if (t0 <= L - 0.8f) {

@@ -10,59 +10,6 @@ namespace petalune {
 
 namespace {
 
-bool notices_pointer(NinjaState s) {
-    switch (s) {
-        case NinjaState::Idle:
-        case NinjaState::Run:
-        case NinjaState::Sneak:
-        case NinjaState::Crouch:
-        case NinjaState::Land:
-        case NinjaState::Rest: return true;
-        case NinjaState::Airborne:
-        case NinjaState::Throw:
-        case NinjaState::Slash:
-        case NinjaState::Vanish:
-        case NinjaState::Reappear:
-        case NinjaState::Held:
-        case NinjaState::Hit:
-        case NinjaState::Startled:
-        case NinjaState::DuelSeek:
-        case NinjaState::DuelBout:
-        case NinjaState::GoToSpot:
-        case NinjaState::BellStrike:
-        case NinjaState::WallSlide:
-        case NinjaState::StagedDuel: return false;
-    }
-    return false;
-}
-
-// The states that ease their pose slowly.
-bool calm_pose(NinjaState s) {
-    switch (s) {
-        case NinjaState::Idle:
-        case NinjaState::Sneak:
-        case NinjaState::Crouch:
-        case NinjaState::Land:
-        case NinjaState::Vanish:
-        case NinjaState::Reappear:
-        case NinjaState::Held:
-        case NinjaState::Rest:
-        case NinjaState::Hit: return true;
-        case NinjaState::Run:
-        case NinjaState::Airborne:
-        case NinjaState::Throw:
-        case NinjaState::Slash:
-        case NinjaState::Startled:
-        case NinjaState::DuelSeek:
-        case NinjaState::DuelBout:
-        case NinjaState::GoToSpot:
-        case NinjaState::BellStrike:
-        case NinjaState::WallSlide:
-        case NinjaState::StagedDuel: return false;
-    }
-    return false;
-}
-
 void ease(Vec2& v, Vec2 target, float k) { v = v + (target - v) * k; }
 
 }  // namespace
@@ -180,17 +127,20 @@ void World::push_ring(const ImpactRing& r) {
     if (rings.size() < MAX_RINGS) rings.push_back(r);
 }
 
-void World::push_dust(float x, float y, float vx, float vy, float size, float life, float phase) {
-    Particle p;
-    p.kind = ParticleKind::Dust;
-    p.x = x;
-    p.y = y;
-    p.vx = vx;
-    p.vy = vy;
-    p.size = size;
-    p.life = life;
-    p.phase = phase;
-    push_particle(p);
+void World::kick_up_dust(int n, Lin x, float y, Lin vx, Lin vy, Lin size, Lin life) {
+    auto roll = [&](Lin v) { return v.base + v.span * rng.next_f32(); };
+    for (int i = 0; i < n; ++i) {
+        Particle p;
+        p.kind = ParticleKind::Dust;
+        p.x = x.span != 0.0f ? roll(x) : x.base;
+        p.y = y;
+        p.vx = roll(vx);
+        p.vy = roll(vy);
+        p.size = roll(size);
+        p.life = roll(life);
+        p.phase = tx::TWO_PI * rng.next_f32();
+        push_particle(p);
+    }
 }
 
 bool World::update_ninja(std::size_t i, float dt) {
@@ -204,9 +154,7 @@ bool World::update_ninja(std::size_t i, float dt) {
         if (n.guest != 0 && n.state != NinjaState::Held && n.stay_time > 0.0f) n.stay_time -= dt;
 
         // 2: a guest whose stay is over leaves once it is at ease
-        const bool at_ease = n.state == NinjaState::Idle || n.state == NinjaState::Run ||
-                             n.state == NinjaState::Sneak || n.state == NinjaState::Rest;
-        if (n.guest != 0 && n.stay_time <= 0.0f && !n.staged_partner && !n.foe && at_ease) {
+        if (n.guest != 0 && n.stay_time <= 0.0f && !n.staged_partner && !n.foe && state_has(n.state, AT_EASE)) {
             if (n.alpha > 0.0f) puff_smoke(n.pos.x, n.pos.y - 14.0f, 12, 1.0f, true);
             return false;
         }
@@ -258,7 +206,7 @@ bool World::update_ninja(std::size_t i, float dt) {
             n.throw_cooldown = std::max(n.throw_cooldown - dt, 0.0f);
 
             // 5: the pointer
-            const bool notices = notices_pointer(n.state);
+            const bool notices = state_has(n.state, NOTICES);
             const bool present = pointer.seen != 0;
             const float dx = pointer.x - n.pos.x, dy = pointer.y - (n.pos.y - 18.0f);
             float target = 0.0f;
@@ -338,7 +286,7 @@ void World::ease_pose(Ninja& n, float dt) {
         n.pose = target;
         n.pose_ready = 1;
     } else {
-        const float k = calm_pose(n.state) ? rates.k14 : rates.k36;
+        const float k = state_has(n.state, SLOW_POSE) ? rates.k14 : rates.k36;
         ease(n.pose.near_foot, target.near_foot, k);
         ease(n.pose.far_foot, target.far_foot, k);
         ease(n.pose.near_hand, target.near_hand, k);
@@ -418,15 +366,7 @@ void World::crouch_frame(std::size_t i) {
     n.leap(*this, JumpPlan{spot->surface, spot->offset, land_y, flight}, flip);
     const float x = n.pos.x, y = n.pos.y;
     kick_pile(n.surface, x, n.facing, 8, 1.4f);
-    for (int k = 0; k < 3; ++k) {
-        const float px = x + 10.0f * rng.next_f32() - 5.0f;
-        const float vx = 60.0f * rng.next_f32() - 30.0f;
-        const float vy = -(12.0f * rng.next_f32() + 2.0f);
-        const float size = 2.5f + 1.5f * rng.next_f32();
-        const float life = 0.25f + 0.25f * rng.next_f32();
-        const float phase = tx::TWO_PI * rng.next_f32();
-        push_dust(px, y - 1.0f, vx, vy, size, life, phase);
-    }
+    kick_up_dust(3, {x - 5.0f, 10.0f}, y - 1.0f, {-30.0f, 60.0f}, {-2.0f, -12.0f}, {2.5f, 1.5f}, {0.25f, 0.25f});
 }
 
 bool World::airborne_frame(std::size_t i, float dt) {
@@ -456,16 +396,9 @@ bool World::airborne_frame(std::size_t i, float dt) {
             const std::uint64_t id = s.id;
             const float facing = n.facing;
             kick_pile(id, x, facing, static_cast<std::uint64_t>(18.0f * k) + 7, k + 1.2f);
-            const int dust = static_cast<int>(9.0f * k) + 3;
-            for (int d = 0; d < dust; ++d) {
-                const float px = x + 12.0f * rng.next_f32() - 6.0f;
-                const float vx = (80.0f * rng.next_f32() - 40.0f) * (2.5f * k + 1.0f);
-                const float dvy = -(16.0f * rng.next_f32() + 4.0f);
-                const float size = 2.5f + 2.0f * rng.next_f32();
-                const float life = 0.25f + 0.25f * rng.next_f32();
-                const float phase = tx::TWO_PI * rng.next_f32();
-                push_dust(px, ly - 1.0f, vx, dvy, size, life, phase);
-            }
+            const float spread = 2.5f * k + 1.0f;
+            kick_up_dust(static_cast<int>(9.0f * k) + 3, {x - 6.0f, 12.0f}, ly - 1.0f, {-40.0f * spread, 80.0f * spread},
+                         {-4.0f, -16.0f}, {2.5f, 2.0f}, {0.25f, 0.25f});
             if (k > 0.3f) puff_smoke(x, ly - 3.0f, 4, 0.8f, false);
             return true;
         }
@@ -560,14 +493,9 @@ void World::wall_slide_frame(std::size_t i, float dt) {
     n.pos.x += (wall + 18.4f * n.slide_side * ease_in - n.pos.x) * rates.k22;
     n.pos.y = n.slide_y + 18.4f * ease_in;
     n.offset = n.pos.x - left;
-    if (rng.next_f32() < 11.0f * dt && n.walk_speed > 60.0f) {
-        const float vx = n.slide_side * (10.0f + 40.0f * rng.next_f32());
-        const float vy = -18.0f * rng.next_f32();
-        const float size = 2.0f + 1.6f * rng.next_f32();
-        const float life = 0.25f + 0.25f * rng.next_f32();
-        const float phase = tx::TWO_PI * rng.next_f32();
-        push_dust(wall + 2.0f * n.slide_side, n.slide_y, vx, vy, size, life, phase);
-    }
+    if (rng.next_f32() < 11.0f * dt && n.walk_speed > 60.0f)
+        kick_up_dust(1, {wall + 2.0f * n.slide_side, 0.0f}, n.slide_y, {10.0f * n.slide_side, 40.0f * n.slide_side},
+                     {0.0f, -18.0f}, {2.0f, 1.6f}, {0.25f, 0.25f});
     const Vec2 probe{wall + 22.0f * n.slide_side, n.slide_y - 14.0f};
     bool free = probe.x >= 0.0f && probe.x <= width;
     for (const tx::WindowRect& r : windows)

@@ -28,64 +28,6 @@ bool needs_ninjas(Play p) {
     return false;
 }
 
-bool calm(NinjaState s) {
-    switch (s) {
-        case NinjaState::Idle:
-        case NinjaState::Run:
-        case NinjaState::Sneak:
-        case NinjaState::Land:
-        case NinjaState::Rest:
-        case NinjaState::GoToSpot:
-        case NinjaState::BellStrike: return true;
-        case NinjaState::Crouch:
-        case NinjaState::Airborne:
-        case NinjaState::Throw:
-        case NinjaState::Slash:
-        case NinjaState::Vanish:
-        case NinjaState::Reappear:
-        case NinjaState::Held:
-        case NinjaState::Hit:
-        case NinjaState::Startled:
-        case NinjaState::DuelSeek:
-        case NinjaState::DuelBout:
-        case NinjaState::WallSlide:
-        case NinjaState::StagedDuel: return false;
-    }
-    return false;
-}
-
-// Whom a drop-in may attack.
-bool open_to_attack(NinjaState s) {
-    return calm(s) || s == NinjaState::Crouch || s == NinjaState::Throw || s == NinjaState::Slash;
-}
-
-// Whom a smoke bomb startles.
-bool startles(NinjaState s) {
-    switch (s) {
-        case NinjaState::Airborne:
-        case NinjaState::Vanish:
-        case NinjaState::Reappear:
-        case NinjaState::Held:
-        case NinjaState::Startled:
-        case NinjaState::StagedDuel: return false;
-        case NinjaState::Idle:
-        case NinjaState::Run:
-        case NinjaState::Sneak:
-        case NinjaState::Crouch:
-        case NinjaState::Land:
-        case NinjaState::Throw:
-        case NinjaState::Slash:
-        case NinjaState::Rest:
-        case NinjaState::Hit:
-        case NinjaState::DuelSeek:
-        case NinjaState::DuelBout:
-        case NinjaState::GoToSpot:
-        case NinjaState::BellStrike:
-        case NinjaState::WallSlide: return true;
-    }
-    return false;
-}
-
 inline constexpr Play SURPRISES[] = {Play::Gust, Play::PetalStorm, Play::PaperCranes, Play::NewTemple};
 inline constexpr Play NINJA_SURPRISES[] = {Play::NinjaDropIn, Play::ShurikenVolley, Play::SmokeBomb,
                                            Play::MaskPeek, Play::MaskParade, Play::NinjaDuel};
@@ -223,7 +165,7 @@ bool World::ninja_drop_in() {
     std::vector<std::size_t>& victims = scratch.picks;
     victims.clear();
     for (std::size_t i = 0; i < ninjas.size(); ++i)
-        if (open_to_attack(ninjas[i].state) && !ninjas[i].foe) victims.push_back(i);
+        if (state_has(ninjas[i].state, DEFENDS) && !ninjas[i].foe) victims.push_back(i);
     std::optional<LedgeSpot> spot;
     std::optional<std::uint32_t> victim;
     if (!victims.empty()) {
@@ -297,7 +239,7 @@ bool World::ninja_drop_in() {
             v->seek_time = 0.0f;
             v->alert = 0.6f;
             v->errand_target.reset();
-            if (calm(v->state)) v->enter(NinjaState::DuelSeek, 0.0f, 99.0f);
+            if (state_has(v->state, CALM)) v->enter(NinjaState::DuelSeek, 0.0f, 99.0f);
         }
     }
     puff_smoke(sx, 6.0f, 8, 1.0f, true);
@@ -311,7 +253,7 @@ bool World::shuriken_volley() {
     std::vector<std::size_t>& throwers = scratch.picks;
     throwers.clear();
     for (std::size_t i = 0; i < ninjas.size(); ++i)
-        if (calm(ninjas[i].state)) throwers.push_back(i);
+        if (state_has(ninjas[i].state, CALM)) throwers.push_back(i);
     if (throwers.empty()) return false;
     Ninja& n = ninjas[throwers[rng.index(throwers.size())]];
     const float x = n.pos.x, y = n.pos.y;
@@ -358,7 +300,7 @@ bool World::smoke_bomb() {
     bool any = false;
     for (std::size_t i = 0; i < ninjas.size(); ++i) {
         Ninja& n = ninjas[i];
-        if (!startles(n.state)) continue;
+        if (state_has(n.state, UNSTARTLED)) continue;
         // One after the other, 0.18 s apart.
         n.enter(NinjaState::Startled, -0.18f * static_cast<float>(i), 0.34f);
         n.leap_plan.reset();

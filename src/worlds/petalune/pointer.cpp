@@ -10,7 +10,7 @@ namespace petalune {
 namespace {
 
 bool grabbable(const Ninja& n, float x, float y) {
-    if (n.state == NinjaState::Vanish || n.state == NinjaState::Reappear) return false;
+    if (state_has(n.state, UNSEEN)) return false;
     return std::fabs(x - n.pos.x) < 24.0f && n.pos.y - 52.0f < y && y < n.pos.y + 10.0f;
 }
 

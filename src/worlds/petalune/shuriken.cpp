@@ -9,32 +9,6 @@ namespace petalune {
 
 namespace {
 
-bool strikable(NinjaState s) {
-    switch (s) {
-        case NinjaState::Idle:
-        case NinjaState::Run:
-        case NinjaState::Sneak:
-        case NinjaState::Crouch:
-        case NinjaState::Land:
-        case NinjaState::Throw:
-        case NinjaState::Slash:
-        case NinjaState::Rest:
-        case NinjaState::DuelSeek: return true;
-        case NinjaState::Airborne:
-        case NinjaState::Vanish:
-        case NinjaState::Reappear:
-        case NinjaState::Held:
-        case NinjaState::Hit:
-        case NinjaState::Startled:
-        case NinjaState::DuelBout:
-        case NinjaState::GoToSpot:
-        case NinjaState::BellStrike:
-        case NinjaState::WallSlide:
-        case NinjaState::StagedDuel: return false;
-    }
-    return false;
-}
-
 bool contains(const Scratch::Solid& r, Vec2 p) { return r.x <= p.x && p.x <= r.x + r.w && r.y <= p.y && p.y <= r.y + r.h; }
 
 }  // namespace
@@ -78,7 +52,7 @@ bool World::step_shuriken(Shuriken& s, float dt) {
             return false;
         }
         for (const Scratch::NinjaTarget& n : sc.ninja_targets) {
-            if (n.id == s.last_id || !strikable(n.state)) continue;
+            if (n.id == s.last_id || !state_has(n.state, STRIKABLE)) continue;
             if (!(std::fabs(s.pos.x - n.pos.x) < 11.0f && n.pos.y - 46.0f < s.pos.y && s.pos.y < n.pos.y - 2.0f)) continue;
             // A hash of the shuriken's age and place, not a draw: the pass takes nothing from the
             // world's generator.

@@ -201,6 +201,58 @@ enum class NinjaState : std::uint8_t {
     StagedDuel = 19, // the staged duel of play 13
 };
 
+// What each state lets a ninja do or have done to it (bits of STATE_TRAITS).
+enum StateTrait : std::uint16_t {
+    AT_EASE = 1 << 0,     // a guest whose stay is over may leave
+    OFF_LEDGE = 1 << 1,   // moves by its own code, without the ledge test
+    NOTICES = 1 << 2,     // watches the pointer and can be startled by it
+    SLOW_POSE = 1 << 3,   // eases its pose at rate 14 (else 36)
+    CALM = 1 << 4,        // free to throw (a volley, at masks); a drop-in's victim in it turns to fight
+    STRIKABLE = 1 << 5,   // a shuriken can strike it
+    SEEKS = 1 << 6,       // an intruder in it looks for a defender
+    DEFENDS = 1 << 7,     // can be an intruder's defender, or a drop-in's victim
+    BUSY = 1 << 8,        // a foe in it is waited for
+    UNSTARTLED = 1 << 9,  // the smoke bomb passes it by
+    UNSEEN = 1 << 10,     // fading: no press takes it
+};
+struct StateRow {
+    NinjaState state;
+    std::uint16_t traits;
+};
+inline constexpr std::uint16_t STANDING = AT_EASE | NOTICES | CALM | STRIKABLE | SEEKS | DEFENDS;
+inline constexpr std::uint16_t ASIDE = OFF_LEDGE | SLOW_POSE | BUSY | UNSTARTLED;
+inline constexpr StateRow STATE_TRAITS[] = {
+    {NinjaState::Idle, STANDING | SLOW_POSE},
+    {NinjaState::Run, STANDING},
+    {NinjaState::Sneak, STANDING | SLOW_POSE},
+    {NinjaState::Crouch, NOTICES | SLOW_POSE | STRIKABLE | SEEKS | DEFENDS | BUSY},
+    {NinjaState::Airborne, OFF_LEDGE | SEEKS | BUSY | UNSTARTLED},
+    {NinjaState::Land, NOTICES | SLOW_POSE | CALM | STRIKABLE | SEEKS | DEFENDS},
+    {NinjaState::Throw, STRIKABLE | SEEKS | DEFENDS},
+    {NinjaState::Slash, STRIKABLE | DEFENDS},
+    {NinjaState::Vanish, ASIDE | UNSEEN},
+    {NinjaState::Reappear, ASIDE | UNSEEN},
+    {NinjaState::Held, ASIDE},
+    {NinjaState::Rest, STANDING | SLOW_POSE},
+    {NinjaState::Hit, SLOW_POSE},
+    {NinjaState::Startled, BUSY | UNSTARTLED},
+    {NinjaState::DuelSeek, STRIKABLE | SEEKS},
+    {NinjaState::DuelBout, 0},
+    {NinjaState::GoToSpot, CALM | DEFENDS},
+    {NinjaState::BellStrike, CALM | DEFENDS},
+    {NinjaState::WallSlide, OFF_LEDGE},
+    {NinjaState::StagedDuel, BUSY | UNSTARTLED},
+};
+constexpr bool rows_in_state_order() {
+    for (std::size_t i = 0; i < std::size(STATE_TRAITS); ++i)
+        if (static_cast<std::size_t>(STATE_TRAITS[i].state) != i) return false;
+    return std::size(STATE_TRAITS) == static_cast<std::size_t>(NinjaState::StagedDuel) + 1;
+}
+static_assert(rows_in_state_order());
+inline bool state_has(NinjaState s, std::uint16_t trait) {
+    return (STATE_TRAITS[static_cast<std::size_t>(s)].traits & trait) != 0;
+}
+
 // A standing spot: a surface and the x offset from its left edge.
 struct LedgeSpot {
     std::uint64_t surface = 0;
@@ -750,7 +802,12 @@ struct World {
     // keeps the pairing, so neither waits for the other.
     void leave_staged(Ninja& n);
     void push_ring(const ImpactRing& r);
-    void push_dust(float x, float y, float vx, float vy, float size, float life, float phase);
+    // n Dust particles, each drawing its x (unless x.span is 0), vx, vy, size, life and phase in
+    // that order, every value base + span * r.
+    struct Lin {
+        float base = 0.0f, span = 0.0f;
+    };
+    void kick_up_dust(int n, Lin x, float y, Lin vx, Lin vy, Lin size, Lin life);
 
     // --- masks ------------------------------------------------------------------------------
     bool mask_peek();
