@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kept_pictures.h"
+#include "petalune_helpers.h"
 #include "sim/compose.h"
 #include "sim/picture.h"
 #include "sim/raster.h"
@@ -178,6 +179,94 @@ TEST(PetaluneDrawPictures, Ninjas) {
     write(dir / "ninjas-zoom.png", closeup(m, 0.0f, 20.0f, 420.0f, 170.0f, 13.0f, 4.0f));
     write(dir / "ninjas-zoom2.png", closeup(m, 580.0f, 20.0f, 420.0f, 170.0f, 13.0f, 4.0f));
     write(dir / "ninjas-zoom3.png", closeup(m, 0.0f, 190.0f, 720.0f, 100.0f, 13.0f, 3.0f));
+}
+
+// --- a frame from a record --------------------------------------------------------------------
+
+namespace {
+
+// The desktop as the user sees it: the wallpaper, the frame behind the windows, the windows as
+// plain panes with a title bar, and the lift mesh above them.
+sim::Image desktop_picture(const petalune::World& w, float hour, float scale) {
+    const int width = static_cast<int>(w.width * scale), height = static_cast<int>(w.height * scale);
+    sim::Image image = over_wallpaper(w.frame_mesh, w.width, w.height, hour, scale);
+    const tx::RectI all{0, 0, width, height};
+    for (auto it = w.windows.rbegin(); it != w.windows.rend(); ++it) {
+        const tx::RectI r{static_cast<int>(it->x * scale), static_cast<int>(it->y * scale),
+                          static_cast<int>((it->x + it->w) * scale), static_cast<int>((it->y + it->h) * scale)};
+        sim::fill_rect(image, r, {232, 232, 236}, 1.0f, all);
+        sim::fill_rect(image, {r.left, r.top, r.right, r.top + static_cast<int>(22 * scale)}, {60, 64, 76}, 1.0f, all);
+    }
+    sim::composite_premultiplied(image, 0, 0, width, height, sim::rasterize_rgba8(w.lift_mesh.vertices, width, height, scale));
+    return image;
+}
+
+// A night on three windows set up record by record: deep drifts with lantern posts, the
+// scenery standing, ninjas about (one carried over the windows), a mask peeking, the parade,
+// cranes and a sky lantern, a shuriken stuck in a frame.
+petalune::World night_scene() {
+    using namespace petalune_test;
+    World w = quiet_world();
+    w.set_windows(std::vector{window(101, 160, 320, 700, 420), window(102, 1000, 420, 620, 380), window(103, 1400, 200, 380, 160)});
+    for (Surface& s : w.surfaces)
+        for (std::size_t i = 0; i < s.pile.size(); ++i) s.pile[i] = 4.0f + 3.0f * std::sin(0.21f * static_cast<float>(i));
+    w.hour = 23.0f;
+    w.clock = 3.0 * 24 * 3600.0 + 1234.5;
+    w.place_scenery();
+    for (petalune::ScenerySpot& spot : w.spots) spot.born = w.clock - 10.0;
+    add_ninja(w, 101, 420.0f, NinjaState::Idle).pose_facing = -1.0f;
+    add_ninja(w, 102, 1300.0f, NinjaState::Sneak);
+    Ninja& carried = add_ninja(w, 0, 1100.0f, NinjaState::Held);
+    carried.pos = {900.0f, 260.0f};
+    w.held = 1;
+    w.held_id = carried.id;
+    petalune::Mask mask;
+    mask.surface = 103;
+    mask.x = 200.0f;
+    mask.age = 2.0f;
+    mask.hold = 5.0f;
+    mask.kind = petalune::MaskKind::Tengu;
+    w.masks.push_back(mask);
+    for (int i = 0; i < 6; ++i) {
+        petalune::Marcher m;
+        m.x = 300.0f + 110.0f * static_cast<float>(i);
+        m.y = 120.0f;
+        m.vx = 82.0f;
+        m.phase = static_cast<float>(i);
+        m.seed = 13.0f * static_cast<float>(i);
+        m.kind = static_cast<petalune::MaskKind>(i % 4);
+        w.marchers.push_back(m);
+    }
+    petalune::Flyer crane;
+    crane.pos = {1500.0f, 120.0f};
+    crane.vel = {-60.0f, 0.0f};
+    crane.age = 2.0f;
+    crane.phase = 3.3f;
+    petalune::Flyer lantern = crane;
+    lantern.kind = petalune::FlyerKind::Lantern;
+    lantern.pos = {1180.0f, 300.0f};
+    w.flyers = {crane, lantern};
+    petalune::Shuriken stuck;
+    stuck.stuck = true;
+    stuck.stuck_time = 2.0f;
+    stuck.pos = {1010.0f, 520.0f};
+    stuck.spin = 0.4f;
+    w.shurikens.push_back(stuck);
+    w.build_mesh();
+    return w;
+}
+
+}  // namespace
+
+// The night scene at full size in the build folder, and kept small.
+TEST(PetaluneDrawPictures, NightFrame) {
+    const petalune::World w = night_scene();
+    ASSERT_FALSE(w.lift_mesh.empty());
+    const std::filesystem::path dir = picture_folder("petalune-art");
+    write(dir / "frame-night.png", desktop_picture(w, 23.0f, 1.0f));
+    tx::Mesh both = w.frame_mesh;
+    both.vertices.insert(both.vertices.end(), w.lift_mesh.vertices.begin(), w.lift_mesh.vertices.end());
+    kept::compare_with_kept("petalune", "frame-night", kept::over_grey(both, 480, 270, 0.25f));
 }
 
 // --- the runs on the simulated desktop ---------------------------------------------------------
