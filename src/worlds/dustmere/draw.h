@@ -14,6 +14,8 @@
 
 namespace dustmere {
 
+struct Particle;
+
 // sin of a phase of the world's double clock, reduced in double first.
 inline float wave(double radians) { return std::sin(tx::clock_angle(radians)); }
 
@@ -98,6 +100,11 @@ void draw_campfire(Mesh& m, float x, float b, float age, float duration, double 
 // The brawl's dust cloud over (x, y) with heads, boots and fists circling in it, until age 5.7.
 void draw_brawl_cloud(Mesh& m, float x, float y, float age, double time, const SkyLight& light);
 
+// --- particles -------------------------------------------------------------------------------------
+
+// One particle by its kind and style, as it looks at its age.
+void draw_particle(Mesh& m, float outline, const Particle& p, float night, float warmth);
+
 // --- the sky and the tints over everything -------------------------------------------------------
 
 // Stars by night, the sun and its glows by day, shafts of light in the evening glow and at
@@ -118,5 +125,7 @@ void draw_stagecoach(Pen& pen, float x, float y, float dir, float distance, cons
 // locomotive's front.
 void draw_train(Mesh& m, float outline, float x, float y, float dir, float distance, std::uint8_t cars, float night,
                 float warmth);
+// Where the driving rods meet the first driving wheel, half its radius from its hub.
+Vec2 train_crank_pin(float x, float y, float dir, float distance);
 
 }  // namespace dustmere

@@ -12,6 +12,12 @@ constexpr float UNIT = 0.6f;
 
 }  // namespace
 
+Vec2 train_crank_pin(float x, float y, float dir, float distance) {
+    // It follows the first driving wheel as the screen shows it, mirrored or not.
+    const float theta = dir * distance / (UNIT * 14.0f);
+    return {x - 34.0f * UNIT * dir + 4.2f * std::cos(theta), y - 14.0f * UNIT + 4.2f * std::sin(theta)};
+}
+
 void draw_train(Mesh& m, float outline, float x, float y, float dir, float distance, std::uint8_t cars, float night,
                 float warmth) {
     const Sketch s{m, outline, Place{x, y, UNIT, dir, 1.0f}};
@@ -71,10 +77,7 @@ void draw_train(Mesh& m, float outline, float x, float y, float dir, float dista
     wheel(-12.0f, -7.0f, 7.0f, 6);
     wheel(4.0f, -7.0f, 7.0f, 6);
     {
-        // The crank pin follows the first driving wheel as the screen shows it, mirrored or not.
-        const Vec2 hub = s.p.at(-34.0f, -14.0f);
-        const float theta = wheel_angle(14.0f);
-        const Vec2 pin{hub.x + 4.2f * std::cos(theta), hub.y + 4.2f * std::sin(theta)};
+        const Vec2 pin = train_crank_pin(x, y, dir, distance);
         tx::push_segment(m, outline, pin.x, pin.y, pin.x - 33.6f * dir, pin.y, 2.0f * UNIT, steel);
         const Vec2 cross = s.p.at(-14.0f, -20.0f);
         tx::push_segment(m, outline, pin.x, pin.y, cross.x, cross.y, 2.2f * UNIT, steel);
