@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kept_pictures.h"
 #include "sim/picture.h"
 #include "sim/raster.h"
 #include "worlds/dustmere/draw.h"
@@ -33,6 +34,36 @@ sim::Image over(const Mesh& m, int w, int h, float scale, sim::Colour backdrop) 
     image.reset(w, h, backdrop);
     sim::composite_premultiplied(image, 0, 0, w, h, sim::rasterize_rgba8(m.vertices, w, h, scale));
     return image;
+}
+
+// The town's own art without the figures (which have their own drawings): the props, the
+// ground's scenes and a train, on one ground line 900 DIPs wide.
+Mesh still_life(float hour) {
+    Mesh m;
+    const FrameLight fl = frame_light(hour, 0.0f);
+    const SkyLight& l = fl.sky;
+    const double t = 100.0;
+    const float g = 230.0f;
+    tx::push_segment(m, 0, 0, g + 3, 960, g + 3, 6, tint(rgb(0.66f, 0.48f, 0.28f), l));
+    draw_saloon(m, 0.0f, 100, g, 1.035f, SaloonPose{0.6f, 0.3f, std::max(l.night, 0.55f * l.warmth), 0.5f}, l.night,
+                l.warmth, t, 17.0f);
+    for (int v = 0; v < 3; ++v)
+        draw_cactus(m, 0.0f, 220.0f + 40.0f * static_cast<float>(v), g, 0.75f, static_cast<std::uint8_t>(v), 11.0f, t, l);
+    draw_barrel(m, 0.0f, 350, g, 0.72f, l.night, l.warmth);
+    draw_trough(m, 0.0f, 390, g, 0.72f, l);
+    draw_haystack(m, 0.0f, 450, g, 0.72f, 23.0f, l);
+    draw_skull(m, 0.0f, 500, g, 0.72f, l);
+    draw_boulder(m, 0.0f, 530, g, 0.78f, 31.0f, l);
+    draw_wagon(m, 0.0f, 590, g, 1.0f, 2.0f, l);
+    draw_campfire(m, 680, g, 10.0f, 50.0f, t, l);
+    draw_tumbleweed(m, 0.0f, 740, g - 15.0f, 15.0f, 1.0f, 42.0f, l.night, l.warmth);
+    draw_dust_devil(m, 820, g, 5.0f, 14.0f, t, l);
+    draw_landed_vulture(m, 900, g, -1.0f, t, 0.5f, l);
+    Pen pen{m, 0.0f};
+    draw_vulture(pen, 600, 60, 0.3f, 0.3f, 0.2f, l);
+    draw_train(m, 0.0f, 900, 330, 1.0f, 40.0f, 3, l.night, l.warmth);
+    draw_tints(m, 960, 360, l, 0.0f, 0.0f, -1.0f);
+    return m;
 }
 
 // Every piece of the town's own art in two rows over a ground line at y 420 and 800.
@@ -110,4 +141,11 @@ TEST(DustmerePictures, ArtGallery) {
     for (std::size_t i = 0; i < frames.size(); ++i) cells.push_back({&frames[i], labels[i]});
     write(dir / "sheet.png", sim::contact_sheet(cells, 1, 1600));
     std::printf("gallery: %s\n", (dir / "sheet.png").string().c_str());
+}
+
+// Kept at half size, compared with a tolerance: a moved, missing or recoloured piece of art
+// moves many pixels.
+TEST(DustmerePictures, KeptStillLife) {
+    for (const auto& [hour, name] : {std::pair{12.0f, "still-noon"}, std::pair{18.0f, "still-evening"}, std::pair{23.0f, "still-night"}})
+        kept::compare_with_kept("dustmere", name, kept::over_grey(still_life(hour), 480, 180, 0.5f));
 }
