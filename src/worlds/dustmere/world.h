@@ -400,7 +400,7 @@ struct Vulture {
     float cx = 0.0f, cy = 0.0f;  // centre of its circle
     float radius_x = 0.0f;       // 110..220 when made
     float radius_y = 0.0f;       // 26..50 when made, drawn flattened
-    float angle = 0.0f;          // on the circle, kept in [-pi, pi]
+    float angle = 0.0f;          // on the circle, radians, kept within one turn either way
     float turn_rate = 0.0f;      // rad/s, either sign
     float phase = 0.0f;          // 0..2 pi
     float life = 0.0f;           // s left circling or leaving; the perch time while landed
@@ -475,6 +475,29 @@ struct Whirl {
     float x = 0.0f, y = 0.0f, strength = 0.0f;
 };
 
+// What the particle phase takes of the frame: the scaled time, the storm level, its three
+// vortex centres and the pointer (its position is meaningless while `pointer` is false).
+struct ParticleFrame {
+    float dt = 0.0f;
+    float storm = 0.0f;
+    std::array<Vec2, 3> vortices{};
+    bool pointer = false;
+    Vec2 at;
+    Vec2 velocity;
+    // What every particle of the frame shares, worked out once: the clock's angle at each rate
+    // the wobbles use (radians within one turn), the easing shares min(c dt, 1) and the
+    // dampings e^(-c dt).
+    float clock1 = 0.0f, clock09 = 0.0f, clock2 = 0.0f, clock3 = 0.0f, clock5 = 0.0f;
+    float ease16 = 0.0f, ease12 = 0.0f, ease13 = 0.0f, ease08 = 0.0f, ease2 = 0.0f, ease3 = 0.0f, ease15 = 0.0f;
+    float damp14 = 1.0f, damp05 = 1.0f, damp06 = 1.0f, damp15 = 1.0f, damp03 = 1.0f;
+};
+
+// Where horses keep out of a standoff or a brawl: [left, right] on that surface.
+struct FightZone {
+    std::uint64_t surface = GROUND_ID;
+    float left = 0.0f, right = 0.0f;
+};
+
 // The step's lists of one frame, kept for their storage so that a steady frame allocates
 // nothing.
 struct StepScratch {
@@ -540,7 +563,7 @@ struct World {
     // elsewhere) and the clock of its last sample (`pointer_track.time`): at most one sample a
     // world step, 0.5 old + 0.5 new over max(dt, 1/240 s).
     tx::PointerTrack pointer_track;
-    std::uint64_t sampled_at_step = 0;  // steps at the last velocity sample
+    std::uint64_t sampled_at_step = ~std::uint64_t{0};  // `steps` at the last velocity sample; all ones: none yet
 
     // The town.
     std::uint64_t rng = 0;
@@ -645,24 +668,89 @@ struct World {
     // The frame's triangles, in the world's own storage reused each frame; refills lift_mesh.
     const tx::Mesh& build_mesh();
     const tx::Mesh& lift_mesh_view() const { return lift_mesh; }
+    // The stages of step after the wind and the blown sand.
+    void particle_phase(const ParticleFrame& f);
+    // One particle's motion; false when it is to go.
+    bool update_particle(Particle& p, const ParticleFrame& f);
+    // Whether a near grain falling through a visible top this step lands there (its deposit
+    // and its impact are noted for after the pass).
+    bool land_grain(const Particle& p, float dt);
+    void sand_upkeep(float dt);
 
     // --- the town ---------------------------------------------------------------------------------
+    // In its fixed order: scenery, horses, people, the standoff, the brawl, tumbleweeds,
+    // vultures, dust devils, vehicles, bison, the scenes, the campfire, the saloon, auto-play.
     void simulate(float dt);
-    // A new person, alive and invisible, standing at x; its id, or 0 when MAX_PEOPLE live.
+
+    // Townsfolk. A new person stands alive and invisible at x; its id, or 0 when MAX_PEOPLE live.
     std::uint32_t spawn_person(std::uint8_t role, std::uint64_t surface_id, float x, float facing, bool small);
     void remove_person(std::uint32_t id);
+    // Within 60 DIPs of the screen's sides: where a person walking off is still seen.
+    bool on_screen(float x) const;
     // Lets a living person go: it walks off to the nearer edge of the screen.
     void send_off(Person& p);
+    // What a scene that lets a person go leaves of it: a living one on the screen walks off and
+    // one off it is removed; a down one without a removal time gets 26 s.
+    void release_person(std::uint32_t id);
+    void step_person(Person& p, float dt);
+    bool person_gone(const Person& p) const;
+
+    // The standoff, and the shots and hats every scene shares.
     bool start_standoff(bool duel);
+    void plan_shots(Standoff& so);
+    void fire_planned(const Standoff& so, const StandoffShot& shot);
+    void end_standoff(const Standoff& so);
+    void step_standoff(float dt);
+    // The shooter turns to f, aims at angle a and fires: smoke, sparks, a casing; the muzzle point.
+    Vec2 fire_from(Person& shooter, float f, float a, int smoke, int sparks);
+    void add_tracer(Vec2 from, Vec2 to);
+    // people[shooter] fires at (tx, ty).
     void fire_shot(std::size_t shooter, float tx, float ty);
+    // people[person] goes down and its hat flies toward dir.
     void knock_hat_off(std::size_t person, float dir);
-    void spawn_tumbleweeds(float x);
+
+    // The scenes.
+    void step_brawl(float dt);
+    void end_brawl();
+    bool start_fleeing_rider();
+    void step_fleeing_rider(float dt);
+    void end_rider_chase(const FleeingRider& fr);
+    bool start_mad_horse();
+    void step_mad_horse(float dt);
+
+    // Horses.
+    void horse_upkeep(float dt);
+    bool step_horse(Horse& h, float dt);
+    void space_horses();
+    bool scene_horse(std::uint32_t id) const;
+    std::size_t leaving_horses() const;
+    std::optional<FightZone> fight_zone() const;
+    // The horse rears facing source_x, then gallops away from it.
+    void bolt(Horse& h, float source_x);
+    // bolt, when nothing holds the horse back (leaving, shot, ridden, rearing, airborne, mad
+    // or cooling down); true when it did. Every cause of fright goes through it.
+    bool spook_horse(Horse& h, float source_x);
+    void spook_horses_near(float source_x, float radius);
+
+    // What crosses and circles the town.
+    bool step_vehicle(float dt, Vehicle& v);
+    bool step_bison(float dt, Bison& b);
+    // One tumbleweed rolling in with the wind, at x or from off-screen upwind (x outside
+    // [-200, width + 200]); false when MAX_TUMBLEWEEDS roll already (its draws are taken).
+    bool spawn_tumbleweeds(float x);
+    bool step_tumbleweed(float dt, Tumbleweed& t);
+    void step_tumbleweeds(float dt);
+    // n circling vultures, and n that come down beside a body at (x, y); none past MAX_VULTURES.
     void spawn_vultures(int n);
     void gather_vultures(float x, float y, int n);
-    bool step_horse(Horse& h, float dt);
-    // The horse rears and bolts away from source_x when nothing holds it back (not leaving,
-    // shot, ridden, rearing, airborne, mad or cooling down); true when it did.
-    bool spook_horse(Horse& h, float source_x);
+    void step_vultures(float dt);
+    void step_dust_devils(float dt);
+    void step_campfire(float dt);
+    void step_saloon(float dt);
+    void step_autoplay(float dt);
+
+    // The pointer at (x, y), on this monitor or not: at most one velocity sample a step.
+    void pointer_sample(float x, float y, bool on_monitor);
 
     // --- plays --------------------------------------------------------------------------------
     // Ids FIRST_PLAY..LAST_PLAY; false when the play cannot run now (and for any other id).
