@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "sim/raster.h"
+#include "dustmere_draw_helpers.h"
 #include "worlds/dustmere/draw.h"
 #include "worlds/dustmere/world.h"
 
 namespace {
 
 using namespace dustmere;
+using dustmere_draw_test::expect_sound;
 
 constexpr SkyLight NOON{0.0f, 0.0f};
 constexpr SkyLight NIGHT{1.0f, 0.0f};
@@ -41,16 +43,6 @@ Box bounds(const Mesh& m, std::size_t from = 0, std::size_t to = SIZE_MAX) {
         b.y1 = std::max(b.y1, m.vertices[i].y);
     }
     return b;
-}
-
-// Whole triangles, finite positions, premultiplied colours with an opacity in 0..1.
-void expect_sound(const Mesh& m, const std::string& what) {
-    ASSERT_EQ(m.size() % 3, 0u) << what;
-    for (const Vertex& v : m.vertices) {
-        ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y)) << what;
-        ASSERT_TRUE(v.a >= 0.0f && v.a <= 1.0f) << what << " alpha " << v.a;
-        ASSERT_TRUE(v.r >= 0.0f && v.g >= 0.0f && v.b >= 0.0f && std::isfinite(v.r + v.g + v.b)) << what;
-    }
 }
 
 bool same_colour(const Vertex& v, Rgba c, float eps = 1e-5f) {

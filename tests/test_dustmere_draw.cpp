@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "dustmere_draw_helpers.h"
 #include "worlds/dustmere/draw.h"
 #include "worlds/dustmere/world.h"
 
 namespace {
 
 using namespace dustmere;
+using dustmere_draw_test::expect_sound;
 
 constexpr float W = 1920.0f, H = 1080.0f;
 constexpr float GROUND = 1032.0f;
@@ -48,15 +50,6 @@ std::size_t block_start(const std::vector<Vertex>& whole, const std::vector<Vert
     for (std::size_t i = p; i < without.size(); ++i)
         if (!same(whole[i + n], without[i])) return SIZE_MAX;
     return p;
-}
-
-void expect_sound(const Mesh& m, const std::string& what) {
-    ASSERT_EQ(m.size() % 3, 0u) << what;
-    for (const Vertex& v : m.vertices) {
-        ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y)) << what;
-        ASSERT_TRUE(v.a >= 0.0f && v.a <= 1.0f) << what << " alpha " << v.a;
-        ASSERT_TRUE(v.r >= 0.0f && v.g >= 0.0f && v.b >= 0.0f && std::isfinite(v.r + v.g + v.b)) << what;
-    }
 }
 
 bool contains(const std::vector<Vertex>& hay, const Mesh& needle) {

@@ -70,47 +70,33 @@ Mesh still_life(float hour) {
     return m;
 }
 
-// Every piece of the town's own art in two rows over a ground line at y 420 and 800.
+// Every piece of the town's own art: the still life above, with the stars or the sun and the
+// vultures over it, and below it the vehicles with their figures in both directions and the
+// horse seen head-on.
 Mesh gallery(float hour) {
-    Mesh m;
     const FrameLight fl = frame_light(hour, 0.0f);
     const SkyLight& l = fl.sky;
     const double t = 100.0;
+    Mesh m;
     draw_sky(m, 1600, 900, t, fl);
+    const Mesh still = still_life(hour);
+    for (Vertex v : still.vertices) {
+        v.x = 40.0f + 1.6f * v.x;
+        v.y = 50.0f + 1.6f * v.y;
+        m.vertices.push_back(v);
+    }
     Pen pen{m, 0.0f};
-    // top row: the props
-    const float g = 420.0f;
-    tx::push_segment(m, 0, 0, g + 3, 1600, g + 3, 6, tint(rgb(0.66f, 0.48f, 0.28f), l));
-    draw_saloon(m, 0.0f, 130, g, 1.035f, SaloonPose{0.6f, 0.3f, std::max(l.night, 0.55f * l.warmth), 0.5f}, l.night,
-                l.warmth, t, 17.0f);
-    for (int v = 0; v < 3; ++v) draw_cactus(m, 0.0f, 290.0f + 60.0f * static_cast<float>(v), g, 0.75f, static_cast<std::uint8_t>(v), 11.0f, t, l);
-    draw_barrel(m, 0.0f, 480, g, 0.72f, l.night, l.warmth);
-    draw_trough(m, 0.0f, 540, g, 0.72f, l);
-    draw_haystack(m, 0.0f, 630, g, 0.72f, 23.0f, l);
-    draw_skull(m, 0.0f, 710, g, 0.72f, l);
-    draw_boulder(m, 0.0f, 760, g, 0.78f, 31.0f, l);
-    draw_wagon(m, 0.0f, 850, g, 1.0f, 2.0f, l);
-    draw_wagon(m, 0.0f, 950, g, 1.0f, 5.0f, l);
-    draw_campfire(m, 1060, g, 10.0f, 50.0f, t, l);
-    draw_brawl_cloud(m, 1180, g, 2.0f, t, l);
-    draw_tumbleweed(m, 0.0f, 1270, g - 15.0f, 15.0f, 1.0f, 42.0f, l.night, l.warmth);
-    draw_dust_devil(m, 1400, g, 5.0f, 14.0f, t, l);
-    draw_landed_vulture(m, 1500, g, -1.0f, t, 0.0f, l);
-    draw_landed_vulture(m, 1540, g, 1.0f, t, 1.0f, l);
     for (int i = 0; i < 5; ++i) {
         const float fi = static_cast<float>(i);
-        Pen p{m, 0.0f};
-        draw_vulture(p, 900.0f + 90.0f * fi, 150.0f, -0.6f + 0.5f * fi, 0.3f * (fi - 2.0f), 0.3f * std::sin(fi), l);
+        draw_vulture(pen, 900.0f + 90.0f * fi, 110.0f, -0.6f + 0.5f * fi, 0.3f * (fi - 2.0f), 0.3f * std::sin(fi), l);
     }
-    draw_horse_front(m, 1560, g, HORSE_DRAW_SCALE, 1.0f, 0.5f, HorsePose{}, horse_coat(5), l);
-    // bottom row: the vehicles in both directions
     const float g2 = 800.0f;
     tx::push_segment(m, 0, 0, g2 + 3, 1600, g2 + 3, 6, tint(rgb(0.66f, 0.48f, 0.28f), l));
     draw_stagecoach(pen, 220, g2 - 3.0f, 1.0f, 40.0f, l, t);
     draw_stagecoach(pen, 330, g2 - 110.0f, -1.0f, 40.0f, l, t);
     draw_train(m, 0.0f, 900, g2 - 3.0f, 1.0f, 40.0f, 3, l.night, l.warmth);
     draw_train(m, 0.0f, 1000, g2 - 130.0f, -1.0f, 40.0f, 2, l.night, l.warmth);
-    draw_tints(m, 1600, 900, l, 0.0f, 0.0f, -1.0f);
+    draw_horse_front(m, 1500, g2, HORSE_DRAW_SCALE * 1.6f, 1.0f, 0.5f, HorsePose{}, horse_coat(5), l);
     return m;
 }
 
@@ -129,8 +115,8 @@ TEST(DustmerePictures, ArtGallery) {
         struct Crop {
             const char* name;
             float x, y, w, h, zoom;
-        } crops[] = {{"saloon", 20, 270, 240, 160, 4}, {"props", 260, 330, 760, 100, 2}, {"scenes", 1020, 180, 580, 250, 2},
-                     {"sky", 850, 100, 500, 100, 3}, {"coaches", 100, 560, 400, 250, 3}, {"trains", 580, 600, 660, 210, 2}};
+        } crops[] = {{"saloon", 40, 230, 300, 210, 3}, {"props", 330, 330, 760, 120, 2}, {"scenes", 1080, 120, 520, 330, 2},
+                     {"sky", 850, 60, 500, 100, 3}, {"coaches", 100, 560, 400, 250, 3}, {"trains", 580, 600, 660, 210, 2}};
         for (const Crop& c : crops) {
             Mesh zoom = m;
             for (Vertex& v : zoom.vertices) {
