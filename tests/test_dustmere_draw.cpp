@@ -478,6 +478,66 @@ TEST(DustmereFrame, SandAndCampfire) {
     EXPECT_EQ(frame(gone).size(), frame(none).size());
 }
 
+// Vultures in the frame: fading in and out, circling either way round, leaving up and away, and
+// the landed bird in place at full strength.
+TEST(DustmereFrame, Vultures) {
+    auto drawn = [](Vulture v, double since_born) {
+        World w = town(12.0f);
+        v.born = w.time - since_born;
+        w.vultures.push_back(v);
+        World plain = town(12.0f);
+        const std::vector<Vertex> f = frame(w), p = frame(plain);
+        const std::size_t start = block_start(f, p);
+        EXPECT_NE(start, SIZE_MAX);
+        return std::vector<Vertex>(f.begin() + static_cast<std::ptrdiff_t>(start),
+                                   f.begin() + static_cast<std::ptrdiff_t>(start + f.size() - p.size()));
+    };
+    auto flight = [](float x, float y, float heading, float bank, float flap, float fade) {
+        Mesh m;
+        Pen pen{m, 0.0f};
+        draw_vulture(pen, x, y, heading, bank, flap, SkyLight{});
+        if (fade < 0.99f) tx::fade_tail(m, 0, fade);
+        return std::vector<Vertex>(m.vertices.begin(), m.vertices.end());
+    };
+    auto same_all = [](const std::vector<Vertex>& a, const std::vector<Vertex>& b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (std::fabs(a[i].x - b[i].x) > 1e-3f || std::fabs(a[i].y - b[i].y) > 1e-3f || std::fabs(a[i].a - b[i].a) > 1e-5f)
+                return false;
+        return true;
+    };
+    Vulture v;
+    v.cx = 500;
+    v.cy = 200;
+    v.radius_x = 150;
+    v.radius_y = 40;
+    v.angle = 0.5f;
+    v.turn_rate = 0.7f;
+    v.life = 20;
+    const double time = town(12.0f).time;
+    const float flap = std::sin(tx::clock_angle(1.4 * time) + v.phase) * 0.35f;
+    const float x = 500 + 150 * std::cos(0.5f), y = 200 + 0.32f * 40 * std::sin(0.5f);
+    EXPECT_TRUE(same_all(drawn(v, 1.5), flight(x, y, std::atan2(40 * std::cos(0.5f), -150 * std::sin(0.5f)), 0.3f, flap, 0.5f)));
+    v.turn_rate = -0.7f;  // the other way round: heading reversed, banked the other way
+    EXPECT_TRUE(same_all(drawn(v, 10.0), flight(x, y, std::atan2(-40 * std::cos(0.5f), 150 * std::sin(0.5f)), -0.3f, flap, 1.0f)));
+    v.life = 1.5f;
+    EXPECT_TRUE(same_all(drawn(v, 10.0), flight(x, y, std::atan2(-40 * std::cos(0.5f), 150 * std::sin(0.5f)), -0.3f, flap, 0.5f)));
+    Vulture leaving = v;
+    leaving.state = VultureState::Leaving;
+    leaving.target_x = 800;
+    leaving.target_y = 1000;
+    leaving.timer = 1.0f;
+    leaving.leave_dir = -1.0f;
+    leaving.life = 10.0f;
+    EXPECT_TRUE(same_all(drawn(leaving, 30.0), flight(720, 914, PI, -0.1f, 0.6f * std::sin(9.0f), 1.0f)));
+    Vulture landed = leaving;
+    landed.state = VultureState::Landed;
+    landed.life = 0.0f;  // no fade, whatever its timers
+    Mesh perched;
+    draw_landed_vulture(perched, 800, 1000, -1.0f, time + landed.phase, landed.peck, SkyLight{});
+    EXPECT_TRUE(same_all(drawn(landed, 0.0), std::vector<Vertex>(perched.vertices.begin(), perched.vertices.end())));
+}
+
 // Props pop in over 1.2 s from their birth, stand on the sand lowered by 0.45 of its depth,
 // and are not drawn at all while part of their footing is hidden.
 TEST(DustmereFrame, Props) {
