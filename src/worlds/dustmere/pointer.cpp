@@ -26,23 +26,29 @@ bool on_doors(const Anchor& a, float x, float y) { return std::fabs(x - a.x) < 1
 
 // --- position and velocity ------------------------------------------------------------------------
 
-void World::pointer_sample(float x, float y, bool on_monitor) {
+void World::pointer_sample(float x, float y, bool on_monitor, tx::SampleKind kind) {
     if (on_monitor) pointer = Vec2{x, y};
     else pointer.reset();
     // One velocity sample a world step, measured from the last one: a mouse that reports more
-    // often within a frame does not make a throw faster. Leaving the monitor stops it at once.
-    if (!on_monitor || sampled_at_step != steps) {
-        pointer_track.sample(x, y, on_monitor, time, ROW.hover);
+    // often within a frame does not make a throw faster, and a scan after the frame's moves
+    // does not read them again. Two scans with no step between them (a paused or covered
+    // display) take the kit's hover rule, which measures no motion; leaving the monitor stops
+    // the pointer at once.
+    const bool due = sampled_at_step != steps ||
+                     (kind == tx::SampleKind::Hover && last_sample == tx::SampleKind::Hover);
+    if (!on_monitor || due) {
+        pointer_track.sample(x, y, on_monitor, time, ROW.hover, kind);
         sampled_at_step = steps;
+        last_sample = kind;
     }
 }
 
 void World::set_pointer_sample(float x, float y, bool on_monitor) {
     // What is held follows the cursor wherever the drag takes it.
-    pointer_sample(x, y, on_monitor || holding());
+    pointer_sample(x, y, on_monitor || holding(), tx::SampleKind::Hover);
 }
 
-void World::pointer_move(float x, float y) { pointer_sample(x, y, true); }
+void World::pointer_move(float x, float y) { pointer_sample(x, y, true, tx::SampleKind::Move); }
 
 // --- press, release and the hit test -----------------------------------------------------------------
 

@@ -564,6 +564,7 @@ struct World {
     // world step, 0.5 old + 0.5 new over max(dt, 1/240 s).
     tx::PointerTrack pointer_track;
     std::uint64_t sampled_at_step = ~std::uint64_t{0};  // `steps` at the last velocity sample; all ones: none yet
+    tx::SampleKind last_sample = tx::SampleKind::Move;  // the kind of that sample
 
     // The town.
     std::uint64_t rng = 0;
@@ -750,7 +751,7 @@ struct World {
     void step_autoplay(float dt);
 
     // The pointer at (x, y), on this monitor or not: at most one velocity sample a step.
-    void pointer_sample(float x, float y, bool on_monitor);
+    void pointer_sample(float x, float y, bool on_monitor, tx::SampleKind kind);
 
     // --- plays --------------------------------------------------------------------------------
     // Ids FIRST_PLAY..LAST_PLAY; false when the play cannot run now (and for any other id).
