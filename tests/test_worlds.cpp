@@ -20,16 +20,6 @@
 
 namespace {
 
-// A fault of the frame's triangles: not whole triangles, or a vertex that is not finite.
-std::string mesh_fault(const tx::Mesh& m) {
-    if (m.size() % 3 != 0) return "not whole triangles";
-    for (const tx::Vertex& v : m.vertices)
-        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.r) || !std::isfinite(v.g) ||
-            !std::isfinite(v.b) || !std::isfinite(v.a))
-            return "a vertex is not finite";
-    return {};
-}
-
 template <tx::WorldCore W>
 void live_through_the_busy_desktop() {
     std::string error;
@@ -80,7 +70,7 @@ void live_through_the_busy_desktop() {
             ASSERT_EQ(fixtures::world_fault(s.runner.world(i)), "") << "at " << s.desktop.now() << " s";
         }
         if (frames % 30 == 0) {
-            ASSERT_EQ(mesh_fault(w.build_mesh()), "") << "at " << s.desktop.now() << " s";
+            ASSERT_EQ(fixtures::mesh_fault(w.build_mesh(), fixtures::vertex_bound(w)), "") << "at " << s.desktop.now() << " s";
         }
     }
     EXPECT_GT(frames, 5000u);
