@@ -379,10 +379,14 @@ struct World {
 
     // --- creatures ------------------------------------------------------------------------
     void update_creatures(float dt, float grow_dt);
-    // The big fight between the dinosaurs a and b begins: the outcome's roll and the bouts.
+    // The big fight between the dinosaurs a and b begins: the outcome's roll and the bouts. A
+    // fight that still runs is abandoned first.
     void begin_fight(Dino& a, Dino& b);
     void advance_fight(float dt);
+    // The fight ends with its outcome (end_fight), or without one, its fighters freed and idle
+    // (abandon_fight: a fighter carried away, its window gone, a new fight begun).
     void end_fight();
+    void abandon_fight();
     void apply_hit(const Hit& hit);
     void handle_encounter();
     void flee(Dino& d, std::uint64_t surface, float lo, float hi, std::span<const DinoView> views, float dt);
