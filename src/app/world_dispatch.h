@@ -6,6 +6,7 @@
 #include "base/world_api.h"
 #include "base/world_registry.h"
 #include "worlds/cindral/world.h"
+#include "worlds/dustmere/world.h"
 #include "worlds/fernith/world.h"
 #include "worlds/petalune/world.h"
 #include "worlds/snowleaf/world.h"
@@ -34,7 +35,9 @@ auto visit_world(WorldKind kind, Visit&& visit) {
         case WorldKind::Snowleaf:
             static_assert(snowleaf::World::ROW.kind == WorldKind::Snowleaf);
             return visit.template operator()<snowleaf::World>();
-        case WorldKind::Dustmere: return visit.missing(kind);
+        case WorldKind::Dustmere:
+            static_assert(dustmere::World::ROW.kind == WorldKind::Dustmere);
+            return visit.template operator()<dustmere::World>();
     }
     return visit.missing(kind);
 }
