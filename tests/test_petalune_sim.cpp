@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -21,22 +22,8 @@ namespace {
 using petalune::Ninja;
 using petalune::NinjaState;
 using petalune::World;
+using petalune_test::footing_fault;
 using petalune_test::window;
-
-// A ninja on its feet stands on one of its surface's visible spans (1 DIP of slack), unless
-// its window moved or closed since its last frame, or it has just come down from a reappearance
-// (which follows its window without a ledge test): it falls at its next frame.
-std::string footing_fault(const World& w) {
-    for (const Ninja& n : w.ninjas) {
-        if (petalune::state_has(n.state, petalune::OFF_LEDGE) || n.state_time == 0.0f) continue;
-        const petalune::Surface* s = w.find_seen_surface(n.surface);
-        if (s == nullptr) continue;
-        if (std::fabs(s->x + n.offset - n.pos.x) > 0.01f) continue;  // moved since its frame
-        if (!petalune::span_holding(*s, n.pos.x, 1.0f))
-            return "a ninja in state " + std::to_string(static_cast<int>(n.state)) + " stands beside the visible spans";
-    }
-    return {};
-}
 
 tx::FrameInputs inputs(std::uint8_t amount, std::uint8_t ninjas, std::uint8_t lanterns, float hour, float idle,
                        std::uint8_t mic) {
@@ -156,7 +143,8 @@ TEST(PetaluneSim, AnHourAtSixtyFramesWithGrabsAndThrows) {
 }
 
 // A week in 0.1 s steps: the desktop changes every five minutes, the day turns, the ninjas go
-// off for one hour in every five, the amount and the lanterns run through their values, auto-play
+// off and on again every hour (a resident coming back onto piles and into the scenery each time),
+// the frame drawn and checked every 600 steps, the amount and the lanterns run through their values, auto-play
 // is on and the user away. The suite lives it at the lively pace (a week of world time in a
 // quarter of the steps); TESSELLUX_SOAK=week lives it at the natural one. The clock must pass
 // six days smoothly (a float clock would stop there).
@@ -171,7 +159,7 @@ TEST(PetaluneSim, AWeekInTenthsOfASecond) {
     const std::uint64_t steps = static_cast<std::uint64_t>(7.0 * 86400.0 * 10.0 / pace);
     const std::uint64_t five_minutes = static_cast<std::uint64_t>(3000.0f / pace);
     double last = -1.0;
-    std::size_t most_particles = 0, most_ninjas = 0;
+    std::size_t most_particles = 0, most_ninjas = 0, most_vertices = 0;
     std::uint64_t hours_off = 0;
     for (std::uint64_t i = 0; i < steps; ++i) {
         const double world_t = static_cast<double>(i) * 0.1 * pace;
@@ -184,7 +172,7 @@ TEST(PetaluneSim, AWeekInTenthsOfASecond) {
             }
             if (k % 11 == 5) w.play(static_cast<std::uint32_t>(1 + k % 13));
         }
-        const bool off = hour % 5 == 4;
+        const bool off = hour % 2 == 1;
         hours_off += off && i % five_minutes == 0 ? 1 : 0;
         tx::FrameInputs in = inputs(static_cast<std::uint8_t>((hour / 24) % 3), off ? 0 : 1,
                                     static_cast<std::uint8_t>(hour % 3), static_cast<float>(std::fmod(world_t / 3600.0, 24.0)),
@@ -202,7 +190,14 @@ TEST(PetaluneSim, AWeekInTenthsOfASecond) {
             ASSERT_GT(w.clock, last);
             last = w.clock;
         }
+        if (i % 600 == 0) {
+            const tx::Mesh& frame = w.build_mesh();
+            most_vertices = std::max(most_vertices, frame.size());
+            ASSERT_EQ(fixtures::mesh_fault(frame, fixtures::vertex_bound(w)), "") << "at " << w.clock << " s";
+            ASSERT_EQ(fixtures::mesh_fault(w.lift_mesh_view(), fixtures::vertex_bound(w)), "") << "at " << w.clock << " s";
+        }
     }
+    std::printf("the week drew at most %zu vertices a frame\n", most_vertices);
     EXPECT_GT(w.clock, 6.0 * 86400.0);
     EXPECT_NEAR(w.clock, 7.0 * 86400.0, 2.0);
     EXPECT_LE(most_particles, petalune::MAX_PARTICLES);
