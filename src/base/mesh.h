@@ -39,7 +39,15 @@ struct Rgba {
 
 inline constexpr Rgba OUTLINE_INK{0.18f, 0.11f, 0.08f, 1.0f};
 
-inline Vertex vertex(float x, float y, Rgba c) { return Vertex{x, y, c.r, c.g, c.b, c.a}; }
+// The colour goes in as one block: the drawing makes most of a frame's vertices here.
+inline Vertex vertex(float x, float y, Rgba c) {
+    Vertex v;
+    v.x = x;
+    v.y = y;
+    static_assert(sizeof(Rgba) == 4 * sizeof(float) && offsetof(Vertex, a) == offsetof(Vertex, r) + 3 * sizeof(float));
+    std::memcpy(&v.r, &c, sizeof c);
+    return v;
+}
 
 // The vertices of a mesh: what a std::vector of them offers (iterators are pointers), and
 // `grow`, the drawing's way to append: room for n more at the end, left unwritten for the
