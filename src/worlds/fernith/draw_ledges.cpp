@@ -37,13 +37,14 @@ struct Strip {
     float y, T, seed;
 
     float taper(float x) const {
+        // An end's taper is exactly 1 from e on.
         auto end = [&](float d) {
             const float k = 1.0f - clamp01(d / e);
             return std::sqrt(std::max(1.0f - k * k, 0.0f));
         };
         float r = 1.0f;
-        if (taper_left) r = std::min(r, end(x - x0));
-        if (taper_right) r = std::min(r, end(x1 - x));
+        if (taper_left && !(x - x0 >= e)) r = std::min(r, end(x - x0));
+        if (taper_right && !(x1 - x >= e)) r = std::min(r, end(x1 - x));
         return r;
     }
 };
