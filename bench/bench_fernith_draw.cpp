@@ -72,8 +72,6 @@ void BM_fernith_layer(benchmark::State& state) {
     }
     const int layer = static_cast<int>(state.range(0));
     std::vector<const fernith::Plant*> order;
-    tx::Mesh fills;
-    fernith::SurfaceScratch scratch{order, fills};
     World bare = w;
     for (fernith::Surface& s : bare.surfaces) s.plants.clear();
     tx::Mesh m;
@@ -86,10 +84,10 @@ void BM_fernith_layer(benchmark::State& state) {
                 break;
             }
             case 1:
-                for (const fernith::Surface& s : bare.surfaces) fernith::draw_surface(m, bare, s, 0.0f, scratch);
+                for (const fernith::Surface& s : bare.surfaces) fernith::draw_surface(m, bare, s, 0.0f, order);
                 break;
             case 2:
-                for (const fernith::Surface& s : w.surfaces) fernith::draw_surface(m, w, s, 0.0f, scratch);
+                for (const fernith::Surface& s : w.surfaces) fernith::draw_surface(m, w, s, 0.0f, order);
                 break;
             case 3: fernith::draw_particles(m, w); break;
             default:

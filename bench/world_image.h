@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -46,6 +47,12 @@ inline constexpr Age HOUR_OLD{"hour", week::HOUR};
 inline constexpr Age DAY_OLD{"day", week::DAY};
 inline constexpr Age WEEK_OLD{"week", 7.0 * week::DAY};
 inline constexpr Age AGES[] = {HOUR_OLD, DAY_OLD, WEEK_OLD};
+
+// valgrind preloads its own library into the program it runs: no header of it is needed.
+inline bool under_valgrind() {
+    const char* preload = std::getenv("LD_PRELOAD");
+    return preload != nullptr && std::strstr(preload, "vgpreload") != nullptr;
+}
 
 inline std::uint64_t fnv1a(std::span<const std::uint8_t> bytes, std::uint64_t h = 1469598103934665603ull) {
     for (const std::uint8_t b : bytes) {
@@ -205,6 +212,16 @@ std::unique_ptr<Aged<W>> aged(const Age& age, float hour) {
     for (auto a = std::rbegin(AGES); a != std::rend(AGES) && w == nullptr; ++a) {
         if (a->seconds > age.seconds) continue;
         if ((w = read_back<W>(path_of<W>(*a))) != nullptr) lived = a->seconds;
+    }
+    if (lived < age.seconds && under_valgrind()) {
+        // Under valgrind a week would grow for hours.
+        std::fprintf(stderr, "no %.*s %s old kept: run the benchmark once without valgrind to grow it\n",
+                     static_cast<int>(W::ROW.id.size()), W::ROW.id.data(), age.name);
+        if (w != nullptr) {
+            w->~W();
+            heap::unmap_image();
+        }
+        return out;
     }
     if (lived < age.seconds) {
         // Growing runs from noon, as every age is kept: the hour of the scans is set after.

@@ -482,9 +482,7 @@ fernith::Surface ledge(std::uint64_t id, float x, float y, float w, std::vector<
 
 Mesh surface_mesh(const World& w, const fernith::Surface& s, float night = 0.0f) {
     std::vector<const fernith::Plant*> order;
-    Mesh fills;
-    fernith::SurfaceScratch scratch{order, fills};
-    return drawn([&](Mesh& m) { fernith::draw_surface(m, w, s, night, scratch); });
+    return drawn([&](Mesh& m) { fernith::draw_surface(m, w, s, night, order); });
 }
 
 constexpr std::size_t COLUMN = 4 * 6;
@@ -639,6 +637,18 @@ TEST(FernithLedges, Plants) {
     EXPECT_EQ(plants_drawn({plant(fernith::PlantKind::Cycad, 10.0f, 11.9f)}), 2 * (6 + CYCAD_FRONDS));
     EXPECT_EQ(plants_drawn({plant(fernith::PlantKind::Cycad, 10.0f, 12.0f)}), 2 * (6 + 6 + CYCAD_FRONDS));
     EXPECT_EQ(plants_drawn({plant(fernith::PlantKind::Tree, 10.0f, 40.0f)}), 2 * (5 + 12) * 6);
+
+    // The count the frame makes room by is what each shape draws, whatever its size and look:
+    // fewer drops shapes, more leaves a gap to close.
+    for (const auto kind : {fernith::PlantKind::Fern, fernith::PlantKind::Horsetail, fernith::PlantKind::Cycad,
+                            fernith::PlantKind::Tree})
+        for (const float size : {2.0f, 5.9f, 6.0f, 11.9f, 12.0f, 30.0f, 80.0f, 200.0f})
+            for (const float phase : {0.0f, 12.0f, 47.3f, 99.9f}) {
+                fernith::Plant p = plant(kind, 10.0f, size);
+                p.phase = phase;
+                EXPECT_EQ(plants_drawn({p}), 2 * 6 * fernith::plant_bands(p, fernith::plant_size(p)))
+                    << int(kind) << " of " << size << " at " << phase;
+            }
 }
 
 // --- particles and weather -----------------------------------------------------------------------

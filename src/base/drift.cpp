@@ -18,10 +18,15 @@ void drift_glow(Mesh& m, float x, float y, float radius, Colour c, float a) {
     const Rgba centre{c.r * a, c.g * a, c.b * a, 0.3f * a};
     const Rgba clear{};
     const CirclePoints& p = circle_points(12);
+    Vertex* v = m.grow(36);
+    Vertex last = vertex(x + radius * p.cos[0], y + 0.6f * radius * p.sin[0], clear);
     for (int i = 0; i < 12; ++i) {
-        m.push(x, y, centre);
-        m.push(x + radius * p.cos[i], y + 0.6f * radius * p.sin[i], clear);
-        m.push(x + radius * p.cos[i + 1], y + 0.6f * radius * p.sin[i + 1], clear);
+        const Vertex next = vertex(x + radius * p.cos[i + 1], y + 0.6f * radius * p.sin[i + 1], clear);
+        v[0] = vertex(x, y, centre);
+        v[1] = last;
+        v[2] = next;
+        v += 3;
+        last = next;
     }
 }
 
@@ -31,12 +36,13 @@ void drift_stroke(Mesh& m, float x0, float y0, float x1, float y1, float width, 
     const float dx = x1 - x0, dy = y1 - y0;
     const float len = std::max(std::sqrt(dx * dx + dy * dy), 0.001f);
     const float ox = -dy / len * width * 0.5f, oy = dx / len * width * 0.5f;
-    m.push(x0 + ox, y0 + oy, k);
-    m.push(x0 - ox, y0 - oy, k);
-    m.push(x1 + ox, y1 + oy, k);
-    m.push(x0 - ox, y0 - oy, k);
-    m.push(x1 - ox, y1 - oy, k);
-    m.push(x1 + ox, y1 + oy, k);
+    Vertex* v = m.grow(6);
+    v[0] = vertex(x0 + ox, y0 + oy, k);
+    v[1] = vertex(x0 - ox, y0 - oy, k);
+    v[2] = vertex(x1 + ox, y1 + oy, k);
+    v[3] = v[1];
+    v[4] = vertex(x1 - ox, y1 - oy, k);
+    v[5] = v[2];
 }
 
 // A flame standing on (x, y): five triangles fanned around an inner point over its outline.
@@ -45,11 +51,13 @@ void drift_shape(Mesh& m, float x, float y, float w, float h, float lean, Colour
     const float cx = x + 0.2f * lean, cy = y - 0.3f * h;
     const float px[5] = {x - w, x - 0.8f * w + 0.3f * lean, x + lean, x + 0.8f * w + 0.3f * lean, x + w};
     const float py[5] = {y, y - 0.4f * h, y - h, y - 0.4f * h, y};
+    Vertex* v = m.grow(15);
     for (int i = 0; i < 5; ++i) {
         const int n = (i + 1) % 5;
-        m.push(cx, cy, k);
-        m.push(px[i], py[i], k);
-        m.push(px[n], py[n], k);
+        v[0] = vertex(cx, cy, k);
+        v[1] = vertex(px[i], py[i], k);
+        v[2] = vertex(px[n], py[n], k);
+        v += 3;
     }
 }
 
@@ -186,10 +194,12 @@ void leaf(Mesh& m, const Clock& c, const OrnamentHash& H, const LedgeSpan& s, fl
     const float bx = x - 0.7f * len * co, by = y - 0.7f * len * si;
     const float s2x = x + 0.45f * len * si, s2y = y - 0.45f * len * co;
     const float ring[5][2] = {{tx_, ty}, {s1x, s1y}, {bx, by}, {s2x, s2y}, {tx_, ty}};
+    Vertex* v = m.grow(12);
     for (int i = 0; i < 4; ++i) {
-        m.push(x, y, k);
-        m.push(ring[i][0], ring[i][1], k);
-        m.push(ring[i + 1][0], ring[i + 1][1], k);
+        v[0] = vertex(x, y, k);
+        v[1] = vertex(ring[i][0], ring[i][1], k);
+        v[2] = vertex(ring[i + 1][0], ring[i + 1][1], k);
+        v += 3;
     }
     const Colour vein{0.6f * col.r, 0.55f * col.g, 0.5f * col.b};
     drift_stroke(m, bx, by, tx_, ty, 0.5f, vein, 0.8f * f);

@@ -39,7 +39,15 @@ struct Rgba {
 
 inline constexpr Rgba OUTLINE_INK{0.18f, 0.11f, 0.08f, 1.0f};
 
-inline Vertex vertex(float x, float y, Rgba c) { return Vertex{x, y, c.r, c.g, c.b, c.a}; }
+// The colour goes in as one block: the drawing makes most of a frame's vertices here.
+inline Vertex vertex(float x, float y, Rgba c) {
+    Vertex v;
+    v.x = x;
+    v.y = y;
+    static_assert(sizeof(Rgba) == 4 * sizeof(float) && offsetof(Vertex, a) == offsetof(Vertex, r) + 3 * sizeof(float));
+    std::memcpy(&v.r, &c, sizeof c);
+    return v;
+}
 
 // The vertices of a mesh: what a std::vector of them offers (iterators are pointers), and
 // `grow`, the drawing's way to append: room for n more at the end, left unwritten for the
@@ -329,14 +337,20 @@ inline void push_segment(Mesh& mesh, float outline, float x0, float y0, float x1
 // A band drawn twice at once, for shapes inked and filled in two meshes: the same triangles as
 // push_tapered_segment(ink, outline, ...) and then push_tapered_segment(fill, 0, ...), its
 // direction worked out once.
-inline void push_tapered_segment_twice(Mesh& ink, Mesh& fill, float outline, float x0, float y0, float x1, float y1,
-                                       float width0, float width1, Rgba colour0, Rgba colour1) {
+// The same, written at two places the caller has made room at (six vertices each).
+inline void write_band_twice(Vertex* ink, Vertex* fill, float outline, float x0, float y0, float x1, float y1,
+                             float width0, float width1, Rgba colour0, Rgba colour1) {
     const bool inked = outline > 0.0f;
     const float dx = x1 - x0, dy = y1 - y0;
     const float len = std::max(std::sqrt(dx * dx + dy * dy), 0.0001f);
-    write_band(ink.grow(6), x0, y0, x1, y1, dx, dy, len, inked ? width0 + 2.0f * outline : width0,
+    write_band(ink, x0, y0, x1, y1, dx, dy, len, inked ? width0 + 2.0f * outline : width0,
                inked ? width1 + 2.0f * outline : width1, inked ? OUTLINE_INK : colour0, inked ? OUTLINE_INK : colour1);
-    write_band(fill.grow(6), x0, y0, x1, y1, dx, dy, len, width0, width1, colour0, colour1);
+    write_band(fill, x0, y0, x1, y1, dx, dy, len, width0, width1, colour0, colour1);
+}
+inline void push_tapered_segment_twice(Mesh& ink, Mesh& fill, float outline, float x0, float y0, float x1, float y1,
+                                       float width0, float width1, Rgba colour0, Rgba colour1) {
+    Vertex* a = ink.grow(6);
+    write_band_twice(a, fill.grow(6), outline, x0, y0, x1, y1, width0, width1, colour0, colour1);
 }
 void push_ellipse(Mesh& mesh, float outline, float cx, float cy, float rx, float ry, float angle,
                   Rgba colour, int segments);

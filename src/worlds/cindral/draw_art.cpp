@@ -9,7 +9,8 @@ void fan(Mesh& m, Vec2 c, float rx, float ry, float theta, int n, Rgba inner, Rg
     if (n < 1) return;
     const tx::CirclePoints* table = n <= tx::MAX_TABLED_SEGMENTS ? &tx::circle_points(n) : nullptr;
     const float step = tx::TWO_PI / static_cast<float>(n);
-    const float st = std::sin(theta), ct = std::cos(theta);
+    // Most fans are upright: sin and cos of 0 (and of -0) need no call.
+    const float st = theta == 0.0f ? theta : std::sin(theta), ct = theta == 0.0f ? 1.0f : std::cos(theta);
     auto rim_point = [&](int k) {
         const float ca = table ? table->cos[k] : std::cos(static_cast<float>(k) * step);
         const float sa = table ? table->sin[k] : std::sin(static_cast<float>(k) * step);

@@ -62,12 +62,13 @@ void PoolLava::set_span(float a, float c, bool lip_left, bool lip_right) {
 }
 
 float PoolLava::amplitude(float x) const {
+    // A ramp's length or more from a closed end the taper is exactly 1.
     float taper = 1.0f;
-    if (!open_left) {
+    if (!open_left && !(x - x0 >= ramp)) {
         const float q = 1.0f - tx::clamp01((x - x0) / ramp);
         taper = std::min(std::sqrt(std::max(1.0f - q * q, 0.0f)), 1.0f);
     }
-    if (!open_right) {
+    if (!open_right && !(x1 - x >= ramp)) {
         const float q = 1.0f - tx::clamp01((x1 - x) / ramp);
         taper = std::min(taper, std::sqrt(std::max(1.0f - q * q, 0.0f)));
     }

@@ -116,15 +116,15 @@ void draw_meteor(Mesh& m, const World& w);
 // the mushroom cloud and the white flash, each while it lasts.
 void draw_impact(Mesh& m, const World& w);
 
-// What draw_surface works in, kept by the caller for its storage.
-struct SurfaceScratch {
-    std::vector<const Plant*>& order;  // the plants to draw, largest first
-    Mesh& fills;                       // their fill pass
-};
 // One surface's ledge strips along its spans, with embers and pebbles, then its plants in two
 // passes (all inked, then all filled), largest first; night is the night factor. Draws nothing
-// for a surface that is not live or has no spans.
-void draw_surface(Mesh& m, const World& w, const Surface& s, float night, SurfaceScratch& scratch);
+// for a surface that is not live or has no spans. `order` is the caller's, kept for its storage.
+void draw_surface(Mesh& m, const World& w, const Surface& s, float night, std::vector<const Plant*>& order);
+
+// A plant's drawn height: its full size by its growth; under 2 DIPs it is not drawn.
+float plant_size(const Plant& p);
+// The bands a plant of that drawn height draws in each of its two passes.
+std::size_t plant_bands(const Plant& p, float size);
 
 // The particles, each by its kind.
 void draw_particles(Mesh& m, const World& w);

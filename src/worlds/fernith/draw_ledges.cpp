@@ -1,4 +1,5 @@
 // The grassy ledges on the window tops and the ground line, and the plants on them.
+#include <cstring>
 #include <span>
 
 #include "base/sort.h"
@@ -36,13 +37,14 @@ struct Strip {
     float y, T, seed;
 
     float taper(float x) const {
+        // An end's taper is exactly 1 from e on.
         auto end = [&](float d) {
             const float k = 1.0f - clamp01(d / e);
             return std::sqrt(std::max(1.0f - k * k, 0.0f));
         };
         float r = 1.0f;
-        if (taper_left) r = std::min(r, end(x - x0));
-        if (taper_right) r = std::min(r, end(x1 - x));
+        if (taper_left && !(x - x0 >= e)) r = std::min(r, end(x - x0));
+        if (taper_right && !(x1 - x >= e)) r = std::min(r, end(x1 - x));
         return r;
     }
 };
@@ -110,21 +112,26 @@ void draw_span(Mesh& m, const World& w, const Surface& s, Span span, const Ledge
 
 // --- plants ----------------------------------------------------------------------------------
 
-// Every shape of a plant goes out twice at once: inked into the frame and filled into the
-// fill mesh, which follows all the surface's outlines; the shape is worked out once.
+// Every shape of a plant goes out twice at once, inked and filled, the shape worked out once:
+// the surface's bands are counted first (plant_bands), so the outlines and the fills that
+// follow all of them are written straight into the frame, each at its place.
 struct PlantDraw {
-    Mesh& ink;
-    Mesh& fill;
-    float gl;  // night dimming
+    tx::Vertex* ink;        // the next outline band
+    tx::Vertex* fill;       // the next fill band
+    tx::Vertex* ink_end;    // where the outlines end and the fills begin
+    float gl;               // night dimming
     static constexpr float OUTLINE = 0.8f;
     Rgba c(float r, float g, float b) const { return Rgba{gl * r, gl * g, gl * b, 1.0f}; }
-    void taper(Vec2 a, Vec2 b, float w0, float w1, Rgba c0, Rgba c1) const {
-        tx::push_tapered_segment_twice(ink, fill, OUTLINE, a.x, a.y, b.x, b.y, w0, w1, c0, c1);
+    void taper(Vec2 a, Vec2 b, float w0, float w1, Rgba c0, Rgba c1) {
+        if (ink == ink_end) return;  // never past the room that was counted
+        tx::write_band_twice(ink, fill, OUTLINE, a.x, a.y, b.x, b.y, w0, w1, c0, c1);
+        ink += 6;
+        fill += 6;
     }
-    void line(Vec2 a, Vec2 b, float w, Rgba col) const { taper(a, b, w, w, col, col); }
+    void line(Vec2 a, Vec2 b, float w, Rgba col) { taper(a, b, w, w, col, col); }
 };
 
-void fern(const PlantDraw& d, const Plant& p, Vec2 base, float s, float v) {
+void fern(PlantDraw& d, const Plant& p, Vec2 base, float s, float v) {
     static constexpr float WIDTHS[4][2] = {{1.5f, 1.2f}, {1.3f, 1.0f}, {1.1f, 0.8f}, {0.9f, 0.6f}};
     static constexpr float SHADES[4][2] = {{0.0f, 0.2f}, {0.25f, 0.45f}, {0.5f, 0.7f}, {0.75f, 0.95f}};
     static constexpr float LEAF[3] = {0.12375f, 0.0975f, 0.07125f};
@@ -157,7 +164,7 @@ void fern(const PlantDraw& d, const Plant& p, Vec2 base, float s, float v) {
     }
 }
 
-void horsetail(const PlantDraw& d, const Plant& p, Vec2 base, float s, float v) {
+void horsetail(PlantDraw& d, const Plant& p, Vec2 base, float s, float v) {
     const Rgba whorl = d.c(0.38f, 0.56f, 0.26f);
     for (int i = 0; i < 4; ++i) {
         const float fi = static_cast<float>(i);
@@ -175,7 +182,7 @@ void horsetail(const PlantDraw& d, const Plant& p, Vec2 base, float s, float v) 
     }
 }
 
-void cycad(const PlantDraw& d, const Plant& p, Vec2 base, float s, float v) {
+void cycad(PlantDraw& d, const Plant& p, Vec2 base, float s, float v) {
     const float hT = 0.42f * s;
     const Vec2 Q{base.x + 0.4f * v * hT, base.y - hT};
     d.taper(base, Q, 6.0f, 4.6f, d.c(0.3f, 0.22f, 0.13f), d.c(0.38f, 0.28f, 0.17f));
@@ -199,7 +206,7 @@ void cycad(const PlantDraw& d, const Plant& p, Vec2 base, float s, float v) {
     }
 }
 
-void tree(const PlantDraw& d, const Plant& p, Vec2 base, float s, float v) {
+void tree(PlantDraw& d, const Plant& p, Vec2 base, float s, float v) {
     const float hT = 0.94f * s;
     auto trunk = [&](float t) { return Vec2{base.x + 0.14f * v * hT * t * t, base.y - hT * t}; };
     const Vec2 Q = trunk(1.0f);
@@ -223,8 +230,8 @@ void tree(const PlantDraw& d, const Plant& p, Vec2 base, float s, float v) {
     }
 }
 
-void draw_plant(const PlantDraw& d, const Surface& s, const Plant& p, double clock) {
-    const float size = (0.15f + 0.85f * std::pow(clamp01(p.growth), 0.8f)) * p.size;
+void draw_plant(PlantDraw& d, const Surface& s, const Plant& p, double clock) {
+    const float size = plant_size(p);
     if (!(size >= 2.0f)) return;
     const float px = s.x + p.x;
     const Vec2 base{px, s.y + 1.0f};
@@ -239,22 +246,51 @@ void draw_plant(const PlantDraw& d, const Surface& s, const Plant& p, double clo
 
 }  // namespace
 
-void draw_surface(Mesh& m, const World& w, const Surface& s, float night, SurfaceScratch& scratch) {
+float plant_size(const Plant& p) { return (0.15f + 0.85f * std::pow(clamp01(p.growth), 0.8f)) * p.size; }
+
+// As the four shapes above draw them.
+std::size_t plant_bands(const Plant& p, float s) {
+    if (!(s >= 2.0f)) return 0;
+    switch (p.kind) {
+        case PlantKind::Fern: return 5 * (4 + 3 * 2);
+        case PlantKind::Horsetail: {
+            std::size_t n = 0;
+            for (int i = 0; i < 4; ++i) {
+                const float h = (0.7f + 0.3f * hash01(12.9898f * p.phase + 78.233f * static_cast<float>(i))) * s;
+                n += 1 + static_cast<std::size_t>(std::max(tx::saturate_cast<int>(h / 6.0f), 0));
+            }
+            return n;
+        }
+        case PlantKind::Cycad: return 1 + static_cast<std::size_t>(std::max(tx::saturate_cast<int>(0.42f * s / 5.0f), 0)) + 9 * 2;
+        case PlantKind::Tree: return 4 + 1 + 6 * 2;
+    }
+    return 0;
+}
+
+void draw_surface(Mesh& m, const World& w, const Surface& s, float night, std::vector<const Plant*>& order) {
     if (s.seen == 0 || s.spans.empty()) return;
     const float gl = 1.0f - 0.32f * night;
     const LedgeColours colours = ledge_colours(gl, s.scorch);
     for (const Span& span : s.spans) draw_span(m, w, s, span, colours, gl);
 
-    std::vector<const Plant*>& order = scratch.order;
     order.clear();
     for (const Plant& p : s.plants)
         if (p.x <= s.w && s.spans_contain(s.x + p.x)) order.push_back(&p);
     tx::sort_plants_by_size(std::span<const Plant*>(order));
-    scratch.fills.clear();
-    const PlantDraw d{m, scratch.fills, gl};
+    std::size_t bands = 0;
+    for (const Plant* p : order) bands += plant_bands(*p, plant_size(*p));
+    if (bands == 0) return;
+    const std::size_t n = 6 * bands;
+    const std::size_t start = m.size();
+    tx::Vertex* room = m.grow(2 * n);
+    PlantDraw d{room, room + n, room + n, gl};
     for (const Plant* p : order) draw_plant(d, s, *p, w.clock);
-    const std::size_t n = scratch.fills.size();
-    if (n > 0) std::copy_n(scratch.fills.data(), n, m.grow(n));
+    // A shape that drew fewer bands than counted leaves a gap before the fills: close it.
+    const std::size_t outlines = static_cast<std::size_t>(d.ink - room);
+    if (outlines < n) {
+        std::memmove(d.ink, room + n, outlines * sizeof(tx::Vertex));
+        m.vertices.resize(start + 2 * outlines);
+    }
 }
 
 }  // namespace fernith

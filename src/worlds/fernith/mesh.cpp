@@ -138,8 +138,7 @@ const tx::Mesh& World::build_mesh() {
     draw_surfaces.clear();
     for (const Surface& s : surfaces) draw_surfaces.push_back(&s);
     tx::sort_surfaces_by_top(std::span<const Surface*>(draw_surfaces));
-    SurfaceScratch scratch{draw_plants, plant_fills};
-    for (const Surface* s : draw_surfaces) draw_surface(m, w, *s, night, scratch);
+    for (const Surface* s : draw_surfaces) draw_surface(m, w, *s, night, draw_plants);
 
     // 6: motes along the visible stretches of the window tops
     drift_spans.clear();

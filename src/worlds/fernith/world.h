@@ -282,7 +282,6 @@ struct World {
     std::vector<const Dino*> draw_dinos;
     std::vector<const Surface*> draw_surfaces;
     std::vector<const Plant*> draw_plants;
-    tx::Mesh plant_fills;                  // a surface's plants filled, appended after their outlines
     std::vector<tx::LedgeSpan> drift_spans;
 
     // The first surface with that id, or null.
