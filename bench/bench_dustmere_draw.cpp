@@ -45,8 +45,10 @@ void BM_dustmere_build_mesh_worst(benchmark::State& state) {
 }
 BENCHMARK(BM_dustmere_build_mesh_worst)->Arg(18)->Arg(23)->Unit(benchmark::kMicrosecond);
 
-// The busiest town's rows alone: 0 the particles, 1 the dust devils, 2 the vehicles, 3 the
-// sand on the surfaces (the rest of the town emptied out for each).
+// The busiest town's rows alone: 0 the particles, 1 the dust devils, 2 the vehicles (the coach
+// with its team and driver, the train), 3 the sand on the surfaces, 4 the figures: every
+// townsperson, horse (with riders) and bison the bounds allow, with their shadows (the rest
+// of the town emptied out for each).
 void BM_dustmere_row(benchmark::State& state) {
     const World all = dustmere_scenes::busiest(WEEK);
     World w = dustmere_scenes::ten_windows(WEEK, state.range(0) == 3 ? 6.0f : 0.0f);
@@ -55,11 +57,17 @@ void BM_dustmere_row(benchmark::State& state) {
         case 0: w.particles = all.particles; break;
         case 1: w.dust_devils = all.dust_devils; break;
         case 2: w.vehicles = all.vehicles; break;
+        case 4:
+            w.people = all.people;
+            w.horses = all.horses;
+            w.bison = all.bison;
+            w.carried_horse = all.carried_horse;
+            break;
         default: break;
     }
     frames(state, w);
 }
-BENCHMARK(BM_dustmere_row)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_dustmere_row)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 // The ten windows on the simulated desktop through the shell's frame loop, two minutes at the
 // demo pace, the clock then a week on; a standoff, a stampede and the train under way at the

@@ -18,17 +18,6 @@ struct FrontFrame {
     Vec2 operator()(Vec2 p) const { return {x + p.x * scale, y + p.y * scale}; }
 };
 
-constexpr std::array<std::uint8_t, 9> OUTFIT = {0, 1, 2, 3, 4, 4, 0, 3, 3};
-constexpr std::array<tx::Colour, 10> HAIR = {{{0.52f, 0.46f, 0.4f},
-                                             {0.1f, 0.08f, 0.08f},
-                                             {0.08f, 0.06f, 0.06f},
-                                             {0.4f, 0.26f, 0.14f},
-                                             {0.3f, 0.22f, 0.14f},
-                                             {0.16f, 0.12f, 0.1f},
-                                             {0.12f, 0.1f, 0.1f},
-                                             {0.78f, 0.52f, 0.22f},
-                                             {0.74f, 0.72f, 0.7f},
-                                             {0.3f, 0.22f, 0.14f}}};
 // Face-on the stubble reads a little lighter than in profile.
 constexpr std::array<float, 10> STUBBLE = {0.1f, 0.35f, 0.35f, 0.35f, 0.1f, 0.1f, 0.35f, 0.0f, 0.1f, 0.1f};
 
@@ -41,11 +30,11 @@ void draw_person_front(Mesh& m, float o, float x, float y, float scale, const Pe
     const std::size_t start = m.size();
     const std::size_t ki = kind < 9 ? kind : 9;
     const PersonPalette& pal = person_palette(kind);
-    const std::uint8_t style = kind < 9 ? OUTFIT[kind] : kind;
+    const std::uint8_t style = person_outfit(kind);
     const auto L = [night, glow](float r, float g, float b) { return lit(r, g, b, night, glow); };
     const Rgba skin = lit(pal.skin, night, glow), shirt = lit(pal.shirt, night, glow), outer = lit(pal.outer, night, glow),
                trousers = lit(pal.trousers, night, glow), boots = lit(pal.boots, night, glow),
-               hair = lit(HAIR[ki], night, glow);
+               hair = lit(PERSON_HAIR[ki], night, glow);
     const Rgba sleeve = style >= 2 && style <= 4 ? shirt : outer;
     const Rgba torso = style == 0 || style == 2 ? outer : shirt;
     const FrontFrame f{x, y, scale};

@@ -43,19 +43,6 @@ struct HeadFrame {
     Vec2 operator()(float u, float v) const { return (*frame)({ox + u * c - v * s, oy + v * c + u * s}); }
 };
 
-// A kind's outfit: 0 long coat, 1 vest and bandana, 2 poncho, 3 suspenders, 4 and above waistcoat.
-constexpr std::array<std::uint8_t, 9> OUTFIT = {0, 1, 2, 3, 4, 4, 0, 3, 3};
-// Hair by kind 0..8, then every other kind.
-constexpr std::array<tx::Colour, 10> HAIR = {{{0.52f, 0.46f, 0.4f},
-                                             {0.1f, 0.08f, 0.08f},
-                                             {0.08f, 0.06f, 0.06f},
-                                             {0.4f, 0.26f, 0.14f},
-                                             {0.3f, 0.22f, 0.14f},
-                                             {0.16f, 0.12f, 0.1f},
-                                             {0.12f, 0.1f, 0.1f},
-                                             {0.78f, 0.52f, 0.22f},
-                                             {0.74f, 0.72f, 0.7f},
-                                             {0.3f, 0.22f, 0.14f}}};
 // The stubble shadow's opacity by kind, side on.
 constexpr std::array<float, 10> STUBBLE = {0.12f, 0.38f, 0.38f, 0.38f, 0.12f, 0.12f, 0.38f, 0.0f, 0.12f, 0.12f};
 
@@ -220,12 +207,12 @@ void draw_person(Pen& pen, float x, float y, float facing, float scale, const Pe
     const std::size_t start = m.size();
     const std::size_t ki = kind < 9 ? kind : 9;
     const PersonPalette& pal = person_palette(kind);
-    const std::uint8_t style = kind < 9 ? OUTFIT[kind] : kind;
+    const std::uint8_t style = person_outfit(kind);
     const float night = light.night, glow = light.warmth;
     const Lit L{night, glow};
     const Rgba skin = lit(pal.skin, night, glow), shirt = lit(pal.shirt, night, glow), outer = lit(pal.outer, night, glow),
                trousers = lit(pal.trousers, night, glow), boots = lit(pal.boots, night, glow),
-               hair = lit(HAIR[ki], night, glow);
+               hair = lit(PERSON_HAIR[ki], night, glow);
 
     const PersonJoints j = person_joints(pose);
     const double t = pose.anim_time;
