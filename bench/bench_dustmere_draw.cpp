@@ -89,4 +89,42 @@ void BM_dustmere_frame_ten_windows(benchmark::State& state) {
 }
 BENCHMARK(BM_dustmere_frame_ten_windows)->Arg(12)->Arg(18)->Arg(23)->Unit(benchmark::kMicrosecond);
 
+// The figures' share of that frame: the same week-old town after the same plays, the coach and
+// a bison herd, its mesh built again and again on a standing clock. Args: the hour; 0 the whole town, 1 without its
+// townsfolk, horses (with their riders) and bison, 2 without the stagecoach either (its team
+// and driver are figures too).
+void BM_dustmere_figures_share(benchmark::State& state) {
+    const auto loaded = txbench::shipped_scenario(state, "ten-windows.txt");
+    if (!loaded) return;
+    sim::RunnerOptions options;
+    options.speed = 20.0f;
+    options.autoplay = 0;
+    sim::Simulation<World> s(*loaded, 12.0f, options);
+    s.run_until(120.0);
+    World w = s.runner.world(0);
+    w.time += WEEK;
+    w.hour = static_cast<float>(state.range(0));
+    w.speed = 1.0f;
+    w.play(static_cast<std::uint32_t>(dustmere::Play::MexicanStandoff));
+    w.play(static_cast<std::uint32_t>(dustmere::Play::HorseStampede));
+    w.play(static_cast<std::uint32_t>(dustmere::Play::SteamTrain));
+    w.play(static_cast<std::uint32_t>(dustmere::Play::Stagecoach));
+    w.play(static_cast<std::uint32_t>(dustmere::Play::BisonHerd));
+    for (int i = 0; i < 240; ++i) w.step(1.0f / 60.0f);
+    state.counters["people"] = static_cast<double>(w.people.size());
+    state.counters["horses"] = static_cast<double>(w.horses.size());
+    state.counters["bison"] = static_cast<double>(w.bison.size());
+    if (state.range(1) >= 1) {
+        w.people.clear();
+        w.horses.clear();
+        w.bison.clear();
+        w.carried_horse.reset();
+    }
+    if (state.range(1) >= 2) std::erase_if(w.vehicles, [](const dustmere::Vehicle& v) { return v.is_coach(); });
+    frames(state, w);
+}
+BENCHMARK(BM_dustmere_figures_share)
+    ->ArgsProduct({{12, 18, 23}, {0, 1, 2}})
+    ->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dustmere_draw_helpers.h"
 #include "kept_pictures.h"
 #include "sim/picture.h"
 #include "sim/raster.h"
@@ -17,6 +18,7 @@
 namespace {
 
 using namespace dustmere;
+using dustmere_draw_test::picture;
 
 // A pose by name, for the rows of the people's sheet.
 struct Posed {
@@ -157,13 +159,6 @@ Mesh figures_sheet(float hour) {
     return m;
 }
 
-sim::Image over(const Mesh& m, int w, int h, float scale, sim::Colour backdrop) {
-    sim::Image image;
-    image.reset(w, h, backdrop);
-    sim::composite_premultiplied(image, 0, 0, w, h, sim::rasterize_rgba8(m.vertices, w, h, scale));
-    return image;
-}
-
 // A little group of the town's figures kept at 1 DIP a pixel: a sheriff, a gunman firing, a
 // fallen man, a face-on turn, a rider, a coach horse and a bison.
 Mesh kept_group(float hour) {
@@ -205,9 +200,9 @@ TEST(DustmereFigurePictures, ContactSheets) {
         const sim::Colour backdrop = hour > 20.0f ? sim::Colour{40, 44, 62} : sim::Colour{205, 190, 160};
         const Mesh m = figures_sheet(hour);
         std::string error;
-        ASSERT_TRUE(sim::write_png(dir / (std::string(label) + ".png"), over(m, 1000, 1580, 1.0f, backdrop), error)) << error;
+        ASSERT_TRUE(sim::write_png(dir / (std::string(label) + ".png"), picture(m, 0, 0, 1000, 1580, 1.0f, backdrop), error)) << error;
         // The people's grid at twice the size, where the faces can be read.
-        ASSERT_TRUE(sim::write_png(dir / (std::string(label) + "-people.png"), over(m, 1920, 1640, 2.0f, backdrop), error))
+        ASSERT_TRUE(sim::write_png(dir / (std::string(label) + "-people.png"), picture(m, 0, 0, 1920, 1640, 2.0f, backdrop), error))
             << error;
         // Close-ups, four times the size: the first kinds' faces and outfits, a horse, a bison.
         struct Crop {
@@ -215,16 +210,11 @@ TEST(DustmereFigurePictures, ContactSheets) {
             float x, y, w, h;
         } crops[] = {{"faces", 10, 20, 250, 250}, {"fallen", 10, 300, 250, 200}, {"horses", 10, 800, 250, 200},
                      {"bison", 20, 1450, 250, 100}};
-        for (const Crop& c : crops) {
-            Mesh zoom = m;
-            for (Vertex& v : zoom.vertices) {
-                v.x -= c.x;
-                v.y -= c.y;
-            }
+        for (const Crop& c : crops)
             ASSERT_TRUE(sim::write_png(dir / (std::string(label) + "-" + c.name + ".png"),
-                                       over(zoom, static_cast<int>(4 * c.w), static_cast<int>(4 * c.h), 4.0f, backdrop), error))
+                                       picture(m, c.x, c.y, static_cast<int>(4 * c.w), static_cast<int>(4 * c.h), 4.0f, backdrop),
+                                       error))
                 << error;
-        }
     }
     std::printf("figures: %s\n", dir.string().c_str());
 }
