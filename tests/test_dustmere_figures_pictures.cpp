@@ -175,7 +175,7 @@ Mesh kept_group(float hour) {
     draw_person(pen, 60, 100, 1, PERSON_SCALE, fire, 6, l, 1.0f);
     PersonPose fallen = p;
     fallen.fall = 1.0f;
-    draw_person(pen, 150, 100, -1, PERSON_SCALE, fallen, 2, l, 1.0f);
+    draw_person(pen, 140, 100, -1, PERSON_SCALE, fallen, 2, l, 1.0f);
     draw_person_front(m, 0.0f, 175, 100, PERSON_SCALE, p, 5, l.night, l.warmth, 1.0f);
     HorsePose h;
     h.time = 1.0;
@@ -221,5 +221,5 @@ TEST(DustmereFigurePictures, ContactSheets) {
 
 TEST(DustmereFigurePictures, KeptGroup) {
     for (const auto& [hour, name] : {std::pair{12.0f, "figures-noon"}, std::pair{23.0f, "figures-night"}})
-        kept::compare_with_kept("dustmere", name, kept::over_grey(kept_group(hour), 430, 110, 1.0f));
+        kept::compare_with_kept("dustmere", name, kept::over_grey(kept_group(hour), 460, 110, 1.0f));
 }
