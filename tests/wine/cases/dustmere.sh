@@ -20,6 +20,17 @@ settings_become() {  # text
   for ((i = 0; i < 30; i++)); do [ "$(cat "$settings" 2>/dev/null)" = "$1" ] && return 0; sleep 0.1; done
   return 1
 }
+# The tray menu and the quick Play menu, each kept open for a picture and closed again.
+menus_shot() {  # when
+  local mode menu_pid
+  for mode in menu quick; do
+    "$wine" "$probe" "$mode" DustmereTray 2500 >"$work/menu_probe.txt" 2>/dev/null &
+    menu_pid=$!
+    sleep 1.5
+    [ "$mode" = menu ] && shot "dustmere-menu-$1" || shot "dustmere-play-menu-$1"
+    wait "$menu_pid"; probe_report "$work/menu_probe.txt" $? "world_probe $mode ($1)"
+  done
+}
 town_settings() {  # horses, time
   printf 'speed=natural\npaused=0\nhorses=%s\nwind=2\nautoplay=1\ntime=%s\nreact=1' "$1" "$2"
 }
@@ -49,16 +60,7 @@ else
   run_probe world_probe running DustmereTray
 
   # The tray menu and the Play list, kept open for their pictures.
-  "$wine" "$probe" menu DustmereTray 2500 >"$work/menu_probe.txt" 2>/dev/null &
-  menu_pid=$!
-  sleep 1.5
-  shot dustmere-menu-day
-  wait "$menu_pid"; probe_report "$work/menu_probe.txt" $? "world_probe menu"
-  "$wine" "$probe" quick DustmereTray 2500 >"$work/menu_probe.txt" 2>/dev/null &
-  menu_pid=$!
-  sleep 1.5
-  shot dustmere-play-menu-day
-  wait "$menu_pid"; probe_report "$work/menu_probe.txt" $? "world_probe quick"
+  menus_shot day
 
   # The help box (18): shown over the desktop, closed again; it writes nothing.
   rm -f "$settings"
@@ -83,16 +85,7 @@ else
   settings_become "$(town_settings 7 2)" && pass "Night (62) writes time=2" ||
     fail "after 62: $(tr '\n' ' ' <"$settings" 2>/dev/null)"
   sleep 0.5
-  "$wine" "$probe" menu DustmereTray 2500 >"$work/menu_probe.txt" 2>/dev/null &
-  menu_pid=$!
-  sleep 1.5
-  shot dustmere-menu-night
-  wait "$menu_pid"; probe_report "$work/menu_probe.txt" $? "world_probe menu at night"
-  "$wine" "$probe" quick DustmereTray 2500 >"$work/menu_probe.txt" 2>/dev/null &
-  menu_pid=$!
-  sleep 1.5
-  shot dustmere-play-menu-night
-  wait "$menu_pid"; probe_report "$work/menu_probe.txt" $? "world_probe quick at night"
+  menus_shot night
 
   post DustmereTray 0x111 208 0
   settings_become "$(town_settings 8 2)" && pass "8 horses (208) writes horses=8" ||
