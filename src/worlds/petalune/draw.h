@@ -189,6 +189,11 @@ void draw_paper_crane(Mesh& m, float outline, float x, float y, float vx, float 
 // out over their last 1.2 s, the far ones fainter; cut halves, smoke, sparks and embers,
 // fireflies and motes (brighter at night), dust.
 void draw_particle(Mesh& m, float outline, const Particle& p, float night, double t);
+// How far from its centre a particle's drawing reaches (DIPs, at outline width 0), and whether
+// any of it falls on a display of that size: the frame draws only those that do, as petals
+// blown above the top or past the sides show nothing there.
+float particle_reach(const Particle& p);
+bool particle_in_view(const Particle& p, float width, float height);
 
 // --- ninja things ---------------------------------------------------------------------------
 

@@ -40,7 +40,8 @@ const tx::Mesh& World::build_mesh() {
 
     // 5: the far particles
     for (const Particle& p : particles)
-        if (p.nearness <= 0.5f && p.kind != ParticleKind::Glow) draw_particle(m, 0.0f, p, night, t);
+        if (p.nearness <= 0.5f && p.kind != ParticleKind::Glow && particle_in_view(p, width, height))
+            draw_particle(m, 0.0f, p, night, t);
 
     // 6: the drifts, highest on the screen first, each with its lantern posts
     {
@@ -116,7 +117,8 @@ const tx::Mesh& World::build_mesh() {
     for (const ImpactRing& r : rings) draw_impact_ring(m, 0.0f, r);
     for (const SlashMark& s : slashes) draw_slash_mark(m, 0.0f, s);
     for (const Particle& p : particles)
-        if (p.nearness > 0.5f || p.kind == ParticleKind::Glow) draw_particle(m, 0.0f, p, night, t);
+        if ((p.nearness > 0.5f || p.kind == ParticleKind::Glow) && particle_in_view(p, width, height))
+            draw_particle(m, 0.0f, p, night, t);
     draw_storm_tint(m, 0.0f, width, height, storm_timer);
 
     frame_mesh = std::move(m);
