@@ -159,7 +159,7 @@ void BM_petalune_layers(benchmark::State& state) {
     for (std::size_t k = 0; k < 7; ++k)
         layer(KINDS[k], [&] {
             for (const petalune::Particle& p : w.particles)
-                if (static_cast<std::size_t>(p.kind) == k && petalune::particle_in_view(p, w.width, w.height))
+                if (static_cast<std::size_t>(p.kind) == k && petalune::particle_shows(p, w.width, w.height, w.draw.covers))
                     petalune::draw_particle(m, 0.0f, p, night, t);
         });
     layer("piles", [&] {

@@ -395,8 +395,9 @@ TEST(PetaluneBlossoms, CornerBranchOffTheDisplayIsOnlyWood) {
     }
 }
 
-// A particle's reach holds every vertex it draws, of each kind and form, and a particle whose
-// reach lies wholly past an edge of the display is out of view; a NaN position is not judged.
+// A particle's reach holds every vertex it draws, of each kind and form; a particle shows unless
+// its reach lies wholly past an edge of the display or wholly within a cover; a NaN position is
+// not judged.
 TEST(PetaluneArt, ParticleReachHoldsTheDrawing) {
     using petalune::ParticleKind;
     struct Case {
@@ -429,16 +430,20 @@ TEST(PetaluneArt, ParticleReachHoldsTheDrawing) {
     petalune::Particle p;
     p.size = 4.0f, p.age = 1.0f, p.life = 99.0f;
     const float r = petalune::particle_reach(p);
+    const petalune::Cover window{200.0f, 150.0f, 400.0f, 300.0f};
     struct Place {
         float x, y;
-        bool in;
+        bool shows;
     };
-    const Place places[] = {{-r + 0.01f, 100.0f, true},  {-r - 0.01f, 100.0f, false}, {640.0f + r - 0.01f, 100.0f, true},
-                            {640.0f + r + 0.01f, 100.0f, false}, {100.0f, -r + 0.01f, true}, {100.0f, -r - 0.01f, false},
-                            {100.0f, 480.0f + r + 0.01f, false}, {NAN, 100.0f, true}};
+    const Place places[] = {
+        {-r + 0.01f, 100.0f, true},       {-r - 0.01f, 100.0f, false},      {640.0f + r - 0.01f, 100.0f, true},
+        {640.0f + r + 0.01f, 100.0f, false}, {100.0f, -r + 0.01f, true},     {100.0f, -r - 0.01f, false},
+        {100.0f, 480.0f + r + 0.01f, false}, {NAN, 100.0f, true},            {300.0f, 200.0f, false},
+        {200.0f + r, 150.0f + r, false},  {200.0f + r - 0.01f, 200.0f, true}, {300.0f, 300.0f - r + 0.01f, true},
+    };
     for (const Place& at : places) {
         p.x = at.x, p.y = at.y;
-        EXPECT_EQ(petalune::particle_in_view(p, 640.0f, 480.0f), at.in) << at.x << ", " << at.y;
+        EXPECT_EQ(petalune::particle_shows(p, 640.0f, 480.0f, {&window, 1}), at.shows) << at.x << ", " << at.y;
     }
 }
 

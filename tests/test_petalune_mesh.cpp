@@ -212,14 +212,17 @@ TEST(PetaluneFrame, LevelDriftIsOneQuadOfTheColumnsGround) {
     EXPECT_TRUE(same_pixels(uneven, columns()));
 }
 
-// Particles wholly off the display draw nothing; one reaching in from above is drawn.
-TEST(PetaluneFrame, ParticlesOffTheDisplayDrawNothing) {
+// Particles wholly off the display or behind a window, clear of its corners, draw nothing; one
+// reaching in from above is drawn, and so is one by a window's edge.
+TEST(PetaluneFrame, ParticlesThatCannotShowDrawNothing) {
     World w = quiet_world(640.0f, 480.0f);
+    w.set_windows(std::vector{window(101, 100, 200, 300, 200)});
     const std::size_t bare = frame_of(w).size();
     petalune::Particle p;
     p.kind = petalune::ParticleKind::Petal;
     p.size = 4.0f, p.age = 1.0f, p.life = 99.0f, p.nearness = 0.9f;
-    for (const Vec2 at : {Vec2{320.0f, -20.0f}, Vec2{-20.0f, 200.0f}, Vec2{660.0f, 200.0f}, Vec2{320.0f, 500.0f}}) {
+    for (const Vec2 at : {Vec2{320.0f, -20.0f}, Vec2{-20.0f, 200.0f}, Vec2{660.0f, 200.0f}, Vec2{320.0f, 500.0f},
+                          Vec2{250.0f, 300.0f}}) {
         p.x = at.x, p.y = at.y;
         w.particles = {p};
         EXPECT_EQ(frame_of(w).size(), bare) << at.x << ", " << at.y;
@@ -227,6 +230,9 @@ TEST(PetaluneFrame, ParticlesOffTheDisplayDrawNothing) {
     p.x = 320.0f, p.y = -3.0f, p.angle = tx::PI;  // tip down
     w.particles = {p};
     EXPECT_EQ(frame_of(w).size(), bare + 30u) << "a large petal, its tip in view";
+    p.x = 104.0f, p.y = 300.0f;
+    w.particles = {p};
+    EXPECT_EQ(frame_of(w).size(), bare + 30u) << "by the window's left edge";
 }
 
 // Flyers not yet released draw nothing; stuck shuriken fade over their last 1.5 s and a star

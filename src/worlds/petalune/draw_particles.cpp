@@ -46,10 +46,13 @@ float particle_reach(const Particle& p) {
     return k * size + 1.0f;
 }
 
-bool particle_in_view(const Particle& p, float width, float height) {
-    const float r = particle_reach(p);
+bool particle_shows(const Particle& p, float width, float height, std::span<const Cover> covers) {
     // A NaN anywhere fails every comparison and leaves the particle drawn.
-    return !(p.x + r < 0.0f || p.x - r > width || p.y + r < 0.0f || p.y - r > height);
+    const float r = particle_reach(p);
+    if (p.x + r < 0.0f || p.x - r > width || p.y + r < 0.0f || p.y - r > height) return false;
+    for (const Cover& c : covers)
+        if (p.x - r >= c.x0 && p.x + r <= c.x1 && p.y - r >= c.y0 && p.y + r <= c.y1) return false;
+    return true;
 }
 
 void draw_particle(Mesh& m, float outline, const Particle& p, float night, double t) {
