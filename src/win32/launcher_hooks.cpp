@@ -46,14 +46,20 @@ lx::DownloadGate g_download;
 std::atomic<bool> g_download_running{false};
 lx::DiagnosticsGate g_diagnostics;
 
-// A first number that another program cannot guess, so that it cannot post a message that
-// passes for a running job's.
-std::uint32_t unguessable_number() {
+// First numbers of the download jobs and the diagnostics sends that another program cannot
+// guess, so that it cannot post a message that passes for a running one's. Once, before the
+// first of either.
+void seed_numbers() {
+    static bool seeded = false;
+    if (seeded) return;
+    seeded = true;
     try {
         std::random_device random;
-        return random();
+        g_download.next_job = random();
+        g_diagnostics.next_send = random();
     } catch (...) {
-        return GetTickCount();
+        g_download.next_job = GetTickCount();
+        g_diagnostics.next_send = GetTickCount() ^ 0x9E3779B9u;
     }
 }
 
@@ -117,11 +123,7 @@ void update_now(HWND window) {
             return;
         case lx::UpdateAction::Download: break;
     }
-    static bool seeded = false;
-    if (!seeded) {
-        seeded = true;
-        g_download.next_job = unguessable_number();
-    }
+    seed_numbers();
     const std::optional<std::uint32_t> job = g_download.start();
     if (!job) return;
     sync_running();
@@ -250,11 +252,7 @@ void launcher_diagnostics_pressed(HWND window) {
     for (const lx::WorldEntry& world : lx::WORLDS)
         if (FindWindowW(widen(world.tray_class.view()).c_str(), nullptr) != nullptr) running.push_back(world.name);
     std::string extra = lx::diagnostics_extra_text(running, pending_version());
-    static bool seeded = false;
-    if (!seeded) {
-        seeded = true;
-        g_diagnostics.next_send = unguessable_number();
-    }
+    seed_numbers();
     const std::optional<std::uint32_t> send = g_diagnostics.start();
     if (!send) return;
     HWND button = launcher_diagnostics_button();
