@@ -121,6 +121,24 @@ void installer_file() {
     file.discard();
     probe::report(GetFileAttributesW(tx::widen(folder).c_str()) == INVALID_FILE_ATTRIBUTES,
                   "a discarded installer leaves no folder behind");
+
+    // An installer that does not start (here: not a program at all; on Windows also one whose
+    // elevation the user declined) is not left in the temporary folder.
+    tx::TempInstallerFile broken;
+    const std::string junk(4096, 'x');
+    if (!probe::report(broken.create("Tessellux-Setup-1.1.0.exe") &&
+                           broken.write({reinterpret_cast<const std::uint8_t*>(junk.data()), junk.size()}) && broken.finish(),
+                       "a second installer file written and held"))
+        return;
+    const std::string broken_path = broken.path();
+    const std::string broken_folder = broken_path.substr(0, broken_path.rfind('\\'));
+    const bool started = tx::start_installer({1, broken_path, broken.release()});
+    if (started) {
+        probe::info("the system started a file that is no program; the folder stays with it");
+    } else {
+        probe::report(GetFileAttributesW(tx::widen(broken_folder).c_str()) == INVALID_FILE_ATTRIBUTES,
+                      "an installer that did not start leaves no folder behind", broken_folder);
+    }
 }
 
 struct Fetched {
