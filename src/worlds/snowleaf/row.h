@@ -2,6 +2,7 @@
 // shell_row.h).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -26,6 +27,15 @@ enum class Setting : std::uint8_t {
 // season in force (1 autumn, 2 winter) and whether Christmas is in force (0 or 1).
 enum class Status : std::uint8_t { Gusts, FlyBys, ShootingStars, Season, Christmas };
 
+// The automatic season of months 1..12, for the core and the shell alike: 2 winter (December to
+// March), 1 autumn.
+inline constexpr std::array<std::uint8_t, 12> MONTH_SEASON{2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 2};
+
+// Whether the Christmas extras are on: the xmas setting 1, or 0 (automatic) in December.
+inline constexpr bool christmas_in_force(std::uint8_t xmas_mode, std::uint8_t month) {
+    return xmas_mode == 1 || (xmas_mode == 0 && month == 12);
+}
+
 inline constexpr std::string_view SPEED_WORDS[] = {"calm", "natural", "lively"};
 
 inline constexpr tx::SettingKey SETTINGS_KEYS[] = {
@@ -43,7 +53,7 @@ inline constexpr tx::SettingKey SETTINGS_KEYS[] = {
 inline constexpr tx::WorldRow ROW = [] {
     tx::WorldRow row = tx::world_row(tx::WorldKind::Snowleaf, "snowleaf", "snow-and-leaf", "Snowleaf",
                                      "Falling leaves and snow, branches in the corners.", "Snowleaf", "fernith.hlsl",
-                                     tx::rgb(124, 196, 255), {}, true, tx::HoverRule{0.5f, 0.5f, 1.0 / 240.0, false});
+                                     tx::rgb(124, 196, 255), {}, true, tx::HoverRule{0.5f, 0.5f, 1.0 / 240.0, true});
     row.settings = SETTINGS_KEYS;
     return row;
 }();

@@ -118,7 +118,7 @@ inline constexpr tx::ShellRow SHELL = [] {
     // The season in force: 2 is winter, anything else autumn. Before the first window scan it
     // is the season setting, or by the month when that is automatic.
     row.mode = {2, static_cast<std::uint8_t>(Status::Season), {AUTUMN, AUTUMN, WINTER, AUTUMN}, AUTUMN};
-    row.seed = {true, static_cast<std::uint8_t>(Setting::Season), {2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 2}, 1};
+    row.seed = {true, static_cast<std::uint8_t>(Setting::Season), MONTH_SEASON, 1};
     row.menu = MENU;
     row.plays = PLAYS;
     row.play_tip = "Tip: pick up snow or leaves with the mouse, roll snowballs into a snowman";
