@@ -19,6 +19,8 @@
 #include "base/leaf.h"
 #include "base/math.h"
 #include "base/mesh.h"
+#include "worlds/snowleaf/draw_state.h"
+#include "worlds/snowleaf/world.h"
 
 namespace snowleaf {
 
@@ -104,17 +106,6 @@ void draw_tree(Pen p, float x, float y, float scale, float night, double time, b
 
 // --- corner branches -----------------------------------------------------------------------
 
-struct BranchLeaf {
-    float x = 0.0f, y = 0.0f;  // the leaf's stem base
-    float size = 0.0f, angle = 0.0f;
-    std::uint8_t variant = 0;
-    float tint = 0.0f;
-};
-enum class OrnamentKind : std::uint8_t { Lump = 0, Icicle = 1, Berry = 2 };
-struct BranchOrnament {
-    float x = 0.0f, y = 0.0f;
-    OrnamentKind kind = OrnamentKind::Lump;
-};
 // What one branch collects while its limbs are drawn, drawn after them. The lists are the
 // caller's reused storage.
 struct BranchState {
@@ -139,5 +130,52 @@ void draw_corner_branch(Pen p, BranchState& s, float width, float side);
 
 // The sleigh with three reindeer and a waving Santa at (x, y), facing dir (+1 right, -1 left).
 void draw_sleigh(Pen p, float x, float y, float dir, double clock, float night);
+
+// --- particles -----------------------------------------------------------------------------
+
+// One free particle by its kind: flakes, leaves, puffs, lumps, raindrops, sparkles and motes.
+void draw_particle(Pen p, const Particle& q, float night, double clock);
+
+// --- the frame's layers ------------------------------------------------------------------------
+
+// The values every layer of one frame shares.
+struct FrameLook {
+    float night = 0.0f;   // the night factor of the hour
+    float fade = 1.0f;    // the season's fade-in, 0..1
+    bool winter = true;   // the season in force; anything else is autumn
+};
+FrameLook frame_look(const World& w);
+
+// Winter stars and aurora by night, or the autumn sun glow and golden-hour rays.
+void draw_sky(Pen p, const World& w, const FrameLook& f);
+// The pale veil of a winter storm over the whole scene.
+void draw_storm_veil(Pen p, const World& w, const FrameLook& f);
+// Shooting stars, sleighs and geese, in list order.
+void draw_flyers(Pen p, const World& w, const FrameLook& f);
+// A surface's pile along its exposed spans: snow with a rim line and glints, or leaves with
+// single leaves lying on them.
+void draw_pile(Pen p, const World& w, const Surface& s, float night);
+// A window top's Christmas lights, in winter with Christmas on.
+void draw_lights(Pen p, const World& w, const Surface& s, float night);
+// The standing figures in list order (growing in, trembling and toppling snowmen, firs and
+// maples).
+void draw_figures(Pen p, const World& w, float night, std::vector<MapleLeaf>& maple_leaves);
+// A maple tree standing on (x, y) at grow-in g.
+void draw_maple(Pen p, float x, float y, float g, float phase, float night, double t, std::vector<MapleLeaf>& leaves);
+// The carried figure, stretched and leaning, and the falling one with its squash and shadow;
+// each draws nothing while absent.
+void draw_carried_figure(Pen p, const World& w, float night);
+void draw_falling_figure(Pen p, const World& w, float night);
+// The little followers of a departing yeti, in list order.
+void draw_followers(Pen p, const World& w, float night);
+// The squirrel, enlarged about a point under its feet.
+void draw_squirrel(Pen p, const Squirrel& s, float night, double clock);
+// The yeti, turned while tumbling or walking and faded by its presence.
+void draw_yeti(Pen p, const Yeti& y, float night, double clock);
+// The yeti's thrown balls and the loose snowballs, each in list order.
+void draw_thrown_balls(Pen p, const World& w, float night);
+void draw_loose_balls(Pen p, const World& w, float night);
+// What the hand holds: a snowball with its shadow, or a handful of circling leaves.
+void draw_hand(Pen p, const World& w, float night);
 
 }  // namespace snowleaf
