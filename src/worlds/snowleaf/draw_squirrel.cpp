@@ -24,11 +24,16 @@ struct Body {
         const Vec2 s0 = at(a), s1 = at(b);
         tx::push_tapered_segment(p.mesh, p.outline, s0.x, s0.y, s1.x, s1.y, w0, w1, c, c);
     }
+    // A stroke through local points; its two sides keep their colours when the facing mirrors
+    // the figure, so that a squirrel facing left is the mirror image of one facing right.
     template <std::size_t N>
     void tail(const std::array<Vec2, N>& local, const std::array<float, N>& widths, Rgba left, Rgba right) const {
         std::array<Vec2, N> pts;
         for (std::size_t i = 0; i < N; ++i) pts[i] = at(local[i]);
-        stroke(p, pts, widths, left, right);
+        if (f < 0.0f)
+            stroke(p, pts, widths, right, left);
+        else
+            stroke(p, pts, widths, left, right);
     }
 };
 
