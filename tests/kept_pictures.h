@@ -1,8 +1,8 @@
 // Small pictures of a world's drawing kept in tests/data/<world>, compared with a tolerance:
-// the maths library (hash01 rests on the platform's sine) and the rasteriser's rounding may
-// move a few pixels a little, a moved or missing layer moves many. Each fresh picture is left
-// in the build folder beside the kept one for a reviewer to open;
-// TESSELLUX_REGENERATE_PICTURES=1 writes the kept ones anew, on purpose only.
+// the maths library (its sines and cosines round differently from platform to platform) and
+// the rasteriser's rounding may move a few pixels a little, a moved or missing layer moves
+// many. Each fresh picture is left in the build folder beside the kept one for a reviewer to
+// open; TESSELLUX_REGENERATE_PICTURES=1 writes the kept ones anew, on purpose only.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -73,6 +73,21 @@ TEST(Commands, Table) {
         {tx::WorldKind::Petalune, 18, K::Help, 0, false},
         {tx::WorldKind::Petalune, 19, K::Flip, 0, true},
         {tx::WorldKind::Petalune, 114, K::None, 0, false},
+        {tx::WorldKind::Petalune, 113, K::Play, 13, false},  // the duel, menu item or not
+        {tx::WorldKind::Petalune, 101, K::Play, 1, false},
+        {tx::WorldKind::Petalune, 12, K::WorldAction, 0, true},  // play 9 everywhere, written
+        {tx::WorldKind::Petalune, 13, K::Quit, 0, true},
+        {tx::WorldKind::Petalune, 0, K::None, 0, false},         // the menu dismissed
+        {tx::WorldKind::Petalune, 11, K::Flip, 1, true},
+        {tx::WorldKind::Petalune, 16, K::Flip, 0, true},         // react was on
+        {tx::WorldKind::Petalune, 17, K::Flip, 0, true},
+        {tx::WorldKind::Petalune, 22, K::Set, 2, true},
+        {tx::WorldKind::Petalune, 63, K::Set, 3, true},          // always dawn
+        {tx::WorldKind::Petalune, 65, K::None, 0, false},
+        {tx::WorldKind::Petalune, 82, K::Set, 2, true},
+        {tx::WorldKind::Petalune, 92, K::Set, 2, true},
+        {tx::WorldKind::Petalune, 93, K::None, 0, false},
+        {tx::WorldKind::Petalune, 901, K::Autostart, 0, false},
         {tx::WorldKind::Dustmere, 65, K::Set, 5, true},
         {tx::WorldKind::Dustmere, 207, K::Set, 7, true},  // no menu item for 7 horses, still a value
         {tx::WorldKind::Dustmere, 118, K::Play, 18, false},

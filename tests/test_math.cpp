@@ -28,9 +28,37 @@ TEST(Math, FractAndHash) {
         EXPECT_GE(h, 0.0f);
         EXPECT_LT(h, 1.0f);
     }
+    for (const float a : {NAN, INFINITY, -INFINITY, 0.0f, -0.0f, 1e30f, -1e-30f}) {
+        const float h = tx::hash01(a);
+        EXPECT_TRUE(h >= 0.0f && h < 1.0f) << a;
+    }
     EXPECT_FLOAT_EQ(tx::smoothstep(0, 1, 0.5f), 0.5f);
     EXPECT_FLOAT_EQ(tx::smoothstep(18, 21, 30), 1.0f);
     EXPECT_FLOAT_EQ(tx::smoothstep(7, 5, 4), 1.0f);  // falling edges: 1 below the lower hour
+}
+
+// The drawing reads hash01 of arithmetic runs (78.233 i + k for the columns of a ledge, 12.9898 i
+// + k for the items of a layer) as independent uniform values: a hash that clusters on such
+// runs, or follows its neighbour, shows as bands and repeats in the pictures.
+TEST(Math, HashIsUniformAlongTheDrawingsRuns) {
+    struct Run {
+        float step, offset;
+    } runs[] = {{78.233f, 0.0f}, {78.233f, 12.9898f * 37.5f}, {12.9898f, 234.699f}, {12.9898f, 1642.893f}, {3.0f, 0.5f}};
+    for (const Run& r : runs) {
+        constexpr int N = 20000, BUCKETS = 20;
+        int counts[BUCKETS] = {};
+        double lag = 0.0;
+        float prev = tx::hash01(r.offset);
+        for (int i = 1; i <= N; ++i) {
+            const float h = tx::hash01(r.step * static_cast<float>(i) + r.offset);
+            ++counts[static_cast<int>(h * BUCKETS)];
+            lag += (h - 0.5) * (prev - 0.5);
+            prev = h;
+        }
+        for (const int c : counts) EXPECT_NEAR(c, N / BUCKETS, N / BUCKETS / 8) << r.step << " i + " << r.offset;
+        // Neighbours are uncorrelated: the lag-one correlation of uniform values is 12 times this mean.
+        EXPECT_LT(std::fabs(12.0 * lag / N), 0.03) << r.step << " i + " << r.offset;
+    }
 }
 
 // The vector arithmetic the drawing code writes its points in.

@@ -148,3 +148,33 @@ TEST(ShellState, FernithRoles) {
     EXPECT_EQ(row.mode.count, 1);
     EXPECT_EQ(tx::wallpaper_level(row, 0), 0.0f);
 }
+
+// What the petalune row decides beyond its menu: no processor load (of the PC signals only
+// the microphone, by the react setting), the hover sample also while a ninja is carried so that
+// the throw follows the carrying motion, no per-monitor file, "Blow everything off" as play 9 on
+// every monitor, the wallpaper's level 0 and the help box's body as the user reads it.
+TEST(ShellState, PetaluneRoles) {
+    const tx::ShellRow& row = petalune::SHELL;
+    EXPECT_EQ(row.roles.react, static_cast<std::uint8_t>(petalune::Setting::React));
+    EXPECT_EQ(row.roles.time, static_cast<std::uint8_t>(petalune::Setting::Time));
+    EXPECT_EQ(row.roles.speed, static_cast<std::uint8_t>(petalune::Setting::Speed));
+    EXPECT_FALSE(row.world->reads_cpu);
+    EXPECT_EQ(row.world->hover.gain, 0.5f);
+    EXPECT_EQ(row.world->hover.keep, 0.5f);
+    EXPECT_EQ(row.world->hover.floor, 1.0 / 240.0);
+    EXPECT_TRUE(row.world->hover.while_holding);
+    EXPECT_FALSE(row.world->world_file.keeps_file());
+    EXPECT_EQ(row.world->icon_id, 15);
+    EXPECT_EQ(row.world->shader_name, "fernith.hlsl");
+    EXPECT_EQ(row.world->scene, tx::Scene::Petalune);
+    EXPECT_EQ(row.world->folder, "Petalune");
+    EXPECT_EQ(row.action.kind, tx::WorldActionKind::PlayEverywhere);
+    EXPECT_EQ(row.action.play, 9);
+    EXPECT_EQ(tx::wallpaper_level(row, 0), 0.0f);
+    EXPECT_TRUE(row.intro.description.empty());
+    EXPECT_EQ(row.intro.accent, (tx::Rgb{255, 140, 191}));
+    ASSERT_EQ(row.help.size(), 1u);
+    EXPECT_EQ(row.help[0].title, "Meet the ninjas");
+    EXPECT_EQ(row.help[0].body.size(), 625u);
+    EXPECT_NE(row.help[0].body.back(), '\n');
+}

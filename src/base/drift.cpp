@@ -65,7 +65,7 @@ struct Clock {
     float angle(double rate) const { return clock_angle(rate * t); }
 };
 
-// One ornament's hashes: H(k) = fract(sin(12.9898 (N + 3.17 k) + 78.233 (j + 0.5)) 43758.547).
+// One ornament's hashes: H(k) = hash01(12.9898 (N + 3.17 k) + 78.233 (j + 0.5)).
 struct OrnamentHash {
     float n, j;
     float operator()(int k) const {
@@ -73,7 +73,7 @@ struct OrnamentHash {
     }
 };
 
-// The window's own hash for its wide-window extra: G(c) = fract(sin(12.9898 N + c) 43758.547).
+// The window's own hash for its wide-window extra: G(c) = hash01(12.9898 N + c).
 float window_hash(float n, float c) { return hash01(12.9898f * n + c); }
 
 float visibility(float u, float x, const LedgeSpan& s) {

@@ -2,6 +2,7 @@
 // the same defined results at the edges (crossed bounds, NaN, huge values).
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -53,8 +54,21 @@ inline float smoothstep(float edge0, float edge1, float v) {
 // (3 - 2v) v^2 for v already in [0, 1].
 inline float smooth(float v) { return (3.0f - 2.0f * v) * v * v; }
 
-// The sine hash the world cores use for fixed-looking variation: fract(sin(a) * 43758.547).
-inline float hash01(float a) { return fract(std::sin(a) * 43758.547f); }
+// The hash the world cores draw their fixed-looking variation from: a value in [0, 1) that
+// looks random in `a` and is the same for the same float, on every platform. The drawing
+// calls it for nearly every shape of a frame, with arguments of many thousands (78.233 x for
+// a position x), where a sine spends most of its time reducing the argument; mixing the
+// float's bits costs a few multiplications instead. Any float gives a value, NaN and the
+// infinities included; 0 and -0 differ.
+inline float hash01(float a) {
+    std::uint32_t h = std::bit_cast<std::uint32_t>(a);
+    h ^= h >> 16;
+    h *= 0x7feb352du;
+    h ^= h >> 15;
+    h *= 0x846ca68bu;
+    h ^= h >> 16;
+    return static_cast<float>(h >> 8) * (1.0f / 16777216.0f);
+}
 
 inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
 

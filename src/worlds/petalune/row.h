@@ -41,7 +41,7 @@ inline constexpr tx::SettingKey SETTINGS_KEYS[] = {
 inline constexpr tx::WorldRow ROW = [] {
     tx::WorldRow row = tx::world_row(tx::WorldKind::Petalune, "petalune", "petalune", "Petalune",
                                      "Cherry blossoms, ninjas and quiet temples.", "Petalune", "fernith.hlsl",
-                                     tx::rgb(255, 140, 191), {}, true, tx::HoverRule{0.5f, 0.5f, 1.0 / 240.0, true});
+                                     tx::rgb(255, 140, 191), {}, false, tx::HoverRule{0.5f, 0.5f, 1.0 / 240.0, true});
     row.settings = SETTINGS_KEYS;
     return row;
 }();

@@ -41,7 +41,7 @@ struct Wind {
 
 bool visible(const Surface& s, float offset, float x) { return offset <= s.w && s.spans_contain(x); }
 
-// A plant's fixed variation: h(n) = fract(sin(78.233 n + 12.9898 seed) 43758.547).
+// A plant's fixed variation: h(n) = hash01(78.233 n + 12.9898 seed).
 struct PlantHash {
     float seed;
     float operator()(float n) const { return tx::hash01(n * 78.233f + seed * 12.9898f); }
