@@ -7,6 +7,7 @@
 #include "base/world_registry.h"
 #include "worlds/cindral/world.h"
 #include "worlds/fernith/world.h"
+#include "worlds/snowleaf/world.h"
 #include "worlds/verdel/world.h"
 
 namespace tx {
@@ -27,6 +28,8 @@ auto visit_world(WorldKind kind, Visit&& visit) {
             static_assert(fernith::World::ROW.kind == WorldKind::Fernith);
             return visit.template operator()<fernith::World>();
         case WorldKind::Snowleaf:
+            static_assert(snowleaf::World::ROW.kind == WorldKind::Snowleaf);
+            return visit.template operator()<snowleaf::World>();
         case WorldKind::Dustmere:
         case WorldKind::Petalune: return visit.missing(kind);
     }

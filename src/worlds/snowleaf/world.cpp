@@ -56,8 +56,8 @@ bool World::holding() const {
 
 std::size_t cell_count(float w) {
     const double cells = std::ceil(static_cast<double>(w) / CELL_WIDTH);
-    const std::size_t n = std::max<std::size_t>(tx::saturate_cast<std::size_t>(cells), 1) + 2;
-    return std::min(n, MAX_CELLS);
+    const std::size_t n = std::max<std::size_t>(tx::saturate_cast<std::size_t>(cells), 1);
+    return std::min(n, MAX_CELLS - 2) + 2;
 }
 
 float Surface::depth_at(float ax) const {

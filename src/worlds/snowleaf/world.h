@@ -124,6 +124,9 @@ struct Surface : tx::TrackedSurface {
 
 // max(ceil(w / 4), 1) + 2, computed saturating and bounded by MAX_CELLS.
 std::size_t cell_count(float w);
+// The depth a cell grows to by direct landings: 8, 10 or 12 DIPs for the amount setting 0, 1,
+// 2 (more counts as 2). Settling pulls fuller cells back towards it.
+float pile_cap(std::uint8_t amount);
 
 // A piece of a pile that hung over a resized window's new edge and tumbles off after `delay`.
 struct Clump {
@@ -455,7 +458,8 @@ struct StepScratch {
     std::vector<Deposit> deposits;
     std::vector<ShedPiece> shed;
     std::vector<CoveredSpill> spills;
-    std::vector<Vec2> sparkle_sources;
+    std::vector<float> cells;  // a pile's cells before a loose settle pass
+    std::vector<std::array<float, 3>> sparkle_sources;  // x, y and the sleigh's vx
     std::vector<Snowball> melt;
     std::vector<std::array<float, 3>> spray;
     std::vector<Splash> splashes;
@@ -656,6 +660,9 @@ struct World {
     void detach_figure(Figure f);
     void step_carried_and_falling(float h);
     void step_yeti(float h);
+    // The yeti walking off the screen, waiting away and walking back (states 19 and 20);
+    // false when it is to go.
+    bool yeti_away(Yeti& y, float h);
     void step_followers(float h);
     void step_thrown_and_clumps(float h);
 

@@ -1,0 +1,221 @@
+// Loose snowballs: they fall, land on a ledge or on another ball, roll and slow down, are
+// kicked by a fast cursor or held by a slow one, tumble off a fast window or the end of their
+// stretch, melt back into the pile after 150 s, and stack three high into a snowman.
+#include <algorithm>
+#include <cmath>
+
+#include "worlds/snowleaf/world.h"
+
+namespace snowleaf {
+
+namespace {
+
+float sign_of(float v) { return v < 0.0f ? -1.0f : 1.0f; }
+
+// Whether a live ball rests on the ball with that id.
+bool carries(std::span<const Snowball> balls, std::uint32_t id) {
+    return std::any_of(balls.begin(), balls.end(),
+                       [&](const Snowball& o) { return o.radius > 0.0f && o.stacked == 1 && o.below_id == id; });
+}
+
+}  // namespace
+
+void World::melt_back(const Snowball& b) {
+    Surface* s = find_surface(b.surface_id);
+    if (s == nullptr || s->season != season_now || s->cells.empty()) return;
+    const std::size_t n = s->cells.size();
+    const std::size_t c = std::min(tx::saturate_cast<std::size_t>(std::max((b.x - s->x) * 0.25f, 0.0f)), n - 1);
+    const float v = b.radius * b.radius * tx::PI / 7.2f;
+    const std::size_t lo = c >= 6 ? c - 6 : 0, hi = std::min(c + 7, n);
+    for (std::size_t i = lo; i < hi; ++i) {
+        const float off = std::fabs(static_cast<float>(i) - static_cast<float>(c));
+        s->cells[i] += v * (1.0f - off / 7.0f) / 5.4f;
+    }
+}
+
+void World::step_snowballs(float h) {
+    std::vector<Snowball>& balls = snowballs;
+    std::vector<Snowball>& melt = scratch.melt;
+    std::vector<std::array<float, 3>>& spray = scratch.spray;
+    melt.clear();
+    spray.clear();
+    Assembly assembly;
+    const auto find = [&](std::uint32_t id) -> Snowball* {
+        for (Snowball& b : balls)
+            if (b.id == id && b.radius > 0.0f) return &b;
+        return nullptr;
+    };
+
+    for (std::uint8_t pass = 0; pass < 3; ++pass) {
+        for (std::size_t i = 0; i < balls.size(); ++i) {
+            Snowball& b = balls[i];
+            if (b.level != pass || !(b.radius > 0.0f)) continue;
+
+            if (b.airborne == 1) {
+                b.x += h * b.vx;
+                b.vx *= std::exp(-1.2f * h);
+                b.spin = std::remainder(b.spin + h * b.vx / std::max(b.radius, 4.0f), tx::TWO_PI);
+                b.vy += 1100.0f * h;
+                const float old_y = b.y, ny = b.y + h * b.vy;
+                // On another ball: the highest free top within reach that is no smaller.
+                Snowball* below = nullptr;
+                for (std::size_t j = 0; j < balls.size(); ++j) {
+                    Snowball& o = balls[j];
+                    if (j == i || !(o.radius > 0.0f) || o.airborne == 1 || o.level > 1) continue;
+                    if (!(b.radius <= 1.02f * o.radius) || !(std::fabs(b.x - o.x) <= 1.1f * o.radius)) continue;
+                    if (!(ny + b.radius >= o.y - 0.9f * o.radius) || !(o.y > ny && o.y > old_y)) continue;
+                    if (carries(balls, o.id)) continue;
+                    if (below == nullptr || o.y < below->y) below = &o;
+                }
+                if (below != nullptr) {
+                    b.stacked = 1;
+                    b.below_id = below->id;
+                    b.surface_id = below->surface_id;
+                    b.offset = below->offset;
+                    b.level = static_cast<std::uint8_t>(below->level + 1);
+                    b.vx = b.vy = 0.0f;
+                    b.airborne = 0;
+                    b.y = ny;
+                    if (b.level == 2 && below->stacked == 1) assembly = Assembly{below->below_id, below->id, b.id, true};
+                } else {
+                    bool landed = false;
+                    for (const Surface& s : surfaces) {
+                        if (s.seen == 0 || !(b.x >= s.x && b.x <= s.x + s.w) || !s.spans_contain(b.x)) continue;
+                        const float top = s.y - 0.4f * s.depth_at(b.x);
+                        if (!(old_y + 0.92f * b.radius <= top + 2.0f && ny + 0.92f * b.radius >= top)) continue;
+                        landed = true;
+                        b.surface_id = s.id;
+                        b.offset = b.x - s.x;
+                        b.y = top - 0.92f * b.radius;
+                        b.vx = b.vy = 0.0f;
+                        if (b.radius < 5.0f) {
+                            melt.push_back(b);
+                            b.radius = -1.0f;
+                        } else {
+                            b.airborne = 0;
+                        }
+                        break;
+                    }
+                    if (!landed) b.y = ny;
+                }
+                if (b.airborne == 1 && b.y > height + 60.0f) b.radius = -1.0f;
+                continue;
+            }
+
+            if (b.stacked == 0) {
+                const Surface* s = find_live(b.surface_id);
+                if (s == nullptr) {
+                    b.airborne = 1;
+                    continue;
+                }
+                const bool loaded = carries(balls, b.id);
+                if (!loaded && pointer.seen == 1 && hand.state == HandState::Empty && !figure_drag &&
+                    click_target == ClickTarget::None) {
+                    const float px = pointer.x, py = pointer.y, speed = tx::length(pointer.velocity);
+                    const float dx = std::fabs(px - b.x);
+                    const bool near = dx < b.radius + 26.0f && py > b.y - b.radius - 30.0f;
+                    if (speed > 900.0f && dx < b.radius + 14.0f && py < b.y + b.radius + 10.0f) {
+                        const float dir = std::fabs(pointer.velocity.x) > 20.0f ? sign_of(pointer.velocity.x)
+                                                                                : (b.x >= px ? 1.0f : -1.0f);
+                        const float p = tx::clampf((speed - 800.0f) * 0.4f, 0.0f, 120.0f);
+                        b.vx += h * 10.0f * dir * std::min(14.0f / std::max(b.radius, 8.0f), 1.5f) * p;
+                        b.vx = tx::clampf(b.vx, -110.0f, 110.0f);
+                    } else if (near && speed <= 900.0f && py < b.y + b.radius + 10.0f) {
+                        b.vx *= std::exp(-14.0f * h);
+                    }
+                }
+                if (std::fabs(b.vx) > 1.5f) {
+                    const float sx = b.x - 0.8f * b.radius * sign_of(b.vx), sy = b.y + 0.85f * b.radius;
+                    b.offset += h * b.vx;
+                    b.spin = std::remainder(b.spin + h * b.vx / std::max(b.radius, 4.0f), tx::TWO_PI);
+                    b.vx *= std::exp(-3.4f * h);
+                    if (std::fabs(b.vx) > 30.0f && next_f32() < 18.0f * h) spray.push_back({sx, sy, -sign_of(b.vx)});
+                } else {
+                    b.vx = 0.0f;
+                }
+                b.x = s->x + b.offset;
+                b.y = s->y - 0.4f * s->depth_at(b.x) - 0.92f * b.radius;
+                if (!s->spans_contain(b.x) || tx::length(s->velocity) > 110.0f) {
+                    b.airborne = 1;
+                    b.vx = 0.6f * s->velocity.x;
+                    continue;
+                }
+                b.age += h;
+                if (b.age > 150.0f && !loaded) {
+                    melt.push_back(b);
+                    b.radius = -1.0f;
+                }
+                continue;
+            }
+
+            const Snowball* below = find(b.below_id);
+            if (below != nullptr && below->airborne == 0) {
+                const float e = 1.0f - std::exp(-14.0f * h);
+                b.x += (below->x - b.x) * e;
+                b.y += e * (below->y - 0.8f * (b.radius + below->radius) - b.y);
+            } else {
+                b.stacked = 0;
+                b.level = 0;
+                b.airborne = 1;
+            }
+        }
+    }
+    std::erase_if(balls, [](const Snowball& b) { return !(b.radius > 0.0f); });
+
+    if (assembly.raised) {
+        const auto index = [&](std::uint32_t id) -> std::optional<std::size_t> {
+            for (std::size_t i = 0; i < balls.size(); ++i)
+                if (balls[i].id == id) return i;
+            return std::nullopt;
+        };
+        const auto ib = index(assembly.base), im = index(assembly.middle), ih = index(assembly.head);
+        if (ib && im && ih) {
+            const Snowball base = balls[*ib], middle = balls[*im], head = balls[*ih];
+            std::erase_if(balls, [&](const Snowball& b) {
+                return b.id == assembly.base || b.id == assembly.middle || b.id == assembly.head;
+            });
+            Figure f;
+            f.surface_id = base.surface_id;
+            f.offset = base.offset;
+            f.born = clock;
+            f.phase = 100.0f * next_f32();
+            f.radii = {base.radius, middle.radius, head.radius};
+            f.topple_timer = 150.0f + 150.0f * next_f32();
+            f.kind = FigureKind::Snowman;
+            f.built = 1;
+            figures.push_back(f);
+            for (int k = 0; k < 16; ++k) {
+                const float a = tx::TWO_PI * next_f32();
+                const float r1 = next_f32(), r2 = next_f32(), r3 = next_f32();
+                Particle p;
+                p.x = base.x + 18.0f * std::cos(a);
+                p.y = base.y - 30.0f + 24.0f * std::sin(a);
+                p.vx = 30.0f * std::cos(a);
+                p.vy = 30.0f * std::sin(a) - 20.0f;
+                p.size = 1.5f + 1.3f * r1;
+                p.life = 0.7f + 0.8f * r2;
+                p.depth = 1.0f;
+                p.phase = tx::TWO_PI * r3;
+                p.kind = ParticleKind::Sparkle;
+                push_particle(p);
+            }
+        }
+    }
+
+    for (const auto& s : spray) {
+        const float r1 = next_f32(), r2 = next_f32(), r3 = next_f32(), r4 = next_f32();
+        Particle p;
+        p.x = s[0];
+        p.y = s[1];
+        p.vx = (8.0f + 28.0f * r1) * s[2];
+        p.vy = -(8.0f + 22.0f * r2);
+        p.size = 1.2f + 1.2f * r3;
+        p.life = 0.3f + 0.3f * r4;
+        p.depth = 1.0f;
+        p.kind = ParticleKind::Puff;
+        push_particle(p);
+    }
+    for (const Snowball& b : melt) melt_back(b);
+}
+
+}  // namespace snowleaf

@@ -1,0 +1,178 @@
+// The autumn squirrel: it runs along the leaf piles, stops to sit, dig or look around, leaps to
+// a lower window at the end of its stretch, flees a fast pointer, freezes for a slow one, hangs
+// from the pointer when grabbed and leaves off the side of the screen or through the bottom.
+#include <algorithm>
+#include <cmath>
+
+#include "worlds/snowleaf/world.h"
+
+namespace snowleaf {
+
+namespace {
+
+// Where the squirrel's feet are on a pile: it sinks 30% into the leaves.
+float feet_y(const Surface& s, float x) { return s.y - 0.7f * s.depth_at(x); }
+
+// The first exposed span holding x within 1 DIP.
+const Span* span_near(const Surface& s, float x) {
+    for (const Span& sp : s.spans)
+        if (sp.x0 - 1.0f <= x && x <= sp.x1 + 1.0f) return &sp;
+    return nullptr;
+}
+
+enum class Outcome : std::uint8_t { Stays, Removed };
+
+}  // namespace
+
+void World::step_squirrel(float h) {
+    if (!squirrel) return;
+    Squirrel q = *squirrel;
+    squirrel.reset();
+    const auto leaves = [&](int n, float x, float y, float vx, float vy, float jitter) {
+        for (int i = 0; i < n; ++i) spawn_fall_particle(x, y, true, vx, vy, jitter);
+    };
+    const auto frame = [&]() -> Outcome {
+        if (click_target == ClickTarget::Squirrel) {
+            q.state_time += h;
+            const float e = 1.0f - std::exp(-16.0f * h);
+            q.pos = q.pos + (poke_pos + Vec2{0.0f, 24.0f} - q.pos) * e;
+            q.state = SquirrelState::Alert;
+            return Outcome::Stays;
+        }
+        q.state_time += h;
+        q.flee_left = std::max(q.flee_left - h, 0.0f);
+
+        // The pointer.
+        const bool near = pointer.seen == 1 && std::fabs(pointer.x - q.pos.x) < 80.0f && q.pos.y - 70.0f < pointer.y &&
+                          pointer.y < q.pos.y + 40.0f;
+        if (near && hand.state == HandState::Empty && !figure_drag && q.state != SquirrelState::Airborne &&
+            q.flee_left == 0.0f) {
+            if (tx::length(pointer.velocity) > 520.0f) {
+                q.facing = pointer.x < q.pos.x ? 1.0f : -1.0f;
+                leaves(3, q.pos.x, q.pos.y - 3.0f, -50.0f * q.facing, -40.0f, 0.8f);
+                q.target_x = q.pos.x + 10000.0f * q.facing;
+                q.flee_left = 2.5f;
+                q.run_speed = 140.0f;
+                q.state_time = 0.0f;
+                q.state = SquirrelState::Run;
+            } else if (q.state == SquirrelState::Run || q.state == SquirrelState::Landed) {
+                q.state = SquirrelState::Alert;
+                q.state_time = 0.0f;
+            }
+        }
+
+        switch (q.state) {
+            case SquirrelState::Pause:
+            case SquirrelState::Dig:
+            case SquirrelState::Alert: {
+                Surface* s = find_live(q.surface);
+                if (s == nullptr) return Outcome::Removed;
+                const float x = s->x + q.x_off, y = feet_y(*s, x);
+                q.pos = {x, y};
+                if (q.state == SquirrelState::Dig) {
+                    q.dig_timer -= h;
+                    if (q.dig_timer <= 0.0f) {
+                        if (!s->cells.empty()) {
+                            const std::size_t i = s->cell_index(x);
+                            for (std::size_t c = i >= 2 ? i - 2 : 0; c <= std::min(i + 2, s->cells.size() - 1); ++c)
+                                s->cells[c] = std::max(s->cells[c] - 0.25f, 0.0f);
+                        }
+                        for (int k = 0; k < 2; ++k) {
+                            const float r1 = next_f32(), r2 = next_f32();
+                            spawn_fall_particle(x - 4.0f * q.facing, y - 2.0f, true, -q.facing * (30.0f + 40.0f * r1),
+                                                -(50.0f + 40.0f * r2), 1.0f);
+                        }
+                        q.dig_timer = 0.22f;
+                    }
+                }
+                const float duration = q.state == SquirrelState::Pause ? 3.4f : q.state == SquirrelState::Dig ? 2.6f : 1.4f;
+                if (q.state_time > duration) {
+                    if (q.state == SquirrelState::Pause) leaves(6, x - 6.0f * q.facing, y - 6.0f, -60.0f * q.facing, -50.0f, 1.0f);
+                    float room = 0.0f;
+                    if (const Span* sp = span_near(*s, x)) room = q.facing > 0.0f ? sp->x1 - x : x - sp->x0;
+                    if (room < 70.0f && q.state != SquirrelState::Alert) q.facing = -q.facing;
+                    q.target_x = x + q.facing * (60.0f + 160.0f * next_f32());
+                    q.state_time = 0.0f;
+                    q.state = SquirrelState::Run;
+                }
+                return Outcome::Stays;
+            }
+            case SquirrelState::Run:
+            case SquirrelState::Landed: {
+                const Surface* s = find_live(q.surface);
+                if (s == nullptr) return Outcome::Removed;
+                const float goal = q.flee_left > 0.0f ? 150.0f : 108.0f;
+                q.run_speed += (goal - q.run_speed) * std::min(3.0f * h, 1.0f);
+                q.x_off += q.facing * q.run_speed * h;
+                const float x = s->x + q.x_off, y = feet_y(*s, x);
+                q.pos = {x, y};
+                const Span* sp = span_near(*s, x);
+                const bool before_end = sp != nullptr && (q.facing > 0.0f ? x <= sp->x1 - 8.0f : x >= sp->x0 + 8.0f);
+                if (before_end) {
+                    if (q.flee_left == 0.0f && q.facing * (x - q.target_x) >= 0.0f) {
+                        const float r = next_f32();
+                        q.state = r < 0.5f ? SquirrelState::Pause : r < 0.75f ? SquirrelState::Dig : SquirrelState::Alert;
+                        q.stops = static_cast<std::uint8_t>(std::min(q.stops + 1, 255));
+                        q.state_time = 0.0f;
+                        q.dig_timer = 0.0f;
+                    }
+                    return Outcome::Stays;
+                }
+                if (is_window_id(s->id)) {
+                    q.state_time = 0.0f;
+                    float leap = 0.0f;
+                    if (q.flee_left > 0.0f)
+                        leap = 150.0f;
+                    else if (ledge_ahead(surfaces, x, y, q.facing, s->id))
+                        leap = 125.0f;
+                    if (leap > 0.0f) {
+                        q.vel = {leap * q.facing, -200.0f};
+                        q.state = SquirrelState::Airborne;
+                    } else {
+                        q.facing = -q.facing;
+                        q.flee_left = 0.0f;
+                        q.state = SquirrelState::Alert;
+                    }
+                    return Outcome::Stays;
+                }
+                return x < -30.0f || x > width + 30.0f ? Outcome::Removed : Outcome::Stays;
+            }
+            case SquirrelState::Airborne: break;
+        }
+
+        // In the air.
+        if (q.vel.y > 60.0f && next_f32() < 30.0f * h) spawn_fall_particle(q.pos.x, q.pos.y - 6.0f, true, 0.0f, -15.0f, 0.7f);
+        q.vel.y += 820.0f * h;
+        const float old_y = q.pos.y;
+        q.pos.x += q.vel.x * h;
+        q.pos.y += q.vel.y * h;
+        if (q.vel.y > 0.0f) {
+            const bool early = q.state_time < 0.4f;
+            for (const Surface& s : surfaces) {
+                if (s.seen == 0 || (early && s.id == q.surface)) continue;
+                if (!(q.pos.x >= s.x && q.pos.x <= s.x + s.w) || !s.spans_contain(q.pos.x)) continue;
+                const float top = feet_y(s, q.pos.x);
+                if (!(top <= q.pos.y && old_y <= top + 1.0f)) continue;
+                q.surface = s.id;
+                q.x_off = q.pos.x - s.x;
+                q.pos.y = top;
+                for (int k = 0; k < 10; ++k) {
+                    const float a = 18.0f * static_cast<float>(k) * (tx::PI / 180.0f);
+                    spawn_fall_particle(q.pos.x, top - 3.0f, true, 0.2f * q.vel.x + 90.0f * std::cos(a),
+                                        -(20.0f + 90.0f * std::sin(a)), 1.1f);
+                }
+                q.state = SquirrelState::Landed;
+                q.state_time = 0.0f;
+                q.target_x = q.pos.x + q.facing * (60.0f + 140.0f * next_f32());
+                return Outcome::Stays;
+            }
+        }
+        return q.pos.y > height + 60.0f ? Outcome::Removed : Outcome::Stays;
+    };
+    if (frame() == Outcome::Stays)
+        squirrel = q;
+    else if (click_target == ClickTarget::Squirrel)
+        click_target = ClickTarget::None;
+}
+
+}  // namespace snowleaf

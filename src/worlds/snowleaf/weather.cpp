@@ -1,0 +1,159 @@
+// What the plays start in the sky and the air: flyers crossing with the sleigh's sparkles, the
+// leaf whirlwind, the rain, the motes of the golden hour, and the maples dropping leaves.
+#include <algorithm>
+#include <cmath>
+
+#include "worlds/snowleaf/world.h"
+
+namespace snowleaf {
+
+void World::step_flyers(float h) {
+    std::vector<std::array<float, 3>>& sources = scratch.sparkle_sources;
+    sources.clear();
+    for (Flyer& f : flyers) {
+        f.age += h;
+        f.x += f.vx * h;
+        switch (f.kind) {
+            case FlyerKind::ShootingStar: f.y += 150.0f * h; break;
+            case FlyerKind::Sleigh: {
+                f.y += 12.0f * std::sin(0.8f * f.age) * h;
+                const float s = f.vx < 0.0f ? -1.0f : 1.0f;
+                sources.push_back({f.x - 70.0f * s, f.y + 12.0f, f.vx});
+                break;
+            }
+            case FlyerKind::Geese: break;
+        }
+    }
+    std::erase_if(flyers, [&](const Flyer& f) {
+        const bool keep = f.x > -400.0f && f.x < width + 400.0f && f.y < height && f.age < 80.0f &&
+                          (f.kind != FlyerKind::ShootingStar || f.age <= 1.6f);
+        return !keep;
+    });
+    for (const auto& src : sources) {
+        if (!(next_f32() < 40.0f * h)) continue;
+        const float r1 = next_f32(), r2 = next_f32(), r3 = next_f32(), r4 = next_f32(), r5 = next_f32();
+        Particle p;
+        p.x = src[0];
+        p.y = src[1];
+        p.vx = 24.0f * r1 - 12.0f - 0.1f * src[2];
+        p.vy = 22.0f * r2 - 8.0f;
+        p.size = 1.5f + 1.5f * r3;
+        p.life = 0.8f + 0.8f * r4;
+        p.depth = 1.0f;
+        p.phase = tx::TWO_PI * r5;
+        p.variant = 1;
+        p.kind = ParticleKind::Sparkle;
+        push_particle(p);
+    }
+}
+
+void World::step_whirlwind(float h) {
+    if (!whirlwind) return;
+    const Whirlwind wind = *whirlwind;
+    whirlwind.reset();
+    const float age = wind.age + h;
+    const float x = wind.x + 22.0f * std::sin(tx::clock_angle(0.7 * clock)) * h;
+    if (age < 6.0f) {
+        whirl_acc += 16.0f * h;
+        while (whirl_acc >= 1.0f) {
+            whirl_acc -= 1.0f;
+            const float r1 = next_f32(), r2 = next_f32(), r3 = next_f32(), r4 = next_f32(), r5 = next_f32(),
+                        r6 = next_f32(), r7 = next_f32();
+            const std::uint64_t r8 = next_u64();
+            Particle p;
+            p.x = x - 18.0f + 36.0f * r1;
+            p.y = wind.y - 3.0f;
+            p.vx = -30.0f + 60.0f * r2;
+            p.vy = -(40.0f + 80.0f * r3);
+            p.size = 6.0f + 3.5f * r4;
+            p.age = 0.3f;
+            p.life = 99.0f;
+            p.angle = tx::TWO_PI * r5;
+            p.spin = 16.0f * r6 - 8.0f;
+            p.depth = 1.0f;
+            p.phase = tx::TWO_PI * r7;
+            p.variant = static_cast<std::uint8_t>(r8 % 6);
+            p.kind = ParticleKind::Leaf;
+            push_particle(p);
+        }
+        for (Surface& s : surfaces) {
+            if (s.seen == 0 || !(x >= s.x && x <= s.x + s.w) || !(std::fabs(s.y - wind.y) < 2.0f)) continue;
+            if (s.cells.empty()) break;
+            const std::size_t i = s.cell_index(x);
+            const std::size_t lo = i >= 6 ? i - 6 : 0, hi = std::min(i + 6, s.cells.size() - 1);
+            for (std::size_t c = lo; c <= hi; ++c) s.cells[c] *= 1.0f - 0.6f * h;
+            break;
+        }
+    }
+    if (age < 9.5f) whirlwind = Whirlwind{x, wind.y, age};
+}
+
+void World::step_rain(float h) {
+    if (!(rain_left > 0.0f)) return;
+    rain_left = std::max(rain_left - h, 0.0f);
+    const float e = std::min(std::min(rain_left / 3.0f, 1.0f), tx::clampf((20.0f - rain_left) * 0.5f, 0.0f, 1.0f));
+    rain_acc += 300.0f * h * e * tx::clampf(power_factor, 0.3f, 1.0f);
+    while (rain_acc >= 1.0f) {
+        rain_acc -= 1.0f;
+        const float r1 = next_f32(), r2 = next_f32();
+        Particle p;
+        p.x = r1 * (width + 160.0f) - 80.0f - 0.6f * wind_vx;
+        p.y = -12.0f;
+        p.vx = 0.25f * wind_vx;
+        p.vy = 560.0f + 360.0f * r2;
+        p.size = 1.0f;
+        p.life = 99.0f;
+        p.depth = 0.15f + 0.85f * r2;
+        p.kind = ParticleKind::Raindrop;
+        push_particle(p);
+    }
+}
+
+void World::step_golden(float h) {
+    if (!(golden_left > 0.0f)) return;
+    golden_left = std::max(golden_left - h, 0.0f);
+    golden_acc += 5.0f * h;
+    while (golden_acc >= 1.0f) {
+        golden_acc -= 1.0f;
+        const float r1 = next_f32(), r2 = next_f32(), r3 = next_f32(), r4 = next_f32(), r5 = next_f32();
+        Particle p;
+        p.x = 0.8f * width * r1;
+        p.y = 20.0f + r2 * (0.8f * height - 20.0f);
+        p.size = 0.8f + 0.9f * r3;
+        p.life = 3.0f + 2.5f * r4;
+        p.depth = 1.0f;
+        p.phase = tx::TWO_PI * r5;
+        p.variant = 1;
+        p.kind = ParticleKind::Mote;
+        push_particle(p);
+    }
+}
+
+void World::step_maples(float h) {
+    if (season_now != Season::Autumn) return;
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        if (figures[i].kind != FigureKind::Maple) continue;
+        const Anchor a = figure_anchor(figures[i]);
+        if (a.state != Footing::Supported) continue;
+        if (!(next_f32() < 1.2f * h)) continue;
+        const float r1 = next_f32(), r2 = next_f32(), r3 = next_f32(), r4 = next_f32(), r5 = next_f32(),
+                    r6 = next_f32(), r7 = next_f32();
+        const std::uint64_t r8 = next_u64();
+        Particle p;
+        p.x = a.x - 30.0f + 60.0f * r1;
+        p.y = a.y - (55.0f + 40.0f * r2);
+        p.vx = -10.0f + 20.0f * r3;
+        p.vy = 10.0f;
+        p.size = 7.0f + 3.0f * r4;
+        p.life = 99.0f;
+        p.angle = tx::TWO_PI * r5;
+        p.spin = 6.0f * r6 - 3.0f;
+        p.depth = 1.0f;
+        p.phase = tx::TWO_PI * r7;
+        p.variant = static_cast<std::uint8_t>(r8 % 6);
+        p.kind = ParticleKind::Leaf;
+        push_particle(p);
+    }
+}
+
+}  // namespace snowleaf

@@ -1,0 +1,283 @@
+// Loose snowballs, snowmen and the figures through the frame: stacking, rolling, the cursor's
+// kick and hold, tumbling and melting, the snowman's assembly, toppling and breaking, figures
+// that lose their ledge, the carried and the falling figure, thrown-ball outcomes and clumps.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "snowleaf_helpers.h"
+
+namespace {
+
+using namespace snowleaf_test;
+using snowleaf::FallState;
+
+// A ball let go at (x, y), falling.
+Snowball dropped(World& w, float x, float y, float radius) {
+    Snowball b;
+    b.id = w.next_ball_id++;
+    b.x = x;
+    b.y = y;
+    b.radius = radius;
+    b.airborne = 1;
+    return b;
+}
+
+World ledge_world() {
+    World w = world_in(2);
+    set_windows(w, {window(7, 200, 700, 800, 200)});
+    w.snow_acc = -1e9f;  // no snowfall to change the piles under the test
+    return w;
+}
+
+TEST(SnowleafBalls, StackingByTheRules) {
+    struct Case {
+        float lower, upper;  // radii
+        bool stacks;
+    };
+    // A ball no more than 1.02 times the one below stacks on it; a bigger one falls past it.
+    for (const Case c : {Case{10, 10.2f, true}, Case{10, 10.3f, false}, Case{12, 8, true}}) {
+        World w = ledge_world();
+        w.snowballs = {ball_on(w, 7, 500, c.lower), dropped(w, 500, 500, c.upper)};
+        checked_steps(w, 120);
+        ASSERT_EQ(w.snowballs.size(), 2u);
+        EXPECT_EQ(w.snowballs[1].stacked == 1, c.stacks) << c.upper;
+        EXPECT_EQ(w.snowballs[1].level, c.stacks ? 1 : 0);
+    }
+    // Two balls cannot rest on one: once one rests there, the other falls beside it.
+    World w = ledge_world();
+    w.snowballs = {ball_on(w, 7, 500, 12), dropped(w, 500, 500, 9), dropped(w, 511, 300, 9)};
+    checked_steps(w, 120);
+    ASSERT_EQ(w.snowballs.size(), 3u);
+    EXPECT_EQ(w.snowballs[1].stacked, 1u);
+    EXPECT_EQ(w.snowballs[2].stacked, 0u);
+    EXPECT_EQ(w.snowballs[2].airborne, 0);
+    EXPECT_TRUE(w.figures.empty());
+}
+
+TEST(SnowleafBalls, ThreeHighIsASnowman) {
+    World w = ledge_world();
+    w.snowballs = {ball_on(w, 7, 500, 13), dropped(w, 500, 600, 10), dropped(w, 500, 450, 7)};
+    checked_steps(w, 180);
+    EXPECT_TRUE(w.snowballs.empty());
+    ASSERT_EQ(w.figures.size(), 1u);
+    const Figure& f = w.figures[0];
+    EXPECT_EQ(f.kind, FigureKind::Snowman);
+    EXPECT_EQ(f.built, 1);
+    EXPECT_EQ(f.radii[0], 13.0f);
+    EXPECT_EQ(f.radii[2], 7.0f);
+    EXPECT_GE(f.topple_timer, 150.0f - 3.0f);
+    EXPECT_LE(f.topple_timer, 300.0f);
+    // On a lone ball a dropped one only stacks one high.
+    World v = ledge_world();
+    v.snowballs = {ball_on(v, 7, 500, 13), dropped(v, 500, 600, 10)};
+    checked_steps(v, 180);
+    EXPECT_TRUE(v.figures.empty());
+    EXPECT_EQ(v.snowballs[1].level, 1);
+}
+
+TEST(SnowleafBalls, TheCursorKicksAndHolds) {
+    struct Case {
+        float speed;
+        bool kicked;
+    };
+    for (const Case c : {Case{900, false}, Case{1100, true}}) {
+        World w = ledge_world();
+        w.snowballs = {ball_on(w, 7, 500, 10)};
+        w.pointer.seen = 1;
+        w.pointer.x = 495;
+        w.pointer.y = w.snowballs[0].y;
+        w.pointer.velocity = {c.speed, 0};
+        w.step(1.0f / 60.0f);
+        EXPECT_EQ(w.snowballs[0].vx > 0.0f, c.kicked) << c.speed;
+        if (c.kicked) EXPECT_NEAR(w.snowballs[0].vx, 10.0f / 60.0f * 1.4f * 120.0f * std::exp(-3.4f / 60.0f), 0.5f);
+    }
+    // A slow cursor close by holds a rolling ball back.
+    World w = ledge_world();
+    w.snowballs = {ball_on(w, 7, 500, 10)};
+    w.snowballs[0].vx = 80.0f;
+    World free_roll = w;
+    w.pointer.seen = 1;
+    w.pointer.x = 510;
+    w.pointer.y = w.snowballs[0].y;
+    steps(w, 10);
+    steps(free_roll, 10);
+    EXPECT_LT(w.snowballs[0].vx, 0.5f * free_roll.snowballs[0].vx);
+}
+
+TEST(SnowleafBalls, TumblingAndMelting) {
+    // Off a window dragged faster than 110 DIPs/s, with 0.6 of its speed.
+    World w = ledge_world();
+    w.snowballs = {ball_on(w, 7, 500, 10)};
+    w.find_surface(7)->velocity = {300, 0};
+    w.step(1.0f / 60.0f);
+    ASSERT_EQ(w.snowballs[0].airborne, 1);
+    EXPECT_NEAR(w.snowballs[0].vx, 0.6f * 300.0f * std::exp(-6.0f / 60.0f), 1e-2f);
+    // A lone ball melts after 150 s into a pile of the season in force; one carrying another
+    // never does, and the one on top does not age.
+    World m = ledge_world();
+    Snowball lone = ball_on(m, 7, 300, 10);
+    lone.age = 149.99f;
+    Snowball base = ball_on(m, 7, 700, 10);
+    base.age = 149.99f;
+    Snowball top = ball_on(m, 7, 700, 9);
+    top.stacked = 1;
+    top.below_id = base.id;
+    top.level = 1;
+    top.y = base.y - 15.2f;
+    m.snowballs = {lone, base, top};
+    checked_steps(m, 3);
+    ASSERT_EQ(m.snowballs.size(), 2u);
+    EXPECT_EQ(m.snowballs[0].id, base.id);
+    EXPECT_EQ(m.snowballs[1].age, 0.0f);
+    EXPECT_GT(m.find_surface(7)->cells[25], 5.0f) << "the melted ball went back into the pile";
+    // A ball below 5 crumbles on landing, and only a pile of the season in force takes it.
+    for (const Season pile : {Season::Winter, Season::Autumn}) {
+        World c = ledge_world();
+        c.find_surface(7)->season = pile;
+        c.snowballs = {dropped(c, 500, 650, 4)};
+        c.step_snowballs(0.1f);
+        c.step_snowballs(0.1f);
+        c.step_snowballs(0.1f);
+        EXPECT_TRUE(c.snowballs.empty());
+        EXPECT_EQ(c.find_surface(7)->cells[75] > 0.0f, pile == Season::Winter);
+    }
+}
+
+TEST(SnowleafBalls, AtTheCapTheOldestFreeBallMeltsBack) {
+    // The yeti rolls balls all winter and stacked bases never melt: the list needs its bound.
+    World w = ledge_world();
+    Snowball base = ball_on(w, 7, 260, 10);
+    Snowball top = ball_on(w, 7, 260, 9);
+    top.stacked = 1;
+    top.below_id = base.id;
+    top.level = 1;
+    w.snowballs = {base, top};
+    while (w.snowballs.size() < snowleaf::MAX_SNOWBALLS) w.snowballs.push_back(ball_on(w, 7, 400, 8));
+    w.hand = snowleaf::Hand{8, 8, 0, 600, 600, 600, 600, 0, 0, 1, HandState::Hanging};
+    w.pointer_up(600, 600);
+    EXPECT_EQ(w.snowballs.size(), snowleaf::MAX_SNOWBALLS);
+    EXPECT_EQ(w.snowballs[0].id, base.id) << "it carries a ball";
+    EXPECT_EQ(w.snowballs[1].id, top.id + 1) << "the oldest carrying none, the top, went";
+    EXPECT_EQ(w.snowballs.back().airborne, 1);
+}
+
+TEST(SnowleafSnowmen, ToppleAndBreak) {
+    World w = ledge_world();
+    Figure man = figure_at(w, 7, 500, FigureKind::Snowman);
+    man.topple_timer = 0.01f;
+    w.figures = {man};
+    w.step(1.0f / 60.0f);
+    ASSERT_EQ(w.figures.size(), 1u);
+    EXPECT_EQ(w.figures[0].topple, 0.0f);
+    const float dir = w.figures[0].topple_dir;
+    steps(w, 52);  // 0.85 s
+    EXPECT_TRUE(w.figures.empty());
+    ASSERT_EQ(w.snowballs.size(), 3u);
+    const Snowball& base = w.snowballs[0];
+    EXPECT_EQ(base.airborne, 0);
+    EXPECT_NEAR(base.x, 500.0f, 0.5f) << "the base stays where the snowman stood";
+    // The head flies farther than the middle, both to the side it fell.
+    EXPECT_GT(w.snowballs[2].x * dir, w.snowballs[1].x * dir);
+    EXPECT_GT(w.snowballs[1].x * dir, 500.0f * dir);
+    // With its surface gone it breaks into nothing.
+    World g = ledge_world();
+    Figure gone = figure_at(g, 7, 500, FigureKind::Snowman);
+    gone.topple = 0.84f;
+    g.figures = {gone};
+    set_windows(g, {});
+    g.step(1.0f / 60.0f);
+    EXPECT_TRUE(g.figures.empty());
+    EXPECT_TRUE(g.snowballs.empty());
+}
+
+TEST(SnowleafSnowmen, ALostLedgeDropsTheSnowmanOneAtATime) {
+    World w = ledge_world();
+    set_windows(w, {window(7, 200, 700, 800, 200), window(8, 100, 750, 1200, 100)});
+    w.figures = {figure_at(w, 7, 500, FigureKind::Snowman), figure_at(w, 7, 700, FigureKind::Snowman),
+                 figure_at(w, 7, 800, FigureKind::PlainFir, 0)};
+    w.step(1.0f / 60.0f);  // they note where they stand
+    EXPECT_EQ(w.figures[0].last_y, 700.0f);
+    set_windows(w, {window(8, 100, 750, 1200, 100)});
+    w.step(1.0f / 60.0f);
+    ASSERT_TRUE(w.figure_fall);
+    EXPECT_EQ(w.figure_fall->state, FallState::Vanished);
+    EXPECT_EQ(w.figure_fall->figure.surface_id, 8u) << "the highest ledge below";
+    EXPECT_EQ(w.figure_fall->to_y, 750.0f);
+    EXPECT_FLOAT_EQ(w.figure_fall->duration, 1.2f);
+    EXPECT_EQ(w.figure_fall->figure.born, w.clock - 6.0) << "fully alive at once";
+    EXPECT_EQ(w.figures.size(), 2u) << "the second waits; the unbuilt fir never detaches";
+    steps(w, 80);
+    EXPECT_TRUE(w.figure_fall) << "the second one falls now";
+    steps(w, 80);
+    std::size_t on_8 = 0;
+    for (const Figure& f : w.figures) on_8 += f.surface_id == 8 ? 1 : 0;
+    EXPECT_EQ(on_8, 2u);
+    // A fall of 900 DIPs takes 2.0 s.
+    World t = ledge_world();
+    set_windows(t, {window(7, 200, 100, 800, 200)});
+    t.figures = {figure_at(t, 7, 500, FigureKind::Snowman)};
+    t.step(1.0f / 60.0f);
+    t.set_ground(1000.0f);
+    set_windows(t, {});
+    t.step(1.0f / 60.0f);
+    ASSERT_TRUE(t.figure_fall);
+    EXPECT_FLOAT_EQ(t.figure_fall->duration, 2.0f);
+}
+
+TEST(SnowleafFigures, TheCarriedFigureLeansAtMost006) {
+    World w = ledge_world();
+    w.figures = {figure_at(w, 7, 500, FigureKind::Snowman)};
+    ASSERT_TRUE(w.pointer_down(500, 690));
+    for (int i = 0; i < 60; ++i) {
+        w.pointer_move(500.0f + 40.0f * static_cast<float>(i), 600);
+        w.step(1.0f / 60.0f);
+        ASSERT_LE(std::fabs(w.figure_drag->lean), 0.06f);
+    }
+    EXPECT_GT(w.figure_drag->lean, 0.05f);
+    // Let go, it lands after its fall with a puff and stands again.
+    w.pointer_up(600, 690);
+    ASSERT_TRUE(w.figure_fall);
+    steps(w, 120);
+    EXPECT_FALSE(w.figure_fall);
+    ASSERT_EQ(w.figures.size(), 1u);
+    EXPECT_EQ(w.figures[0].surface_id, 7u);
+}
+
+TEST(SnowleafThrown, HitsToppleAndSplashesSpray) {
+    World w = ledge_world();
+    w.figures = {figure_at(w, 7, 500, FigureKind::Snowman)};
+    w.thrown_balls = {snowleaf::ThrownBall{488, 670, 300, 0, 5.5f, 0, 900, 0}};
+    w.step(1.0f / 60.0f);
+    ASSERT_TRUE(w.thrown_balls.empty());
+    EXPECT_GE(w.figures[0].topple, 0.0f);
+    EXPECT_EQ(w.figures[0].topple_dir, 1.0f) << "hit from the left, it falls to the right";
+    std::size_t puffs = 0;
+    float vx_sum = 0.0f;
+    for (const Particle& p : w.particles)
+        if (p.kind == ParticleKind::Puff) {
+            ++puffs;
+            vx_sum += p.vx;
+        }
+    EXPECT_EQ(puffs, 14u);
+    EXPECT_GT(vx_sum / 14.0f, 10.0f) << "the spray leans the ball's way";
+}
+
+TEST(SnowleafThrown, ClumpsBurstByTheirAmount) {
+    struct Case {
+        float amount;
+        std::size_t particles;
+    };
+    for (const Case c : {Case{1.0f, 1}, Case{3.7f, 3}, Case{9.0f, 3}}) {
+        World w = ledge_world();
+        w.clumps = {snowleaf::Clump{500, 300, c.amount, 1.0f, 0.01f, 0}, snowleaf::Clump{500, 300, 2, -1, 5, 1}};
+        w.particles.clear();
+        w.step_thrown_and_clumps(0.02f);
+        EXPECT_EQ(w.particles.size(), c.particles) << c.amount;
+        ASSERT_EQ(w.clumps.size(), 1u) << "the other keeps waiting";
+        EXPECT_FLOAT_EQ(w.clumps[0].delay, 4.98f);
+        for (const Particle& p : w.particles) EXPECT_GT(p.vx, 0.0f);
+    }
+}
+
+}  // namespace
