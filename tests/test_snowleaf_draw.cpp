@@ -618,7 +618,9 @@ TEST(SnowleafFigures, SnowmanShakesAndTopples) {
             const Vec2 a{upright.vertices[i].x - pivot.x, upright.vertices[i].y - pivot.y};
             const Vec2 b{fallen.vertices[i].x - pivot.x, fallen.vertices[i].y - pivot.y};
             EXPECT_NEAR(tx::length(a), tx::length(b), 1e-3);
-            if (tx::length(a) > 5) EXPECT_NEAR(std::remainder(std::atan2(b.y, b.x) - std::atan2(a.y, a.x), 2 * M_PI), 0.9f * dir, 1e-4);
+            if (tx::length(a) > 5) {
+                EXPECT_NEAR(std::remainder(std::atan2(b.y, b.x) - std::atan2(a.y, a.x), 2 * M_PI), 0.9f * dir, 1e-4);
+            }
         }
     }
 }
@@ -778,7 +780,9 @@ TEST(SnowleafYeti, ReachTumbleAndPresence) {
     for (std::size_t i = 0; i < a.size(); i += 11) {
         const Vec2 p{a.vertices[i].x - pivot.x, a.vertices[i].y - pivot.y}, q{b.vertices[i].x - pivot.x, b.vertices[i].y - pivot.y};
         ASSERT_NEAR(tx::length(p), tx::length(q), 1e-3);
-        if (tx::length(p) > 3) ASSERT_NEAR(std::remainder(std::atan2(q.y, q.x) - std::atan2(p.y, p.x), 2 * M_PI), 0.2f, 1e-3);
+        if (tx::length(p) > 3) {
+            ASSERT_NEAR(std::remainder(std::atan2(q.y, q.x) - std::atan2(p.y, p.x), 2 * M_PI), 0.2f, 1e-3);
+        }
     }
     snowleaf::Yeti faint = still;
     faint.presence = 0.5f;

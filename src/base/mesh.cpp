@@ -48,9 +48,10 @@ struct FanAngles {
 
 void push_triangle(Mesh& mesh, float outline, Vertex a, Vertex b, Vertex c) {
     if (!is_ink_pass(outline)) {
-        mesh.vertices.push_back(a);
-        mesh.vertices.push_back(b);
-        mesh.vertices.push_back(c);
+        Vertex* v = mesh.grow(3);
+        v[0] = a;
+        v[1] = b;
+        v[2] = c;
         return;
     }
     const float gx = (a.x + b.x + c.x) / 3.0f;

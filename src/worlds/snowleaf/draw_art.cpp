@@ -10,8 +10,17 @@ void fan(Pen p, Vec2 centre, std::span<const Vec2> rim, Rgba centre_colour, Rgba
     const std::size_t n = rim.size();
     if (n < 2) return;
     const Vertex c = vtx(centre, centre_colour);
-    for (std::size_t i = 0; i < n; ++i)
-        tx::push_triangle(p.mesh, p.outline, c, vtx(rim[i], rim_colour), vtx(rim[(i + 1) % n], rim_colour));
+    if (p.outline > 0.0f) {
+        for (std::size_t i = 0; i < n; ++i)
+            tx::push_triangle(p.mesh, p.outline, c, vtx(rim[i], rim_colour), vtx(rim[(i + 1) % n], rim_colour));
+        return;
+    }
+    Vertex* v = p.mesh.grow(3 * n);
+    for (std::size_t i = 0; i < n; ++i) {
+        *v++ = c;
+        *v++ = vtx(rim[i], rim_colour);
+        *v++ = vtx(rim[i + 1 < n ? i + 1 : 0], rim_colour);
+    }
 }
 
 void quad(Pen p, Vertex a, Vertex b, Vertex c, Vertex d) {
@@ -62,30 +71,64 @@ void draw_leaf(Pen p, float x, float y, float size, float angle, float turn, std
                         alpha, detail, tint);
 }
 
+namespace {
+
+// What a heap's outline and a ball's rim share from one drawing to the next: the heap's rise
+// max(sin(pi l), 0)^0.65 along its top and sin(pi m) along its sag, and the ball's rim
+// directions with the two lump waves' own, by point.
+struct RoundTables {
+    std::array<float, 10> rise;
+    std::array<float, 9> sag;
+    std::array<float, 26> cos1, sin1, cos3, sin3, cos5, sin5;
+};
+const RoundTables& round_tables() {
+    static const RoundTables t = [] {
+        RoundTables r{};
+        for (int i = 0; i <= 9; ++i) r.rise[i] = std::pow(std::max(std::sin(PI * (static_cast<float>(i) / 9.0f)), 0.0f), 0.65f);
+        for (int n = 1; n <= 8; ++n) r.sag[n] = std::sin(PI * (static_cast<float>(n) / 9.0f));
+        for (int i = 0; i < 26; ++i) {
+            const float t = TWO_PI * static_cast<float>(i) / 26.0f;
+            r.cos1[i] = std::cos(t);
+            r.sin1[i] = std::sin(t);
+            r.cos3[i] = std::cos(3.0f * t);
+            r.sin3[i] = std::sin(3.0f * t);
+            r.cos5[i] = std::cos(5.0f * t);
+            r.sin5[i] = std::sin(5.0f * t);
+        }
+        return r;
+    }();
+    return t;
+}
+
+}  // namespace
+
 void draw_heap(Pen p, float x, float y, float d, float seed, float night, float alpha) {
+    const RoundTables& T = round_tables();
     std::array<Vec2, 18> pts;
     for (int i = 0; i <= 9; ++i) {
         const float l = static_cast<float>(i) / 9.0f;
-        const float h = std::pow(std::max(std::sin(PI * l), 0.0f), 0.65f);
         const float r = seeded(static_cast<float>(i), seed);
-        pts[i] = Vec2{x + (2.0f * l - 1.0f) * d, y - h * (0.75f + 0.5f * r) * 0.5f * d};
+        pts[i] = Vec2{x + (2.0f * l - 1.0f) * d, y - T.rise[i] * (0.75f + 0.5f * r) * 0.5f * d};
     }
     for (int n = 8; n >= 1; --n) {
         const float m = static_cast<float>(n) / 9.0f;
         const float r = seeded(static_cast<float>(n + 30), seed);
-        pts[18 - n] = Vec2{x + (2.0f * m - 1.0f) * 0.92f * d, y + 0.12f * d * std::sin(PI * m) * (r + 0.6f)};
+        pts[18 - n] = Vec2{x + (2.0f * m - 1.0f) * 0.92f * d, y + 0.12f * d * T.sag[n] * (r + 0.6f)};
     }
     const float a = clamp01(alpha);
     fan(p, Vec2{x, y - 0.28f * d}, pts, lit(1.0f, 1.0f, 1.0f, night, a), lit(0.80f, 0.88f, 0.98f, night, a));
 }
 
 void draw_snowball(Pen p, float x, float y, float radius, float seed, float night, float spin) {
+    const RoundTables& T = round_tables();
     const float R = radius;
+    // The lumps' two waves sin(3t + seed) and sin(5t + 2 seed), by the angle sum once a ball.
+    const float cs = std::cos(seed), ss = std::sin(seed), c2 = std::cos(2.0f * seed), s2 = std::sin(2.0f * seed);
     std::array<Vec2, 26> rim;
     for (int i = 0; i < 26; ++i) {
-        const float t = TWO_PI * static_cast<float>(i) / 26.0f;
-        const float r = R * (1.0f + 0.04f * (std::sin(3.0f * t + seed) + 0.6f * std::sin(5.0f * t + 2.0f * seed)));
-        rim[i] = Vec2{x + std::cos(t) * r, y + std::sin(t) * r};
+        const float wave3 = T.sin3[i] * cs + T.cos3[i] * ss, wave5 = T.sin5[i] * c2 + T.cos5[i] * s2;
+        const float r = R * (1.0f + 0.04f * (wave3 + 0.6f * wave5));
+        rim[i] = Vec2{x + T.cos1[i] * r, y + T.sin1[i] * r};
     }
     fan(p, Vec2{x - 0.28f * R, y - 0.32f * R}, rim, lit(1.0f, 1.0f, 1.0f, night), lit(0.70f, 0.79f, 0.93f, night));
     const Rgba line = lit(0.58f, 0.68f, 0.86f, night, 0.55f);

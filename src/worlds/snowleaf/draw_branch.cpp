@@ -115,6 +115,7 @@ void draw_corner_branch(Pen p, BranchState& s, float width, float side) {
     const std::size_t start = p.mesh.size();
     draw_branch(p, s, width, side);
     tx::transform_tail(p.mesh, start, [](Vertex& v) {
+        if (v.y <= 38.0f) return;  // full strength up there
         const float o = clamp01((v.y - 38.0f) / 54.0f);
         const float f = 1.0f - 0.88f * o * o * (3.0f - 2.0f * o);
         v.r *= f;

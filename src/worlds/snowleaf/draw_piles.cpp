@@ -84,8 +84,19 @@ void draw_pile(Pen p, const World& w, const Surface& s, float night) {
             const float h1 = height(xn);
             if (h0 + h1 > 0.3f) {
                 const float xr = std::min(xn + 0.5f, x1);
-                quad(p, tx::vertex(x, base, base_colour), tx::vertex(xr, base, base_colour),
-                     tx::vertex(xr, base - h1, top_colour), tx::vertex(x, base - h0, top_colour));
+                const Vertex A = tx::vertex(x, base, base_colour), B = tx::vertex(xr, base, base_colour);
+                const Vertex C = tx::vertex(xr, base - h1, top_colour), D = tx::vertex(x, base - h0, top_colour);
+                if (p.outline > 0.0f) {
+                    quad(p, A, B, C, D);
+                } else {  // (A, B, C) and (A, C, D) at once: piles are most of a frame's shapes
+                    Vertex* v = p.mesh.grow(6);
+                    v[0] = A;
+                    v[1] = B;
+                    v[2] = C;
+                    v[3] = A;
+                    v[4] = C;
+                    v[5] = D;
+                }
                 if (snow) tx::push_segment(p.mesh, p.outline, x, base - h0, xn, base - h1, 1.3f, RIM_LINE);
             }
             x = xn;

@@ -18,8 +18,14 @@ constexpr std::array<Colour, 5> AURORA_COLOURS = {{
 // The aurora's colour at phase v (taken modulo 5) times q, every channel: the curtain's light
 // adds to what lies under it.
 Rgba aurora_colour(double v, float q) {
-    double a = std::fmod(v, 5.0);
-    if (a < 0.0) a += 5.0;
+    // v lies in [0, 10) here (the band's hue is reduced once a band): one subtraction is the
+    // exact remainder.
+    double a = v >= 5.0 ? v - 5.0 : v;
+    if (!(a >= 0.0 && a < 5.0)) {
+        a = std::fmod(v, 5.0);
+        if (a < 0.0) a += 5.0;
+        if (!(a >= 0.0 && a < 5.0)) a = 0.0;
+    }
     const int i = std::min(static_cast<int>(a), 4);
     const float e = static_cast<float>(a - std::floor(a));
     const float sm = clamp01((3.0f - 2.0f * e) * e * e);
@@ -68,11 +74,24 @@ void aurora(Pen p, const World& w, float P) {
                            tx::vertex(x, y0 + 0.7f * b, aurora_colour(f, clamp01(I))), tx::vertex(x, y0 + b, CLEAR)}};
         };
         Column prev = column(0);
+        const bool ink = p.outline > 0.0f;
         for (int j = 1; j < n; ++j) {
             const Column cur = column(j);
-            for (int g = 0; g < 3; ++g) {
-                tx::push_triangle(p.mesh, p.outline, prev.v[g], cur.v[g], cur.v[g + 1]);
-                tx::push_triangle(p.mesh, p.outline, prev.v[g], cur.v[g + 1], prev.v[g + 1]);
+            if (ink) {
+                for (int g = 0; g < 3; ++g) {
+                    tx::push_triangle(p.mesh, p.outline, prev.v[g], cur.v[g], cur.v[g + 1]);
+                    tx::push_triangle(p.mesh, p.outline, prev.v[g], cur.v[g + 1], prev.v[g + 1]);
+                }
+            } else {  // the curtains are the night's largest shape: its triangles written at once
+                Vertex* v = p.mesh.grow(18);
+                for (int g = 0; g < 3; ++g) {
+                    *v++ = prev.v[g];
+                    *v++ = cur.v[g];
+                    *v++ = cur.v[g + 1];
+                    *v++ = prev.v[g];
+                    *v++ = cur.v[g + 1];
+                    *v++ = prev.v[g + 1];
+                }
             }
             prev = cur;
         }
