@@ -78,6 +78,21 @@ TEST(SnowleafPictures, Scenes) {
     };
     World storm = scenes::winter_night(13.0f, true);
     storm.storm_left = 7.0f;
+    // The yeti held by the pointer, a snowman carried and a ball in the hand: all in front.
+    World carried = scenes::winter_night(20.5f, true);
+    carried.click_target = snowleaf::ClickTarget::Yeti;
+    carried.yeti->tumble = 0.3f;
+    snowleaf::FigureDrag drag;
+    drag.figure = scenes::figure(snowleaf::FigureKind::Snowman, 0, 0, 0, 4);
+    drag.drawn_pos = {300, 380};
+    drag.grip = 25;
+    drag.lean = 0.05f;
+    drag.squash = -0.05f;
+    carried.figure_drag = drag;
+    carried.hand.ball_x = 600;
+    carried.hand.ball_y = 450;
+    carried.yeti->x = 650;
+    carried.yeti->y = 420;
     World autumn_night = scenes::autumn_day(23.0f);
     autumn_night.golden_left = 0.0f;
     std::vector<Scene> list;
@@ -85,6 +100,9 @@ TEST(SnowleafPictures, Scenes) {
     list.push_back({"winter-night-plain", scenes::winter_night(22.0f, false), true});
     list.push_back({"winter-day", scenes::winter_night(12.0f, true), false});
     list.push_back({"winter-blizzard", std::move(storm), false});
+    list.push_back({"winter-carried", std::move(carried), true});
+    list.push_back({"winter-ten-windows-night", scenes::ten_windows(snowleaf::Season::Winter, 22.0f, true), true});
+    list.push_back({"autumn-ten-windows-day", scenes::ten_windows(snowleaf::Season::Autumn, 14.0f, false), false});
     list.push_back({"autumn-golden-hour", scenes::autumn_day(14.0f), false});
     list.push_back({"autumn-night", std::move(autumn_night), true});
     for (Scene& s : list) {
@@ -198,4 +216,33 @@ TEST(SnowleafPictures, Galleries) {
         snowleaf::draw_corner_branch(Pen{a, 0.0f}, autumn, 600.0f, -1.0f);
         write(dir / "branches-autumn.png", zoomed(a, 0, 0, 600, 140, 2));
     }
+}
+
+// Small kept pictures of both seasons' scenes and of the single pieces, compared with a
+// tolerance: a layer moved, lost or recoloured shows up as many changed pixels.
+TEST(SnowleafPictures, Kept) {
+    {
+        World w = scenes::winter_night(22.0f, true);
+        w.build_mesh();
+        tx::Mesh both = w.scene_mesh;
+        both.vertices.insert(both.vertices.end(), w.lift_mesh.vertices.begin(), w.lift_mesh.vertices.end());
+        kept::compare_with_kept("snowleaf", "winter-night", kept::over_grey(both, 320, 180, 0.25f));
+    }
+    {
+        World w = scenes::autumn_day(14.0f);
+        kept::compare_with_kept("snowleaf", "autumn-day", kept::over_grey(w.build_mesh(), 320, 180, 0.25f));
+    }
+    tx::Mesh m;
+    const Pen p{m, 0.0f};
+    const std::array<float, 3> radii{13.0f, 9.5f, 7.2f};
+    for (int i = 0; i < 4; ++i) snowleaf::draw_snowman(p, 20.0f + 40.0f * i, 70.0f, 1.0f, radii, 0.0f, 10.0, 3.0f, 0.3f * i);
+    snowleaf::draw_yeti(p, scenes::yeti(190, 70, 0), 0.0f, 10.0);
+    snowleaf::draw_yeti(p, scenes::yeti(235, 70, 7, 0.3f), 0.0f, 10.0);
+    snowleaf::Squirrel sq;
+    sq.pos = {275, 70};
+    sq.state = snowleaf::SquirrelState::Pause;
+    snowleaf::draw_squirrel(p, sq, 0.0f, 10.0);
+    snowleaf::draw_tree(p, 320, 70, 0.4f, 0.0f, 10.0, true);
+    snowleaf::draw_sleigh(p, 360, 40, 1.0f, 10.0, 0.0f);
+    kept::compare_with_kept("snowleaf", "pieces", kept::over_grey(m, 320, 80, 0.5f));
 }
