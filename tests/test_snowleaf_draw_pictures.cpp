@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "draw_pictures.h"
 #include "kept_pictures.h"
 #include "sim/picture.h"
 #include "sim/raster.h"
@@ -18,53 +19,14 @@
 
 namespace {
 
+using draw_pictures::desktop_picture;
+using draw_pictures::pictures_folder;
+using draw_pictures::write;
+using draw_pictures::zoomed;
+
 using snowleaf::Pen;
 using snowleaf::World;
 namespace scenes = snowleaf_scenes;
-
-std::filesystem::path pictures_folder(const std::string& name) {
-    const std::filesystem::path dir = std::filesystem::path(TESSELLUX_TEST_PICTURES) / name;
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
-// The frame as a user sees it: a sky, the overlay's mesh behind the windows, the windows, and
-// the lift mesh in front of them.
-sim::Image desktop_picture(const World& w, const tx::Mesh& mesh, bool night) {
-    const int width = static_cast<int>(w.width), height = static_cast<int>(w.height);
-    sim::Image image;
-    image.reset(width, height, night ? sim::Colour{22, 28, 48} : sim::Colour{150, 190, 215});
-    sim::composite_premultiplied(image, 0, 0, width, height, sim::rasterize_rgba8(mesh.vertices, width, height, 1.0f));
-    const tx::RectI all{0, 0, width, height};
-    for (auto it = w.window_rects.rbegin(); it != w.window_rects.rend(); ++it) {
-        const tx::RectI r{static_cast<int>(it->x), static_cast<int>(it->y), static_cast<int>(it->x + it->w),
-                          static_cast<int>(it->y + it->h)};
-        sim::fill_rect(image, r, night ? sim::Colour{70, 72, 80} : sim::Colour{236, 236, 232}, 1.0f, all);
-        sim::fill_rect(image, {r.left, r.top, r.right, r.top + 3}, {90, 100, 120}, 1.0f, all);
-    }
-    sim::composite_premultiplied(image, 0, 0, width, height,
-                                 sim::rasterize_rgba8(w.lift_mesh.vertices, width, height, 1.0f));
-    return image;
-}
-
-// A mesh region (x0, y0, w, h DIPs) enlarged `zoom` times over a plain backdrop.
-sim::Image zoomed(const tx::Mesh& mesh, float x0, float y0, float w, float h, float zoom, bool night = false) {
-    tx::Mesh moved = mesh;
-    for (tx::Vertex& v : moved.vertices) {
-        v.x -= x0;
-        v.y -= y0;
-    }
-    const int width = static_cast<int>(w * zoom), height = static_cast<int>(h * zoom);
-    sim::Image image;
-    image.reset(width, height, night ? sim::Colour{22, 28, 48} : sim::Colour{150, 190, 215});
-    sim::composite_premultiplied(image, 0, 0, width, height, sim::rasterize_rgba8(moved.vertices, width, height, zoom));
-    return image;
-}
-
-void write(const std::filesystem::path& path, const sim::Image& image) {
-    std::string error;
-    ASSERT_TRUE(sim::write_png(path, image, error)) << error;
-}
 
 }  // namespace
 
@@ -107,7 +69,7 @@ TEST(SnowleafPictures, Scenes) {
     list.push_back({"autumn-night", std::move(autumn_night), true});
     for (Scene& s : list) {
         const tx::Mesh& m = s.w.build_mesh();
-        write(dir / (std::string(s.name) + ".png"), desktop_picture(s.w, m, s.night));
+        write(dir / (std::string(s.name) + ".png"), desktop_picture(s.w, m, s.night, 1.0f, &s.w.lift_mesh));
     }
 }
 

@@ -36,11 +36,7 @@ using tx::TWO_PI;
 using tx::Vec2;
 using tx::Vertex;
 
-// The mesh a routine appends to and the outline width it hands on.
-struct Pen {
-    Mesh& mesh;
-    float outline = 0.0f;
-};
+using tx::Pen;  // the mesh a routine appends to and the outline width it hands on
 
 // --- small shared helpers ------------------------------------------------------------------
 
@@ -59,6 +55,16 @@ inline Rgba opaque(float r, float g, float b) { return Rgba{r, g, b, 1.0f}; }
 inline Vertex vtx(Vec2 p, Rgba c) { return tx::vertex(p.x, p.y, c); }
 // The hash of index i under a seed: hash01(i * 78.233 + seed * 12.9898), all in f32.
 inline float seeded(float i, float seed) { return hash01(i * 78.233f + seed * 12.9898f); }
+
+// The Christmas bulbs' five colours, in the order the strings and the fir's lights cycle them:
+// red, green, gold, blue, pink.
+inline constexpr std::array<Colour, 5> LIGHT_COLOURS = {{
+    {1.0f, 0.25f, 0.22f},
+    {0.3f, 0.9f, 0.4f},
+    {1.0f, 0.82f, 0.3f},
+    {0.35f, 0.6f, 1.0f},
+    {1.0f, 0.55f, 0.85f},
+}};
 
 // A fan of triangles (centre, p[i], p[i + 1]), closed back to p[0]: the centre in its colour,
 // the rim points in theirs.

@@ -12,13 +12,6 @@ constexpr Colour SNOW_BASE{0.76f, 0.84f, 0.95f}, SNOW_TOP{0.99f, 0.99f, 1.0f};
 constexpr Colour LEAF_BASE{0.42f, 0.22f, 0.10f}, LEAF_TOP{0.80f, 0.42f, 0.12f};
 constexpr Rgba RIM_LINE{0.656f, 0.72f, 0.8f, 0.8f};
 
-constexpr std::array<Colour, 5> LIGHT_COLOURS = {{
-    {1.0f, 0.25f, 0.22f},  // red
-    {0.3f, 0.9f, 0.4f},    // green
-    {1.0f, 0.82f, 0.3f},   // yellow
-    {0.35f, 0.6f, 1.0f},   // blue
-    {1.0f, 0.55f, 0.85f},  // pink
-}};
 constexpr Rgba WIRE{0.09f, 0.225f, 0.126f, 0.9f};
 
 // The quarter-circle roll-off of a span end that is the window's own end: 0 at the end, 1 from

@@ -6,14 +6,6 @@
 namespace snowleaf {
 namespace {
 
-constexpr std::array<Colour, 5> LIGHT_COLOURS = {{
-    {1.00f, 0.25f, 0.22f},  // red
-    {0.30f, 0.90f, 0.40f},  // green
-    {1.00f, 0.82f, 0.30f},  // gold
-    {0.35f, 0.60f, 1.00f},  // blue
-    {1.00f, 0.55f, 0.85f},  // pink
-}};
-
 struct Present {
     float offset, width, height;  // in tree units
     Colour colour;
