@@ -310,7 +310,8 @@ TEST(SnowleafArt, SleighIsFixedAndMirrors) {
     for (Mesh* m : {&right, &left}) m->vertices.erase(m->vertices.begin() + runner, m->vertices.begin() + runner + 84);
     EXPECT_TRUE(mirror_images(right, left, 100));
     for (const float night : {0.0f, 1.0f}) {
-        const Vertex* glow = find_colour(sleigh(1, 0, night), lead_glow);
+        const Mesh m = sleigh(1, 0, night);
+        const Vertex* glow = find_colour(m, lead_glow);
         ASSERT_NE(glow, nullptr);
         EXPECT_NEAR(glow->x, 100 + 58 + 84 + 29.8f, 1e-3);
         EXPECT_NEAR(glow->y, 50 - 7 - 2 * std::fabs(std::sin(1.6f)) - 18.6f, 1e-3);
@@ -386,7 +387,7 @@ TEST(SnowleafArt, ParticleEdges) {
     mote.kind = K::Mote;
     EXPECT_TRUE(same_vertices(particle_mesh(spark), particle_mesh(mote)));
     EXPECT_TRUE(same_vertices(particle_mesh(spark, 0), particle_mesh(spark, 1)));
-    const Vertex& gold = particle_mesh(spark).vertices[72];
+    const Vertex gold = particle_mesh(spark).vertices[72];
     EXPECT_NEAR(gold.g / gold.r, 0.86f, 1e-5);
     const Mesh flake = particle_mesh(particle(K::Snowflake, 1.0f, 0, 30, 5, 20), 1.0f);
     EXPECT_TRUE(has_colour(flake.vertices[72], {0.81f, 0.85f, 0.96f, 1}));
@@ -1018,4 +1019,33 @@ TEST(SnowleafFrame, SteadyFrameReusesItsStorage) {
     EXPECT_EQ(w.lift_mesh.data(), lift);
     EXPECT_EQ(w.scene_mesh.vertices.capacity(), capacity);
     EXPECT_TRUE(same_vertices(first, w.scene_mesh));
+}
+
+// Six days on, the drawing still moves in small smooth steps from one frame to the next (the
+// branches' sway, the sleigh's gallop, the snowman's wave): every phase is taken from the
+// double clock, so nothing jumps or freezes (a float clock moves in steps of 1/32 s by then).
+TEST(SnowleafFrame, PhasesStaySmoothAfterDays) {
+    std::vector<snowleaf::BranchLeaf> leaves;
+    std::vector<snowleaf::BranchOrnament> ornaments;
+    auto at = [&](double t) {
+        return drawn([&](Pen p) {
+            snowleaf::BranchState b{leaves, ornaments, t, 1.0f, 0.0f, true};
+            snowleaf::draw_corner_branch(p, b, 1280, 1);
+            snowleaf::draw_sleigh(p, 600, 100, 1, t, 0);
+            snowleaf::draw_snowman(p, 300, 300, 1, RADII, 0, t, 3, 1);
+        });
+    };
+    for (const double start : {100.0, 6 * 86400.0 + 0.37}) {
+        const Mesh a = at(start), b = at(start + 1.0 / 60.0);
+        ASSERT_EQ(a.size(), b.size());
+        float largest = 0;
+        std::size_t moved = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            const float d = std::hypot(a.vertices[i].x - b.vertices[i].x, a.vertices[i].y - b.vertices[i].y);
+            largest = std::max(largest, d);
+            moved += d > 0 ? 1 : 0;
+        }
+        EXPECT_LT(largest, 2.0f) << start << ": a frame's step";
+        EXPECT_GT(moved, a.size() / 2) << start << ": the sway, gallop and wave go on";
+    }
 }

@@ -38,6 +38,13 @@ using tx::Vertex;
 
 using tx::Pen;  // the mesh a routine appends to and the outline width it hands on
 
+// What a frame can come to on a monitor of the sizes users have, for the long runs to check:
+// the particles at their cap as near leaves (2200 x 252 vertices), the piles, lights and
+// drifters along ten window tops of 3840 DIPs each, every visitor and the loose balls at their
+// bound come to well under these. A frame past them draws something without a bound.
+inline constexpr std::size_t MAX_SCENE_VERTICES = 2'000'000;
+inline constexpr std::size_t MAX_LIFT_VERTICES = 20'000;
+
 // --- small shared helpers ------------------------------------------------------------------
 
 // sin of a clock-driven angle, reduced in double first so that it stays smooth after days.
