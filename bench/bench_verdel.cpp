@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "verdel_week.h"
+#include "world_image.h"
 #include "worlds/verdel/world.h"
 
 namespace {
@@ -53,12 +54,12 @@ BENCHMARK(BM_verdel_step)->Unit(benchmark::kMicrosecond);
 // The step on the benchmarks' ten-window desktop (sim/scenarios/ten-windows.txt), on the lawn
 // a demo grows in a minute (argument 0) and on the one a week grows (1), at the natural pace.
 void BM_verdel_step_ten_windows(benchmark::State& state) {
-    const auto desktop = verdel_week::ten_window_lawn(state.range(0) != 0);
-    if (!desktop) {
+    const auto grown = image::week_old_or_demo_minute<verdel::World>(state.range(0) != 0);
+    if (!*grown) {
         state.SkipWithError("no lawn");
         return;
     }
-    verdel::World& w = desktop->runner.world(0);
+    verdel::World& w = *grown->world;
     w.speed = 1.0f;
     for (auto _ : state) {
         w.step(1.0f / 60.0f);

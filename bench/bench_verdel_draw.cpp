@@ -6,22 +6,23 @@
 
 #include "verdel_lawn.h"
 #include "verdel_week.h"
+#include "world_image.h"
 #include "worlds/verdel/draw.h"
 
 namespace {
 
 // The lawn of the world benchmark (bench_worlds.cpp): ten windows on the simulated desktop,
 // grown at the demo pace for a minute with both pets and the wildlife (first argument 0), or
-// the lawn a week at the natural pace grows there (1, verdel_week.h); then held still while
+// the lawn a week at the natural pace grows there (1, world_image.h); then held still while
 // only the clock moves on, so that every frame draws the same records at a new moment. The
 // second argument is the hour.
 void BM_verdel_build_mesh_ten_windows(benchmark::State& state) {
-    const auto desktop = verdel_week::ten_window_lawn(state.range(0) != 0);
-    if (!desktop) {
+    const auto grown = image::week_old_or_demo_minute<verdel::World>(state.range(0) != 0);
+    if (!*grown) {
         state.SkipWithError("no lawn");
         return;
     }
-    verdel::World& w = desktop->runner.world(0);
+    verdel::World& w = *grown->world;
     w.hour = static_cast<float>(state.range(1));
     w.build_mesh();
     for (auto _ : state) {

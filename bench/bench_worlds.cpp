@@ -1,13 +1,20 @@
 // World::step plus World::build_mesh per frame, for every world that exists, after a run on
-// the simulator's desktops. A world joins with a function like these.
-#include "fernith_shell.h"
+// the simulator's desktops. Every registered world is measured on the ten-window desktop an
+// hour, a day and a week old (bench/world_image.h grows each age once into the build folder),
+// by day and by night, and its steady frames are counted for heap allocations; a world joins
+// these by its case in tx::visit_world. Its worst case is a function of its own below.
+#include <cstdlib>
+#include <string>
+
+#include "app/world_dispatch.h"
+#include "heap.h"
 #include "probe_world.h"
 #include "support/settings_file.h"
-#include "verdel_week.h"
 #include "world_bench.h"
+#include "world_image.h"
 #include "worlds/cindral/world.h"
 #include "worlds/fernith/world.h"
-#include "worlds/verdel/world.h"
+#include "worlds/registry.h"
 
 namespace {
 
@@ -22,18 +29,94 @@ void BM_world_probe_two_monitors(benchmark::State& state) {
 }
 BENCHMARK(BM_world_probe_two_monitors)->Unit(benchmark::kMicrosecond);
 
-// Ten windows on a full-HD monitor (sim/scenarios/ten-windows.txt) with the lawn grown at the
-// demo pace for a minute (it is full after about 30 s; argument 0), or with the lawn a week at
-// the natural pace grows there (1, verdel_week.h), then measured frame by frame.
-void BM_world_verdel_ten_windows(benchmark::State& state) {
-    const auto desktop = verdel_week::ten_window_lawn(state.range(0) != 0);
-    if (!desktop) {
-        state.SkipWithError("no lawn");
+// The ten-window desktop with the world at an age, by day (noon) or night (23:00), measured
+// frame by frame.
+template <tx::WorldCore W>
+void frames_at_age(benchmark::State& state, image::Age age, float hour) {
+    const auto aged = image::aged<W>(age, hour);
+    if (!*aged) {
+        state.SkipWithError("no aged world");
         return;
     }
-    txbench::measure_frames(state, *desktop);
+    W* const worlds[] = {aged->world};
+    txbench::measure_frames(state, std::span<W* const>(worlds));
 }
-BENCHMARK(BM_world_verdel_ten_windows)->ArgName("week")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Heap allocations in 1000 steady frames (step and build_mesh) of the week-old world by day:
+// it reads 0 where a frame reuses the storage the frames before it grew. With
+// TESSELLUX_HEAP_TRACE set, each allocation's call stack goes to stderr.
+template <tx::WorldCore W>
+void allocations_in_steady_frames(benchmark::State& state) {
+    const auto aged = image::aged<W>(image::WEEK_OLD, 12.0f);
+    if (!*aged) {
+        state.SkipWithError("no aged world");
+        return;
+    }
+    W& w = *aged->world;
+    const bool trace = std::getenv("TESSELLUX_HEAP_TRACE") != nullptr;
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        heap::trace_allocations(trace);
+        const std::uint64_t before = heap::allocations();
+        for (int i = 0; i < 1000; ++i) {
+            w.step(1.0f / 60.0f);
+            benchmark::DoNotOptimize(w.build_mesh().data());
+        }
+        allocations += heap::allocations() - before;
+        heap::trace_allocations(false);
+    }
+    state.counters["allocations"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+
+// A hundred frames of the world, for callgrind: `valgrind --tool=callgrind
+// --toggle-collect='*hundred_frames*' tessellux_bench --benchmark_filter=BM_world_profile/fernith/week`
+// counts their instructions alone, a figure that does not move with the machine's load.
+template <tx::WorldCore W>
+[[gnu::noinline]] void hundred_frames(W& w) {
+    for (int i = 0; i < 100; ++i) {
+        w.step(1.0f / 60.0f);
+        benchmark::DoNotOptimize(w.build_mesh().data());
+    }
+}
+
+template <tx::WorldCore W>
+void profile_at_age(benchmark::State& state, image::Age age) {
+    const auto aged = image::aged<W>(age, 12.0f);
+    if (!*aged) {
+        state.SkipWithError("no aged world");
+        return;
+    }
+    for (auto _ : state) hundred_frames(*aged->world);
+}
+
+// BM_world/<id>/<age>/<day or night>, BM_world_allocations/<id> and BM_world_profile/<id>/<age>
+// for every world with a core.
+struct RegisterWorld {
+    template <tx::WorldCore W>
+    int operator()() const {
+        const std::string id(W::ROW.id);
+        for (const image::Age& age : image::AGES) {
+            for (const auto& [name, hour] : {std::pair{"day", 12.0f}, std::pair{"night", 23.0f}}) {
+                benchmark::RegisterBenchmark(("BM_world/" + id + "/" + age.name + "/" + name).c_str(),
+                                             [age, hour = hour](benchmark::State& s) { frames_at_age<W>(s, age, hour); })
+                    ->Unit(benchmark::kMicrosecond);
+            }
+        }
+        benchmark::RegisterBenchmark(("BM_world_allocations/" + id).c_str(), allocations_in_steady_frames<W>)
+            ->Iterations(1);
+        for (const image::Age& age : image::AGES)
+            benchmark::RegisterBenchmark(("BM_world_profile/" + id + "/" + age.name).c_str(),
+                                         [age](benchmark::State& s) { profile_at_age<W>(s, age); })
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
+        return 0;
+    }
+    int missing(tx::WorldKind) const { return 0; }
+};
+const int registered = [] {
+    for (const tx::WorldRow& row : tx::WORLD_ROWS) tx::visit_world(row.kind, RegisterWorld{});
+    return 0;
+}();
 
 // The lava world on ten windows of a full-HD monitor: the pools filled at the demo pace under
 // constant ashfall, both creatures out, fed bats flying, then measured frame by frame by day
@@ -101,7 +184,7 @@ void BM_world_fernith_ten_windows(benchmark::State& state) {
     settings[fernith::Setting::Pet] = 20;
     settings[fernith::Setting::Weather] = 1;
     demo.settings = settings;
-    sim::Simulation<fernith::World> s(*loaded, 12.0f, demo, fixtures::FERNITH_SHELL);
+    sim::Simulation<fernith::World> s(*loaded, 12.0f, demo);
     s.run_until(90.0);
     for (std::size_t i = 0; i < s.runner.size(); ++i) s.runner.world(i).speed = 1.0f;
     txbench::measure_frames(state, s);

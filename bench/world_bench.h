@@ -11,8 +11,10 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/world_api.h"
 #include "sim/scenario.h"
@@ -28,21 +30,20 @@ inline std::optional<sim::Scenario> shipped_scenario(benchmark::State& state, co
     return loaded;
 }
 
-// Measures frames of the simulation as it stands: step and build_mesh of every monitor per
-// iteration; the counters step_us and build_mesh_us are their times per frame.
+// Measures frames of the worlds as they stand: step and build_mesh of every one per iteration;
+// the counters step_us and build_mesh_us are their times per frame.
 template <tx::WorldCore W>
-void measure_frames(benchmark::State& state, sim::Simulation<W>& s) {
+void measure_frames(benchmark::State& state, std::span<W* const> worlds) {
     using Clock = std::chrono::steady_clock;
     double vertices = 0.0;
     Clock::duration stepping{}, meshing{};
     for (auto _ : state) {
         vertices = 0.0;
-        for (std::size_t i = 0; i < s.runner.size(); ++i) {
-            W& w = s.runner.world(i);
+        for (W* w : worlds) {
             const Clock::time_point t0 = Clock::now();
-            w.step(1.0f / 60.0f);
+            w->step(1.0f / 60.0f);
             const Clock::time_point t1 = Clock::now();
-            const tx::Mesh& mesh = w.build_mesh();
+            const tx::Mesh& mesh = w->build_mesh();
             benchmark::DoNotOptimize(mesh.data());
             meshing += Clock::now() - t1;
             stepping += t1 - t0;
@@ -53,7 +54,15 @@ void measure_frames(benchmark::State& state, sim::Simulation<W>& s) {
     state.counters["step_us"] = benchmark::Counter(us(stepping), benchmark::Counter::kAvgIterations);
     state.counters["build_mesh_us"] = benchmark::Counter(us(meshing), benchmark::Counter::kAvgIterations);
     state.counters["vertices"] = vertices;
-    state.counters["monitors"] = static_cast<double>(s.runner.size());
+    state.counters["monitors"] = static_cast<double>(worlds.size());
+}
+
+// The same for every monitor's world of the simulation.
+template <tx::WorldCore W>
+void measure_frames(benchmark::State& state, sim::Simulation<W>& s) {
+    std::vector<W*> worlds;
+    for (std::size_t i = 0; i < s.runner.size(); ++i) worlds.push_back(&s.runner.world(i));
+    measure_frames(state, std::span<W* const>(worlds));
 }
 
 // `scenario` names a file of sim/scenarios; `warm_seconds` of simulated time run first, with

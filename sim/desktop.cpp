@@ -105,14 +105,31 @@ void SimDesktop::advance_to(double now) {
         times_.kernel += static_cast<std::uint64_t>(ticks - busy + busy * 0.3);
         times_.user += static_cast<std::uint64_t>(busy * 0.7);
     }
-    while (next_event_ < scenario_.events.size() && scenario_.events[next_event_].time <= now) {
-        const Event& e = scenario_.events[next_event_++];
-        now_ = std::max(now_, e.time);
-        update_glides();
-        apply(e);
+    // Events and the mouse's reports in time order: a gliding cursor moves only when the mouse
+    // reports, several times a frame; an event first brings everything to where it is then.
+    for (;;) {
+        const bool event_due = next_event_ < scenario_.events.size() && scenario_.events[next_event_].time <= now;
+        const double report = static_cast<double>(last_report_ + 1) / mouse_rate_;
+        const bool gliding = std::any_of(glides_.begin(), glides_.end(), [](const Glide& g) { return g.what == Glide::What::Pointer; });
+        if (event_due && (!gliding || scenario_.events[next_event_].time <= report)) {
+            const Event& e = scenario_.events[next_event_++];
+            now_ = std::max(now_, e.time);
+            update_glides(true);
+            apply(e);
+        } else if (gliding && report <= now + 1e-9) {  // a report due at `now` is not lost to rounding
+            ++last_report_;
+            now_ = std::max(now_, std::min(report, now));
+            update_glides(true);
+        } else {
+            break;
+        }
     }
     now_ = now;
-    update_glides();
+    update_glides(false);
+    // While the cursor rests, the reports' count follows the clock, so the next glide's first
+    // move comes with the next report rather than all the skipped ones at once.
+    if (std::none_of(glides_.begin(), glides_.end(), [](const Glide& g) { return g.what == Glide::What::Pointer; }))
+        last_report_ = static_cast<std::uint64_t>(std::floor(now_ * mouse_rate_));
 }
 
 SimMonitor* SimDesktop::find_monitor(const std::string& name) {
@@ -254,6 +271,11 @@ void SimDesktop::apply(const Event& e) {
         break;
     case EventKind::Pointer: {
         std::erase_if(glides_, [](const Glide& g) { return g.what == Glide::What::Pointer; });
+        if (!(e.duration > 0.0)) {
+            move_cursor(e.v[0], e.v[1]);
+            break;
+        }
+        last_report_ = static_cast<std::uint64_t>(std::floor(now_ * mouse_rate_));
         Glide g;
         g.what = Glide::What::Pointer;
         g.t0 = now_;
@@ -322,11 +344,17 @@ void SimDesktop::apply(const Event& e) {
     case EventKind::Month:
         month_ = static_cast<std::uint8_t>(e.number);
         break;
+    case EventKind::MouseRate:
+        mouse_rate_ = e.number;
+        last_report_ = static_cast<std::uint64_t>(std::floor(now_ * mouse_rate_));
+        break;
     }
 }
 
-void SimDesktop::update_glides() {
+void SimDesktop::update_glides(bool pointer) {
+    const auto applies = [pointer](const Glide& g) { return pointer || g.what != Glide::What::Pointer; };
     for (const Glide& g : glides_) {
+        if (!applies(g)) continue;
         const double t = g.t1 > g.t0 ? tx::clampd((now_ - g.t0) / (g.t1 - g.t0), 0.0, 1.0) : 1.0;
         const std::int32_t x = lerp_px(g.from[0], g.to[0], t), y = lerp_px(g.from[1], g.to[1], t);
         switch (g.what) {
@@ -346,12 +374,13 @@ void SimDesktop::update_glides() {
             break;
         }
     }
-    std::erase_if(glides_, [this](const Glide& g) { return g.t1 <= now_; });
+    std::erase_if(glides_, [&](const Glide& g) { return applies(g) && g.t1 <= now_; });
 }
 
 void SimDesktop::move_cursor(std::int32_t x, std::int32_t y) {
     if (x == cursor_x_ && y == cursor_y_) return;
     cursor_x_ = x, cursor_y_ = y;
+    ++mouse_moves_;
     mouse(tx::MouseMessage::Move);
 }
 

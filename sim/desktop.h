@@ -63,8 +63,9 @@ public:
     // time 0.
     explicit SimDesktop(Scenario scenario, float start_hour = 12.0f);
 
-    // Applies every event up to and including `now` and moves what glides (drags, resizes,
-    // pointer glides) to where it is at `now`. Time only goes forward.
+    // Applies every event up to and including `now` and moves what glides (drags, resizes) to
+    // where it is at `now`; a gliding cursor moves at the mouse's reports on the way, several
+    // moves a frame, the last at the last report up to `now`. Time only goes forward.
     void advance_to(double now);
     double now() const { return now_; }
     float hour() const;  // local time of day, 0..24
@@ -119,6 +120,7 @@ public:
     std::int32_t cursor_x() const { return cursor_x_; }
     std::int32_t cursor_y() const { return cursor_y_; }
     bool button_down() const { return button_down_; }
+    std::uint64_t mouse_moves() const { return mouse_moves_; }  // the moves the mouse has reported
     const SimSignals& signals() const { return signals_; }
 
 private:
@@ -138,7 +140,9 @@ private:
     };
 
     void apply(const Event& e);
-    void update_glides();
+    // Moves what glides to where it is now; the cursor's glide only when `pointer` (an event,
+    // or a report of the mouse).
+    void update_glides(bool pointer);
     void relayout_monitor(SimMonitor& m);
     SimMonitor* find_monitor(const std::string& name);
     SimWindow* find_window(const std::string& name);
@@ -168,6 +172,9 @@ private:
     std::uint64_t next_monitor_handle_ = 0x20001;
     std::int32_t cursor_x_ = 0, cursor_y_ = 0;
     bool button_down_ = false;
+    double mouse_rate_ = DEFAULT_MOUSE_RATE;  // reports per second
+    std::uint64_t last_report_ = 0;           // the last report: at last_report_ / mouse_rate_ s
+    std::uint64_t mouse_moves_ = 0;
     tx::PointerChannel* hook_ = nullptr;
     tx::ShellState* shell_ = nullptr;
     const tx::ShellRow* shell_row_ = nullptr;

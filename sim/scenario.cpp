@@ -70,7 +70,7 @@ constexpr Command COMMANDS[] = {
     {"action", EventKind::Action},     {"pause", EventKind::Pause},
     {"command", EventKind::Command},   {"quit", EventKind::Quit},
     {"hotkey", EventKind::Hotkey},     {"start", EventKind::Start},
-    {"month", EventKind::Month},
+    {"month", EventKind::Month},       {"mouse-rate", EventKind::MouseRate},
 };
 
 struct FlagWord {
@@ -269,6 +269,9 @@ std::string read_arguments(std::string_view command, EventKind kind, std::span<c
         return whole(1.0, 21.0);
     case EventKind::Month:
         return whole(1.0, 12.0);
+    case EventKind::MouseRate:
+        if (!(err = need(1, 1)).empty()) return err;
+        return number(0, 1.0, MAX_MOUSE_RATE, e.number);
     }
     return "unhandled command";
 }
@@ -323,6 +326,7 @@ std::string check_names(const std::vector<Event>& events, bool default_monitor, 
         case EventKind::Hotkey:
         case EventKind::Start:
         case EventKind::Month:
+        case EventKind::MouseRate:
             break;
         }
     }

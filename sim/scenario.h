@@ -44,6 +44,7 @@ enum class EventKind : std::uint8_t {
     Hotkey,         // a play hotkey (1..20) or the quick-menu key (21)
     Start,          // the home window's Start
     Month,          // the local month from now on
+    MouseRate,      // the mouse's report rate from now on, moves per second
 };
 
 enum class Edge : std::uint8_t { Bottom, Top, Left, Right, None };
@@ -54,13 +55,18 @@ constexpr std::uint8_t flag_bit(WindowFlag f) { return static_cast<std::uint8_t>
 // The latest time an event may have, in seconds from the start: a week, the longest run.
 inline constexpr double MAX_SCENARIO_SECONDS = 7 * 24 * 3600.0;
 
+// The mouse's report rate unless a scenario sets it, moves per second: four moves a frame at
+// 60 frames a second, as an ordinary mouse reports them (125 to 1000 Hz).
+inline constexpr double DEFAULT_MOUSE_RATE = 240.0;
+inline constexpr double MAX_MOUSE_RATE = 1000.0;
+
 struct Event {
     double time = 0.0;       // seconds from the start of the run
     EventKind kind = EventKind::Snap;
     int line = 0;            // line in the file, for messages
     std::string name;        // the monitor or window it concerns; the label of a snap
     std::int32_t v[4] = {};  // pixel values: rectangles as left, top, width, height; sizes
-    double number = 0.0;     // scale, level, hour, seconds, percent, play, command, hotkey or month
+    double number = 0.0;     // scale, level, hour, seconds, percent, play, command, hotkey, month or rate
     double duration = 0.0;   // seconds for moves, drags, resizes and pointer glides; 0 at once
     bool on = false;         // flags: saver, autohide, mic, battery present, flag value, pause
     Edge edge = Edge::Bottom;

@@ -112,7 +112,6 @@ TEST(FernithPointer, TheThrowTakesThePointersVelocityWhileItMoves) {
         w.step(1.0f / 60.0f);
         x += 10.0f;  // 600 DIPs/s to the right
         w.pointer_move(x, 900.0f);
-        w.pointer_move(x, 900.0f);  // a second move at the same clock is no sample
     }
     EXPECT_NEAR(w.pointer.velocity.x, 600.0f, 5.0f);
     w.pointer_up(x, 900.0f);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -40,6 +42,7 @@ TEST(SimScenario, ErrorsNameTheLine) {
         {"0 pause maybe", "test:1: expected on or off"},
         {"0 quit now", "test:1: 'quit' takes 0 arguments"},
         {"0 month 13", "test:1: '13' is not a number from 1 to 12"},
+        {"0 mouse-rate 0", "test:1: '0' is not a number from 1 to 1000"},
         // Relative times that added up to infinity made a run that never ends; a week is the
         // longest run, so far before that.
         {"1 snap\n+1e308 snap\n+1e308 snap", "test:2: '+1e308' puts the event past a week (604800 s)"},
@@ -127,6 +130,39 @@ TEST(SimDesktop, TrackerSeesOnlyOrdinaryWindows) {
         for (const auto& sw : d.windows())
             if (sw.handle == w.handle) names.push_back(sw.name);
     EXPECT_EQ(names, (std::vector<std::string>{"barcase", "least", "plain"}));
+}
+
+// Catches a simulated mouse that moves once a frame: a gliding cursor moves with each of the
+// mouse's reports (240 a second unless the scenario sets the rate, four a frame at 60 frames a
+// second), so a frame sees several moves, and between reports it stands where the last one put it.
+TEST(SimDesktop, TheMouseReportsSeveralMovesAFrame) {
+    sim::SimDesktop d(parse("0 pointer 100 100\n1 pointer 1300 100 1\n3 mouse-rate 1000\n3 pointer 100 100 1\n"));
+    struct Case {
+        double from;
+        double rate;
+    };
+    for (const Case c : {Case{1.0, 240.0}, Case{3.0, 1000.0}}) {
+        SCOPED_TRACE(c.rate);
+        d.advance_to(c.from);
+        const std::uint64_t before = d.mouse_moves();
+        std::uint64_t fewest = ~std::uint64_t{0}, most = 0;
+        for (int frame = 1; frame <= 60; ++frame) {
+            const std::uint64_t moves = d.mouse_moves();
+            d.advance_to(c.from + frame / 60.0);
+            fewest = std::min(fewest, d.mouse_moves() - moves);
+            most = std::max(most, d.mouse_moves() - moves);
+            // The cursor stands where the glide was at the last report.
+            const double report = std::floor((c.from + frame / 60.0) * c.rate + 1e-9) / c.rate;
+            const double t = std::min(report - c.from, 1.0);
+            const double x = c.rate == 240.0 ? 100.0 + 1200.0 * t : 1300.0 - 1200.0 * t;
+            EXPECT_NEAR(d.cursor_x(), x, 1.0) << "frame " << frame;
+        }
+        d.advance_to(c.from + 1.1);
+        EXPECT_NEAR(static_cast<double>(d.mouse_moves() - before), c.rate, 2.0);
+        EXPECT_GE(fewest, static_cast<std::uint64_t>(c.rate / 60.0) - 1);
+        EXPECT_LE(most, static_cast<std::uint64_t>(c.rate / 60.0) + 1);
+        EXPECT_EQ(d.cursor_x(), c.rate == 240.0 ? 1300 : 100) << "the glide ends where it was sent";
+    }
 }
 
 // Catches a mouse that bypasses the hook: presses, moves and releases reach the pointer

@@ -90,7 +90,9 @@ TEST(SnowleafBalls, TheCursorKicksAndHolds) {
         w.pointer.velocity = {c.speed, 0};
         w.step(1.0f / 60.0f);
         EXPECT_EQ(w.snowballs[0].vx > 0.0f, c.kicked) << c.speed;
-        if (c.kicked) EXPECT_NEAR(w.snowballs[0].vx, 10.0f / 60.0f * 1.4f * 120.0f * std::exp(-3.4f / 60.0f), 0.5f);
+        if (c.kicked) {
+            EXPECT_NEAR(w.snowballs[0].vx, 10.0f / 60.0f * 1.4f * 120.0f * std::exp(-3.4f / 60.0f), 0.5f);
+        }
     }
     // A slow cursor close by holds a rolling ball back.
     World w = ledge_world();

@@ -72,6 +72,26 @@ TEST(Surfaces, TrackingSmoothsMotionButNotAReturn) {
     EXPECT_EQ(d.born.size(), 1u);
 }
 
+// Catches the slow drag on a paused or covered display that read as 600 DIPs/s (5 DIPs a scan
+// over the shortest interval) and shook every moved window's pile off on resuming: listed
+// again with no world time passed, a window moves but its velocity is only kept, decayed;
+// the next listing with time passed measures from where it stood.
+TEST(Surfaces, ListedAgainOnAStoppedClockMovesWithoutAMeasurement) {
+    Desk d;
+    d.set({{7, 100, 100, 200, 100}}, 1.0);
+    d.set({{7, 112, 100, 200, 100}}, 1.1);
+    ASSERT_NEAR(d.of(7).velocity.x, 0.6f * 120.0f, 1e-3f);
+    float kept = d.of(7).velocity.x;
+    for (int scan = 1; scan <= 5; ++scan) {
+        d.set({{7, 112.0f + 5.0f * static_cast<float>(scan), 100, 200, 100}}, 1.1);
+        kept *= 0.4f;
+        EXPECT_NEAR(d.of(7).velocity.x, kept, 1e-3f);
+        EXPECT_FLOAT_EQ(d.of(7).x, 112.0f + 5.0f * static_cast<float>(scan));
+    }
+    d.set({{7, 140, 100, 200, 100}}, 1.2);
+    EXPECT_NEAR(d.of(7).velocity.x, 0.4f * kept + 0.6f * 30.0f, 1e-3f) << "3 DIPs over the 0.1 s since";
+}
+
 // A world's hook sees each listed surface after the update with its rectangle as listed
 // before and whether it was listed last time; a lead it sets moves x, y but not the next
 // velocity measurement, which runs from listed position to listed position.
@@ -199,11 +219,11 @@ TEST(Pointer, HoverSampleFollowsTheWorldsRule) {
     };
     for (const Case& c : cases) {
         tx::PointerTrack p;
-        p.sample(100.0f, 50.0f, true, 1.0, c.rule);
+        p.sample(100.0f, 50.0f, true, 1.0, c.rule, tx::SampleKind::Hover);
         EXPECT_EQ(p.velocity.x, 0.0f);
-        p.sample(110.0f, 50.0f, true, 1.0 + c.dt, c.rule);
+        p.sample(110.0f, 50.0f, true, 1.0 + c.dt, c.rule, tx::SampleKind::Hover);
         EXPECT_NEAR(p.velocity.x, c.want, c.want * 1e-4f);
-        p.sample(300.0f, 50.0f, false, 1.0 + 2 * c.dt, c.rule);
+        p.sample(300.0f, 50.0f, false, 1.0 + 2 * c.dt, c.rule, tx::SampleKind::Hover);
         EXPECT_EQ(p.seen, 0u);
         EXPECT_EQ(p.velocity.x, 0.0f);
         EXPECT_EQ(p.x, 300.0f) << "the position is kept off the monitor too";
@@ -216,18 +236,40 @@ TEST(Pointer, HoverSampleFollowsTheWorldsRule) {
 TEST(Pointer, HoverSampleOnAStoppedClockHasNoVelocity) {
     const tx::HoverRule rule{0.6f, 0.4f, 1.0 / 120.0, false};
     tx::PointerTrack p;
-    p.sample(100.0f, 50.0f, true, 2.0, rule);
-    p.sample(110.0f, 50.0f, true, 2.1, rule);
+    p.sample(100.0f, 50.0f, true, 2.0, rule, tx::SampleKind::Hover);
+    p.sample(110.0f, 50.0f, true, 2.1, rule, tx::SampleKind::Hover);
     ASSERT_NEAR(p.velocity.x, 60.0f, 1e-3f);
-    p.sample(900.0f, 400.0f, true, 2.1, rule);
+    p.sample(900.0f, 400.0f, true, 2.1, rule, tx::SampleKind::Hover);
     EXPECT_EQ(p.velocity.x, 0.0f);
     EXPECT_EQ(p.velocity.y, 0.0f);
     EXPECT_EQ(p.x, 900.0f);
     EXPECT_EQ(p.y, 400.0f);
     EXPECT_EQ(p.seen, 1u);
     EXPECT_EQ(p.time, 2.1);
-    p.sample(910.0f, 400.0f, true, 2.2, rule);
+    p.sample(910.0f, 400.0f, true, 2.2, rule, tx::SampleKind::Hover);
     EXPECT_NEAR(p.velocity.x, 60.0f, 1e-3f) << "the next step measures from the last sample";
+}
+
+// Catches the drag that reads as standing still: a mouse reports several moves per frame, all
+// at the frame's one world time, and each must measure over the rule's shortest interval (the
+// first of a frame over the frame), never give 0 because the clock did not move between them.
+TEST(Pointer, MovesOfOneFrameMeasureOverTheShortestInterval) {
+    const tx::HoverRule rule{0.5f, 0.5f, 1.0 / 240.0, false};
+    tx::PointerTrack p;
+    p.sample(100.0f, 50.0f, true, 1.0, rule, tx::SampleKind::Move);
+    EXPECT_EQ(p.velocity.x, 0.0f) << "nothing to measure from";
+    p.sample(105.0f, 50.0f, true, 1.0, rule, tx::SampleKind::Move);
+    EXPECT_NEAR(p.velocity.x, 0.5f * 5.0f * 240.0f, 1e-2f);
+    p.sample(110.0f, 50.0f, true, 1.0, rule, tx::SampleKind::Move);
+    EXPECT_NEAR(p.velocity.x, 0.5f * 1200.0f + 0.5f * 600.0f, 1e-2f);
+    p.sample(120.0f, 50.0f, true, 1.0 + 1.0 / 60.0, rule, tx::SampleKind::Move);
+    EXPECT_NEAR(p.velocity.x, 0.5f * 600.0f + 0.5f * 900.0f, 1e-2f) << "the first move of the next frame, over the frame";
+    // A hover sample of the same frame, after the moves: the world has not been stepped since.
+    p.sample(121.0f, 50.0f, true, 1.0 + 1.0 / 60.0, rule, tx::SampleKind::Hover);
+    EXPECT_EQ(p.velocity.x, 0.0f);
+    p.sample(300.0f, 50.0f, false, 1.1, rule, tx::SampleKind::Move);
+    EXPECT_EQ(p.velocity.x, 0.0f) << "off the monitor";
+    EXPECT_EQ(p.seen, 0u);
 }
 
 // The throw of a release: from the oldest sample within 0.12 s, two samples 1 ms apart divide
@@ -249,4 +291,21 @@ TEST(Pointer, ThrowVelocity) {
     EXPECT_NEAR(tx::length(h.throw_velocity()), 1500.0f, 0.1f);
     for (int i = 0; i < 40; ++i) h.add(0.1 + i, 0.0f, 0.0f);
     EXPECT_EQ(h.samples.size(), tx::PointerHistory::CAPACITY);
+}
+
+// Catches the throws of a mouse that reports several moves a frame, all at the frame's time: a
+// quarter too fast at four a frame (measured from the first move of the oldest frame, not
+// where the pointer stood at its time), and none at all at sixteen (a 1000 Hz mouse: one
+// frame's moves filled the history).
+TEST(Pointer, ThrowOfSeveralMovesAFrameHasTheDragsSpeed) {
+    for (const int per_frame : {1, 4, 16}) {
+        tx::PointerHistory h;
+        h.start(0.0, 0.0f, 0.0f);
+        float x = 0.0f;
+        const float step = 20.0f / static_cast<float>(per_frame);
+        for (int frame = 1; frame <= 10; ++frame)
+            for (int move = 0; move < per_frame; ++move) h.add(frame / 60.0, x += step, 0.0f);
+        EXPECT_NEAR(h.throw_velocity().x, 1200.0f, 1.0f) << per_frame << " moves a frame";
+        EXPECT_LE(h.samples.size(), tx::PointerHistory::CAPACITY);
+    }
 }

@@ -1,7 +1,6 @@
 // The verdel lawn over a week: every list of the World keeps its bound while the lawn fills,
 // flowers and is planted into for days. The suite lives a week of growth at the demo pace; the
-// natural week (six million frames, minutes) runs when TESSELLUX_SOAK is "week", and then also
-// keeps its garden where the benchmarks look for it.
+// natural week (six million frames, minutes) runs when TESSELLUX_SOAK is "week".
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -41,7 +40,7 @@ void expect_bounded(const Census& c) {
 // crumbs no bird finds, particles or critters that never leave.
 TEST(VerdelWeek, AWeekOfGrowthKeepsEveryBound) {
     Census census;
-    const auto garden = verdel_week::grow_garden(verdel_week::DEMO_WEEK, census);
+    const auto garden = verdel_week::grow_garden(week::DEMO_WEEK, census);
     ASSERT_TRUE(garden);
     expect_bounded(census);
     std::printf("demo-pace week: %s\n", describe(census).c_str());
@@ -51,14 +50,8 @@ TEST(VerdelWeek, TheNaturalWeekKeepsEveryBound) {
     const char* soak = std::getenv("TESSELLUX_SOAK");
     if (soak == nullptr || std::strcmp(soak, "week") != 0) GTEST_SKIP() << "set TESSELLUX_SOAK=week to live the natural week";
     Census census;
-    const auto garden = verdel_week::grow_garden(verdel_week::NATURAL_WEEK, census);
+    const auto garden = verdel_week::grow_garden(week::NATURAL_WEEK, census);
     ASSERT_TRUE(garden);
     expect_bounded(census);
     std::printf("natural week: %s\n", describe(census).c_str());
-    if (const auto path = verdel_week::week_garden_path(TESSELLUX_FIXTURE_DIR)) {
-        std::filesystem::create_directories(path->parent_path());
-        std::filesystem::path temp = *path;
-        temp.replace_extension("tmp");
-        EXPECT_TRUE(tx::write_file_via(*path, temp, *garden));
-    }
 }

@@ -102,14 +102,15 @@ TEST(VerdelWorld, SetWindowsTracksSurfaces) {
     w.set_windows(std::vector{window(1, 130, 200, 300, 400)});
     EXPECT_NEAR(w.find_surface(1)->velocity.x, 1080.0f, 0.5f);
 
-    // Listed twice: the second entry wins and measures from the first over at least 1/120 s.
+    // Listed twice: the second entry wins; no world time passed since the first, so it moves
+    // the surface without a measurement and only 0.4 of the first's velocity stays.
     World d = World::create(1920.0f, 1080.0f, 1);
     d.set_windows(std::vector{window(1, 100, 200, 300, 400)});
     d.clock = 1.0;
     d.set_windows(std::vector{window(1, 110, 200, 300, 400), window(1, 120, 200, 300, 400)});
     const Surface* s = d.find_surface(1);
     EXPECT_EQ(s->x, 120.0f);
-    EXPECT_NEAR(s->velocity.x, 0.4f * (0.6f * 10.0f / 1.0f) + 0.6f * 10.0f * 120.0f, 0.5f);
+    EXPECT_NEAR(s->velocity.x, 0.4f * (0.6f * 10.0f / 1.0f), 1e-3f);
 
     // A window that comes back after being away keeps 0.4 of its velocity and gains none.
     World r = World::create(1920.0f, 1080.0f, 1);

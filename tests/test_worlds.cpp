@@ -20,15 +20,7 @@
 
 namespace {
 
-// A fault of the frame's triangles: not whole triangles, or a vertex that is not finite.
-std::string mesh_fault(const tx::Mesh& m) {
-    if (m.size() % 3 != 0) return "not whole triangles";
-    for (const tx::Vertex& v : m.vertices)
-        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.r) || !std::isfinite(v.g) ||
-            !std::isfinite(v.b) || !std::isfinite(v.a))
-            return "a vertex is not finite";
-    return {};
-}
+using fixtures::mesh_fault;
 
 template <tx::WorldCore W>
 void live_through_the_busy_desktop() {

@@ -6,7 +6,9 @@
 #include "base/world_api.h"
 #include "base/world_registry.h"
 #include "worlds/cindral/world.h"
+#include "worlds/dustmere/world.h"
 #include "worlds/fernith/world.h"
+#include "worlds/petalune/world.h"
 #include "worlds/snowleaf/world.h"
 #include "worlds/verdel/world.h"
 
@@ -27,11 +29,15 @@ auto visit_world(WorldKind kind, Visit&& visit) {
         case WorldKind::Fernith:
             static_assert(fernith::World::ROW.kind == WorldKind::Fernith);
             return visit.template operator()<fernith::World>();
+        case WorldKind::Petalune:
+            static_assert(petalune::World::ROW.kind == WorldKind::Petalune);
+            return visit.template operator()<petalune::World>();
         case WorldKind::Snowleaf:
             static_assert(snowleaf::World::ROW.kind == WorldKind::Snowleaf);
             return visit.template operator()<snowleaf::World>();
         case WorldKind::Dustmere:
-        case WorldKind::Petalune: return visit.missing(kind);
+            static_assert(dustmere::World::ROW.kind == WorldKind::Dustmere);
+            return visit.template operator()<dustmere::World>();
     }
     return visit.missing(kind);
 }

@@ -5,16 +5,19 @@
 
 namespace tx {
 
-void PointerTrack::sample(float px, float py, bool on_monitor, double clock, const HoverRule& rule) {
+void PointerTrack::sample(float px, float py, bool on_monitor, double clock, const HoverRule& rule, SampleKind kind) {
     if (on_monitor) {
         const double elapsed = clock - time;
-        if (seen != 0 && elapsed > 0.0) {
+        const bool stepped = elapsed > 0.0;
+        bool measures = seen != 0;
+        switch (kind) {
+            case SampleKind::Hover: measures = measures && stepped; break;
+            case SampleKind::Move: break;
+        }
+        if (measures) {
             const float dt = static_cast<float>(std::max(elapsed, rule.floor));
             velocity = {(px - x) / dt * rule.gain + velocity.x * rule.keep, (py - y) / dt * rule.gain + velocity.y * rule.keep};
         } else {
-            // The first sample after an absence, or one on a world clock that has not moved
-            // (the world was paused or covered): no interval to measure a motion over, so a
-            // resumed world does not see the cursor's whole wander as one jump.
             velocity = {};
         }
         seen = 1;

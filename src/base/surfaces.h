@@ -83,7 +83,9 @@ void expose_spans(TrackedSurface& s, std::span<const WindowRect> window_list, fl
 // set_windows of every world: marks every window surface unseen, then for each listed window
 // with a positive size updates its surface (rectangle, seen, last_move; velocity smoothed by
 // the rules from the window's listed positions, none measured when it had been unseen, so a
-// window that comes back does not jump) or appends a new one and calls on_new(surface) on it.
+// window that comes back does not jump, nor when the world clock has not moved since its last
+// listing, when the velocity is only kept by the rules' weight) or appends a new one and calls
+// on_new(surface) on it.
 // After each update of a surface that existed, on_listed(surface, before, was_listed) runs
 // with the window's rectangle as listed before (without lead) and whether it was listed at the
 // previous scan: a world reacts there to a resize or leads what lies on a moving window.
@@ -103,7 +105,10 @@ void track_windows_into(std::vector<Surface>& surfaces, std::vector<WindowRect>&
             const WindowRect before{s.id, s.x - s.lead.x, s.y - s.lead.y, s.w, s.h};
             const bool was_listed = !(s.vanish_age > 0.0f);
             Vec2 term;
-            if (was_listed) {
+            // Listed again with no world time passed (a paused or covered display is scanned
+            // but not stepped): it moves without a measurement, which would divide the
+            // motion of all those scans by the shortest interval.
+            if (was_listed && clock > s.last_move) {
                 const float dt = static_cast<float>(std::max(clock - s.last_move, rules.floor));
                 term = {(r.x - before.x) / dt * rules.gain, (r.y - before.y) / dt * rules.gain};
             }

@@ -13,8 +13,11 @@
 //   setting bytes, with each window scan.
 // - `set_pointer_sample(x, y, on_monitor)`: the free cursor with each window scan (while
 //   something is held only when the row's hover rule says so); the world smooths its velocity
-//   by that rule against its own clock. on_monitor false: the cursor is on another monitor.
-// - `pointer_down`, `pointer_move`, `pointer_up`: the pressed pointer from the hook.
+//   by that rule against its own clock (tx::SampleKind::Hover). on_monitor false: the cursor
+//   is on another monitor.
+// - `pointer_down`, `pointer_move`, `pointer_up`: the pressed pointer from the hook, several
+//   moves a frame at one world time; a world that measures the drag's velocity samples each
+//   move as tx::SampleKind::Move.
 // - `hit_test(x, y)`: whether a press there would take something (the overlay then takes the
 //   click); `holding()`: something is held now.
 // - `play(id)`: starts a play of its table; false when it refuses (the shell beeps). An id

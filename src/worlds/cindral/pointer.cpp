@@ -26,7 +26,7 @@ std::optional<std::size_t> creature_at(const World& w, float x, float y) {
 
 }  // namespace
 
-void World::set_pointer_sample(float x, float y, bool on_monitor) { pointer.sample(x, y, on_monitor, time, ROW.hover); }
+void World::set_pointer_sample(float x, float y, bool on_monitor) { pointer.sample(x, y, on_monitor, time, ROW.hover, tx::SampleKind::Hover); }
 
 bool World::hit_test(float x, float y) const {
     return (fireball && fireball_reach(*fireball, x, y)) || creature_at(*this, x, y).has_value();
@@ -64,7 +64,7 @@ bool World::pointer_down(float x, float y) {
 
 void World::pointer_move(float x, float y) {
     drag_moves += 1.0f;
-    pointer.sample(x, y, true, time, ROW.hover);
+    pointer.sample(x, y, true, time, ROW.hover, tx::SampleKind::Move);
     cursor_history.add(time, x, y);
     switch (held.kind) {
         case HoldKind::Nothing: break;

@@ -40,7 +40,7 @@ inline constexpr tx::SettingKey SETTINGS_KEYS[] = {
 inline constexpr tx::WorldRow ROW = [] {
     tx::WorldRow row = tx::world_row(tx::WorldKind::Dustmere, "dustmere", "dustmere", "Dustmere",
                                      "A dusty Wild West town on your desktop.", "Dustmere", "fernith.hlsl",
-                                     tx::rgb(242, 166, 90), {}, true, tx::HoverRule{0.5f, 0.5f, 1.0 / 240.0, false});
+                                     tx::rgb(242, 166, 90), {}, true, tx::HoverRule{0.5f, 0.5f, 1.0 / 240.0, true});
     row.settings = SETTINGS_KEYS;
     return row;
 }();

@@ -29,9 +29,9 @@ bool World::pointer_down(float x, float y) {
 void World::pointer_move(float x, float y) {
     drag_moves += 1.0f;
     if (held == 0) return;
-    // The throw takes the pointer's velocity as it moves now: sampled like the shell's hover
-    // sample, against the world's clock, and only once the clock has moved on.
-    if (clock - pointer.time > 0.0) pointer.sample(x, y, true, clock, ROW.hover);
+    // The throw takes the pointer's velocity as it moves now, every move sampled against the
+    // world's clock (the shell's hover sample stands still while a dinosaur is held).
+    pointer.sample(x, y, true, clock, ROW.hover, tx::SampleKind::Move);
     if (drag_moves <= 2.0f) return;
     Dino* d = find_dino(held_id);
     if (d == nullptr) return;

@@ -79,7 +79,7 @@ tx::StatusNumbers World::status() const {
 
 void World::set_pointer_sample(float x, float y, bool on_monitor) {
     if (held != 0) return;
-    pointer.sample(x, y, on_monitor, clock, ROW.hover);
+    pointer.sample(x, y, on_monitor, clock, ROW.hover, tx::SampleKind::Hover);
 }
 
 // --- surfaces ------------------------------------------------------------------------------

@@ -82,7 +82,7 @@ void World::step_particles(float h) {
     ParticleEnv env;
     env.dt = h;
     env.wind = wind_vx;
-    env.time = clock;
+    env.set_time(clock);
     env.trail = &sc.trail;
     env.storm = storm_left > 0.0f
                     ? tx::clampf(std::min(0.5f * storm_left, 0.5f * (14.0f - storm_left)), 0.0f, 1.0f)
@@ -106,11 +106,20 @@ void World::step_particles(float h) {
     // Flakes blown off to the right of a wide monitor are kept until they have crossed it.
     env.right = std::max(5000.0f, width + 260.0f);
 
-    // The pass builds the survivors in the scratch list and swaps it in; nothing adds
-    // particles while it runs.
-    std::vector<Particle>& kept = sc.particles;
-    kept.clear();
-    for (Particle& p : particles) {
+    // The pass keeps the survivors in place, in their order; nothing adds particles while it
+    // runs.
+    std::size_t kept = 0;
+    // The piles stand still during the pass: a particle above a surface's deepest cell, or
+    // already below its ledge line before this step, cannot land there.
+    std::vector<float>& deepest = sc.deepest;
+    deepest.resize(surfaces.size());
+    for (std::size_t i = 0; i < surfaces.size(); ++i) {
+        float d = 0.0f;
+        for (const float c : surfaces[i].cells) d = std::max(d, c);
+        deepest[i] = d;
+    }
+    for (std::size_t k = 0; k < particles.size(); ++k) {
+        Particle& p = particles[k];
         if (!update_particles(env, p)) continue;
         const bool lands = (p.kind == ParticleKind::Snowflake || p.kind == ParticleKind::Leaf ||
                             p.kind == ParticleKind::Lump || p.kind == ParticleKind::Raindrop) &&
@@ -119,6 +128,7 @@ void World::step_particles(float h) {
         if (lands) {
             for (std::size_t i = 0; i < surfaces.size(); ++i) {
                 const Surface& s = surfaces[i];
+                if (p.y < s.y - deepest[i] || p.y - p.vy * h > s.y + 0.5f) continue;
                 if (s.seen == 0 || !(p.x >= s.x && p.x <= s.x + s.w) || !s.spans_contain(p.x)) continue;
                 const float top = s.y - s.depth_at(p.x);
                 if (!(p.y >= top && p.y - p.vy * h <= top + 0.5f)) continue;
@@ -142,9 +152,9 @@ void World::step_particles(float h) {
                 break;
             }
         }
-        if (!caught) kept.push_back(p);
+        if (!caught) particles[kept++] = p;
     }
-    particles.swap(kept);
+    particles.resize(kept);
 
     for (const Vec2& sp : sc.splash_points) {
         for (int k = 0; k < 2; ++k) {

@@ -65,16 +65,17 @@ namespace {
 // The factor that eases towards a target at `rate` per second without overshooting it.
 float ease(float rate, float h) { return std::min(rate * h, 1.0f); }
 
-// sin of rate × clock + phase, with the product reduced in double so that it stays smooth
-// after days of running.
-float clock_sin(double rate, double clock, float phase) {
-    return std::sin(tx::clock_angle(rate * clock) + phase);
-}
-float clock_cos(double rate, double clock, float phase) {
-    return std::cos(tx::clock_angle(rate * clock) + phase);
-}
-
 }  // namespace
+
+void ParticleEnv::set_time(double clock) {
+    time = clock;
+    flake_sway = tx::clock_angle(1.1 * clock);
+    leaf_sway = tx::clock_angle(1.3 * clock);
+    leaf_bob = tx::clock_angle(2.1 * clock);
+    mote_sway = tx::clock_angle(0.7 * clock);
+    mote_bob = tx::clock_angle(0.5 * clock);
+    whirl_turn = tx::clock_angle(4.2 * clock);
+}
 
 bool World::update_particles(const ParticleEnv& env, Particle& p) {
     const float h = env.dt;
@@ -82,15 +83,15 @@ bool World::update_particles(const ParticleEnv& env, Particle& p) {
     if (p.age > p.life) return false;
     switch (p.kind) {
         case ParticleKind::Snowflake: {
-            const float tvx = 14.0f * clock_sin(1.1, env.time, p.phase) + (0.35f + 0.5f * p.depth) * env.wind;
+            const float tvx = 14.0f * std::sin(env.flake_sway + p.phase) + (0.35f + 0.5f * p.depth) * env.wind;
             p.vx += (tvx - p.vx) * ease(1.4f, h);
             p.vy += (28.0f + 34.0f * p.depth - p.vy) * ease(1.2f, h);
             break;
         }
         case ParticleKind::Leaf: {
-            const float s = clock_sin(1.3, env.time, p.phase);
+            const float s = std::sin(env.leaf_sway + p.phase);
             p.vx += (55.0f * s + 0.9f * env.wind - p.vx) * ease(1.6f, h);
-            const float tvy = 34.0f + 9.0f * (clock_cos(2.1, env.time, p.phase) + 1.0f) + 12.0f * p.depth;
+            const float tvy = 34.0f + 9.0f * (std::cos(env.leaf_bob + p.phase) + 1.0f) + 12.0f * p.depth;
             p.vy += (tvy - p.vy) * ease(1.5f, h);
             p.angle = std::remainder(p.angle + (0.6f + 0.4f * std::fabs(s)) * p.spin * h, tx::TWO_PI);
             break;
@@ -112,8 +113,8 @@ bool World::update_particles(const ParticleEnv& env, Particle& p) {
             p.vy += 26.0f * h;
             break;
         case ParticleKind::Mote:
-            p.vx = 7.0f * clock_sin(0.7, env.time, p.phase);
-            p.vy = 3.0f * clock_sin(0.5, env.time, 2.0f * p.phase) - 3.0f;
+            p.vx = 7.0f * std::sin(env.mote_sway + p.phase);
+            p.vy = 3.0f * std::sin(2.0f * p.phase + env.mote_bob) - 3.0f;
             break;
     }
     const bool airy = p.kind == ParticleKind::Snowflake || p.kind == ParticleKind::Leaf || p.kind == ParticleKind::Puff;
@@ -134,7 +135,7 @@ bool World::update_particles(const ParticleEnv& env, Particle& p) {
         if (ax < 200.0f && env.whirl_y - 360.0f < p.y && p.y < env.whirl_y + 14.0f) {
             const float k = (1.0f - ax / 200.0f) * env.whirl_strength;
             const float dy = env.whirl_y - p.y;
-            const float wobble = std::sin(0.025f * dy + tx::clock_angle(4.2 * env.time) + p.phase);
+            const float wobble = std::sin(0.025f * dy + env.whirl_turn + p.phase);
             p.vx += (env.whirl_x + wobble * (0.22f * dy + 30.0f) - p.x) * k * h * 9.0f;
             p.vy += (-115.0f - p.vy) * std::min(2.4f * h * k, 1.0f);
             p.angle = std::remainder(p.angle + 6.0f * h * k, tx::TWO_PI);

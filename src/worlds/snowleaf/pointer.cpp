@@ -30,7 +30,7 @@ bool ball_under(const Snowball& b, float x, float y) {
 void World::set_pointer_sample(float x, float y, bool on_monitor) {
     // Sampled while something is held too: a frozen velocity would fling the squirrel or a ball
     // with the speed of the approach, and keep brushing the pile where the press began.
-    pointer.sample(x, y, on_monitor, clock, ROW.hover);
+    pointer.sample(x, y, on_monitor, clock, ROW.hover, tx::SampleKind::Hover);
 }
 
 bool World::pointer_down(float x, float y) {

@@ -409,6 +409,9 @@ struct ParticleEnv {
     float dt = 0.0f;
     float wind = 0.0f;
     double time = 0.0;
+    // The clock's phases the motion sways by, reduced once a step (set_time): 1.1 t for
+    // flakes, 1.3 t and 2.1 t for leaves, 0.7 t and 0.5 t for motes, 4.2 t for the whirlwind.
+    float flake_sway = 0.0f, leaf_sway = 0.0f, leaf_bob = 0.0f, mote_sway = 0.0f, mote_bob = 0.0f, whirl_turn = 0.0f;
     std::vector<std::array<float, 3>>* trail = nullptr;  // (x, y, size) of lump trails
     float storm = 0.0f;                                    // 0..1
     std::array<Vec2, 3> swirls{};
@@ -420,6 +423,8 @@ struct ParticleEnv {
     float pointer_vx = 0.0f, pointer_vy = 0.0f;
     float floor = 0.0f;   // particles more than 20 DIPs below it go
     float right = 0.0f;   // and those beyond this x
+
+    void set_time(double clock);
 };
 
 struct ShedPiece {
@@ -451,7 +456,6 @@ struct BallHit {
 // nothing; each is emptied where it is filled.
 struct StepScratch {
     std::vector<tx::WindowRect> rects;  // set_windows' list with unusable rectangles emptied
-    std::vector<Particle> particles;  // the particle pass builds the survivors here
     std::vector<std::array<float, 3>> trail;
     std::vector<Vec2> splash_points;
     std::vector<std::array<float, 3>> bursts;
@@ -459,6 +463,7 @@ struct StepScratch {
     std::vector<ShedPiece> shed;
     std::vector<CoveredSpill> spills;
     std::vector<float> cells;  // a pile's cells before a loose settle pass
+    std::vector<float> deepest;  // each surface's deepest cell during the particle pass
     std::vector<std::array<float, 3>> sparkle_sources;  // x, y and the sleigh's vx
     std::vector<Snowball> melt;
     std::vector<std::array<float, 3>> spray;

@@ -135,7 +135,7 @@ void World::puff(float x, float y, std::uint64_t n) {
 }
 
 void World::pointer_down(float x, float y) {
-    set_pointer_sample(x, y, true);
+    pointer.sample(x, y, true, clock, ROW.hover, tx::SampleKind::Move);
     pointer_history.start(clock, x, y);
     if (ball && in_ball_reach(*ball, x, y)) {
         Ball& b = *ball;
@@ -166,7 +166,7 @@ void World::pointer_down(float x, float y) {
 }
 
 void World::pointer_move(float x, float y) {
-    set_pointer_sample(x, y, true);
+    pointer.sample(x, y, true, clock, ROW.hover, tx::SampleKind::Move);
     pointer_history.add(clock, x, y);
     switch (drag) {
     case Drag::BallHeld:

@@ -74,7 +74,7 @@ tx::StatusNumbers World::status() const {
     return n;
 }
 
-void World::set_pointer_sample(float x, float y, bool on_monitor) { pointer.sample(x, y, on_monitor, clock, ROW.hover); }
+void World::set_pointer_sample(float x, float y, bool on_monitor) { pointer.sample(x, y, on_monitor, clock, ROW.hover, tx::SampleKind::Hover); }
 
 bool World::hit_test(float x, float y) const {
     if (ball && in_ball_reach(*ball, x, y)) return true;

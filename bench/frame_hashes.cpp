@@ -1,0 +1,107 @@
+// Every frame and lift mesh every world draws, hashed: each world with a core lives through the
+// busy and the ten-window desktops at the demo pace for 90 s (by day, and from 45 s on at
+// night), starting every play of its table in turn while a pointer presses, carries and lets go
+// where the world takes a press. A change that is meant to leave the drawing as it was (a
+// cheaper primitive, a hoisted set-up) is run before and after: the lines must be the same.
+//
+//   tessellux-frame-hashes [--world ID] [--every N]
+//     --world: that world alone; --every N: also the running hash every N frames
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "app/world_dispatch.h"
+#include "pointer_player.h"
+#include "sim/scenario.h"
+#include "sim/session.h"
+#include "worlds/registry.h"
+
+namespace {
+
+std::uint64_t fnv1a(const void* data, std::size_t n, std::uint64_t h) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i) {
+        h ^= p[i];
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+struct Hashes {
+    std::uint64_t every = 0;
+    std::string only;  // a world id; empty: every world
+
+    template <tx::WorldCore W>
+    int operator()() const {
+        if (only.empty() || only == W::ROW.id)
+            for (const char* scenario : {"busy.txt", "ten-windows.txt"}) run<W>(scenario);
+        return 0;
+    }
+    int missing(tx::WorldKind) const { return 0; }
+
+    template <tx::WorldCore W>
+    void run(const char* scenario_name) const {
+        std::string error;
+        auto scenario =
+            sim::load_scenario(std::filesystem::path(TESSELLUX_SOURCE_DIR) / "sim" / "scenarios" / scenario_name, error);
+        if (!scenario) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            std::exit(1);
+        }
+        sim::Event night;
+        night.time = 45.0;
+        night.kind = sim::EventKind::Hour;
+        night.number = 23.0;
+        auto& events = scenario->events;
+        events.insert(std::upper_bound(events.begin(), events.end(), night,
+                                       [](const sim::Event& a, const sim::Event& b) { return a.time < b.time; }),
+                      night);
+        scenario->last_time = std::max(scenario->last_time, night.time);
+        sim::RunnerOptions demo;
+        demo.speed = 400.0f;
+        sim::Simulation<W> s(*scenario, 12.0f, demo);
+        const auto plays = W::play_table();
+        fixtures::PointerPlayer player;
+        std::uint64_t h = 1469598103934665603ull, frames = 0, vertices = 0, lifted = 0;
+        while (!s.runner.ended() && s.desktop.now() < 90.0) {
+            if (s.runner.size() > 0) {
+                W& w = s.runner.world(0);
+                if (frames % 600 == 300 && !plays.empty()) w.play(plays[(frames / 600) % plays.size()].id);
+                player.frame(w, frames, s.runner.display(0).plan.width, s.runner.display(0).plan.height);
+            }
+            const double wait = s.runner.frame();
+            s.desktop.advance_to(s.desktop.now() + std::max(wait, 0.001));
+            ++frames;
+            for (const sim::OverlayPicture* p : s.host.pictures()) {
+                h = fnv1a(p->overlay.data(), p->overlay.size() * sizeof(tx::Vertex), h);
+                h = fnv1a(p->lift.data(), p->lift.size() * sizeof(tx::Vertex), h);
+                vertices += p->overlay.size();
+                lifted += p->lift.size();
+            }
+            if (every > 0 && frames % every == 0)
+                std::printf("  %.*s %s frame %llu %016llx\n", static_cast<int>(W::ROW.id.size()), W::ROW.id.data(),
+                            scenario_name, static_cast<unsigned long long>(frames), static_cast<unsigned long long>(h));
+        }
+        std::printf("%.*s %s frames %llu vertices %llu lifted %llu hash %016llx\n",
+                    static_cast<int>(W::ROW.id.size()), W::ROW.id.data(), scenario_name,
+                    static_cast<unsigned long long>(frames), static_cast<unsigned long long>(vertices),
+                    static_cast<unsigned long long>(lifted), static_cast<unsigned long long>(h));
+        std::fflush(stdout);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Hashes hashes;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--every") == 0) hashes.every = std::strtoull(argv[i + 1], nullptr, 10);
+        if (std::strcmp(argv[i], "--world") == 0) hashes.only = argv[i + 1];
+    }
+    for (const tx::WorldRow& row : tx::WORLD_ROWS) tx::visit_world(row.kind, hashes);
+    return 0;
+}

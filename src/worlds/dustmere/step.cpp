@@ -1,0 +1,398 @@
+// One frame of the town: its own time (the pace and a standoff's slow motion), the wind with
+// its gusts, high noon and sandstorms, the blown sand, the particles and the sand on the
+// surfaces; then the town's simulation.
+#include <algorithm>
+#include <cmath>
+
+#include "base/math.h"
+#include "worlds/dustmere/sim.h"
+#include "worlds/dustmere/world.h"
+
+namespace dustmere {
+
+namespace {
+
+constexpr float LEVEL_WIND[3] = {18.0f, 38.0f, 74.0f};
+constexpr float LEVEL_SAND[3] = {0.5f, 1.0f, 2.0f};
+
+}  // namespace
+
+void World::step(float frame_dt) {
+    // The town's time: paced, clamped, slowed while a standoff draws.
+    const float d = tx::clampf(frame_dt, 0.0f, 0.1f);
+    const float pace = tx::clampf(speed, 0.01f, 4.0f);
+    const float sdt = pace * d;
+    bool slow = false;
+    if (standoff)
+        slow = standoff->phase == StandoffPhase::Draw || (standoff->phase == StandoffPhase::Shots && standoff->clock < 0.9f);
+    time_scale = follow(time_scale, slow ? 0.38f : 1.0f, 9.0f, sdt);
+    const float dt = time_scale * sdt;
+    time += dt;
+    ++steps;
+
+    gust_timer = std::fmax(gust_timer - dt, 0.0f);
+    storm_timer = std::fmax(storm_timer - dt, 0.0f);
+    noon_timer = std::fmax(noon_timer - dt, 0.0f);
+    const float storm_t = storm_timer;
+    const float storm = storm_t > 0.0f ? tx::clampf(std::fmin(0.5f * storm_t, 0.5f * (18.0f - storm_t)), 0.0f, 1.0f) : 0.0f;
+    const float dir = wind_dir < 0.0f ? -1.0f : 1.0f;
+    const std::size_t level = std::min<std::size_t>(wind_level, 2);
+
+    // The wind.
+    {
+        float base = (0.7f * std::sin(tx::clock_angle(0.07 * time)) + 0.3f * std::sin(tx::clock_angle(0.31 * time)) +
+                      0.35f * dir) *
+                     LEVEL_WIND[level];
+        if (noon_timer > 0.0f) base *= 0.2f;
+        const float g = std::fmin(1.0f, gust_timer / 6.0f);
+        const float envelope = std::fmax(std::fmin(g, 0.35f), std::fmin(4.0f * g * (1.0f - g), 1.0f));
+        const float target = base + envelope * 260.0f * wind_dir + 230.0f * wind_dir * storm;
+        wind += kstep(1.1f, dt) * (target - wind);
+    }
+
+    // Blown sand from the sky and the upwind edge.
+    {
+        float m = 1.0f;
+        if (storm_t > 0.0f) m = 1.0f + 9.0f * std::fmin(std::fmin(1.0f, std::fmax(0.0f, (18.0f - storm_t) / 2.0f)), storm_t / 3.0f);
+        const float rate = 32.0f * LEVEL_SAND[level] * m * std::fmin(1.0f, std::fmax(0.3f, power_factor));
+        sand_budget += rate * dt;
+        while (sand_budget >= 1.0f) {
+            sand_budget -= 1.0f;
+            const float r1 = rand(), r2 = rand(), r3 = rand(), r4 = rand(), r5 = rand();
+            Particle p;
+            if (r2 < 0.5f) {
+                p.x = r3 * (width + 450.0f) - 300.0f;
+                p.y = -6.0f;
+            } else {
+                p.x = wind < 0.0f ? width + 80.0f : -80.0f;
+                p.y = 0.25f * height + r3 * 0.75f * height;
+            }
+            p.vx = 0.8f * wind;
+            p.vy = 4.0f + 18.0f * r4;
+            p.size = 0.7f + 1.4f * r1;
+            p.life = 99.0f;
+            p.depth = 0.15f + 0.85f * r1;
+            p.phase = tx::TWO_PI * r5;
+            p.kind = ParticleKind::BlownSand;
+            add_particle(p);
+        }
+    }
+
+    // The particles: whirls of the dust devils, the storm's vortices, the pointer.
+    ParticleFrame in;
+    in.dt = dt;
+    in.storm = storm;
+    {
+        std::vector<Whirl>& whirls = scratch.whirls;
+        whirls.clear();
+        for (const DustDevil& dd : dust_devils)
+            whirls.push_back({dd.x, dd.y, tx::clampf(std::fmin(dd.age, (dd.life - dd.age) / 2.0f), 0.0f, 1.0f)});
+        const auto wave = [&](double rate, float offset) { return std::sin(tx::clock_angle(rate * time + offset)); };
+        in.vortices[0] = {width * (0.18f + 0.14f * wave(0.31, 0.0f)), height * (0.4f + 0.18f * wave(0.37, 0.0f))};
+        in.vortices[1] = {width * (0.5f + 0.14f * wave(0.31, 2.0f)), height * (0.5f + 0.18f * wave(0.37, 1.3f))};
+        in.vortices[2] = {width * (0.82f + 0.14f * wave(0.31, 4.0f)), height * (0.6f + 0.18f * wave(0.37, 2.6f))};
+        in.pointer = pointer.has_value();
+        in.at = pointer.value_or(Vec2{-10000.0f, -10000.0f});
+        in.velocity = pointer_track.velocity;
+        in.clock1 = tx::clock_angle(time);
+        in.clock09 = tx::clock_angle(0.9 * time);
+        in.clock2 = tx::clock_angle(2.0 * time);
+        in.clock3 = tx::clock_angle(3.0 * time);
+        in.clock5 = tx::clock_angle(5.0 * time);
+        in.ease16 = kstep(1.6f, dt);
+        in.ease12 = kstep(1.2f, dt);
+        in.ease13 = kstep(1.3f, dt);
+        in.ease08 = kstep(0.8f, dt);
+        in.ease2 = kstep(2.0f, dt);
+        in.ease3 = kstep(3.0f, dt);
+        in.ease15 = kstep(1.5f, dt);
+        in.damp14 = std::exp(-1.4f * dt);
+        in.damp05 = std::exp(-0.5f * dt);
+        in.damp06 = std::exp(-0.6f * dt);
+        in.damp15 = std::exp(-1.5f * dt);
+        in.damp03 = std::exp(-0.3f * dt);
+    }
+    particle_phase(in);
+    sand_upkeep(dt);
+    simulate(dt);
+}
+
+// --- particles -------------------------------------------------------------------------------
+
+bool World::update_particle(Particle& p, const ParticleFrame& f) {
+    const float dt = f.dt;
+    p.age += dt;
+    if (p.age > p.life) return false;
+    const float W = wind;
+    switch (p.kind) {
+        case ParticleKind::BlownSand:
+            p.vx += f.ease16 * (9.0f * std::sin(f.clock09 + p.phase) + (0.45f * p.depth + 0.55f) * W - p.vx);
+            p.vy += f.ease12 * ((1.0f + 0.2f * std::sin(f.clock1 + p.phase)) * (10.0f + 14.0f * p.depth) - p.vy);
+            break;
+        case ParticleKind::DustPuff:
+            p.vx = p.vx * f.damp14 + 0.4f * W * dt;
+            p.vy += f.ease13 * (-8.0f - p.vy);
+            break;
+        case ParticleKind::SpilledSand:
+            p.vy += 720.0f * dt;
+            p.vx *= f.damp05;
+            if (std::floor(26.0f * (p.age - dt)) != std::floor(26.0f * p.age)) scratch.trails.push_back({p.x, p.y, p.size});
+            break;
+        case ParticleKind::Smoke:
+            p.vx += f.ease08 * (0.5f * W - p.vx);
+            p.vy += f.ease08 * (-22.0f - p.vy);
+            p.size += 7.0f * dt;
+            break;
+        case ParticleKind::Spark:
+            p.vy += 90.0f * dt;
+            p.vx *= f.damp06;
+            break;
+        case ParticleKind::Ember:
+            p.vy += f.ease2 * (-46.0f - p.vy);
+            p.vx += f.ease3 * (0.2f * W + 12.0f * std::sin(f.clock3 + p.phase) - p.vx);
+            p.size *= 1.0f - 0.9f * dt;
+            break;
+        case ParticleKind::MusicNote:
+            p.vx = 16.0f + 12.0f * std::sin(f.clock2 + p.phase);
+            p.vy += f.ease15 * (-26.0f - p.vy);
+            break;
+        case ParticleKind::Star:
+            p.vx *= f.damp15;
+            p.vy *= f.damp15;
+            p.angle = std::remainder(p.angle + p.spin * dt, tx::TWO_PI);
+            break;
+        case ParticleKind::Casing:
+        case ParticleKind::FlyingHat:
+        case ParticleKind::Debris:
+            p.vy += 820.0f * dt;
+            p.vx *= f.damp03;
+            p.angle = std::remainder(p.angle + p.spin * dt, tx::TWO_PI);
+            break;
+        case ParticleKind::Tracer: break;
+    }
+    const bool sand_or_dust =
+        p.kind == ParticleKind::BlownSand || p.kind == ParticleKind::DustPuff || p.kind == ParticleKind::SpilledSand;
+    if (sand_or_dust) {
+        for (const Whirl& w : scratch.whirls) {
+            const float dx = std::fabs(p.x - w.x);
+            if (!(dx < 150.0f && w.y - 300.0f < p.y && p.y < w.y + 10.0f)) continue;
+            const float k = (1.0f - dx / 150.0f) * w.strength;
+            const float h = w.y - p.y;
+            const float swirl = std::sin(0.03f * h + f.clock5 + p.phase);
+            p.vx += (w.x + swirl * (0.22f * h + 18.0f) - p.x) * k * dt * 8.0f;
+            p.vy += std::fmin(2.4f * dt * k, 1.0f) * (-130.0f - p.vy);
+        }
+    }
+    if (p.kind == ParticleKind::BlownSand && f.storm > 0.0f) {
+        for (const Vec2& c : f.vortices) {
+            const float ddx = p.x - c.x, ddy = p.y - c.y;
+            const float dist = std::sqrt(ddx * ddx + ddy * ddy);
+            if (!(dist < 260.0f)) continue;
+            const float w = f.storm * std::pow(1.0f - dist / 260.0f, 1.3f);
+            const float ux = ddx / std::fmax(dist, 1.0f), uy = ddy / std::fmax(dist, 1.0f);
+            p.vx += (-360.0f * uy - 50.0f * ux) * w * dt;
+            p.vy += (360.0f * ux - 50.0f * uy) * w * dt;
+        }
+    }
+    if ((p.kind == ParticleKind::BlownSand || p.kind == ParticleKind::DustPuff) && f.pointer &&
+        tx::length(f.velocity) > 90.0f) {
+        const float dist = std::hypot(f.at.x - p.x, f.at.y - p.y);
+        if (dist < 90.0f) {
+            const float near = 1.0f - dist / 90.0f;
+            p.vx += 0.12f * near * f.velocity.x * dt * 12.0f;
+            p.vy += (0.06f * near * f.velocity.y - 14.0f * near) * dt * 12.0f;
+        }
+    }
+    const float old_y = p.y;
+    p.x += p.vx * dt;
+    p.y += p.vy * dt;
+    if ((p.kind == ParticleKind::Casing || p.kind == ParticleKind::FlyingHat || p.kind == ParticleKind::Debris) &&
+        p.vy > 0.0f) {
+        for (const Surface& s : surfaces) {
+            if (s.seen == 0 || !(s.x <= p.x && p.x <= s.x + s.w) || !s.spans_contain(p.x)) continue;
+            const float top = s.y - 0.5f * sand_depth(s, p.x) - 2.0f;
+            if (!(p.y >= top && old_y <= top + 1.0f)) continue;
+            p.y = top;
+            p.vx = 0.0f;
+            p.vy = 0.0f;
+            p.spin = 0.0f;
+            if (p.kind == ParticleKind::FlyingHat) {
+                p.angle = 0.12f * std::sin(p.phase);
+                p.life = p.age + 3.5f;
+            }
+            break;
+        }
+    }
+    return p.x >= -320.0f && p.x <= width + 320.0f && p.y <= height + 40.0f;
+}
+
+bool World::land_grain(const Particle& p, float dt) {
+    if (p.kind != ParticleKind::BlownSand && p.kind != ParticleKind::SpilledSand) return false;
+    if (!(p.depth > 0.5f && p.age > 0.25f && p.vy > 0.0f)) return false;
+    for (std::size_t i = 0; i < surfaces.size(); ++i) {
+        const Surface& s = surfaces[i];
+        if (s.seen == 0 || !(s.x <= p.x && p.x <= s.x + s.w) || !s.spans_contain(p.x)) continue;
+        const float top = s.y - sand_depth(s, p.x);
+        if (!(p.y >= top && p.y - dt * p.vy <= top + 0.5f)) continue;
+        const bool spilled = p.kind == ParticleKind::SpilledSand;
+        scratch.deposits.push_back({i, p.x, spilled ? 0.6f * p.size * p.size : 0.38f * p.size});
+        if (spilled) scratch.impacts.push_back({p.x, top});
+        return true;
+    }
+    return false;
+}
+
+void World::particle_phase(const ParticleFrame& f) {
+    scratch.trails.clear();
+    scratch.impacts.clear();
+    scratch.deposits.clear();
+    // Each particle moves, and a near grain falling through a top becomes sand in its column;
+    // landing reads only the particle and the surfaces, so one pass does both.
+    keep_if(particles, [&](Particle& p) { return update_particle(p, f) && !land_grain(p, f.dt); });
+
+    for (const std::array<float, 3>& tr : scratch.trails) {
+        const float vx = 16.0f * rand() - 8.0f;
+        const float vy = 12.0f * rand() - 6.0f;
+        const float life = 0.3f + 0.3f * rand();
+        push_particle(ParticleKind::DustPuff, tr[0], tr[1], vx, vy, 0.9f * tr[2], life, 0);
+    }
+    for (const Vec2& at_top : scratch.impacts) {
+        for (int i = 0; i < 3; ++i) {
+            const float theta = tx::PI + tx::PI * rand();
+            const float sp = 20.0f + 50.0f * rand();
+            Particle q;
+            q.size = 1.6f + 1.6f * rand();
+            q.life = 0.4f + 0.4f * rand();
+            q.angle = tx::TWO_PI * rand();
+            q.spin = 8.0f * rand() - 4.0f;
+            q.phase = tx::TWO_PI * rand();
+            q.x = at_top.x;
+            q.y = at_top.y - 1.0f;
+            q.vx = sp * std::cos(theta);
+            q.vy = sp * std::sin(theta);
+            q.kind = ParticleKind::DustPuff;
+            add_particle(q);
+        }
+    }
+    for (const Deposit& dep : scratch.deposits) deposit_sand(surfaces[dep.surface], dep.x, dep.amount);
+}
+
+// --- the sand on the surfaces ----------------------------------------------------------------
+
+void World::sand_upkeep(float dt) {
+    std::vector<Vec2>& puffs = scratch.puffs;
+    std::vector<Spill>& spills = scratch.spills;
+    puffs.clear();
+    spills.clear();
+    const Vec2 pv = pointer_track.velocity;
+    const float pointer_speed = tx::length(pv);
+    const Vec2 at = pointer.value_or(Vec2{-10000.0f, -10000.0f});
+    const float damping = std::exp(-6.0f * dt);
+    for (Surface& s : surfaces) {
+        s.velocity = s.velocity * damping;
+        if (s.seen == 0) continue;  // its missing time grows below
+        const std::size_t n = s.sand.size();
+        const float left = s.x;
+        const auto column_x = [&](std::size_t k) { return left + SAND_STEP * static_cast<float>(k); };
+        const auto column_at = [&](float x) {
+            const float p = (x - left) / SAND_STEP;
+            return std::min(p > 0.0f ? tx::saturate_cast<std::size_t>(p) : std::size_t{0}, n - 1);
+        };
+        const bool window = s.id != GROUND_ID;
+
+        // Settling: one random visible point a frame fills, faster in a strong wind.
+        if (window && !s.spans.empty()) {
+            float total = 0.0f;
+            for (const Span& sp : s.spans) total += sp.x1 - sp.x0;
+            float u = rand() * std::fmax(total, 1.0f);
+            for (const Span& sp : s.spans) {
+                const float len = sp.x1 - sp.x0;
+                if (len >= u) {
+                    const std::size_t k = column_at(sp.x0 + u);
+                    if (s.sand[k] < 19.8f) s.sand[k] += (1.0f + std::fabs(wind) / 60.0f) * 22.0f * dt;
+                    break;
+                }
+                u -= len;
+            }
+        }
+
+        // Relaxation into dunes, and what a higher window squeezes out.
+        s.relax_timer += dt;
+        if (s.relax_timer > 0.08f) {
+            s.relax_timer = 0.0f;
+            for (std::size_t k = 0; k + 1 < n; ++k) {
+                const float dd = s.sand[k] - s.sand[k + 1];
+                if (std::fabs(dd) > 2.4f) {
+                    const float m = (std::fabs(dd) - 2.4f) * 0.4f * (dd < 0.0f ? -1.0f : 1.0f);
+                    s.sand[k] -= m;
+                    s.sand[k + 1] += m;
+                }
+            }
+            for (float& c : s.sand)
+                if (c > 22.0f) c -= 0.5f * (c - 22.0f);
+            if (!s.spans.empty()) {
+                int taken = 0;
+                for (std::size_t k = 0; k < n && taken < 14; ++k) {
+                    const float v = s.sand[k];
+                    const float x = column_x(k);
+                    if (!(v > 0.6f) || !(x >= 0.0f && x <= width) || s.spans_contain(x)) continue;
+                    const Span* nearest = nullptr;
+                    float best = 0.0f;
+                    for (const Span& sp : s.spans) {
+                        const float dist = x < sp.x0 ? sp.x0 - x : x - sp.x1;
+                        if (nearest == nullptr || dist < best) {
+                            nearest = &sp;
+                            best = dist;
+                        }
+                    }
+                    spills.push_back({x, s.y - v, v, x < nearest->x0 ? 1.0f : -1.0f});
+                    s.sand[k] = 0.0f;
+                    ++taken;
+                }
+            }
+        }
+
+        // A window dragged fast shakes its sand off.
+        if (window) {
+            const float sp = tx::length(s.velocity);
+            if (sp > 70.0f) {
+                const float p = std::fmin(sp / 80.0f, 8.0f) * dt * 3.0f;
+                for (std::size_t k = 0; k < n; ++k) {
+                    const float v = s.sand[k];
+                    if (!(v > 0.4f)) continue;
+                    if (rand() < p) {
+                        s.sand[k] = v - std::fmin(v, std::fmax(0.5f * v, 0.4f));
+                        puffs.push_back({column_x(k), s.y - s.sand[k]});
+                    }
+                }
+            }
+        }
+
+        // A fast pointer brushes the sand away.
+        if (pointer_speed > 140.0f && s.y - 50.0f < at.y && at.y < s.y + 14.0f && s.x - 30.0f < at.x &&
+            at.x < s.x + s.w + 30.0f) {
+            const float b = tx::clampf(pointer_speed / 500.0f, 0.4f, 1.4f);
+            const std::size_t k0 = column_at(at.x - 46.0f), k1 = column_at(at.x + 46.0f);
+            for (std::size_t k = k0; k <= k1; ++k) {
+                const float X = column_x(k);
+                const float dx = std::fabs(X - at.x);
+                const float v = s.sand[k];
+                if (!(dx < 46.0f) || !(v > 0.5f) || !s.spans_contain(X)) continue;
+                const float take = std::fmin(v, (1.0f - dx / 46.0f) * 0.35f * v * b);
+                s.sand[k] = v - take;
+                if (take > 0.2f && rand() < 0.55f) puffs.push_back({X, s.y - s.sand[k]});
+            }
+        }
+    }
+    tx::forget_vanished(surfaces, dt, SURFACE_RULES);
+    for (const Vec2& q : puffs) {
+        const float vx = 80.0f * rand() - 40.0f + 0.2f * pv.x;
+        const float vy = -(20.0f + 70.0f * rand());
+        const float size = 2.0f + 2.5f * rand();
+        const float life = 0.6f + 0.6f * rand();
+        push_particle(ParticleKind::DustPuff, q.x, q.y, vx, vy, size, life, 0);
+    }
+    spill_sand(spills);
+}
+
+}  // namespace dustmere

@@ -1,0 +1,168 @@
+// The frontier town over long runs: an hour at 60 frames a second fed as the shell's frame loop
+// feeds it (a window scan every other frame with the cursor sampled also while something is
+// held, several pointer moves a frame), with throws, leads, lifts and every play; and a week of
+// world time in 0.1 s steps under the settings' extremes. After every frame what must always
+// hold holds and the clock keeps moving.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "base/math.h"
+#include "dustmere_helpers.h"
+
+namespace {
+
+using namespace dustmere_test;
+
+// The desktop of the soaks: three windows that are dragged slowly and fast, one that closes and
+// another that opens every ten minutes of frames, and one narrowed now and then.
+struct Desktop {
+    std::vector<tx::WindowRect> windows = {window(11, 120, 360, 900, 520), window(12, 700, 520, 760, 420),
+                                           window(13, 1500, 300, 360, 640)};
+    std::uint64_t next_id = 20;
+
+    // Frame n of a minute of `per_minute` frames.
+    void frame(World& w, std::uint64_t n, std::uint64_t per_minute) {
+        const std::uint64_t minute = n / per_minute, in_minute = n % per_minute;
+        tx::WindowRect& moving = windows[minute % windows.size()];
+        const std::uint64_t drag = minute % 2 == 0 ? per_minute / 30 : std::max<std::uint64_t>(per_minute / 600, 1);
+        if (in_minute < drag) moving.x += (minute % 4 < 2 ? 300.0f : -300.0f) / static_cast<float>(drag);
+        moving.x = tx::clampf(moving.x, -200.0f, 1800.0f);
+        if (in_minute == 0 && minute % 3 == 1) moving.w = minute % 6 == 1 ? moving.w - 120.0f : moving.w + 120.0f;
+        if (in_minute == 0 && minute % 10 == 5) {
+            w.window_closed(windows.front().id);
+            windows.erase(windows.begin());
+            windows.push_back(window(next_id++, 200.0f + static_cast<float>(minute % 7) * 180.0f,
+                                     250.0f + static_cast<float>(minute % 5) * 90.0f, 640, 420));
+        }
+    }
+};
+
+// The pointer's gestures, a few moves each frame as a mouse reports them: a throw of whatever
+// is under it, a horse led by the nose, and a horse lifted and dropped onto a window.
+struct Hand {
+    int stage = -1;
+    int kind = 0;
+    float x = 0.0f, y = 0.0f;
+    std::uint64_t presses = 0, lifts = 0, throws = 0;
+
+    bool find(const World& w) {
+        for (const dustmere::Tumbleweed& t : w.tumbleweeds)
+            if (t.x > 0.0f && t.x < w.width) return x = t.x, y = t.y, true;
+        for (const Horse& h : w.horses)
+            if (h.leaving == 0 && h.state != HorseState::Airborne && h.shot == 0 && h.rider == 0 && w.hit_test(h.x, h.y - 10.0f))
+                return x = h.x, y = h.y - 10.0f, true;
+        return false;
+    }
+
+    void frame(World& w, std::uint64_t n) {
+        if (stage < 0) {
+            if (n % 240 != 120 || w.holding() || !find(w)) return;
+            kind = static_cast<int>(n / 240 % 3);
+            if (w.pointer_down(x, y)) ++presses;
+            stage = 0;
+            return;
+        }
+        for (int m = 0; m < 3; ++m) {
+            switch (kind) {
+                case 0: x += 6.0f, y -= 4.0f; break;      // a throw up and right
+                case 1: x += 3.0f; break;                 // led along
+                default: y -= 5.0f, x -= 1.0f; break;     // lifted
+            }
+            w.pointer_move(x, y);
+        }
+        if (w.carried_horse) ++lifts;
+        if (++stage >= 40) {
+            if (w.held_tumbleweed) ++throws;
+            w.pointer_up(x, y);
+            stage = -1;
+        }
+    }
+};
+
+TEST(DustmereSim, AnHourAtSixtyFramesWithThrowsLeadsAndLifts) {
+    World w = World::create(1920.0f, 1080.0f, 0x5EED0000);
+    w.set_ground(1032.0f);
+    w.horse_count = 6;
+    w.idle_secs = 20.0f;
+    Desktop desk;
+    Hand hand;
+    const std::uint64_t frames = 3600ull * 60ull;
+    double last = -1.0;
+    for (std::uint64_t n = 0; n < frames; ++n) {
+        const double t = static_cast<double>(n) / 60.0;
+        w.hour = static_cast<float>(std::fmod(10.0 + t / 150.0, 24.0));  // a day every hour
+        desk.frame(w, n, 3600);
+        if (n % 2 == 0) {
+            w.set_windows(desk.windows);
+            w.set_pointer_sample(hand.x, hand.y, true);
+        }
+        if (n % 1200 == 600) w.play(static_cast<std::uint32_t>(1 + (n / 1200) % 18));
+        hand.frame(w, n);
+        w.step(1.0f / 60.0f);
+        ASSERT_EQ(world_fault(w), "") << "at " << t << " s";
+        ASSERT_GT(w.time, last);
+        last = w.time;
+    }
+    EXPECT_GT(hand.presses, 50u);
+    EXPECT_GT(hand.lifts, 0u);
+    EXPECT_GT(hand.throws, 0u);
+    EXPECT_GT(w.standoffs, 5u);
+    EXPECT_GT(w.brawls, 0u);
+    EXPECT_GT(w.trains, 0u);
+}
+
+// A week at the fastest pace in 0.1 s frames, once for each extreme of the settings; the
+// windows change every five minutes and a play runs every few minutes. The clock passes six
+// days smoothly and every list stays in its bound. The suite lives six hours past the sixth day (the
+// clock set to six days first, so that every phase runs on a clock that large); the whole week
+// runs with TESSELLUX_SOAK=week.
+TEST(DustmereSim, AWeekInTenthsOfASecondUnderTheSettingsExtremes) {
+    struct Extreme {
+        std::uint8_t horses, wind, autoplay;
+        float hour, power;
+    };
+    const Extreme extremes[] = {
+        {8, 2, 1, 12.5f, 1.0f},  // everything on, high sun
+        {0, 0, 0, 23.0f, 0.5f},  // everything off, night, saving power
+    };
+    const bool full_week = std::getenv("TESSELLUX_SOAK") != nullptr;
+    for (const Extreme& e : extremes) {
+        World w = World::create(1920.0f, 1080.0f, 0x5EED0001);
+        w.set_ground(1032.0f);
+        w.horse_count = e.horses;
+        w.wind_level = e.wind;
+        w.autoplay = e.autoplay;
+        w.power_factor = e.power;
+        w.idle_secs = 30.0f;
+        // The week's world time in as few frames as the pace allows; the suite's run a day.
+        w.speed = 4.0f;
+        Desktop desk;
+        w.set_windows(desk.windows);
+        if (!full_week) w.time = 6.0 * 86400.0;
+        const double seconds = full_week ? 7.0 * 86400.0 : 6.0 * 3600.0;
+        const auto frames = static_cast<std::uint64_t>(seconds / (0.1 * 4.0)) + 10;
+        double last = w.time;
+        for (std::uint64_t i = 0; i < frames; ++i) {
+            w.hour = e.hour;
+            if (i % 750 == 0) {
+                desk.frame(w, i / 750, 1);
+                w.set_windows(desk.windows);
+                w.play(static_cast<std::uint32_t>(1 + (i / 750) % 18));
+            }
+            w.step(0.1f);
+            if (i % 10 == 0) {
+                ASSERT_EQ(world_fault(w), "") << "at " << w.time << " s";
+                ASSERT_GT(w.time, last);
+                last = w.time;
+            }
+        }
+        EXPECT_GT(w.time, (full_week ? 7.0 * 86400.0 : 6.25 * 86400.0) - 10.0);
+        EXPECT_GT(w.standoffs, full_week ? 200u : 6u);
+    }
+}
+
+}  // namespace

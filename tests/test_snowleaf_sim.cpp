@@ -1,0 +1,236 @@
+// The two-season world over long runs: the busy desktop through the shell's frame loop in both
+// seasons, an hour at 60 frames a second in each season with the pointer scooping, rolling,
+// lifting and flinging, and a week in 0.1 s steps with the season flipping every day and
+// auto-play on. After every frame what must always hold holds (world_faults.h), and the
+// surfaces never outnumber the windows seen in the last 15 minutes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <filesystem>
+#include <string>
+
+#include "pointer_player.h"
+#include "sim/scenario.h"
+#include "sim/session.h"
+#include "snowleaf_helpers.h"
+
+namespace {
+
+using namespace snowleaf_test;
+
+// The windows listed over the last 15 minutes of world time, by id.
+struct SeenWindows {
+    std::map<std::uint64_t, double> last_seen;
+
+    void note(double clock, std::span<const tx::WindowRect> rects) {
+        for (const tx::WindowRect& r : rects) last_seen[r.id] = clock;
+        std::erase_if(last_seen, [&](const auto& entry) { return entry.second < clock - 900.0 - 1.0; });
+    }
+    std::size_t distinct() const { return last_seen.size(); }
+};
+
+// Whole triangles of finite vertices.
+bool sound_mesh(const tx::Mesh& m) {
+    if (m.size() % 3 != 0) return false;
+    for (const tx::Vertex& v : m.vertices)
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.r) || !std::isfinite(v.g) ||
+            !std::isfinite(v.b) || !std::isfinite(v.a))
+            return false;
+    return true;
+}
+
+TEST(SnowleafSim, TheBusyDesktopInBothSeasons) {
+    std::string error;
+    const auto scenario =
+        sim::load_scenario(std::filesystem::path(TESSELLUX_SOURCE_DIR) / "sim" / "scenarios" / "busy.txt", error);
+    ASSERT_TRUE(scenario) << error;
+    for (const std::uint8_t season : {1, 2}) {
+        SCOPED_TRACE(int(season));
+        sim::RunnerOptions options;
+        options.speed = 1.6f;
+        tx::SettingValues settings;
+        settings[Setting::Season] = season;
+        settings[Setting::Xmas] = 1;
+        settings[Setting::Intensity] = 2;
+        settings[Setting::Events] = 1;
+        options.settings = settings;
+        sim::Simulation<World> s(*scenario, 15.0f, options);
+        fixtures::PointerPlayer player;
+        player.every = 240;
+        std::uint64_t frames = 0;
+        while (s.desktop.now() < 120.0) {
+            World& w = s.runner.world(0);
+            player.frame(w, frames++, s.runner.display(0).plan.width, s.runner.display(0).plan.height);
+            s.runner.frame();
+            s.desktop.advance_to(s.desktop.now() + 1.0 / 60.0);
+            for (std::size_t i = 0; i < s.runner.size(); ++i)
+                ASSERT_EQ(fixtures::world_fault(s.runner.world(i)), "") << "at " << s.desktop.now() << " s";
+        }
+        const World& w = s.runner.world(0);
+        EXPECT_EQ(w.season_now, static_cast<Season>(season));
+        EXPECT_GT(player.presses, 5u);
+        float deepest = 0.0f;
+        for (const Surface& sf : w.surfaces)
+            for (const float c : sf.cells) deepest = std::max(deepest, c);
+        EXPECT_GT(deepest, 3.0f) << "piles grew on the ledges";
+    }
+}
+
+// An hour at 60 frames a second, fed as the frame loop feeds a world (a window scan every
+// other frame with the free cursor's sample and the inputs, closed windows reported), windows
+// dragged slowly and fast, narrowed, closed and opened, every play now and then, and a pointer
+// that presses wherever the world takes a press and drags along the ledge: it scoops and rolls
+// snowballs, lifts snowmen and firs, grabs and flings the yeti and the squirrel.
+void an_hour_in(std::uint8_t season) {
+    World w = World::create(1920.0f, 1080.0f, 0x5EED0000);
+    w.set_ground(1032.0f);
+    tx::FrameInputs in = inputs(season, season == 2 ? 12 : 10, 1, 1, 2);
+    in.idle_secs = 20.0f;
+    in.speed = 1.6f;
+    std::vector<tx::WindowRect> windows = {window(11, 120, 260, 900, 520), window(12, 700, 520, 760, 420),
+                                           window(13, 1500, 300, 360, 640)};
+    fixtures::PointerPlayer player;
+    player.every = 200;
+    player.moves = 40;
+    player.dx = 9.0f;
+    player.dy = 0.0f;
+    SeenWindows seen;
+    const std::uint64_t frames = 3600ull * 60ull;
+    std::uint64_t next_id = 20, carried = 0, lifted = 0;
+    float biggest_ball = 0.0f;
+    double last_clock = -1.0;
+    for (std::uint64_t n = 0; n < frames; ++n) {
+        const double t = static_cast<double>(n) / 60.0;
+        in.hour = static_cast<float>(std::fmod(10.0 + t / 150.0, 24.0));  // a day every hour
+        const std::uint64_t minute = n / 3600, in_minute = n % 3600;
+        tx::WindowRect& moving = windows[minute % windows.size()];
+        const std::uint64_t drag_frames = minute % 2 == 0 ? 120 : 6;
+        if (in_minute < drag_frames) moving.x += (minute % 4 < 2 ? 300.0f : -300.0f) / static_cast<float>(drag_frames);
+        moving.x = tx::clampf(moving.x, -200.0f, 1800.0f);
+        if (in_minute == 1800 && minute % 3 == 1) moving.w = moving.w > 500.0f ? moving.w - 240.0f : moving.w + 240.0f;
+        std::vector<std::uint64_t> closed;
+        if (in_minute == 0 && minute % 10 == 5) {
+            closed.push_back(windows.front().id);
+            windows.erase(windows.begin());
+            windows.push_back(window(next_id++, 200.0f + static_cast<float>(minute % 7) * 180.0f,
+                                     250.0f + static_cast<float>(minute % 5) * 90.0f, 640, 420));
+        }
+        if (n % 2 == 0) {
+            w.set_windows(windows);
+            seen.note(w.clock, windows);
+            for (const std::uint64_t id : closed) w.window_closed(id);
+            w.set_pointer_sample(player.stage >= 0 ? player.x : 960.0f, player.stage >= 0 ? player.y : 1000.0f, true);
+            w.set_inputs(in);
+        }
+        if (n % 7200 == 3600) w.play(static_cast<std::uint32_t>(1 + (n / 7200) % 15));
+        if (player.frame(w, n, 1920.0f, 1080.0f) && w.holding()) {
+            ++carried;
+            if (w.figure_drag) ++lifted;
+        }
+        biggest_ball = std::max(biggest_ball, w.hand.target_radius);
+        w.step(1.0f / 60.0f);
+        ASSERT_EQ(fixtures::world_fault(w), "") << "at " << t << " s";
+        ASSERT_LE(w.surfaces.size(), 1 + seen.distinct()) << "at " << t << " s";
+        ASSERT_GT(w.clock, last_clock);
+        last_clock = w.clock;
+    }
+    EXPECT_GT(player.presses, 200u);
+    EXPECT_GT(carried, 100u);
+    if (season == 2) {
+        EXPECT_GT(lifted, 0u) << "snowmen and firs were carried";
+        EXPECT_GT(biggest_ball, 10.0f) << "balls were rolled along the piles";
+        EXPECT_GT(w.shooting_stars + w.fly_bys, 0u);
+    } else {
+        EXPECT_GT(w.fly_bys, 0u);
+    }
+    EXPECT_GT(w.gusts, 10u);
+}
+
+TEST(SnowleafSim, AnHourOfWinterWithThePointer) { an_hour_in(2); }
+TEST(SnowleafSim, AnHourOfAutumnWithThePointer) { an_hour_in(1); }
+
+// A week of world time in 0.1 s steps with the windows now and then moved, narrowed, closed
+// and opened, auto-play choosing the plays, the season and the amount flipping at every
+// midnight and the clock passing six days smoothly (a float clock would stop there). The suite
+// lives it at the world's fastest pace (4, a step of 0.4 s); TESSELLUX_SOAK=week lives it at
+// the lively pace the settings give (1.6), which takes minutes.
+void a_week_at(float pace) {
+    World w = World::create(1920.0f, 1080.0f, 0x5EED0000);
+    w.set_ground(1032.0f);
+    tx::FrameInputs in = inputs(2, 12, 0, 1, 2);
+    in.idle_secs = 30.0f;
+    in.speed = pace;
+    w.set_inputs(in);
+    std::vector<tx::WindowRect> windows = {window(1, 100, 200, 700, 500), window(2, 900, 400, 800, 400),
+                                           window(3, 1500, 100, 300, 800)};
+    w.set_windows(windows);
+    SeenWindows seen;
+    const double week = 7.0 * 86400.0;
+    double last = 0.0;
+    std::uint64_t i = 0;
+    int flips = 0;
+    Season season = w.season_now;
+    std::size_t most_particles = 0;
+    while (w.clock < week) {
+        if (i % 3000 == 0) {
+            // Every few minutes the desktop changes a little.
+            const std::uint64_t k = i / 3000;
+            windows[k % 3].x = 50.0f + static_cast<float>((k * 137) % 1200);
+            if (k % 5 == 2) windows[(k + 1) % 3].w = 300.0f + static_cast<float>((k * 53) % 500);
+            if (k % 7 == 3) {
+                w.window_closed(windows[1].id);
+                windows[1].id += 10;
+            }
+        }
+        if (i % 2 == 0) {
+            const int day = static_cast<int>(w.clock / 86400.0);
+            in.hour = static_cast<float>(std::fmod(w.clock / 3600.0, 24.0));
+            in.settings[Setting::Season] = static_cast<std::uint8_t>(1 + day % 2);
+            in.settings[Setting::Intensity] = static_cast<std::uint8_t>(day / 2 % 2 == 0 ? 0 : 2);
+            in.settings[Setting::Xmas] = static_cast<std::uint8_t>(day % 3);
+            in.month = static_cast<std::uint8_t>(1 + day % 12);
+            w.set_windows(windows);
+            seen.note(w.clock, windows);
+            w.set_inputs(in);
+        }
+        w.step(0.1f);
+        most_particles = std::max(most_particles, w.particles.size());
+        if (w.season_now != season) {
+            ++flips;
+            season = w.season_now;
+        }
+        if (i % 10 == 0) {
+            ASSERT_EQ(fixtures::world_fault(w), "") << "at " << w.clock << " s";
+            ASSERT_LE(w.surfaces.size(), 1 + seen.distinct()) << "at " << w.clock << " s";
+            if (i % 600 == 0) {
+                ASSERT_TRUE(sound_mesh(w.build_mesh())) << "at " << w.clock << " s";
+                ASSERT_TRUE(sound_mesh(w.lift_mesh_view())) << "at " << w.clock << " s";
+            }
+            ASSERT_GT(w.clock, last);
+            last = w.clock;
+        }
+        ++i;
+    }
+    EXPECT_GT(w.clock, 6.0 * 86400.0);
+    const double before = w.clock;
+    w.step(0.1f);
+    EXPECT_NEAR(w.clock - before, 0.1 * std::min(pace, 4.0f), 1e-6) << "a step still moves the clock by its length";
+    EXPECT_GE(flips, 6);
+    EXPECT_LE(most_particles, snowleaf::MAX_PARTICLES);
+    EXPECT_GT(w.gusts, 1000u);
+    EXPECT_GT(w.fly_bys, 100u);
+}
+
+TEST(SnowleafSim, AWeekInTenthsOfASecondWithTheSeasonFlippingDaily) { a_week_at(4.0f); }
+
+TEST(SnowleafSim, TheLivelyWeek) {
+    const char* soak = std::getenv("TESSELLUX_SOAK");
+    if (soak == nullptr || std::strcmp(soak, "week") != 0) GTEST_SKIP() << "set TESSELLUX_SOAK=week to live the lively week";
+    a_week_at(1.6f);
+}
+
+}  // namespace
