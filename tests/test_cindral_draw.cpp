@@ -10,6 +10,7 @@
 
 #include "base/drift.h"
 #include "cindral_scenes.h"
+#include "mesh_checks.h"
 #include "worlds/cindral/draw.h"
 
 using namespace cindral_scenes;
@@ -20,54 +21,13 @@ using tx::Mesh;
 using tx::Rgba;
 using tx::Vertex;
 
+using namespace mesh_checks;
+
 namespace {
 
-std::size_t tris(const Mesh& m) { return m.size() / 3; }
-
-// Whole triangles, finite positions, colour components within [0, 1].
-void expect_sound(const Mesh& m, const char* what) {
-    ASSERT_EQ(m.size() % 3, 0u) << what;
-    for (const Vertex& v : m.vertices) {
-        ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y)) << what;
-        for (const float c : {v.r, v.g, v.b, v.a}) ASSERT_TRUE(c >= 0.0f && c <= 1.0f) << what << ": " << c;
-    }
-}
-
-bool near(float a, float b, float eps = 1e-4f) { return std::fabs(a - b) <= eps; }
-bool same_colour(const Vertex& v, Rgba c, float eps = 1e-5f) {
-    return near(v.r, c.r, eps) && near(v.g, c.g, eps) && near(v.b, c.b, eps) && near(v.a, c.a, eps);
-}
 bool clear(const Vertex& v) { return v.r == 0.0f && v.g == 0.0f && v.b == 0.0f && v.a == 0.0f; }
-std::size_t count_colour(const Mesh& m, Rgba c) {
-    return static_cast<std::size_t>(std::count_if(m.vertices.begin(), m.vertices.end(), [&](const Vertex& v) { return same_colour(v, c); }));
-}
-bool same_vertices(std::span<const Vertex> a, std::span<const Vertex> b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const Vertex &p = a[i], &q = b[i];
-        if (p.x != q.x || p.y != q.y || p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a) return false;
-    }
-    return true;
-}
 Vertex at(const Mesh& m, std::size_t triangle, std::size_t corner) { return m.vertices[triangle * 3 + corner]; }
 float dist(const Vertex& a, float x, float y) { return std::hypot(a.x - x, a.y - y); }
-
-// Whether a and b have the same corner points with their colours, b mirrored about x = cx
-// (to 1e-3 DIP): points and colours, not triangles, since a mirrored band is cut along its
-// other diagonal and so repeats other corners.
-bool mirror_images(const Mesh& a, const Mesh& b, float cx) {
-    if (a.size() != b.size()) return false;
-    auto covered = [&](const Mesh& from, const Mesh& in) {
-        for (const Vertex& p : from.vertices) {
-            const bool found = std::any_of(in.vertices.begin(), in.vertices.end(), [&](const Vertex& q) {
-                return near(2.0f * cx - p.x, q.x, 1e-3f) && near(p.y, q.y, 1e-3f) && same_colour(q, {p.r, p.g, p.b, p.a}, 1e-6f);
-            });
-            if (!found) return false;
-        }
-        return true;
-    };
-    return covered(a, b) && covered(b, a);
-}
 
 }  // namespace
 

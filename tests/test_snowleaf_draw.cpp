@@ -11,8 +11,11 @@
 #include "snowleaf_scenes.h"
 #include "worlds/snowleaf/draw.h"
 
+using mesh_checks::count_colour;
 using mesh_checks::expect_sound;
 using mesh_checks::mirror_images;
+using mesh_checks::near;
+using mesh_checks::same_colour;
 using mesh_checks::same_vertices;
 using snowleaf::Pen;
 using snowleaf::Season;
@@ -25,15 +28,8 @@ namespace scenes = snowleaf_scenes;
 
 namespace {
 
-bool near(float a, float b, float eps = 1e-4f) { return std::fabs(a - b) <= eps; }
-bool has_colour(const Vertex& v, Rgba c, float eps = 1e-5f) {
-    return near(v.r, c.r, eps) && near(v.g, c.g, eps) && near(v.b, c.b, eps) && near(v.a, c.a, eps);
-}
-std::size_t count_colour(const Mesh& m, Rgba c) {
-    return static_cast<std::size_t>(std::count_if(m.vertices.begin(), m.vertices.end(), [&](const Vertex& v) { return has_colour(v, c); }));
-}
 const Vertex* find_colour(const Mesh& m, Rgba c) {
-    const auto it = std::find_if(m.vertices.begin(), m.vertices.end(), [&](const Vertex& v) { return has_colour(v, c); });
+    const auto it = std::find_if(m.vertices.begin(), m.vertices.end(), [&](const Vertex& v) { return same_colour(v, c); });
     return it == m.vertices.end() ? nullptr : &*it;
 }
 bool all_clear(const Mesh& m) {
@@ -80,7 +76,7 @@ bool close_vertices(const Mesh& a, const Mesh& b, float eps) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         const Vertex &p = a.vertices[i], &q = b.vertices[i];
-        if (!near(p.x, q.x, eps) || !near(p.y, q.y, eps) || !has_colour(p, {q.r, q.g, q.b, q.a})) return false;
+        if (!near(p.x, q.x, eps) || !near(p.y, q.y, eps) || !same_colour(p, {q.r, q.g, q.b, q.a})) return false;
     }
     return true;
 }
@@ -142,7 +138,7 @@ TEST(SnowleafArt, LeafVariants) {
     // Body, veins (five, six on the fan) and the stem.
     const std::size_t counts[6] = {3 * 72 + 36, 3 * 72 + 36, 3 * 38 + 42, 3 * 46 + 36, 3 * 72 + 36, 3 * 42 + 36};
     for (std::uint8_t v = 0; v < 6; ++v) EXPECT_EQ(leaf(v).size(), counts[v]) << int(v);
-    EXPECT_TRUE(has_colour(leaf(2).vertices[0], {1.00f, 0.90f, 0.38f, 1})) << "the fan's light centre";
+    EXPECT_TRUE(same_colour(leaf(2).vertices[0], {1.00f, 0.90f, 0.38f, 1})) << "the fan's light centre";
 }
 
 // A heap is 18 triangles whatever its alpha: clear at 0, as at 1 above 1; the night tint's
@@ -157,7 +153,7 @@ TEST(SnowleafArt, HeapAlphaAndNight) {
         float night, r, g, b;
     };
     for (const Case c : {Case{0, 1, 1, 1}, Case{1, 0.81f, 0.85f, 0.96f}, Case{2, 0.62f, 0.70f, 0.92f}, Case{5, 0.62f, 0.70f, 0.92f}})
-        EXPECT_TRUE(has_colour(heap(c.night, 1).vertices[0], {c.r, c.g, c.b, 1})) << c.night;
+        EXPECT_TRUE(same_colour(heap(c.night, 1).vertices[0], {c.r, c.g, c.b, 1})) << c.night;
 }
 
 // A ball: 78 body vertices, 156 of rim line and seven specks whose segments follow their
@@ -240,8 +236,8 @@ TEST(SnowleafArt, FirPlainAndDecorated) {
     EXPECT_EQ(tree(0.5f, 0, true).size(), 5817u - 5 * 10 * 12) << "beads of 0.935 take 6 segments";
     const Mesh t0 = tree(1, 0, true, 0.0);
     const Vertex& glow = t0.vertices[6 + 120 + 63 + 132 + 12 + 180 + 300];
-    EXPECT_TRUE(has_colour(glow, {0.195f, 0.195f * 0.25f, 0.195f * 0.22f, 0.195f * 0.55f}));
-    EXPECT_TRUE(has_colour(t0.vertices[6 + 120 + 63 + 132 + 12 + 180 + 300 + 72], {0.8425f, 0.8425f * 0.25f, 0.8425f * 0.22f, 1}));
+    EXPECT_TRUE(same_colour(glow, {0.195f, 0.195f * 0.25f, 0.195f * 0.22f, 0.195f * 0.55f}));
+    EXPECT_TRUE(same_colour(t0.vertices[6 + 120 + 63 + 132 + 12 + 180 + 300 + 72], {0.8425f, 0.8425f * 0.25f, 0.8425f * 0.22f, 1}));
     const Mesh day = tree(1, 0, true), night = tree(1, 1, true);
     const std::size_t star = day.size() - 264 - 30 - 72;
     EXPECT_TRUE(same_vertices(std::span(day.vertices).subspan(star, 102), std::span(night.vertices).subspan(star, 102)));
@@ -304,7 +300,7 @@ TEST(SnowleafArt, SleighIsFixedAndMirrors) {
     Mesh right = sleigh(1, 2.3, 0.5f), left = sleigh(-1, 2.3, 0.5f);
     const std::size_t runner = 72 + 1470;
     for (const Mesh* m : {&right, &left}) {
-        EXPECT_TRUE(has_colour(m->vertices[runner], tx::night_tint(Rgba{0.95f, 0.76f, 0.28f, 1}, 0.5f)));
+        EXPECT_TRUE(same_colour(m->vertices[runner], tx::night_tint(Rgba{0.95f, 0.76f, 0.28f, 1}, 0.5f)));
         EXPECT_EQ(m->vertices[runner].y < m->vertices[runner + 5].y, m == &right);
     }
     for (Mesh* m : {&right, &left}) m->vertices.erase(m->vertices.begin() + runner, m->vertices.begin() + runner + 84);
@@ -375,8 +371,8 @@ TEST(SnowleafArt, ParticleEdges) {
             for (const Vertex& v : std::span(m.vertices).first(m.size() - 6)) ASSERT_EQ(v.a, 0.0f) << int(kind) << ' ' << age;
         }
     const Mesh blue = particle_mesh(particle(K::Puff, 0.5f, 0, 30, 0, 1, 2)), white = particle_mesh(particle(K::Puff, 0.5f, 0, 30, 0, 1, 3));
-    EXPECT_TRUE(has_colour(blue.vertices[0], {0.8f * 0.7f, 0.88f * 0.7f, 0.7f, 0.7f}));
-    EXPECT_TRUE(has_colour(white.vertices[0], {0.97f * 0.7f, 0.99f * 0.7f, 0.7f, 0.7f}));
+    EXPECT_TRUE(same_colour(blue.vertices[0], {0.8f * 0.7f, 0.88f * 0.7f, 0.7f, 0.7f}));
+    EXPECT_TRUE(same_colour(white.vertices[0], {0.97f * 0.7f, 0.99f * 0.7f, 0.7f, 0.7f}));
     const Mesh lump = particle_mesh(particle(K::Lump, 0.5f, 0, 0));
     EXPECT_NEAR(lump.vertices[1].x, 50 + 1.4f * 2, 1e-5);
     EXPECT_NEAR(lump.vertices[1].y, 50, 1e-5);
@@ -390,7 +386,7 @@ TEST(SnowleafArt, ParticleEdges) {
     const Vertex gold = particle_mesh(spark).vertices[72];
     EXPECT_NEAR(gold.g / gold.r, 0.86f, 1e-5);
     const Mesh flake = particle_mesh(particle(K::Snowflake, 1.0f, 0, 30, 5, 20), 1.0f);
-    EXPECT_TRUE(has_colour(flake.vertices[72], {0.81f, 0.85f, 0.96f, 1}));
+    EXPECT_TRUE(same_colour(flake.vertices[72], {0.81f, 0.85f, 0.96f, 1}));
 }
 
 // --- sky and flyers ----------------------------------------------------------------------------
@@ -466,8 +462,8 @@ TEST(SnowleafSky, ShootingStarAndGeese) {
     float lo = 1e9f;
     for (const Vertex& v : left.vertices) lo = std::min(lo, v.x);
     EXPECT_GT(lo, 500 - 11) << "the neck points left, the skein trails right";
-    EXPECT_TRUE(has_colour(flyer(FlyerKind::Geese, 50, 1, 0.3f).vertices[0], {0.28f, 0.22f, 0.2f, 1})) << "night 0.3";
-    EXPECT_TRUE(has_colour(flyer(FlyerKind::Geese, 50, 1, 0.31f).vertices[0], {0.2f, 0.2f, 0.28f, 1}));
+    EXPECT_TRUE(same_colour(flyer(FlyerKind::Geese, 50, 1, 0.3f).vertices[0], {0.28f, 0.22f, 0.2f, 1})) << "night 0.3";
+    EXPECT_TRUE(same_colour(flyer(FlyerKind::Geese, 50, 1, 0.31f).vertices[0], {0.2f, 0.2f, 0.28f, 1}));
 }
 
 // --- piles and lights --------------------------------------------------------------------------
@@ -513,8 +509,8 @@ TEST(SnowleafPiles, ColumnsEndsAndColours) {
     for (const Case c : {Case{0, 0}, Case{6, 10 * std::sqrt(0.75f)}, Case{12, 10}, Case{20, 10}})
         EXPECT_NEAR(201.5f - whole.vertices[12 * static_cast<std::size_t>(c.from_end / 2) + 5].y, c.height, 1e-3) << c.from_end;
     const Mesh night = pile(ledge({{150, 171}}, 10), 1);
-    EXPECT_TRUE(has_colour(night.vertices[0], tx::night_tint(Rgba{0.76f, 0.84f, 0.95f, 1}, 1)));
-    EXPECT_TRUE(has_colour(night.vertices[6], {0.656f, 0.72f, 0.8f, 0.8f}));
+    EXPECT_TRUE(same_colour(night.vertices[0], tx::night_tint(Rgba{0.76f, 0.84f, 0.95f, 1}, 1)));
+    EXPECT_TRUE(same_colour(night.vertices[6], {0.656f, 0.72f, 0.8f, 0.8f}));
     // Leaves lie on autumn piles; a bare window top draws nothing at all.
     EXPECT_GT(pile(ledge({{100, 300}}, 10, Season::Autumn)).size(), 100u * 6);
     EXPECT_TRUE(pile(ledge({{100, 300}}, 0.1f)).empty());
@@ -687,7 +683,7 @@ TEST(SnowleafFollowers, OutfitStrideAndMirror) {
         Rgba trousers;
     };
     for (const Outfit o : {Outfit{0, red}, Outfit{1, green}, Outfit{2.7f, red}, Outfit{NAN, red}})
-        EXPECT_TRUE(has_colour(follower(1, 0, o.variant).vertices[0], o.trousers)) << o.variant;
+        EXPECT_TRUE(same_colour(follower(1, 0, o.variant).vertices[0], o.trousers)) << o.variant;
     for (const float s : {1.0f, -1.0f}) {
         const Mesh still = follower(s, 0, 0), stride = follower(s, 0.25f, 0), up = follower(s, 0.125f, 0);
         EXPECT_NEAR(mid(still.vertices[8], still.vertices[11]).x, 200, 1e-4);

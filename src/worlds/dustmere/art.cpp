@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "worlds/dustmere/world.h"
+
 namespace dustmere {
 
 float noon_strength(float x) {
@@ -16,10 +18,7 @@ float noon_strength(float x) {
 FrameLight frame_light(float hour, float noon_timer) {
     float h = std::fmod(hour, 24.0f);
     if (h < 0.0f) h += 24.0f;
-    float night = 1.0f;
-    if (h >= 7.0f && h < 18.5f) night = 0.0f;
-    else if (h >= 18.5f && h < 20.5f) night = (h - 18.5f) * 0.5f;
-    else if (h >= 5.0f && h < 7.0f) night = 1.0f - (h - 5.0f) * 0.5f;
+    const float night = town_night(hour);
     const float g = std::min(1.0f, std::fabs(h - 18.0f) / 1.8f);
     FrameLight l;
     l.sky.night = night;

@@ -246,6 +246,9 @@ void World::step_fleeing_rider(float dt) {
                         }
                 }
                 horse->leave_y = stand_y_at(fr.surface_id, horse->x, ground_y);
+                // A leaving horse's air_vy is its lane offset: one that had fallen off its
+                // window meanwhile runs on the lane itself.
+                horse->air_vx = horse->air_vy = 0.0f;
                 horse->leaving = 1;
                 horse->surface_id = GROUND_ID;
                 horse->leave_left = lo;

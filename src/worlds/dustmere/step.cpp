@@ -217,8 +217,10 @@ bool World::update_particle(Particle& p, const ParticleFrame& f) {
             p.vy = 0.0f;
             p.spin = 0.0f;
             if (p.kind == ParticleKind::FlyingHat) {
+                // It lies 3.5 s from its first landing: caught again every frame it rests,
+                // it keeps that end instead of putting it off.
                 p.angle = 0.12f * std::sin(p.phase);
-                p.life = p.age + 3.5f;
+                p.life = std::fmin(p.life, p.age + 3.5f);
             }
             break;
         }

@@ -12,7 +12,7 @@ namespace dustmere {
 
 std::size_t sand_columns(float w) {
     const double cols = std::ceil(static_cast<double>(w) / SAND_STEP);
-    const std::size_t n = tx::saturate_cast<std::size_t>(std::max(cols, 1.0));
+    const std::size_t n = tx::saturate_cast<std::size_t>(std::fmax(cols, 1.0));
     return std::min(n, MAX_SAND_COLUMNS - 2) + 2;
 }
 

@@ -759,7 +759,9 @@ struct World {
     static std::span<const tx::PlayInfo> play_table();
 
     // --- the rest of the world contract (base/world_api.h) -------------------------------------
-    void world_action() { play(static_cast<std::uint32_t>(Play::BlowTheSandOff)); }
+    // The town has no action of its own: the menu's "Blow the sand off" is play 14 on every
+    // monitor (shell data).
+    void world_action() {}
     tx::StatusNumbers status() const;
     std::vector<std::uint8_t> save_world_file() const { return {}; }
     bool load_world_file(std::span<const std::uint8_t>) { return false; }

@@ -9,7 +9,7 @@ wait_for_grep() {  # line file
   for ((i = 0; i < 30; i++)); do grep -qx "$1" "$2" 2>/dev/null && return 0; sleep 0.1; done
   return 1
 }
-for id_name in fernith:Fernith cindral:Cindral; do
+for id_name in fernith:Fernith cindral:Cindral petalune:Petalune; do
   id=${id_name%%:*}
   name=${id_name#*:}
   tray="${name}Tray"

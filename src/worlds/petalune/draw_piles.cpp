@@ -1,0 +1,117 @@
+// The petal drifts on the window tops and the ground line, the petals lying on them, and the
+// lantern posts standing in them at night.
+#include <cmath>
+
+#include "worlds/petalune/draw.h"
+
+namespace petalune {
+namespace {
+
+constexpr Colour PILE_DARK{0.9f, 0.52f, 0.68f};   // at the ledge
+constexpr Colour PILE_LIGHT{1.0f, 0.8f, 0.88f};   // at the drift's top
+
+// The drift's depth at an absolute x, as Surface::pile_depth gives it, read from the cells
+// directly: the columns ask for it three times a column.
+struct DepthReader {
+    const float* cells;
+    std::size_t count;
+    float left;
+    explicit DepthReader(const Surface& s) : cells(s.pile.data()), count(s.pile.size()), left(s.x) {}
+    float operator()(float ax) const {
+        const float u = (ax - left) / PILE_CELL;
+        // Left of the surface, and past its last cell (where both cells read 0), the depth is 0.
+        if (!(u >= 0.0f && u < static_cast<float>(count))) return 0.0f;
+        const std::size_t i = static_cast<std::size_t>(u);
+        const float a = cells[i], b = i + 1 < count ? cells[i + 1] : 0.0f;
+        return a + (u - static_cast<float>(i)) * (b - a);
+    }
+};
+
+// The curved taper toward a span end at the window's own corner, over 12 DIPs.
+float taper(float dist) {
+    const float u = 1.0f - tx::clamp01(dist / 12.0f);
+    return std::sqrt(std::max(0.0f, 1.0f - u * u));
+}
+
+}  // namespace
+
+bool lanterns_lit(std::uint8_t lantern_mode, float night) {
+    switch (lantern_mode) {
+        case 1: return true;
+        case 2: return false;
+        default: return night > 0.45f;
+    }
+}
+
+void draw_pile(Mesh& m, float outline, const Surface& s, float night) {
+    const float ledge = s.y + 1.5f;
+    const Rgba dark = premul(night_shade(PILE_DARK, night)), light = premul(night_shade(PILE_LIGHT, night));
+    const float id = static_cast<float>(s.id);
+    const DepthReader depth(s);
+    // Lying petals show their front in tints 0 to 3.
+    const PetalPaint paints[4] = {petal_paint(0, false, night, 1.0f), petal_paint(1, false, night, 1.0f),
+                                  petal_paint(2, false, night, 1.0f), petal_paint(3, false, night, 1.0f)};
+    for (const tx::Span& span : s.spans) {
+        const float x0 = span.x0, x1 = span.x1;
+        if (x1 - x0 < 6.0f) continue;
+        // An end at the window's own corner tapers to nothing; one cut by another window ends
+        // square.
+        const bool taper_left = std::fabs(x0 - s.x) < 2.0f, taper_right = std::fabs(x1 - (s.x + s.w)) < 2.0f;
+        auto height = [&](float p) {
+            float k = 1.0f;
+            if (taper_left) k = std::min(k, taper(p - x0));
+            if (taper_right) k = std::min(k, taper(x1 - p));
+            return k * (0.25f * depth(p - 5.0f) + 0.5f * depth(p) + 0.25f * depth(p + 5.0f));
+        };
+        float hp = height(x0);
+        for (float p = x0; p < x1; p += 2.0f) {
+            const float q = std::min(p + 2.0f, x1);
+            const float hq = height(q);
+            if (hp + hq > 0.3f) {
+                // Half a DIP of overlap closes the seams between columns.
+                const float r = std::min(q + 0.5f, x1);
+                push_quad(m, outline, {p, ledge}, dark, {r, ledge}, dark, {r, ledge - hq}, light, {p, ledge - hp}, light);
+            }
+            hp = hq;
+        }
+
+        if (!(x1 - 2.0f > x0 + 2.0f)) continue;
+        float k = 0.0f;
+        for (float p = x0 + 2.0f; p < x1 - 2.0f; k += 1.0f) {
+            const float d = depth(p);
+            if (d > 1.0f) {
+                const float e = tx::hash01((k + 4.0f) * 78.233f + (0.11f * p + id) * 12.9898f);
+                const float g = tx::hash01(k * 78.233f + (0.37f * p + id) * 12.9898f);
+                draw_petal(m, outline, paints[static_cast<std::size_t>(4.0f * g) & 3u], p, ledge - 0.8f * d + 3.0f * g,
+                           6.5f + 3.0f * g, 6.28f * e, 0.55f + 0.4f * g);
+            }
+            p += 4.0f + 3.0f * tx::hash01(12.9898f * p + 704.09705f);
+        }
+    }
+}
+
+void draw_lantern_posts(Mesh& m, float outline, const Surface& s, float night, float wind, double t) {
+    const Rgba wood{0.3f, 0.19f, 0.13f, 1.0f};
+    const Rgba wood_shade{0.21f, 0.133f, 0.091f, 1.0f};
+    for (const tx::Span& span : s.spans) {
+        if (span.x1 - span.x0 < 150.0f) continue;
+        for (const float d : {1.0f, -1.0f}) {
+            const float px = d > 0.0f ? span.x0 + 22.0f : span.x1 - 22.0f;
+            const float b = s.y - 0.5f * s.pile_depth(px) + 1.0f;  // sunk into the drift
+            const float T = b - 56.0f;
+            tx::push_segment(m, outline, px, b, px, T, 3.2f, wood);
+            tx::push_segment(m, outline, px - 0.9f, b, px - 0.9f, T, 1.0f, Rgba{0.35f, 0.238f, 0.168f, 0.7f});
+            const Vec2 arm[3] = {{px, T + 2.0f}, {px + 9.0f * d, T - 3.0f}, {px + 19.0f * d, T + 3.0f}};
+            const float widths[3] = {2.8f, 2.1f, 1.5f};
+            stroke(m, outline, arm, widths, wood, wood_shade);
+            const float flicker = 0.86f + 0.14f * std::sin(phase(2.3, t, 0.04 * px));
+            const float sway = 2.2f * std::sin(phase(1.1, t, 0.03 * px)) + 0.015f * wind;
+            const float k = tx::clamp01(0.22f * (0.35f + 0.65f * night) * flicker);
+            tx::push_ellipse(m, outline, px + 19.0f * d, b - 1.0f, 54.0f, 6.0f, 0.0f,
+                             glow(Colour{1.0f, 0.62f, 0.28f, 0.55f}, k), 18);
+            draw_hanging_lantern(m, outline, px + 19.0f * d, T + 4.0f, 1.9f, night, flicker, sway);
+        }
+    }
+}
+
+}  // namespace petalune

@@ -1,0 +1,298 @@
+// The cherry blossom art: the five-petal flower, the cluster, the tree on the ground line and
+// the branches in the two upper corners. Every shape is a hash of its seed, so a tree keeps
+// its form from frame to frame and only sways. The tree and the branches are some 50 000
+// vertices a frame, most of them blossoms: a cluster works out its shaded colours once and
+// each flower turns a fixed rim by one sine and cosine.
+#include <cmath>
+
+#include "base/sort.h"
+#include "worlds/petalune/draw.h"
+
+namespace petalune {
+namespace {
+
+// A flower's colours, premultiplied: centre and rim of its tint, and its heart.
+struct BlossomPaint {
+    Rgba centre, rim, heart;
+};
+BlossomPaint blossom_paint(std::uint8_t tint, float night, float alpha) {
+    const TintPair& pair = petal_tint(tint);
+    const float a = tx::clamp01(alpha);
+    return {premul(night_shade(pair.light, night), a), premul(night_shade(pair.dark, night), a),
+            premul(night_shade(Colour{0.8f, 0.22f, 0.38f}, night), a)};
+}
+
+// The five paints a cluster's flowers use (tints 0 to 4), worked out once a cluster.
+struct ClusterPaints {
+    BlossomPaint tint[5];
+    ClusterPaints(float night, float alpha) {
+        for (std::uint8_t i = 0; i < 5; ++i) tint[i] = blossom_paint(i, night, alpha);
+    }
+};
+
+// Fifteen rim points of a unit flower: the petal tips at radius 1 and the five notches
+// between them at 0.62, from angle 0.
+struct BlossomRim {
+    float x[15], y[15];
+    BlossomRim() {
+        for (int i = 0; i < 15; ++i) {
+            const float r = i % 3 == 0 ? 0.62f : 1.0f;
+            const float a = static_cast<float>(i) * (tx::TWO_PI / 15.0f);
+            x[i] = r * std::cos(a);
+            y[i] = r * std::sin(a);
+        }
+    }
+};
+const BlossomRim& blossom_rim() {
+    static const BlossomRim rim;
+    return rim;
+}
+
+// A flower turned by the angle whose cosine and sine are given (a cluster has them already).
+void flower(Mesh& m, float outline, const BlossomPaint& paint, float x, float y, float size, float cos_turn,
+            float sin_turn) {
+    const BlossomRim& unit = blossom_rim();
+    const float c = size * cos_turn, s = size * sin_turn;
+    std::array<tx::Vertex, 15> rim;
+    for (int i = 0; i < 15; ++i)
+        rim[i] = tx::vertex(x + unit.x[i] * c - unit.y[i] * s, y + unit.x[i] * s + unit.y[i] * c, paint.rim);
+    push_fan(m, outline, tx::vertex(x, y, paint.centre), rim);
+    const tx::Vertex h0 = tx::vertex(x - 0.2f * size, y + 0.12f * size, paint.heart);
+    const tx::Vertex h1 = tx::vertex(x + 0.2f * size, y + 0.12f * size, paint.heart);
+    const tx::Vertex h2 = tx::vertex(x, y - 0.22f * size, paint.heart);
+    if (outline > 0.0f) {
+        tx::push_triangle(m, outline, h0, h1, h2);
+        return;
+    }
+    tx::Vertex* v = m.grow(3);
+    v[0] = h0, v[1] = h1, v[2] = h2;
+}
+
+// hash01(78.233 k + 12.9898 seed): the keyed variation of one shape.
+struct SeedHash {
+    float base;
+    explicit SeedHash(float seed) : base(12.9898f * seed) {}
+    float operator()(float k) const { return tx::hash01(78.233f * k + base); }
+};
+
+void cluster(Mesh& m, float outline, const ClusterPaints& paints, float x, float y, float size, float squash,
+             float seed, double t, float night, float alpha) {
+    const SeedHash h(seed);
+    const float sway = 0.9f * std::sin(phase(0.8, t, seed));
+    const float a = tx::clamp01(alpha);
+    static constexpr Colour PINKS[3] = {{0.93f, 0.52f, 0.68f}, {0.97f, 0.62f, 0.76f}, {0.88f, 0.44f, 0.62f}};
+    for (int i = 0; i < 6; ++i) {
+        const float fi = static_cast<float>(i);
+        const Colour pink = night_shade(PINKS[i % 3], night);
+        const float theta = tx::TWO_PI * h(fi);
+        const float d = std::sqrt(h(fi + 30.0f)) * size * 0.55f;
+        tx::push_disc(m, outline, x + sway + d * std::cos(theta), y + d * std::sin(theta) * squash,
+                      (0.34f + 0.24f * h(fi + 60.0f)) * size, premul(shaded(pink, 0.96f), a), premul(shaded(pink, 0.82f), a),
+                      12);
+    }
+    const int count = std::max(0, tx::saturate_cast<int>(std::floor(1.15f * size)) + 6);
+    const float height = std::max(size * squash, 1.0f);
+    for (int i = 0; i < count; ++i) {
+        const float fi = static_cast<float>(i);
+        const float theta = tx::TWO_PI * h(fi + 100.0f);
+        const float d = std::sqrt(h(fi + 130.0f)) * size * 0.92f;
+        const float cos_theta = std::cos(theta), sin_theta = std::sin(theta);
+        const float dx = d * cos_theta, dy = d * sin_theta * squash;
+        // Light from the upper left.
+        const float shade = tx::clamp01(-0.6f * dy / height - 0.25f * dx / size + 0.5f * h(fi + 160.0f));
+        const std::uint8_t tint = shade > 0.62f ? 1 : shade > 0.35f ? (i % 2 == 0 ? 0 : 3) : shade > 0.08f ? 2 : 4;
+        flower(m, outline, paints.tint[tint], x + sway + dx, y + dy, 3.2f + 2.4f * h(fi + 190.0f), cos_theta, sin_theta);
+    }
+}
+
+Rgba bark(float night) { return premul(night_shade(BARK, night)); }
+Rgba bark_shade(float night) { return premul(night_shade(BARK_SHADE, night)); }
+
+// A blossom place of a corner branch.
+struct Tip {
+    Vec2 at;
+    float size = 0.0f;
+};
+// At most 11 tips from the depth-3 limb and 5 from the depth-2 one.
+struct Tips {
+    std::array<Tip, 16> items;
+    std::size_t size = 0;
+    void add(Vec2 at, float tip_size) {
+        if (size < items.size()) items[size++] = {at, tip_size};
+    }
+};
+
+void branch_limb(Mesh& m, float outline, Vec2 from, float angle, float length, float width, int depth, float seed,
+                 double t, float night, Tips& tips) {
+    const float base = 12.9898f * seed;
+    auto h = [&](float k) { return tx::hash01(k + base); };
+    const float sway = 0.03f * std::max(4.0f - static_cast<float>(depth), 1.0f) * std::sin(phase(0.55, t, 2.3 * seed));
+    const float bend = 0.7f * (h(78.233f) - 0.5f);
+    static constexpr float ALONG[4] = {0.125f, 0.375f, 0.625f, 0.875f};
+    static constexpr float TAPER[5] = {1.0f, 0.8875f, 0.775f, 0.6625f, 0.55f};
+    std::array<Vec2, 5> P;
+    std::array<float, 5> widths;
+    P[0] = from;
+    for (int k = 1; k < 5; ++k) {
+        const float phi = angle + (bend + sway) * ALONG[k - 1];
+        P[k] = P[k - 1] + (length / 4.0f) * Vec2{std::cos(phi), std::sin(phi)};
+    }
+    for (int k = 0; k < 5; ++k) widths[k] = std::max(width * TAPER[k], 0.9f);
+    stroke(m, outline, P, widths, bark(night), bark_shade(night));
+    if (depth <= 0) {
+        tips.add(P[4], 15.0f + 8.0f * h(704.09705f));
+        return;
+    }
+    if (depth >= 2 && h(4693.98f) > 0.35f) tips.add(P[2], 11.0f);
+    branch_limb(m, outline, P[4], angle + 0.32f + 0.3f * h(6258.64f), length * 0.74f, width * 0.66f, depth - 1,
+                2.1f * seed + 0.3f, t, night, tips);
+    branch_limb(m, outline, P[4], angle - 0.34f - 0.3f * h(6336.873f), length * 0.66f, width * 0.6f, depth - 1,
+                2.9f * seed + 0.7f, t, night, tips);
+}
+
+void branch(Mesh& m, float outline, float width, float side, double t, float alpha, float night) {
+    const bool left = side > 0.0f;
+    const float x0 = left ? -30.0f : width + 30.0f;
+    Tips tips;
+    branch_limb(m, outline, {x0, 4.0f}, left ? 0.3f : tx::PI - 0.3f, 120.0f, 12.0f, 3, side + 3.0f, t, night, tips);
+    branch_limb(m, outline, {x0, -14.0f}, left ? 0.8f : tx::PI - 0.8f, 80.0f, 8.0f, 2, 2.0f * side + 8.0f, t, night,
+                tips);
+    const std::span<Tip> order(tips.items.data(), tips.size);
+    tx::stable_sort_smallest_first(order, [](const Tip& tip) { return tip.at.y; });
+    const ClusterPaints paints(night, alpha);
+    for (std::size_t i = 0; i < order.size(); ++i)
+        cluster(m, outline, paints, order[i].at.x, order[i].at.y + 4.0f, 1.15f * order[i].size, 0.85f,
+                side + 2.9f * static_cast<float>(i) + 11.0f, t, night, alpha);
+}
+
+}  // namespace
+
+void draw_blossom(Mesh& m, float outline, float x, float y, float size, float rotation, std::uint8_t tint, float night,
+                  float alpha) {
+    flower(m, outline, blossom_paint(tint, night, alpha), x, y, size, std::cos(rotation), std::sin(rotation));
+}
+
+void draw_blossom_cluster(Mesh& m, float outline, float x, float y, float size, float squash, float seed, double t,
+                          float night, float alpha) {
+    cluster(m, outline, ClusterPaints(night, alpha), x, y, size, squash, seed, t, night, alpha);
+}
+
+void draw_blossom_tree(Mesh& m, float outline, float x, float y, float s, double t, float night, float seed) {
+    const SeedHash h(seed);
+    const float w = 1.2f * s * std::sin(phase(0.5, t, seed));
+    const Rgba lit = bark(night), shade = bark_shade(night);
+
+    tx::push_ellipse(m, outline, x + 6.0f, y - 1.0f, 62.0f * s, 5.0f * s, 0.0f, Rgba{0.0225f, 0.009f, 0.015f, 0.15f}, 20);
+    const Vec2 crown{x + s + 0.3f * w, y - 58.0f * s};
+    {
+        const Vec2 trunk[4] = {{x - s, y + 1.0f}, {x - 5.0f * s, y - 20.0f * s}, {x + 4.0f * s, y - 40.0f * s}, crown};
+        const float widths[4] = {24.0f * s, 16.0f * s, 12.5f * s, 10.5f * s};
+        stroke(m, outline, trunk, widths, lit, shade);
+    }
+    tx::push_triangle(m, outline, tx::vertex(x - 6.0f * s, y, shade), tx::vertex(x - 20.0f * s, y + 1.0f, shade),
+                      tx::vertex(x - 8.0f * s, y - 12.0f * s, shade));
+    tx::push_triangle(m, outline, tx::vertex(x + 6.0f * s, y, shade), tx::vertex(x + 20.0f * s, y + 1.0f, shade),
+                      tx::vertex(x + 8.0f * s, y - 12.0f * s, shade));
+    {
+        static constexpr float MARK_Y[5] = {5.0f, 14.5f, 24.0f, 33.5f, 43.0f};
+        const Rgba mark = premul(night_shade(BARK_SHADE, night), 0.55f);
+        for (int k = 0; k < 5; ++k) {
+            const float mx = x - 4.0f * s + 8.0f * s * h(static_cast<float>(k)), my = y - MARK_Y[k] * s;
+            tx::push_segment(m, outline, mx, my, mx + s, my - 5.0f * s, 0.9f, mark);
+        }
+    }
+
+    // The clusters wait until all the wood is drawn; list A (the crown and the branches' middle
+    // clusters) before list B (the twigs' and the branch ends').
+    struct Queued {
+        Vec2 at;
+        float size, squash, seed;
+    };
+    std::array<Queued, 6> list_a;
+    std::array<Queued, 30> list_b;
+    std::array<Vec2, 25> sprays;
+    std::size_t na = 0, nb = 0, ns = 0;
+    list_a[na++] = {{x + s + 1.3f * w, y - 84.0f * s}, 30.0f * s, 0.72f, seed + 1.0f};
+
+    struct MainBranch {
+        float angle, length, width;
+    };
+    static constexpr MainBranch BRANCHES[5] = {
+        {-2.78f, 84.0f, 6.6f}, {-2.2f, 74.0f, 6.0f}, {-1.6f, 62.0f, 5.2f}, {-0.94f, 74.0f, 6.0f}, {-0.36f, 84.0f, 6.6f}};
+    static constexpr float TAPER[5] = {1.0f, 0.825f, 0.65f, 0.475f, 0.3f};
+    for (int b = 0; b < 5; ++b) {
+        const MainBranch& mb = BRANCHES[b];
+        const float fb = static_cast<float>(b);
+        const float curl = mb.angle < -1.57f ? 0.1f : -0.1f;
+        const float bend = (0.2f * fb + 0.5f) * w;
+        std::array<float, 5> theta{};
+        theta[1] = mb.angle + 0.18f * (h(7.0f * fb) - 0.5f);
+        for (int k = 2; k <= 4; ++k)
+            theta[k] = theta[k - 1] + 0.18f * (h(7.0f * fb + static_cast<float>(k - 1)) - 0.5f) +
+                       curl * static_cast<float>(k - 1) / 3.0f;
+        std::array<Vec2, 5> P;
+        std::array<float, 5> widths;
+        Vec2 q = crown;
+        P[0] = crown;
+        for (int k = 1; k <= 4; ++k) {
+            q = q + (mb.length * s / 4.0f) * Vec2{std::cos(theta[k]), std::sin(theta[k])};
+            P[k] = {q.x + bend * static_cast<float>(k) / 4.0f, q.y};
+        }
+        for (int k = 0; k < 5; ++k) widths[k] = 1.15f * s * std::max(mb.width * TAPER[k], 1.3f);
+        stroke(m, outline, P, widths, lit, shade);
+
+        for (int j = 0; j < 2; ++j) {
+            const float fj = static_cast<float>(j);
+            const Vec2 from = P[2 + j];
+            const float spread = 0.55f + 0.25f * h(fb + 5.0f * fj);
+            const float len = (0.36f - 0.06f * fj) * mb.length * s;
+            for (const float dir : {-1.0f, 1.0f}) {
+                if (h(11.0f * fb + 3.0f * fj + dir) < 0.28f) continue;
+                const float a = theta[4] + dir * spread;
+                const Vec2 u{std::cos(a), std::sin(a)};
+                const Vec2 tip = from + len * u + Vec2{0.0f, 3.0f * s};
+                const Vec2 twig[3] = {from, from + (len / 2.0f) * u - Vec2{0.0f, 2.0f * s}, tip};
+                const float twig_widths[3] = {3.2f * s, 2.2f * s, 1.2f * s};
+                stroke(m, outline, twig, twig_widths, lit, shade);
+                list_b[nb++] = {{tip.x, tip.y - s}, s * (12.0f + 4.0f * h(fb + dir)), 0.8f, 4.0f * fb + seed + fj + dir};
+                if (h(13.0f * fb + fj + dir) > 0.5f) sprays[ns++] = tip;
+            }
+        }
+        list_a[na++] = {{P[2].x, P[2].y - 2.0f * s}, 17.0f * s, 0.8f, seed + 3.1f * fb};
+        list_b[nb++] = {{P[3].x, P[3].y - s}, 19.0f * s, 0.78f, seed + 5.3f * fb};
+        list_b[nb++] = {{P[4].x, P[4].y - s}, 21.0f * s, 0.78f, seed + 7.7f * fb};
+        sprays[ns++] = P[4];
+    }
+
+    const ClusterPaints paints(night, 1.0f);
+    for (std::size_t i = 0; i < na; ++i)
+        cluster(m, outline, paints, list_a[i].at.x, list_a[i].at.y, list_a[i].size, list_a[i].squash, list_a[i].seed, t,
+                night, 1.0f);
+    for (std::size_t i = 0; i < nb; ++i)
+        cluster(m, outline, paints, list_b[i].at.x, list_b[i].at.y, list_b[i].size, list_b[i].squash, list_b[i].seed, t,
+                night, 1.0f);
+
+    const Rgba stalk0 = premul(night_shade(BARK, night), 0.9f), stalk1 = premul(night_shade(BARK_SHADE, night), 0.9f);
+    for (std::size_t j = 0; j < ns; ++j) {
+        const Vec2 p = sprays[j];
+        const float sigma = std::sin(phase(1.2, t, static_cast<double>(j)));
+        tx::push_tapered_segment(m, outline, p.x, p.y + 3.0f * s, p.x + sigma, p.y + 14.0f * s, 1.0f, 0.5f, stalk0,
+                                 stalk1);
+        flower(m, outline, paints.tint[0], p.x, p.y + 7.0f * s, 3.2f, 1.0f, 0.0f);
+        flower(m, outline, paints.tint[1], p.x + sigma / 2.0f, p.y + 10.5f * s, 3.2f, std::cos(1.0f), std::sin(1.0f));
+        flower(m, outline, paints.tint[2], p.x + sigma, p.y + 14.0f * s, 3.2f, std::cos(2.0f), std::sin(2.0f));
+    }
+}
+
+void draw_corner_branch(Mesh& m, float outline, float width, float side, double t, float alpha, float night) {
+    const std::size_t start = m.size();
+    branch(m, outline, width, side, t, alpha, night);
+    tx::transform_tail(m, start, [](tx::Vertex& v) {
+        if (!(v.y > 38.0f)) return;  // full strength
+        const float u = std::min((v.y - 38.0f) * (1.0f / 54.0f), 1.0f);
+        const float k = 1.0f - 0.88f * u * u * (3.0f - 2.0f * u);
+        v.r *= k, v.g *= k, v.b *= k, v.a *= k;
+    });
+}
+
+}  // namespace petalune

@@ -1,0 +1,232 @@
+// Pictures of the town's drawing, left in the build folder for a reviewer to open: the art
+// gallery (every prop, vehicle and creature of the town's own art side by side at noon, six
+// in the evening and at night).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kept_pictures.h"
+#include "sim/picture.h"
+#include "sim/raster.h"
+#include "sim/session.h"
+#include "sim_helpers.h"
+#include "worlds/dustmere/draw.h"
+#include "worlds/dustmere/world.h"
+
+namespace {
+
+using namespace dustmere;
+
+std::filesystem::path pictures_folder(const std::string& name) {
+    const std::filesystem::path dir = std::filesystem::path(TESSELLUX_TEST_PICTURES) / name;
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+void write(const std::filesystem::path& path, const sim::Image& image) {
+    std::string error;
+    ASSERT_TRUE(sim::write_png(path, image, error)) << error;
+}
+
+sim::Image over(const Mesh& m, int w, int h, float scale, sim::Colour backdrop) {
+    sim::Image image;
+    image.reset(w, h, backdrop);
+    sim::composite_premultiplied(image, 0, 0, w, h, sim::rasterize_rgba8(m.vertices, w, h, scale));
+    return image;
+}
+
+// The town's own art without the figures (which have their own drawings): the props, the
+// ground's scenes and a train, on one ground line 900 DIPs wide.
+Mesh still_life(float hour) {
+    Mesh m;
+    const FrameLight fl = frame_light(hour, 0.0f);
+    const SkyLight& l = fl.sky;
+    const double t = 100.0;
+    const float g = 230.0f;
+    tx::push_segment(m, 0, 0, g + 3, 960, g + 3, 6, tint(rgb(0.66f, 0.48f, 0.28f), l));
+    draw_saloon(m, 0.0f, 100, g, 1.035f, SaloonPose{0.6f, 0.3f, std::max(l.night, 0.55f * l.warmth), 0.5f}, l.night,
+                l.warmth, t, 17.0f);
+    for (int v = 0; v < 3; ++v)
+        draw_cactus(m, 0.0f, 220.0f + 40.0f * static_cast<float>(v), g, 0.75f, static_cast<std::uint8_t>(v), 11.0f, t, l);
+    draw_barrel(m, 0.0f, 350, g, 0.72f, l.night, l.warmth);
+    draw_trough(m, 0.0f, 390, g, 0.72f, l);
+    draw_haystack(m, 0.0f, 450, g, 0.72f, 23.0f, l);
+    draw_skull(m, 0.0f, 500, g, 0.72f, l);
+    draw_boulder(m, 0.0f, 530, g, 0.78f, 31.0f, l);
+    draw_wagon(m, 0.0f, 590, g, 1.0f, 2.0f, l);
+    draw_campfire(m, 680, g, 10.0f, 50.0f, t, l);
+    draw_tumbleweed(m, 0.0f, 740, g - 15.0f, 15.0f, 1.0f, 42.0f, l.night, l.warmth);
+    draw_dust_devil(m, 820, g, 5.0f, 14.0f, t, l);
+    draw_landed_vulture(m, 900, g, -1.0f, t, 0.5f, l);
+    Pen pen{m, 0.0f};
+    draw_vulture(pen, 600, 60, 0.3f, 0.3f, 0.2f, l);
+    draw_train(m, 0.0f, 900, 330, 1.0f, 40.0f, 3, l.night, l.warmth);
+    draw_tints(m, 960, 360, l, 0.0f, 0.0f, -1.0f);
+    return m;
+}
+
+// Every piece of the town's own art: the still life above, with the stars or the sun and the
+// vultures over it, and below it the vehicles with their figures in both directions and the
+// horse seen head-on.
+Mesh gallery(float hour) {
+    const FrameLight fl = frame_light(hour, 0.0f);
+    const SkyLight& l = fl.sky;
+    const double t = 100.0;
+    Mesh m;
+    draw_sky(m, 1600, 900, t, fl);
+    const Mesh still = still_life(hour);
+    for (Vertex v : still.vertices) {
+        v.x = 40.0f + 1.6f * v.x;
+        v.y = 50.0f + 1.6f * v.y;
+        m.vertices.push_back(v);
+    }
+    Pen pen{m, 0.0f};
+    for (int i = 0; i < 5; ++i) {
+        const float fi = static_cast<float>(i);
+        draw_vulture(pen, 900.0f + 90.0f * fi, 110.0f, -0.6f + 0.5f * fi, 0.3f * (fi - 2.0f), 0.3f * std::sin(fi), l);
+    }
+    const float g2 = 800.0f;
+    tx::push_segment(m, 0, 0, g2 + 3, 1600, g2 + 3, 6, tint(rgb(0.66f, 0.48f, 0.28f), l));
+    draw_stagecoach(pen, 220, g2 - 3.0f, 1.0f, 40.0f, l, t);
+    draw_stagecoach(pen, 330, g2 - 110.0f, -1.0f, 40.0f, l, t);
+    draw_train(m, 0.0f, 900, g2 - 3.0f, 1.0f, 40.0f, 3, l.night, l.warmth);
+    draw_train(m, 0.0f, 1000, g2 - 130.0f, -1.0f, 40.0f, 2, l.night, l.warmth);
+    draw_horse_front(m, 1500, g2, HORSE_DRAW_SCALE * 1.6f, 1.0f, 0.5f, HorsePose{}, horse_coat(5), l);
+    return m;
+}
+
+}  // namespace
+
+TEST(DustmerePictures, ArtGallery) {
+    const std::filesystem::path dir = pictures_folder("dustmere-gallery");
+    std::vector<sim::Image> frames;
+    std::vector<std::string> labels;
+    for (const auto& [hour, label] : {std::pair{12.0f, "noon"}, std::pair{18.0f, "evening"}, std::pair{23.0f, "night"}}) {
+        const Mesh m = gallery(hour);
+        const sim::Colour sky = hour > 20.0f ? sim::Colour{22, 28, 48} : sim::Colour{150, 190, 215};
+        frames.push_back(over(m, 1600, 900, 1.0f, sky));
+        labels.push_back(label);
+        write(dir / (std::string(label) + ".png"), frames.back());
+        struct Crop {
+            const char* name;
+            float x, y, w, h, zoom;
+        } crops[] = {{"saloon", 40, 230, 300, 210, 3}, {"props", 330, 330, 760, 120, 2}, {"scenes", 1080, 120, 520, 330, 2},
+                     {"sky", 850, 60, 500, 100, 3}, {"coaches", 100, 560, 400, 250, 3}, {"trains", 580, 600, 660, 210, 2}};
+        for (const Crop& c : crops) {
+            Mesh zoom = m;
+            for (Vertex& v : zoom.vertices) {
+                v.x -= c.x;
+                v.y -= c.y;
+            }
+            write(dir / (std::string(label) + "-" + c.name + ".png"),
+                  over(zoom, static_cast<int>(c.w * c.zoom), static_cast<int>(c.h * c.zoom), c.zoom, sky));
+        }
+    }
+    std::vector<sim::SheetCell> cells;
+    for (std::size_t i = 0; i < frames.size(); ++i) cells.push_back({&frames[i], labels[i]});
+    write(dir / "sheet.png", sim::contact_sheet(cells, 1, 1600));
+    std::printf("gallery: %s\n", (dir / "sheet.png").string().c_str());
+}
+
+// --- runs on the simulated desktop ---------------------------------------------------------
+
+namespace {
+
+// Two windows, one dragged while the sand blows; the plays by their tray numbers.
+constexpr const char* NOON_RUN = R"(
+0     open editor 140 260 860 520
+0     open viewer 1100 380 620 420
+1     play 2
+6     play 8
+10    drag editor 420 200 4
+14    play 9
+20    play 5
+42    play 3
+50    drag viewer 900 420 3
+)";
+constexpr const char* EVENING_RUN = R"(
+0     open editor 140 260 860 520
+0     open viewer 1100 380 620 420
+3     play 6
+8     play 16
+14    play 8
+22    play 7
+30    play 15
+44    play 4
+)";
+constexpr const char* NIGHT_RUN = R"(
+0     open editor 140 260 860 520
+0     open viewer 1100 380 620 420
+1     play 10
+4     play 9
+12    play 5
+34    play 18
+)";
+constexpr const char* DAWN_RUN = R"(
+0     open editor 140 260 860 520
+0     open viewer 1100 380 620 420
+1     play 1
+3     play 17
+10    play 2
+16    play 3
+24    play 13
+)";
+
+struct Run {
+    const char* scenario;
+    float hour;
+    const char* folder;
+    double seconds;
+    std::vector<double> at;
+};
+
+// The largest frame a run met, in vertices.
+std::size_t record(const Run& run) {
+    sim::Scenario scenario = simtest::parse(run.scenario);
+    sim::RunnerOptions options;
+    options.autoplay = 0;
+    sim::Simulation<World> s(scenario, run.hour, options);
+    const sim::RunOptions opts = simtest::picture_run("dustmere", run.folder, run.seconds, run.at, run.hour);
+    bool sound = true;
+    std::size_t largest = 0;
+    const sim::RunResult result = sim::record_run(s.desktop, s.host, opts, [&] {
+        const double wait = s.runner.frame();
+        for (std::size_t i = 0; i < s.runner.size(); ++i) {
+            const World& w = s.runner.world(i);
+            largest = std::max(largest, w.mesh.size());
+            sound = sound && w.mesh.size() % 3 == 0 && w.lift_mesh.size() % 3 == 0;
+            for (const Vertex& v : w.mesh.vertices) sound = sound && std::isfinite(v.x + v.y + v.r + v.g + v.b + v.a);
+        }
+        return wait;
+    });
+    simtest::expect_recorded(result, run.at.size());
+    EXPECT_TRUE(sound);
+    std::printf("%s: largest frame %zu vertices\n", run.folder, largest);
+    return largest;
+}
+
+}  // namespace
+
+// The town through the shell's frame loop at noon (a sandstorm on a dragged window, the
+// stagecoach and the train, a standoff with its vultures, a dust devil), at six (a brawl,
+// bison, the coach, a stampede, a duel, tumbleweeds), at night (the campfire, the train, a
+// standoff, the rider fleeing) and at dawn (a gust, the mad horse, a sandstorm, a devil, new
+// scenery).
+TEST(DustmerePictures, DaysOfTheTown) {
+    record({NOON_RUN, 12.0f, "dustmere-noon", 64.0, {5, 9, 13, 17, 24, 30, 36, 44, 50, 56, 63}});
+    record({EVENING_RUN, 18.0f, "dustmere-evening", 56.0, {4, 10, 16, 24, 28, 34, 40, 48, 55}});
+    record({NIGHT_RUN, 23.0f, "dustmere-night", 48.0, {3, 7, 10, 16, 22, 28, 36, 40, 47}});
+    record({DAWN_RUN, 6.4f, "dustmere-dawn", 32.0, {2, 5, 8, 12, 18, 22, 26, 31}});
+}
+
+// Kept at half size, compared with a tolerance: a moved, missing or recoloured piece of art
+// moves many pixels.
+TEST(DustmerePictures, KeptStillLife) {
+    for (const auto& [hour, name] : {std::pair{12.0f, "still-noon"}, std::pair{18.0f, "still-evening"}, std::pair{23.0f, "still-night"}})
+        kept::compare_with_kept("dustmere", name, kept::over_grey(still_life(hour), 480, 180, 0.5f));
+}

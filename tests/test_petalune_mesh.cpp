@@ -1,0 +1,271 @@
+// The blossom world's frame: the layers World::build_mesh draws from the record, what goes to
+// the lift mesh, the night's sky and lanterns, the drifts with their tapers and lying petals,
+// the flyers, shuriken and the storm's wash, and a frame built twice in the same storage.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "mesh_checks.h"
+#include "petalune_helpers.h"
+#include "worlds/petalune/draw.h"
+
+using namespace mesh_checks;
+using namespace petalune_test;
+using petalune::Flyer;
+using petalune::FlyerKind;
+using petalune::Shuriken;
+
+namespace {
+
+// A world with two windows and the drifts on them, in daylight unless said.
+World drifted_world(float hour = 13.0f) {
+    World w = quiet_world();
+    w.set_windows(std::vector{window(101, 200, 300, 600, 400), window(102, 1000, 500, 500, 300)});
+    for (Surface& s : w.surfaces) std::fill(s.pile.begin(), s.pile.end(), 6.0f);
+    w.hour = hour;
+    return w;
+}
+
+// The frame of a world as a fresh mesh.
+Mesh frame_of(World& w) { return w.build_mesh(); }
+
+}  // namespace
+
+// Only the carried ninja goes to the lift mesh, whole, and nothing of it stays in the frame;
+// a ninja whose id is not held_id stays in the frame; with nothing carried the lift mesh is
+// empty again, although it held a ninja the frame before.
+TEST(PetaluneFrame, TheCarriedNinjaAloneIsLifted) {
+    World w = drifted_world();
+    add_ninja(w, 101, 400.0f);
+    add_ninja(w, 102, 1200.0f);
+    const std::uint32_t carried = w.ninjas[0].id;
+    w.ninjas[0].state = NinjaState::Held;
+
+    World without = w;
+    without.ninjas.erase(without.ninjas.begin());
+    const Mesh rest = frame_of(without);
+
+    w.held = 1;
+    w.held_id = carried;
+    const Mesh frame = frame_of(w);
+    Mesh alone;
+    petalune::draw_ninja(alone, 0.0f, w.ninjas[0], petalune::night_factor(w.hour), w.clock);
+    EXPECT_TRUE(same_vertices(w.lift_mesh, alone));
+    EXPECT_TRUE(same_vertices(frame, rest));
+
+    w.held_id = carried + 7;  // no such ninja: nothing is lifted
+    EXPECT_EQ(frame_of(w).size(), rest.size() + alone.size());
+    EXPECT_TRUE(w.lift_mesh.empty());
+    w.held_id = carried;
+    w.build_mesh();
+    ASSERT_FALSE(w.lift_mesh.empty());
+    w.held = 0;
+    w.build_mesh();
+    EXPECT_TRUE(w.lift_mesh.empty());
+}
+
+// The sky needs more than 0.05 of night: none at 18:00 or 18:05, there at 19:00; the paper
+// lanterns by their setting: automatic after 18:54, always at noon with 1, never with 2.
+TEST(PetaluneFrame, SkyAndLanternsByTheHour) {
+    // The moon's face, a fan of 40 in its colour at the night's alpha.
+    auto moon = [](float hour) {
+        World w = drifted_world(hour);
+        const float a = petalune::night_factor(hour);
+        return count_colour(frame_of(w), Rgba{a, 0.96f * a, 0.82f * a, a});
+    };
+    EXPECT_EQ(moon(18.0f), 0u);
+    EXPECT_EQ(moon(18.05f), 0u);
+    EXPECT_EQ(moon(19.0f), 40u * 3u);
+
+    struct Case {
+        std::uint8_t mode;
+        float hour;
+        bool lit;
+    };
+    for (const Case c : {Case{0, 18.88f, false}, Case{0, 18.92f, true}, Case{0, 6.12f, false}, Case{0, 6.08f, true},
+                         Case{1, 12.0f, true}, Case{2, 23.0f, false}, Case{7, 23.0f, true}}) {
+        EXPECT_EQ(petalune::lanterns_lit(c.mode, petalune::night_factor(c.hour)), c.lit) << int(c.mode) << ' ' << c.hour;
+        World w = drifted_world(c.hour);
+        w.lantern_mode = c.mode;
+        const std::size_t lit = frame_of(w).size();
+        w.lantern_mode = 2;
+        EXPECT_EQ(lit > frame_of(w).size(), c.lit) << int(c.mode) << ' ' << c.hour;
+    }
+}
+
+// Posts stand on spans of 150 and more, 22 in from each end, their arms reaching inward and
+// sunk half into the drift; the ground line never carries them.
+TEST(PetaluneFrame, LanternPostsOnWideSpans) {
+    World w = quiet_world();
+    w.set_windows(std::vector{window(101, 100, 300, 150, 200), window(102, 600, 300, 149.9f, 200)});
+    Surface& wide = *w.find_surface(101);
+    std::fill(wide.pile.begin(), wide.pile.end(), 4.0f);
+    Mesh none, two;
+    petalune::draw_lantern_posts(none, 0.0f, *w.find_surface(102), 1.0f, 0.0f, 5.0);
+    EXPECT_TRUE(none.empty());
+    petalune::draw_lantern_posts(two, 0.0f, wide, 1.0f, 0.0f, 5.0);
+    expect_sound(two, "posts", 1.5f);
+    ASSERT_EQ(two.size() % 2, 0u);
+    const std::size_t half = two.size() / 2;
+    // The post: its first quad's corners at x 122 from y 300 - 2 + 1 up 56.
+    EXPECT_NEAR(two.vertices[0].x + two.vertices[1].x, 2.0f * 122.0f, 1e-3f);
+    EXPECT_NEAR(std::max(two.vertices[0].y, two.vertices[2].y), 299.0f, 1e-3f);
+    EXPECT_NEAR(two.vertices[half].x + two.vertices[half + 1].x, 2.0f * 228.0f, 1e-3f);
+    // The arms and lanterns stay between the posts.
+    float left_lantern = 1e9f, right_lantern = -1e9f;
+    for (std::size_t i = 0; i < half; ++i) left_lantern = std::min(left_lantern, two.vertices[i].x);
+    for (std::size_t i = half; i < two.size(); ++i) right_lantern = std::max(right_lantern, two.vertices[i].x);
+    EXPECT_GT(left_lantern, 100.0f - 40.0f);
+    EXPECT_LT(right_lantern, 250.0f + 40.0f);
+
+    World ground = quiet_world();
+    ground.hour = 23.0f;
+    ground.spots.clear();
+    const std::size_t dark = frame_of(ground).size();
+    ground.lantern_mode = 2;
+    EXPECT_EQ(frame_of(ground).size(), dark) << "no posts on the ground line";
+}
+
+// A span narrower than 6 draws nothing; a column needs its two heights to pass 0.3; a span end
+// at the window's corner tapers to nothing over 12 DIPs while one cut by another window ends
+// square; petals lie only where the drift is deeper than 1.
+TEST(PetaluneFrame, DriftsTaperAndCarryPetals) {
+    Surface s;
+    s.id = 101;
+    s.x = 100.0f, s.y = 300.0f, s.w = 200.0f;
+    s.pile.assign(petalune::pile_cells(s.w), 8.0f);
+    auto drift = [&](float x0, float x1) {
+        s.spans = {{x0, x1}};
+        Mesh m;
+        petalune::draw_pile(m, 0.0f, s, 0.0f);
+        return m;
+    };
+    EXPECT_TRUE(drift(150.0f, 155.9f).empty());
+    EXPECT_FALSE(drift(150.0f, 156.0f).empty());
+
+    // The column heights at the ends: the window's own corner at 100 tapers, the cut at 250 does
+    // not; the drift's top is the light colour's y.
+    const Mesh m = drift(100.0f, 250.0f);
+    expect_sound(m, "drift");
+    auto height_at = [&](float x) {
+        float h = 0.0f;
+        for (const Vertex& v : m.vertices)
+            if (std::fabs(v.x - x) < 1e-3f && v.g > 0.75f && v.y < 301.5f) h = std::max(h, 301.5f - v.y);
+        return h;
+    };
+    EXPECT_NEAR(height_at(100.0f), 0.0f, 1e-3f);
+    EXPECT_NEAR(height_at(250.0f), 8.0f, 1e-3f);
+    EXPECT_NEAR(height_at(112.0f), 8.0f, 1e-3f);
+    EXPECT_LT(height_at(104.0f), 8.0f * 0.95f);
+
+    std::fill(s.pile.begin(), s.pile.end(), 0.14f);
+    EXPECT_TRUE(drift(120.0f, 200.0f).empty()) << "two heights of 0.14 are below 0.3, and no petal lies on them";
+    std::fill(s.pile.begin(), s.pile.end(), 0.16f);
+    EXPECT_FALSE(drift(120.0f, 200.0f).empty());
+}
+
+// Flyers not yet released draw nothing; stuck shuriken fade over their last 1.5 s and a star
+// that fell out of its frame has no trail; the storm's wash rises over 2 s, holds and falls.
+TEST(PetaluneFrame, FlyersShurikenAndTheStorm) {
+    World w = quiet_world();
+    w.spots.clear();
+    const std::size_t bare = frame_of(w).size();
+    Flyer f;
+    f.kind = FlyerKind::Lantern;
+    f.pos = {500.0f, 300.0f};
+    f.age = -0.1f;
+    w.flyers.push_back(f);
+    EXPECT_EQ(frame_of(w).size(), bare);
+    w.flyers.back().age = 0.0f;
+    EXPECT_GT(frame_of(w).size(), bare);
+
+    auto alpha_of = [](const Shuriken& s) {
+        Mesh m;
+        petalune::draw_flying_shuriken(m, 0.0f, s);
+        return std::make_pair(m.vertices[2].a, m.size());
+    };
+    Shuriken s;
+    s.pos = {10.0f, 10.0f};
+    s.vel = {300.0f, 0.0f};
+    s.stuck = true;
+    s.stuck_time = 7.0f;
+    EXPECT_NEAR(alpha_of(s).first, 2.0f / 3.0f, 1e-5f);
+    s.stuck_time = 8.0f;
+    EXPECT_EQ(alpha_of(s).first, 0.0f);
+    Shuriken flying = s, fallen = s;
+    flying.stuck = false, flying.stuck_time = 0.0f;
+    fallen.stuck = false, fallen.stuck_time = 8.5f;
+    EXPECT_EQ(alpha_of(flying).second, alpha_of(fallen).second + 6u) << "only a star that never stuck trails";
+
+    struct Case {
+        float timer, top, bottom;
+    };
+    for (const Case c : {Case{14.0f, 0.0f, 0.0f}, Case{13.0f, 0.05f, 0.12f}, Case{12.0f, 0.1f, 0.24f}, Case{7.0f, 0.1f, 0.24f},
+                         Case{1.0f, 0.05f, 0.12f}}) {
+        Mesh m;
+        petalune::draw_storm_tint(m, 0.0f, 1920.0f, 1080.0f, c.timer);
+        ASSERT_EQ(m.size(), 6u);
+        EXPECT_NEAR(m.vertices[0].a, c.top, 1e-5f) << c.timer;
+        EXPECT_NEAR(m.vertices[2].a, c.bottom, 1e-5f) << c.timer;
+    }
+    Mesh calm;
+    petalune::draw_storm_tint(calm, 0.0f, 1920.0f, 1080.0f, 0.0f);
+    EXPECT_TRUE(calm.empty());
+}
+
+// A busy world after a while draws sound triangles; the same record and clock draw the same
+// frame twice; the second frame reuses the storage of the first.
+TEST(PetaluneFrame, ASteadyFrameIsRepeatableInItsOwnStorage) {
+    World w = drifted_world(19.5f);
+    w.ninja_spawn_timer = 0.0f;
+    w.lantern_mode = 1;
+    for (std::uint32_t play = 1; play <= 13; ++play) {
+        w.play(play);
+        steps(w, 30);
+    }
+    steps(w, 300);
+    const Mesh first = frame_of(w);
+    expect_sound(first, "busy frame", 1.5f);
+    const std::size_t capacity = w.frame_mesh.vertices.capacity();
+    const std::size_t lift_capacity = w.lift_mesh.vertices.capacity();
+    EXPECT_TRUE(same_vertices(frame_of(w), first));
+    EXPECT_EQ(w.frame_mesh.vertices.capacity(), capacity);
+    EXPECT_EQ(w.lift_mesh.vertices.capacity(), lift_capacity);
+}
+
+// A peeking mask is the face at its place, brightened by its jump, rocked about its chin (the
+// point g below its centre) by 0.08 sin(2.5 age + phase) while it has not jumped.
+TEST(PetaluneFrame, PeekingMaskRocksOnItsChin) {
+    World w = drifted_world();
+    w.spots.clear();
+    const Mesh without = frame_of(w);
+    petalune::Mask mask;
+    mask.surface = 101;
+    mask.x = 300.0f;
+    mask.age = 2.0f;
+    mask.hold = 5.0f;
+    mask.phase = 0.7f;
+    mask.bob = 0.4f;
+    mask.kind = petalune::MaskKind::Kitsune;
+    w.masks.push_back(mask);
+    const Mesh with = frame_of(w);
+    const petalune::MaskPlace place = mask.position(w);
+    ASSERT_TRUE(place.present);
+
+    Mesh face;
+    petalune::draw_mask(face, 0.0f, place.x, place.y, place.g, 1, 0.35f + 0.65f * place.j + 0.25f * std::fabs(std::sin(6.0f)),
+                        0.4f, 0.0f);
+    const float tilt = 0.08f * std::sin(2.5f * 2.0f + 0.7f);
+    ASSERT_EQ(with.size(), without.size() + face.size());
+    std::size_t at = 0;
+    while (at < without.size() && same_vertices(std::span(with.vertices).subspan(at, 1), std::span(without.vertices).subspan(at, 1))) ++at;
+    const float cx = place.x, cy = place.y + place.g;
+    for (std::size_t i = 0; i < face.size(); ++i) {
+        const Vertex& p = face.vertices[i];
+        const Vertex& q = with.vertices[at + i];
+        ASSERT_NEAR(q.x, cx + std::cos(tilt) * (p.x - cx) - std::sin(tilt) * (p.y - cy), 2e-3f) << i;
+        ASSERT_NEAR(q.y, cy + std::sin(tilt) * (p.x - cx) + std::cos(tilt) * (p.y - cy), 2e-3f) << i;
+        ASSERT_TRUE(same_colour(q, {p.r, p.g, p.b, p.a})) << i;
+    }
+}
