@@ -73,6 +73,19 @@ TEST(CindralPools, WindowsOpenedAfterFiveSecondsAreNoticed) {
     EXPECT_TRUE(w.windows.size() == 1 && w.windows[0].id == 3) << "the occluders keep the empty one";
 }
 
+// Catches the list that grew by one id for every window a paused or covered display saw open
+// (scanned, never stepped, so never greeted): it keeps only the newest, which the greeting reads.
+TEST(CindralPools, AStoppedDisplayKeepsOnlyTheNewestNewWindow) {
+    World w = quiet_world();
+    w.time = 10.0;
+    for (std::uint64_t id = 2; id < 200; ++id) {
+        w.set_windows(std::vector{window(id, 100, 200, 400, 300)});
+        w.window_closed(id);
+    }
+    w.set_windows(std::vector{window(7, 100, 200, 400, 300)});
+    EXPECT_EQ(w.new_windows, std::vector<std::uint64_t>{7});
+}
+
 // A window only moved keeps its columns and spills nothing; its lava leads it by 0.04 s of its
 // velocity, at most 28 DIPs on each axis.
 TEST(CindralPools, AMoveLeadsTheLavaWithoutResampleOrSpill) {

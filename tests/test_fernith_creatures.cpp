@@ -275,6 +275,34 @@ TEST(FernithFights, TheBigFightByItsRoll) {
     EXPECT_FALSE(w.last_winner);
 }
 
+// Catches the pair of a running fight that play 6 left with in_fight for good: no behaviour and
+// no ground rules, standing on a window that has closed and walking in place in mid-air. The
+// big fight first ends the running one without an outcome, as carrying a fighter away does.
+TEST(FernithFights, TheBigFightEndsTheRunningOne) {
+    World w = quiet_world();
+    w.set_windows(std::vector{window(5, 100, 600, 800, 300)});
+    const std::uint32_t raptor = add_dino(w, Species::Raptor, 5, 300.0f).id;
+    const std::uint32_t longneck = add_dino(w, Species::Longneck, 5, 600.0f, 0.4f).id;
+    w.begin_fight(*w.find_dino(raptor), *w.find_dino(longneck));
+    steps(w, 30);
+    ASSERT_TRUE(w.play(play_id(Play::TRexVsTriceratops)));
+    for (const std::uint32_t id : {raptor, longneck}) {
+        EXPECT_FALSE(w.find_dino(id)->in_fight) << "freed at once";
+        EXPECT_EQ(w.find_dino(id)->think_secs, 3.0f);
+    }
+    EXPECT_EQ(w.fights_ended, 0u) << "no outcome for the running fight";
+    for (int i = 0; i < 60 * 40 && w.fight.phase != FightPhase::None; ++i) w.step(1.0f / 60.0f);
+    ASSERT_EQ(w.fight.phase, FightPhase::None);
+    w.window_closed(5);
+    steps(w, 5 * 60);
+    for (const std::uint32_t id : {raptor, longneck}) {
+        const Dino* d = w.find_dino(id);
+        ASSERT_NE(d, nullptr);
+        EXPECT_FALSE(d->in_fight);
+        EXPECT_GT(d->y, 600.0f + 1.0f) << "it fell from the closed window";
+    }
+}
+
 TEST(FernithFights, CorneredAndFleeing) {
     // A Triceratops at the end of a short window top, frightened: with fear below 5 it turns on
     // the Raptor beside it; with more it leaps or cowers.

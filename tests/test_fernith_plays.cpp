@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <set>
 #include <vector>
 
 #include "fernith_helpers.h"
@@ -173,6 +175,52 @@ TEST(FernithPlays, DroppedFood) {
     World tiny = quiet_world(30.0f, 400.0f);
     tiny.play(play_id(Play::TossFerns));
     EXPECT_TRUE(tiny.food.empty()) << "a monitor narrower than 40 gets nothing";
+}
+
+// Catches the heap of food at the middle of the ground with "Number of dinosaurs: None" and
+// auto-play on (3 984 items after a week, 416 000 vertices): at most 24 items lie at once, the
+// oldest making room, and auto-play drops no food while no dinosaur of its kind lives. The menu's
+// play still drops it.
+TEST(FernithPlays, FoodForNobodyNeitherHeapsUpNorComesFromAutoPlay) {
+    World w = quiet_world();
+    for (int i = 0; i < 8; ++i) EXPECT_TRUE(w.play(play_id(Play::TossFerns)));
+    ASSERT_EQ(w.food.size(), MAX_FOOD);
+    EXPECT_TRUE(w.play(play_id(Play::DropMeat)));
+    ASSERT_EQ(w.food.size(), MAX_FOOD);
+    EXPECT_EQ(w.food.front().y, -10.0f) << "the first drop's first three went";
+    for (std::size_t i = 0; i < MAX_FOOD; ++i)
+        EXPECT_EQ(w.food[i].kind, i + 3 < MAX_FOOD ? FoodKind::Ferns : FoodKind::Meat) << i;
+
+    struct Case {
+        const char* name;
+        std::optional<Species> only;  // the one dinosaur that lives, if any
+        bool ferns, meat;             // auto-play may drop them
+    };
+    const Case cases[] = {
+        {"nobody", std::nullopt, false, false},
+        {"a Triceratops", Species::Triceratops, true, false},
+        {"a Raptor", Species::Raptor, false, true},
+    };
+    for (const Case& c : cases) {
+        World a = quiet_world();
+        a.autoplay = 1;
+        a.idle_secs = 10.0f;
+        std::set<std::uint8_t> picked;
+        for (int i = 0; i < 300; ++i) {
+            // Only the case's dinosaur lives: what the other plays spawned goes again.
+            a.dinos.clear();
+            a.eggs.clear();
+            a.food.clear();
+            if (c.only) add_dino(a, *c.only, GROUND_ID, 300.0f).think_secs = 1e9f;
+            a.autoplay_secs = 0.0f;
+            a.meteor_state = MeteorState::Calm;
+            a.step(0.01f);
+            picked.insert(a.last_autoplay);
+        }
+        EXPECT_EQ(picked.count(play_id(Play::TossFerns)) == 1, c.ferns) << c.name;
+        EXPECT_EQ(picked.count(play_id(Play::DropMeat)) == 1, c.meat) << c.name;
+        EXPECT_GE(picked.size(), 5u) << c.name << ": the other plays still come";
+    }
 }
 
 TEST(FernithPlays, AutoPlayPicksFromItsList) {

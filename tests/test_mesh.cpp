@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "base/mesh.h"
 
@@ -275,4 +277,69 @@ TEST(Mesh, TailTurnScaleAndFade) {
     tx::turn_tail(past, 6, 1, {0, 0});
     tx::fade_tail(past, 99, 0);
     EXPECT_FLOAT_EQ(past.vertices[5].a, 0.5f);
+}
+
+namespace {
+
+Vertex at(float x) { return Vertex{x, 0, 0, 0, 0, 1}; }
+
+std::vector<float> xs(const tx::VertexList& list) {
+    std::vector<float> out;
+    for (const Vertex& v : list) out.push_back(v.x);
+    return out;
+}
+
+}  // namespace
+
+// The vertex list stands in for a vector: catches a grow that hands out room it has not got, a
+// clear that drops the storage a frame reuses, an insert of its own vertices that reads them
+// after moving them, and an erase or copy that loses or shares vertices.
+TEST(Mesh, VertexListBehavesAsAVector) {
+    tx::VertexList list;
+    for (int i = 0; i < 100; ++i) {
+        Vertex* room = list.grow(3);
+        for (int k = 0; k < 3; ++k) room[k] = at(static_cast<float>(3 * i + k));
+    }
+    ASSERT_EQ(list.size(), 300u);
+    for (std::size_t i = 0; i < list.size(); ++i) ASSERT_EQ(list[i].x, static_cast<float>(i));
+    const std::size_t capacity = list.capacity();
+    const Vertex* storage = list.data();
+    list.clear();
+    list.grow(300);
+    EXPECT_EQ(list.capacity(), capacity);
+    EXPECT_EQ(list.data(), storage) << "a frame that draws as much as the last one reuses its storage";
+
+    tx::VertexList a{at(0), at(1), at(2), at(3)};
+    a.insert(a.begin() + 1, a.begin() + 2, a.end());  // its own vertices, at a point before them
+    EXPECT_EQ(xs(a), (std::vector<float>{0, 2, 3, 1, 2, 3}));
+    a.shrink_to_fit();
+    a.insert(a.end(), a.begin(), a.end());  // its own vertices, where the storage must move
+    EXPECT_EQ(xs(a), (std::vector<float>{0, 2, 3, 1, 2, 3, 0, 2, 3, 1, 2, 3}));
+    a.erase(a.begin() + 2, a.begin() + 10);
+    EXPECT_EQ(xs(a), (std::vector<float>{0, 2, 2, 3}));
+    tx::VertexList b = a;
+    b[0].x = 9;
+    EXPECT_EQ(a[0].x, 0) << "a copy owns its vertices";
+    tx::VertexList c = std::move(b);
+    EXPECT_TRUE(b.empty());
+    EXPECT_EQ(xs(c), (std::vector<float>{9, 2, 2, 3}));
+    c.resize(2);
+    c.resize(3, at(7));
+    c.push_back(at(8));
+    EXPECT_EQ(xs(c), (std::vector<float>{9, 2, 7, 8}));
+    EXPECT_EQ(tx::VertexList(2).back().a, 0.0f) << "as a vector, a sized list starts zeroed";
+}
+
+// Catches a band drawn twice that differs from drawing it once in each mesh.
+TEST(Mesh, TaperedSegmentTwiceIsInkThenFill) {
+    for (const float outline : {0.8f, 0.0f}) {
+        Mesh ink, fill, want_ink, want_fill;
+        tx::push_tapered_segment_twice(ink, fill, outline, 1, 2, 7.5f, -3, 2.2f, 0.6f, RED, HALF_BLUE);
+        tx::push_tapered_segment(want_ink, outline, 1, 2, 7.5f, -3, 2.2f, 0.6f, RED, HALF_BLUE);
+        tx::push_tapered_segment(want_fill, 0.0f, 1, 2, 7.5f, -3, 2.2f, 0.6f, RED, HALF_BLUE);
+        ASSERT_EQ(ink.size(), 6u);
+        ASSERT_EQ(fill.size(), 6u);
+        EXPECT_EQ(std::memcmp(ink.data(), want_ink.data(), 6 * sizeof(Vertex)), 0) << outline;
+        EXPECT_EQ(std::memcmp(fill.data(), want_fill.data(), 6 * sizeof(Vertex)), 0) << outline;
+    }
 }

@@ -202,8 +202,8 @@ sim::Image desktop_picture(const petalune::World& w, float hour, float scale) {
 }
 
 // A night on three windows set up record by record: deep drifts with lantern posts, the
-// scenery standing, ninjas about (one carried over the windows), a mask peeking, the parade,
-// cranes and a sky lantern, a shuriken stuck in a frame.
+// scenery standing, ninjas about (one carried over the windows), a mask peeking and one jumping
+// out at a poke, the parade, cranes and a sky lantern, a shuriken stuck in a frame.
 petalune::World night_scene() {
     using namespace petalune_test;
     World w = quiet_world();
@@ -226,6 +226,12 @@ petalune::World night_scene() {
     mask.age = 2.0f;
     mask.hold = 5.0f;
     mask.kind = petalune::MaskKind::Tengu;
+    w.masks.push_back(mask);
+    // A second one jumping out at a poke.
+    mask.surface = 101;
+    mask.x = 560.0f;
+    mask.poke = 0.2f;
+    mask.kind = petalune::MaskKind::Oni;
     w.masks.push_back(mask);
     for (int i = 0; i < 6; ++i) {
         petalune::Marcher m;

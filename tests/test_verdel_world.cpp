@@ -126,6 +126,14 @@ TEST(VerdelWorld, SetWindowsTracksSurfaces) {
     r.set_windows(std::vector{window(1, 900, 200, 300, 400), window(7, 10, 300, 200, 200)});
     ASSERT_EQ(r.new_window_ids.size(), 1u);
     EXPECT_EQ(r.new_window_ids[0], 7u);
+    // A display scanned but not stepped (paused, covered) keeps only the newest for the pets,
+    // not one id for every window it saw open.
+    for (std::uint64_t id = 10; id < 200; ++id) {
+        r.set_windows(std::vector{window(id, 10, 300, 200, 200)});
+        r.window_closed(id);
+    }
+    r.set_windows(std::vector{window(8, 10, 300, 200, 200)});
+    EXPECT_EQ(r.new_window_ids, std::vector<std::uint64_t>{8});
 }
 
 TEST(VerdelWorld, ClosedWindowsShedTheirGrass) {

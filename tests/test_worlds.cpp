@@ -20,8 +20,6 @@
 
 namespace {
 
-using fixtures::mesh_fault;
-
 template <tx::WorldCore W>
 void live_through_the_busy_desktop() {
     std::string error;
@@ -72,7 +70,7 @@ void live_through_the_busy_desktop() {
             ASSERT_EQ(fixtures::world_fault(s.runner.world(i)), "") << "at " << s.desktop.now() << " s";
         }
         if (frames % 30 == 0) {
-            ASSERT_EQ(mesh_fault(w.build_mesh()), "") << "at " << s.desktop.now() << " s";
+            ASSERT_EQ(fixtures::mesh_fault(w.build_mesh(), fixtures::vertex_bound(w)), "") << "at " << s.desktop.now() << " s";
         }
     }
     EXPECT_GT(frames, 5000u);

@@ -47,8 +47,8 @@ struct FanAngles {
 }  // namespace
 
 void push_triangle(Mesh& mesh, float outline, Vertex a, Vertex b, Vertex c) {
+    Vertex* v = mesh.grow(3);
     if (!is_ink_pass(outline)) {
-        Vertex* v = mesh.grow(3);
         v[0] = a;
         v[1] = b;
         v[2] = c;
@@ -60,7 +60,7 @@ void push_triangle(Mesh& mesh, float outline, Vertex a, Vertex b, Vertex c) {
     for (const Vertex* p : {&a, &b, &c}) {
         const float dx = p->x - gx, dy = p->y - gy;
         const float len = std::max(std::sqrt(dx * dx + dy * dy), 0.001f);
-        mesh.push(p->x + outline * dx / len, p->y + outline * dy / len, OUTLINE_INK);
+        *v++ = vertex(p->x + outline * dx / len, p->y + outline * dy / len, OUTLINE_INK);
     }
 }
 
@@ -70,42 +70,21 @@ void push_disc(Mesh& mesh, float outline, float cx, float cy, float radius, Rgba
     const float r = ink ? radius + outline : radius;
     const Rgba c0 = ink ? OUTLINE_INK : centre;
     const Rgba c1 = ink ? OUTLINE_INK : rim;
-    // Each angle from its index, so the last rim point falls exactly on n * step.
+    // Each angle from its index, so the last rim point falls exactly on n * step; each rim
+    // point is worked out once and shared by the two triangles that meet there.
     if (segments < 1) return;
     const FanAngles fan(segments);
     Vertex* v = mesh.grow(3 * static_cast<std::size_t>(segments));
+    const Vertex middle = vertex(cx, cy, c0);
+    Vertex last = vertex(cx + fan.cos(0) * r, cy + fan.sin(0) * r, c1);
     for (int i = 0; i < segments; ++i) {
-        *v++ = vertex(cx, cy, c0);
-        *v++ = vertex(cx + fan.cos(i) * r, cy + fan.sin(i) * r, c1);
-        *v++ = vertex(cx + fan.cos(i + 1) * r, cy + fan.sin(i + 1) * r, c1);
+        const Vertex next = vertex(cx + fan.cos(i + 1) * r, cy + fan.sin(i + 1) * r, c1);
+        v[0] = middle;
+        v[1] = last;
+        v[2] = next;
+        v += 3;
+        last = next;
     }
-}
-
-void push_tapered_segment(Mesh& mesh, float outline, float x0, float y0, float x1, float y1,
-                          float width0, float width1, Rgba colour0, Rgba colour1) {
-    const bool ink = is_ink_pass(outline);
-    const float w0 = ink ? width0 + 2.0f * outline : width0;
-    const float w1 = ink ? width1 + 2.0f * outline : width1;
-    const Rgba c0 = ink ? OUTLINE_INK : colour0;
-    const Rgba c1 = ink ? OUTLINE_INK : colour1;
-    const float dx = x1 - x0, dy = y1 - y0;
-    const float len = std::max(std::sqrt(dx * dx + dy * dy), 0.0001f);
-    const float nx = -dy / len, ny = dx / len;
-    const float o0x = nx * w0 * 0.5f, o0y = ny * w0 * 0.5f;
-    const float o1x = nx * w1 * 0.5f, o1y = ny * w1 * 0.5f;
-    Vertex* v = mesh.grow(6);
-    v[0] = vertex(x0 + o0x, y0 + o0y, c0);
-    v[1] = vertex(x0 - o0x, y0 - o0y, c0);
-    v[2] = vertex(x1 - o1x, y1 - o1y, c1);
-    v[3] = v[0];
-    v[4] = v[2];
-    v[5] = vertex(x1 + o1x, y1 + o1y, c1);
-}
-
-// A band of constant width is the tapered band with equal ends.
-void push_segment(Mesh& mesh, float outline, float x0, float y0, float x1, float y1, float width,
-                  Rgba colour) {
-    push_tapered_segment(mesh, outline, x0, y0, x1, y1, width, width, colour, colour);
 }
 
 void push_ellipse(Mesh& mesh, float outline, float cx, float cy, float rx, float ry, float angle,
@@ -114,22 +93,25 @@ void push_ellipse(Mesh& mesh, float outline, float cx, float cy, float rx, float
     const float ax = ink ? rx + outline : rx;
     const float ay = ink ? ry + outline : ry;
     const Rgba c = ink ? OUTLINE_INK : colour;
-    const float s = std::sin(angle), co = std::cos(angle);
+    // Most ellipses of a frame are upright: sin and cos of 0 (and of -0) need no call.
+    const float s = angle == 0.0f ? angle : std::sin(angle);
+    const float co = angle == 0.0f ? 1.0f : std::cos(angle);
     if (segments < 1) return;
     const FanAngles fan(segments);
-    auto point = [&](int i, float& px, float& py) {
+    auto point = [&](int i) {
         const float ex = fan.cos(i) * ax, ey = fan.sin(i) * ay;
-        px = cx + ex * co - ey * s;
-        py = cy + ex * s + ey * co;
+        return vertex(cx + ex * co - ey * s, cy + ex * s + ey * co, c);
     };
     Vertex* v = mesh.grow(3 * static_cast<std::size_t>(segments));
+    const Vertex middle = vertex(cx, cy, c);
+    Vertex last = point(0);
     for (int i = 0; i < segments; ++i) {
-        float x0, y0, x1, y1;
-        point(i, x0, y0);
-        point(i + 1, x1, y1);
-        *v++ = vertex(cx, cy, c);
-        *v++ = vertex(x0, y0, c);
-        *v++ = vertex(x1, y1, c);
+        const Vertex next = point(i + 1);
+        v[0] = middle;
+        v[1] = last;
+        v[2] = next;
+        v += 3;
+        last = next;
     }
 }
 

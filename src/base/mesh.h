@@ -2,11 +2,14 @@
 // premultiplied vertices, rebuilt every frame into storage that keeps its capacity.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
+#include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
-#include <new>
 #include <span>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -17,8 +20,8 @@ namespace tx {
 // 24 bytes, read by the overlay shader as POSITION (two floats at offset 0) and COLOR
 // (four floats at offset 8).
 // No default member initialisers: a mesh grows by many thousands of vertices a frame and
-// writes each one at once, so zero-filling the room first would be wasted work. Vertex{}
-// still gives all zeros.
+// writes each one at once (VertexList::grow), so zero-filling the room first would be wasted
+// work. Vertex{} still gives all zeros.
 struct Vertex {
     float x;  // DIPs from the monitor's left edge
     float y;  // DIPs from the monitor's top edge, growing downwards
@@ -38,49 +41,211 @@ inline constexpr Rgba OUTLINE_INK{0.18f, 0.11f, 0.08f, 1.0f};
 
 inline Vertex vertex(float x, float y, Rgba c) { return Vertex{x, y, c.r, c.g, c.b, c.a}; }
 
-// Leaves new elements default-initialised (for Vertex: unwritten) when a vector grows by
-// resize; everything else behaves as std::allocator.
-template <class T>
-struct GrowAllocator : std::allocator<T> {
-    template <class U>
-    struct rebind {
-        using other = GrowAllocator<U>;
-    };
-    GrowAllocator() = default;
-    template <class U>
-    GrowAllocator(const GrowAllocator<U>&) noexcept {}
-    template <class U>
-    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
-        ::new (static_cast<void*>(p)) U;
+// The vertices of a mesh: what a std::vector of them offers (iterators are pointers), and
+// `grow`, the drawing's way to append: room for n more at the end, left unwritten for the
+// caller to fill, a comparison and an addition while the room lasts. A mesh grows by many
+// thousands of vertices a frame and writes each one at once, so neither zero-filling the room
+// nor a vector's per-element construction may run there. New vertices of `resize` are
+// unwritten too. Storage comes from operator new and is kept by clear.
+class VertexList {
+public:
+    using value_type = Vertex;
+    using size_type = std::size_t;
+    using difference_type = std::ptrdiff_t;
+    using reference = Vertex&;
+    using const_reference = const Vertex&;
+    using pointer = Vertex*;
+    using const_pointer = const Vertex*;
+    using iterator = Vertex*;
+    using const_iterator = const Vertex*;
+
+    VertexList() = default;
+    VertexList(std::initializer_list<Vertex> init) { append(init.begin(), init.size()); }
+    template <std::input_iterator It>
+    VertexList(It first, It last) {
+        insert(end(), first, last);
     }
-    template <class U, class... Args>
-    void construct(U* p, Args&&... args) {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    explicit VertexList(size_type n) : VertexList(n, Vertex{}) {}
+    VertexList(size_type n, const Vertex& v) { std::fill_n(grow(n), n, v); }
+    VertexList(const VertexList& o) { append(o.data_, o.size_); }
+    VertexList(VertexList&& o) noexcept : data_(o.data_), size_(o.size_), capacity_(o.capacity_) {
+        o.data_ = nullptr;
+        o.size_ = o.capacity_ = 0;
+    }
+    VertexList& operator=(const VertexList& o) {
+        if (this != &o) assign(o.data_, o.data_ + o.size_);
+        return *this;
+    }
+    VertexList& operator=(VertexList&& o) noexcept {
+        VertexList(std::move(o)).swap(*this);
+        return *this;
+    }
+    VertexList& operator=(std::initializer_list<Vertex> init) {
+        assign(init.begin(), init.end());
+        return *this;
+    }
+    ~VertexList() { release(data_, capacity_); }
+
+    iterator begin() { return data_; }
+    iterator end() { return data_ + size_; }
+    const_iterator begin() const { return data_; }
+    const_iterator end() const { return data_ + size_; }
+    const_iterator cbegin() const { return data_; }
+    const_iterator cend() const { return data_ + size_; }
+    size_type size() const { return size_; }
+    size_type capacity() const { return capacity_; }
+    bool empty() const { return size_ == 0; }
+    Vertex* data() { return data_; }
+    const Vertex* data() const { return data_; }
+    Vertex& operator[](size_type i) { return data_[i]; }
+    const Vertex& operator[](size_type i) const { return data_[i]; }
+    Vertex& front() { return data_[0]; }
+    const Vertex& front() const { return data_[0]; }
+    Vertex& back() { return data_[size_ - 1]; }
+    const Vertex& back() const { return data_[size_ - 1]; }
+
+    // Room for n more vertices at the end, unwritten; the first of them.
+    Vertex* grow(size_type n) {
+        if (n > capacity_ - size_) make_room(n);
+        Vertex* first = data_ + size_;
+        size_ += n;
+        return first;
+    }
+    void push_back(const Vertex& v) { *grow(1) = v; }
+    template <class... Args>
+    Vertex& emplace_back(Args&&... args) {
+        return *grow(1) = Vertex{std::forward<Args>(args)...};
+    }
+    void pop_back() { --size_; }
+    void clear() { size_ = 0; }
+    void reserve(size_type n) {
+        if (n > capacity_) reallocate(n);
+    }
+    void shrink_to_fit() {
+        if (capacity_ > size_) reallocate(size_);
+    }
+    void resize(size_type n) {
+        if (n > size_) {
+            grow(n - size_);
+        } else {
+            size_ = n;
+        }
+    }
+    void resize(size_type n, const Vertex& v) {
+        if (n > size_) {
+            const size_type more = n - size_;
+            std::fill_n(grow(more), more, v);
+        } else {
+            size_ = n;
+        }
+    }
+    template <std::input_iterator It>
+    void assign(It first, It last) {
+        clear();
+        insert(end(), first, last);
+    }
+    void assign(size_type n, const Vertex& v) {
+        clear();
+        resize(n, v);
+    }
+
+    iterator insert(const_iterator pos, const Vertex& v) { return insert(pos, &v, &v + 1); }
+    iterator insert(const_iterator pos, size_type n, const Vertex& v) {
+        const size_type at = open(pos, n);
+        std::fill_n(data_ + at, n, v);
+        return data_ + at;
+    }
+    iterator insert(const_iterator pos, std::initializer_list<Vertex> init) {
+        return insert(pos, init.begin(), init.end());
+    }
+    // The range may lie in this list itself.
+    template <std::input_iterator It>
+    iterator insert(const_iterator pos, It first, It last) {
+        if constexpr (std::forward_iterator<It>) {
+            const size_type n = static_cast<size_type>(std::distance(first, last));
+            if constexpr (std::contiguous_iterator<It>) {
+                if (n > 0 && overlaps(std::to_address(first), n)) {
+                    const VertexList copy(first, last);
+                    return insert(pos, copy.begin(), copy.end());
+                }
+            }
+            const size_type at = open(pos, n);
+            std::copy(first, last, data_ + at);
+            return data_ + at;
+        } else {
+            const size_type at = static_cast<size_type>(pos - data_);
+            for (size_type i = at; first != last; ++first, ++i) insert(data_ + i, Vertex(*first));
+            return data_ + at;
+        }
+    }
+    iterator erase(const_iterator pos) { return erase(pos, pos + 1); }
+    iterator erase(const_iterator first, const_iterator last) {
+        const size_type at = static_cast<size_type>(first - data_);
+        const size_type n = static_cast<size_type>(last - first);
+        if (n > 0) {
+            std::memmove(data_ + at, data_ + at + n, (size_ - at - n) * sizeof(Vertex));
+            size_ -= n;
+        }
+        return data_ + at;
+    }
+    void swap(VertexList& o) noexcept {
+        std::swap(data_, o.data_);
+        std::swap(size_, o.size_);
+        std::swap(capacity_, o.capacity_);
+    }
+
+private:
+    Vertex* data_ = nullptr;
+    size_type size_ = 0;
+    size_type capacity_ = 0;
+
+    static void release(Vertex* p, size_type capacity) {
+        if (p != nullptr) std::allocator<Vertex>().deallocate(p, capacity);
+    }
+    void reallocate(size_type capacity) {
+        Vertex* p = capacity > 0 ? std::allocator<Vertex>().allocate(capacity) : nullptr;
+        if (size_ > 0) std::memcpy(p, data_, size_ * sizeof(Vertex));
+        release(data_, capacity_);
+        data_ = p;
+        capacity_ = capacity;
+    }
+    // Room for n more than there are, at least doubling.
+    void make_room(size_type n) { reallocate(std::max(size_ + n, 2 * capacity_)); }
+    void append(const Vertex* p, size_type n) {
+        if (n > 0) std::memcpy(grow(n), p, n * sizeof(Vertex));
+    }
+    bool overlaps(const Vertex* p, size_type n) const {
+        return n > 0 && std::less_equal<const Vertex*>()(data_, p) && std::less<const Vertex*>()(p, data_ + capacity_);
+    }
+    // A gap of n unwritten vertices at pos; its index.
+    size_type open(const_iterator pos, size_type n) {
+        const size_type at = static_cast<size_type>(pos - data_);
+        const size_type tail = size_ - at;
+        grow(n);
+        if (tail > 0) std::memmove(data_ + at + n, data_ + at, tail * sizeof(Vertex));
+        return at;
     }
 };
 
 // Three vertices a triangle, no index list; winding does not matter. Every routine appends
 // whole triangles, so the length stays a multiple of three.
 struct Mesh {
-    std::vector<Vertex, GrowAllocator<Vertex>> vertices;
+    VertexList vertices;
 
     void clear() { vertices.clear(); }  // keeps the capacity for the next frame
     std::size_t size() const { return vertices.size(); }
     bool empty() const { return vertices.empty(); }
     const Vertex* data() const { return vertices.data(); }
 
-    void push(float x, float y, Rgba c) { vertices.push_back(Vertex{x, y, c.r, c.g, c.b, c.a}); }
+    void push(float x, float y, Rgba c) { *vertices.grow(1) = Vertex{x, y, c.r, c.g, c.b, c.a}; }
     // Room for n more vertices at the end, for the caller to fill; returns the first of them.
     // One size change for a whole shape instead of one per vertex, in the hot drawing loops.
-    Vertex* grow(std::size_t n) {
-        const std::size_t old = vertices.size();
-        vertices.resize(old + n);
-        return vertices.data() + old;
-    }
+    Vertex* grow(std::size_t n) { return vertices.grow(n); }
     void tri(const Vertex& a, const Vertex& b, const Vertex& c) {
-        vertices.push_back(a);
-        vertices.push_back(b);
-        vertices.push_back(c);
+        Vertex* v = vertices.grow(3);
+        v[0] = a;
+        v[1] = b;
+        v[2] = c;
     }
 };
 
@@ -137,10 +302,49 @@ inline int disc_segments(float radius) { return radius < 1.5f ? 6 : (radius < 4.
 void push_triangle(Mesh& mesh, float outline, Vertex a, Vertex b, Vertex c);
 void push_disc(Mesh& mesh, float outline, float cx, float cy, float radius, Rgba centre, Rgba rim,
                int segments);
-void push_segment(Mesh& mesh, float outline, float x0, float y0, float x1, float y1, float width,
-                  Rgba colour);
-void push_tapered_segment(Mesh& mesh, float outline, float x0, float y0, float x1, float y1,
-                          float width0, float width1, Rgba colour0, Rgba colour1);
+
+// The band's triangles at v (six vertices) from its direction d = (dx, dy) and |d|.
+inline void write_band(Vertex* v, float x0, float y0, float x1, float y1, float dx, float dy, float len, float w0,
+                       float w1, Rgba c0, Rgba c1) {
+    const float nx = -dy / len, ny = dx / len;
+    const float o0x = nx * w0 * 0.5f, o0y = ny * w0 * 0.5f;
+    const float o1x = nx * w1 * 0.5f, o1y = ny * w1 * 0.5f;
+    v[0] = vertex(x0 + o0x, y0 + o0y, c0);
+    v[1] = vertex(x0 - o0x, y0 - o0y, c0);
+    v[2] = vertex(x1 - o1x, y1 - o1y, c1);
+    v[3] = v[0];
+    v[4] = v[2];
+    v[5] = vertex(x1 + o1x, y1 + o1y, c1);
+}
+
+// Inline: the drawing calls the band more than any other shape (thousands of times a frame),
+// most often with a constant outline, whose pass the compiler then settles at the call.
+inline void push_tapered_segment(Mesh& mesh, float outline, float x0, float y0, float x1, float y1, float width0,
+                                 float width1, Rgba colour0, Rgba colour1) {
+    const bool ink = outline > 0.0f;
+    const float dx = x1 - x0, dy = y1 - y0;
+    const float len = std::max(std::sqrt(dx * dx + dy * dy), 0.0001f);
+    write_band(mesh.grow(6), x0, y0, x1, y1, dx, dy, len, ink ? width0 + 2.0f * outline : width0,
+               ink ? width1 + 2.0f * outline : width1, ink ? OUTLINE_INK : colour0, ink ? OUTLINE_INK : colour1);
+}
+
+// A band of constant width is the tapered band with equal ends.
+inline void push_segment(Mesh& mesh, float outline, float x0, float y0, float x1, float y1, float width, Rgba colour) {
+    push_tapered_segment(mesh, outline, x0, y0, x1, y1, width, width, colour, colour);
+}
+
+// A band drawn twice at once, for shapes inked and filled in two meshes: the same triangles as
+// push_tapered_segment(ink, outline, ...) and then push_tapered_segment(fill, 0, ...), its
+// direction worked out once.
+inline void push_tapered_segment_twice(Mesh& ink, Mesh& fill, float outline, float x0, float y0, float x1, float y1,
+                                       float width0, float width1, Rgba colour0, Rgba colour1) {
+    const bool inked = outline > 0.0f;
+    const float dx = x1 - x0, dy = y1 - y0;
+    const float len = std::max(std::sqrt(dx * dx + dy * dy), 0.0001f);
+    write_band(ink.grow(6), x0, y0, x1, y1, dx, dy, len, inked ? width0 + 2.0f * outline : width0,
+               inked ? width1 + 2.0f * outline : width1, inked ? OUTLINE_INK : colour0, inked ? OUTLINE_INK : colour1);
+    write_band(fill.grow(6), x0, y0, x1, y1, dx, dy, len, width0, width1, colour0, colour1);
+}
 void push_ellipse(Mesh& mesh, float outline, float cx, float cy, float rx, float ry, float angle,
                   Rgba colour, int segments);
 

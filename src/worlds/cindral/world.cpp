@@ -131,7 +131,9 @@ void World::set_windows(std::span<const tx::WindowRect> list) {
         [&](Surface& s) {
             s.heights.assign(column_count(s.w), 1.0f);
             s.phase = 100.0f * rand();
-            if (time > 5.0) new_windows.push_back(s.id);
+            // The greeting looks at the newest only; a display scanned but not stepped (paused,
+            // covered) would otherwise keep an id for every window it saw open.
+            if (time > 5.0) new_windows.assign(1, s.id);
         },
         [&](Surface& s, const tx::WindowRect& before, bool was_listed) {
             if (!was_listed) return;  // back after an absence: the new rectangle as it is

@@ -405,7 +405,7 @@ struct World {
     std::uint8_t creature_flag = 0;  // some creature is the salamander (each creature update)
     std::vector<Surface> surfaces;   // the floor pool first, then one pool per window seen
     std::vector<Particle> particles; // at most the particle cap
-    std::vector<std::uint64_t> new_windows;  // windows first seen after 5 s, not yet noticed
+    std::vector<std::uint64_t> new_windows;  // the newest window first seen after 5 s, not yet noticed (at most 1)
     Eruption eruption;
     float heat = 0.0f;              // 0..1
     float dim = 0.0f;               // 0..1; the lava's brightness is 1 - 0.9 dim

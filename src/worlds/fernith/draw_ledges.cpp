@@ -119,8 +119,7 @@ struct PlantDraw {
     static constexpr float OUTLINE = 0.8f;
     Rgba c(float r, float g, float b) const { return Rgba{gl * r, gl * g, gl * b, 1.0f}; }
     void taper(Vec2 a, Vec2 b, float w0, float w1, Rgba c0, Rgba c1) const {
-        tx::push_tapered_segment(ink, OUTLINE, a.x, a.y, b.x, b.y, w0, w1, c0, c1);
-        tx::push_tapered_segment(fill, 0.0f, a.x, a.y, b.x, b.y, w0, w1, c0, c1);
+        tx::push_tapered_segment_twice(ink, fill, OUTLINE, a.x, a.y, b.x, b.y, w0, w1, c0, c1);
     }
     void line(Vec2 a, Vec2 b, float w, Rgba col) const { taper(a, b, w, w, col, col); }
 };

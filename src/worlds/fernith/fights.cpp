@@ -230,6 +230,9 @@ void World::handle_encounter() {
 // --- the big fight -------------------------------------------------------------------------
 
 void World::begin_fight(Dino& a, Dino& b) {
+    // The fight that runs (an encounter's, when play 6 starts the big one) ends first, or its
+    // fighters would keep in_fight for good: no behaviour, no ground rules, walking in place.
+    if (fight.phase != FightPhase::None) abandon_fight();
     fight = Fight{};
     fight.a = a.id;
     fight.b = b.id;
@@ -254,12 +257,7 @@ void World::advance_fight(float dt) {
         b->state != Carried && s->seen != 0)
         span = span_holding(*s, s->x + a->offset, 1.0f);
     if (!span) {
-        fight.phase = FightPhase::None;
-        for (Dino* d : {a, b}) {
-            if (d == nullptr) continue;
-            clear_fighter(*d);
-            d->state = Idle;
-        }
+        abandon_fight();
         return;
     }
     // The fighters ride their window.
@@ -428,6 +426,15 @@ void World::advance_fight(float dt) {
         }
         return;
     case FightPhase::None: return;
+    }
+}
+
+void World::abandon_fight() {
+    fight.phase = FightPhase::None;
+    for (Dino* d : {find_dino(fight.a), find_dino(fight.b)}) {
+        if (d == nullptr) continue;
+        clear_fighter(*d);
+        d->state = Idle;
     }
 }
 

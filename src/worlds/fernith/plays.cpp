@@ -128,15 +128,25 @@ bool World::play(std::uint32_t id) {
     return true;
 }
 
+namespace {
+
+bool eats(const Dino& d, FoodKind kind) {
+    if (!(d.health > 0.0f)) return false;
+    switch (kind) {
+    case FoodKind::Ferns: return d.species == Species::Longneck || d.species == Species::Triceratops;
+    case FoodKind::Meat: return d.species == Species::TRex || d.species == Species::Raptor;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool World::has_eater(FoodKind kind) const {
+    return std::any_of(dinos.begin(), dinos.end(), [&](const Dino& d) { return eats(d, kind); });
+}
+
 void World::drop_food(FoodKind kind) {
-    auto eater = [&](const Dino& d) {
-        if (!(d.health > 0.0f)) return false;
-        switch (kind) {
-        case FoodKind::Ferns: return d.species == Species::Longneck || d.species == Species::Triceratops;
-        case FoodKind::Meat: return d.species == Species::TRex || d.species == Species::Raptor;
-        }
-        return false;
-    };
+    auto eater = [&](const Dino& d) { return eats(d, kind); };
     float c = width / 2.0f;
     const Dino* hungriest = nullptr;
     for (const Dino& d : dinos)
@@ -161,6 +171,7 @@ void World::drop_food(FoodKind kind) {
         f.y = -10.0f - 26.0f * static_cast<float>(i);
         f.vy = 100.0f;
         f.kind = kind;
+        if (food.size() >= MAX_FOOD) food.erase(food.begin());
         food.push_back(f);
     }
 }

@@ -324,8 +324,12 @@ void World::step(float dt) {
                                                    Play::Storm,     Play::PteranodonFlyover};
                 Play list[std::size(CHOICES)];
                 std::size_t n = 0;
+                // Food for nobody would only heap up: while no dinosaur of its kind lives,
+                // auto-play leaves it out (the menu's play still drops it).
+                const bool ferns = has_eater(FoodKind::Ferns), meat = has_eater(FoodKind::Meat);
                 for (const Play p : CHOICES)
-                    if (play_id(p) != last_autoplay) list[n++] = p;
+                    if (play_id(p) != last_autoplay && (p != Play::TossFerns || ferns) && (p != Play::DropMeat || meat))
+                        list[n++] = p;
                 const Play chosen = list[static_cast<std::size_t>(next_u64() % n)];
                 last_autoplay = play_id(chosen);
                 play(play_id(chosen));

@@ -33,6 +33,9 @@ using tx::is_window_id;
 inline constexpr std::size_t MAX_FERNS = 120;         // on one surface
 inline constexpr std::size_t MAX_SHED_LEAVES = 90;    // leaves of one closed window
 inline constexpr std::size_t MAX_CARCASSES = 24;
+// Food lying at once, the oldest making room: nothing eats what the plays drop while no
+// dinosaur of its kind lives, and it never spoils.
+inline constexpr std::size_t MAX_FOOD = 24;
 // Living dinosaurs that are not passing, plus eggs: spawns, eggs and the flyover refuse at it.
 // The plan never needs more than 42; only runaway clutches meet it, and it bounds a frame's cost.
 inline constexpr std::size_t MAX_DINOS_AND_EGGS = 64;
@@ -192,7 +195,7 @@ struct World {
     std::vector<Dino> dinos;
     std::vector<Egg> eggs;
     std::vector<Carcass> carcasses;        // at most MAX_CARCASSES, oldest first
-    std::vector<Food> food;                // dropped by plays 1 and 2
+    std::vector<Food> food;                // dropped by plays 1 and 2, at most MAX_FOOD, oldest first
     std::vector<Hit> pending_hits;         // queued during a frame's pass, applied in the next update
     std::vector<Alarm> pending_alarms;     // the same for the hunters' warnings
     std::vector<MetPair> pair_cooldowns;
@@ -366,6 +369,8 @@ struct World {
     bool play(std::uint32_t id);
     static std::span<const tx::PlayInfo> play_table();
     void drop_food(FoodKind kind);
+    // Whether a living dinosaur eats food of that kind.
+    bool has_eater(FoodKind kind) const;
     void stampede();
     // Play 6: the first adult T. rex against the first adult Triceratops on the ground line.
     bool start_fight();
@@ -374,10 +379,14 @@ struct World {
 
     // --- creatures ------------------------------------------------------------------------
     void update_creatures(float dt, float grow_dt);
-    // The big fight between the dinosaurs a and b begins: the outcome's roll and the bouts.
+    // The big fight between the dinosaurs a and b begins: the outcome's roll and the bouts. A
+    // fight that still runs is abandoned first.
     void begin_fight(Dino& a, Dino& b);
     void advance_fight(float dt);
+    // The fight ends with its outcome (end_fight), or without one, its fighters freed and idle
+    // (abandon_fight: a fighter carried away, its window gone, a new fight begun).
     void end_fight();
+    void abandon_fight();
     void apply_hit(const Hit& hit);
     void handle_encounter();
     void flee(Dino& d, std::uint64_t surface, float lo, float hi, std::span<const DinoView> views, float dt);

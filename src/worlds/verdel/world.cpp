@@ -98,7 +98,9 @@ void World::set_ground(float y) {
 
 void World::set_windows(std::span<const tx::WindowRect> windows) {
     tx::track_windows_into(surfaces, window_list, windows, clock, SURFACE_RULES, [&](Surface& s) {
-        if (clock > 5.0) new_window_ids.push_back(s.id);
+        // The pets look at the newest only; a display scanned but not stepped (paused, covered)
+        // would otherwise keep an id for every window it saw open.
+        if (clock > 5.0) new_window_ids.assign(1, s.id);
     });
     relayout();
 }

@@ -323,7 +323,7 @@ struct World {
     std::uint8_t was_raining = 0;      // the rain rose above 0.5
     std::uint8_t events_armed = 0;     // events_left has been set
     std::uint8_t last_autoplay = 0;    // the id of the play last started by autoplay; 0 none yet
-    std::vector<std::uint64_t> new_window_ids;  // windows first seen after the clock passed 5 s
+    std::vector<std::uint64_t> new_window_ids;  // the newest window first seen after the clock passed 5 s (at most 1)
     float excitement = 0.0f;           // the pets' excitement from sound, 0..4
     float last_idle = 0.0f;            // idle_secs of the previous frame
     float yawn_timer = 0.0f;
