@@ -81,6 +81,17 @@ bool close_vertices(const Mesh& a, const Mesh& b, float eps) {
     return true;
 }
 
+// The mean of every vertex's position and colour.
+Vertex mean(const Mesh& m) {
+    double sum[6] = {};
+    for (const Vertex& v : m.vertices) {
+        const float f[6] = {v.x, v.y, v.r, v.g, v.b, v.a};
+        for (int k = 0; k < 6; ++k) sum[k] += f[k];
+    }
+    const double n = std::max<double>(static_cast<double>(m.size()), 1.0);
+    return Vertex{float(sum[0] / n), float(sum[1] / n), float(sum[2] / n), float(sum[3] / n), float(sum[4] / n), float(sum[5] / n)};
+}
+
 constexpr Rgba RED{1, 0, 0, 1}, BLUE{0, 0, 1, 1};
 
 }  // namespace
@@ -1043,5 +1054,86 @@ TEST(SnowleafFrame, PhasesStaySmoothAfterDays) {
         }
         EXPECT_LT(largest, 2.0f) << start << ": a frame's step";
         EXPECT_GT(moved, a.size() / 2) << start << ": the sway, gallop and wave go on";
+    }
+}
+
+// The same for every animated layer of the frame, a few frames running, six days on: the stars'
+// twinkle and the aurora, the golden rays, the flyers, the branches, the bulbs, the figures
+// (the fir's lights, the snowmen, the maple's sway and flutter), the followers' wave, the yeti,
+// the squirrel's nibble, the sparkles and the leaves circling the hand. A phase taken from a
+// float clock would freeze between some frames and jump in others.
+TEST(SnowleafFrame, EveryLayerStaysSmoothAfterDays) {
+    std::vector<snowleaf::BranchLeaf> leaves;
+    std::vector<snowleaf::BranchOrnament> ornaments;
+    std::vector<snowleaf::MapleLeaf> maple;
+    struct Layer {
+        const char* name;
+        bool winter;
+        bool sorted;  // drawn in an order that follows the sway (lowest leaf last)
+        void (*draw)(Pen, const World&, std::vector<snowleaf::BranchLeaf>&, std::vector<snowleaf::BranchOrnament>&,
+                     std::vector<snowleaf::MapleLeaf>&);
+    };
+    using BL = std::vector<snowleaf::BranchLeaf>;
+    using BO = std::vector<snowleaf::BranchOrnament>;
+    using ML = std::vector<snowleaf::MapleLeaf>;
+    const Layer layers[] = {
+        {"stars and aurora", true, false, [](Pen p, const World& w, BL&, BO&, ML&) { snowleaf::draw_sky(p, w, snowleaf::frame_look(w)); }},
+        {"sun and golden rays", false, false, [](Pen p, const World& w, BL&, BO&, ML&) { snowleaf::draw_sky(p, w, snowleaf::frame_look(w)); }},
+        {"sleigh and star", true, false, [](Pen p, const World& w, BL&, BO&, ML&) { snowleaf::draw_flyers(p, w, snowleaf::frame_look(w)); }},
+        {"geese", false, false, [](Pen p, const World& w, BL&, BO&, ML&) { snowleaf::draw_flyers(p, w, snowleaf::frame_look(w)); }},
+        {"autumn branches", false, true,
+         [](Pen p, const World& w, BL& l, BO& o, ML&) {
+             snowleaf::BranchState b{l, o, w.clock, 1.0f, 0.0f, false};
+             snowleaf::draw_corner_branch(p, b, w.width, 1);
+         }},
+        {"bulbs", true, false,
+         [](Pen p, const World& w, BL&, BO&, ML&) {
+             for (const snowleaf::Surface& s : w.surfaces) snowleaf::draw_lights(p, w, s, 1.0f);
+         }},
+        {"fir and snowmen", true, false, [](Pen p, const World& w, BL&, BO&, ML& m) { snowleaf::draw_figures(p, w, 1.0f, m); }},
+        {"maple", false, true, [](Pen p, const World& w, BL&, BO&, ML& m) { snowleaf::draw_figures(p, w, 0.0f, m); }},
+        {"followers", true, false, [](Pen p, const World& w, BL&, BO&, ML&) { snowleaf::draw_followers(p, w, 1.0f); }},
+        {"yeti", true, false, [](Pen p, const World& w, BL&, BO&, ML&) { snowleaf::draw_yeti(p, *w.yeti, 1.0f, w.clock); }},
+        {"squirrel", false, false, [](Pen p, const World& w, BL&, BO&, ML&) { snowleaf::draw_squirrel(p, *w.squirrel, 0.0f, w.clock); }},
+        {"sparkles", true, false,
+         [](Pen p, const World& w, BL&, BO&, ML&) {
+             for (int i = 0; i < 8; ++i)
+                 snowleaf::draw_particle(p, scenes::particle(snowleaf::ParticleKind::Sparkle, 100.0f + 40 * i, 200, 0.8f, 2), 1.0f,
+                                         w.clock);
+         }},
+        {"leaves in the hand", false, false, [](Pen p, const World& w, BL&, BO&, ML&) { snowleaf::draw_hand(p, w, 0.0f); }},
+    };
+    for (const double start : {100.0, 6 * 86400.0 + 0.37}) {
+        World winter = scenes::winter_night(22.0f, true, start), autumn = scenes::autumn_day(14.0f, start);
+        for (World* w : {&winter, &autumn})
+            for (snowleaf::Figure& f : w->figures) f.born = start - 10;  // grown, whatever the scene's stages
+        for (const Layer& layer : layers) {
+            World& w = layer.winter ? winter : autumn;
+            auto at = [&](double t) {
+                w.clock = t;
+                return drawn([&](Pen p) { layer.draw(p, w, leaves, ornaments, maple); });
+            };
+            Mesh before = at(start);
+            for (int frame = 1; frame <= 4; ++frame) {
+                const Mesh after = at(start + frame / 60.0);
+                ASSERT_EQ(before.size(), after.size()) << layer.name << " at " << start;
+                float step = 0, shade = 0;
+                if (layer.sorted) {  // the leaves change places: compare the means
+                    const Vertex a = mean(before), b = mean(after);
+                    step = std::hypot(a.x - b.x, a.y - b.y);
+                    shade = std::max({std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b), std::fabs(a.a - b.a)});
+                } else {
+                    for (std::size_t i = 0; i < after.size(); ++i) {
+                        const Vertex &a = before.vertices[i], &b = after.vertices[i];
+                        step = std::max(step, std::hypot(a.x - b.x, a.y - b.y));
+                        shade = std::max({shade, std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b), std::fabs(a.a - b.a)});
+                    }
+                }
+                EXPECT_GT(step + shade, 0.0f) << layer.name << " froze at " << start << ", frame " << frame;
+                EXPECT_LT(step, 2.0f) << layer.name << " jumped at " << start << ", frame " << frame;
+                EXPECT_LT(shade, 0.2f) << layer.name << " flickered at " << start << ", frame " << frame;
+                before = after;
+            }
+        }
     }
 }
