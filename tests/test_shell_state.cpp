@@ -81,17 +81,33 @@ TEST(ShellState, ModeInForce) {
         EXPECT_EQ(tx::mode_in_force(dustmere::SHELL, numbers({0, 0, 0, part})), part);
     EXPECT_EQ(tx::mode_in_force(verdel::SHELL, numbers({5, 5, 5, 5, 5, 5, 5})), 0);
 
-    struct Seed { std::uint8_t setting; std::uint8_t month; std::uint64_t season; };
-    const Seed seeds[] = {{0, 1, 2}, {0, 3, 2}, {0, 4, 1}, {0, 11, 1}, {0, 12, 2}, {0, 0, 1}, {0, 13, 1},
-                          {1, 1, 1}, {2, 7, 2}};
+    // The season from the setting or the month; Christmas by the worlds' own rule, so that a
+    // home window opened before Start in December lists the sleigh and one in April does not.
+    struct Seed { std::uint8_t setting; std::uint8_t xmas; std::uint8_t month; std::uint64_t season, christmas; };
+    const Seed seeds[] = {{0, 0, 1, 2, 0}, {0, 0, 3, 2, 0}, {0, 0, 4, 1, 0},  {0, 0, 11, 1, 0}, {0, 0, 12, 2, 1},
+                          {0, 0, 0, 1, 0}, {0, 0, 13, 1, 0}, {1, 0, 1, 1, 0}, {2, 0, 7, 2, 0},  {2, 1, 7, 2, 1},
+                          {0, 2, 12, 2, 0}, {1, 0, 12, 1, 1}};
     for (const Seed& c : seeds) {
         tx::SettingValues s = tx::default_settings(snowleaf::ROW.settings);
         s[snowleaf::Setting::Season] = c.setting;
+        s[snowleaf::Setting::Xmas] = c.xmas;
         const tx::ShellState state = tx::initial_shell_state(snowleaf::SHELL, s, c.month);
         EXPECT_EQ(state.status[static_cast<std::size_t>(snowleaf::Status::Season)], c.season)
             << int(c.setting) << " in month " << int(c.month);
+        EXPECT_EQ(state.status[static_cast<std::size_t>(snowleaf::Status::Christmas)], c.christmas)
+            << "xmas " << int(c.xmas) << " in month " << int(c.month);
         EXPECT_EQ(state.settings, s);
     }
+    // The flag seed of any row: its rule gets the setting of its slot and the month, and only
+    // its own number is written; a rule-less row seeds nothing.
+    tx::ShellRow stand_in;
+    stand_in.flag_seed = {4, 2, [](std::uint8_t setting, std::uint8_t month) { return setting == 7 && month == 6; }};
+    tx::SettingValues s{};
+    s.bytes[2] = 7;
+    EXPECT_EQ(tx::initial_shell_state(stand_in, s, 6).status, numbers({0, 0, 0, 0, 1}));
+    EXPECT_EQ(tx::initial_shell_state(stand_in, s, 7).status, tx::StatusNumbers{});
+    stand_in.flag_seed.status = static_cast<std::uint8_t>(tx::MAX_STATUS_NUMBERS);  // no such number: left alone
+    EXPECT_EQ(tx::initial_shell_state(stand_in, s, 6).status, tx::StatusNumbers{});
     EXPECT_EQ(tx::initial_shell_state(verdel::SHELL, {}, 12).status, tx::StatusNumbers{});
 }
 
