@@ -81,8 +81,11 @@ if start_world snowleaf "--world snowleaf in winter" no-home; then
   snow_help "How to build a snowman" snowleaf-help-winter-over-home
 
   # Started, with no display: the season in force is winter and Christmas off.
+  log_mark
   if "$wine" "$build/tests/wine/home_probe.exe" start >"$work/home_start.txt" 2>/dev/null; then
-    sleep 1
+    wait_for_line "overlay of a 1280 x 800 monitor could not be made \(0x80004001\)" 15 &&
+      pass "Start makes the world try its displays" || fail "no display tried after Start: $(log_since | tr '\n' '|')"
+    sleep 0.5
     snow_menu snowleaf-menu-started-no-display
     snow_help "How to build a snowman" snowleaf-help-winter
   else
