@@ -194,3 +194,39 @@ TEST(ShellState, PetaluneRoles) {
     EXPECT_EQ(row.help[0].body.size(), 625u);
     EXPECT_NE(row.help[0].body.back(), '\n');
 }
+
+// The snowleaf row's values beyond its menu, as the start-up, the frame tick and the home window
+// take them: its names and classes, icon 13, the shared shader source, scene 3 with the winter
+// pictures at level 1 in winter and the autumn ones at 0, the processor load read, the hover
+// sample also while holding, no per-monitor file, "Blow everything off" as play 6 on every
+// monitor, the pace and hour tables and the introduction with "the taskbar".
+TEST(ShellState, SnowleafRoles) {
+    const tx::ShellRow& row = snowleaf::SHELL;
+    EXPECT_EQ(row.world->id, "snowleaf");
+    EXPECT_EQ(row.world->name, "Snowleaf");
+    EXPECT_EQ(row.world->tray_class.view(), std::string_view("SnowleafTray"));
+    EXPECT_EQ(row.world->overlay_class.view(), std::string_view("SnowleafOverlay"));
+    EXPECT_EQ(row.world->folder, "Snowleaf");
+    EXPECT_EQ(row.world->icon_id, 13);
+    EXPECT_EQ(row.world->shader_name, "fernith.hlsl");
+    EXPECT_EQ(row.world->scene, tx::Scene::Snowleaf);
+    EXPECT_TRUE(row.world->reads_cpu);
+    EXPECT_EQ(row.world->hover.gain, 0.5f);
+    EXPECT_EQ(row.world->hover.keep, 0.5f);
+    EXPECT_EQ(row.world->hover.floor, 1.0 / 240.0);
+    EXPECT_TRUE(row.world->hover.while_holding);
+    EXPECT_FALSE(row.world->world_file.keeps_file());
+    EXPECT_EQ(row.action.kind, tx::WorldActionKind::PlayEverywhere);
+    EXPECT_EQ(row.action.play, 6);
+    EXPECT_EQ(tx::wallpaper_level(row, snowleaf::AUTUMN), 0.0f);
+    EXPECT_EQ(tx::wallpaper_level(row, snowleaf::WINTER), 1.0f);
+    EXPECT_EQ(std::vector<float>(row.speeds.begin(), row.speeds.end()), (std::vector<float>{0.6f, 1.0f, 1.6f}));
+    EXPECT_EQ(std::vector<float>(row.hours.begin(), row.hours.end()),
+              (std::vector<float>{13.0f, tx::HOUR_FROM_CLOCK, 23.0f, 6.4f, 18.3f}));
+    EXPECT_EQ(row.play_id_base, 100u);
+    EXPECT_NE(row.intro.description.find("Your windows and the taskbar are ledges"), std::string_view::npos);
+    EXPECT_EQ(row.intro.description.find("Dock"), std::string_view::npos);
+    EXPECT_EQ(row.intro.top, (tx::Rgb{13, 23, 56}));
+    EXPECT_EQ(row.intro.bottom, (tx::Rgb{51, 87, 148}));
+    EXPECT_EQ(row.intro.accent, (tx::Rgb{128, 224, 255}));
+}
