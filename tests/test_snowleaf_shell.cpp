@@ -73,8 +73,8 @@ constexpr const char* ONE_MONITOR =
 }  // namespace
 
 // The season in force is the worlds' (1 autumn, 2 winter), taken at each scan: a season command
-// shows in the menu only once a scan has brought the worlds' answer, and the automatic season
-// follows the month.
+// shows in the menu and the wallpaper only once a scan has brought the worlds' answer, and the
+// automatic season follows the month.
 TEST(SnowleafShell, TheModeFollowsTheWorldsSeason) {
     const std::string text = std::string(ONE_MONITOR) +
                              "2 command 72\n"   // winter
@@ -94,6 +94,8 @@ TEST(SnowleafShell, TheModeFollowsTheWorldsSeason) {
         EXPECT_EQ(status(*s, snowleaf::Status::Season), c.season) << "at " << c.at << " s";
         EXPECT_EQ(tx::mode_in_force(snowleaf::SHELL, s->shell.status), c.mode) << "at " << c.at << " s";
         EXPECT_EQ(snowleaf::season_bit(s->runner.world(0).season_now), c.season) << "at " << c.at << " s";
+        // The matching wallpaper's winter pictures in winter, the autumn ones otherwise.
+        EXPECT_EQ(s->shell_host.wallpaper_level, c.mode == snowleaf::WINTER ? 1.0f : 0.0f) << "at " << c.at << " s";
         const std::vector<std::string> plays = plays_shown(*s);
         ASSERT_GT(plays.size(), 2u);
         EXPECT_EQ(plays[2], c.third_play) << "at " << c.at << " s";
