@@ -16,8 +16,10 @@
 #include "sim/scenario.h"
 #include "sim/session.h"
 #include "sim/shell_host.h"
+#include "support/settings_file.h"
 #include "worlds/shell_rows.h"
 #include "world_bench.h"
+#include "worlds/snowleaf/world.h"
 #include "worlds/verdel/world.h"
 
 namespace {
@@ -86,10 +88,12 @@ private:
     sim::SimDesktop& desktop_;
 };
 
-// verdel on the ten-window desktop, its lawn grown at the demo pace for a minute, then each
-// frame 16 ms after the one before; the figure is the frame's time less the world's.
-void BM_frame_loop_verdel_ten_windows(benchmark::State& state) {
-    using World = Timed<verdel::World>;
+// A world of `row` on the ten-window desktop after `warm` seconds of frames at the options'
+// pace, then each frame 16 ms after the one before; the figure is the frame's time less the
+// world's (its step and build_mesh, reported beside it per frame, all monitors together).
+template <tx::WorldCore W>
+void measure_loop(benchmark::State& state, const tx::ShellRow& row, const sim::RunnerOptions& options, double warm) {
+    using World = Timed<W>;
     const auto scenario = txbench::shipped_scenario(state, "ten-windows.txt");
     if (!scenario) return;
     sim::SimDesktop desktop(*scenario, 12.0f);
@@ -98,13 +102,10 @@ void BM_frame_loop_verdel_ten_windows(benchmark::State& state) {
     sim::SimInput input(desktop, channel);
     sim::SimClock clock(desktop);
     sim::SimShellHost shell_host(desktop);
-    sim::RunnerOptions demo;
-    demo.speed = 400.0f;
-    const tx::ShellRow& row = verdel::SHELL;
-    tx::ShellState shell = tx::initial_shell_state(row, sim::runner_settings(row, demo), 1);
+    tx::ShellState shell = tx::initial_shell_state(row, sim::runner_settings(row, options), desktop.month());
     desktop.attach_shell(&shell, &row);
     tx::FrameLoop<World> loop(row, {clock, desktop, host, input, channel, shell_host}, shell);
-    while (desktop.now() < 60.0) {
+    while (desktop.now() < warm) {
         const double wait = loop.frame();
         desktop.advance_to(desktop.now() + std::max(wait, 0.001));
     }
@@ -128,7 +129,27 @@ void BM_frame_loop_verdel_ten_windows(benchmark::State& state) {
     state.counters["world_us"] = std::chrono::duration<double, std::micro>(worlds).count() / n;
     state.counters["scans_per_frame"] = static_cast<double>(loop.counts().scans - scans) / n;
 }
+
+// verdel, its lawn grown at the demo pace for a minute.
+void BM_frame_loop_verdel_ten_windows(benchmark::State& state) {
+    sim::RunnerOptions demo;
+    demo.speed = 400.0f;
+    measure_loop<verdel::World>(state, verdel::SHELL, demo, 60.0);
+}
 // 3000 frames: 48 s of the desktop, so that the lawn stays the one a minute grew.
 BENCHMARK(BM_frame_loop_verdel_ten_windows)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+// snowleaf in autumn (1) and in winter with Christmas (2), its piles grown for ten minutes at
+// its lively pace (they fill in a few); the two seasons' menus and status differ, the scan not.
+void BM_frame_loop_snowleaf_ten_windows(benchmark::State& state) {
+    sim::RunnerOptions lively;
+    lively.speed = 1.6f;
+    tx::SettingValues settings = tx::default_settings(snowleaf::ROW.settings);
+    settings[snowleaf::Setting::Season] = static_cast<std::uint8_t>(state.range(0));
+    settings[snowleaf::Setting::Xmas] = 1;
+    lively.settings = settings;
+    measure_loop<snowleaf::World>(state, snowleaf::SHELL, lively, 600.0);
+}
+BENCHMARK(BM_frame_loop_snowleaf_ten_windows)->ArgName("season")->Arg(1)->Arg(2)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
