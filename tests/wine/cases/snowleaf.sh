@@ -9,23 +9,13 @@
 probe="$build/tests/wine/world_probe.exe"
 folder="$work/appdata/Snowleaf"
 settings="$folder/settings.txt"
-screens="$build/screens"
-mkdir -p "$screens"
-snow_shot() {  # name
-  if xwd -root -silent -display "$DISPLAY" 2>/dev/null | xwdtopnm 2>/dev/null | pnmtopng >"$screens/$1.png" 2>/dev/null &&
-    [ -s "$screens/$1.png" ]; then
-    echo "       picture: $screens/$1.png"
-  else
-    fail "no picture $1 (xwd, xwdtopnm and pnmtopng are needed: scripts/setup)"
-  fi
-}
 # The menu opened and its Play submenu too (the fifth row: Down passes the two grey lines), a
 # picture taken while both are up.
 snow_menu() {  # picture name
   "$wine" "$probe" playmenu SnowleafTray 5 2500 >"$work/snow_menu.txt" 2>/dev/null &
   local pid=$!
   sleep 3
-  snow_shot "$1"
+  screen_shot "$1"
   wait "$pid"
   probe_report "$work/snow_menu.txt" $? "world_probe playmenu"
 }
@@ -34,7 +24,7 @@ snow_help() {  # title, picture name
   "$wine" "$probe" helpbox "$1" 3000 >"$work/snow_help.txt" 2>/dev/null &
   local pid=$!
   sleep 2.5
-  snow_shot "$2"
+  screen_shot "$2"
   wait "$pid"
   probe_report "$work/snow_help.txt" $? "world_probe helpbox"
 }
