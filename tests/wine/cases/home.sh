@@ -9,7 +9,6 @@ home_probe="$build/tests/wine/home_probe.exe"
 settings="$work/appdata/Verdel/settings.txt"
 marker="$work/appdata/Quenra/Verdel.home"
 hp() { "$wine" "$home_probe" "$@" >"$work/home_probe.txt" 2>/dev/null; probe_report "$work/home_probe.txt" $? "home_probe $1"; }
-shot() { screen_shot "$1"; }
 home_pid=
 start_home() {  # what, arguments
   local what=$1; shift

@@ -15,7 +15,7 @@ snow_menu() {  # picture name
   "$wine" "$probe" playmenu SnowleafTray 5 2500 >"$work/snow_menu.txt" 2>/dev/null &
   local pid=$!
   sleep 3
-  screen_shot "$1"
+  shot "$1"
   wait "$pid"
   probe_report "$work/snow_menu.txt" $? "world_probe playmenu"
 }
@@ -24,7 +24,7 @@ snow_help() {  # title, picture name
   "$wine" "$probe" helpbox "$1" 3000 >"$work/snow_help.txt" 2>/dev/null &
   local pid=$!
   sleep 2.5
-  screen_shot "$2"
+  shot "$2"
   wait "$pid"
   probe_report "$work/snow_help.txt" $? "world_probe helpbox"
 }
