@@ -3,15 +3,8 @@
 //   world_probe running <tray class>    its tray window, mutex, tray icon and all 21 hotkeys
 //   world_probe gone <tray class>       none of them is left
 //   world_probe post <tray class> <message> <wparam> <lparam>   a posted message (numbers)
-//   world_probe menu <tray class> [ms]  a right click on the icon opens the menu, and it closes
-//   world_probe quick <tray class> [ms] the quick menu's key opens the Play menu, and it closes
-//                                       (kept open the given time, for a picture)
-//   world_probe playmenu <tray class> <downs> <ms>
-//                                       a right click opens the menu, Down so many times and
-//                                       Right open a submenu, both kept up for the time (for a
-//                                       picture), then closed
-//   world_probe helpbox <title> <ms>    a help box titled so is up; kept for the time, then
-//                                       Escape closes it
+//   world_probe menu <tray class>       a right click on the icon opens the menu, and it closes
+//   world_probe quick <tray class>      the quick menu's key opens the Play menu, and it closes
 //   world_probe errorbox <tray class> <title> <text, "|" for a line break>
 //                                       the start-up's error box says the text; OK closes it
 //   world_probe claim <tray class>      claims that world as its start would (a stand-in for
@@ -143,69 +136,18 @@ void popup_opens_and_closes(HWND tray, const char* what, int open_ms) {
     probe::check(within(5000, [] { return visible_popup_menu() == nullptr; }), "and Escape closes it");
 }
 
-void menu(const wchar_t* tray_class, int open_ms) {
+void menu(const wchar_t* tray_class) {
     HWND tray = find_tray(tray_class);
     if (!probe::check(tray != nullptr, "the tray window is there")) return;
     PostMessageW(tray, tx::WM_TRAY, 0, WM_RBUTTONUP);
-    popup_opens_and_closes(tray, "a right click on the icon", open_ms);
+    popup_opens_and_closes(tray, "a right click on the icon", 4500);
 }
 
-void quick(const wchar_t* tray_class, int open_ms) {
+void quick(const wchar_t* tray_class) {
     HWND tray = find_tray(tray_class);
     if (!probe::check(tray != nullptr, "the tray window is there")) return;
     press({VK_LWIN, 'J'});
-    popup_opens_and_closes(tray, "the quick menu's key Win+J", open_ms);
-}
-
-// How many popup menus are open.
-int open_popups() {
-    int n = 0;
-    for (HWND w = FindWindowExW(nullptr, nullptr, L"#32768", nullptr); w != nullptr;
-         w = FindWindowExW(nullptr, w, L"#32768", nullptr))
-        n += IsWindowVisible(w) ? 1 : 0;
-    return n;
-}
-
-// The menu by a right click, then from the keyboard `downs` times Down and Right, which opens
-// the submenu of that row; both kept up for the time. (Wine keeps a menu's items in the
-// process that made it, so they are not read from here: the picture shows them.)
-void play_menu(const wchar_t* tray_class, int downs, int hold_ms) {
-    HWND tray = find_tray(tray_class);
-    if (!probe::check(tray != nullptr, "the tray window is there")) return;
-    PostMessageW(tray, tx::WM_TRAY, 0, WM_RBUTTONUP);
-    HWND popup = nullptr;
-    if (!probe::check(within(10000, [&] { return (popup = visible_popup_menu()) != nullptr; }), "the menu opens")) return;
-    Sleep(300);
-    for (int k = 0; k < downs; ++k) {
-        PostMessageW(popup, WM_KEYDOWN, VK_DOWN, 0);
-        PostMessageW(popup, WM_KEYUP, VK_DOWN, 0);
-        Sleep(60);
-    }
-    PostMessageW(popup, WM_KEYDOWN, VK_RIGHT, 0);
-    PostMessageW(popup, WM_KEYUP, VK_RIGHT, 0);
-    probe::check(within(3000, [] { return open_popups() >= 2; }), "its submenu opens from the keyboard");
-    Sleep(static_cast<DWORD>(hold_ms));
-    for (int k = 0; k < 3 && visible_popup_menu() != nullptr; ++k) {
-        HWND top = visible_popup_menu();
-        PostMessageW(top, WM_KEYDOWN, VK_ESCAPE, 0);
-        PostMessageW(top, WM_KEYUP, VK_ESCAPE, 0);
-        Sleep(300);
-    }
-    probe::check(within(5000, [] { return visible_popup_menu() == nullptr; }), "and Escape closes it");
-}
-
-// The world's help box: up, titled so, topmost; Escape closes it.
-void help_box(const wchar_t* title, int hold_ms) {
-    HWND box = nullptr;
-    const bool shown = within(8000, [&] { return (box = FindWindowW(L"TesselluxHelp", nullptr)) != nullptr && IsWindowVisible(box); });
-    if (!probe::check(shown, "a help box is shown")) return;
-    wchar_t text[128] = {};
-    GetWindowTextW(box, text, 128);
-    probe::report(std::wcscmp(text, title) == 0, "titled " + tx::narrow(title), tx::narrow(text));
-    probe::check((GetWindowLongPtrW(box, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, "topmost");
-    Sleep(static_cast<DWORD>(hold_ms));
-    PostMessageW(box, WM_KEYDOWN, VK_ESCAPE, 0);
-    probe::check(within(5000, [] { return FindWindowW(L"TesselluxHelp", nullptr) == nullptr; }), "and Escape closes it");
+    popup_opens_and_closes(tray, "the quick menu's key Win+J", 200);
 }
 
 BOOL CALLBACK collect_static_text(HWND child, LPARAM out) {
@@ -246,9 +188,6 @@ int wmain(int argc, wchar_t** argv) {
     if (argc < 3) return 2;
     const std::wstring mode = argv[1];
     const wchar_t* tray_class = argv[2];
-    const auto open_ms = [&](int fallback) {
-        return argc >= 4 ? static_cast<int>(std::wcstol(argv[3], nullptr, 10)) : fallback;
-    };
     if (mode == L"running") {
         running(tray_class);
     } else if (mode == L"gone") {
@@ -257,14 +196,9 @@ int wmain(int argc, wchar_t** argv) {
         post(tray_class, static_cast<UINT>(std::wcstoul(argv[3], nullptr, 0)),
              static_cast<WPARAM>(std::wcstoull(argv[4], nullptr, 0)), static_cast<LPARAM>(std::wcstoll(argv[5], nullptr, 0)));
     } else if (mode == L"menu") {
-        menu(tray_class, open_ms(4500));
+        menu(tray_class);
     } else if (mode == L"quick") {
-        quick(tray_class, open_ms(200));
-    } else if (mode == L"playmenu" && argc >= 5) {
-        play_menu(tray_class, static_cast<int>(std::wcstol(argv[3], nullptr, 10)),
-                  static_cast<int>(std::wcstol(argv[4], nullptr, 10)));
-    } else if (mode == L"helpbox" && argc >= 4) {
-        help_box(tray_class, static_cast<int>(std::wcstol(argv[3], nullptr, 10)));
+        quick(tray_class);
     } else if (mode == L"errorbox" && argc >= 5) {
         error_box(tray_class, argv[3], argv[4]);
     } else if (mode == L"claim") {

@@ -7,12 +7,13 @@
 # <build>/screens for a reviewer to open: under Wine the menus are read from the pictures.
 
 probe="$build/tests/wine/world_probe.exe"
+menus="$build/tests/wine/menu_probe.exe"
 folder="$work/appdata/Snowleaf"
 settings="$folder/settings.txt"
 # The menu opened and its Play submenu too (the fifth row: Down passes the two grey lines), a
 # picture taken while both are up.
 snow_menu() {  # picture name
-  "$wine" "$probe" playmenu SnowleafTray 5 2500 >"$work/snow_menu.txt" 2>/dev/null &
+  "$wine" "$menus" playmenu SnowleafTray 5 2500 >"$work/snow_menu.txt" 2>/dev/null &
   local pid=$!
   sleep 3
   shot "$1"
@@ -21,7 +22,7 @@ snow_menu() {  # picture name
 }
 snow_help() {  # title, picture name
   "$wine" "$probe" post SnowleafTray 0x111 95 0 >/dev/null 2>&1
-  "$wine" "$probe" helpbox "$1" 3000 >"$work/snow_help.txt" 2>/dev/null &
+  "$wine" "$menus" helpbox "$1" 3000 >"$work/snow_help.txt" 2>/dev/null &
   local pid=$!
   sleep 2.5
   shot "$2"
@@ -44,7 +45,7 @@ if start_world snowleaf "--world snowleaf in autumn" no-home; then
   # A play and the help write nothing; "Blow everything off" and a settings command write the
   # whole file in its order, the unknown key gone.
   for id in 106 116 117 95; do "$wine" "$probe" post SnowleafTray 0x111 "$id" 0 >/dev/null 2>&1; done
-  "$wine" "$probe" helpbox "How to move the leaves" 0 >/dev/null 2>&1
+  "$wine" "$menus" helpbox "How to move the leaves" 0 >/dev/null 2>&1
   sleep 1
   if [ "$(tr -d '\r' <"$settings")" != "$(snow_settings 1 1 0)" ] && grep -q unknown "$settings"; then
     pass "plays 106, 116, 117 and the help leave settings.txt alone"
