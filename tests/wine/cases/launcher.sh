@@ -15,7 +15,7 @@ click() {
   # shellcheck disable=SC2086
   xdotool mousemove $xy click 1
 }
-shot() {  # file name in the build folder, what it shows
+launcher_shot() {  # file name in the build folder, what it shows
   rm -f "$build/$1"
   if lprobe screenshot "$(winpath "$build/$1")" >/dev/null && [ -s "$build/$1" ]; then
     pass "screenshot of $2: $build/$1"
@@ -34,7 +34,7 @@ if launch "$exe"; then
     fail "no start line: $(log_since | tr '\n' '|')"
   card_is 0 idle
   sleep 1
-  shot launcher.png "the launcher"
+  launcher_shot launcher.png "the launcher"
 
   # Open on the verdel card starts the world as a child with --home.
   log_mark
@@ -49,7 +49,7 @@ if launch "$exe"; then
   esac
   card_is 0 running
   sleep 1
-  shot launcher-running.png "the launcher with verdel running"
+  launcher_shot launcher-running.png "the launcher with verdel running"
 
   # Open on a running world brings its home window up again, and starts nothing.
   if lprobe hide-home; then
@@ -74,7 +74,7 @@ if launch "$exe"; then
     fail "no start of snowleaf: $(log_since | grep -v overlay | tr '\n' '|')"
   card_is 3 starting
   card_is 0 stopping
-  shot launcher-starting.png "the launcher starting snowleaf while verdel runs"
+  launcher_shot launcher-starting.png "the launcher starting snowleaf while verdel runs"
   sleep 10
   card_is 0 running
   card_is 3 starting
