@@ -63,9 +63,9 @@ if launch "$exe"; then
     fail "no home window of verdel to hide"
   fi
 
-  # A click on the snowleaf card (its picture) starts that world while verdel runs: snowleaf
-  # waits to start and verdel to stop. This build has no snowleaf core, so its process only
-  # logs its lines, verdel stays, and its card says so again after 10 s.
+  # A click on the snowleaf card (its picture) starts that world while verdel runs: one world
+  # at a time, so snowleaf waits to start and verdel to stop. Open on verdel's card then brings
+  # verdel back, closing snowleaf.
   log_mark
   xy=$(lprobe picture 3)
   # shellcheck disable=SC2086
@@ -75,9 +75,20 @@ if launch "$exe"; then
   card_is 3 starting
   card_is 0 stopping
   launcher_shot launcher-starting.png "the launcher starting snowleaf while verdel runs"
-  sleep 10
+  wait_for_line "world verdel ended" 10 && pass "verdel quits for it" ||
+    fail "verdel did not quit for snowleaf: $(log_since | grep -v overlay | tr '\n' '|')"
+  wait_for_line "world snowleaf started" 20 && pass "and snowleaf starts once verdel has ended" ||
+    fail "snowleaf did not start: $(log_since | grep -v overlay | tr '\n' '|')"
+  card_is 0 idle
+  card_is 3 running
+  log_mark
+  click 200 || fail "no Open button of verdel"
+  wait_for_line "world snowleaf ended" 10 && pass "Open on verdel closes snowleaf" ||
+    fail "snowleaf did not end for verdel: $(log_since | grep -v overlay | tr '\n' '|')"
+  wait_for_line "world verdel started" 20 && pass "and starts verdel again" ||
+    fail "verdel did not start again: $(log_since | grep -v overlay | tr '\n' '|')"
+  card_is 3 idle
   card_is 0 running
-  card_is 3 starting
 
   # Stop: the world is asked to quit and ends by itself.
   log_mark
