@@ -31,20 +31,7 @@ void BM_dustmere_sandstorm_stampede(benchmark::State& state) {
         keep_going();
         w.step(1.0f / 60.0f);
     }
-    using Clock = std::chrono::steady_clock;
-    Clock::duration stepping{}, meshing{};
-    for (auto _ : state) {
-        keep_going();
-        const Clock::time_point t0 = Clock::now();
-        w.step(1.0f / 60.0f);
-        const Clock::time_point t1 = Clock::now();
-        benchmark::DoNotOptimize(w.build_mesh().data());
-        meshing += Clock::now() - t1;
-        stepping += t1 - t0;
-    }
-    const auto us = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
-    state.counters["step_us"] = benchmark::Counter(us(stepping), benchmark::Counter::kAvgIterations);
-    state.counters["build_mesh_us"] = benchmark::Counter(us(meshing), benchmark::Counter::kAvgIterations);
+    txbench::measure_frames(state, w, [&](World&) { keep_going(); });
     state.counters["particles"] = static_cast<double>(w.particles.size());
     state.counters["horses"] = static_cast<double>(w.horses.size());
 }

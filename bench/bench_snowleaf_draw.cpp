@@ -127,19 +127,7 @@ void BM_snowleaf_frame(benchmark::State& state) {
     World* live = week_old(state.range(0) != 0, state);
     if (live == nullptr) return;
     World w = *live;
-    using Clock = std::chrono::steady_clock;
-    Clock::duration stepping{}, meshing{};
-    for (auto _ : state) {
-        const Clock::time_point t0 = Clock::now();
-        w.step(1.0f / 60.0f);
-        const Clock::time_point t1 = Clock::now();
-        benchmark::DoNotOptimize(w.build_mesh().data());
-        meshing += Clock::now() - t1;
-        stepping += t1 - t0;
-    }
-    const auto us = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
-    state.counters["step_us"] = benchmark::Counter(us(stepping), benchmark::Counter::kAvgIterations);
-    state.counters["build_mesh_us"] = benchmark::Counter(us(meshing), benchmark::Counter::kAvgIterations);
+    txbench::measure_frames(state, w, [](World&) {});
     count(state, w);
 }
 BENCHMARK(BM_snowleaf_frame)->ArgName("winter")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
