@@ -206,5 +206,5 @@ TEST(SnowleafPictures, Kept) {
     snowleaf::draw_squirrel(p, sq, 0.0f, 10.0);
     snowleaf::draw_tree(p, 320, 70, 0.4f, 0.0f, 10.0, true);
     snowleaf::draw_sleigh(p, 360, 40, 1.0f, 10.0, 0.0f);
-    kept::compare_with_kept("snowleaf", "pieces", kept::over_grey(m, 320, 80, 0.5f));
+    kept::compare_with_kept("snowleaf", "singles", kept::over_grey(m, 320, 80, 0.5f));
 }
