@@ -15,6 +15,7 @@
 #include "worlds/cindral/world.h"
 #include "worlds/fernith/world.h"
 #include "worlds/registry.h"
+#include "worlds/snowleaf/world.h"
 
 namespace {
 
@@ -190,5 +191,64 @@ void BM_world_fernith_ten_windows(benchmark::State& state) {
     txbench::measure_frames(state, s);
 }
 BENCHMARK(BM_world_fernith_ten_windows)->Unit(benchmark::kMicrosecond);
+
+// The two-season world on ten windows of a full-HD monitor, heavy snow or leaves at the lively
+// pace for ten minutes of the desktop (the piles are full, the particle list at its cap, the
+// visitors about), the clock then moved on a week, measured frame by frame at the natural
+// pace by day (13:00) and by night (23:00). Arguments: the season (1 autumn, 2 winter), the hour.
+sim::RunnerOptions snowleaf_heavy(std::uint8_t season) {
+    sim::RunnerOptions options;
+    options.speed = 1.6f;
+    options.follow_clock = false;
+    tx::SettingValues settings = tx::default_settings(snowleaf::ROW.settings);
+    settings[snowleaf::Setting::Season] = season;
+    settings[snowleaf::Setting::Intensity] = 2;
+    settings[snowleaf::Setting::Xmas] = 1;
+    options.settings = settings;
+    return options;
+}
+
+void snowleaf_a_week_on(snowleaf::World& w, float hour) {
+    w.clock += 7.0 * 86400.0;
+    w.hour = hour;
+    w.speed = 1.0f;
+}
+
+void BM_world_snowleaf_ten_windows(benchmark::State& state) {
+    const auto season = static_cast<std::uint8_t>(state.range(0));
+    const auto hour = static_cast<float>(state.range(1));
+    txbench::bench_world<snowleaf::World>(state, "ten-windows.txt", 600.0, snowleaf_heavy(season),
+                                          [&](snowleaf::World& w) { snowleaf_a_week_on(w, hour); });
+}
+BENCHMARK(BM_world_snowleaf_ten_windows)
+    ->ArgNames({"season", "hour"})
+    ->Args({2, 13})
+    ->Args({2, 23})
+    ->Args({1, 13})
+    ->Args({1, 23})
+    ->Unit(benchmark::kMicrosecond);
+
+// The worst case: a leaf storm at its full strength with the particle list at its cap (the
+// storm's eddies touch every leaf), for 300 frames, well inside the storm's 14 s.
+void BM_world_snowleaf_leaf_storm_at_cap(benchmark::State& state) {
+    txbench::bench_world<snowleaf::World>(state, "ten-windows.txt", 600.0, snowleaf_heavy(1), [](snowleaf::World& w) {
+        snowleaf_a_week_on(w, 13.0f);
+        w.play(2);
+        w.storm_left = 9.0f;
+        for (std::size_t i = 0; w.particles.size() < snowleaf::MAX_PARTICLES; ++i) {
+            snowleaf::Particle p;
+            p.kind = snowleaf::ParticleKind::Leaf;
+            p.x = w.next_f32() * w.width;
+            p.y = w.next_f32() * w.height * 0.8f;
+            p.size = 6.0f;
+            p.depth = 0.3f + 0.7f * w.next_f32();
+            p.life = 99.0f;
+            p.phase = 6.0f * w.next_f32();
+            p.variant = static_cast<std::uint8_t>(i % 6);
+            w.particles.push_back(p);
+        }
+    });
+}
+BENCHMARK(BM_world_snowleaf_leaf_storm_at_cap)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -172,9 +172,11 @@ TEST(PetaluneParticles, HowEachKindMoves) {
     StepContext c;
     c.s = 1.0f / 60.0f;
     c.height = 1080.0f;
+    c.prepare();
     // Glows rise: the faster colour at about 12 DIPs/s, the others at about 2.
     for (int i = 0; i < 100; ++i) {
         c.clock = 0.37 * i;
+        c.prepare();
         Particle fast = falling(ParticleKind::Glow, 500.0f, 500.0f, 0.0f);
         fast.tint = 1;
         Particle slow = fast;
@@ -185,6 +187,27 @@ TEST(PetaluneParticles, HowEachKindMoves) {
         EXPECT_LE(fast.vy, -3.0f);
         EXPECT_GE(slow.vy, -11.0f);
         EXPECT_LE(slow.vy, 7.0f);
+    }
+    // A petal flutters toward its wind target with the flutter of its own phase, after any
+    // number of days.
+    {
+        World w = quiet_world();
+        w.clock = 6.5 * 86400.0 + 0.3;
+        Particle p = falling(ParticleKind::Petal, 500.0f, 500.0f, 30.0f);
+        p.phase = 1.234f;
+        w.push_particle(p);
+        StepContext k;
+        k.s = 1.0f / 60.0f;
+        k.clock = w.clock;
+        k.height = 1080.0f;
+        k.prepare();
+        Particle q = w.particles[0];
+        ASSERT_TRUE(update_particle(k, q));
+        const double t = w.clock;
+        const float a = static_cast<float>(std::sin(1.5 * t + 1.234)), b = static_cast<float>(std::cos(2.3 * t + 1.234));
+        const float tx_ = 34.0f * a, ty = 21.0f + 12.0f + 9.0f * (b + 1.0f);
+        EXPECT_NEAR(q.vx, 0.025f * tx_, 1e-3f);
+        EXPECT_NEAR(q.vy, 30.0f + std::min(1.4f / 60.0f, 1.0f) * (ty - 30.0f), 1e-3f);
     }
     // A still pointer pushes nothing; a fast one drags and lifts.
     c.pointer_present = true;

@@ -190,7 +190,8 @@ void a_week_at(float pace) {
             const int day = static_cast<int>(w.clock / 86400.0);
             in.hour = static_cast<float>(std::fmod(w.clock / 3600.0, 24.0));
             in.settings[Setting::Season] = static_cast<std::uint8_t>(1 + day % 2);
-            in.settings[Setting::Intensity] = static_cast<std::uint8_t>(day / 2 % 2 == 0 ? 0 : 2);
+            // Heavy on two days of the week (one of each season), light on the others.
+            in.settings[Setting::Intensity] = static_cast<std::uint8_t>(day == 2 || day == 5 ? 2 : 0);
             in.settings[Setting::Xmas] = static_cast<std::uint8_t>(day % 3);
             in.month = static_cast<std::uint8_t>(1 + day % 12);
             w.set_windows(windows);

@@ -351,6 +351,18 @@ TEST(SnowleafYeti, RollingASnowball) {
     EXPECT_EQ(v.yeti->acts, 1);
 }
 
+TEST(SnowleafYeti, AtTheBallCapItRollsNothing) {
+    World w = winter_desk();
+    fill(*w.find_surface(7), 4.0f);
+    while (w.snowballs.size() < snowleaf::MAX_SNOWBALLS) w.snowballs.push_back(ball_on(w, 7, 1000, 8));
+    w.yeti = yeti_on(w, 7, 600, YetiState::Walk);
+    w.yeti->next_state = YetiState::Roll;
+    w.step_yeti(1.0f / 60.0f);
+    EXPECT_NE(w.yeti->state, YetiState::Roll);
+    EXPECT_EQ(w.yeti->acts, 1) << "it ends as a finished behaviour";
+    EXPECT_EQ(w.snowballs.size(), snowleaf::MAX_SNOWBALLS);
+}
+
 TEST(SnowleafYeti, WithoutSnowItNeverDigsOrRolls) {
     World w = winter_desk();
     w.yeti = yeti_on(w, 7, 600, YetiState::Appear);

@@ -32,58 +32,92 @@ bool whirled(ParticleKind k) { return k == ParticleKind::Petal || k == ParticleK
 
 bool pushed(ParticleKind k) { return whirled(k) || k == ParticleKind::Dust; }
 
+// open[i] is 1 where cell i's left end lies in a free span of the seen surface. The spans are
+// in increasing x, so one walk along both marks every cell.
+void mark_open_cells(const Surface& sf, std::vector<std::uint8_t>& open) {
+    open.assign(sf.pile.size(), 0);
+    if (sf.seen == 0) return;
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < open.size() && k < sf.spans.size(); ++i) {
+        const float X = sf.x + PILE_CELL * static_cast<float>(i);
+        while (k < sf.spans.size() && sf.spans[k].x1 < X) ++k;
+        if (k < sf.spans.size() && sf.spans[k].x0 <= X) open[i] = 1;
+    }
+}
+
 }  // namespace
+
+void StepContext::prepare() {
+    auto at = [&](double rate, float& sn, float& cs) {
+        const float a = tx::clock_angle(rate * clock);
+        sn = std::sin(a);
+        cs = std::cos(a);
+    };
+    at(1.5, petal_sin, petal_cos);
+    at(2.3, petal_bsin, petal_bcos);
+    at(1.3, leaf_sin, leaf_cos);
+    at(2.1, leaf_bsin, leaf_bcos);
+    glow_a = tx::clock_angle(0.8 * clock);
+    glow_b = tx::clock_angle(0.56 * clock);
+    decay_half = std::exp(-1.2f * s);
+    decay_fall = std::exp(-3.0f * s);
+    decay_smoke = std::exp(-2.0f * s);
+    decay_spark = std::exp(-1.8f * s);
+    decay_dust = std::exp(-3.0f * s);
+    follow_14 = std::min(1.4f * s, 1.0f);
+    follow_15 = std::min(1.5f * s, 1.0f);
+    follow_16 = std::min(1.6f * s, 1.0f);
+}
 
 bool update_particle(const StepContext& c, Particle& p) {
     const float s = c.s;
     p.age += s;
     if (p.age > p.life) return false;
     const float g = p.nearness;
+    // sin(A + phase) and cos(B + phase) from the step's sines and the petal's own.
+    const float ps = p.phase_sin, pc = p.phase_cos;
     switch (p.kind) {
         case ParticleKind::Petal: {
-            const float a = std::sin(tx::clock_angle(1.5 * c.clock) + p.phase);
-            const float b = std::cos(tx::clock_angle(2.3 * c.clock) + p.phase);
+            const float a = c.petal_sin * pc + c.petal_cos * ps;
+            const float b = c.petal_bcos * pc - c.petal_bsin * ps;
             const float tx_ = (0.8f + 0.4f * g) * c.wind + 34.0f * a, ty = 21.0f + 12.0f * g + 9.0f * (b + 1.0f);
-            p.vx += std::min(1.5f * s, 1.0f) * (tx_ - p.vx);
-            p.vy += std::min(1.4f * s, 1.0f) * (ty - p.vy);
+            p.vx += c.follow_15 * (tx_ - p.vx);
+            p.vy += c.follow_14 * (ty - p.vy);
             p.angle += p.spin * s * (0.5f + 0.5f * std::fabs(a));
             break;
         }
         case ParticleKind::Leaf: {
-            const float a = std::sin(tx::clock_angle(1.3 * c.clock) + p.phase);
-            const float b = std::cos(tx::clock_angle(2.1 * c.clock) + p.phase);
+            const float a = c.leaf_sin * pc + c.leaf_cos * ps;
+            const float b = c.leaf_bcos * pc - c.leaf_bsin * ps;
             const float tx_ = 0.9f * c.wind + 55.0f * a, ty = 34.0f + 12.0f * g + 9.0f * (b + 1.0f);
-            p.vx += std::min(1.6f * s, 1.0f) * (tx_ - p.vx);
-            p.vy += std::min(1.5f * s, 1.0f) * (ty - p.vy);
+            p.vx += c.follow_16 * (tx_ - p.vx);
+            p.vy += c.follow_15 * (ty - p.vy);
             p.angle += p.spin * s * (0.6f + 0.4f * std::fabs(a));
             break;
         }
         case ParticleKind::CutHalf:
-            p.vx = std::exp(-1.2f * s) * p.vx + 0.3f * c.wind * s;
+            p.vx = c.decay_half * p.vx + 0.3f * c.wind * s;
             p.vy += 340.0f * s;
-            if (p.vy > 60.0f) p.vy = 60.0f + std::exp(-3.0f * s) * (p.vy - 60.0f);
+            if (p.vy > 60.0f) p.vy = 60.0f + c.decay_fall * (p.vy - 60.0f);
             p.angle += p.spin * s;
             break;
         case ParticleKind::SmokePuff:
-            p.vx *= std::exp(-2.0f * s);
-            p.vy += (-12.0f - p.vy) * std::min(1.6f * s, 1.0f);
+            p.vx *= c.decay_smoke;
+            p.vy += (-12.0f - p.vy) * c.follow_16;
             break;
         case ParticleKind::Spark:
-            p.vx *= std::exp(-1.8f * s);
+            p.vx *= c.decay_spark;
             p.vy += 150.0f * s;
             break;
-        case ParticleKind::Glow: {
-            const float k = tx::clock_angle(0.8 * c.clock) + p.phase;
-            p.vx = 14.0f * std::sin(k) + 0.1f * c.wind;
-            p.vy = 9.0f * std::cos(0.7f * k) - (p.tint == 1 ? 12.0f : 2.0f);
+        case ParticleKind::Glow:
+            // c = 0.8 t + phase; 0.7 c = 0.56 t + 0.7 phase, each clock part reduced on its own.
+            p.vx = 14.0f * std::sin(c.glow_a + p.phase) + 0.1f * c.wind;
+            p.vy = 9.0f * std::cos(c.glow_b + 0.7f * p.phase) - (p.tint == 1 ? 12.0f : 2.0f);
             break;
-        }
-        case ParticleKind::Dust: {
-            const float d = std::exp(-3.0f * s);
-            p.vx *= d;
-            p.vy *= d;
+        case ParticleKind::Dust:
+            p.vx *= c.decay_dust;
+            p.vy *= c.decay_dust;
             break;
-        }
     }
     if (c.storm > 0.0f && whirled(p.kind)) {
         for (const Vec2 e : c.eddies) {
@@ -130,28 +164,45 @@ void World::move_particles(float s) {
     c.height = height;
     // The cull line lies past the right edge of any monitor, however wide.
     c.right_bound = std::max(5000.0f, width + 260.0f);
+    c.prepare();
+
+    // The surfaces a petal can land on, in list order, each with the band its pile top lies
+    // in (down to its deepest cell): most falling petals are nowhere near a top and need no
+    // closer look.
+    std::vector<Scratch::Catcher>& catchers = scratch.catchers;
+    catchers.clear();
+    for (std::size_t k = 0; k < surfaces.size(); ++k) {
+        const Surface& sf = surfaces[k];
+        if (sf.seen == 0 || sf.spans.empty()) continue;
+        float deepest = 0.0f;
+        for (const float v : sf.pile) deepest = std::max(deepest, v);
+        catchers.push_back({k, sf.y, sf.y - deepest, sf.x, sf.x + sf.w});
+    }
 
     std::vector<Scratch::Landing>& landings = scratch.landings;
     landings.clear();
     std::size_t kept = 0;
     for (std::size_t i = 0; i < particles.size(); ++i) {
-        Particle p = particles[i];
+        Particle& p = particles[i];
         if (!update_particle(c, p)) continue;
         if (can_land(p)) {
             const float y0 = p.y - s * p.vy;
             bool landed = false;
-            for (std::size_t k = 0; k < surfaces.size() && !landed; ++k) {
-                const Surface& sf = surfaces[k];
-                if (sf.seen == 0 || !(sf.x <= p.x && p.x <= sf.x + sf.w) || !sf.spans_contain(p.x)) continue;
+            for (const Scratch::Catcher& ca : catchers) {
+                if (!(y0 <= ca.y + 0.5f && p.y >= ca.highest && ca.x0 <= p.x && p.x <= ca.x1)) continue;
+                const Surface& sf = surfaces[ca.surface];
+                if (!sf.spans_contain(p.x)) continue;
                 const float top = sf.y - sf.pile_depth(p.x);
                 if (p.y >= top && y0 <= top + 0.5f) {
-                    landings.push_back(Scratch::Landing{k, p.x, landing_amount(p.kind)});
+                    landings.push_back(Scratch::Landing{ca.surface, p.x, landing_amount(p.kind)});
                     landed = true;
+                    break;
                 }
             }
             if (landed) continue;
         }
-        particles[kept++] = p;
+        if (kept != i) particles[kept] = p;
+        ++kept;
     }
     particles.resize(kept);
 
@@ -189,7 +240,8 @@ void World::update_piles(float s) {
         std::vector<float>& pile = sf.pile;
         const std::size_t n = pile.size();
         auto cell_x = [&](std::size_t i) { return sf.x + PILE_CELL * static_cast<float>(i); };
-        auto free_cell = [&](std::size_t i) { return sf.seen != 0 && sf.spans_contain(cell_x(i)); };
+        std::vector<std::uint8_t>& open = scratch.open;
+        auto free_cell = [&](std::size_t i) { return open[i] != 0; };
 
         // relaxation
         bool relaxed = false;
@@ -197,6 +249,7 @@ void World::update_piles(float s) {
         if (sf.relax_timer > 0.08f) {
             sf.relax_timer = 0.0f;
             relaxed = true;
+            mark_open_cells(sf, open);
             if (sf.settle_timer > 0.0f && n >= 3) {
                 std::vector<float>& copy = scratch.cells;
                 copy.assign(pile.begin(), pile.end());
@@ -225,7 +278,7 @@ void World::update_piles(float s) {
             for (std::size_t i = 0; i < n && moved < 14; ++i) {
                 const float v = pile[i];
                 const float X = cell_x(i);
-                if (!(v > 0.6f) || !(X >= 0.0f && X <= width) || sf.spans_contain(X)) continue;
+                if (!(v > 0.6f) || !(X >= 0.0f && X <= width) || free_cell(i)) continue;
                 float best = 0.0f, dir = -1.0f;
                 bool first = true;
                 for (const Span& sp : sf.spans) {

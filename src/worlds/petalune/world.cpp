@@ -256,7 +256,10 @@ void World::shed_moved_pile(std::span<const PileSpill> spills) {
 }
 
 void World::push_particle(const Particle& p) {
-    if (particles.size() < MAX_PARTICLES) particles.push_back(p);
+    if (particles.size() >= MAX_PARTICLES) return;
+    particles.push_back(p);
+    particles.back().phase_sin = std::sin(p.phase);
+    particles.back().phase_cos = std::cos(p.phase);
 }
 
 void World::spawn_petal(float x, float y, float vx, float vy) {

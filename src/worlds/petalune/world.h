@@ -161,6 +161,9 @@ struct Particle {
     // smoke 0 or 1 (lighter, pinker), glows 1 the faster-rising colour, sparks 1 lantern embers.
     std::uint8_t tint = 0;
     ParticleKind kind = ParticleKind::Petal;
+    // sin and cos of `phase`, kept by World::push_particle so that a frame's flutter of two
+    // thousand petals needs no trigonometry per petal.
+    float phase_sin = 0.0f, phase_cos = 1.0f;
 };
 
 // --- sky objects ----------------------------------------------------------------------------
@@ -547,10 +550,20 @@ struct Aim {
     Vec2 at;
 };
 
-// What update_particle reads, taken once per step before the particle pass.
+// What update_particle reads, taken once per step before the particle pass; prepare() works
+// out what follows from the time step and the clock.
 struct StepContext {
     float s = 0.0f;          // the step's scaled time
     double clock = 0.0;
+    // From prepare(): the flutter clocks' sines and cosines, the decays and the approach rates.
+    float petal_sin = 0.0f, petal_cos = 1.0f;  // of 1.5 t
+    float petal_bsin = 0.0f, petal_bcos = 1.0f;  // of 2.3 t
+    float leaf_sin = 0.0f, leaf_cos = 1.0f;    // of 1.3 t
+    float leaf_bsin = 0.0f, leaf_bcos = 1.0f;  // of 2.1 t
+    float glow_a = 0.0f, glow_b = 0.0f;        // 0.8 t and 0.56 t as angles
+    float decay_half = 1.0f, decay_fall = 1.0f, decay_smoke = 1.0f, decay_spark = 1.0f, decay_dust = 1.0f;
+    float follow_14 = 0.0f, follow_15 = 0.0f, follow_16 = 0.0f;  // min(rate x s, 1)
+    void prepare();
     float wind = 0.0f;
     float storm = 0.0f;      // the storm envelope e, 0..1
     std::array<Vec2, 3> eddies{};
@@ -585,9 +598,16 @@ struct Scratch {
         float amount = 0.0f;
     };
     std::vector<Landing> landings;
+    struct Catcher {
+        std::size_t surface = 0;
+        float y = 0.0f, highest = 0.0f;  // the edge, and the highest its pile can reach
+        float x0 = 0.0f, x1 = 0.0f;
+    };
+    std::vector<Catcher> catchers;   // the surfaces a falling petal may land on this step
     std::vector<Vec2> points;         // lantern embers, parade trails, stick points
     std::vector<Vec2> scares;         // masks scared this frame
-    std::vector<float> cells;         // a pile's copy while it diffuses, or its old cells
+    std::vector<float> cells;         // a pile's copy while it diffuses
+    std::vector<std::uint8_t> open;   // a pile's cells that lie on free spans
     std::vector<Particle> halves;     // a blade cut's halves
     std::vector<Ledge> ledges;
     struct Candidate {

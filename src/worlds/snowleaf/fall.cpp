@@ -11,16 +11,8 @@ namespace snowleaf {
 namespace {
 
 Particle puff(float x, float y, float vx, float vy, float size, float life, std::uint8_t variant = 0) {
-    Particle p;
-    p.x = x;
-    p.y = y;
-    p.vx = vx;
-    p.vy = vy;
-    p.size = size;
-    p.life = life;
-    p.depth = 1.0f;
+    Particle p = make_particle(ParticleKind::Puff, x, y, vx, vy, size, life);
     p.variant = variant;
-    p.kind = ParticleKind::Puff;
     return p;
 }
 
@@ -41,33 +33,19 @@ void World::step_sky_fall(float h) {
     while (snow_acc >= 1.0f) {
         snow_acc -= 1.0f;
         const float r1 = next_f32(), r2 = next_f32(), r3 = next_f32();
-        Particle p;
-        p.x = r1 * (width + 360.0f) - 240.0f - 1.5f * wind_vx;
-        p.y = -8.0f;
-        p.vx = 0.4f * wind_vx;
-        p.size = 1.0f + 2.4f * r2;
-        p.life = 99.0f;
-        p.depth = 0.15f + 0.85f * r2;
+        Particle p = make_particle(ParticleKind::Snowflake, r1 * (width + 360.0f) - 240.0f - 1.5f * wind_vx, -8.0f,
+                                   0.4f * wind_vx, 0.0f, 1.0f + 2.4f * r2, 99.0f);
+        p.depth = 0.15f + 0.85f * r2;  // bigger flakes are nearer
         p.phase = tx::TWO_PI * r3;
-        p.kind = ParticleKind::Snowflake;
         push_particle(p);
     }
     while (leaf_acc >= 1.0f) {
         leaf_acc -= 1.0f;
-        const float r1 = next_f32(), r2 = next_f32(), r3 = next_f32(), r4 = next_f32(), r5 = next_f32();
-        const std::uint64_t r6 = next_u64();
-        Particle p;
-        p.x = r1 * (width + 360.0f) - 240.0f - 1.5f * wind_vx;
-        p.y = -14.0f;
-        p.vx = 0.5f * wind_vx;
-        p.size = 4.5f + 4.0f * r2;
-        p.life = 99.0f;
-        p.angle = tx::TWO_PI * r3;
-        p.spin = 5.0f * r4 - 2.5f;
+        const float r1 = next_f32(), r2 = next_f32();
+        Particle p = make_particle(ParticleKind::Leaf, r1 * (width + 360.0f) - 240.0f - 1.5f * wind_vx, -14.0f,
+                                   0.5f * wind_vx, 0.0f, 4.5f + 4.0f * r2, 99.0f);
         p.depth = 0.2f + 0.8f * r2;
-        p.phase = tx::TWO_PI * r5;
-        p.variant = static_cast<std::uint8_t>(r6 % 6);
-        p.kind = ParticleKind::Leaf;
+        dress_leaf(p, 5.0f);
         push_particle(p);
     }
 }

@@ -12,16 +12,7 @@ namespace snowleaf {
 namespace {
 
 Particle puff_at(float x, float y, float vx, float vy, float size, float life) {
-    Particle p;
-    p.x = x;
-    p.y = y;
-    p.vx = vx;
-    p.vy = vy;
-    p.size = size;
-    p.life = life;
-    p.depth = 1.0f;
-    p.kind = ParticleKind::Puff;
-    return p;
+    return make_particle(ParticleKind::Puff, x, y, vx, vy, size, life);
 }
 
 }  // namespace
@@ -125,17 +116,9 @@ void World::break_snowman(const Figure& f) {
     }
     for (int k = 0; k < 10; ++k) {
         const float q1 = next_f32(), q2 = next_f32(), q3 = next_f32(), q4 = next_f32();
-        Particle p;
-        p.x = mid.x;
-        p.y = mid.y;
-        p.vx = (30.0f + 190.0f * q1) * d;
-        p.vy = -(60.0f + 180.0f * q2);
-        p.size = 1.1f + 1.3f * q3;
-        p.life = 99.0f;
-        p.depth = 1.0f;
+        Particle p = make_particle(ParticleKind::Lump, mid.x, mid.y, (30.0f + 190.0f * q1) * d, -(60.0f + 180.0f * q2),
+                                   1.1f + 1.3f * q3, 99.0f);
         p.phase = tx::TWO_PI * q4;
-        p.variant = 0;
-        p.kind = ParticleKind::Lump;
         push_particle(p);
     }
 }
@@ -231,30 +214,17 @@ void World::step_thrown_and_clumps(float h) {
         for (int k = 0; k < n; ++k) {
             const float u = 70.0f + 90.0f * next_f32();
             const float w = 10.0f + 80.0f * next_f32();
-            Particle p;
-            p.vx = 0.2f * wind_vx + u * c.dir;
-            p.vy = -w;
-            p.life = 99.0f;
-            p.depth = 1.0f;
+            const float vx = 0.2f * wind_vx + u * c.dir;
             if (c.leaf != 0) {
-                const float r1 = next_f32(), r2 = next_f32(), r3 = next_f32(), r4 = next_f32();
-                p.x = c.x;
-                p.y = c.y - 3.0f;
-                p.size = 7.0f + 4.0f * r1;
-                p.angle = tx::TWO_PI * r2;
-                p.spin = 10.0f * r3 - 5.0f;
-                p.phase = tx::TWO_PI * r4;
-                p.variant = static_cast<std::uint8_t>(next_u64() % 6);
-                p.kind = ParticleKind::Leaf;
-            } else {
-                const float r1 = next_f32(), r2 = next_f32(), r3 = next_f32(), r4 = next_f32();
-                p.x = c.x + 4.0f * r1 - 2.0f;
-                p.y = c.y - 4.0f * r2 - 1.0f;
-                p.size = 2.4f + 1.8f * r3;
-                p.phase = tx::TWO_PI * r4;
-                p.variant = 0;
-                p.kind = ParticleKind::Lump;
+                Particle p = make_particle(ParticleKind::Leaf, c.x, c.y - 3.0f, vx, -w, 7.0f + 4.0f * next_f32(), 99.0f);
+                dress_leaf(p, 10.0f);
+                push_particle(p);
+                continue;
             }
+            const float r1 = next_f32(), r2 = next_f32(), r3 = next_f32(), r4 = next_f32();
+            Particle p = make_particle(ParticleKind::Lump, c.x + 4.0f * r1 - 2.0f, c.y - 4.0f * r2 - 1.0f, vx, -w,
+                                       2.4f + 1.8f * r3, 99.0f);
+            p.phase = tx::TWO_PI * r4;
             push_particle(p);
         }
     }

@@ -55,16 +55,9 @@ void World::step_hand(float h) {
         if (next_f32() < std::min(0.25f * std::fabs(dx), 0.6f)) {
             const float s = dx < 0.0f ? 1.0f : -1.0f;
             const float r1 = next_f32(), r2 = next_f32(), r3 = next_f32(), r4 = next_f32();
-            Particle p;
-            p.x = hd.ball_x + 0.8f * s * hd.radius;
-            p.y = hd.ball_y + 0.8f * hd.radius;
-            p.vx = s * (8.0f + 32.0f * r1);
-            p.vy = -(8.0f + 27.0f * r2);
-            p.size = 1.2f + 1.2f * r3;
-            p.life = 0.35f + 0.35f * r4;
-            p.depth = 1.0f;
-            p.kind = ParticleKind::Puff;
-            push_particle(p);
+            push_particle(make_particle(ParticleKind::Puff, hd.ball_x + 0.8f * s * hd.radius, hd.ball_y + 0.8f * hd.radius,
+                                        s * (8.0f + 32.0f * r1), -(8.0f + 27.0f * r2), 1.2f + 1.2f * r3,
+                                        0.35f + 0.35f * r4));
         }
     }
     hd.roll = std::remainder(hd.roll + dx / std::max(hd.radius, 4.0f), tx::TWO_PI);

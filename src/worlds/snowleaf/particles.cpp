@@ -8,55 +8,53 @@
 
 namespace snowleaf {
 
+Particle make_particle(ParticleKind kind, float x, float y, float vx, float vy, float size, float life) {
+    Particle p;
+    p.x = x;
+    p.y = y;
+    p.vx = vx;
+    p.vy = vy;
+    p.size = size;
+    p.life = life;
+    p.depth = 1.0f;
+    p.kind = kind;
+    return p;
+}
+
+void World::dress_leaf(Particle& p, float spin_range) {
+    p.angle = tx::TWO_PI * next_f32();
+    p.spin = spin_range * (next_f32() - 0.5f);
+    p.variant = static_cast<std::uint8_t>(next_u64() % 6);
+    p.phase = tx::TWO_PI * next_f32();
+}
+
 void World::push_particle(const Particle& p) {
     if (particles.size() < MAX_PARTICLES) particles.push_back(p);
 }
 
 void World::spawn_fall_particle(float x, float y, bool leaf, float vx, float vy, float jitter) {
-    Particle p;
-    p.x = x;
-    p.y = y;
-    p.depth = 1.0f;
     if (leaf) {
-        const float r1 = next_f32(), r2 = next_f32(), r3 = next_f32(), r4 = next_f32(), r5 = next_f32();
-        const std::uint64_t r6 = next_u64();
-        const float r7 = next_f32();
-        p.vx = 0.5f * vx + jitter * (100.0f * r1 - 50.0f);
-        p.vy = 0.5f * vy - jitter * (90.0f * r2 + 20.0f);
-        p.size = 4.5f + 3.5f * r3;
-        p.angle = tx::TWO_PI * r4;
-        p.spin = 10.0f * r5 - 5.0f;
-        p.variant = static_cast<std::uint8_t>(r6 % 6);
-        p.phase = tx::TWO_PI * r7;
-        p.life = 99.0f;
-        p.kind = ParticleKind::Leaf;
-    } else {
-        const float cvx = tx::clampf(vx, -500.0f, 500.0f), cvy = tx::clampf(vy, -500.0f, 500.0f);
-        next_f32();
-        next_f32();
-        const float r3 = next_f32(), r4 = next_f32(), r5 = next_f32(), r6 = next_f32();
-        p.vx = 0.14f * cvx + jitter * (52.0f * r3 - 26.0f);
-        p.vy = 0.14f * cvy - jitter * (40.0f * r4 + 8.0f);
-        p.size = 2.6f + 2.6f * r5;
-        p.life = 0.9f + 0.8f * r6;
-        p.kind = ParticleKind::Puff;
+        const float r1 = next_f32(), r2 = next_f32(), r3 = next_f32();
+        Particle p = make_particle(ParticleKind::Leaf, x, y, 0.5f * vx + jitter * (100.0f * r1 - 50.0f),
+                                   0.5f * vy - jitter * (90.0f * r2 + 20.0f), 4.5f + 3.5f * r3, 99.0f);
+        dress_leaf(p, 10.0f);
+        push_particle(p);
+        return;
     }
-    push_particle(p);
+    const float cvx = tx::clampf(vx, -500.0f, 500.0f), cvy = tx::clampf(vy, -500.0f, 500.0f);
+    next_f32();
+    next_f32();
+    const float r3 = next_f32(), r4 = next_f32(), r5 = next_f32(), r6 = next_f32();
+    push_particle(make_particle(ParticleKind::Puff, x, y, 0.14f * cvx + jitter * (52.0f * r3 - 26.0f),
+                                0.14f * cvy - jitter * (40.0f * r4 + 8.0f), 2.6f + 2.6f * r5, 0.9f + 0.8f * r6));
 }
 
 void World::spawn_snow_lump(float x, float y, float vx, float vy, float jitter) {
     const float r1 = next_f32(), r2 = next_f32(), r3 = next_f32(), r4 = next_f32();
-    Particle p;
-    p.x = x;
-    p.y = y;
-    p.vx = 0.5f * vx + jitter * (100.0f * r1 - 50.0f);
-    p.vy = 0.5f * vy - jitter * (90.0f * r2 + 20.0f);
-    p.size = 2.4f + 1.6f * r3;
+    Particle p = make_particle(ParticleKind::Lump, x, y, 0.5f * vx + jitter * (100.0f * r1 - 50.0f),
+                               0.5f * vy - jitter * (90.0f * r2 + 20.0f), 2.4f + 1.6f * r3, 99.0f);
     p.phase = tx::TWO_PI * r4;
-    p.life = 99.0f;
-    p.depth = 1.0f;
     p.variant = 1;
-    p.kind = ParticleKind::Lump;
     push_particle(p);
 }
 

@@ -151,28 +151,18 @@ void World::step_piles(float h) {
     for (const CoveredSpill& sp : sc.spills) {
         const int pieces = std::min(tx::saturate_cast<int>(std::ceil(sp.amount / 1.5f)), 3);
         for (int k = 0; k < pieces && budget > 0; ++k, --budget) {
-            const float r1 = next_f32(), r2 = next_f32(), r3 = next_f32(), r4 = next_f32();
-            Particle p;
-            p.x = sp.x;
-            p.y = sp.y;
-            p.vx = 0.3f * wind_vx + sp.dir * (25.0f + 80.0f * r1);
-            p.vy = -(25.0f + 80.0f * r2);
-            p.life = 99.0f;
-            p.depth = 1.0f;
-            p.phase = tx::TWO_PI * r3;
+            const float r1 = next_f32(), r2 = next_f32(), r3 = next_f32();
+            const float vx = 0.3f * wind_vx + sp.dir * (25.0f + 80.0f * r1), vy = -(25.0f + 80.0f * r2);
             if (sp.leaf != 0) {
-                const float r5 = next_f32(), r6 = next_f32();
-                p.size = 7.0f + 4.0f * r4;
-                p.angle = tx::TWO_PI * r5;
-                p.spin = 12.0f * r6 - 6.0f;
-                p.variant = static_cast<std::uint8_t>(next_u64() % 6);
-                p.kind = ParticleKind::Leaf;
+                Particle p = make_particle(ParticleKind::Leaf, sp.x, sp.y, vx, vy, 7.0f + 4.0f * r3, 99.0f);
+                dress_leaf(p, 12.0f);
+                push_particle(p);
             } else {
-                p.size = 2.4f + 1.6f * r4;
+                Particle p = make_particle(ParticleKind::Lump, sp.x, sp.y, vx, vy, 2.4f + 1.6f * r3, 99.0f);
+                p.phase = tx::TWO_PI * next_f32();
                 p.variant = 1;
-                p.kind = ParticleKind::Lump;
+                push_particle(p);
             }
-            push_particle(p);
         }
         if (budget <= 0) break;
     }

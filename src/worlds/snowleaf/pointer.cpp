@@ -224,24 +224,12 @@ void World::pointer_up(float x, float y) {
         return;
     }
     for (std::uint32_t i = 0; i < held.leaf_count; ++i) {
-        const float r1 = next_f32(), r2 = next_f32(), r3 = next_f32(), r4 = next_f32(), r5 = next_f32(),
-                    r6 = next_f32(), r7 = next_f32();
-        const std::uint64_t r8 = next_u64();
-        const float r9 = next_f32();
-        Particle p;
-        p.vx = 1.3f * 0.15f * pointer.velocity.x + 100.0f * r1 - 50.0f;
-        p.vy = 40.0f * r2 - 30.0f;
-        p.x = held.ball_x + 28.0f * r3 - 14.0f;
-        p.y = held.ball_y + 20.0f * r4 - 10.0f;
-        p.size = 8.0f + 4.0f * r5;
-        p.angle = tx::TWO_PI * r6;
-        p.spin = 10.0f * r7 - 5.0f;
-        p.variant = static_cast<std::uint8_t>(r8 % 6);
-        p.phase = tx::TWO_PI * r9;
+        const float r1 = next_f32(), r2 = next_f32(), r3 = next_f32(), r4 = next_f32(), r5 = next_f32();
+        Particle p = make_particle(ParticleKind::Leaf, held.ball_x + 28.0f * r3 - 14.0f, held.ball_y + 20.0f * r4 - 10.0f,
+                                   1.3f * 0.15f * pointer.velocity.x + 100.0f * r1 - 50.0f, 40.0f * r2 - 30.0f,
+                                   8.0f + 4.0f * r5, 99.0f);
         p.age = 0.5f;
-        p.life = 99.0f;
-        p.depth = 1.0f;
-        p.kind = ParticleKind::Leaf;
+        dress_leaf(p, 10.0f);
         push_particle(p);
     }
 }

@@ -187,16 +187,10 @@ void World::step_snowballs(float h) {
             for (int k = 0; k < 16; ++k) {
                 const float a = tx::TWO_PI * next_f32();
                 const float r1 = next_f32(), r2 = next_f32(), r3 = next_f32();
-                Particle p;
-                p.x = base.x + 18.0f * std::cos(a);
-                p.y = base.y - 30.0f + 24.0f * std::sin(a);
-                p.vx = 30.0f * std::cos(a);
-                p.vy = 30.0f * std::sin(a) - 20.0f;
-                p.size = 1.5f + 1.3f * r1;
-                p.life = 0.7f + 0.8f * r2;
-                p.depth = 1.0f;
+                Particle p = make_particle(ParticleKind::Sparkle, base.x + 18.0f * std::cos(a),
+                                           base.y - 30.0f + 24.0f * std::sin(a), 30.0f * std::cos(a),
+                                           30.0f * std::sin(a) - 20.0f, 1.5f + 1.3f * r1, 0.7f + 0.8f * r2);
                 p.phase = tx::TWO_PI * r3;
-                p.kind = ParticleKind::Sparkle;
                 push_particle(p);
             }
         }
@@ -204,16 +198,8 @@ void World::step_snowballs(float h) {
 
     for (const auto& s : spray) {
         const float r1 = next_f32(), r2 = next_f32(), r3 = next_f32(), r4 = next_f32();
-        Particle p;
-        p.x = s[0];
-        p.y = s[1];
-        p.vx = (8.0f + 28.0f * r1) * s[2];
-        p.vy = -(8.0f + 22.0f * r2);
-        p.size = 1.2f + 1.2f * r3;
-        p.life = 0.3f + 0.3f * r4;
-        p.depth = 1.0f;
-        p.kind = ParticleKind::Puff;
-        push_particle(p);
+        push_particle(make_particle(ParticleKind::Puff, s[0], s[1], (8.0f + 28.0f * r1) * s[2], -(8.0f + 22.0f * r2),
+                                    1.2f + 1.2f * r3, 0.3f + 0.3f * r4));
     }
     for (const Snowball& b : melt) melt_back(b);
 }

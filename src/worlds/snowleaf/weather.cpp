@@ -32,17 +32,10 @@ void World::step_flyers(float h) {
     for (const auto& src : sources) {
         if (!(next_f32() < 40.0f * h)) continue;
         const float r1 = next_f32(), r2 = next_f32(), r3 = next_f32(), r4 = next_f32(), r5 = next_f32();
-        Particle p;
-        p.x = src[0];
-        p.y = src[1];
-        p.vx = 24.0f * r1 - 12.0f - 0.1f * src[2];
-        p.vy = 22.0f * r2 - 8.0f;
-        p.size = 1.5f + 1.5f * r3;
-        p.life = 0.8f + 0.8f * r4;
-        p.depth = 1.0f;
+        Particle p = make_particle(ParticleKind::Sparkle, src[0], src[1], 24.0f * r1 - 12.0f - 0.1f * src[2],
+                                   22.0f * r2 - 8.0f, 1.5f + 1.5f * r3, 0.8f + 0.8f * r4);
         p.phase = tx::TWO_PI * r5;
         p.variant = 1;
-        p.kind = ParticleKind::Sparkle;
         push_particle(p);
     }
 }
@@ -57,23 +50,11 @@ void World::step_whirlwind(float h) {
         whirl_acc += 16.0f * h;
         while (whirl_acc >= 1.0f) {
             whirl_acc -= 1.0f;
-            const float r1 = next_f32(), r2 = next_f32(), r3 = next_f32(), r4 = next_f32(), r5 = next_f32(),
-                        r6 = next_f32(), r7 = next_f32();
-            const std::uint64_t r8 = next_u64();
-            Particle p;
-            p.x = x - 18.0f + 36.0f * r1;
-            p.y = wind.y - 3.0f;
-            p.vx = -30.0f + 60.0f * r2;
-            p.vy = -(40.0f + 80.0f * r3);
-            p.size = 6.0f + 3.5f * r4;
+            const float r1 = next_f32(), r2 = next_f32(), r3 = next_f32(), r4 = next_f32();
+            Particle p = make_particle(ParticleKind::Leaf, x - 18.0f + 36.0f * r1, wind.y - 3.0f, -30.0f + 60.0f * r2,
+                                       -(40.0f + 80.0f * r3), 6.0f + 3.5f * r4, 99.0f);
             p.age = 0.3f;
-            p.life = 99.0f;
-            p.angle = tx::TWO_PI * r5;
-            p.spin = 16.0f * r6 - 8.0f;
-            p.depth = 1.0f;
-            p.phase = tx::TWO_PI * r7;
-            p.variant = static_cast<std::uint8_t>(r8 % 6);
-            p.kind = ParticleKind::Leaf;
+            dress_leaf(p, 16.0f);
             push_particle(p);
         }
         for (Surface& s : surfaces) {
@@ -96,15 +77,9 @@ void World::step_rain(float h) {
     while (rain_acc >= 1.0f) {
         rain_acc -= 1.0f;
         const float r1 = next_f32(), r2 = next_f32();
-        Particle p;
-        p.x = r1 * (width + 160.0f) - 80.0f - 0.6f * wind_vx;
-        p.y = -12.0f;
-        p.vx = 0.25f * wind_vx;
-        p.vy = 560.0f + 360.0f * r2;
-        p.size = 1.0f;
-        p.life = 99.0f;
-        p.depth = 0.15f + 0.85f * r2;
-        p.kind = ParticleKind::Raindrop;
+        Particle p = make_particle(ParticleKind::Raindrop, r1 * (width + 160.0f) - 80.0f - 0.6f * wind_vx, -12.0f,
+                                   0.25f * wind_vx, 560.0f + 360.0f * r2, 1.0f, 99.0f);
+        p.depth = 0.15f + 0.85f * r2;  // nearer drops fall faster
         push_particle(p);
     }
 }
@@ -116,15 +91,10 @@ void World::step_golden(float h) {
     while (golden_acc >= 1.0f) {
         golden_acc -= 1.0f;
         const float r1 = next_f32(), r2 = next_f32(), r3 = next_f32(), r4 = next_f32(), r5 = next_f32();
-        Particle p;
-        p.x = 0.8f * width * r1;
-        p.y = 20.0f + r2 * (0.8f * height - 20.0f);
-        p.size = 0.8f + 0.9f * r3;
-        p.life = 3.0f + 2.5f * r4;
-        p.depth = 1.0f;
+        Particle p = make_particle(ParticleKind::Mote, 0.8f * width * r1, 20.0f + r2 * (0.8f * height - 20.0f), 0.0f, 0.0f,
+                                   0.8f + 0.9f * r3, 3.0f + 2.5f * r4);
         p.phase = tx::TWO_PI * r5;
         p.variant = 1;
-        p.kind = ParticleKind::Mote;
         push_particle(p);
     }
 }
@@ -136,22 +106,10 @@ void World::step_maples(float h) {
         const Anchor a = figure_anchor(figures[i]);
         if (a.state != Footing::Supported) continue;
         if (!(next_f32() < 1.2f * h)) continue;
-        const float r1 = next_f32(), r2 = next_f32(), r3 = next_f32(), r4 = next_f32(), r5 = next_f32(),
-                    r6 = next_f32(), r7 = next_f32();
-        const std::uint64_t r8 = next_u64();
-        Particle p;
-        p.x = a.x - 30.0f + 60.0f * r1;
-        p.y = a.y - (55.0f + 40.0f * r2);
-        p.vx = -10.0f + 20.0f * r3;
-        p.vy = 10.0f;
-        p.size = 7.0f + 3.0f * r4;
-        p.life = 99.0f;
-        p.angle = tx::TWO_PI * r5;
-        p.spin = 6.0f * r6 - 3.0f;
-        p.depth = 1.0f;
-        p.phase = tx::TWO_PI * r7;
-        p.variant = static_cast<std::uint8_t>(r8 % 6);
-        p.kind = ParticleKind::Leaf;
+        const float r1 = next_f32(), r2 = next_f32(), r3 = next_f32(), r4 = next_f32();
+        Particle p = make_particle(ParticleKind::Leaf, a.x - 30.0f + 60.0f * r1, a.y - (55.0f + 40.0f * r2),
+                                   -10.0f + 20.0f * r3, 10.0f, 7.0f + 3.0f * r4, 99.0f);
+        dress_leaf(p, 6.0f);
         push_particle(p);
     }
 }

@@ -175,6 +175,10 @@ struct Particle {
     ParticleKind kind = ParticleKind::Snowflake;
 };
 
+// A particle of the kind at (x, y) moving at (vx, vy), near (depth 1), of that size and life;
+// its look (angle, spin, phase, variant) 0.
+Particle make_particle(ParticleKind kind, float x, float y, float vx, float vy, float size, float life);
+
 // A snowball in flight, thrown by the yeti.
 struct ThrownBall {
     float x = 0.0f, y = 0.0f;
@@ -609,6 +613,9 @@ struct World {
     void push_particle(const Particle& p);
     void spawn_fall_particle(float x, float y, bool leaf, float vx, float vy, float jitter);
     void spawn_snow_lump(float x, float y, float vx, float vy, float jitter);
+    // A leaf's look, in this order of draws: angle 2πr, spin (r - 0.5) × spin_range, a variant
+    // by six, phase 2πr.
+    void dress_leaf(Particle& p, float spin_range);
     // Moves one particle by one step; false when it is to go.
     static bool update_particles(const ParticleEnv& env, Particle& p);
     // Flies the thrown balls once; fills scratch.splashes and scratch.hits.

@@ -343,17 +343,9 @@ End behave(World& w, Yeti& y, const Frame& fr, Pose& pose, bool& gone) {
             if (m >= 0.55f && static_cast<float>(y.tosses) <= t / 1.1f) {
                 y.tosses = static_cast<std::uint8_t>(std::min(y.tosses + 1, 255));
                 const float r1 = w.next_f32(), r2 = w.next_f32(), r3 = w.next_f32();
-                Particle p;
-                p.x = x + 10.0f * f;
-                p.y = fy - 30.0f;
-                p.vx = f * (90.0f + 80.0f * r1);
-                p.vy = -(150.0f + 80.0f * r2);
-                p.size = 2.6f;
-                p.life = 99.0f;
-                p.depth = 1.0f;
+                Particle p = make_particle(ParticleKind::Lump, x + 10.0f * f, fy - 30.0f, f * (90.0f + 80.0f * r1),
+                                           -(150.0f + 80.0f * r2), 2.6f, 99.0f);
                 p.phase = tx::TWO_PI * r3;
-                p.variant = 0;
-                p.kind = ParticleKind::Lump;
                 w.push_particle(p);
                 dig_cells(w, surf.id, x, 2, [](float) { return 0.5f; });
             }
