@@ -45,8 +45,10 @@ void BM_dustmere_build_mesh_worst(benchmark::State& state) {
 }
 BENCHMARK(BM_dustmere_build_mesh_worst)->Arg(18)->Arg(23)->Unit(benchmark::kMicrosecond);
 
-// The busiest town's rows alone: 0 the particles, 1 the dust devils, 2 the vehicles, 3 the
-// sand on the surfaces (the rest of the town emptied out for each).
+// The busiest town's rows alone: 0 the particles, 1 the dust devils, 2 the vehicles (the coach
+// with its team and driver, the train), 3 the sand on the surfaces, 4 the figures: every
+// townsperson, horse (with riders) and bison the bounds allow, with their shadows (the rest
+// of the town emptied out for each).
 void BM_dustmere_row(benchmark::State& state) {
     const World all = dustmere_scenes::busiest(WEEK);
     World w = dustmere_scenes::ten_windows(WEEK, state.range(0) == 3 ? 6.0f : 0.0f);
@@ -55,11 +57,17 @@ void BM_dustmere_row(benchmark::State& state) {
         case 0: w.particles = all.particles; break;
         case 1: w.dust_devils = all.dust_devils; break;
         case 2: w.vehicles = all.vehicles; break;
+        case 4:
+            w.people = all.people;
+            w.horses = all.horses;
+            w.bison = all.bison;
+            w.carried_horse = all.carried_horse;
+            break;
         default: break;
     }
     frames(state, w);
 }
-BENCHMARK(BM_dustmere_row)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_dustmere_row)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 // The ten windows on the simulated desktop through the shell's frame loop, two minutes at the
 // demo pace, the clock then a week on; a standoff, a stampede and the train under way at the
@@ -80,5 +88,43 @@ void BM_dustmere_frame_ten_windows(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_dustmere_frame_ten_windows)->Arg(12)->Arg(18)->Arg(23)->Unit(benchmark::kMicrosecond);
+
+// The figures' share of that frame: the same week-old town after the same plays, the coach and
+// a bison herd, its mesh built again and again on a standing clock. Args: the hour; 0 the whole town, 1 without its
+// townsfolk, horses (with their riders) and bison, 2 without the stagecoach either (its team
+// and driver are figures too).
+void BM_dustmere_figures_share(benchmark::State& state) {
+    const auto loaded = txbench::shipped_scenario(state, "ten-windows.txt");
+    if (!loaded) return;
+    sim::RunnerOptions options;
+    options.speed = 20.0f;
+    options.autoplay = 0;
+    sim::Simulation<World> s(*loaded, 12.0f, options);
+    s.run_until(120.0);
+    World w = s.runner.world(0);
+    w.time += WEEK;
+    w.hour = static_cast<float>(state.range(0));
+    w.speed = 1.0f;
+    w.play(static_cast<std::uint32_t>(dustmere::Play::MexicanStandoff));
+    w.play(static_cast<std::uint32_t>(dustmere::Play::HorseStampede));
+    w.play(static_cast<std::uint32_t>(dustmere::Play::SteamTrain));
+    w.play(static_cast<std::uint32_t>(dustmere::Play::Stagecoach));
+    w.play(static_cast<std::uint32_t>(dustmere::Play::BisonHerd));
+    for (int i = 0; i < 240; ++i) w.step(1.0f / 60.0f);
+    state.counters["people"] = static_cast<double>(w.people.size());
+    state.counters["horses"] = static_cast<double>(w.horses.size());
+    state.counters["bison"] = static_cast<double>(w.bison.size());
+    if (state.range(1) >= 1) {
+        w.people.clear();
+        w.horses.clear();
+        w.bison.clear();
+        w.carried_horse.reset();
+    }
+    if (state.range(1) >= 2) std::erase_if(w.vehicles, [](const dustmere::Vehicle& v) { return v.is_coach(); });
+    frames(state, w);
+}
+BENCHMARK(BM_dustmere_figures_share)
+    ->ArgsProduct({{12, 18, 23}, {0, 1, 2}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

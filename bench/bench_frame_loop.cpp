@@ -1,5 +1,5 @@
-// The frame loop's own cost per frame, apart from the world's step and mesh and apart from the
-// platform's drawing: the window scan with the tracker and its conversions, the PC signals,
+// The frame loop's own cost per frame (the shell's share), apart from the world's step and mesh
+// and apart from the platform's drawing: the window scan with the tracker and its conversions, the PC signals,
 // the hover sample, the inputs, hit tests and flags, the status numbers, the ground lines and
 // the pointer routing. The world is wrapped so that its step and build_mesh are timed out of
 // each frame; the overlays draw nothing. It reports figures and asserts nothing about time.
@@ -18,6 +18,8 @@
 #include "sim/shell_host.h"
 #include "worlds/shell_rows.h"
 #include "world_bench.h"
+#include "world_image.h"
+#include "worlds/dustmere/world.h"
 #include "worlds/verdel/world.h"
 
 namespace {
@@ -31,9 +33,15 @@ inline Clock::duration world_time{};
 template <tx::WorldCore W>
 struct Timed {
     static constexpr const tx::WorldRow& ROW = W::ROW;
+    // A grown world the loop's displays start from instead of a new one (same monitor size),
+    // so that the loop feeds a world of the age a user's has.
+    static inline const W* grown = nullptr;
     W world;
 
-    static Timed create(float width, float height, std::uint64_t seed) { return Timed{W::create(width, height, seed)}; }
+    static Timed create(float width, float height, std::uint64_t seed) {
+        if (grown != nullptr && grown->width == width && grown->height == height) return Timed{*grown};
+        return Timed{W::create(width, height, seed)};
+    }
     void set_windows(std::span<const tx::WindowRect> windows) { world.set_windows(windows); }
     void window_closed(std::uint64_t id) { world.window_closed(id); }
     void set_ground(float y) { world.set_ground(y); }
@@ -86,25 +94,24 @@ private:
     sim::SimDesktop& desktop_;
 };
 
-// verdel on the ten-window desktop, its lawn grown at the demo pace for a minute, then each
-// frame 16 ms after the one before; the figure is the frame's time less the world's.
-void BM_frame_loop_verdel_ten_windows(benchmark::State& state) {
-    using World = Timed<verdel::World>;
+// The ten-window desktop through the loop, each frame 16 ms after the one before, after
+// `warm_up` seconds of it; the figure is the frame's time less the world's.
+template <tx::WorldCore W>
+void frame_loop_ten_windows(benchmark::State& state, const tx::ShellRow& row, const sim::RunnerOptions& options,
+                            float hour, double warm_up) {
+    using World = Timed<W>;
     const auto scenario = txbench::shipped_scenario(state, "ten-windows.txt");
     if (!scenario) return;
-    sim::SimDesktop desktop(*scenario, 12.0f);
+    sim::SimDesktop desktop(*scenario, hour);
     NullOverlayHost host(desktop);
     tx::PointerChannel channel;
     sim::SimInput input(desktop, channel);
     sim::SimClock clock(desktop);
     sim::SimShellHost shell_host(desktop);
-    sim::RunnerOptions demo;
-    demo.speed = 400.0f;
-    const tx::ShellRow& row = verdel::SHELL;
-    tx::ShellState shell = tx::initial_shell_state(row, sim::runner_settings(row, demo), 1);
+    tx::ShellState shell = tx::initial_shell_state(row, sim::runner_settings(row, options), 1);
     desktop.attach_shell(&shell, &row);
     tx::FrameLoop<World> loop(row, {clock, desktop, host, input, channel, shell_host}, shell);
-    while (desktop.now() < 60.0) {
+    while (desktop.now() < warm_up) {
         const double wait = loop.frame();
         desktop.advance_to(desktop.now() + std::max(wait, 0.001));
     }
@@ -128,7 +135,36 @@ void BM_frame_loop_verdel_ten_windows(benchmark::State& state) {
     state.counters["world_us"] = std::chrono::duration<double, std::micro>(worlds).count() / n;
     state.counters["scans_per_frame"] = static_cast<double>(loop.counts().scans - scans) / n;
 }
+
+// verdel with its lawn grown at the demo pace for a minute.
+void BM_frame_loop_verdel_ten_windows(benchmark::State& state) {
+    sim::RunnerOptions demo;
+    demo.speed = 400.0f;
+    frame_loop_ten_windows<verdel::World>(state, verdel::SHELL, demo, 12.0f, 60.0);
+}
 // 3000 frames: 48 s of the desktop, so that the lawn stays the one a minute grew.
 BENCHMARK(BM_frame_loop_verdel_ten_windows)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+// The town a week old (the kit's aged world) by day and at night: the scan, the inputs, the
+// hover sample, the status sums and the part of the day for the menus, at the natural pace.
+void BM_frame_loop_dustmere_week_old(benchmark::State& state) {
+    const float hour = state.range(0) == 0 ? 12.5f : 23.0f;
+    const auto aged = image::aged<dustmere::World>(image::WEEK_OLD, hour);
+    if (!*aged) {
+        state.SkipWithError("no aged world");
+        return;
+    }
+    Timed<dustmere::World>::grown = aged->world;
+    sim::RunnerOptions natural;  // the time setting follows the desktop's clock: the hour above
+    frame_loop_ten_windows<dustmere::World>(state, dustmere::SHELL, natural, hour, 2.0);
+    Timed<dustmere::World>::grown = nullptr;
+}
+BENCHMARK(BM_frame_loop_dustmere_week_old)
+    ->ArgName("night")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(3000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "sim/session.h"
 #include "world_bench.h"
+#include "world_image.h"
 #include "worlds/petalune/draw.h"
 
 namespace {
@@ -125,5 +126,88 @@ void BM_petalune_drifts_ten_windows(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_petalune_drifts_ten_windows)->Unit(benchmark::kMicrosecond);
+
+
+// Where the week-old frame's vertices go, layer by layer (the frame's own calls, each into a
+// mesh of its own, the scenery full grown), and how many of the frame's lie where nothing
+// shows: the counters are vertices per frame, the time is the whole frame's.
+void BM_petalune_layers(benchmark::State& state) {
+    const float hour = state.range(0) != 0 ? 23.0f : 12.0f;
+    const auto aged = image::aged<World>(image::WEEK_OLD, hour);
+    if (!*aged) {
+        state.SkipWithError("no aged world");
+        return;
+    }
+    World& w = *aged->world;
+    for (auto _ : state) {
+        w.step(1.0f / 60.0f);
+        benchmark::DoNotOptimize(w.build_mesh().data());
+    }
+    const float night = petalune::night_factor(w.hour);
+    const double t = w.clock;
+    tx::Mesh m;
+    auto layer = [&](const char* name, auto&& draw) {
+        m.clear();
+        draw();
+        state.counters[name] = static_cast<double>(m.size());
+    };
+    layer("branches", [&] {
+        petalune::draw_corner_branch(m, 0.0f, w.width, 1.0f, t, 1.0f, night);
+        petalune::draw_corner_branch(m, 0.0f, w.width, -1.0f, t, 1.0f, night);
+    });
+    static constexpr const char* KINDS[] = {"p_petal", "p_leaf", "p_half", "p_smoke", "p_spark", "p_glow", "p_dust"};
+    for (std::size_t k = 0; k < 7; ++k)
+        layer(KINDS[k], [&] {
+            for (const petalune::Particle& p : w.particles)
+                if (static_cast<std::size_t>(p.kind) == k && petalune::particle_shows(p, w.width, w.height, w.draw.covers))
+                    petalune::draw_particle(m, 0.0f, p, night, t);
+        });
+    layer("piles", [&] {
+        for (const petalune::Surface& s : w.surfaces)
+            if (s.seen != 0) petalune::draw_pile(m, 0.0f, s, night);
+    });
+    layer("posts", [&] {
+        for (const petalune::Surface& s : w.surfaces)
+            if (s.seen != 0 && petalune::is_window_id(s.id)) petalune::draw_lantern_posts(m, 0.0f, s, night, w.wind, t);
+    });
+    layer("figures", [&] {
+        for (const petalune::Ninja& n : w.ninjas) petalune::draw_ninja(m, 0.0f, n, night, t);
+    });
+    layer("scenery", [&] {
+        for (const petalune::ScenerySpot& spot : w.spots) {
+            const petalune::SpotAnchor a = w.spot_anchor(spot);
+            if (a.status != petalune::AnchorStatus::Standing) continue;
+            switch (spot.kind) {
+                case petalune::SceneryKind::BlossomTree:
+                    petalune::draw_blossom_tree(m, 0.0f, a.x, a.y, 1.0f, t, night, spot.seed);
+                    break;
+                case petalune::SceneryKind::Pagoda: petalune::draw_pagoda(m, 0.0f, a.x, a.y, 1.0f, night, t); break;
+                case petalune::SceneryKind::ToriiGate: petalune::draw_torii_gate(m, 0.0f, a.x, a.y, 1.0f, night); break;
+                case petalune::SceneryKind::StoneLantern:
+                    petalune::draw_stone_lantern(m, 0.0f, a.x, a.y, 1.0f, night, t);
+                    break;
+                case petalune::SceneryKind::TempleBell:
+                    petalune::draw_temple_bell(m, 0.0f, a.x, a.y, 1.0f, night, t, w.bell_glow);
+                    break;
+            }
+        }
+    });
+    // Vertices the eye cannot see: of triangles wholly off the display, or wholly transparent.
+    double off = 0.0, transparent = 0.0;
+    const tx::Mesh& f = w.frame_mesh;
+    for (std::size_t i = 0; i + 2 < f.size(); i += 3) {
+        const tx::Vertex* v = f.data() + i;
+        const float x0 = std::min({v[0].x, v[1].x, v[2].x}), x1 = std::max({v[0].x, v[1].x, v[2].x});
+        const float y0 = std::min({v[0].y, v[1].y, v[2].y}), y1 = std::max({v[0].y, v[1].y, v[2].y});
+        float sum = 0.0f;
+        for (int k = 0; k < 3; ++k) sum += v[k].r + v[k].g + v[k].b + v[k].a;
+        if (x1 < 0.0f || y1 < 0.0f || x0 > w.width || y0 > w.height) off += 3.0;
+        else if (sum == 0.0f) transparent += 3.0;
+    }
+    state.counters["offscreen"] = off;
+    state.counters["transparent"] = transparent;
+    count(state, w);
+}
+BENCHMARK(BM_petalune_layers)->ArgName("night")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

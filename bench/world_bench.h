@@ -31,15 +31,17 @@ inline std::optional<sim::Scenario> shipped_scenario(benchmark::State& state, co
 }
 
 // Measures frames of the worlds as they stand: step and build_mesh of every one per iteration;
-// the counters step_us and build_mesh_us are their times per frame.
-template <tx::WorldCore W>
-void measure_frames(benchmark::State& state, std::span<W* const> worlds) {
+// the counters step_us and build_mesh_us are their times per frame. `before`, untimed, runs
+// before each world's frame (keeping a storm or a stampede going, say).
+template <tx::WorldCore W, class Before>
+void measure_frames(benchmark::State& state, std::span<W* const> worlds, Before&& before) {
     using Clock = std::chrono::steady_clock;
     double vertices = 0.0;
     Clock::duration stepping{}, meshing{};
     for (auto _ : state) {
         vertices = 0.0;
         for (W* w : worlds) {
+            before(*w);
             const Clock::time_point t0 = Clock::now();
             w->step(1.0f / 60.0f);
             const Clock::time_point t1 = Clock::now();
@@ -55,6 +57,18 @@ void measure_frames(benchmark::State& state, std::span<W* const> worlds) {
     state.counters["build_mesh_us"] = benchmark::Counter(us(meshing), benchmark::Counter::kAvgIterations);
     state.counters["vertices"] = vertices;
     state.counters["monitors"] = static_cast<double>(worlds.size());
+}
+
+template <tx::WorldCore W>
+void measure_frames(benchmark::State& state, std::span<W* const> worlds) {
+    measure_frames(state, worlds, [](W&) {});
+}
+
+// One world's frames.
+template <tx::WorldCore W, class Before>
+void measure_frames(benchmark::State& state, W& w, Before&& before) {
+    W* const one[] = {&w};
+    measure_frames(state, std::span<W* const>(one), before);
 }
 
 // The same for every monitor's world of the simulation.

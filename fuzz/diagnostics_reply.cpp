@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The report built from the same bytes as a log: valid UTF-8 JSON without raw control characters.
     tx::launcher::ReportFacts facts;
     facts.log = reply.body;
-    facts.private_values = {{"kimberly", false}, {"C:\\Users\\kimberly", true}};
+    facts.private_values = {{"kimberly"}, {"C:\\Users\\kimberly"}};
     const std::string report = tx::launcher::diagnostics_report_text("1.0.2", "worlds running: none", facts);
     if (!tx::is_valid_utf8(report)) std::abort();
     if (report.size() > tx::launcher::REPORT_MAX_BYTES + 32) std::abort();

@@ -1,5 +1,6 @@
 // tessellux-sim: runs one world on the simulated desktop through a scenario and writes the
 // frames as pictures, with a contact sheet of the whole run.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -18,11 +19,15 @@ namespace {
 constexpr const char* USAGE =
     "usage: tessellux-sim --world <id> [--scenario <file>] [--seconds <s>] [--out <folder>]\n"
     "                     [--pictures <n>] [--every <frames>] [--at <t,t,...>] [--hour <h>]\n"
-    "                     [--speed natural|fast|demo] [--data <folder>] [--columns <n>] [--cell-width <px>]\n"
+    "                     [--speed natural|fast|demo] [--grow <days>] [--data <folder>] [--columns <n>]\n"
+    "                     [--cell-width <px>]\n"
     "\n"
-    "Runs the world on a simulated desktop driven by the scenario (default: the busy desktop\n"
-    "that ships in sim/scenarios) and writes its frames as PNG pictures into the folder\n"
-    "(default: sim-out/<id>), with a contact sheet of the whole run. With --data the world\n"
+    "Runs the world on a simulated desktop driven by the scenario and writes its frames as PNG\n"
+    "pictures into the folder (default: sim-out/<id>), with a contact sheet of the whole run.\n"
+    "Without --scenario it runs the tour that ships in sim/scenarios (showcase.txt) on worlds\n"
+    "grown a week first, and pictures its moments by day and at night. --grow <days> first\n"
+    "grows the worlds that many days at the demo pace on the scenario's first desktop (7 for\n"
+    "the tour, 0 for a scenario given), then runs the scenario at the pace of --speed. With --data the world\n"
     "keeps its per-monitor files (verdel's gardens) in that folder, read at the start and\n"
     "written every minute and at the end, so a second run goes on where the first one ended.\n"
     "The scenario format is described in sim/README.md.\n";
@@ -40,8 +45,9 @@ int usage_error(const std::string& what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string world, scenario_path = std::string(TESSELLUX_SCENARIO_DIR) + "/busy.txt", out;
-    double seconds = -1.0;
+    std::string world, scenario_path, out;
+    double seconds = -1.0, grow_days = -1.0;
+    bool pictures_given = false;
     sim::RunOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
@@ -60,6 +66,9 @@ int main(int argc, char** argv) {
         } else if (a == "--pictures") {
             if (!number(v, n) || n < 0 || n > 1000) return usage_error("--pictures takes 0 to 1000");
             options.pictures = static_cast<int>(n);
+            pictures_given = true;
+        } else if (a == "--grow") {
+            if (!number(v, grow_days) || grow_days < 0 || grow_days > 365) return usage_error("--grow takes 0 to 365 days");
         } else if (a == "--every") {
             if (!number(v, n) || n < 0 || n > 1e7) return usage_error("--every takes a number of frames");
             options.every_frames = static_cast<int>(n);
@@ -112,6 +121,18 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // The tour by default: what the world looks like after a while, its moments by day and at
+    // night, rather than its first seconds on new windows.
+    const bool tour = scenario_path.empty();
+    if (tour) {
+        scenario_path = std::string(TESSELLUX_SCENARIO_DIR) + "/showcase.txt";
+        if (grow_days < 0.0) grow_days = 7.0;
+        if (!pictures_given) options.pictures = 0;  // the tour's snaps
+    }
+    constexpr float DEMO_PACE = 400.0f;
+    options.grow_speed = DEMO_PACE;
+    options.grow_seconds = std::max(grow_days, 0.0) * 86400.0 / DEMO_PACE;
+
     std::string error;
     const auto scenario = sim::load_scenario(scenario_path, error);
     if (!scenario) {
@@ -121,6 +142,14 @@ int main(int argc, char** argv) {
     options.world_id = std::string(row.id);
     options.seconds = seconds > 0.0 ? seconds : std::max(10.0, scenario->last_time + 2.0);
     options.out_dir = out.empty() ? std::filesystem::path("sim-out") / options.world_id : std::filesystem::path(out);
+    const char* pace = options.runner.speed >= DEMO_PACE ? "demo" : options.runner.speed > 1.0f ? "fast" : "natural";
+    char grown[160] = "";
+    if (options.grow_seconds > 0.0)
+        std::snprintf(grown, sizeof grown, "grown %g days at the demo pace (%.0f s of world time)  then ", std::max(grow_days, 0.0),
+                      options.grow_seconds);
+    char title[256];
+    std::snprintf(title, sizeof title, "%s: %s%.0f s at the %s pace", std::string(row.name).c_str(), grown, options.seconds, pace);
+    options.sheet_title = title;
 
     const sim::RunResult result = runnable(*scenario, options);
     for (const auto& p : result.pictures) std::printf("%s\n", p.string().c_str());
@@ -129,7 +158,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tessellux-sim: %s\n", result.error.c_str());
         return 1;
     }
-    std::printf("%s: %.1f s simulated in %llu frames\n", options.world_id.c_str(), options.seconds,
+    if (options.grow_seconds > 0.0)
+        std::printf("%s: grown %g days at the demo pace (%.0f s of world time, the windows as the scenario opens them), then\n",
+                    options.world_id.c_str(), std::max(grow_days, 0.0), options.grow_seconds);
+    std::printf("%s: %.1f s simulated at the %s pace in %llu frames\n", options.world_id.c_str(), options.seconds, pace,
                 static_cast<unsigned long long>(result.frames));
     return 0;
 }

@@ -174,7 +174,7 @@ bool write_png(const std::filesystem::path& path, const Image& image, std::strin
     return true;
 }
 
-Image contact_sheet(std::span<const SheetCell> cells, int columns, int cell_width) {
+Image contact_sheet(std::span<const SheetCell> cells, int columns, int cell_width, std::string_view title) {
     constexpr Colour PAGE{32, 34, 40}, INK{230, 232, 236};
     constexpr int GAP = 12, LABEL = 22, TEXT = 3;
     columns = std::max(1, std::min(columns, static_cast<int>(std::max<std::size_t>(cells.size(), 1))));
@@ -184,11 +184,13 @@ Image contact_sheet(std::span<const SheetCell> cells, int columns, int cell_widt
         if (c.frame && c.frame->width > 0)
             cell_height = std::max(cell_height, static_cast<int>(static_cast<std::int64_t>(c.frame->height) * cell_width / c.frame->width));
     const int rows = static_cast<int>((cells.size() + columns - 1) / columns);
+    const int top = title.empty() ? 0 : LABEL + GAP;
     Image sheet;
-    sheet.reset(GAP + columns * (cell_width + GAP), GAP + std::max(rows, 1) * (cell_height + LABEL + GAP), PAGE);
+    sheet.reset(GAP + columns * (cell_width + GAP), top + GAP + std::max(rows, 1) * (cell_height + LABEL + GAP), PAGE);
+    if (!title.empty()) draw_text(sheet, GAP, GAP + 2, title, TEXT, INK, tx::RectI{GAP, GAP, sheet.width - GAP, GAP + LABEL});
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const int cx = GAP + static_cast<int>(i % columns) * (cell_width + GAP);
-        const int cy = GAP + static_cast<int>(i / columns) * (cell_height + LABEL + GAP);
+        const int cy = top + GAP + static_cast<int>(i / columns) * (cell_height + LABEL + GAP);
         draw_text(sheet, cx, cy + 2, cells[i].label, TEXT, INK, tx::RectI{cx, cy, cx + cell_width, cy + LABEL});
         if (!cells[i].frame || cells[i].frame->width <= 0) continue;
         const Image thumb = scaled(*cells[i].frame, cell_width,

@@ -57,7 +57,8 @@ struct SheetCell {
     const Image* frame = nullptr;
     std::string label;
 };
-// A grid of the frames scaled to `cell_width` each, `columns` to a row, each with its label.
-Image contact_sheet(std::span<const SheetCell> cells, int columns, int cell_width);
+// A grid of the frames scaled to `cell_width` each, `columns` to a row, each with its label,
+// under the title's line when there is one.
+Image contact_sheet(std::span<const SheetCell> cells, int columns, int cell_width, std::string_view title = {});
 
 }  // namespace sim

@@ -61,7 +61,7 @@ RunResult record_run(SimDesktop& desktop, const SimOverlayHost& host, const RunO
     std::vector<Image> thumbs;
     std::vector<std::string> labels;
     const std::string stem = options.world_id.empty() ? std::string("frame") : options.world_id;
-    double t = 0.0;
+    double t = desktop.now();
     for (;;) {
         desktop.advance_to(t);
         const std::optional<double> waited = frame();
@@ -102,7 +102,7 @@ RunResult record_run(SimDesktop& desktop, const SimOverlayHost& host, const RunO
     if (pictures && !thumbs.empty()) {
         std::vector<SheetCell> cells;
         for (std::size_t i = 0; i < thumbs.size(); ++i) cells.push_back(SheetCell{&thumbs[i], labels[i]});
-        const Image sheet = contact_sheet(cells, options.sheet_columns, options.sheet_cell_width);
+        const Image sheet = contact_sheet(cells, options.sheet_columns, options.sheet_cell_width, options.sheet_title);
         result.sheet = options.out_dir / (stem + "-sheet.png");
         if (!write_png(result.sheet, sheet, result.error)) {
             result.ok = false;

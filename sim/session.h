@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -54,6 +55,12 @@ struct RunOptions {
     RunnerOptions runner;
     int sheet_columns = 4;
     int sheet_cell_width = 480;
+    // Grown first: after the first scans the worlds live this much world time at this pace on
+    // the desktop as the scans found it (the hour held), so that the run shows them as they
+    // are after a while on a user's desktop. 0: the run starts with new worlds.
+    double grow_seconds = 0.0;
+    float grow_speed = 400.0f;
+    std::string sheet_title;  // a line above the contact sheet's cells; empty: none
 };
 
 struct RunResult {
@@ -116,10 +123,26 @@ private:
     }
 };
 
+// The worlds of the desktop live `seconds` of world time at the pace `speed` in frames of
+// 0.1 s (the longest a step takes; the worlds' rates are per second), with the inputs of the
+// last frame: the windows hold still and the hour holds, as growth needs nothing else.
+template <tx::WorldCore W>
+void grow(Simulation<W>& sim, double seconds, float speed) {
+    tx::FrameInputs inputs = sim.runner.inputs();
+    inputs.speed = speed;
+    const auto frames = static_cast<std::uint64_t>(std::llround(std::max(seconds, 0.0) / 0.1));
+    for (std::uint64_t i = 0; i < frames; ++i)
+        for (std::size_t m = 0; m < sim.runner.size(); ++m) {
+            W& w = sim.runner.world(m);
+            w.set_inputs(inputs);
+            w.step(0.1f);
+        }
+}
+
 // The world-independent part of a run: advances the desktop, calls `frame` (one frame of the
 // frame loop, returning its wait, or none once the world has quit: the run ends there), and
 // writes pictures of what the overlays show with the contact sheet. `check`, when given, runs
-// after every frame.
+// after every frame. The run goes on from the desktop's time (0 for a new desktop).
 using FrameFn = std::function<std::optional<double>()>;
 RunResult record_run(SimDesktop& desktop, const SimOverlayHost& host, const RunOptions& options, const FrameFn& frame,
                      const std::function<void()>& check = {});
@@ -129,6 +152,10 @@ RunResult record_run(SimDesktop& desktop, const SimOverlayHost& host, const RunO
 template <tx::WorldCore W>
 RunResult run_world(const Scenario& scenario, const RunOptions& options) {
     Simulation<W> sim(scenario, options.start_hour, options.runner);
+    if (options.grow_seconds > 0.0) {
+        sim.run_until(0.1);  // the first scans: the worlds know the windows before they grow
+        grow(sim, options.grow_seconds, options.grow_speed);
+    }
     RunResult result = record_run(sim.desktop, sim.host, options, [&]() -> std::optional<double> {
         const double wait = sim.runner.frame();
         if (sim.runner.ended()) return std::nullopt;

@@ -76,6 +76,30 @@ TEST(CindralCreatures, BookkeepingAndEnergy) {
     EXPECT_EQ(s.creatures[0].energy, 1.0f);
 }
 
+// Catches the walk phase that only grew, an f32 of 5.15 million after a week on the ten-window
+// desktop, where one float step is half a radian: legs and bob jumped in half-radian steps. A
+// week-old phase (and wing beat) still moves by its per-frame step, within its period.
+TEST(CindralCreatures, AWeekOldPhaseStillMovesByItsStep) {
+    World w = quiet_world();
+    w.companion = 1;
+    w.wildlife = 1;
+    put(w, CreatureKind::Drake, 0, 500.0f).held = true;
+    w.creatures[0].walk_phase = 5.15e6f;
+    w.spawn_bats(1);
+    w.bats[0].state = BatState::Wander;
+    w.bats[0].flap = 14.0f * 7.0f * 86400.0f;
+    w.update_creatures(FRAME);  // the week-old values come into their periods
+    for (int frame = 0; frame < 10; ++frame) {
+        const float walk = w.creatures[0].walk_phase, flap = w.bats[0].flap;
+        w.update_creatures(FRAME);
+        const float walked = w.creatures[0].walk_phase, flapped = w.bats[0].flap;
+        EXPECT_NEAR(std::remainder(walked - walk, cindral::WALK_PERIOD), (8.0f + 9.0f) * FRAME, 1e-4f) << frame;
+        EXPECT_NEAR(std::remainder(flapped - flap, cindral::FLAP_PERIOD), 14.0f * FRAME, 1e-4f) << frame;
+        EXPECT_TRUE(walked >= 0.0f && walked < cindral::WALK_PERIOD) << walked;
+        EXPECT_TRUE(flapped >= 0.0f && flapped < cindral::FLAP_PERIOD) << flapped;
+    }
+}
+
 // --- ledge picks and the alarm -----------------------------------------------------------------------
 
 TEST(CindralLedges, PicksAndStandablePoints) {

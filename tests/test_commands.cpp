@@ -92,6 +92,24 @@ TEST(Commands, Table) {
         {tx::WorldKind::Dustmere, 207, K::Set, 7, true},  // no menu item for 7 horses, still a value
         {tx::WorldKind::Dustmere, 118, K::Play, 18, false},
         {tx::WorldKind::Dustmere, 209, K::None, 0, false},
+        {tx::WorldKind::Dustmere, 12, K::WorldAction, 0, true},  // the sand off everywhere, written unchanged
+        {tx::WorldKind::Dustmere, 13, K::Quit, 0, true},
+        {tx::WorldKind::Dustmere, 18, K::Help, 0, false},
+        {tx::WorldKind::Dustmere, 11, K::Flip, 1, true},
+        {tx::WorldKind::Dustmere, 16, K::Flip, 0, true},   // react was on
+        {tx::WorldKind::Dustmere, 17, K::Flip, 0, true},   // autoplay was on
+        {tx::WorldKind::Dustmere, 22, K::Set, 2, true},
+        {tx::WorldKind::Dustmere, 23, K::None, 0, false},
+        {tx::WorldKind::Dustmere, 60, K::Set, 0, true},
+        {tx::WorldKind::Dustmere, 66, K::None, 0, false},
+        {tx::WorldKind::Dustmere, 82, K::Set, 2, true},
+        {tx::WorldKind::Dustmere, 83, K::None, 0, false},
+        {tx::WorldKind::Dustmere, 200, K::Set, 0, true},
+        {tx::WorldKind::Dustmere, 208, K::Set, 8, true},
+        {tx::WorldKind::Dustmere, 100, K::None, 0, false},
+        {tx::WorldKind::Dustmere, 101, K::Play, 1, false},  // a play writes nothing
+        {tx::WorldKind::Dustmere, 119, K::None, 0, false},
+        {tx::WorldKind::Dustmere, 0, K::None, 0, false},
         {tx::WorldKind::Cindral, 10, K::Flip, 0, true},   // focus was on
         {tx::WorldKind::Cindral, 11, K::Flip, 1, true},
         {tx::WorldKind::Cindral, 12, K::WorldAction, 0, true},  // "Cool & reset"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dustmere_draw_helpers.h"
 #include "kept_pictures.h"
 #include "sim/picture.h"
 #include "sim/raster.h"
@@ -21,6 +22,7 @@
 namespace {
 
 using namespace dustmere;
+using dustmere_draw_test::picture;
 
 std::filesystem::path pictures_folder(const std::string& name) {
     const std::filesystem::path dir = std::filesystem::path(TESSELLUX_TEST_PICTURES) / name;
@@ -31,13 +33,6 @@ std::filesystem::path pictures_folder(const std::string& name) {
 void write(const std::filesystem::path& path, const sim::Image& image) {
     std::string error;
     ASSERT_TRUE(sim::write_png(path, image, error)) << error;
-}
-
-sim::Image over(const Mesh& m, int w, int h, float scale, sim::Colour backdrop) {
-    sim::Image image;
-    image.reset(w, h, backdrop);
-    sim::composite_premultiplied(image, 0, 0, w, h, sim::rasterize_rgba8(m.vertices, w, h, scale));
-    return image;
 }
 
 // The town's own art without the figures (which have their own drawings): the props, the
@@ -109,7 +104,7 @@ TEST(DustmerePictures, ArtGallery) {
     for (const auto& [hour, label] : {std::pair{12.0f, "noon"}, std::pair{18.0f, "evening"}, std::pair{23.0f, "night"}}) {
         const Mesh m = gallery(hour);
         const sim::Colour sky = hour > 20.0f ? sim::Colour{22, 28, 48} : sim::Colour{150, 190, 215};
-        frames.push_back(over(m, 1600, 900, 1.0f, sky));
+        frames.push_back(picture(m, 0, 0, 1600, 900, 1.0f, sky));
         labels.push_back(label);
         write(dir / (std::string(label) + ".png"), frames.back());
         struct Crop {
@@ -117,15 +112,9 @@ TEST(DustmerePictures, ArtGallery) {
             float x, y, w, h, zoom;
         } crops[] = {{"saloon", 40, 230, 300, 210, 3}, {"props", 330, 330, 760, 120, 2}, {"scenes", 1080, 120, 520, 330, 2},
                      {"sky", 850, 60, 500, 100, 3}, {"coaches", 100, 560, 400, 250, 3}, {"trains", 580, 600, 660, 210, 2}};
-        for (const Crop& c : crops) {
-            Mesh zoom = m;
-            for (Vertex& v : zoom.vertices) {
-                v.x -= c.x;
-                v.y -= c.y;
-            }
+        for (const Crop& c : crops)
             write(dir / (std::string(label) + "-" + c.name + ".png"),
-                  over(zoom, static_cast<int>(c.w * c.zoom), static_cast<int>(c.h * c.zoom), c.zoom, sky));
-        }
+                  picture(m, c.x, c.y, static_cast<int>(c.w * c.zoom), static_cast<int>(c.h * c.zoom), c.zoom, sky));
     }
     std::vector<sim::SheetCell> cells;
     for (std::size_t i = 0; i < frames.size(); ++i) cells.push_back({&frames[i], labels[i]});

@@ -127,6 +127,10 @@ TEST(DustmerePlays, WhatThePlaysMake) {
     EXPECT_EQ(s.horses[1].state, HorseState::Stand);
     EXPECT_EQ(s.horses[2].state, HorseState::Stand);
     EXPECT_EQ(s.horses[4].state, HorseState::Airborne);
+    // Stampedes one after the other: at most 24 horses pass through at a time, and the play
+    // still answers true.
+    for (int i = 0; i < 6; ++i) EXPECT_TRUE(s.play(7));
+    EXPECT_EQ(s.leaving_horses(), dustmere::MAX_LEAVING_HORSES);
     // Bison: the calf is the middle one.
     for (std::uint64_t seed = 0; seed < 20; ++seed) {
         World b = town();

@@ -183,8 +183,10 @@ TEST(DustmerePointer, ThePartOfTheDayForTheShell) {
         float hour;
         std::uint64_t part;  // 0 between, 1 day, 2 night
     };
-    const Case cases[] = {{17.8f, 1}, {12.5f, 1}, {23.0f, 2}, {6.4f, 1}, {18.3f, 1},
-                          {19.3f, 0}, {19.7f, 2}, {5.95f, 0}, {-1.0f, 2}, {30.0f, 0}};
+    // The thresholds in f32: 5.9 and 19.1 land just inside the twilight, 19.6 just past it.
+    const Case cases[] = {{17.8f, 1}, {12.5f, 1}, {23.0f, 2}, {6.4f, 1}, {18.3f, 1}, {19.3f, 0},
+                          {19.7f, 2}, {5.95f, 0}, {-1.0f, 2}, {30.0f, 0}, {5.9f, 0}, {18.5f, 1},
+                          {19.1f, 0}, {19.5f, 0}, {19.6f, 2}, {20.5f, 2}, {19.0f + 40.0f / 60.0f, 2}};
     for (const Case& c : cases) {
         World w = quiet_world();
         w.hour = c.hour;

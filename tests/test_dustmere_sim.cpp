@@ -12,6 +12,12 @@
 
 #include "base/math.h"
 #include "dustmere_helpers.h"
+#include "shell/home_model.h"
+#include "shell/hotkeys.h"
+#include "shell/menu_model.h"
+#include "shell/shell_state.h"
+#include "support/settings_file.h"
+#include "worlds/dustmere/shell_row.h"
 
 namespace {
 
@@ -163,6 +169,62 @@ TEST(DustmereSim, AWeekInTenthsOfASecondUnderTheSettingsExtremes) {
         EXPECT_GT(w.time, (full_week ? 7.0 * 86400.0 : 6.25 * 86400.0) - 10.0);
         EXPECT_GT(w.standoffs, full_week ? 200u : 6u);
     }
+}
+
+// The shell's side of two days: the hour moving as "Follow my clock" moves it, plays started
+// now and then, and at every window scan (every third frame) the menus built from the town's
+// status as the shell builds them. The Play list, the quick menu, the home page's tiles and
+// Ctrl+Alt+Shift+9 follow the one night rule; the status line counts what the town counts.
+TEST(DustmereSim, TheShellsMenusFollowTheTownThroughTwoDays) {
+    const tx::ShellRow& row = dustmere::SHELL;
+    const tx::HotkeyTable keys = tx::hotkey_table(row);
+    const tx::SettingValues settings = tx::default_settings(dustmere::ROW.settings);
+    World w = World::create(1920.0f, 1080.0f, 0x5EED0000);
+    w.set_ground(1032.0f);
+    w.idle_secs = 30.0f;
+    w.horse_count = 3;
+    Desktop desk;
+    w.set_windows(desk.windows);
+    const std::uint64_t frames = 2 * 24 * 60 * 6;  // ten frames a simulated minute
+    std::uint64_t days = 0, nights = 0, between = 0;
+    for (std::uint64_t n = 0; n < frames; ++n) {
+        w.hour = static_cast<float>(std::fmod(static_cast<double>(n) / (60.0 * 6.0), 24.0));
+        if (n % 600 == 0) w.play(static_cast<std::uint32_t>(1 + (n / 600) % 18));
+        w.step(0.1f);
+        if (n % 3 != 0) continue;
+        const tx::StatusNumbers status = tx::merge_status(row, std::vector<tx::StatusNumbers>{w.status()});
+        const std::uint8_t mode = tx::mode_in_force(row, status);
+        const float night = dustmere::town_night(w.hour);
+        const std::uint8_t want = night > 0.55f ? dustmere::NIGHT : (night < 0.3f ? dustmere::DAY : dustmere::BETWEEN);
+        ASSERT_EQ(mode, want) << "at " << w.hour;
+        (mode == dustmere::DAY ? days : mode == dustmere::NIGHT ? nights : between) += 1;
+        const tx::Menu menu = tx::build_tray_menu(row, {settings, status});
+        std::vector<std::uint32_t> extra;
+        std::size_t plays = 0;
+        for (const tx::MenuItem& item : menu)
+            if (item.kind == tx::MenuItemKind::PlayMenu)
+                for (const tx::MenuItem& p : item.items) {
+                    plays += p.id != 0 ? 1 : 0;
+                    if (p.id == 110 || p.id == 111) extra.push_back(p.id);
+                }
+        const std::vector<std::uint32_t> want_extra =
+            want == dustmere::DAY ? std::vector<std::uint32_t>{111}
+                                  : want == dustmere::NIGHT ? std::vector<std::uint32_t>{110} : std::vector<std::uint32_t>{};
+        ASSERT_EQ(extra, want_extra) << "at " << w.hour;
+        ASSERT_EQ(plays, want == dustmere::BETWEEN ? 16u : 17u);
+        const auto quick = tx::quick_play_menu(menu);
+        ASSERT_TRUE(quick);
+        ASSERT_EQ(quick->size(), plays);
+        ASSERT_EQ(tx::build_home_page(menu, row.play_id_base, keys, mode).tiles.size(), plays);
+        ASSERT_EQ(tx::play_for_hotkey(keys, mode, 9).value_or(0), want == dustmere::NIGHT ? 10 : 11) << "at " << w.hour;
+        ASSERT_EQ(tx::status_lines(row, settings, status)[1],
+                  "Standoffs " + std::to_string(w.standoffs) + " · brawls " + std::to_string(w.brawls) + " · trains " +
+                      std::to_string(w.trains));
+    }
+    EXPECT_GT(days, 0u);
+    EXPECT_GT(nights, 0u);
+    EXPECT_GT(between, 0u);
+    EXPECT_GT(w.standoffs + w.brawls + w.trains, 0u);
 }
 
 }  // namespace

@@ -14,7 +14,12 @@
 #include "support/files.h"
 #include "support/settings_file.h"
 #include "test_helpers.h"
+#include "shell/hotkeys.h"
+#include "shell/menu_model.h"
+#include "shell/shell_state.h"
 #include "worlds/cindral/world.h"
+#include "worlds/dustmere/shell_row.h"
+#include "worlds/dustmere/world.h"
 #include "worlds/verdel/world.h"
 
 using simtest::parse;
@@ -378,6 +383,70 @@ TEST(FrameLoop, CindralInputsAndFirstStatus) {
             EXPECT_GT(w.cpu_load, 0.0f) << "cindral reads the processor load";
         }
     }
+}
+
+// Catches the town's part of the day not reaching the shell through the loop: the hour of
+// each time setting (the clock at 19:30 and 19:40 too) goes into the town, the town's status
+// picks the mode, and the mode the Play list ("High noon" by day, "Campfire" at night, neither
+// in between and before the first scan) and what Ctrl+Alt+Shift+9 starts. The town keeps all
+// six PC signals, the processor load among them, and a cursor off every monitor leaves it with
+// no pointer and no speed at the next scan.
+TEST(FrameLoop, TheTownsPartOfTheDayPicksItsPlays) {
+    using Town = sim::Simulation<dustmere::World>;
+    const tx::ShellRow& row = dustmere::SHELL;
+    const auto plays_of = [&](const tx::ShellState& shell) {
+        std::vector<std::uint32_t> ids;
+        for (const tx::MenuItem& item : tx::build_tray_menu(row, {shell.settings, shell.status}))
+            if (item.kind == tx::MenuItemKind::PlayMenu)
+                for (const tx::MenuItem& play : item.items)
+                    if (play.id == 110 || play.id == 111) ids.push_back(play.id);
+        return ids;
+    };
+    struct Case {
+        std::uint8_t time;
+        float clock, hour;
+        std::uint8_t mode;
+        std::vector<std::uint32_t> extra;
+        std::uint8_t nine;  // the play of Ctrl+Alt+Shift+9
+    };
+    const Case cases[] = {
+        {0, 3.0f, 17.8f, dustmere::DAY, {111}, 11},     {1, 3.0f, 12.5f, dustmere::DAY, {111}, 11},
+        {2, 12.0f, 23.0f, dustmere::NIGHT, {110}, 10},  {4, 12.0f, 6.4f, dustmere::DAY, {111}, 11},
+        {5, 3.0f, 18.3f, dustmere::DAY, {111}, 11},     {3, 19.5f, 19.5f, dustmere::BETWEEN, {}, 11},
+        {3, 19.0f + 40.0f / 60.0f, 19.0f + 40.0f / 60.0f, dustmere::NIGHT, {110}, 10},
+    };
+    const tx::HotkeyTable keys = tx::hotkey_table(row);
+    for (const Case& c : cases) {
+        sim::RunnerOptions options;
+        options.follow_clock = c.time == 3;
+        tx::SettingValues settings = tx::default_settings(dustmere::ROW.settings);
+        settings[dustmere::Setting::Time] = c.time;
+        options.settings = settings;
+        Town s(parse("0 battery 60\n0 power battery\n0 sound 0.5\n0 mic on\n0 cpu 0.9\n"), c.clock, options);
+        EXPECT_EQ(tx::mode_in_force(row, s.shell.status), dustmere::BETWEEN) << "before the first scan";
+        EXPECT_TRUE(plays_of(s.shell).empty());
+        s.run_until(12.0);
+        const dustmere::World& w = s.runner.world(0);
+        const std::string what = "time " + std::to_string(c.time) + " at " + std::to_string(c.clock);
+        EXPECT_NEAR(w.hour, c.hour, 0.01f) << what;
+        EXPECT_EQ(tx::mode_in_force(row, s.shell.status), c.mode) << what;
+        EXPECT_EQ(plays_of(s.shell), c.extra) << what;
+        EXPECT_EQ(tx::play_for_hotkey(keys, tx::mode_in_force(row, s.shell.status), 9).value_or(0), c.nine) << what;
+        EXPECT_NEAR(w.battery, 0.6f, 1e-6f);
+        EXPECT_EQ(w.on_mains, 0);
+        EXPECT_GT(w.sound_level, 0.0f);
+        EXPECT_EQ(w.mic_active, 1);
+        EXPECT_GT(w.cpu_load, 0.0f) << "the town reads the processor load";
+    }
+
+    Town s(parse("0 pointer 100 500\n0.5 pointer 900 500 0.5\n1.2 pointer 2500 500\n"));
+    s.run_until(0.9);
+    EXPECT_TRUE(s.runner.world(0).pointer.has_value());
+    EXPECT_GT(s.runner.world(0).pointer_velocity().x, 100.0f) << "the hover sample measures the move";
+    s.run_until(1.5);
+    EXPECT_FALSE(s.runner.world(0).pointer.has_value());
+    EXPECT_EQ(s.runner.world(0).pointer_velocity().x, 0.0f);
+    EXPECT_EQ(s.runner.world(0).pointer_velocity().y, 0.0f);
 }
 
 // The gardens of verdel, each monitor's lawn in its own file below the data folder.

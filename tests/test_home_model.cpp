@@ -321,3 +321,23 @@ TEST(HomeModel, Scale) {
     EXPECT_EQ(tx::home_page_on_open(false), 1);
     EXPECT_EQ(tx::home_page_on_open(true), 0);
 }
+
+// The snowleaf page before Start, from the shell's first state: the season by the month and
+// Christmas by the worlds' rule, so December's page has the sleigh and April's the geese.
+TEST(HomeModel, SnowleafPageBeforeStart) {
+    struct Case { std::uint8_t month; std::uint8_t xmas; std::size_t tiles; const char* fourth; };
+    const Case cases[] = {{12, 0, 9, "Santa's sleigh | Ctrl+Alt+Shift+4"},
+                          {12, 2, 8, "New tree | Ctrl+Alt+Shift+5"},
+                          {1, 0, 8, "New tree | Ctrl+Alt+Shift+5"},
+                          {4, 0, 10, "Rain shower | Ctrl+Alt+Shift+4"}};
+    for (const Case& c : cases) {
+        tx::MenuInputs in = defaults_of(snowleaf::SHELL);
+        in.settings[snowleaf::Setting::Xmas] = c.xmas;
+        in.status = tx::initial_shell_state(snowleaf::SHELL, in.settings, c.month).status;
+        const Lists l = lists_of(page_of(snowleaf::SHELL, in));
+        EXPECT_EQ(l.tiles.size(), c.tiles) << "month " << int(c.month);
+        if (l.tiles.size() > 3) {
+            EXPECT_EQ(l.tiles[3], c.fourth) << "month " << int(c.month);
+        }
+    }
+}

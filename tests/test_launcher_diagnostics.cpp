@@ -1,5 +1,6 @@
-// The diagnostics report: its lines, the log's tail, the personal details taken out (with
-// the profile path in any letter case and its short form, and the computer's name), the cut
+// The diagnostics report: its lines, the log's tail, the personal details taken out (in any
+// letter case, the profile path with either slash and in its short form, and the computer's
+// name), the cut
 // to its size, the JSON it travels in and the reading of the service's reply.
 #include <gtest/gtest.h>
 
@@ -52,8 +53,7 @@ TEST(DiagnosticsReport, OneBadByteCostsOneCharacterNotTheWholeLog) {
 
 TEST(DiagnosticsReport, PersonalDetailsAreScrubbed) {
     const std::vector<tx::launcher::PrivateValue> values = {
-        {"C:\\Users\\kimberly", true}, {"C:\\Users\\KIMBER~1", true}, {"kimberly", false},
-        {"ab", false},                 {"DESKTOP-7QX", true},
+        {"C:\\Users\\Kimberly"}, {"C:\\Users\\KIMBER~1"}, {"Kimberly"}, {"ab"}, {"DESKTOP-7QX"},
     };
     struct Case {
         const char* text;
@@ -65,7 +65,9 @@ TEST(DiagnosticsReport, PersonalDetailsAreScrubbed) {
         {"C:\\Users\\KIMBER~1\\AppData\\Local\\Temp", "~\\AppData\\Local\\Temp"},  // the short form
         {"c:\\users\\kimber~1\\x", "~\\x"},
         {"hello kimberlys", "hello ~s"},                               // plain substring
-        {"Kimberly", "Kimberly"},                                      // the bare name keeps its case rule
+        {"KIMBERLY and kimberly", "~ and ~"},                          // account names ignore case
+        {"c:/users/kimberly/AppData", "~/AppData"},                    // the profile with either slash
+        {"C:\\Users/KIMBER~1\\x", "~\\x"},
         {"ab cd", "ab cd"},                                            // too short to replace
         {"host desktop-7qx.local", "host ~.local"},                    // the computer's name
     };
@@ -76,6 +78,11 @@ TEST(DiagnosticsReport, PersonalDetailsAreScrubbed) {
         {"a@b.c is short a@b.cd", "a@b.c is short [email]"},
         {"kim@example no dot", "kim@example no dot"},
         {"two  spaces\tx@y.zz\nkim@mail.org", "two  [email]\n[email]"},  // a tab does not split a word
+        // An at sign percent-encoded or full-width is read as one.
+        {"to kim%40corp.com now", "to [email] now"},
+        {"to kim\uFF20corp.com now", "to [email] now"},
+        {"50%40 off.now", "50%40 off.now"},  // no dot in the word: no address
+        {"kim%41corp.com", "kim%41corp.com"},
     };
     for (const Case& c : emails) EXPECT_EQ(tx::launcher::scrub_email_addresses(c.text), c.want) << c.text;
 }
@@ -143,6 +150,30 @@ TEST(DiagnosticsReply, OutcomesAndTheirMessages) {
               "No internet connection. Try again when you are online.");
     EXPECT_EQ(tx::launcher::diagnostics_message(std::nullopt).text, "Something went wrong on our side. Please try again in a moment.");
     EXPECT_EQ(tx::launcher::diagnostics_message(tx::launcher::DiagnosticsOutcome(tx::launcher::DiagnosticsError::Failed)).caption, "Could not send the report");
+}
+
+// Catches a result message that another program forged, or one of an older send: shown over a
+// real send, it put up the error box and enabled the button while the report was on its way.
+TEST(DiagnosticsResult, OnlyTheRunningSendsMessageCounts) {
+    tx::launcher::DiagnosticsGate gate;
+    gate.next_send = 0xFFFFFFFFu;
+    EXPECT_FALSE(gate.accept(0)) << "no send running";
+    EXPECT_FALSE(gate.accept(0xFFFFFFFFu)) << "no send running";
+    const auto send = gate.start();
+    ASSERT_TRUE(send);
+    EXPECT_FALSE(gate.start()) << "one report at a time";
+    EXPECT_FALSE(gate.accept(*send + 1));
+    EXPECT_FALSE(gate.accept(0));
+    EXPECT_TRUE(gate.sending) << "a forged message leaves the send running";
+    EXPECT_TRUE(gate.accept(*send));
+    EXPECT_FALSE(gate.accept(*send)) << "its result once";
+    const auto next = gate.start();
+    ASSERT_TRUE(next);
+    EXPECT_NE(*next, *send);
+    EXPECT_FALSE(gate.accept(*send)) << "an older send's message";
+    gate.abandon();
+    EXPECT_FALSE(gate.accept(*next)) << "a send whose thread never started";
+    EXPECT_TRUE(gate.start());
 }
 
 }  // namespace

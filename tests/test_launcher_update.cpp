@@ -157,6 +157,13 @@ TEST(Addresses, OnlyTheMakersHostsOnOneReadingOfTheAddress) {
         {"https://tessellux.app/%zz", false},
         {"https://tessellux.app/a%2", false},
         {"https://[::1]/a.exe", false},
+        // IP literals in every form a reader takes for one: dotted, one number, hex, octal.
+        {"https://127.0.0.1/a.exe", false},
+        {"https://2130706433/a.exe", false},
+        {"https://0x7f.1/a.exe", false},
+        {"https://0x7F000001/a.exe", false},
+        {"https://0177.0.0.1/a.exe", false},
+        {"https://tessellux.app.0x1/a.exe", false},
         {"https://tessellux.app/\u00e9.exe", false},
     };
     for (const Case& c : cases) EXPECT_EQ(tx::launcher::is_allowed_download_url(c.url), c.allowed) << c.url;
@@ -165,6 +172,11 @@ TEST(Addresses, OnlyTheMakersHostsOnOneReadingOfTheAddress) {
     const auto address = tx::launcher::parse_https_address("https://Tessellux.App?x=1");
     ASSERT_TRUE(address);
     EXPECT_EQ(*address, (tx::launcher::HttpsAddress{"tessellux.app", 443, "/?x=1"}));
+    // Digits and "0x" elsewhere in a name are no IP literal.
+    for (const char* host : {"https://0x7f.example/", "https://1.2.3.example/", "https://a1.b2/", "https://0xg/"})
+        EXPECT_TRUE(tx::launcher::parse_https_address(host)) << host;
+    for (const char* host : {"https://1.2.3.4/", "https://0x/", "https://a.0xff/"})
+        EXPECT_FALSE(tx::launcher::parse_https_address(host)) << host;
 }
 
 TEST(Addresses, RedirectTargetsAreReadAgainstTheAnsweringAddress) {

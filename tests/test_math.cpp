@@ -71,6 +71,33 @@ TEST(Math, VectorArithmetic) {
     EXPECT_FLOAT_EQ(tx::length(a - b), std::sqrt(36.25f));
 }
 
+// Catches a phase or timer that stops moving after days: a phase kept within its period moves
+// by its step whatever it was before (a week-old f32 gait of 5 million moved in half-radian
+// steps), and a timer held at a day still passes its thresholds.
+TEST(Math, PhasesStayInTheirPeriodAndTimersAtADay) {
+    struct Case {
+        float phase, step, period;
+    };
+    for (const Case c : {Case{5.15e6f, 0.16f, 4.0f * tx::PI}, Case{0.0f, 0.16f, tx::TWO_PI}, Case{12.0f, -0.3f, tx::TWO_PI},
+                         Case{0.1f, -0.3f, tx::TWO_PI}, Case{6.28f, 0.01f, tx::TWO_PI}}) {
+        float p = tx::advance_phase(c.phase, 0.0f, c.period);
+        EXPECT_GE(p, 0.0f);
+        EXPECT_LT(p, c.period);
+        for (int i = 0; i < 100; ++i) {
+            const float next = tx::advance_phase(p, c.step, c.period);
+            EXPECT_GE(next, 0.0f);
+            EXPECT_LT(next, c.period);
+            EXPECT_NEAR(std::remainder(next - p, c.period), c.step, 1e-5f) << c.phase << " " << i;
+            p = next;
+        }
+    }
+    EXPECT_TRUE(std::isnan(tx::advance_phase(std::nanf(""), 0.1f)));
+    EXPECT_EQ(tx::count_up(1.0f, 0.5f), 1.5f);
+    EXPECT_EQ(tx::count_up(tx::TIMER_CAP - 0.01f, 0.1f), tx::TIMER_CAP);
+    EXPECT_EQ(tx::count_up(tx::TIMER_CAP, 0.1f), tx::TIMER_CAP);
+    EXPECT_TRUE(std::isnan(tx::count_up(std::nanf(""), 0.1f)));
+}
+
 TEST(Math, FloatToIntegerSaturates) {
     EXPECT_EQ(tx::saturate_cast<std::int32_t>(NAN), 0);
     EXPECT_EQ(tx::saturate_cast<std::int32_t>(1e20), std::numeric_limits<std::int32_t>::max());

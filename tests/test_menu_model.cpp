@@ -452,6 +452,99 @@ TEST(MenuModel, DustmerePlaysByPartOfDay) {
     }
 }
 
+// The whole town menu in its order, by day with the defaults and a few counts: the horses
+// submenu has no item for 7 (a stored 7 checks none), the status counts are the scan's sums,
+// and "Paused" replaces the first line only.
+TEST(MenuModel, DustmereListing) {
+    tx::MenuInputs in = defaults_of(dustmere::SHELL);
+    in.status = {2, 1, 4, dustmere::DAY};
+    in.autostart_on = true;
+    const std::vector<std::string> want = {
+        "900 Introduction & Settings…",
+        "--",
+        "903 [ ] Matching wallpaper",
+        "--",
+        "(grey) Dustmere is running",
+        "(grey) Standoffs 2 · brawls 1 · trains 4",
+        "--",
+        "Play",
+        "  105 Mexican standoff",
+        "  115 Quick-draw duel",
+        "  106 Saloon brawl",
+        "  107 Horse stampede",
+        "  116 Bison herd",
+        "  117 Horse goes mad",
+        "  118 Rider flees the saloon",
+        "  108 Stagecoach",
+        "  109 Steam train",
+        "  111 High noon",
+        "  104 Tumbleweeds",
+        "  103 Dust devil",
+        "  102 Sandstorm",
+        "  101 Gust of wind",
+        "  113 New scenery",
+        "  114 Blow the sand off",
+        "  112 Surprise me!",
+        "  --",
+        "  (grey) Tip: rest the pointer by a horse, stroke it, or drag it along by the nose; throw a tumbleweed, knock "
+        "the saloon doors",
+        "17 [x] Auto-play (random plays)",
+        "18 How to play…",
+        "--",
+        "Horses",
+        "  200 [ ] None",
+        "  201 [ ] 1 horse",
+        "  202 [ ] 2 horses",
+        "  203 [x] 3 horses",
+        "  204 [ ] 4 horses",
+        "  205 [ ] 5 horses",
+        "  206 [ ] 6 horses",
+        "  208 [ ] 8 horses",
+        "Wind",
+        "  80 [ ] Calm",
+        "  81 [x] Breezy",
+        "  82 [ ] Strong",
+        "Time of day",
+        "  64 [ ] Dawn",
+        "  60 [x] Golden hour",
+        "  65 [ ] Sunset",
+        "  61 [ ] High sun",
+        "  62 [ ] Night (stars, lamps, campfire)",
+        "  63 [ ] Follow my clock",
+        "Pace",
+        "  20 [ ] Calm",
+        "  21 [x] Natural",
+        "  22 [ ] Lively",
+        "16 [x] Save battery automatically",
+        "11 [ ] Pause",
+        "--",
+        "12 Blow the sand off",
+        "901 [x] Start with my computer",
+        "--",
+        "13 Quit Dustmere",
+    };
+    EXPECT_EQ(listing(tx::build_tray_menu(dustmere::SHELL, in)), want);
+
+    in.settings[dustmere::Setting::Horses] = 7;
+    in.settings[dustmere::Setting::Paused] = 1;
+    const std::vector<std::string> paused = listing(tx::build_tray_menu(dustmere::SHELL, in));
+    EXPECT_EQ(paused[4], "(grey) Paused");
+    EXPECT_EQ(paused[5], "(grey) Standoffs 2 · brawls 1 · trains 4");
+    const std::vector<std::string> horses = submenu_listing(tx::build_tray_menu(dustmere::SHELL, in), "Horses");
+    EXPECT_EQ(std::count_if(horses.begin(), horses.end(), [](const std::string& l) { return l.find("[x]") != l.npos; }),
+              0)
+        << "no item checked for a stored 7";
+    EXPECT_NE(std::find(paused.begin(), paused.end(), "11 [x] Pause"), paused.end());
+
+    // The help box: four paragraphs, blank lines between them, 550 bytes.
+    ASSERT_EQ(std::size(dustmere::HELP), 1u);
+    const std::string_view body = dustmere::HELP[0].body;
+    EXPECT_EQ(body.size(), 550u);
+    EXPECT_EQ(std::count(body.begin(), body.end(), '\n'), 6);
+    EXPECT_EQ(body.find("\n\n\n"), body.npos);
+    EXPECT_EQ(dustmere::HELP[0].title, "How to play");
+}
+
 // The quick menu: the plays alone, keyed by position 1..9, 0, a.. (so a hotkey digit and the
 // access key may differ), written for Win32 as "&1  Give a treat".
 TEST(MenuModel, QuickPlayMenu) {

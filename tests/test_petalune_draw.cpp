@@ -367,6 +367,86 @@ TEST(PetaluneBlossoms, CornerBranchFadesWithHeight) {
     expect_art(faded, "faded branch");
 }
 
+// What lies past the display's top and sides of a corner branch is left out but for its wood:
+// a flower or pink disc is drawn only when some of it can show, so nothing else lies farther
+// out than one of them is across (the largest disc is some 31 DIPs wide; the branch's outer
+// clusters lie up to 87 DIPs out).
+TEST(PetaluneBlossoms, CornerBranchOffTheDisplayIsOnlyWood) {
+    auto wood = [](const Vertex& v) {
+        for (const tx::Colour c : {petalune::BARK, petalune::BARK_SHADE}) {
+            const float k = v.a;  // the fade scales the colour and its opacity alike
+            if (near(v.r, c.r * k, 1e-5f) && near(v.g, c.g * k, 1e-5f) && near(v.b, c.b * k, 1e-5f)) return true;
+        }
+        return false;
+    };
+    for (const float width : {1920.0f, 300.0f}) {
+        for (const float side : {1.0f, -1.0f}) {
+            Mesh m;
+            petalune::draw_corner_branch(m, 0.0f, width, side, 500.0, 1.0f, 0.0f);
+            std::size_t outside = 0;
+            for (const Vertex& v : m.vertices) {
+                const float out = std::max({-v.x, v.x - width, -v.y});
+                if (out <= 0.0f || wood(v)) continue;
+                ++outside;
+                ASSERT_LT(out, 31.0f) << width << " " << side << ": " << v.x << ", " << v.y;
+            }
+            EXPECT_GT(outside, 0u) << "shapes that show in part are drawn whole";
+        }
+    }
+}
+
+// A particle's reach holds every vertex it draws, of each kind and form; a particle shows unless
+// its reach lies wholly past an edge of the display or wholly within a cover; a NaN position is
+// not judged.
+TEST(PetaluneArt, ParticleReachHoldsTheDrawing) {
+    using petalune::ParticleKind;
+    struct Case {
+        ParticleKind kind;
+        std::uint8_t tint;
+        float age, life;
+    };
+    const Case cases[] = {
+        {ParticleKind::Petal, 2, 1.0f, 99.0f},    {ParticleKind::Leaf, 7, 1.0f, 99.0f},
+        {ParticleKind::CutHalf, 3, 0.5f, 3.0f},   {ParticleKind::CutHalf, 22, 0.5f, 3.0f},
+        {ParticleKind::SmokePuff, 1, 0.1f, 2.0f}, {ParticleKind::SmokePuff, 0, 1.99f, 2.0f},
+        {ParticleKind::Spark, 1, 0.2f, 1.0f},     {ParticleKind::Glow, 1, 1.0f, 4.0f},
+        {ParticleKind::Glow, 0, 1.0f, 4.0f},      {ParticleKind::Dust, 0, 0.9f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        for (const float size : {0.3f, 2.5f, 7.0f}) {
+            for (const float angle : {0.0f, 0.9f, 2.4f, 4.0f}) {
+                petalune::Particle p;
+                p.kind = c.kind, p.tint = c.tint, p.age = c.age, p.life = c.life;
+                p.x = 500.0f, p.y = 400.0f, p.size = size, p.angle = angle, p.phase = 0.3f * angle, p.nearness = 0.9f;
+                Mesh m;
+                petalune::draw_particle(m, 0.0f, p, 1.0f, 12.0);
+                const float reach = petalune::particle_reach(p);
+                for (const Vertex& v : m.vertices)
+                    ASSERT_LE(std::hypot(v.x - p.x, v.y - p.y), reach)
+                        << static_cast<int>(c.kind) << " tint " << int{c.tint} << " size " << size << " angle " << angle;
+            }
+        }
+    }
+    petalune::Particle p;
+    p.size = 4.0f, p.age = 1.0f, p.life = 99.0f;
+    const float r = petalune::particle_reach(p);
+    const petalune::Cover window{200.0f, 150.0f, 400.0f, 300.0f};
+    struct Place {
+        float x, y;
+        bool shows;
+    };
+    const Place places[] = {
+        {-r + 0.01f, 100.0f, true},       {-r - 0.01f, 100.0f, false},      {640.0f + r - 0.01f, 100.0f, true},
+        {640.0f + r + 0.01f, 100.0f, false}, {100.0f, -r + 0.01f, true},     {100.0f, -r - 0.01f, false},
+        {100.0f, 480.0f + r + 0.01f, false}, {NAN, 100.0f, true},            {300.0f, 200.0f, false},
+        {200.0f + r, 150.0f + r, false},  {200.0f + r - 0.01f, 200.0f, true}, {300.0f, 300.0f - r + 0.01f, true},
+    };
+    for (const Place& at : places) {
+        p.x = at.x, p.y = at.y;
+        EXPECT_EQ(petalune::particle_shows(p, 640.0f, 480.0f, {&window, 1}), at.shows) << at.x << ", " << at.y;
+    }
+}
+
 // --- temples and small scenery --------------------------------------------------------------
 
 // The roof's parts: a 19-triangle fan, six band quads (the return on the right half only), nine

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "mesh_checks.h"
+#include "sim/raster.h"
 #include "petalune_helpers.h"
 #include "worlds/petalune/draw.h"
 
@@ -15,6 +16,7 @@ using namespace petalune_test;
 using petalune::Flyer;
 using petalune::FlyerKind;
 using petalune::Shuriken;
+using tx::Vec2;
 
 namespace {
 
@@ -163,6 +165,74 @@ TEST(PetaluneFrame, DriftsTaperAndCarryPetals) {
     EXPECT_TRUE(drift(120.0f, 200.0f).empty()) << "two heights of 0.14 are below 0.3, and no petal lies on them";
     std::fill(s.pile.begin(), s.pile.end(), 0.16f);
     EXPECT_FALSE(drift(120.0f, 200.0f).empty());
+}
+
+// A level stretch of drift is drawn as one quad where the columns would be many, and the
+// drift looks as the columns every 2 DIPs (each half a DIP over the next, dark at the ledge,
+// light at the top) draw it, level or not: the same pixels on a small canvas.
+TEST(PetaluneFrame, LevelDriftIsOneQuadOfTheColumnsGround) {
+    Surface s;
+    s.id = 101;
+    s.x = 0.0f, s.y = 30.0f, s.w = 240.0f;
+    s.spans = {{10.0f, 201.0f}};  // cut by windows at both ends: no taper
+    s.pile.assign(petalune::pile_cells(s.w), 1.0f);  // no petals lie on a depth of 1
+    auto columns = [&] {
+        Mesh m;
+        const Rgba dark = tx::premul(tx::Colour{0.9f, 0.52f, 0.68f}), light = tx::premul(tx::Colour{1.0f, 0.8f, 0.88f});
+        auto H = [&](float p) { return 0.25f * s.pile_depth(p - 5.0f) + 0.5f * s.pile_depth(p) + 0.25f * s.pile_depth(p + 5.0f); };
+        const float ledge = s.y + 1.5f, x1 = s.spans[0].x1;
+        for (float p = s.spans[0].x0; p < x1; p += 2.0f) {
+            const float q = std::min(p + 2.0f, x1), r = std::min(q + 0.5f, x1);
+            if (H(p) + H(q) > 0.3f)
+                petalune::push_quad(m, 0.0f, {p, ledge}, dark, {r, ledge}, dark, {r, ledge - H(q)}, light,
+                                    {p, ledge - H(p)}, light);
+        }
+        return m;
+    };
+    auto same_pixels = [](const Mesh& a, const Mesh& b) {
+        const auto pa = sim::rasterize_rgba8(a.vertices, 240, 40, 1.0f), pb = sim::rasterize_rgba8(b.vertices, 240, 40, 1.0f);
+        for (std::size_t i = 0; i < pa.size(); ++i)
+            if (std::abs(int{pa[i]} - int{pb[i]}) > 1) return false;
+        return true;
+    };
+
+    Mesh level;
+    petalune::draw_pile(level, 0.0f, s, 0.0f);
+    expect_sound(level, "level drift");
+    EXPECT_EQ(level.size(), 6u);
+    EXPECT_TRUE(same_pixels(level, columns()));
+
+    // A bump and a hollow: level runs on either side of them, sloped columns over them.
+    for (std::size_t i = 15; i < 22; ++i) s.pile[i] = 0.4f + 0.08f * static_cast<float>(i - 15);
+    s.pile[35] = 0.0f;
+    Mesh uneven;
+    petalune::draw_pile(uneven, 0.0f, s, 0.0f);
+    expect_sound(uneven, "uneven drift");
+    EXPECT_LT(uneven.size(), columns().size() / 2);
+    EXPECT_TRUE(same_pixels(uneven, columns()));
+}
+
+// Particles wholly off the display or behind a window, clear of its corners, draw nothing; one
+// reaching in from above is drawn, and so is one by a window's edge.
+TEST(PetaluneFrame, ParticlesThatCannotShowDrawNothing) {
+    World w = quiet_world(640.0f, 480.0f);
+    w.set_windows(std::vector{window(101, 100, 200, 300, 200)});
+    const std::size_t bare = frame_of(w).size();
+    petalune::Particle p;
+    p.kind = petalune::ParticleKind::Petal;
+    p.size = 4.0f, p.age = 1.0f, p.life = 99.0f, p.nearness = 0.9f;
+    for (const Vec2 at : {Vec2{320.0f, -20.0f}, Vec2{-20.0f, 200.0f}, Vec2{660.0f, 200.0f}, Vec2{320.0f, 500.0f},
+                          Vec2{250.0f, 300.0f}}) {
+        p.x = at.x, p.y = at.y;
+        w.particles = {p};
+        EXPECT_EQ(frame_of(w).size(), bare) << at.x << ", " << at.y;
+    }
+    p.x = 320.0f, p.y = -3.0f, p.angle = tx::PI;  // tip down
+    w.particles = {p};
+    EXPECT_EQ(frame_of(w).size(), bare + 30u) << "a large petal, its tip in view";
+    p.x = 104.0f, p.y = 300.0f;
+    w.particles = {p};
+    EXPECT_EQ(frame_of(w).size(), bare + 30u) << "by the window's left edge";
 }
 
 // Flyers not yet released draw nothing; stuck shuriken fade over their last 1.5 s and a star

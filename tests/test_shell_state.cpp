@@ -81,17 +81,33 @@ TEST(ShellState, ModeInForce) {
         EXPECT_EQ(tx::mode_in_force(dustmere::SHELL, numbers({0, 0, 0, part})), part);
     EXPECT_EQ(tx::mode_in_force(verdel::SHELL, numbers({5, 5, 5, 5, 5, 5, 5})), 0);
 
-    struct Seed { std::uint8_t setting; std::uint8_t month; std::uint64_t season; };
-    const Seed seeds[] = {{0, 1, 2}, {0, 3, 2}, {0, 4, 1}, {0, 11, 1}, {0, 12, 2}, {0, 0, 1}, {0, 13, 1},
-                          {1, 1, 1}, {2, 7, 2}};
+    // The season from the setting or the month; Christmas by the worlds' own rule, so that a
+    // home window opened before Start in December lists the sleigh and one in April does not.
+    struct Seed { std::uint8_t setting; std::uint8_t xmas; std::uint8_t month; std::uint64_t season, christmas; };
+    const Seed seeds[] = {{0, 0, 1, 2, 0}, {0, 0, 3, 2, 0}, {0, 0, 4, 1, 0},  {0, 0, 11, 1, 0}, {0, 0, 12, 2, 1},
+                          {0, 0, 0, 1, 0}, {0, 0, 13, 1, 0}, {1, 0, 1, 1, 0}, {2, 0, 7, 2, 0},  {2, 1, 7, 2, 1},
+                          {0, 2, 12, 2, 0}, {1, 0, 12, 1, 1}};
     for (const Seed& c : seeds) {
         tx::SettingValues s = tx::default_settings(snowleaf::ROW.settings);
         s[snowleaf::Setting::Season] = c.setting;
+        s[snowleaf::Setting::Xmas] = c.xmas;
         const tx::ShellState state = tx::initial_shell_state(snowleaf::SHELL, s, c.month);
         EXPECT_EQ(state.status[static_cast<std::size_t>(snowleaf::Status::Season)], c.season)
             << int(c.setting) << " in month " << int(c.month);
+        EXPECT_EQ(state.status[static_cast<std::size_t>(snowleaf::Status::Christmas)], c.christmas)
+            << "xmas " << int(c.xmas) << " in month " << int(c.month);
         EXPECT_EQ(state.settings, s);
     }
+    // The flag seed of any row: its rule gets the setting of its slot and the month, and only
+    // its own number is written; a rule-less row seeds nothing.
+    tx::ShellRow stand_in;
+    stand_in.flag_seed = {4, 2, [](std::uint8_t setting, std::uint8_t month) { return setting == 7 && month == 6; }};
+    tx::SettingValues s{};
+    s.bytes[2] = 7;
+    EXPECT_EQ(tx::initial_shell_state(stand_in, s, 6).status, numbers({0, 0, 0, 0, 1}));
+    EXPECT_EQ(tx::initial_shell_state(stand_in, s, 7).status, tx::StatusNumbers{});
+    stand_in.flag_seed.status = static_cast<std::uint8_t>(tx::MAX_STATUS_NUMBERS);  // no such number: left alone
+    EXPECT_EQ(tx::initial_shell_state(stand_in, s, 6).status, tx::StatusNumbers{});
     EXPECT_EQ(tx::initial_shell_state(verdel::SHELL, {}, 12).status, tx::StatusNumbers{});
 }
 
@@ -177,4 +193,40 @@ TEST(ShellState, PetaluneRoles) {
     EXPECT_EQ(row.help[0].title, "Meet the ninjas");
     EXPECT_EQ(row.help[0].body.size(), 625u);
     EXPECT_NE(row.help[0].body.back(), '\n');
+}
+
+// The snowleaf row's values beyond its menu, as the start-up, the frame tick and the home window
+// take them: its names and classes, icon 13, the shared shader source, scene 3 with the winter
+// pictures at level 1 in winter and the autumn ones at 0, the processor load read, the hover
+// sample also while holding, no per-monitor file, "Blow everything off" as play 6 on every
+// monitor, the pace and hour tables and the introduction with "the taskbar".
+TEST(ShellState, SnowleafRoles) {
+    const tx::ShellRow& row = snowleaf::SHELL;
+    EXPECT_EQ(row.world->id, "snowleaf");
+    EXPECT_EQ(row.world->name, "Snowleaf");
+    EXPECT_EQ(row.world->tray_class.view(), std::string_view("SnowleafTray"));
+    EXPECT_EQ(row.world->overlay_class.view(), std::string_view("SnowleafOverlay"));
+    EXPECT_EQ(row.world->folder, "Snowleaf");
+    EXPECT_EQ(row.world->icon_id, 13);
+    EXPECT_EQ(row.world->shader_name, "fernith.hlsl");
+    EXPECT_EQ(row.world->scene, tx::Scene::Snowleaf);
+    EXPECT_TRUE(row.world->reads_cpu);
+    EXPECT_EQ(row.world->hover.gain, 0.5f);
+    EXPECT_EQ(row.world->hover.keep, 0.5f);
+    EXPECT_EQ(row.world->hover.floor, 1.0 / 240.0);
+    EXPECT_TRUE(row.world->hover.while_holding);
+    EXPECT_FALSE(row.world->world_file.keeps_file());
+    EXPECT_EQ(row.action.kind, tx::WorldActionKind::PlayEverywhere);
+    EXPECT_EQ(row.action.play, 6);
+    EXPECT_EQ(tx::wallpaper_level(row, snowleaf::AUTUMN), 0.0f);
+    EXPECT_EQ(tx::wallpaper_level(row, snowleaf::WINTER), 1.0f);
+    EXPECT_EQ(std::vector<float>(row.speeds.begin(), row.speeds.end()), (std::vector<float>{0.6f, 1.0f, 1.6f}));
+    EXPECT_EQ(std::vector<float>(row.hours.begin(), row.hours.end()),
+              (std::vector<float>{13.0f, tx::HOUR_FROM_CLOCK, 23.0f, 6.4f, 18.3f}));
+    EXPECT_EQ(row.play_id_base, 100u);
+    EXPECT_NE(row.intro.description.find("Your windows and the taskbar are ledges"), std::string_view::npos);
+    EXPECT_EQ(row.intro.description.find("Dock"), std::string_view::npos);
+    EXPECT_EQ(row.intro.top, (tx::Rgb{13, 23, 56}));
+    EXPECT_EQ(row.intro.bottom, (tx::Rgb{51, 87, 148}));
+    EXPECT_EQ(row.intro.accent, (tx::Rgb{128, 224, 255}));
 }

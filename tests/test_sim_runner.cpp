@@ -244,3 +244,39 @@ TEST(SimRunner, AMonitorWithoutAnOverlayGetsNoWorld) {
     EXPECT_EQ(runner.world(1).seed, tx::WORLD_SEED_BASE + 2);
     EXPECT_EQ(runner.display(1).monitor.monitor.left, 3840);
 }
+
+// The run command's tour on grown worlds: the growth happens after the first scans (the world
+// knows the windows), at the growth pace and not the run's, advances the world's clock by the
+// time grown, and the recorded run goes on from there at the run's own pace with a picture at
+// every snap of the tour and the sheet's title above them.
+TEST(SimRunner, TheTourRunsOnAGrownWorld) {
+    std::string error;
+    const auto scenario = sim::load_scenario(std::filesystem::path(TESSELLUX_SOURCE_DIR) / "sim/scenarios/showcase.txt", error);
+    ASSERT_TRUE(scenario) << error;
+    Sim s(*scenario);
+    s.run_until(0.1);
+    const ProbeWorld& w = s.runner.world(0);
+    ASSERT_FALSE(w.windows.empty());
+    const std::uint64_t steps = w.steps;
+    const double clock = w.clock;
+    sim::grow(s, 30.0, 400.0f);
+    EXPECT_EQ(w.steps, steps + 300);
+    EXPECT_NEAR(w.clock - clock, 30.0, 1e-6);
+    EXPECT_EQ(w.inputs.speed, 400.0f);
+
+    sim::RunOptions o;
+    o.world_id = "probe";
+    o.seconds = scenario->last_time + 2.0;
+    o.pictures = 0;
+    o.out_dir = std::filesystem::path(TESSELLUX_TEST_PICTURES) / "tour";
+    std::filesystem::remove_all(o.out_dir);
+    o.sheet_title = "probe: grown 30 s";
+    o.sheet_cell_width = 160;
+    const auto result = sim::record_run(s.desktop, s.host, o, [&] { return s.runner.frame(); });
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(w.inputs.speed, 1.0f);
+    EXPECT_EQ(result.pictures.size(), 10u);  // the tour's snaps
+    ASSERT_FALSE(result.pictures.empty());
+    EXPECT_EQ(result.pictures.front().filename().string(), "probe-00002.00s.png");
+    EXPECT_GT(w.clock - clock, 30.0 + scenario->last_time);
+}

@@ -110,7 +110,7 @@ struct SnowballGesture {
     int stage = 0;  // 0 waiting, 1 rolling, 2 carried to the stack, 3 done
     double since = 0.0;
     float goal = 24.0f;
-    Vec2 at, from, to;
+    Vec2 at{}, from{}, to{};
 
     void frame(World& w, double now) {
         constexpr int MOVES = 4;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -32,16 +33,6 @@ struct SeenWindows {
     }
     std::size_t distinct() const { return last_seen.size(); }
 };
-
-// Whole triangles of finite vertices.
-bool sound_mesh(const tx::Mesh& m) {
-    if (m.size() % 3 != 0) return false;
-    for (const tx::Vertex& v : m.vertices)
-        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.r) || !std::isfinite(v.g) ||
-            !std::isfinite(v.b) || !std::isfinite(v.a))
-            return false;
-    return true;
-}
 
 TEST(SnowleafSim, TheBusyDesktopInBothSeasons) {
     std::string error;
@@ -174,7 +165,7 @@ void a_week_at(float pace) {
     std::uint64_t i = 0;
     int flips = 0;
     Season season = w.season_now;
-    std::size_t most_particles = 0;
+    std::size_t most_particles = 0, most_scene = 0, most_lift = 0;
     while (w.clock < week) {
         if (i % 3000 == 0) {
             // Every few minutes the desktop changes a little.
@@ -208,8 +199,12 @@ void a_week_at(float pace) {
             ASSERT_EQ(fixtures::world_fault(w), "") << "at " << w.clock << " s";
             ASSERT_LE(w.surfaces.size(), 1 + seen.distinct()) << "at " << w.clock << " s";
             if (i % 600 == 0) {
-                ASSERT_TRUE(sound_mesh(w.build_mesh())) << "at " << w.clock << " s";
-                ASSERT_TRUE(sound_mesh(w.lift_mesh_view())) << "at " << w.clock << " s";
+                const tx::Mesh& scene = w.build_mesh();
+                ASSERT_EQ(fixtures::mesh_fault(scene, fixtures::vertex_bound(w)), "") << "at " << w.clock << " s";
+                ASSERT_EQ(fixtures::mesh_fault(w.lift_mesh_view(), fixtures::vertex_bound(w)), "")
+                    << "at " << w.clock << " s";
+                most_scene = std::max(most_scene, scene.size());
+                most_lift = std::max(most_lift, w.lift_mesh_view().size());
             }
             ASSERT_GT(w.clock, last);
             last = w.clock;
@@ -222,6 +217,8 @@ void a_week_at(float pace) {
     EXPECT_NEAR(w.clock - before, 0.1 * std::min(pace, 4.0f), 1e-6) << "a step still moves the clock by its length";
     EXPECT_GE(flips, 6);
     EXPECT_LE(most_particles, snowleaf::MAX_PARTICLES);
+    std::printf("the week's frames: at most %zu scene and %zu lift vertices of the bound %zu\n", most_scene, most_lift,
+                fixtures::vertex_bound(w));
     EXPECT_GT(w.gusts, 1000u);
     EXPECT_GT(w.fly_bys, 100u);
 }

@@ -58,6 +58,28 @@ TEST(VerdelPets, SpawnFallsBackToAWindowWhenTheGroundIsCovered) {
     EXPECT_TRUE(w.homes.empty()) << "homes only go on the floor";
 }
 
+// Catches a pet whose legs and tail jumped in half-radian steps after a week: its phases, which
+// only grew, stay within a turn and a week-old pet still moves them by their per-frame step.
+TEST(VerdelPets, AWeekOldPetStillMovesItsLegsAndTailByTheirStep) {
+    World w = lawn(1);
+    w.update_pets(DT);
+    ASSERT_FALSE(w.pets.empty());
+    Pet& p = w.pets[0];
+    p.held = 1;
+    p.tail_rate = 10.0f;
+    p.leg_phase = 9.0f * 7.0f * 86400.0f;
+    p.tail_phase = 10.0f * 7.0f * 86400.0f;
+    w.update_pets(DT);  // the week-old values come into their turn
+    for (int frame = 0; frame < 10; ++frame) {
+        const float leg = w.pets[0].leg_phase, tail = w.pets[0].tail_phase;
+        w.update_pets(DT);
+        EXPECT_NEAR(std::remainder(w.pets[0].leg_phase - leg, tx::TWO_PI), 9.0f * DT, 1e-4f) << frame;
+        EXPECT_NEAR(std::remainder(w.pets[0].tail_phase - tail, tx::TWO_PI), 10.0f * DT, 1e-4f) << frame;
+        EXPECT_LT(w.pets[0].leg_phase, tx::TWO_PI);
+        EXPECT_LT(w.pets[0].tail_phase, tx::TWO_PI);
+    }
+}
+
 TEST(VerdelPets, SettingNoneClearsEverything) {
     World w = lawn(3);
     w.step(DT);

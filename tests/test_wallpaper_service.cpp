@@ -268,6 +268,43 @@ TEST(WallpaperService, PicturesCrossFadeAndAFailedDecodePaints) {
     EXPECT_GT(lit, painted.size() / 2);
 }
 
+// Catches the painted wallpaper that stayed at the hour its segment began: pictures that lie
+// there but cannot be decoded (Windows without the WebP codec, every run under Wine) are
+// painted at the hour, yet a segment from a picture to itself gave one key for eight hours.
+TEST(WallpaperService, APaintedWallpaperFollowsTheDay) {
+    Desk d;
+    const auto folder = *d.places.appdata / "Tessellux" / "Wallpapers" / "verdel";
+    for (const char* name : {"dawn.webp", "day.webp", "dusk.webp", "night.webp"}) write_text(folder / name, "");
+    tx::WallpaperService service(VERDEL, d.system, d.places);
+    // Ticked every 3 minutes from 08:30 to 16:18, within the day-to-day segment.
+    int renders = 0;
+    float last = 0.0f;
+    for (int tick = 0; tick <= 156; ++tick) {
+        const float hour = 8.5f + 0.05f * static_cast<float>(tick);
+        service.tick(hour, 0.0f);
+        if (!service.job_pending()) continue;
+        ++renders;
+        last = hour;
+        ASSERT_EQ(d.tick_through(service, hour), RenderOutcome::Set) << hour;
+    }
+    EXPECT_GE(renders, 24) << "the painted wallpaper follows the hour";
+    // The last one is the painter's landscape at its hour (in twelfths).
+    const float hour = last;
+    const std::string file =
+        d.system->wallpaper() == tx::path_text(d.verdel_file("wallpaper-a.bmp")) ? "wallpaper-a.bmp" : "wallpaper-b.bmp";
+    std::vector<std::uint8_t> rgba(64u * 36u * 4u);
+    ASSERT_TRUE(tx::paint_scene(tx::Scene::Verdel, 64, 36, std::round(hour * 12.0f) / 12.0f, 0.0f, rgba));
+    const std::vector<std::uint8_t> want = tx::encode_bmp(rgba, 64, 36);
+    EXPECT_EQ(read_text(d.verdel_file(file)), std::string(want.begin(), want.end()));
+
+    // Once a picture decodes again, the pictures' own key holds: no render within the segment.
+    d.system->set_picture("day", txtest::solid_picture(30, 30, 0, 0, 250));
+    ASSERT_EQ(d.tick_through(service, 12.0f), RenderOutcome::Set);  // still keyed by the hour
+    ASSERT_EQ(d.tick_through(service, 12.1f), RenderOutcome::Set);  // decoded: the segment's key
+    service.tick(13.0f, 0.0f);
+    EXPECT_FALSE(service.job_pending()) << "decoded pictures: one key for the segment";
+}
+
 TEST(WallpaperService, CrossFadeOfTwoLandscapesLiesBetweenThem) {
     // The painter's dawn and day stand for decoded pictures of another shape than the screen.
     Desk d;

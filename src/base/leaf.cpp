@@ -140,9 +140,21 @@ void draw_leaf_shape(Mesh& mesh, float outline, const LeafShape& shape, float x,
     for (std::size_t i = 0; i < n; ++i) placed[i] = place(pts[i]);
     const Vec2 o = place(shape.anchor);
     const Vertex cv = vertex(o.x, o.y, centre);
-    for (std::size_t i = 1; i < n; ++i)
-        push_triangle(mesh, outline, cv, vertex(placed[i - 1].x, placed[i - 1].y, rim), vertex(placed[i].x, placed[i].y, rim));
-    push_triangle(mesh, outline, cv, vertex(placed[n - 1].x, placed[n - 1].y, rim), vertex(placed[0].x, placed[0].y, rim));
+    if (outline > 0.0f) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const Vec2 p0 = placed[i], p1 = placed[(i + 1) % n];
+            push_triangle(mesh, outline, cv, vertex(p0.x, p0.y, rim), vertex(p1.x, p1.y, rim));
+        }
+    } else {
+        // The fill pass writes the fan at once: a leaf is the most common shape of a frame.
+        Vertex* v = mesh.grow(3 * n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const Vec2 p0 = placed[i], p1 = placed[i + 1 < n ? i + 1 : 0];
+            *v++ = cv;
+            *v++ = vertex(p0.x, p0.y, rim);
+            *v++ = vertex(p1.x, p1.y, rim);
+        }
+    }
 
     if (detail && std::fabs(turn) > 0.35f && size > 6.0f) {
         const float q = clamp01(std::fabs(turn) * 0.7f * alpha);

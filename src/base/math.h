@@ -105,6 +105,22 @@ inline float clock_fract(double v) {
     return f >= 0.0f && f < 1.0f ? f : 0.0f;
 }
 
+// A phase summed frame after frame (a gait, a flap, a spin) advanced by `step` and kept within
+// [0, period): an f32 that only grows moves in half-radian steps after a week. The period is
+// the one after which what the phase drives repeats: 2 pi for the sine and cosine of it, 4 pi
+// where half of it is used too. A NaN stays NaN.
+inline float advance_phase(float phase, float step, float period = TWO_PI) {
+    float p = std::fmod(phase + step, period);
+    if (p < 0.0f) p += period;
+    return p >= period ? 0.0f : p;
+}
+
+// A timer counted up frame after frame that only has to pass its thresholds, held at a day,
+// past every threshold a world compares one with; an f32 that only grows stops moving after
+// some days. A NaN stays NaN.
+inline constexpr float TIMER_CAP = 86400.0f;
+inline float count_up(float timer, float dt) { return timer + dt > TIMER_CAP ? TIMER_CAP : timer + dt; }
+
 // Float to integer, saturating: NaN gives 0, values beyond the type's range give its limits,
 // everything else truncates toward zero.
 template <class Int>

@@ -257,6 +257,13 @@ struct Mesh {
     }
 };
 
+// What a drawing routine draws with: the mesh it appends to and the outline width it hands to
+// every primitive (above 0 the ink pass, see below).
+struct Pen {
+    Mesh& mesh;
+    float outline = 0.0f;
+};
+
 // Moves every vertex from index `start` on out of `from` into the end of `to`, in order: what
 // the pointer carries is drawn in its place in the frame and then cut into the lift mesh.
 inline void move_tail(Mesh& from, Mesh& to, std::size_t start) {

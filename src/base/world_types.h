@@ -24,4 +24,13 @@ struct PointerEvent {
     PointerKind kind = PointerKind::Press;
 };
 
+// The element of a list whose `id` is `id`, or none: the worlds name their creatures by id
+// rather than by pointer or index, which a list's growth or removal would invalidate.
+template <class List, class Id>
+auto* find_by_id(List& list, Id id) {
+    for (auto& e : list)
+        if (e.id == id) return &e;
+    return static_cast<decltype(&*list.begin())>(nullptr);
+}
+
 }  // namespace tx

@@ -17,8 +17,24 @@ inline constexpr std::string_view UPDATE_MANIFEST_URL = "https://download.tessel
 inline constexpr std::string_view DIAGNOSTICS_BASE_URL = "https://api.tessellux.app/functions/v1";
 inline constexpr std::string_view SUPPORT_EMAIL = "support@tessellux.app";
 
+// Whether a host's last label reads as a number, which URL readers take for an IP address
+// ("127.0.0.1", "2130706433", "0x7f.1", "0x7F000001"): all digits, or "0x" and hex digits.
+constexpr bool ends_in_a_number(std::string_view host) {
+    const std::size_t dot = host.rfind('.');
+    std::string_view last = dot == std::string_view::npos ? host : host.substr(dot + 1);
+    if (last.empty()) return false;
+    bool digits = true;
+    for (const char c : last) digits = digits && c >= '0' && c <= '9';
+    if (digits) return true;
+    if (!last.starts_with("0x") && !last.starts_with("0X")) return false;
+    for (const char c : last.substr(2))
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) return false;
+    return true;
+}
+
 // A host name as the address check compares it: lower-case letters, digits, '-' and '.',
-// labels of 1 to 63 characters that neither start nor end with '-', no trailing dot.
+// labels of 1 to 63 characters that neither start nor end with '-', no trailing dot, and no
+// IP literal (a last label that reads as a number).
 constexpr bool is_plain_host_name(std::string_view host) {
     if (host.empty() || host.size() > 253) return false;
     std::size_t label = 0;
@@ -33,7 +49,7 @@ constexpr bool is_plain_host_name(std::string_view host) {
         }
         previous = c;
     }
-    return label != 0 && previous != '-';
+    return label != 0 && previous != '-' && !ends_in_a_number(host);
 }
 static_assert(is_plain_host_name(DOWNLOAD_HOST) && is_plain_host_name(WEB_HOST),
               "the allowed hosts are compared with a lower-cased host: write them in lower case");

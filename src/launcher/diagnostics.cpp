@@ -17,7 +17,27 @@ bool is_email_word(std::string_view word) {
     while (first < last && !is_core_char(word[first])) ++first;
     while (last > first && !is_core_char(word[last - 1])) --last;
     const std::string_view core = word.substr(first, last - first);
-    return core.size() >= 6 && core.find('@') != std::string_view::npos && core.find('.') != std::string_view::npos;
+    // A percent-encoded or full-width at sign reads as '@' to whoever reads the address.
+    const bool at = core.find('@') != std::string_view::npos || core.find("%40") != std::string_view::npos ||
+                    core.find("\xEF\xBC\xA0") != std::string_view::npos;
+    return core.size() >= 6 && at && core.find('.') != std::string_view::npos;
+}
+
+char folded(char c) {
+    if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
+    return c == '\\' ? '/' : c;
+}
+
+// Where `value` next stands in `text` from `from`, letter case and the slash's direction
+// aside.
+std::size_t find_private(std::string_view text, std::string_view value, std::size_t from) {
+    if (value.empty() || text.size() < value.size()) return std::string_view::npos;
+    for (std::size_t at = from; at + value.size() <= text.size(); ++at) {
+        std::size_t i = 0;
+        while (i < value.size() && folded(text[at + i]) == folded(value[i])) ++i;
+        if (i == value.size()) return at;
+    }
+    return std::string_view::npos;
 }
 
 std::string with_replacements(std::string_view bytes) { return utf16_to_utf8(utf8_to_utf16(bytes)); }
@@ -60,8 +80,7 @@ std::string scrub_private_values(std::string text, std::span<const PrivateValue>
         std::string out;
         std::size_t from = 0;
         for (;;) {
-            const std::size_t at =
-                value.any_case ? ascii_ifind(text, value.text, from) : text.find(value.text, from);
+            const std::size_t at = find_private(text, value.text, from);
             if (at == std::string::npos) break;
             out.append(text, from, at - from);
             out.push_back('~');
@@ -179,6 +198,19 @@ DiagnosticsOutcome send_diagnostics_report(HttpsClient& client, std::string_view
     request.deadline = deadline_in(DIAGNOSTICS_TIME_LIMIT);
     TextReply reply = fetch_text(client, request, RedirectRule::SameHost, REPLY_LIMIT);
     return read_diagnostics_reply(reply);
+}
+
+std::optional<std::uint32_t> DiagnosticsGate::start() {
+    if (sending) return std::nullopt;
+    sending = true;
+    send = next_send++;
+    return send;
+}
+
+bool DiagnosticsGate::accept(std::uint32_t number) {
+    if (!sending || number != send) return false;
+    sending = false;
+    return true;
 }
 
 DiagnosticsMessage diagnostics_message(const std::optional<DiagnosticsOutcome>& outcome) {

@@ -38,10 +38,11 @@ using DiagnosticsOutcome = std::variant<std::string, DiagnosticsError>;
 // "worlds running: <names joined by ", " or none>\nupdate available: <version or no>".
 std::string diagnostics_extra_text(std::span<const std::string_view> running_names, std::string_view waiting_version);
 
-// A personal detail to take out of the report: replaced by "~" wherever it stands.
+// A personal detail to take out of the report: replaced by "~" wherever it stands, ASCII
+// letter case ignored (Windows ignores it in account names, paths and the computer's name)
+// and '/' and '\' taken for each other (a path is written either way).
 struct PrivateValue {
     std::string text;
-    bool any_case = false;  // ASCII letter case ignored (paths and the computer's name)
 };
 
 // What the report is made of, gathered on Windows.
@@ -59,7 +60,7 @@ std::string log_tail(std::string_view log_bytes);
 std::string scrub_private_values(std::string text, std::span<const PrivateValue> values);
 // Every space-separated word whose core (the word less leading and trailing characters other
 // than ASCII letters, digits, '-', '.' and '@') has 6 bytes or more and holds '@' and '.'
-// becomes "[email]".
+// becomes "[email]". "%40" and the full-width U+FF20 count as '@': they are read as one.
 std::string scrub_email_addresses(std::string_view text);
 // The end of a report longer than REPORT_MAX_BYTES, after "(older lines left out)\n".
 std::string cap_report(std::string text);
@@ -85,6 +86,21 @@ DiagnosticsOutcome read_diagnostics_reply(const TextReply& reply);
 
 // The POST over the client; the report already built.
 DiagnosticsOutcome send_diagnostics_report(HttpsClient& client, std::string_view version, std::string_view report);
+
+// The one report under way, by number: WM_DIAGNOSTICS_RESULT carries its send's number, and a
+// message with no send running, or with another number (another program can post one), is
+// ignored rather than shown over a real send.
+struct DiagnosticsGate {
+    bool sending = false;
+    std::uint32_t send = 0;       // the running send's number
+    std::uint32_t next_send = 1;  // seeded by the caller with an unpredictable number
+    // A new send's number, or none while one runs.
+    std::optional<std::uint32_t> start();
+    // The thread that was to send could not start.
+    void abandon() { sending = false; }
+    // Whether the result message is the running send's; it ends the send.
+    bool accept(std::uint32_t number);
+};
 
 // The message box for an outcome (none: the slot was empty).
 struct DiagnosticsMessage {

@@ -217,6 +217,16 @@ struct ModeSeed {
     std::uint8_t outside = 0;
 };
 
+// A flag among the status numbers before the first window scan (a festive season in force,
+// say): the world's own rule over the setting `slot` and the local month, the one function its
+// core decides the flag by, so that a menu or a home page built before Start agrees with what
+// the worlds report once they run. Without a rule the number starts at 0.
+struct FlagSeed {
+    std::uint8_t status = 0;
+    std::uint8_t slot = 0;
+    bool (*rule)(std::uint8_t setting, std::uint8_t month) = nullptr;
+};
+
 // The settings the shell itself reads (indices into the world's SettingValues).
 struct SettingRoles {
     std::uint8_t paused = 0;    // overlays cleared, worlds not stepped; "Paused" in the status
@@ -269,6 +279,7 @@ struct ShellRow {
     std::span<const float> hours{};   // the hour by the time setting, or HOUR_FROM_CLOCK
     ModeRule mode{};
     ModeSeed seed{};
+    FlagSeed flag_seed{};
     std::span<const MenuRow> menu{};
     std::span<const PlayRow> plays{};  // in the order of the "Play" submenu
     std::string_view play_tip{};       // the grey line under the plays

@@ -25,6 +25,8 @@ ShellState initial_shell_state(const ShellRow& row, const SettingValues& setting
         const std::uint8_t by_month = month >= 1 && month <= 12 ? row.seed.by_month[month - 1u] : row.seed.outside;
         state.status[row.mode.status] = chosen != 0 ? chosen : by_month;
     }
+    if (row.flag_seed.rule != nullptr && row.flag_seed.status < MAX_STATUS_NUMBERS)
+        state.status[row.flag_seed.status] = row.flag_seed.rule(settings.at(row.flag_seed.slot), month) ? 1 : 0;
     return state;
 }
 

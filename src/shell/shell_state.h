@@ -35,7 +35,8 @@ struct ShellState {
 };
 
 // The state at start: the loaded settings, and status numbers of 0 but for the mode's number
-// when the row seeds it (from the setting, else by the local month 1..12).
+// when the row seeds it (from the setting, else by the local month 1..12) and the flag its
+// flag seed's rule gives for the setting and the month.
 ShellState initial_shell_state(const ShellRow& row, const SettingValues& settings, std::uint8_t month);
 
 // The requests, cleared in the state.

@@ -98,7 +98,10 @@ RenderOutcome render_wallpaper(const WallpaperJob& job) {
     bool made = false;
     if (const std::optional<WallpaperSources> sources = find_wallpaper_sources(job.places, job.world, job.level))
         made = picture_from_sources(sized, *sources, rgba);
-    if (!made) made = paint_scene(job.world.scene, w, h, job.hour, job.level, rgba);
+    if (!made) {
+        made = paint_scene(job.world.scene, w, h, job.hour, job.level, rgba);
+        if (made && job.signal) job.signal->painted = true;
+    }
     if (!made) return RenderOutcome::NoPicture;
 
     const std::vector<std::uint8_t> bmp = encode_bmp(rgba, w, h);
@@ -174,6 +177,7 @@ void WallpaperService::toggle_now() {
 void WallpaperService::poll_pending() {
     if (!pending_ || !pending_->done.load()) return;
     last_outcome_ = pending_->sent.load() ? pending_->outcome.load() : RenderOutcome::Failed;
+    if (pending_->sent.load()) painted_ = pending_->painted.load();
     pending_.reset();
 }
 
@@ -193,8 +197,12 @@ void WallpaperService::tick_now(float hour, float level) {
     if (source_level_ != half) {
         has_pictures_ = find_wallpaper_sources(places_, world_, level).has_value();
         source_level_ = half;
+        painted_ = false;
     }
-    const std::int32_t key = wallpaper_key(hour, has_pictures_);
+    // A painted picture shows the hour: a segment from a picture to itself keeps one key only
+    // while the render uses the pictures.
+    const bool pictures = has_pictures_ && !painted_;
+    const std::int32_t key = wallpaper_key(hour, pictures);
 
     if (pending_) return;
     if (last_.valid && last_.key == key && last_.level_step == step && last_.width == width && last_.height == height)
@@ -211,7 +219,7 @@ void WallpaperService::tick_now(float hour, float level) {
     job.bmp = world_data_folder(places_.data_root, world_.folder) / name;
     job.width = width;
     job.height = height;
-    job.hour = has_pictures_ ? wrap_hour(hour) : static_cast<float>(key) / 12.0f;
+    job.hour = pictures ? wrap_hour(hour) : static_cast<float>(key) / 12.0f;
     job.level = static_cast<float>(step) / 20.0f;
     job.generation = render_generation();
     std::shared_ptr<RenderSignal> signal = job.signal;

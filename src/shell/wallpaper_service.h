@@ -42,6 +42,7 @@ struct RenderSignal {
     std::atomic<bool> done{false};
     std::atomic<bool> sent{false};
     std::atomic<RenderOutcome> outcome{RenderOutcome::Failed};
+    std::atomic<bool> painted{false};  // the painter made the picture: the pictures could not be used
 };
 
 struct WallpaperJob {
@@ -113,6 +114,10 @@ private:
     LastJob last_;
     SourceLevel source_level_ = SourceLevel::Unknown;
     bool has_pictures_ = false;
+    // The last render that ended was painted though pictures lie there (they could not be
+    // decoded): the renders are keyed by the hour, as without pictures, until the pictures
+    // are looked for again.
+    bool painted_ = false;
     bool next_file_ = false;  // false: wallpaper-a.bmp
     std::optional<RenderOutcome> last_outcome_;
 };

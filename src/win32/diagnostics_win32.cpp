@@ -65,16 +65,16 @@ std::string windows_version_text() {
 std::vector<launcher::PrivateValue> private_values() {
     const std::string profile = env_text(L"USERPROFILE");
     std::vector<launcher::PrivateValue> values = {
-        {env_text(L"HOME"), true},
-        {profile, true},
-        {path_form(profile, false), true},
-        {path_form(profile, true), true},
-        {env_text(L"USERNAME"), false},
-        {env_text(L"USER"), false},
-        {env_text(L"LOGNAME"), false},
-        {env_text(L"COMPUTERNAME"), true},
-        {computer_name(ComputerNameNetBIOS), true},
-        {computer_name(ComputerNameDnsHostname), true},
+        {env_text(L"HOME")},
+        {profile},
+        {path_form(profile, false)},
+        {path_form(profile, true)},
+        {env_text(L"USERNAME")},
+        {env_text(L"USER")},
+        {env_text(L"LOGNAME")},
+        {env_text(L"COMPUTERNAME")},
+        {computer_name(ComputerNameNetBIOS)},
+        {computer_name(ComputerNameDnsHostname)},
     };
     return values;
 }
@@ -95,7 +95,7 @@ launcher::DiagnosticsOutcome send_diagnostics(std::string_view version, std::str
     return outcome;
 }
 
-void diagnostics_thread(std::string extra, HWND window) {
+void diagnostics_thread(std::string extra, HWND window, std::uint32_t send_number) {
     launcher::DiagnosticsOutcome outcome = launcher::DiagnosticsError::Failed;
     try {
         outcome = send_diagnostics(launcher::APP_VERSION, extra);
@@ -105,7 +105,7 @@ void diagnostics_thread(std::string extra, HWND window) {
         const std::lock_guard lock(g_result_lock);
         g_result = std::move(outcome);
     }
-    PostMessageW(window, WM_DIAGNOSTICS_RESULT, 0, 0);
+    PostMessageW(window, WM_DIAGNOSTICS_RESULT, static_cast<WPARAM>(send_number), 0);
 }
 
 std::optional<launcher::DiagnosticsOutcome> take_diagnostics_result() {

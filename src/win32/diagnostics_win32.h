@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,8 +28,8 @@ std::string build_diagnostics_report(std::string_view version, std::string_view 
 launcher::DiagnosticsOutcome send_diagnostics(std::string_view version, std::string_view extra);
 
 // The worker's body: sends, leaves the outcome for take_diagnostics_result and posts
-// WM_DIAGNOSTICS_RESULT to the window.
-void diagnostics_thread(std::string extra, HWND window);
+// WM_DIAGNOSTICS_RESULT with the send's number as wParam to the window.
+void diagnostics_thread(std::string extra, HWND window, std::uint32_t send_number);
 std::optional<launcher::DiagnosticsOutcome> take_diagnostics_result();
 
 }  // namespace tx

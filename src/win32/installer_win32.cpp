@@ -35,6 +35,18 @@ std::optional<std::wstring> random_folder_name() {
     return name;
 }
 
+// An installer that will not run: let go, and its file and the folder made for it removed,
+// so that no installer is left behind in the temporary folder.
+void discard(ReadyInstaller& installer) {
+    close_handle(installer.held);
+    if (installer.path.empty()) return;
+    const std::wstring file = widen(installer.path);
+    const std::size_t slash = file.find_last_of(L'\\');
+    DeleteFileW(file.c_str());
+    if (slash != std::wstring::npos) RemoveDirectoryW(file.substr(0, slash).c_str());
+    installer.path.clear();
+}
+
 void post(HWND window, const launcher::DownloadMessage& message) {
     if (window == nullptr) return;
     const launcher::MessageParams params = launcher::encode_download_message(message);
@@ -141,7 +153,7 @@ void download_thread(launcher::DownloadJob job, HWND window, std::uint32_t job_n
         if (!failure) {
             ReadyInstaller ready{job_number, file.path(), file.release()};
             const std::lock_guard lock(g_ready_lock);
-            if (g_ready) close_handle(g_ready->held);
+            if (g_ready) discard(*g_ready);
             g_ready = std::move(ready);
         }
     } catch (...) {
@@ -157,10 +169,17 @@ std::optional<ReadyInstaller> take_ready_installer(std::uint32_t job_number) {
     std::optional<ReadyInstaller> ready = std::move(g_ready);
     g_ready.reset();
     if (ready->job != job_number) {
-        close_handle(ready->held);
+        discard(*ready);
         return std::nullopt;
     }
     return ready;
+}
+
+void discard_ready_installer(std::uint32_t job_number) {
+    const std::lock_guard lock(g_ready_lock);
+    if (!g_ready || g_ready->job != job_number) return;
+    discard(*g_ready);
+    g_ready.reset();
 }
 
 bool start_installer(ReadyInstaller installer) {
@@ -177,6 +196,7 @@ bool start_installer(ReadyInstaller installer) {
     if (info.hProcess != nullptr) CloseHandle(info.hProcess);
     // The installer's process exists (or never will): the file may be let go.
     close_handle(installer.held);
+    if (!started) discard(installer);
     return started;
 }
 

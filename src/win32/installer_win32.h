@@ -49,11 +49,14 @@ struct ReadyInstaller {
 // one outcome) to the window; a ready installer is left for take_ready_installer.
 void download_thread(launcher::DownloadJob job, HWND window, std::uint32_t job_number);
 // The ready installer of the job, taken (none when there is none for it; another job's is
-// released).
+// discarded).
 std::optional<ReadyInstaller> take_ready_installer(std::uint32_t job_number);
+// The ready installer of a stale job, if it is the one waiting, discarded.
+void discard_ready_installer(std::uint32_t job_number);
 
 // Starts the installer with the silent switches; true once its process exists. The held
-// handle is closed in any case.
+// handle is closed in any case; an installer that did not start (the user declined it, say)
+// has its folder removed.
 bool start_installer(ReadyInstaller installer);
 
 }  // namespace tx

@@ -44,6 +44,24 @@ std::optional<lx::UpdateInfo> g_pending;
 bool g_prompt_open = false;
 lx::DownloadGate g_download;
 std::atomic<bool> g_download_running{false};
+lx::DiagnosticsGate g_diagnostics;
+
+// First numbers of the download jobs and the diagnostics sends that another program cannot
+// guess, so that it cannot post a message that passes for a running one's. Once, before the
+// first of either.
+void seed_numbers() {
+    static bool seeded = false;
+    if (seeded) return;
+    seeded = true;
+    try {
+        std::random_device random;
+        g_download.next_job = random();
+        g_diagnostics.next_send = random();
+    } catch (...) {
+        g_download.next_job = GetTickCount();
+        g_diagnostics.next_send = GetTickCount() ^ 0x9E3779B9u;
+    }
+}
 
 std::int64_t unix_now() {
     const auto since = std::chrono::system_clock::now().time_since_epoch();
@@ -105,17 +123,7 @@ void update_now(HWND window) {
             return;
         case lx::UpdateAction::Download: break;
     }
-    static bool seeded = false;
-    if (!seeded) {
-        // Job numbers that another program cannot count up to from 1.
-        seeded = true;
-        try {
-            std::random_device random;
-            g_download.next_job = random();
-        } catch (...) {
-            g_download.next_job = GetTickCount();
-        }
-    }
+    seed_numbers();
     const std::optional<std::uint32_t> job = g_download.start();
     if (!job) return;
     sync_running();
@@ -192,7 +200,10 @@ void launcher_download_message(HWND window, WPARAM wparam, LPARAM lparam) {
     const lx::DownloadMessage message = lx::decode_download_message(wparam, static_cast<std::int64_t>(lparam));
     HWND button = launcher_update_button();
     switch (g_download.accept(message)) {
-        case lx::DownloadGate::Action::Ignore: return;
+        case lx::DownloadGate::Action::Ignore:
+            // A stale job's installer is never started: its folder goes.
+            if (message.kind == lx::DownloadMessageKind::Ready) discard_ready_installer(message.job);
+            return;
         case lx::DownloadGate::Action::Progress:
             set_text(button, lx::downloading_text(message.value > 100 ? 100 : message.value));
             return;
@@ -241,10 +252,15 @@ void launcher_diagnostics_pressed(HWND window) {
     for (const lx::WorldEntry& world : lx::WORLDS)
         if (FindWindowW(widen(world.tray_class.view()).c_str(), nullptr) != nullptr) running.push_back(world.name);
     std::string extra = lx::diagnostics_extra_text(running, pending_version());
+    seed_numbers();
+    const std::optional<std::uint32_t> send = g_diagnostics.start();
+    if (!send) return;
     HWND button = launcher_diagnostics_button();
     if (button != nullptr) EnableWindow(button, FALSE);
     set_text(button, lx::DIAGNOSTICS_SENDING_TEXT);
-    if (!start_worker("diagnostics thread", [extra = std::move(extra), window] { diagnostics_thread(extra, window); })) {
+    if (!start_worker("diagnostics thread",
+                      [extra = std::move(extra), window, number = *send] { diagnostics_thread(extra, window, number); })) {
+        g_diagnostics.abandon();
         if (button != nullptr) EnableWindow(button, TRUE);
         set_text(button, lx::DIAGNOSTICS_BUTTON_TEXT);
         const lx::DiagnosticsMessage message = lx::diagnostics_message(lx::DiagnosticsError::Failed);
@@ -252,7 +268,8 @@ void launcher_diagnostics_pressed(HWND window) {
     }
 }
 
-void launcher_diagnostics_message(HWND window, WPARAM, LPARAM) {
+void launcher_diagnostics_message(HWND window, WPARAM wparam, LPARAM) {
+    if (wparam > 0xFFFFFFFFu || !g_diagnostics.accept(static_cast<std::uint32_t>(wparam))) return;
     HWND button = launcher_diagnostics_button();
     if (button != nullptr) EnableWindow(button, TRUE);
     set_text(button, lx::DIAGNOSTICS_BUTTON_TEXT);

@@ -13,7 +13,7 @@ namespace tx {
 // The installer download's progress and outcome: wParam the percentage (lParam 0), 100 on
 // success (lParam 1), or the failure's code (lParam 2).
 inline constexpr UINT WM_UPDATE_DOWNLOAD = WM_APP + 7;
-// The diagnostics report's result.
+// The diagnostics report's result: wParam the send's number (lParam 0).
 inline constexpr UINT WM_DIAGNOSTICS_RESULT = WM_APP + 8;
 // WM_CLOSE_LAUNCHER (WM_APP + 79), from a world whose home window started it.
 static_assert(WM_CLOSE_LAUNCHER == WM_APP + 79 && WM_UPDATE_DOWNLOAD != WM_TRAY && WM_DIAGNOSTICS_RESULT != WM_TRAY);

@@ -121,6 +121,24 @@ void installer_file() {
     file.discard();
     probe::report(GetFileAttributesW(tx::widen(folder).c_str()) == INVALID_FILE_ATTRIBUTES,
                   "a discarded installer leaves no folder behind");
+
+    // An installer that does not start (here: not a program at all; on Windows also one whose
+    // elevation the user declined) is not left in the temporary folder.
+    tx::TempInstallerFile broken;
+    const std::string junk(4096, 'x');
+    if (!probe::report(broken.create("Tessellux-Setup-1.1.0.exe") &&
+                           broken.write({reinterpret_cast<const std::uint8_t*>(junk.data()), junk.size()}) && broken.finish(),
+                       "a second installer file written and held"))
+        return;
+    const std::string broken_path = broken.path();
+    const std::string broken_folder = broken_path.substr(0, broken_path.rfind('\\'));
+    const bool started = tx::start_installer({1, broken_path, broken.release()});
+    if (started) {
+        probe::info("the system started a file that is no program; the folder stays with it");
+    } else {
+        probe::report(GetFileAttributesW(tx::widen(broken_folder).c_str()) == INVALID_FILE_ATTRIBUTES,
+                      "an installer that did not start leaves no folder behind", broken_folder);
+    }
 }
 
 struct Fetched {
@@ -242,7 +260,11 @@ void report_facts() {
     wchar_t short_path[MAX_PATH];
     const DWORD short_length = GetShortPathNameW(tx::widen(profile).c_str(), short_path, MAX_PATH);
     const std::string short_profile = short_length > 0 && short_length < MAX_PATH ? tx::narrow(std::wstring_view(short_path, short_length)) : "";
-    tx::log_line("probe line: " + shouted + "\\x, short " + short_profile + "\\y, on " + host + " for " + user);
+    std::string quiet = user, forward = profile;
+    for (char& c : quiet) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : forward) c = c == '\\' ? '/' : c;
+    tx::log_line("probe line: " + shouted + "\\x, short " + short_profile + "\\y, on " + host + " for " + user + " alias " +
+                 quiet + " at " + forward + "/z");
     const std::string report = tx::build_diagnostics_report("1.0.2", "worlds running: none\nupdate available: no");
     probe::info("report head: %s", report.substr(0, report.find('\n')).c_str());
     probe::report(report.starts_with("Tessellux 1.0.2 on Microsoft Windows [Version "),
@@ -254,8 +276,10 @@ void report_facts() {
     const auto absent = [&](const std::string& value) {
         return value.size() < 3 || tx::launcher::ascii_ifind(tail, value) == std::string::npos;
     };
-    probe::report(absent(profile) && absent(short_profile) && absent(host) && tail.find(user) == std::string::npos,
-                  "the profile path in any case and its short form, the user's and the computer's names are gone");
+    const bool slashed_gone = forward.size() < 3 || tx::launcher::ascii_ifind(tail, forward) == std::string::npos;
+    probe::report(absent(profile) && absent(short_profile) && absent(host) && absent(user) && slashed_gone,
+                  "the profile path in any case, with either slash and in its short form, the user's name in any case and "
+                  "the computer's name are gone");
     std::error_code ec;
     std::filesystem::remove_all(appdata, ec);
 }
@@ -273,6 +297,9 @@ void forged_messages() {
     for (const LPARAM forged : {LPARAM{1}, LPARAM{2}, LPARAM{0}, (LPARAM{1} << 8) | 1, (LPARAM{0x7FFFFFFF} << 8) | 1, LPARAM{-1}})
         for (const WPARAM value : {WPARAM{100}, WPARAM{1}})
             PostMessageW(window, download_message, value, forged);
+    // Diagnostics results with no send running, of any number.
+    for (const WPARAM forged : {WPARAM{0}, WPARAM{1}, WPARAM{0xFFFFFFFFu}})
+        PostMessageW(window, WM_APP + 8, forged, 0);
     Sleep(1500);
     HWND button = GetDlgItem(window, 110);
     probe::report(button != nullptr && !IsWindowVisible(button), "forged download messages leave the update button hidden");
@@ -291,7 +318,7 @@ void forged_messages() {
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&found));
-    probe::report(!found.box, "forged download messages show no message box");
+    probe::report(!found.box, "forged download and diagnostics messages show no message box");
     probe::report(IsWindow(window) != 0, "the launcher is still open");
     // The first check runs 6 s after the window's timer started.
     Sleep(8000);

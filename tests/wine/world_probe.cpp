@@ -3,8 +3,9 @@
 //   world_probe running <tray class>    its tray window, mutex, tray icon and all 21 hotkeys
 //   world_probe gone <tray class>       none of them is left
 //   world_probe post <tray class> <message> <wparam> <lparam>   a posted message (numbers)
-//   world_probe menu <tray class>       a right click on the icon opens the menu, and it closes
-//   world_probe quick <tray class>      the quick menu's key opens the Play menu, and it closes
+//   world_probe menu <tray class> [ms]  a right click on the icon opens the menu, and it closes
+//   world_probe quick <tray class> [ms] the quick menu's key opens the Play menu, and it closes
+//                                       (kept open the given time, for a picture)
 //   world_probe errorbox <tray class> <title> <text, "|" for a line break>
 //                                       the start-up's error box says the text; OK closes it
 //   world_probe claim <tray class>      claims that world as its start would (a stand-in for
@@ -136,18 +137,18 @@ void popup_opens_and_closes(HWND tray, const char* what, int open_ms) {
     probe::check(within(5000, [] { return visible_popup_menu() == nullptr; }), "and Escape closes it");
 }
 
-void menu(const wchar_t* tray_class) {
+void menu(const wchar_t* tray_class, int open_ms) {
     HWND tray = find_tray(tray_class);
     if (!probe::check(tray != nullptr, "the tray window is there")) return;
     PostMessageW(tray, tx::WM_TRAY, 0, WM_RBUTTONUP);
-    popup_opens_and_closes(tray, "a right click on the icon", 4500);
+    popup_opens_and_closes(tray, "a right click on the icon", open_ms);
 }
 
-void quick(const wchar_t* tray_class) {
+void quick(const wchar_t* tray_class, int open_ms) {
     HWND tray = find_tray(tray_class);
     if (!probe::check(tray != nullptr, "the tray window is there")) return;
     press({VK_LWIN, 'J'});
-    popup_opens_and_closes(tray, "the quick menu's key Win+J", 200);
+    popup_opens_and_closes(tray, "the quick menu's key Win+J", open_ms);
 }
 
 BOOL CALLBACK collect_static_text(HWND child, LPARAM out) {
@@ -188,6 +189,9 @@ int wmain(int argc, wchar_t** argv) {
     if (argc < 3) return 2;
     const std::wstring mode = argv[1];
     const wchar_t* tray_class = argv[2];
+    const auto open_ms = [&](int fallback) {
+        return argc >= 4 ? static_cast<int>(std::wcstol(argv[3], nullptr, 10)) : fallback;
+    };
     if (mode == L"running") {
         running(tray_class);
     } else if (mode == L"gone") {
@@ -196,9 +200,9 @@ int wmain(int argc, wchar_t** argv) {
         post(tray_class, static_cast<UINT>(std::wcstoul(argv[3], nullptr, 0)),
              static_cast<WPARAM>(std::wcstoull(argv[4], nullptr, 0)), static_cast<LPARAM>(std::wcstoll(argv[5], nullptr, 0)));
     } else if (mode == L"menu") {
-        menu(tray_class);
+        menu(tray_class, open_ms(4500));
     } else if (mode == L"quick") {
-        quick(tray_class);
+        quick(tray_class, open_ms(200));
     } else if (mode == L"errorbox" && argc >= 5) {
         error_box(tray_class, argv[3], argv[4]);
     } else if (mode == L"claim") {

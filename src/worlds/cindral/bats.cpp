@@ -103,7 +103,7 @@ void World::update_bats(float dt) {
         return;
     }
     for (Bat& b : bats) {
-        b.flap += (b.state == BatState::Perched ? 0.5f : 14.0f) * dt;
+        b.flap = tx::advance_phase(b.flap, (b.state == BatState::Perched ? 0.5f : 14.0f) * dt, FLAP_PERIOD);
         b.timer -= dt;
         b.brightness += (0.35f + 0.3f * heat - b.brightness) * std::min(2.0f * dt, 1.0f);
         switch (b.state) {

@@ -115,7 +115,7 @@ bool chase_goal(World& w, Creature& c, const Footing& at, const CreatureSnapshot
         c.local_x += next - c.x;
         c.x = next;
         c.state = CreatureState::Run;
-        c.walk_phase += 10.0f * dt;
+        c.walk_phase = tx::advance_phase(c.walk_phase, 10.0f * dt, WALK_PERIOD);
         if (chaser && std::fabs(c.x - other.x) < 30.0f && w.tag_cooldown <= 0.0f) {
             // Caught: the roles swap and the catcher hops for joy.
             w.tag_cooldown = 1.6f;
@@ -159,7 +159,7 @@ bool fright(World& w, Creature& c, const Footing& at, float dt) {
         const float step = c.heading * (c.kind == CreatureKind::Salamander ? 200.0f : 185.0f) * dt;
         c.x += step;
         c.local_x += step;
-        c.walk_phase += 14.0f * dt;
+        c.walk_phase = tx::advance_phase(c.walk_phase, 14.0f * dt, WALK_PERIOD);
         return true;
     }
     if (c.jump_cooldown <= 0.0f) {

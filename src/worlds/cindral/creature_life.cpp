@@ -220,7 +220,7 @@ void walk_or_choose(World& w, Creature& c, const Footing& at, const std::optiona
         c.x += step;
         c.local_x += step;
         c.heading = sign_of(dx);
-        c.walk_phase += 0.05f * speed * dt;
+        c.walk_phase = tx::advance_phase(c.walk_phase, 0.05f * speed * dt, WALK_PERIOD);
         return;
     }
     if (c.timer <= 0.0f) choose_activity(w, c, at, other);

@@ -102,7 +102,7 @@ void air_motion(World& w, Creature& c, float dt) {
     const float f = c.flying ? 0.3f : (drake && c.vy > 0.0f ? 0.55f : 1.0f);
     c.vy += gravity(c) * dt * f;
     if (drake && !c.flying && c.vy > 0.0f) c.vy = std::min(c.vy, 260.0f);  // it glides down
-    c.walk_phase += 6.0f * dt;
+    c.walk_phase = tx::advance_phase(c.walk_phase, 6.0f * dt, WALK_PERIOD);
     c.reland_block -= dt;
 
     if (c.climb && c.climb->climb_leaping) {
@@ -127,7 +127,7 @@ void air_motion(World& w, Creature& c, float dt) {
     }
     if (c.vy < 0.0f && c.y < 10.0f) c.vy = 0.0f;
     if (std::fabs(c.vx) > 8.0f) c.heading = sign_of(c.vx);
-    c.air_time += dt;
+    c.air_time = tx::count_up(c.air_time, dt);
 
     if (c.flying) {
         const Surface* s = c.flight_target ? w.find_surface(c.flight_target->target_ledge) : nullptr;
@@ -197,7 +197,7 @@ void climb_motion(World& w, Creature& c, float dt) {
         return;
     }
     const float depth = cl.climb_depth - 78.0f * dt;
-    c.walk_phase += 14.0f * dt;
+    c.walk_phase = tx::advance_phase(c.walk_phase, 14.0f * dt, WALK_PERIOD);
     c.heading = -cl.climb_side;
     const bool left = cl.climb_side < 0.0f;
     c.x = left ? s->x - 3.0f : s->x + s->w + 3.0f;

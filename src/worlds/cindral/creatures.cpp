@@ -93,7 +93,7 @@ void World::update_creature(std::size_t index, float dt) {
 
     // Bookkeeping.
     {
-        c.walk_phase += 8.0f * dt;
+        c.walk_phase = tx::advance_phase(c.walk_phase, 8.0f * dt, WALK_PERIOD);
         c.jump_cooldown = std::max(c.jump_cooldown - dt, 0.0f);
         c.mood_time -= dt;
         if (c.mood_time <= 0.0f) c.mood = Mood::None;
@@ -106,7 +106,7 @@ void World::update_creature(std::size_t index, float dt) {
         c.energy = tx::clamp01(c.energy + (c.state == CreatureState::Sleep ? 0.03f : -0.003f) * dt);
         if (c.held) {
             c.state = CreatureState::Held;
-            c.walk_phase += 9.0f * dt;
+            c.walk_phase = tx::advance_phase(c.walk_phase, 9.0f * dt, WALK_PERIOD);
             return;
         }
     }

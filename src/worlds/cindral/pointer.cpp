@@ -81,7 +81,7 @@ void World::pointer_move(float x, float y) {
         case HoldKind::Fireball:
             if (fireball) {
                 Fireball& f = *fireball;
-                f.spin += (x - f.x) / std::max(f.radius, 1.0f);
+                f.spin = tx::advance_phase(f.spin, (x - f.x) / std::max(f.radius, 1.0f));
                 f.x = x;
                 f.y = y;
             }
@@ -185,7 +185,7 @@ void World::fireball_motion(float dt) {
             if (std::fabs(f.vx) > 4.0f) {
                 const float next = f.local_x + f.vx * dt;
                 if (on_spans(*s, s->x + next)) {
-                    f.spin += f.vx * dt / f.radius;
+                    f.spin = tx::advance_phase(f.spin, f.vx * dt / f.radius);
                     f.local_x = next;
                 } else {
                     f.x = s->x + f.local_x;  // rolls off the end and flies from there
@@ -194,7 +194,7 @@ void World::fireball_motion(float dt) {
             }
             if (rests) {
                 f.x = s->x + f.local_x;
-                f.ground_time += dt;
+                f.ground_time = tx::count_up(f.ground_time, dt);
                 return;
             }
         }
@@ -227,7 +227,7 @@ void World::fireball_motion(float dt) {
         }
     }
     f.y = next_y;
-    f.spin += old_vx * dt / f.radius;
+    f.spin = tx::advance_phase(f.spin, old_vx * dt / f.radius);
     f.ground_time = 0.0f;
     if (next_y > height + 60.0f) fireball.reset();
 }

@@ -44,6 +44,11 @@ inline constexpr std::size_t MAX_RIPPLES = 10;   // per pool
 inline constexpr std::size_t MAX_PARTY_SPOTS = 4;
 // spawn_bats never takes the flock above this many, whoever asks for bats.
 inline constexpr std::size_t MAX_BATS = 16;
+// The periods the summed phases are kept within: the walk's (the legs and the bob take the sine
+// of it and of twice it, the tails of half of it) and the wing beat's (the wings take its sine,
+// the flight's bob that of 0.4 of it).
+inline constexpr float WALK_PERIOD = 4.0f * tx::PI;
+inline constexpr float FLAP_PERIOD = 10.0f * tx::PI;
 // Pools keep one depth column every COLUMN_STEP DIPs of their width, plus one, but never more
 // than MAX_COLUMNS (a window far wider than any desktop keeps a bounded list).
 inline constexpr float COLUMN_STEP = 12.0f;
@@ -171,10 +176,10 @@ struct Fireball {
     float x = 0.0f, y = 0.0f;     // centre
     float vx = 0.0f, vy = 0.0f;
     float radius = 6.0f;
-    float spin = 0.0f;            // rolling angle, radians
+    float spin = 0.0f;            // rolling angle, radians, in [0, 2 pi)
     float local_x = 0.0f;         // from its pool's left edge while resting
     float flare = 0.0f;           // s of flare left after a kick
-    float ground_time = 0.0f;     // s it has rested; 0 while flying or held
+    float ground_time = 0.0f;     // s it has rested, held at a day; 0 while flying or held
     float cooldown = 0.0f;        // s before it may be kicked again; runs below 0
     bool held = false;            // the pointer holds it
 };
@@ -271,7 +276,7 @@ struct Creature {
     float facing = 1.0f;              // drawn facing, eased toward heading by the step
     float tilt = 0.0f;                // body rotation, radians, eased by the step
     float timer = 0.0f;               // s left in the state (meaning by state)
-    float walk_phase = 0.0f;          // gait phase, radians
+    float walk_phase = 0.0f;          // gait phase, radians, in [0, WALK_PERIOD)
     float energy = 0.0f;              // 0..1
     float alert = 0.0f;               // s of fright left
     float mood_time = 0.0f;           // s the mood mark still shows
@@ -281,7 +286,7 @@ struct Creature {
     float walk_target = 0.0f;         // from its pool's left edge
     float jump_cooldown = 0.0f;
     float reland_block = 0.0f;        // s during which a fall cannot end on prev_ledge
-    float air_time = 0.0f;            // s since the current flight began
+    float air_time = 0.0f;            // s since the current flight began, held at a day
     CreatureKind kind = CreatureKind::Drake;
     bool active = true;               // only active creatures are picked, frightened or drawn
     bool held = false;                // the pointer carries it
@@ -301,7 +306,7 @@ struct Bat {
     float x = 0.0f, y = 0.0f;        // body centre while flying, hanging point while perched
     float vx = 0.0f, vy = 0.0f;      // the figure looks the way vx points
     float perch_x = 0.0f;            // from the perch pool's left edge
-    float flap = 0.0f;               // wing-beat angle, radians
+    float flap = 0.0f;               // wing-beat angle, radians, in [0, FLAP_PERIOD)
     float brightness = 0.4f;         // glow
     float timer = 0.0f;              // s left in the state; runs below 0
     float swerve = 0.0f;             // weave phase; while homing 1 a perch, 0 food

@@ -44,6 +44,18 @@ Vec2 person_badge_point(float sway, float drop, const BadgeFrame& f) {
 void fan(Mesh& m, float outline, Vec2 centre, std::span<const Vec2> rim, Rgba centre_colour, Rgba rim_colour) {
     const std::size_t n = rim.size();
     const Vertex c = tx::vertex(centre.x, centre.y, centre_colour);
+    if (!(outline > 0.0f)) {
+        // The fill pass, the frame's every fan: the triangles push_triangle would push, written
+        // in one go.
+        Vertex* v = m.grow(3 * n);
+        for (std::size_t i = 0; i < n; ++i, v += 3) {
+            const Vec2 a = rim[i], b = rim[i + 1 < n ? i + 1 : 0];
+            v[0] = c;
+            v[1] = tx::vertex(a.x, a.y, rim_colour);
+            v[2] = tx::vertex(b.x, b.y, rim_colour);
+        }
+        return;
+    }
     for (std::size_t i = 0; i < n; ++i) {
         const Vec2 a = rim[i], b = rim[i + 1 < n ? i + 1 : 0];
         tx::push_triangle(m, outline, c, tx::vertex(a.x, a.y, rim_colour), tx::vertex(b.x, b.y, rim_colour));

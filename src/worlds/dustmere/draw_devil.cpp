@@ -37,18 +37,25 @@ void draw_dust_devil(Mesh& m, float x, float y, float age, float life, double ti
     const float R_top = k * SC * 65.5f;
     const float m4 = std::max(k, 0.4f);
 
-    // the funnel and its core: one list of points shared by both
+    // The funnel's centre line and half width at the 31 heights i / 30, computed once: the
+    // funnel, its core and the spiral streaks all stand on them.
+    std::array<Vec2, FUNNEL> pts;
+    std::array<float, FUNNEL> half;
+    for (int i = 0; i < FUNNEL; ++i) {
+        const float v = static_cast<float>(i) / 30.0f;
+        pts[static_cast<std::size_t>(i)] = {cx(v), cy(v)};
+        half[static_cast<std::size_t>(i)] = R(v);
+    }
+    // the funnel and its core
     {
-        std::array<Vec2, FUNNEL> pts;
         std::array<float, FUNNEL> outer_w, core_w;
         std::array<Rgba, FUNNEL> dark_side, light_side, core;
         const Rgba core_c = at_alpha(shade(1.15f, D), std::min(1.0f, 0.16f * k));
         for (int i = 0; i < FUNNEL; ++i) {
             const float v = static_cast<float>(i) / 30.0f;
             const auto j = static_cast<std::size_t>(i);
-            pts[j] = {cx(v), cy(v)};
-            outer_w[j] = 2.0f * R(v);
-            core_w[j] = 0.45f * 2.0f * R(v);
+            outer_w[j] = 2.0f * half[j];
+            core_w[j] = 0.45f * 2.0f * half[j];
             dark_side[j] = at_alpha(E, std::min(1.0f, k * (0.3f + 0.004f * static_cast<float>(i))));
             light_side[j] = at_alpha(D, std::min(1.0f, k * (0.26f - 0.08f * v)));
             core[j] = core_c;
@@ -87,7 +94,8 @@ void draw_dust_devil(Mesh& m, float x, float y, float age, float life, double ti
             for (int r = 0; r <= 30; ++r) {
                 const float u = static_cast<float>(r) / 30.0f;
                 const float th = 6.5f * u + t36 + TWO_PI * static_cast<float>(s) / 8.0f;
-                const Vec2 p{cx(u) + 0.96f * R(u) * std::cos(th), cy(u)};
+                const auto j = static_cast<std::size_t>(r);
+                const Vec2 p{pts[j].x + 0.96f * half[j] * std::cos(th), pts[j].y};
                 const float sn = std::sin(th);
                 if (r > 0 && prev_s + sn > 0.0f) tx::push_segment(m, 0.0f, prev.x, prev.y, p.x, p.y, 1.8f * m4, c);
                 prev = p;

@@ -63,6 +63,19 @@ inline constexpr std::array<PersonPalette, 9> PERSON_PALETTES = {{
 }};
 inline const PersonPalette& person_palette(std::uint8_t kind) { return PERSON_PALETTES[kind < 9 ? kind : 4]; }
 
+// Where a side-on townsperson's limbs are for a pose, in figure units before the figure's lean,
+// slump and fall turn: index 0 the far (back) limb, 1 the near (front) one. The arms' points
+// already hang lower by the slump, as the arms sink further than the chest.
+struct PersonJoints {
+    std::array<Vec2, 2> hips, knees, soles;     // a sole is the ground point under the boot
+    std::array<Vec2, 2> shoulders, elbows, hands;
+    float head_y = -62.0f;                      // the head line, bobbing
+    float lean = 0.0f;                          // the upper body's shear
+    float slump = 0.0f;                         // how far the upper body has sunk
+    float fall_angle = 0.0f;                    // radians, the whole figure's turn in a fall
+};
+PersonJoints person_joints(const PersonPose& pose);
+
 // One townsperson seen from the side, facing +1 (right) or -1, its whole figure faded by the
 // opacity (0..1). Appends to pen.mesh with pen.outline.
 void draw_person(Pen& pen, float x, float y, float facing, float scale, const PersonPose& pose, std::uint8_t kind,
@@ -136,6 +149,11 @@ inline const HorseCoat& horse_coat(std::uint32_t coat) { return HORSE_COATS[coat
 
 // Horse tack.
 enum class Tack : std::uint8_t { Bare = 0, Saddle = 1, Harness = 2 };
+
+// The four hooves of a horse's pose (near hind, far hind, near fore, far fore) in its figure
+// frame, x toward the head, y down, before a rear turns the figure about the hind hooves: a
+// standing hoof rests at y = -1.
+std::array<Vec2, 4> horse_hooves(const HorsePose& pose);
 
 // One horse seen from the side at its hoof point (x, y); facing +1 head right, -1 left, a
 // magnitude down to 0.7 draws it narrower while it turns. Returns the saddle point in DIPs.

@@ -92,11 +92,16 @@ void draw_sand(Mesh& m, const World& w, const Surface& s, const SkyLight& light)
     const float y0 = s.y + 1.5f;
     for (const tx::Span& sp : s.spans) {
         if (!(sp.x1 > sp.x0)) continue;
+        // Each quad's right height is the next one's left height: it is worked out once.
+        float carried = NAN, carried_at = NAN;
         for (int i = 0;; ++i) {
             const float x = sp.x0 + 4.0f * static_cast<float>(i);
             if (!(x < sp.x1)) break;
             const float x2 = std::min(x + 4.0f, sp.x1);
-            const float h1 = taper(x, sp.x0, sp.x1) * sand_depth(s, x), h2 = taper(x2, sp.x0, sp.x1) * sand_depth(s, x2);
+            const float h1 = carried_at == x ? carried : taper(x, sp.x0, sp.x1) * sand_depth(s, x);
+            const float h2 = taper(x2, sp.x0, sp.x1) * sand_depth(s, x2);
+            carried = h2;
+            carried_at = x2;
             if (!(h1 + h2 > 0.3f)) continue;
             // Each quad reaches 0.6 into the next to hide the seam between them.
             const float xr = std::min(x2 + 0.6f, sp.x1);

@@ -76,29 +76,19 @@ const Surface* World::visible_surface(std::uint64_t id) const {
 }
 
 Person* World::find_person(std::uint32_t id) {
-    for (Person& p : people)
-        if (p.id == id) return &p;
-    return nullptr;
+    return tx::find_by_id(people, id);
 }
 const Person* World::find_person(std::uint32_t id) const {
-    for (const Person& p : people)
-        if (p.id == id) return &p;
-    return nullptr;
+    return tx::find_by_id(people, id);
 }
 Horse* World::find_horse(std::uint32_t id) {
-    for (Horse& h : horses)
-        if (h.id == id) return &h;
-    return nullptr;
+    return tx::find_by_id(horses, id);
 }
 const Horse* World::find_horse(std::uint32_t id) const {
-    for (const Horse& h : horses)
-        if (h.id == id) return &h;
-    return nullptr;
+    return tx::find_by_id(horses, id);
 }
 Tumbleweed* World::find_tumbleweed(std::uint32_t id) {
-    for (Tumbleweed& t : tumbleweeds)
-        if (t.id == id) return &t;
-    return nullptr;
+    return tx::find_by_id(tumbleweeds, id);
 }
 
 void World::set_inputs(const tx::FrameInputs& in) {

@@ -601,7 +601,7 @@ void World::update_creatures(float dt, float grow_dt) {
         d.growth = std::min(d.growth + grow_dt / t.growth_secs, 1.0f);
         d.hunger = std::min(d.hunger + dt * t.hunger_rate, 1.0f);
         d.energy = tx::clamp01(d.energy + dt * 4.0f * (d.state == Asleep ? 0.04f : -0.002f));
-        d.since_hurt += dt;
+        d.since_hurt = tx::count_up(d.since_hurt, dt);
         d.roar_secs = std::max(d.roar_secs - dt, 0.0f);
         d.lay_cooldown -= dt;
         if (d.health > 0.0f && d.health < 1.0f) d.health = std::min(d.health + 0.01f * dt, 1.0f);

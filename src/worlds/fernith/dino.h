@@ -184,7 +184,7 @@ struct Dino {
     float no_catch_secs = 0.0f;      // while above 0 it falls through left_surface
     float attack_cooldown = 0.0f;
     float roar_secs = 0.0f;          // jaw opening of a roar
-    float since_hurt = 9.0f;
+    float since_hurt = 9.0f;         // s since the last blow, held at a day
     float lay_cooldown = 0.0f;       // may go below 0
     float bite_secs = 0.0f;          // interval timer between mouthfuls
     float hunt_secs = 0.0f;          // time on the current hunt or counter-attack

@@ -136,11 +136,7 @@ void draw_ash(Mesh& m, const World& w);
 
 // --- dinosaurs ---------------------------------------------------------------------------------
 
-// The drawing state handed down a figure: the frame's mesh and the current outline width.
-struct Pen {
-    Mesh& mesh;
-    float outline = 0.0f;
-};
+using tx::Pen;  // the frame's mesh and the current outline width
 
 // The five colours of one individual, straight alpha.
 struct DinoPalette {

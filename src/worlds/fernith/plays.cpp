@@ -25,6 +25,7 @@ constexpr HerdMember HERD[] = {
     {Species::Triceratops, 0.25f, 250.0f}, {Species::Raptor, 0.4f, 290.0f},       {Species::Longneck, 0.3f, 200.0f},
     {Species::Triceratops, 0.35f, 245.0f}, {Species::TRex, 0.95f, 190.0f},
 };
+static_assert(std::size(HERD) == STAMPEDE_HERD);
 
 bool adult_fighter(const Dino& d, Species species) {
     return d.species == species && d.health > 0.0f && d.growth >= 0.35f && d.state != DinoState::Carried;

@@ -114,15 +114,15 @@ void World::step(float dt) {
     }
 
     // Meteor clocks.
-    phase_secs += dt;
+    phase_secs = tx::count_up(phase_secs, dt);
     flash = std::max(flash - 0.55f * dt, 0.0f);
     screen_shake = std::max(screen_shake - 0.5f * dt, 0.0f);
-    if (since_impact >= 0.0f) since_impact += dt;
+    if (since_impact >= 0.0f) since_impact = tx::count_up(since_impact, dt);
 
     // The meteor and era cycle.
     switch (meteor_state) {
     case Calm:
-        era_secs += dt;
+        era_secs = tx::count_up(era_secs, dt);
         if (!(era_length > 0.0f)) era_length = 840.0f + 600.0f * next_f32();
         darkness = std::max(darkness - 0.05f * dt, 0.0f);
         if (events == 1 && era_secs > era_length && idle_secs >= 8.0f && mic_active == 0 && dino_count != 0) {

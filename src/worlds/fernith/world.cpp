@@ -39,15 +39,11 @@ std::uint64_t World::next_u64() { return tx::rng_next_u64(rng); }
 float World::next_f32() { return tx::rng_next_f32(rng); }
 
 Dino* World::find_dino(std::uint32_t id) {
-    for (Dino& d : dinos)
-        if (d.id == id) return &d;
-    return nullptr;
+    return tx::find_by_id(dinos, id);
 }
 
 const Dino* World::find_dino(std::uint32_t id) const {
-    for (const Dino& d : dinos)
-        if (d.id == id) return &d;
-    return nullptr;
+    return tx::find_by_id(dinos, id);
 }
 
 void World::set_inputs(const tx::FrameInputs& in) {

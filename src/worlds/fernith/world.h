@@ -40,6 +40,7 @@ inline constexpr std::size_t MAX_FOOD = 24;
 // The plan never needs more than 42; only runaway clutches meet it, and it bounds a frame's cost.
 inline constexpr std::size_t MAX_DINOS_AND_EGGS = 64;
 inline constexpr std::uint8_t MAX_DINO_COUNT = 40;    // the largest dinosaur count setting
+inline constexpr std::size_t STAMPEDE_HERD = 11;      // the runners of one stampede, passing beside the cap
 // A dinosaur below the screen with no spot to go to waits there, falling no faster than this.
 inline constexpr float TERMINAL_SPEED = 900.0f;       // DIPs/s
 
@@ -213,15 +214,15 @@ struct World {
     std::optional<Species> last_winner;    // of the last big fight; none before or after a draw
     std::uint8_t last_dino_count = 0;      // the count the population was last adjusted to
     std::vector<Species> era_queue;        // still to arrive in the new era, taken from the end
-    float phase_secs = 0.0f;               // in the current meteor_state
-    float era_secs = 0.0f;                 // age of the current era (while calm)
+    float phase_secs = 0.0f;               // in the current meteor_state, held at a day
+    float era_secs = 0.0f;                 // age of the current era (while calm), held at a day
     float era_length = 0.0f;               // rolled when not positive
     float meteor_x = 0.0f;                 // the impact point
     float meteor_secs = 0.0f;              // flight time of the incoming meteor, for drawing
     float flash = 0.0f;                    // impact flash 0..1
     float darkness = 0.0f;                 // sky dimming 0..1 after an impact
     float blast_radius = 0.0f;
-    float since_impact = -1.0f;            // -1 before the first impact
+    float since_impact = -1.0f;            // s since the last impact, held at a day; -1 before the first
     float screen_shake = 0.0f;             // 0..1; build_mesh displaces every vertex by it
     float arrival_secs = 0.0f;             // to the next egg while repopulating
     float aftermath_secs = 0.0f;

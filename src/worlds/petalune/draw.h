@@ -189,6 +189,11 @@ void draw_paper_crane(Mesh& m, float outline, float x, float y, float vx, float 
 // out over their last 1.2 s, the far ones fainter; cut halves, smoke, sparks and embers,
 // fireflies and motes (brighter at night), dust.
 void draw_particle(Mesh& m, float outline, const Particle& p, float night, double t);
+// How far from its centre a particle's drawing reaches (DIPs, at outline width 0), and whether
+// any of it can show: on a display of that size, and not wholly within one of the covers (the
+// windows in front of the overlay). The frame draws only the particles that show.
+float particle_reach(const Particle& p);
+bool particle_shows(const Particle& p, float width, float height, std::span<const Cover> covers);
 
 // --- ninja things ---------------------------------------------------------------------------
 

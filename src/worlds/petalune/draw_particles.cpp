@@ -27,6 +27,34 @@ void draw_half_petal(Mesh& m, float outline, const Particle& p, float night, flo
 
 }  // namespace
 
+float particle_reach(const Particle& p) {
+    const float size = std::fabs(p.size);
+    const float remaining = 1.0f - p.age / p.life;
+    // A petal's or a leaf's tip lies a little farther out than its length (1.7 and 1.5 sizes),
+    // at the edge of its blade.
+    float k = 1.8f;  // a petal and a half petal
+    switch (p.kind) {
+        case ParticleKind::Petal: break;
+        case ParticleKind::Leaf: k = 1.6f; break;
+        case ParticleKind::CutHalf: k = p.tint > 15 ? 2.5f : 1.8f; break;
+        case ParticleKind::SmokePuff: k = std::fabs(1.0f + 1.8f * (1.0f - remaining)); break;
+        case ParticleKind::Spark: k = 3.2f; break;
+        case ParticleKind::Glow: k = p.tint == 1 ? 6.0f : 4.5f; break;
+        case ParticleKind::Dust: k = std::fabs(2.0f - remaining); break;
+    }
+    // The DIP more covers a stem's or a line's least width.
+    return k * size + 1.0f;
+}
+
+bool particle_shows(const Particle& p, float width, float height, std::span<const Cover> covers) {
+    // A NaN anywhere fails every comparison and leaves the particle drawn.
+    const float r = particle_reach(p);
+    if (p.x + r < 0.0f || p.x - r > width || p.y + r < 0.0f || p.y - r > height) return false;
+    for (const Cover& c : covers)
+        if (p.x - r >= c.x0 && p.x + r <= c.x1 && p.y - r >= c.y0 && p.y + r <= c.y1) return false;
+    return true;
+}
+
 void draw_particle(Mesh& m, float outline, const Particle& p, float night, double t) {
     const float fade_out = tx::clamp01((p.life - p.age) / 1.2f);
     const float fade_in = std::min(3.0f * p.age, 1.0f);

@@ -63,6 +63,17 @@ void draw_pile(Mesh& m, float outline, const Surface& s, float night) {
             if (taper_right) k = std::min(k, taper(x1 - p));
             return k * (0.25f * depth(p - 5.0f) + 0.5f * depth(p) + 0.25f * depth(p + 5.0f));
         };
+        // A run of level columns (most of a drift that has filled up) is one quad over the
+        // same ground: the columns' colours change only upward, so it draws the same pixels.
+        Vec2 level{0.0f, 0.0f};  // the run's left end and its height, while `run` is open
+        float level_end = 0.0f;
+        bool run = false;
+        auto close_run = [&] {
+            if (run)
+                push_quad(m, outline, {level.x, ledge}, dark, {level_end, ledge}, dark, {level_end, ledge - level.y},
+                          light, {level.x, ledge - level.y}, light);
+            run = false;
+        };
         float hp = height(x0);
         for (float p = x0; p < x1; p += 2.0f) {
             const float q = std::min(p + 2.0f, x1);
@@ -70,10 +81,24 @@ void draw_pile(Mesh& m, float outline, const Surface& s, float night) {
             if (hp + hq > 0.3f) {
                 // Half a DIP of overlap closes the seams between columns.
                 const float r = std::min(q + 0.5f, x1);
-                push_quad(m, outline, {p, ledge}, dark, {r, ledge}, dark, {r, ledge - hq}, light, {p, ledge - hp}, light);
+                if (hp == hq && outline == 0.0f) {
+                    if (run && level.y == hp) {
+                        level_end = r;
+                    } else {
+                        close_run();
+                        level = {p, hp}, level_end = r, run = true;
+                    }
+                } else {
+                    close_run();
+                    push_quad(m, outline, {p, ledge}, dark, {r, ledge}, dark, {r, ledge - hq}, light, {p, ledge - hp},
+                              light);
+                }
+            } else {
+                close_run();
             }
             hp = hq;
         }
+        close_run();
 
         if (!(x1 - 2.0f > x0 + 2.0f)) continue;
         float k = 0.0f;

@@ -75,20 +75,31 @@ struct SeedHash {
     float operator()(float k) const { return tx::hash01(78.233f * k + base); }
 };
 
+// The part of the plane a drawing shows on: a corner branch hangs over the display's top
+// corners, partly past them, and what falls outside is not drawn.
+struct View {
+    float left = -INFINITY, right = INFINITY, top = -INFINITY;
+    // Whether a shape within radius r of (x, y) can show.
+    bool sees(float x, float y, float r) const { return !(x + r < left || x - r > right || y + r < top); }
+};
+
 void cluster(Mesh& m, float outline, const ClusterPaints& paints, float x, float y, float size, float squash,
-             float seed, double t, float night, float alpha) {
+             float seed, double t, float night, float alpha, const View& view = {}) {
     const SeedHash h(seed);
     const float sway = 0.9f * std::sin(phase(0.8, t, seed));
     const float a = tx::clamp01(alpha);
+    // Discs reach 1.13 sizes out, flowers 0.92 sizes and their own 5.6.
+    if (!view.sees(x + sway, y, 1.13f * std::fabs(size) + 5.6f)) return;
     static constexpr Colour PINKS[3] = {{0.93f, 0.52f, 0.68f}, {0.97f, 0.62f, 0.76f}, {0.88f, 0.44f, 0.62f}};
     for (int i = 0; i < 6; ++i) {
         const float fi = static_cast<float>(i);
-        const Colour pink = night_shade(PINKS[i % 3], night);
         const float theta = tx::TWO_PI * h(fi);
         const float d = std::sqrt(h(fi + 30.0f)) * size * 0.55f;
-        tx::push_disc(m, outline, x + sway + d * std::cos(theta), y + d * std::sin(theta) * squash,
-                      (0.34f + 0.24f * h(fi + 60.0f)) * size, premul(shaded(pink, 0.96f), a), premul(shaded(pink, 0.82f), a),
-                      12);
+        const float cx = x + sway + d * std::cos(theta), cy = y + d * std::sin(theta) * squash;
+        const float radius = (0.34f + 0.24f * h(fi + 60.0f)) * size;
+        if (!view.sees(cx, cy, std::fabs(radius))) continue;
+        const Colour pink = night_shade(PINKS[i % 3], night);
+        tx::push_disc(m, outline, cx, cy, radius, premul(shaded(pink, 0.96f), a), premul(shaded(pink, 0.82f), a), 12);
     }
     const int count = std::max(0, tx::saturate_cast<int>(std::floor(1.15f * size)) + 6);
     const float height = std::max(size * squash, 1.0f);
@@ -98,10 +109,12 @@ void cluster(Mesh& m, float outline, const ClusterPaints& paints, float x, float
         const float d = std::sqrt(h(fi + 130.0f)) * size * 0.92f;
         const float cos_theta = std::cos(theta), sin_theta = std::sin(theta);
         const float dx = d * cos_theta, dy = d * sin_theta * squash;
+        const float flower_size = 3.2f + 2.4f * h(fi + 190.0f);
+        if (!view.sees(x + sway + dx, y + dy, flower_size)) continue;
         // Light from the upper left.
         const float shade = tx::clamp01(-0.6f * dy / height - 0.25f * dx / size + 0.5f * h(fi + 160.0f));
         const std::uint8_t tint = shade > 0.62f ? 1 : shade > 0.35f ? (i % 2 == 0 ? 0 : 3) : shade > 0.08f ? 2 : 4;
-        flower(m, outline, paints.tint[tint], x + sway + dx, y + dy, 3.2f + 2.4f * h(fi + 190.0f), cos_theta, sin_theta);
+        flower(m, outline, paints.tint[tint], x + sway + dx, y + dy, flower_size, cos_theta, sin_theta);
     }
 }
 
@@ -160,9 +173,11 @@ void branch(Mesh& m, float outline, float width, float side, double t, float alp
     const std::span<Tip> order(tips.items.data(), tips.size);
     tx::stable_sort_smallest_first(order, [](const Tip& tip) { return tip.at.y; });
     const ClusterPaints paints(night, alpha);
+    // An outline grows every shape by its width.
+    const View view{-outline, width + outline, -outline};
     for (std::size_t i = 0; i < order.size(); ++i)
         cluster(m, outline, paints, order[i].at.x, order[i].at.y + 4.0f, 1.15f * order[i].size, 0.85f,
-                side + 2.9f * static_cast<float>(i) + 11.0f, t, night, alpha);
+                side + 2.9f * static_cast<float>(i) + 11.0f, t, night, alpha, view);
 }
 
 }  // namespace

@@ -9,6 +9,13 @@
 #include "worlds/petalune/draw.h"
 
 namespace petalune {
+namespace {
+
+// How far in from a window's edges it surely hides the overlay: past its rounded corners and
+// the few DIPs a window moves between two scans of a steady drag.
+constexpr float COVER_INSET = 8.0f;
+
+}  // namespace
 
 const tx::Mesh& World::build_mesh() {
     // The meshes and the scratch are held apart from the record while it is drawn, so that
@@ -38,9 +45,18 @@ const tx::Mesh& World::build_mesh() {
     draw_corner_branch(m, 0.0f, width, 1.0f, t, f, night);
     draw_corner_branch(m, 0.0f, width, -1.0f, t, f, night);
 
+    // The overlay lies behind every window: what lies wholly within one, clear of its rounded
+    // corners, shows nothing.
+    std::vector<Cover>& covers = scratch_lists.covers;
+    covers.clear();
+    for (const tx::WindowRect& r : windows)
+        if (r.w > 4.0f * COVER_INSET && r.h > 4.0f * COVER_INSET)
+            covers.push_back({r.x + COVER_INSET, r.y + COVER_INSET, r.x + r.w - COVER_INSET, r.y + r.h - COVER_INSET});
+    auto shows = [&](const Particle& p) { return particle_shows(p, width, height, covers); };
+
     // 5: the far particles
     for (const Particle& p : particles)
-        if (p.nearness <= 0.5f && p.kind != ParticleKind::Glow) draw_particle(m, 0.0f, p, night, t);
+        if (p.nearness <= 0.5f && p.kind != ParticleKind::Glow && shows(p)) draw_particle(m, 0.0f, p, night, t);
 
     // 6: the drifts, highest on the screen first, each with its lantern posts
     {
@@ -116,7 +132,7 @@ const tx::Mesh& World::build_mesh() {
     for (const ImpactRing& r : rings) draw_impact_ring(m, 0.0f, r);
     for (const SlashMark& s : slashes) draw_slash_mark(m, 0.0f, s);
     for (const Particle& p : particles)
-        if (p.nearness > 0.5f || p.kind == ParticleKind::Glow) draw_particle(m, 0.0f, p, night, t);
+        if ((p.nearness > 0.5f || p.kind == ParticleKind::Glow) && shows(p)) draw_particle(m, 0.0f, p, night, t);
     draw_storm_tint(m, 0.0f, width, height, storm_timer);
 
     frame_mesh = std::move(m);

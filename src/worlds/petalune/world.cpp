@@ -101,15 +101,11 @@ const Surface* World::find_seen_surface(std::uint64_t id) const {
 }
 
 Ninja* World::find_ninja(std::uint32_t id) {
-    for (Ninja& n : ninjas)
-        if (n.id == id) return &n;
-    return nullptr;
+    return tx::find_by_id(ninjas, id);
 }
 
 const Ninja* World::find_ninja(std::uint32_t id) const {
-    for (const Ninja& n : ninjas)
-        if (n.id == id) return &n;
-    return nullptr;
+    return tx::find_by_id(ninjas, id);
 }
 
 void World::remove_ninja(std::size_t i) {

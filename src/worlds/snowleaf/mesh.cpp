@@ -1,12 +1,90 @@
-// The frame: the whole scene of one monitor turned into triangles, and what the pointer
-// carries cut into the lift mesh.
-#include "worlds/snowleaf/world.h"
+// The frame: the whole scene of one monitor turned into triangles in its layer order, and what
+// the pointer carries cut into the lift mesh. Nothing in the World changes but the two meshes
+// and the drawing's scratch.
+#include <algorithm>
+#include <utility>
+
+#include "base/drift.h"
+#include "base/sort.h"
+#include "worlds/snowleaf/draw.h"
 
 namespace snowleaf {
 
 const tx::Mesh& World::build_mesh() {
-    scene_mesh.clear();
-    lift_mesh.clear();
+    // The two meshes leave the World while the layers read it, keeping their storage.
+    Mesh scene = std::move(scene_mesh), lift = std::move(lift_mesh);
+    scene.clear();
+    lift.clear();
+    const FrameLook look = frame_look(*this);
+    const float night = look.night;
+    const Pen pen{scene, 0.0f};
+    // A layer the pointer carries is drawn in its place and then cut into the lift mesh.
+    auto lift_from = [&](std::size_t start) { tx::move_tail(scene, lift, start); };
+
+    draw_sky(pen, *this, look);
+    draw_flyers(pen, *this, look);
+    {
+        BranchState branches{draw.branch_leaves, draw.ornaments, clock, look.fade, night, look.winter};
+        draw_corner_branch(pen, branches, width, 1.0f);
+        draw_corner_branch(pen, branches, width, -1.0f);
+    }
+    for (const Particle& q : particles)
+        if (q.depth <= 0.5f) draw_particle(pen, q, night, clock);
+
+    {  // the piles, highest window top first, each surface's lights over its own pile
+        draw.order.clear();
+        for (const Surface& s : surfaces)
+            if (s.seen != 0) draw.order.push_back(&s);
+        tx::sort_surfaces_by_top(std::span<const Surface*>(draw.order));
+        for (const Surface* s : draw.order) {
+            draw_pile(pen, *this, *s, night);
+            draw_lights(pen, *this, *s, night);
+        }
+    }
+    {  // the drifters along the window tops
+        draw.spans.clear();
+        for (const Surface& s : surfaces) {
+            if (s.seen == 0 || s.id == GROUND_ID) continue;
+            for (const Span& sp : s.spans)
+                if (sp.x1 - sp.x0 > 24.0f) draw.spans.push_back(tx::LedgeSpan{s.id, s.x, s.w, s.y, sp.x0, sp.x1});
+        }
+        if (!draw.spans.empty()) {
+            draw.drifters.clear();
+            tx::draw_drifters(draw.drifters, draw.spans, look.winter ? tx::DriftStyle::Snow : tx::DriftStyle::Leaves, clock,
+                              night, power_factor);
+            scene.vertices.insert(scene.vertices.end(), draw.drifters.vertices.begin(), draw.drifters.vertices.end());
+        }
+    }
+    if (squirrel) {
+        const std::size_t start = scene.size();
+        draw_squirrel(pen, *squirrel, night, clock);
+        if (click_target == ClickTarget::Squirrel) lift_from(start);
+    }
+    draw_figures(pen, *this, night, draw.maple_leaves);
+    draw_thrown_balls(pen, *this, night);
+    draw_followers(pen, *this, night);
+    if (yeti) {
+        const std::size_t start = scene.size();
+        draw_yeti(pen, *yeti, night, clock);
+        if (click_target == ClickTarget::Yeti) lift_from(start);
+    }
+    if (figure_drag) {
+        const std::size_t start = scene.size();
+        draw_carried_figure(pen, *this, night);
+        lift_from(start);
+    }
+    draw_falling_figure(pen, *this, night);
+    draw_loose_balls(pen, *this, night);
+    for (const Particle& q : particles)
+        if (q.depth > 0.5f) draw_particle(pen, q, night, clock);
+    draw_storm_veil(pen, *this, look);
+    if (hand.state != HandState::Empty) {
+        const std::size_t start = scene.size();
+        draw_hand(pen, *this, night);
+        lift_from(start);
+    }
+    scene_mesh = std::move(scene);
+    lift_mesh = std::move(lift);
     return scene_mesh;
 }
 

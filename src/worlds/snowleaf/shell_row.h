@@ -119,6 +119,10 @@ inline constexpr tx::ShellRow SHELL = [] {
     // is the season setting, or by the month when that is automatic.
     row.mode = {2, static_cast<std::uint8_t>(Status::Season), {AUTUMN, AUTUMN, WINTER, AUTUMN}, AUTUMN};
     row.seed = {true, static_cast<std::uint8_t>(Setting::Season), MONTH_SEASON, 1};
+    // Christmas before the first scan by the rule the worlds decide it by: a home window
+    // opened before Start in December lists the sleigh.
+    row.flag_seed = {static_cast<std::uint8_t>(Status::Christmas), static_cast<std::uint8_t>(Setting::Xmas),
+                     &christmas_in_force};
     row.menu = MENU;
     row.plays = PLAYS;
     row.play_tip = "Tip: pick up snow or leaves with the mouse, roll snowballs into a snowman";

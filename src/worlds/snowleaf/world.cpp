@@ -281,9 +281,7 @@ std::optional<std::size_t> World::nearest_loose_ball(std::uint64_t surface_id, f
 }
 
 Snowball* World::find_ball(std::uint32_t id) {
-    for (Snowball& b : snowballs)
-        if (b.id == id) return &b;
-    return nullptr;
+    return tx::find_by_id(snowballs, id);
 }
 
 }  // namespace snowleaf

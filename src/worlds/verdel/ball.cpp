@@ -72,7 +72,7 @@ void fly_ball(World& w, Ball& b, float dt) {
             }
         }
     }
-    b.spin += b.vx / b.radius * dt;
+    b.spin = tx::advance_phase(b.spin, b.vx / b.radius * dt);
     if (b.y > w.height + 40.0f) {
         b.x = 40.0f + (w.width - 80.0f) * w.next_f32();
         b.y = -10.0f;
@@ -103,7 +103,7 @@ void roll_ball(World& w, Ball& b, float dt) {
     const float speed = b.nudge != 0.0f ? 55.0f * b.nudge : b.vx;
     b.vx = speed * std::exp(-0.9f * dt);
     if (std::fabs(b.vx) < 3.0f) b.vx = 0.0f;
-    b.spin += b.vx / b.radius * dt;
+    b.spin = tx::advance_phase(b.spin, b.vx / b.radius * dt);
     b.still_time = b.vx == 0.0f ? b.still_time + dt : 0.0f;
     b.rel_x += speed * dt;
     // Left alone for long with every pet far away, it rolls toward the first pet.
@@ -171,7 +171,7 @@ void World::pointer_move(float x, float y) {
     switch (drag) {
     case Drag::BallHeld:
         if (ball) {
-            ball->spin += (x - ball->x) / ball->radius;
+            ball->spin = tx::advance_phase(ball->spin, (x - ball->x) / ball->radius);
             ball->x = x;
             ball->y = y;
         }

@@ -21,7 +21,7 @@ struct Ball {
     float x = 0.0f, y = 0.0f;     // centre, DIPs
     float vx = 0.0f, vy = 0.0f;   // DIPs/s
     float radius = 6.0f;          // DIPs
-    float spin = 0.0f;            // roll angle, radians
+    float spin = 0.0f;            // roll angle, radians, in [0, 2 pi)
     float rel_x = 0.0f;           // x along `surface` while resting
     float kick_cooldown = 0.0f;   // s until the pointer can kick it again
     float still_time = 0.0f;      // s it has rested without rolling

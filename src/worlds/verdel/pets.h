@@ -134,8 +134,8 @@ struct Pet {
     float facing = 1.0f;              // +1 right, -1 left
     float face = 1.0f;                // drawn mirror factor, eased toward facing by the step
     float tilt = 0.0f;                // drawn rotation, radians, eased by the step
-    float leg_phase = 0.0f;
-    float tail_phase = 0.0f;
+    float leg_phase = 0.0f;           // radians, in [0, 2 pi)
+    float tail_phase = 0.0f;          // radians, in [0, 2 pi)
     float tail_rate = 3.0f;           // tail_phase per second
     float timer = 1.0f;               // s left in the current state or activity
     float energy = 1.0f;              // 0..1

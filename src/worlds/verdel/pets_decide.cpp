@@ -110,7 +110,7 @@ bool interrupted(const World& w, const Pet& p) {
 
 // One frame of state Activity; true when the activity ended (the decision list then runs).
 bool step_activity(World& w, Pet& p, const Surface& s, float dt) {
-    p.leg_phase += 8.0f * dt;
+    p.leg_phase = tx::advance_phase(p.leg_phase, 8.0f * dt);
     p.timer -= dt;
     const bool done = p.timer <= 0.0f;
     bool stop = false;
@@ -714,7 +714,7 @@ Outcome Pet::decide(World& w, Pet& p, Surface& s, float dt) {
     switch (p.state) {
     case Eat:
         p.timer -= dt;
-        p.leg_phase += 10.0f * dt;
+        p.leg_phase = tx::advance_phase(p.leg_phase, 10.0f * dt);
         if (p.timer <= 0.0f) {
             p.state = Sit;
             p.timer = 2.5f;

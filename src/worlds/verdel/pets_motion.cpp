@@ -44,7 +44,7 @@ bool standable(const Surface& s, float rel_x) {
 std::optional<SurfacePoint> floor_point(World& w) { return random_ledge_point(w, is_floor); }
 
 void fly(World& w, Pet& p, float dt) {
-    p.leg_phase += 6.0f * dt;
+    p.leg_phase = tx::advance_phase(p.leg_phase, 6.0f * dt);
     p.origin_ignore -= dt;
     p.vy += PET_GRAVITY * dt;
     const float old_y = p.y;
@@ -121,7 +121,7 @@ void climb(World& w, Pet& p, float dt) {
         return;
     }
     const bool left = p.climb_side < 0.0f;
-    p.leg_phase += 14.0f * dt;
+    p.leg_phase = tx::advance_phase(p.leg_phase, 14.0f * dt);
     p.facing = -p.climb_side;
     p.x = left ? s->x - 4.0f : s->x + s->w + 4.0f;
     p.climb_height -= (p.kind == DOG ? 125.0f : 162.5f) * p.speed_factor * dt;
@@ -170,7 +170,7 @@ void walk_step(World& w, Pet& p, const Surface& s, float dt) {
     }
     if (s.spans_contain(s.x + n)) {
         p.rel_x = n;
-        p.leg_phase += 0.22f * speed * dt;
+        p.leg_phase = tx::advance_phase(p.leg_phase, 0.22f * speed * dt);
     } else if (standable(s, p.goal_x) && std::fabs(s.x + p.goal_x - p.x) <= 420.0f && p.jump_cooldown <= 0.0f) {
         Pet::jump_arc(w, p, s.id, p.goal_x);
     } else {
@@ -238,7 +238,7 @@ bool reachable(const Pet& p, const Surface& s, float x) {
 std::vector<std::uint64_t> jump_targets(const World& world, const Pet& p) { return climb_candidates(world, p); }
 
 void Pet::update(World& w, Pet& p, float dt) {
-    p.tail_phase += dt * p.tail_rate;
+    p.tail_phase = tx::advance_phase(p.tail_phase, dt * p.tail_rate);
     p.winner_timer = std::max(p.winner_timer - dt, 0.0f);
     p.fetch_cooldown = std::max(p.fetch_cooldown - dt, 0.0f);
     p.ball_wait -= dt;
@@ -247,7 +247,7 @@ void Pet::update(World& w, Pet& p, float dt) {
     if (p.expression_timer <= 0.0f) p.expression = Expression::None;
     if (p.held != 0) {
         p.state = PetState::Carried;
-        p.leg_phase += 9.0f * dt;
+        p.leg_phase = tx::advance_phase(p.leg_phase, 9.0f * dt);
         p.placed = 1;
         p.tail_rate = 10.0f;
         return;

@@ -103,7 +103,7 @@ static void grow_flowers(World& world, Surface& s, float w, float g) {
     const auto max_flowers = tx::saturate_cast<std::size_t>(std::floor(w / 45.0f));
     for (Blade& b : s.blades) {
         b.growth = std::min(b.growth + g / 1500.0f, 1.0f);
-        b.age += g;
+        b.age = tx::count_up(b.age, g);
         if (b.growth >= 1.0f && b.flower == 0 && b.age > 3600.0f && flowers < max_flowers) {
             if (world.next_f32() < g / 7200.0f) {
                 b.flower = static_cast<std::uint8_t>(1 + world.next_u64() % 3);

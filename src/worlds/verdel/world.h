@@ -53,7 +53,7 @@ struct Blade {
     float x = 0.0f;              // relative to the surface's x
     float height = 0.0f;         // full-grown height, DIPs
     float growth = 0.0f;         // 0..1
-    float age = 0.0f;            // s of grass time
+    float age = 0.0f;            // s of grass time, held at a day
     float colour = 0.0f;         // -1..1, shade parameter of the drawing
     float phase = 0.0f;          // 0..2pi, sway phase
     float lean = 0.0f;           // -0.22..0.22 rad

@@ -8,17 +8,7 @@
 home_probe="$build/tests/wine/home_probe.exe"
 settings="$work/appdata/Verdel/settings.txt"
 marker="$work/appdata/Quenra/Verdel.home"
-screens="$build/screens"
-mkdir -p "$screens"
 hp() { "$wine" "$home_probe" "$@" >"$work/home_probe.txt" 2>/dev/null; probe_report "$work/home_probe.txt" $? "home_probe $1"; }
-shot() {  # name
-  if xwd -root -silent -display "$DISPLAY" 2>/dev/null | xwdtopnm 2>/dev/null | pnmtopng >"$screens/$1.png" 2>/dev/null &&
-    [ -s "$screens/$1.png" ]; then
-    echo "       picture: $screens/$1.png"
-  else
-    fail "no picture $1 (xwd, xwdtopnm and pnmtopng are needed: scripts/setup)"
-  fi
-}
 home_pid=
 start_home() {  # what, arguments
   local what=$1; shift

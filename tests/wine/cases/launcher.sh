@@ -15,7 +15,7 @@ click() {
   # shellcheck disable=SC2086
   xdotool mousemove $xy click 1
 }
-shot() {  # file name in the build folder, what it shows
+launcher_shot() {  # file name in the build folder, what it shows
   rm -f "$build/$1"
   if lprobe screenshot "$(winpath "$build/$1")" >/dev/null && [ -s "$build/$1" ]; then
     pass "screenshot of $2: $build/$1"
@@ -34,7 +34,7 @@ if launch "$exe"; then
     fail "no start line: $(log_since | tr '\n' '|')"
   card_is 0 idle
   sleep 1
-  shot launcher.png "the launcher"
+  launcher_shot launcher.png "the launcher"
 
   # Open on the verdel card starts the world as a child with --home.
   log_mark
@@ -49,7 +49,7 @@ if launch "$exe"; then
   esac
   card_is 0 running
   sleep 1
-  shot launcher-running.png "the launcher with verdel running"
+  launcher_shot launcher-running.png "the launcher with verdel running"
 
   # Open on a running world brings its home window up again, and starts nothing.
   if lprobe hide-home; then
@@ -63,9 +63,9 @@ if launch "$exe"; then
     fail "no home window of verdel to hide"
   fi
 
-  # A click on the snowleaf card (its picture) starts that world while verdel runs: snowleaf
-  # waits to start and verdel to stop. This build has no snowleaf core, so its process only
-  # logs its lines, verdel stays, and its card says so again after 10 s.
+  # A click on the snowleaf card (its picture) starts that world while verdel runs: one world
+  # at a time, so snowleaf waits to start and verdel to stop. Open on verdel's card then brings
+  # verdel back, closing snowleaf.
   log_mark
   xy=$(lprobe picture 3)
   # shellcheck disable=SC2086
@@ -74,10 +74,21 @@ if launch "$exe"; then
     fail "no start of snowleaf: $(log_since | grep -v overlay | tr '\n' '|')"
   card_is 3 starting
   card_is 0 stopping
-  shot launcher-starting.png "the launcher starting snowleaf while verdel runs"
-  sleep 10
+  launcher_shot launcher-starting.png "the launcher starting snowleaf while verdel runs"
+  wait_for_line "world verdel ended" 10 && pass "verdel quits for it" ||
+    fail "verdel did not quit for snowleaf: $(log_since | grep -v overlay | tr '\n' '|')"
+  wait_for_line "world snowleaf started" 20 && pass "and snowleaf starts once verdel has ended" ||
+    fail "snowleaf did not start: $(log_since | grep -v overlay | tr '\n' '|')"
+  card_is 0 idle
+  card_is 3 running
+  log_mark
+  click 200 || fail "no Open button of verdel"
+  wait_for_line "world snowleaf ended" 10 && pass "Open on verdel closes snowleaf" ||
+    fail "snowleaf did not end for verdel: $(log_since | grep -v overlay | tr '\n' '|')"
+  wait_for_line "world verdel started" 20 && pass "and starts verdel again" ||
+    fail "verdel did not start again: $(log_since | grep -v overlay | tr '\n' '|')"
+  card_is 3 idle
   card_is 0 running
-  card_is 3 starting
 
   # Stop: the world is asked to quit and ends by itself.
   log_mark
