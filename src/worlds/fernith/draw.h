@@ -126,8 +126,11 @@ float plant_size(const Plant& p);
 // The bands a plant of that drawn height draws in each of its two passes.
 std::size_t plant_bands(const Plant& p, float size);
 
-// The particles, each by its kind.
-void draw_particles(Mesh& m, const World& w);
+// The particles, each by its kind, but for those wholly off the display or within one of the
+// covers (those of the world's windows, tx::covers_of).
+void draw_particles(Mesh& m, const World& w, std::span<const tx::Cover> covers = {});
+// How far from its centre a particle's drawing reaches at most (DIPs).
+float particle_reach(const Particle& p);
 // Rain (clouds, drops, splashes) from `rain` 0.02; the lightning while it flashes; falling ash
 // from `darkness` 0.05.
 void draw_rain(Mesh& m, const World& w);

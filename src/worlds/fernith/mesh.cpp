@@ -184,7 +184,8 @@ const tx::Mesh& World::build_mesh() {
     }
 
     // 11-12: the particles, then the Pteranodons over them
-    draw_particles(m, w);
+    tx::covers_of(window_rects, draw_covers);
+    draw_particles(m, w, draw_covers);
     for (const Dino* d : draw_dinos) {
         if (!in_flight(*d)) continue;
         const std::size_t start = m.size();
