@@ -69,9 +69,15 @@ void draw_petal(Mesh& m, float outline, const PetalPaint& paint, float x, float 
                                        {0.17f, -0.98f}, {0.0f, -0.86f},   {-0.17f, -0.98f}, {-0.34f, -0.8f},
                                        {-0.38f, -0.5f}, {-0.22f, -0.18f}};
     const std::span<const Vec2> shape = h < 6.0f ? std::span<const Vec2>(SMALL) : std::span<const Vec2>(LARGE);
-    std::array<tx::Vertex, 10> rim;
-    for (std::size_t i = 0; i < shape.size(); ++i) rim[i] = P(shape[i], paint.dark);
-    push_fan(m, outline, P({0.0f, -0.45f}, paint.light), {rim.data(), shape.size()});
+    const tx::Vertex centre = P({0.0f, -0.45f}, paint.light);
+    if (outline > 0.0f) {
+        std::array<tx::Vertex, 10> rim;
+        for (std::size_t i = 0; i < shape.size(); ++i) rim[i] = P(shape[i], paint.dark);
+        push_fan(m, outline, centre, {rim.data(), shape.size()});
+        return;
+    }
+    const int n = static_cast<int>(shape.size());
+    write_fan(m.grow(3 * shape.size()), centre, n, [&](int i) { return P(shape[i], paint.dark); });
 }
 
 void draw_leaf(Mesh& m, float outline, float x, float y, float size, float angle, float flip, std::uint8_t palette,
