@@ -273,3 +273,25 @@ TEST(Displays, VertexBufferGrowth) {
     for (const Case& c : cases)
         EXPECT_EQ(vertex_buffer_growth(c.capacity, c.vertices), c.expected) << c.capacity << " " << c.vertices;
 }
+
+// The colour-key picture: empty pixels see-through, a real pixel never mistaken for the key,
+// partial coverage kept as its colour over black (no pixel of alpha 0 left opaque, none lost).
+TEST(Displays, ColourKeyRow) {
+    const std::uint8_t bgra[] = {
+        0,   0,   0,   0,    // empty
+        9,   9,   9,   0,    // alpha 0 with colour (an added glow): still see-through
+        255, 0,   255, 255,  // opaque magenta, the key itself
+        255, 0,   255, 128,  // the key's colour at half cover
+        1,   2,   3,   255,  // opaque near-black
+        40,  80,  120, 128,  // half cover: premultiplied colour as it is
+    };
+    std::uint32_t out[6] = {};
+    colour_key_row(bgra, out, 6);
+    EXPECT_EQ(out[0], COLOUR_KEY);
+    EXPECT_EQ(out[1], COLOUR_KEY);
+    EXPECT_NE(out[2], COLOUR_KEY);
+    EXPECT_EQ(out[2] & 0xFFu, 0xFFu);  // a step off the key, not another colour
+    EXPECT_NE(out[3], COLOUR_KEY);
+    EXPECT_EQ(out[4], 0x00030201u);
+    EXPECT_EQ(out[5], 0x00785028u);
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -106,6 +107,41 @@ TEST(Math, FloatToIntegerSaturates) {
     EXPECT_EQ(tx::saturate_cast<std::uint8_t>(-4.0), 0);
     EXPECT_EQ(tx::saturate_cast<std::uint64_t>(1e30), std::numeric_limits<std::uint64_t>::max());
     EXPECT_EQ(tx::saturate_cast<std::int64_t>(INFINITY), std::numeric_limits<std::int64_t>::max());
+}
+
+// The clock's angle is the library's remainder by 2 pi to the bit: at and beside every whole
+// and half turn (where the turn count is easiest to get wrong, ties going to the even count),
+// either sign, zeros, the tiniest values, a week's clock times the drawing's rates, the edge of
+// the fast range and what lies beyond it.
+TEST(Math, TurnRemainderIsTheLibrarysToTheBit) {
+    constexpr double TURN = 6.283185307179586;
+    auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    std::uint64_t checked = 0, mismatched = 0;
+    auto check = [&](double x) {
+        for (const double v : {x, -x}) {
+            const double want = std::remainder(v, TURN), got = tx::turn_remainder(v);
+            ++checked;
+            if (std::isnan(want) ? !std::isnan(got) : bits(want) != bits(got)) {
+                if (++mismatched <= 5) ADD_FAILURE() << std::hexfloat << v << ": " << want << " but " << got;
+            }
+        }
+    };
+    for (double k = 0.0; k < 3.0e7; k = k < 64.0 ? k + 0.5 : std::floor(k * 1.37) + 0.5) {
+        double at = k * TURN;
+        for (int i = 0; i < 3; ++i) at = std::nextafter(at, 0.0);
+        for (int i = 0; i < 7; ++i, at = std::nextafter(at, 1e300)) check(at);
+    }
+    std::uint64_t state = 29;
+    auto uniform = [&] { return static_cast<double>(tx::rng_next_u64(state) >> 11) * 0x1p-53; };
+    for (int i = 0; i < 200000; ++i) {
+        check(std::ldexp(1.0 + uniform(), static_cast<int>(uniform() * 60.0) - 30));
+        check(604800.0 * uniform() * (0.01 + 40.0 * uniform()));
+    }
+    for (const double x : {0.0, 5e-324, 1e-300, TURN, 0.5 * TURN, 0x1p28, std::nextafter(0x1p28, 0.0), 1e12,
+                           1e300, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()})
+        check(x);
+    EXPECT_EQ(mismatched, 0u) << "of " << checked;
+    EXPECT_EQ(tx::clock_angle(7.0 * TURN + 1.0), static_cast<float>(std::remainder(7.0 * TURN + 1.0, TURN)));
 }
 
 // Fixed vectors, computed apart from this code: a change of shifts, multiplier or seeding

@@ -139,10 +139,11 @@ TEST(PointerInput, ConcurrentPushAndTake) {
 // Only the desktop's own windows and the six worlds' overlays count as the bare desktop: a
 // click on another program's "...Overlay" window belongs to that program.
 TEST(PointerInput, DesktopClasses) {
-    const char* desktop[] = {"SHELLDLL_DefView", "SysListView32", "Progman", "WorkerW", "VerdelOverlay",
+    const char* desktop[] = {"SHELLDLL_DefView", "SysListView32", "Progman", "WorkerW", "#32769", "VerdelOverlay",
                              "CindralOverlay", "FernithOverlay", "SnowleafOverlay", "DustmereOverlay", "PetaluneOverlay"};
     for (const char* name : desktop) EXPECT_TRUE(tx::is_desktop_class(name)) << name;
-    const char* other[] = {"", "Overlay", "GameOverlay", "verdelOverlay", "VerdelOverlay2", "progman", "Notepad", "VerdelTray"};
+    const char* other[] = {"", "Overlay", "GameOverlay", "verdelOverlay", "VerdelOverlay2", "progman", "Notepad", "VerdelTray",
+                           "#32768", "#32770"};
     for (const char* name : other) EXPECT_FALSE(tx::is_desktop_class(name)) << name;
 
     // Each world's overlay class is its tray class with "Overlay" for "Tray"; the tray is no desktop.

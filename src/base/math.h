@@ -74,10 +74,30 @@ inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
 
 // Phases driven by a world clock: the product of a rate and the double clock is reduced in
 // double before it becomes a float, so that animations stay smooth after days of running.
-// An angle (radians) taken into [-pi, pi]; sin and cos of it equal those of the full angle.
-inline float clock_angle(double radians) {
-    return static_cast<float>(std::remainder(radians, 6.283185307179586));
+// std::remainder(radians, 2 pi) to the bit, without the library call: a frame takes hundreds
+// of thousands of them. With 2 pi split into a leading 26 bits and the other 27, n whole turns
+// times either part are exact products below 2^26 turns, the first difference is exact (the two
+// lie within a factor of two) and so is the second (the true remainder is a double), so only
+// the choice of n needs care: the nearest whole number, a tie going to the even one.
+inline double turn_remainder(double radians) {
+    constexpr double TURN = 6.283185307179586;
+    constexpr double TURN_HIGH = 6.283185243606567;  // TURN's leading 26 bits
+    constexpr double TURN_LOW = TURN - TURN_HIGH;    // the other 27, exactly
+    constexpr double HALF = 0.5 * TURN;
+    constexpr double ROUND = 0x1.8p52;  // adding and taking it away rounds to whole, ties to even
+    if (!(std::fabs(radians) < 0x1p28)) return std::remainder(radians, TURN);
+    const double n = (radians * (1.0 / TURN) + ROUND) - ROUND;
+    double r = (radians - n * TURN_HIGH) - n * TURN_LOW;
+    // n is one off where radians / TURN lies within a rounding of a half.
+    if (r > HALF || (r == HALF && std::fmod(n, 2.0) != 0.0)) {
+        r -= TURN;
+    } else if (r < -HALF || (r == -HALF && std::fmod(n, 2.0) != 0.0)) {
+        r += TURN;
+    }
+    return r == 0.0 ? std::copysign(0.0, radians) : r;  // a zero remainder has the sign of radians
 }
+// An angle (radians) taken into [-pi, pi]; sin and cos of it equal those of the full angle.
+inline float clock_angle(double radians) { return static_cast<float>(turn_remainder(radians)); }
 // v - floor(v), as a float in [0, 1) (0 for a value that is not finite, and where the
 // rounding to float would reach 1, which is the same phase).
 inline float clock_fract(double v) {

@@ -113,4 +113,12 @@ std::uint64_t vertex_buffer_growth(std::uint64_t capacity, std::uint64_t vertex_
     return std::max(MIN_VERTEX_BUFFER_BYTES, need * 2);
 }
 
+void colour_key_row(const std::uint8_t* bgra, std::uint32_t* out, std::int32_t width) {
+    for (std::int32_t x = 0; x < width; ++x, bgra += 4) {
+        const std::uint32_t colour = static_cast<std::uint32_t>(bgra[0]) | static_cast<std::uint32_t>(bgra[1]) << 8 |
+                                     static_cast<std::uint32_t>(bgra[2]) << 16;
+        out[x] = bgra[3] == 0 ? COLOUR_KEY : colour == COLOUR_KEY ? COLOUR_KEY - 0x00010000u : colour;
+    }
+}
+
 }  // namespace tx

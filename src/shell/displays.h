@@ -98,4 +98,11 @@ bool draw_display(MonitorDisplay& display, std::span<const Vertex> mesh, std::sp
 inline constexpr std::uint64_t MIN_VERTEX_BUFFER_BYTES = 65536;
 std::uint64_t vertex_buffer_growth(std::uint64_t capacity, std::uint64_t vertex_count);
 
+// The colour-key presenter's rule, for a system that cannot compose premultiplied alpha: a
+// window shows a 32-bit picture (0x00RRGGBB) in which the key colour is see-through. A
+// resolved pixel (B, G, R, A bytes, premultiplied) of alpha 0 becomes the key; any other keeps
+// its colour as it would show over black, and one that equals the key moves a step off it.
+inline constexpr std::uint32_t COLOUR_KEY = 0x00FF00FFu;  // magenta, the same in RGB and BGR order
+void colour_key_row(const std::uint8_t* bgra, std::uint32_t* out, std::int32_t width);
+
 }  // namespace tx

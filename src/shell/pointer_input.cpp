@@ -51,7 +51,9 @@ PointerChannel& pointer_channel() {
 }
 
 bool is_desktop_class(std::string_view class_name) {
-    constexpr std::string_view DESKTOP_CLASSES[] = {"SHELLDLL_DefView", "SysListView32", "Progman", "WorkerW"};
+    // "#32769" is the system's desktop window itself, what lies under the pointer where no
+    // shell covers the desktop (the shell not running, or a system without one).
+    constexpr std::string_view DESKTOP_CLASSES[] = {"SHELLDLL_DefView", "SysListView32", "Progman", "WorkerW", "#32769"};
     const auto overlay = [&](const WorldRow& row) { return row.overlay_class.view() == class_name; };
     return std::ranges::find(DESKTOP_CLASSES, class_name) != std::end(DESKTOP_CLASSES) ||
            std::ranges::any_of(WORLD_ROWS, overlay);

@@ -244,4 +244,19 @@ void resolve_into(Gpu& gpu, const RenderTarget& target, ID3D11Texture2D* destina
     gpu.context->ResolveSubresource(destination, 0, target.texture.get(), 0, DXGI_FORMAT_B8G8R8A8_UNORM);
 }
 
+HRESULT create_read_back(Gpu& gpu, std::int32_t width, std::int32_t height, ReadBack& out) {
+    ReadBack read;
+    D3D11_TEXTURE2D_DESC desc = bgra_texture_desc(width, height, 1);
+    HRESULT hr = gpu.device->CreateTexture2D(&desc, nullptr, read.resolved.put());
+    if (SUCCEEDED(hr) && !read.resolved) hr = E_POINTER;
+    if (FAILED(hr)) return hr;
+    desc.Usage = D3D11_USAGE_STAGING;
+    desc.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
+    hr = gpu.device->CreateTexture2D(&desc, nullptr, read.staging.put());
+    if (SUCCEEDED(hr) && !read.staging) hr = E_POINTER;
+    if (FAILED(hr)) return hr;
+    out = std::move(read);
+    return S_OK;
+}
+
 }  // namespace tx

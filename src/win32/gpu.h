@@ -86,4 +86,25 @@ HRESULT draw_mesh(Gpu& gpu, RenderTarget& target, VertexStore& store, std::span<
 // Resolves the 4 samples of each pixel into a single-sample texture of the same size.
 void resolve_into(Gpu& gpu, const RenderTarget& target, ID3D11Texture2D* destination);
 
+// A target's resolved picture where the processor can read it.
+struct ReadBack {
+    Com<ID3D11Texture2D> resolved;  // single-sample, the resolve's destination
+    Com<ID3D11Texture2D> staging;   // its copy, mapped for reading
+};
+HRESULT create_read_back(Gpu& gpu, std::int32_t width, std::int32_t height, ReadBack& out);
+
+// Resolves the target, copies the picture and hands `row(y, bytes)` each row top to bottom:
+// premultiplied B, G, R, A bytes, the target's width of them, valid during the call.
+template <class RowFn>
+HRESULT read_back_rows(Gpu& gpu, const RenderTarget& target, ReadBack& read, RowFn&& row) {
+    resolve_into(gpu, target, read.resolved.get());
+    gpu.context->CopyResource(read.staging.get(), read.resolved.get());
+    D3D11_MAPPED_SUBRESOURCE mapped{};
+    if (const HRESULT hr = gpu.context->Map(read.staging.get(), 0, D3D11_MAP_READ, 0, &mapped); FAILED(hr)) return hr;
+    const auto* bytes = static_cast<const std::uint8_t*>(mapped.pData);
+    for (std::int32_t y = 0; y < target.height; ++y) row(y, bytes + static_cast<std::size_t>(y) * mapped.RowPitch);
+    gpu.context->Unmap(read.staging.get(), 0);
+    return S_OK;
+}
+
 }  // namespace tx

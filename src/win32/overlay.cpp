@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "shell/displays.h"
 #include "support/log.h"
 #include "win32/desktop_layer.h"
 #include "win32/wide.h"
@@ -14,10 +15,6 @@ namespace tx {
 
 namespace {
 
-// Click-through (transparent), never activated, composed without a redirection bitmap.
-constexpr DWORD OVERLAY_EX_STYLE =
-    WS_EX_NOACTIVATE | WS_EX_NOREDIRECTIONBITMAP | WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT;
-
 RectI rect_of(const RECT& r) { return RectI{r.left, r.top, r.right, r.bottom}; }
 
 HWND create_overlay_window(const OverlayNames& names, DWORD ex_style, const wchar_t* title, const RectI& at) {
@@ -25,14 +22,28 @@ HWND create_overlay_window(const OverlayNames& names, DWORD ex_style, const wcha
                            at.height(), nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
-// The picture's own alpha decides what shows; the window itself is fully opaque.
-bool make_opaque(HWND window) { return SetLayeredWindowAttributes(window, 0, 255, LWA_ALPHA) != FALSE; }
+// The visible top-level windows other than `own`, bottom first.
+BOOL CALLBACK collect_visible_other(HWND window, LPARAM list) {
+    auto* windows = reinterpret_cast<std::vector<HWND>*>(list);
+    if (window != windows->front() && IsWindowVisible(window) != FALSE) windows->push_back(window);
+    return TRUE;
+}
+
+// Where lowering a window does not reach the screen, every other visible window is raised
+// over it instead, the bottom one first, so that they keep their order among themselves.
+void raise_others_over(HWND own) {
+    std::vector<HWND> windows{own};
+    EnumWindows(collect_visible_other, reinterpret_cast<LPARAM>(&windows));
+    for (std::size_t i = windows.size(); i-- > 1;)
+        SetWindowPos(windows[i], HWND_TOP, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+}
 
 class Win32Overlay final : public Overlay {
 public:
-    Win32Overlay(std::shared_ptr<Gpu> gpu, const OverlayNames& names, const MonitorInfo& monitor, HWND window,
-                 WindowSurface surface)
-        : gpu_(std::move(gpu)), names_(names), monitor_(monitor), window_(window), surface_(std::move(surface)) {}
+    Win32Overlay(std::shared_ptr<Gpu> gpu, const OverlayNames& names, Presenter presenter, const MonitorInfo& monitor,
+                 HWND window, WindowSurface surface)
+        : gpu_(std::move(gpu)), names_(names), presenter_(presenter), monitor_(monitor), window_(window),
+          surface_(std::move(surface)) {}
 
     ~Win32Overlay() override {
         DestroyWindow(window_);
@@ -53,10 +64,10 @@ public:
 
     bool make_lift(int width, int height) override {
         const RectI at{0, 0, width, height};
-        HWND window = create_overlay_window(names_, OVERLAY_EX_STYLE | WS_EX_TOPMOST, L"", at);
+        HWND window = create_overlay_window(names_, overlay_ex_style(presenter_) | WS_EX_TOPMOST, L"", at);
         WindowSurface surface;
-        bool made = window != nullptr && make_opaque(window) &&
-                    SUCCEEDED(create_window_surface(*gpu_, window, width, height, surface));
+        bool made = window != nullptr && make_see_through(window, presenter_) &&
+                    SUCCEEDED(create_window_surface(*gpu_, window, width, height, presenter_, surface));
         if (!made && window != nullptr) {
             DestroyWindow(window);
             window = nullptr;
@@ -94,6 +105,7 @@ private:
 
     std::shared_ptr<Gpu> gpu_;  // the device this overlay's objects were made on
     OverlayNames names_;
+    Presenter presenter_;
     MonitorInfo monitor_;
     HWND window_ = nullptr;
     WindowSurface surface_;
@@ -153,10 +165,73 @@ void WindowSurface::release() {
     composition_target.reset();
     visual.reset();
     composition_device.reset();
+    read.resolved.reset();
+    read.staging.reset();
+    pixels = {};
 }
 
-HRESULT create_window_surface(Gpu& gpu, HWND window, std::int32_t width, std::int32_t height, WindowSurface& out) {
+DWORD overlay_ex_style(Presenter presenter) {
+    // Click-through (transparent) and never activated; a composed window needs no redirection
+    // bitmap, a colour-key window is drawn into through its bitmap.
+    constexpr DWORD common = WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT;
+    switch (presenter) {
+        case Presenter::Composition: return common | WS_EX_NOREDIRECTIONBITMAP;
+        case Presenter::ColourKey: return common;
+    }
+    return common;
+}
+
+bool make_see_through(HWND window, Presenter presenter) {
+    switch (presenter) {
+        // The picture's own alpha decides what shows; the window itself is fully opaque.
+        case Presenter::Composition: return SetLayeredWindowAttributes(window, 0, 255, LWA_ALPHA) != FALSE;
+        case Presenter::ColourKey: return SetLayeredWindowAttributes(window, COLOUR_KEY, 0, LWA_COLORKEY) != FALSE;
+    }
+    return false;
+}
+
+namespace {
+
+HRESULT create_keyed_surface(Gpu& gpu, HWND window, std::int32_t width, std::int32_t height, WindowSurface& out) {
     WindowSurface s;
+    s.presenter = Presenter::ColourKey;
+    s.window = window;
+    if (const HRESULT hr = create_render_target(gpu, width, height, s.target); FAILED(hr)) return hr;
+    if (const HRESULT hr = create_read_back(gpu, width, height, s.read); FAILED(hr)) return hr;
+    s.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), COLOUR_KEY);
+    out = std::move(s);
+    return S_OK;
+}
+
+HRESULT present_keyed(Gpu& gpu, WindowSurface& surface) {
+    const std::int32_t width = surface.target.width, height = surface.target.height;
+    std::uint32_t* pixels = surface.pixels.data();
+    HRESULT hr = read_back_rows(gpu, surface.target, surface.read, [&](std::int32_t y, const std::uint8_t* row) {
+        colour_key_row(row, pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width), width);
+    });
+    if (FAILED(hr)) return hr;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // rows top down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC dc = GetDC(surface.window);
+    if (dc == nullptr) return HRESULT_FROM_WIN32(GetLastError());
+    const int lines = SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
+                                        static_cast<UINT>(height), pixels, &info, DIB_RGB_COLORS);
+    ReleaseDC(surface.window, dc);
+    return lines == height ? S_OK : E_FAIL;
+}
+
+}  // namespace
+
+HRESULT create_window_surface(Gpu& gpu, HWND window, std::int32_t width, std::int32_t height, Presenter presenter,
+                              WindowSurface& out) {
+    if (presenter == Presenter::ColourKey) return create_keyed_surface(gpu, window, width, height, out);
+    WindowSurface s;
+    s.window = window;
     const auto made = [](HRESULT hr, const void* object) { return FAILED(hr) ? hr : (object ? S_OK : E_POINTER); };
 
     DXGI_SWAP_CHAIN_DESC1 desc{};
@@ -193,6 +268,7 @@ HRESULT create_window_surface(Gpu& gpu, HWND window, std::int32_t width, std::in
 HRESULT render_display(Gpu& gpu, WindowSurface& surface, std::span<const Vertex> mesh, std::span<const Vertex> over,
                        float scale) {
     if (const HRESULT hr = draw_mesh(gpu, surface.target, surface.vertices, mesh, over, scale); FAILED(hr)) return hr;
+    if (surface.presenter == Presenter::ColourKey) return present_keyed(gpu, surface);
     Com<ID3D11Texture2D> back_buffer;
     HRESULT hr = surface.swap_chain->GetBuffer(0, __uuidof(ID3D11Texture2D), back_buffer.put_void());
     if (SUCCEEDED(hr) && !back_buffer) hr = E_POINTER;
@@ -203,19 +279,21 @@ HRESULT render_display(Gpu& gpu, WindowSurface& surface, std::span<const Vertex>
 
 OverlayNames overlay_names_for(const WorldRow& row) { return {widen(row.overlay_class.view()), widen(row.name)}; }
 
-Win32OverlayHost::Win32OverlayHost(std::shared_ptr<Gpu> gpu, ShaderNames shader_names, OverlayNames names)
-    : gpu_(std::move(gpu)), shader_names_(std::move(shader_names)), names_(std::move(names)) {}
+Win32OverlayHost::Win32OverlayHost(std::shared_ptr<Gpu> gpu, ShaderNames shader_names, OverlayNames names,
+                                   Presenter presenter)
+    : gpu_(std::move(gpu)), shader_names_(std::move(shader_names)), names_(std::move(names)), presenter_(presenter) {}
 
 std::vector<MonitorInfo> Win32OverlayHost::monitors() { return enumerate_monitors(); }
 
 std::unique_ptr<Overlay> Win32OverlayHost::create_overlay(const MonitorInfo& monitor) {
     const RectI& at = monitor.monitor;
-    HWND window = create_overlay_window(names_, OVERLAY_EX_STYLE, names_.title.c_str(), at);
+    HWND window = create_overlay_window(names_, overlay_ex_style(presenter_), names_.title.c_str(), at);
     if (window == nullptr) return nullptr;
     attach_to_desktop(window, at);  // a window it cannot attach stays a popup at the bottom
     WindowSurface surface;
-    const HRESULT hr = make_opaque(window) ? create_window_surface(*gpu_, window, at.width(), at.height(), surface)
-                                           : HRESULT_FROM_WIN32(GetLastError());
+    const HRESULT hr = make_see_through(window, presenter_)
+                           ? create_window_surface(*gpu_, window, at.width(), at.height(), presenter_, surface)
+                           : HRESULT_FROM_WIN32(GetLastError());
     if (FAILED(hr)) {
         char text[96];
         std::snprintf(text, sizeof(text), "overlay of a %d x %d monitor could not be made (0x%08lx)", at.width(),
@@ -227,7 +305,8 @@ std::unique_ptr<Overlay> Win32OverlayHost::create_overlay(const MonitorInfo& mon
     }
     ShowWindow(window, SW_SHOWNOACTIVATE);
     SetWindowPos(window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
-    return std::make_unique<Win32Overlay>(gpu_, names_, monitor, window, std::move(surface));
+    if (presenter_ == Presenter::ColourKey) raise_others_over(window);
+    return std::make_unique<Win32Overlay>(gpu_, names_, presenter_, monitor, window, std::move(surface));
 }
 
 void Win32OverlayHost::renew_device_if_lost() {

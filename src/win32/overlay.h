@@ -1,11 +1,13 @@
 // The overlays of a world process on Windows: per monitor a click-through window behind the
 // desktop icons, presented through a DirectComposition swap chain with premultiplied alpha,
-// and the topmost lift window made the same way.
+// and the topmost lift window made the same way. The Wine desktop test build presents the
+// same drawing through colour-key layered windows instead (Wine has no DirectComposition).
 #pragma once
 
 #include <windows.h>
 #include <dcomp.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,27 +30,44 @@ bool register_overlay_class(HINSTANCE instance, const std::wstring& class_name);
 BOOL CALLBACK collect_monitor(HMONITOR monitor, HDC, LPRECT, LPARAM list);
 std::vector<MonitorInfo> enumerate_monitors();
 
-// What one window shows through: the composition swap chain and tree, the 4-sample target
-// and the vertex buffer. Released in one fixed order.
+// How the overlay and lift windows show their pictures. Composition is the program's own.
+// ColourKey is for a system that cannot compose (the Wine desktop test build): the resolved
+// picture is read back and blitted into a layered window whose key colour is see-through, so
+// partial alpha shows as its colour over black, and a window made later cannot be lowered
+// below the others by the system, so they are raised over it once when it is made.
+enum class Presenter : std::uint8_t { Composition, ColourKey };
+
+// What one window shows through: the composition swap chain and tree (or the read-back and
+// the window's pixels), the 4-sample target and the vertex buffer. Released in one fixed order.
 struct WindowSurface {
+    Presenter presenter = Presenter::Composition;
+    HWND window = nullptr;  // the window drawn into; not owned
     Com<IDXGISwapChain1> swap_chain;
     RenderTarget target;
     Com<IDCompositionTarget> composition_target;
     Com<IDCompositionVisual> visual;
     Com<IDCompositionDevice> composition_device;
     VertexStore vertices;
+    ReadBack read;                      // ColourKey only
+    std::vector<std::uint32_t> pixels;  // ColourKey only: the window's picture, rows top down
 
     // Swap chain, target texture, target view, vertex buffer, composition target, visual,
-    // composition device.
+    // composition device, read-back, pixels.
     void release();
 };
 
-// The swap chain of the window's pixel size, the composition tree that shows it in the
-// window (topmost among the window's visuals) and the target. On failure nothing is kept.
-HRESULT create_window_surface(Gpu& gpu, HWND window, std::int32_t width, std::int32_t height, WindowSurface& out);
+// The window's extended style and see-through attributes for the presenter.
+DWORD overlay_ex_style(Presenter presenter);
+bool make_see_through(HWND window, Presenter presenter);
 
-// Clears and draws into the surface's target, resolves it into the swap
-// chain's back buffer and presents. An empty mesh clears the window and still presents.
+// The target of the window's pixel size and what presents it: the swap chain with the
+// composition tree that shows it in the window (topmost among the window's visuals), or the
+// read-back and the pixels. On failure nothing is kept.
+HRESULT create_window_surface(Gpu& gpu, HWND window, std::int32_t width, std::int32_t height, Presenter presenter,
+                              WindowSurface& out);
+
+// Clears and draws into the surface's target, resolves it and presents it in the window. An
+// empty mesh clears the window and still presents.
 HRESULT render_display(Gpu& gpu, WindowSurface& surface, std::span<const Vertex> mesh, std::span<const Vertex> over,
                        float scale);
 
@@ -62,7 +81,8 @@ OverlayNames overlay_names_for(const WorldRow& row);
 class Win32OverlayHost final : public OverlayHost {
 public:
     // `gpu` is the device made at start-up; every overlay keeps the device it was made on.
-    Win32OverlayHost(std::shared_ptr<Gpu> gpu, ShaderNames shader_names, OverlayNames names);
+    Win32OverlayHost(std::shared_ptr<Gpu> gpu, ShaderNames shader_names, OverlayNames names,
+                     Presenter presenter = Presenter::Composition);
 
     std::vector<MonitorInfo> monitors() override;
     std::unique_ptr<Overlay> create_overlay(const MonitorInfo& monitor) override;
@@ -74,6 +94,7 @@ private:
     std::shared_ptr<Gpu> gpu_;
     ShaderNames shader_names_;
     OverlayNames names_;
+    Presenter presenter_;
 };
 
 }  // namespace tx

@@ -372,7 +372,7 @@ private:
 
 }  // namespace
 
-std::optional<int> run_windows_world(WorldKind kind, std::span<const std::string> args) {
+std::optional<int> run_windows_world(WorldKind kind, std::span<const std::string> args, Presenter presenter) {
     const ShellRow& row = shell_row(kind);
     const WorldRow& world = *row.world;
     WorldShell shell(row);
@@ -382,7 +382,7 @@ std::optional<int> run_windows_world(WorldKind kind, std::span<const std::string
 
     Win32Clock clock;
     Win32Desktop desktop;
-    Win32OverlayHost overlays(std::make_shared<Gpu>(), shader_names_for(world), overlay_names_for(world));
+    Win32OverlayHost overlays(std::make_shared<Gpu>(), shader_names_for(world), overlay_names_for(world), presenter);
     Win32Input input;
     Win32ShellHost host(shell);
     Win32StartHost start(shell, overlays);

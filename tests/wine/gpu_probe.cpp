@@ -42,31 +42,20 @@ std::string pixel_text(const Picture& p, int x, int y) {
 class Bench {
 public:
     Bench(Gpu& gpu, int width, int height) : gpu_(gpu) {
-        ok_ = SUCCEEDED(create_render_target(gpu, width, height, target_));
-        D3D11_TEXTURE2D_DESC desc = bgra_texture_desc(width, height, 1);
-        ok_ = ok_ && SUCCEEDED(gpu.device->CreateTexture2D(&desc, nullptr, resolved_.put()));
-        desc.Usage = D3D11_USAGE_STAGING;
-        desc.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
-        ok_ = ok_ && SUCCEEDED(gpu.device->CreateTexture2D(&desc, nullptr, staging_.put()));
+        ok_ = SUCCEEDED(create_render_target(gpu, width, height, target_)) &&
+              SUCCEEDED(create_read_back(gpu, width, height, read_));
     }
     bool ok() const { return ok_; }
     VertexStore& store() { return store_; }
 
     bool draw(std::span<const Vertex> mesh, float scale, Picture& out, std::span<const Vertex> over = {}) {
         if (FAILED(draw_mesh(gpu_, target_, store_, mesh, over, scale))) return false;
-        resolve_into(gpu_, target_, resolved_.get());
-        gpu_.context->CopyResource(staging_.get(), resolved_.get());
-        D3D11_MAPPED_SUBRESOURCE mapped{};
-        if (FAILED(gpu_.context->Map(staging_.get(), 0, D3D11_MAP_READ, 0, &mapped))) return false;
         out.width = target_.width;
         out.height = target_.height;
         out.bgra.resize(static_cast<std::size_t>(out.width) * out.height * 4);
-        for (int y = 0; y < out.height; ++y) {
-            const auto* row = static_cast<const std::uint8_t*>(mapped.pData) + static_cast<std::size_t>(y) * mapped.RowPitch;
+        return SUCCEEDED(read_back_rows(gpu_, target_, read_, [&out](std::int32_t y, const std::uint8_t* row) {
             std::copy(row, row + out.width * 4, out.bgra.begin() + static_cast<std::ptrdiff_t>(y) * out.width * 4);
-        }
-        gpu_.context->Unmap(staging_.get(), 0);
-        return true;
+        }));
     }
 
 private:
@@ -74,7 +63,7 @@ private:
     bool ok_ = false;
     RenderTarget target_;
     VertexStore store_;
-    Com<ID3D11Texture2D> resolved_, staging_;
+    ReadBack read_;
 };
 
 void write_pam(const std::wstring& folder, const wchar_t* name, const Picture& p) {

@@ -1,8 +1,9 @@
 // Opens a world's menus and help box from the outside and keeps them up for a picture.
-//   menu_probe playmenu <tray class> <downs> <ms>
+//   menu_probe playmenu <tray class> <downs> <ms> [row]
 //                                       a right click opens the menu, Down so many times and
 //                                       Right open a submenu, both kept up for the time, then
-//                                       closed
+//                                       closed; or, given a row (from 1), Enter chooses that
+//                                       row of the submenu
 //   menu_probe helpbox <title> <ms>     a help box titled so is up; kept for the time, then
 //                                       Escape closes it
 #include <windows.h>
@@ -34,7 +35,13 @@ int open_popups() {
 // The menu by a right click, then from the keyboard `downs` times Down and Right, which opens
 // the submenu of that row; both kept up for the time. (Wine keeps a menu's items in the
 // process that made it, so they are not read from here: the picture shows them.)
-void play_menu(const wchar_t* tray_class, int downs, int hold_ms) {
+void press_key(HWND window, WPARAM key) {
+    PostMessageW(window, WM_KEYDOWN, key, 0);
+    PostMessageW(window, WM_KEYUP, key, 0);
+    Sleep(60);
+}
+
+void play_menu(const wchar_t* tray_class, int downs, int hold_ms, int choose_row) {
     HWND tray = find_tray(tray_class);
     if (!probe::check(tray != nullptr, "the tray window is there")) return;
     PostMessageW(tray, tx::WM_TRAY, 0, WM_RBUTTONUP);
@@ -50,6 +57,14 @@ void play_menu(const wchar_t* tray_class, int downs, int hold_ms) {
     PostMessageW(popup, WM_KEYUP, VK_RIGHT, 0);
     probe::check(within(3000, [] { return open_popups() >= 2; }), "its submenu opens from the keyboard");
     Sleep(static_cast<DWORD>(hold_ms));
+    if (choose_row > 0) {
+        HWND top = visible_popup_menu();
+        for (int k = 1; k < choose_row; ++k) press_key(top, VK_DOWN);
+        press_key(top, VK_RETURN);
+        probe::check(within(5000, [] { return visible_popup_menu() == nullptr; }), "Enter chooses row %d and the menu closes",
+                     choose_row);
+        return;
+    }
     for (int k = 0; k < 3 && visible_popup_menu() != nullptr; ++k) {
         HWND top = visible_popup_menu();
         PostMessageW(top, WM_KEYDOWN, VK_ESCAPE, 0);
@@ -80,7 +95,8 @@ int wmain(int argc, wchar_t** argv) {
     const std::wstring mode = argv[1];
     if (mode == L"playmenu" && argc >= 5) {
         play_menu(argv[2], static_cast<int>(std::wcstol(argv[3], nullptr, 10)),
-                  static_cast<int>(std::wcstol(argv[4], nullptr, 10)));
+                  static_cast<int>(std::wcstol(argv[4], nullptr, 10)),
+                  argc >= 6 ? static_cast<int>(std::wcstol(argv[5], nullptr, 10)) : 0);
     } else if (mode == L"helpbox") {
         help_box(argv[2], static_cast<int>(std::wcstol(argv[3], nullptr, 10)));
     } else {

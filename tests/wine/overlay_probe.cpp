@@ -115,7 +115,7 @@ void overlay_without_composition() {
     HWND window = CreateWindowExW(WS_EX_LAYERED | WS_EX_NOREDIRECTIONBITMAP, OVERLAY_CLASS, L"", WS_POPUP, 0, 0, 64,
                                   64, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     WindowSurface surface;
-    const HRESULT hr = create_window_surface(*gpu, window, 64, 64, surface);
+    const HRESULT hr = create_window_surface(*gpu, window, 64, 64, Presenter::Composition, surface);
     char text[32];
     std::snprintf(text, sizeof(text), "0x%08lx", static_cast<unsigned long>(hr));
     probe::report(window != nullptr && (hr == E_NOTIMPL) == displays.empty() && (hr == E_NOTIMPL || SUCCEEDED(hr)),

@@ -10,6 +10,9 @@
 //                                       the start-up's error box says the text; OK closes it
 //   world_probe claim <tray class>      claims that world as its start would (a stand-in for
 //                                       another world starting), then exits
+//   world_probe lift <overlay class> <ms>  within the time a lift window (the overlay class,
+//                                       no title) shows, and is hidden again by its end
+//   world_probe at <x> <y>              the class of the window the system finds at the point
 #include <windows.h>
 #include <shellapi.h>
 
@@ -183,6 +186,37 @@ void claim(const wchar_t* tray_class) {
     Sleep(500);
 }
 
+// The world's lift window: of its overlay class and without a title (overlays carry one).
+bool lift_visible(const wchar_t* overlay_class) {
+    for (HWND w = FindWindowExW(nullptr, nullptr, overlay_class, nullptr); w != nullptr;
+         w = FindWindowExW(nullptr, w, overlay_class, nullptr)) {
+        if (GetWindowTextLengthW(w) == 0 && IsWindowVisible(w)) return true;
+    }
+    return false;
+}
+
+void lift(const wchar_t* overlay_class, int watch_ms) {
+    const DWORD start = GetTickCount();
+    DWORD shown_at = 0, hidden_at = 0;
+    bool shown = false, visible = false;
+    while (GetTickCount() - start < static_cast<DWORD>(watch_ms)) {
+        visible = lift_visible(overlay_class);
+        if (visible && !shown) shown_at = GetTickCount() - start;
+        if (!visible && shown && hidden_at == 0) hidden_at = GetTickCount() - start;
+        shown = shown || visible;
+        Sleep(15);
+    }
+    probe::check(shown, "the lift window shows (after %lu ms)", static_cast<unsigned long>(shown_at));
+    probe::check(shown && !visible, "and is hidden again (after %lu ms)", static_cast<unsigned long>(hidden_at));
+}
+
+void window_at(int x, int y) {
+    wchar_t name[128] = {};
+    HWND window = WindowFromPoint(POINT{x, y});
+    if (window != nullptr) GetClassNameW(window, name, 128);
+    probe::info("window at (%d, %d): %s", x, y, window == nullptr ? "none" : tx::narrow(name).c_str());
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -207,6 +241,10 @@ int wmain(int argc, wchar_t** argv) {
         error_box(tray_class, argv[3], argv[4]);
     } else if (mode == L"claim") {
         claim(tray_class);
+    } else if (mode == L"lift" && argc >= 4) {
+        lift(tray_class, open_ms(0));
+    } else if (mode == L"at" && argc >= 4) {
+        window_at(static_cast<int>(std::wcstol(argv[2], nullptr, 10)), static_cast<int>(std::wcstol(argv[3], nullptr, 10)));
     } else {
         return 2;
     }

@@ -1,0 +1,13 @@
+// What every process of the program does from its first line: the launcher, each world and
+// the stop-all request, by the command line. The executable's entry calls it with the way its
+// windows present a world's pictures (the shipped program composes them).
+#pragma once
+
+#include "win32/overlay.h"
+
+namespace tx {
+
+// Never returns: the process ends with its status.
+[[noreturn]] void run_process(Presenter presenter);
+
+}  // namespace tx
