@@ -74,13 +74,13 @@ void draw_taskbar(Image& out, tx::RectI r, float scale, tx::RectI clip) {
 
 }  // namespace
 
-void paint_wallpaper(std::string_view world_id, float hour, int width, int height, Image& out) {
+void paint_wallpaper(std::string_view world_id, float hour, int width, int height, Image& out, float level) {
     out.reset(width, height, Colour{});
     // A world's own landscape, as its matching wallpaper would show it.
     const std::optional<tx::WorldKind> world = tx::world_by_any_id(world_id);
     if (world && width > 0 && height > 0 &&
         tx::paint_scene(tx::world_row(*world).scene, static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height),
-                        std::isfinite(hour) ? hour : 12.0f, 0.0f, out.rgba))
+                        std::isfinite(hour) ? hour : 12.0f, std::isfinite(level) ? level : 0.0f, out.rgba))
         return;
     // Any other world (the tests' probe world), or a picture the painter could not make: a sky
     // gradient by the hour.
@@ -135,17 +135,20 @@ void FrameComposer::compose(const SimDesktop& desktop, std::span<const OverlayPi
     origin_x_ = box.left, origin_y_ = box.top;
     out.reset(box.width(), box.height(), Colour{18, 18, 22});
 
-    // Wallpapers, made again only when a monitor's rectangle changes or the hour moves on.
+    // Wallpapers, made again only when a monitor's rectangle changes, the hour moves on or the
+    // landscape's level changes.
     const float hour = desktop.wallpaper_hour();
+    const float level = desktop.wallpaper_level();
     const int hour_step = static_cast<int>(hour * 20.0f);
     wallpapers_.resize(monitors.size());
     for (std::size_t i = 0; i < monitors.size(); ++i) {
         Wallpaper& wp = wallpapers_[i];
         const tx::RectI r = monitors[i].info.monitor;
-        if (wp.hour_step != hour_step || wp.rect.left != r.left || wp.rect.top != r.top || wp.rect.right != r.right || wp.rect.bottom != r.bottom) {
-            paint_wallpaper(world_id_, hour, r.width(), r.height(), wp.image);
+        if (wp.hour_step != hour_step || wp.level != level || wp.rect.left != r.left || wp.rect.top != r.top || wp.rect.right != r.right || wp.rect.bottom != r.bottom) {
+            paint_wallpaper(world_id_, hour, r.width(), r.height(), wp.image, level);
             wp.rect = r;
             wp.hour_step = hour_step;
+            wp.level = level;
         }
         blit(out, r.left - origin_x_, r.top - origin_y_, wp.image);
     }

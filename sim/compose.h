@@ -15,9 +15,10 @@
 namespace sim {
 
 // The wallpaper that a world's matching-wallpaper service would show on a monitor of
-// width x height pixels at the hour: until the painter lands, a plain sky gradient tinted by
-// the world's accent colour. This is the one place to put the painter's picture.
-void paint_wallpaper(std::string_view world_id, float hour, int width, int height, Image& out);
+// width x height pixels at the hour and the landscape's level: the world's own landscape, or,
+// for a world the painter has no scene for (the tests' probe world), a sky gradient tinted by
+// the world's accent colour.
+void paint_wallpaper(std::string_view world_id, float hour, int width, int height, Image& out, float level = 0.0f);
 
 // Composes frames of one run, keeping its drawing targets and wallpapers between frames.
 class FrameComposer {
@@ -36,6 +37,7 @@ private:
     struct Wallpaper {
         tx::RectI rect;
         int hour_step = -1;
+        float level = -1.0f;
         Image image;
     };
     void draw_mesh_layer(Image& out, SampleTarget& target, const tx::MonitorInfo& info, std::span<const tx::Vertex> mesh);

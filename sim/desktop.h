@@ -71,10 +71,13 @@ public:
     float hour() const;  // local time of day, 0..24
     std::uint8_t month() const { return month_; }  // local month, 1..12 (1 unless a scenario says)
     // The hour the matching wallpaper shows: the one the shell last told it (the world's hour
-    // of day, which its time setting may fix), else the clock's.
+    // of day, which its time setting may fix), else the clock's; and the landscape's level (a
+    // world's season or mode picks it: snowleaf's winter is not its autumn), 0 until told.
     float wallpaper_hour() const { return wallpaper_told_ ? wallpaper_hour_ : hour(); }
-    void show_wallpaper_hour(float hour) {
+    float wallpaper_level() const { return wallpaper_told_ ? wallpaper_level_ : 0.0f; }
+    void show_wallpaper(float hour, float level) {
         wallpaper_hour_ = hour;
+        wallpaper_level_ = level;
         wallpaper_told_ = true;
     }
 
@@ -189,6 +192,7 @@ private:
     double hour_at_ = 0.0;
     std::uint8_t month_ = 1;
     float wallpaper_hour_ = 12.0f;
+    float wallpaper_level_ = 0.0f;
     bool wallpaper_told_ = false;
 };
 

@@ -43,7 +43,7 @@ public:
         ++wallpaper_ticks;
         wallpaper_hour = hour;
         wallpaper_level = level;
-        desktop_.show_wallpaper_hour(hour);
+        desktop_.show_wallpaper(hour, level);
     }
     void wallpaper_on_exit() override { ++wallpaper_exits; }
 

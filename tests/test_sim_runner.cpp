@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -279,4 +280,25 @@ TEST(SimRunner, TheTourRunsOnAGrownWorld) {
     ASSERT_FALSE(result.pictures.empty());
     EXPECT_EQ(result.pictures.front().filename().string(), "probe-00002.00s.png");
     EXPECT_GT(w.clock - clock, 30.0 + scenario->last_time);
+}
+
+// The wallpaper in the pictures is the landscape the shell last asked for, its level too
+// (snowleaf's winter and autumn landscapes are two levels of one scene), and a change of level
+// alone paints it anew.
+TEST(SimRunner, TheWallpaperShowsTheLevelTheShellAskedFor) {
+    // The cursor is drawn in the bottom right corner; the rows above it are wallpaper only.
+    Sim s(parse("0 monitor main 0 0 320 180\n0 taskbar main none\n0 pointer 310 170\n"));
+    sim::FrameComposer composer("snowleaf");
+    sim::Image shown, autumn, winter;
+    sim::paint_wallpaper("snowleaf", 12.0f, 320, 180, autumn, 0.0f);
+    sim::paint_wallpaper("snowleaf", 12.0f, 320, 180, winter, 1.0f);
+    ASSERT_NE(autumn.rgba, winter.rgba);
+    for (const float level : {1.0f, 0.0f, 1.0f}) {
+        s.desktop.show_wallpaper(12.0f, level);
+        composer.compose(s.desktop, {}, shown);
+        ASSERT_EQ(shown.width, 320);
+        const sim::Image& want = level > 0.5f ? winter : autumn;
+        const std::size_t above_cursor = std::size_t{320} * 140 * 4;
+        EXPECT_TRUE(std::equal(want.rgba.begin(), want.rgba.begin() + above_cursor, shown.rgba.begin())) << "level " << level;
+    }
 }
