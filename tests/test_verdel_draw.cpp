@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "verdel_lawn.h"
@@ -238,6 +239,54 @@ TEST(VerdelDraw, FlowersLieOverTheGrass) {
     const Vertex& first_flowered = m.vertices[BLADE_VERTICES];
     EXPECT_FLOAT_EQ(first_flowered.x, 50.0f - (0.55f + 0.45f) * 1.35f);  // the ground's wider roots
     EXPECT_GT(m.size(), 4 * BLADE_VERTICES);
+}
+
+// The blades are worked out four at a time where the processor allows: every vertex must be
+// the one the blade-by-blade path writes, bit for bit, over grown, young, dry, bent and
+// corrupt blades (NaN, huge bends and places, which send their group the one-by-one way),
+// groups cut short at the end of a surface, and on battery.
+TEST(VerdelDraw, BladesInFoursAreTheBladesOneByOne) {
+    World w = World::create(800.0f, 600.0f, 11);
+    verdel::Surface s;
+    s.id = 4;
+    s.x = 40.0f;
+    s.y = 300.0f;
+    s.w = 700.0f;
+    s.spans = {{40.0f, 300.0f}, {320.0f, 740.0f}};
+    for (int i = 0; i < 403; ++i) {
+        verdel::Blade b = grown_blade(700.0f * w.next_f32());
+        b.height = 4.0f + 18.0f * w.next_f32();
+        b.growth = w.next_f32() < 0.3f ? w.next_f32() : 1.0f;
+        b.colour = 2.0f * w.next_f32() - 1.0f;
+        b.phase = 6.2831855f * w.next_f32();
+        b.lean = 0.44f * w.next_f32() - 0.22f;
+        b.bend = 2.0f * w.next_f32() - 1.0f;
+        if (i % 9 == 0) b.flower = static_cast<std::uint8_t>(1 + i % 3);
+        s.blades.push_back(b);
+    }
+    s.blades[17].bend = 40.0f;
+    s.blades[30].growth = NAN;
+    s.blades[41].height = NAN;
+    s.blades[52].phase = 3.0e7f;
+    s.blades[63].lean = INFINITY;
+    s.blades[74].growth = -0.0f;
+    s.blades[85].height = 0.5f;
+    const verdel::Palette palette = verdel::make_palette(0.3f);
+    for (const double clock : {100.0, 7.0 * 86400.0 + 0.25}) {
+        for (const float power : {1.0f, 0.5f}) {
+            for (const std::size_t count : {s.blades.size(), std::size_t{6}, std::size_t{3}}) {
+                verdel::Surface part = s;
+                part.blades.resize(count);
+                Mesh fours, singles;
+                verdel::draw_surface_grass(fours, palette, part, clock, power, false);
+                verdel::draw_surface_grass(singles, palette, part, clock, power, true);
+                EXPECT_GT(singles.size(), 0u);
+                ASSERT_EQ(fours.size(), singles.size()) << count << " blades at " << clock;
+                EXPECT_EQ(0, std::memcmp(fours.vertices.data(), singles.vertices.data(), fours.size() * sizeof(Vertex)))
+                    << count << " blades at " << clock << ", power " << power;
+            }
+        }
+    }
 }
 
 TEST(VerdelDraw, PuffIsTheSameEveryFrame) {

@@ -92,6 +92,10 @@ void push_heart(tx::Mesh& m, float x, float y, float size, tx::Rgba colour);
 // The surface's plants, then its flowerless blades, then its flowered blades. A power factor
 // below 0.75 leaves out every second blade of the list among the flowerless ones.
 void draw_surface_grass(tx::Mesh& m, const Palette& palette, const Surface& surface, double clock, float power_factor);
+// The same with every blade worked out on its own (one_by_one true), as on processors without
+// vector registers: the vertices are the same bit for bit.
+void draw_surface_grass(tx::Mesh& m, const Palette& palette, const Surface& surface, double clock, float power_factor,
+                        bool one_by_one);
 // A crown puff: a 14-segment disc from centre to rim colour and five small rim-coloured discs
 // placed by the seed.
 void push_puff(tx::Mesh& m, float x, float y, float radius, tx::Rgba centre, tx::Rgba rim, float seed);
