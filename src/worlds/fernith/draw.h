@@ -127,7 +127,7 @@ float plant_size(const Plant& p);
 std::size_t plant_bands(const Plant& p, float size);
 
 // The particles, each by its kind, but for those wholly off the display or within one of the
-// covers (those of the world's windows, tx::covers_of).
+// covers (those of the world's windows, tx::window_covers).
 void draw_particles(Mesh& m, const World& w, std::span<const tx::Cover> covers = {});
 // How far from its centre a particle's drawing reaches at most (DIPs).
 float particle_reach(const Particle& p);

@@ -108,7 +108,7 @@ void draw_particles(Mesh& m, const World& w, std::span<const tx::Cover> covers) 
     // The shake moves the frame after it is drawn, and not the windows.
     const float shake = w.screen_shake > 0.06f ? 4.0f * w.screen_shake : 0.0f;
     for (const Particle& p : w.particles)
-        if (!tx::hidden_from_view(p.x, p.y, particle_reach(p) + shake, w.width, w.height, covers))
+        if (tx::can_show(p.x, p.y, particle_reach(p) + shake, w.width, w.height, covers))
             draw_particle(m, p, w.clock);
 }
 

@@ -62,13 +62,16 @@ void stroke(Mesh& m, float outline, std::span<const Vec2> points, std::span<cons
 // A closed fan: one triangle (centre, rim i, rim i + 1) for each rim point, the last closing on
 // the first. The fill pass writes the whole fan at once.
 void push_fan(Mesh& m, float outline, const tx::Vertex& centre, std::span<const tx::Vertex> rim);
-// The fill of such a fan written at v, where room for 3 n vertices was made: rim(i) gives rim
-// point i (0..n-1), asked once each, though two triangles meet there. Returns the end.
-template <class Rim>
-tx::Vertex* write_fan(tx::Vertex* v, const tx::Vertex& centre, int n, Rim&& rim) {
+// The fill of such a fan of N rim points written at v, where room for 3 N vertices was made:
+// rim(i) gives rim point i (0..N-1), asked once each, though two triangles meet there.
+// Returns the end. The loop is unrolled: the world's fans are short and written by the
+// hundred thousand a frame.
+template <int N, class Rim>
+tx::Vertex* write_fan(tx::Vertex* v, const tx::Vertex& centre, Rim&& rim) {
     const tx::Vertex first = rim(0);
     tx::Vertex last = first;
-    for (int i = 1; i < n; ++i) {
+#pragma GCC unroll 16
+    for (int i = 1; i < N; ++i) {
         const tx::Vertex next = rim(i);
         v[0] = centre, v[1] = last, v[2] = next;
         v += 3;

@@ -111,7 +111,7 @@ void flower(Mesh& m, float outline, const BlossomPaint& paint, float x, float y,
         tx::push_triangle(m, outline, h0, h1, h2);
         return;
     }
-    tx::Vertex* v = write_fan(m.grow(48), centre, 15, rim);
+    tx::Vertex* v = write_fan<15>(m.grow(48), centre, rim);
     v[0] = h0, v[1] = h1, v[2] = h2;
 }
 
