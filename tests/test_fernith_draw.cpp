@@ -540,7 +540,8 @@ TEST(FernithLedges, ColumnsTaperPebblesAndThickness) {
 // step is skipped or the walk goes back.
 TEST(FernithLedges, NoiseWalkIsValueNoise) {
     fernith::NoiseWalk walk{12.9898f * 37.0f};
-    for (const float u : {0.0f, 0.3f, 0.99f, 1.0f, 1.27f, 2.5f, 5.1f, 5.2f, 4.0f, -3.5f, 1234.5f, 1235.25f})
+    for (const float u : {0.0f, 0.3f, 0.99f, 1.0f, 1.27f, 2.5f, 5.1f, 5.2f, 4.0f, -3.5f, -0.0f, 0.0f, 1234.5f, 1235.25f,
+                          1.0e8f, 1.0e8f + 8.0f, 0.5f})
         EXPECT_EQ(walk(u), fernith::value_noise(u, 12.9898f * 37.0f)) << u;
 }
 

@@ -76,13 +76,14 @@ struct NoiseWalk {
     float k = 0.0f;
     float i = NAN, a = 0.0f, b = 0.0f;
     float operator()(float u) {
-        const float fi = std::floor(u);
-        if (fi != i) {
+        // Within the step of the last call u's floor is i: two comparisons, no rounding.
+        if (!(u >= i && u < i + 1.0f)) {
+            const float fi = std::floor(u);
             a = fi == i + 1.0f ? b : hash01(78.233f * fi + k);
             b = hash01(78.233f * (fi + 1.0f) + k);
             i = fi;
         }
-        const float f = u - fi;
+        const float f = u - i;
         const float s = (3.0f - 2.0f * f) * f * f;
         return a + s * (b - a);
     }
