@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "mesh_checks.h"
@@ -489,7 +490,7 @@ TEST(SnowleafSky, ShootingStarAndGeese) {
     auto flyer = [](snowleaf::FlyerKind kind, float vx, float age, float night) {
         World w = sky_world(Season::Autumn, 12);
         w.flyers.push_back(snowleaf::Flyer{500, 200, vx, age, kind});
-        return drawn([&](Pen p) { snowleaf::draw_flyers(p, w, snowleaf::FrameLook{night, 1, false}); });
+        return drawn([&](Pen p) { snowleaf::draw_flyers(p, w, snowleaf::FrameLook{night, 1, false, {}}); });
     };
     using snowleaf::FlyerKind;
     EXPECT_NEAR(flyer(FlyerKind::ShootingStar, 300, 0, 0).vertices[0].x, 500 - 160, 0.5f);
@@ -968,6 +969,39 @@ TEST(SnowleafFrame, LeavesOutWhatWindowsHide) {
         EXPECT_EQ(with > without_flake, at.shown) << at.x << ", " << at.y;
         EXPECT_EQ(without_flake > bare, at.shown) << "ball " << at.x << ", " << at.y;
     }
+}
+
+// The winter night's sky under a window: what the cover leaves out (whole stars, stretches of
+// aurora) lies within it and everything else is drawn as without it; a cover over the whole
+// display leaves no sky at all.
+TEST(SnowleafFrame, SkyLeavesOutWhatWindowsHide) {
+    World w = scenes::desktop(900, 500, Season::Winter, 23, false, {});
+    snowleaf::FrameLook look = snowleaf::frame_look(w);
+    const Mesh open = drawn([&](Pen p) { snowleaf::draw_sky(p, w, look); });
+    const tx::Cover lower{-50, 150, 950, 600}, all{-50, -50, 950, 600};
+    look.covers = std::span(&lower, 1);
+    const Mesh covered = drawn([&](Pen p) { snowleaf::draw_sky(p, w, look); });
+    using Tri = std::array<float, 6>;
+    auto triangles = [](const Mesh& m) {
+        std::vector<Tri> out;
+        for (std::size_t i = 0; i + 2 < m.size(); i += 3)
+            out.push_back({m.vertices[i].x, m.vertices[i].y, m.vertices[i + 1].x, m.vertices[i + 1].y, m.vertices[i + 2].x,
+                           m.vertices[i + 2].y});
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const std::vector<Tri> a = triangles(open), b = triangles(covered);
+    std::vector<Tri> left_out;
+    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(left_out));
+    EXPECT_TRUE(std::includes(a.begin(), a.end(), b.begin(), b.end()));
+    EXPECT_GT(left_out.size(), 100u);
+    for (const Tri& t : left_out)
+        for (int k = 0; k < 6; k += 2) {
+            EXPECT_GE(t[k + 1], lower.y0);
+            EXPECT_LE(t[k + 1], lower.y1);
+        }
+    look.covers = std::span(&all, 1);
+    EXPECT_TRUE(drawn([&](Pen p) { snowleaf::draw_sky(p, w, look); }).empty());
 }
 
 // What the pointer carries leaves the scene exactly as without it and is the lift mesh, drawn

@@ -27,13 +27,18 @@ inline void window_covers(std::span<const WindowRect> windows, std::vector<Cover
             covers.push_back({r.x + COVER_INSET, r.y + COVER_INSET, r.x + r.w - COVER_INSET, r.y + r.h - COVER_INSET});
 }
 
+// Whether the box [x0, x1] x [y0, y1] lies wholly within one of the covers.
+inline bool box_covered(float x0, float y0, float x1, float y1, std::span<const Cover> covers) {
+    for (const Cover& c : covers)
+        if (x0 >= c.x0 && x1 <= c.x1 && y0 >= c.y0 && y1 <= c.y1) return true;
+    return false;
+}
+
 // Whether a shape lying within `reach` of (x, y) can show on a display width x height under
 // the covers. A NaN anywhere fails every comparison and leaves the shape drawn.
 inline bool can_show(float x, float y, float reach, float width, float height, std::span<const Cover> covers) {
     if (x + reach < 0.0f || x - reach > width || y + reach < 0.0f || y - reach > height) return false;
-    for (const Cover& c : covers)
-        if (x - reach >= c.x0 && x + reach <= c.x1 && y - reach >= c.y0 && y + reach <= c.y1) return false;
-    return true;
+    return !box_covered(x - reach, y - reach, x + reach, y + reach, covers);
 }
 
 }  // namespace tx

@@ -33,10 +33,12 @@ Rgba aurora_colour(double v, float q) {
     return Rgba{c.r * q, c.g * q, c.b * q, 0.55f * q};
 }
 
-void stars(Pen p, const World& w, float P) {
+void stars(Pen p, const World& w, float P, std::span<const tx::Cover> covers) {
     for (int i = 0; i < 80; ++i) {
         const float S = 12.9898f * static_cast<float>(i);
         const float x = hash01(S + 78.233f) * w.width, y = hash01(S + 156.466f) * w.height * 0.42f;
+        const float r = 2.4f * 1.9f + 2.0f;  // the largest glow, and its edge
+        if (tx::box_covered(x - r, y - r, x + r, y + r, covers)) continue;
         const float tw = wave(static_cast<double>(hash01(S + 234.699f) * 1.6f + 0.8f) * w.clock + i) * 0.5f + 0.5f;
         const float s = hash01(S + 312.932f) * 1.3f + 0.6f;
         const float g = clamp01(0.18f * P * tw);
@@ -52,7 +54,7 @@ struct Column {
     Vertex v[4];
 };
 
-void aurora(Pen p, const World& w, float P) {
+void aurora(Pen p, const World& w, float P, std::span<const tx::Cover> covers) {
     const double t = w.clock;
     const int n = tx::saturate_cast<int>(w.width / 7.0f) + 2;
     for (int k = 0; k < 3; ++k) {
@@ -83,14 +85,18 @@ void aurora(Pen p, const World& w, float P) {
                     tx::push_triangle(p.mesh, p.outline, prev.v[g], cur.v[g + 1], prev.v[g + 1]);
                 }
             } else {  // the curtains are the night's largest shape: its triangles written at once
-                Vertex* v = p.mesh.grow(18);
                 for (int g = 0; g < 3; ++g) {
-                    *v++ = prev.v[g];
-                    *v++ = cur.v[g];
-                    *v++ = cur.v[g + 1];
-                    *v++ = prev.v[g];
-                    *v++ = cur.v[g + 1];
-                    *v++ = prev.v[g + 1];
+                    // A stretch of curtain wholly behind a window shows nothing.
+                    if (!covers.empty() && tx::box_covered(prev.v[g].x, std::min(prev.v[g].y, cur.v[g].y), cur.v[g].x,
+                                                           std::max(prev.v[g + 1].y, cur.v[g + 1].y), covers))
+                        continue;
+                    Vertex* v = p.mesh.grow(6);
+                    v[0] = prev.v[g];
+                    v[1] = cur.v[g];
+                    v[2] = cur.v[g + 1];
+                    v[3] = prev.v[g];
+                    v[4] = cur.v[g + 1];
+                    v[5] = prev.v[g + 1];
                 }
             }
             prev = cur;
@@ -153,15 +159,15 @@ void geese(Pen p, const Flyer& f, float dir, float night, double t) {
 }  // namespace
 
 FrameLook frame_look(const World& w) {
-    return FrameLook{tx::night_factor(w.hour), clamp01(w.season_fade), w.season_now == Season::Winter};
+    return FrameLook{tx::night_factor(w.hour), clamp01(w.season_fade), w.season_now == Season::Winter, {}};
 }
 
 void draw_sky(Pen p, const World& w, const FrameLook& f) {
     if (f.winter) {
         const float P = f.night * f.fade;
         if (P <= 0.02f) return;
-        stars(p, w, P);
-        aurora(p, w, P);
+        stars(p, w, P, f.covers);
+        aurora(p, w, P, f.covers);
         return;
     }
     const float P = (1.0f - 0.8f * f.night) * f.fade;

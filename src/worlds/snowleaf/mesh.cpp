@@ -15,7 +15,11 @@ const tx::Mesh& World::build_mesh() {
     Mesh scene = std::move(scene_mesh), lift = std::move(lift_mesh);
     scene.clear();
     lift.clear();
-    const FrameLook look = frame_look(*this);
+    // The scene lies behind every window: a star, a stretch of aurora, a particle or a loose
+    // ball wholly within one, or off the display, shows nothing.
+    tx::window_covers(window_rects, draw.covers);
+    FrameLook look = frame_look(*this);
+    look.covers = draw.covers;
     const float night = look.night;
     const Pen pen{scene, 0.0f};
     // A layer the pointer carries is drawn in its place and then cut into the lift mesh.
@@ -28,9 +32,6 @@ const tx::Mesh& World::build_mesh() {
         draw_corner_branch(pen, branches, width, 1.0f);
         draw_corner_branch(pen, branches, width, -1.0f);
     }
-    // The scene lies behind every window: a particle or a loose ball wholly within one, or off
-    // the display, shows nothing.
-    tx::window_covers(window_rects, draw.covers);
     auto shows = [&](const Particle& q) { return tx::can_show(q.x, q.y, particle_reach(q), width, height, draw.covers); };
     for (const Particle& q : particles)
         if (q.depth <= 0.5f && shows(q)) draw_particle(pen, q, night, clock);
