@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dustmere_draw_helpers.h"
+#include "world_faults.h"
 #include "worlds/dustmere/draw.h"
 #include "worlds/dustmere/world.h"
 
@@ -673,7 +674,7 @@ TEST(DustmereFrame, ParticlesBrawlAndRandomRecords) {
 
 // The town's frames over an hour of its life under the settings' extremes, a play every five
 // minutes and the windows moving, on a clock six days on: every frame is built, whole, finite
-// and premultiplied, and the largest stays far under the bound of a frame. TESSELLUX_SOAK=week
+// and premultiplied, and stays under the world's bound of a frame. TESSELLUX_SOAK=week
 // builds a whole week of frames.
 TEST(DustmereFrame, FramesOnAWeekOldClockUnderTheSettingsExtremes) {
     struct Extreme {
@@ -682,7 +683,6 @@ TEST(DustmereFrame, FramesOnAWeekOldClockUnderTheSettingsExtremes) {
     };
     const Extreme extremes[] = {{8, 2, 1, 18.0f, 1.0f}, {0, 0, 0, 23.0f, 0.5f}, {8, 2, 1, 12.5f, 1.0f}};
     const bool full_week = std::getenv("TESSELLUX_SOAK") != nullptr;
-    constexpr std::size_t BOUND = 400000;  // vertices: 9.6 MB, what one frame may take at most
     std::size_t largest = 0;
     for (const Extreme& e : extremes) {
         World w = World::create(W, H, 0x5EED0002);
@@ -712,7 +712,7 @@ TEST(DustmereFrame, FramesOnAWeekOldClockUnderTheSettingsExtremes) {
             if (i % 10 == 0) {
                 expect_sound(m, "frame at " + std::to_string(w.time));
                 expect_sound(w.lift_mesh, "lift at " + std::to_string(w.time));
-                ASSERT_LT(m.size() + w.lift_mesh.size(), BOUND);
+                ASSERT_LE(m.size() + w.lift_mesh.size(), fixtures::vertex_bound(w));
             }
         }
     }

@@ -209,7 +209,9 @@ TEST(DustmereHorses, NoHorseStandsInAFight) {
         w.step(1.0f / 60.0f);
         for (const Horse& h : w.horses) {
             const float o = dustmere::horse_half_length(h);
-            if (i > 60 * 10) EXPECT_FALSE(h.x > 800.0f - 104.328f - o + 0.5f && h.x < 800.0f + 104.328f + o - 0.5f) << h.x;
+            if (i > 60 * 10) {
+                EXPECT_FALSE(h.x > 800.0f - 104.328f - o + 0.5f && h.x < 800.0f + 104.328f + o - 0.5f) << h.x;
+            }
         }
     }
 }

@@ -69,7 +69,9 @@ TEST(DustmerePlays, TheRefusalsByHourAndState) {
             const std::uint64_t rng = w.rng;
             const bool ran = w.play(id);
             EXPECT_EQ(ran, c.answers[id] == 1) << "play " << id << " at " << c.hour << " in setup " << c.setup;
-            if (!ran && id != 10 && id != 12) EXPECT_EQ(w.rng, rng) << "a refusal draws nothing: play " << id;
+            if (!ran && id != 10 && id != 12) {
+                EXPECT_EQ(w.rng, rng) << "a refusal draws nothing: play " << id;
+            }
         }
     }
     EXPECT_FALSE(town().play(19));

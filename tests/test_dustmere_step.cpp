@@ -214,7 +214,9 @@ TEST(DustmereStep, SandUnderAHigherWindowIsSqueezedOut) {
     for (int i = 0; i < 20; ++i) w.step(0.1f);
     for (std::size_t k = 0; k < s.sand.size(); ++k) {
         const float x = s.x + 4.0f * static_cast<float>(k);
-        if (x > 201.0f && x < 399.0f) EXPECT_LT(s.sand[k], 0.6f) << k;
+        if (x > 201.0f && x < 399.0f) {
+            EXPECT_LT(s.sand[k], 0.6f) << k;
+        }
     }
 }
 

@@ -284,7 +284,12 @@ void record(const Run& run) {
     Stack stack;
     std::vector<SnowballGesture> balls;
     if (run.season == 2) {
-        balls = {{50.0, 300.0f, 1.0f, &stack}, {57.0, 1300.0f, -1.0f, &stack}, {63.0, 1500.0f, -1.0f, &stack}};
+        const auto ball = [&](double start, float x, float dir) {
+            SnowballGesture g;
+            g.start = start, g.x = x, g.dir = dir, g.stack = &stack;
+            return g;
+        };
+        balls = {ball(50.0, 300.0f, 1.0f), ball(57.0, 1300.0f, -1.0f), ball(63.0, 1500.0f, -1.0f)};
         gestures = {carry_fir(70.0), fling(80.0, the_yeti)};
     } else {
         gestures = {leaves(54.0), fling(72.0, the_squirrel), leaves(78.0)};
