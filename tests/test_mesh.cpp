@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "base/mesh.h"
@@ -72,6 +73,36 @@ TEST(Mesh, DiscIsAFanStartingOnTheXAxis) {
     Mesh ink;
     tx::push_disc(ink, 1.5f, 10, 20, 5, RED, RED, 3);
     EXPECT_FLOAT_EQ(ink.vertices[1].x, 16.5f);  // radius grown by the width
+}
+
+// The fan is written four rim points at a time where the processor allows: every count, the
+// ones that leave a remainder, the largest tabled one and the untabled beyond it, must give
+// the fan worked out point by point from the table (or the sine), bit for bit.
+TEST(Mesh, FanWrittenInFoursIsTheFanPointByPoint) {
+    for (const int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 14, 24, 28, 63, 64, 65, 100}) {
+        Mesh m;
+        tx::push_disc(m, 0, 10.3f, -20.7f, 5.9f, RED, HALF_BLUE, n);
+        ASSERT_EQ(m.size(), 3u * static_cast<std::size_t>(n));
+        std::vector<Vertex> written(m.size());
+        EXPECT_EQ(tx::write_fan(written.data(), 10.3f, -20.7f, 5.9f, RED, HALF_BLUE, n), written.data() + written.size());
+        EXPECT_EQ(0, std::memcmp(written.data(), m.vertices.data(), m.size() * sizeof(Vertex))) << n;
+        const tx::CirclePoints& table = tx::circle_points(n);
+        const float step = 6.2831855f / static_cast<float>(n);
+        auto rim = [&](int i) {
+            const float c = n <= tx::MAX_TABLED_SEGMENTS ? table.cos[i] : std::cos(static_cast<float>(i) * step);
+            const float s = n <= tx::MAX_TABLED_SEGMENTS ? table.sin[i] : std::sin(static_cast<float>(i) * step);
+            return std::pair{10.3f + c * 5.9f, -20.7f + s * 5.9f};
+        };
+        for (int i = 0; i < n; ++i) {
+            const Vertex* t = m.vertices.data() + 3 * i;
+            ASSERT_TRUE(t[0].x == 10.3f && t[0].y == -20.7f && t[0].r == 1.0f && t[0].a == 1.0f) << n << " " << i;
+            ASSERT_TRUE(std::pair(t[1].x, t[1].y) == rim(i) && std::pair(t[2].x, t[2].y) == rim(i + 1)) << n << " " << i;
+            ASSERT_TRUE(t[1].b == 0.5f && t[2].a == 0.5f) << n << " " << i;
+        }
+    }
+    Mesh none;
+    tx::push_disc(none, 0, 0, 0, 5, RED, RED, 0);
+    EXPECT_TRUE(none.vertices.empty());
 }
 
 TEST(Mesh, DiscAreaApproachesTheCircle) {

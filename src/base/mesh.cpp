@@ -4,6 +4,10 @@
 #include <array>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/math.h"
 
 namespace tx {
@@ -67,24 +71,79 @@ void push_triangle(Mesh& mesh, float outline, Vertex a, Vertex b, Vertex c) {
 void push_disc(Mesh& mesh, float outline, float cx, float cy, float radius, Rgba centre, Rgba rim,
                int segments) {
     const bool ink = is_ink_pass(outline);
-    const float r = ink ? radius + outline : radius;
-    const Rgba c0 = ink ? OUTLINE_INK : centre;
-    const Rgba c1 = ink ? OUTLINE_INK : rim;
+    if (segments < 1) return;
+    write_fan(mesh.grow(3 * static_cast<std::size_t>(segments)), cx, cy, ink ? radius + outline : radius,
+              ink ? OUTLINE_INK : centre, ink ? OUTLINE_INK : rim, segments);
+}
+
+Vertex* write_fan(Vertex* v, float cx, float cy, float r, Rgba centre, Rgba rim, int segments) {
+    if (segments < 1) return v;
     // Each angle from its index, so the last rim point falls exactly on n * step; each rim
     // point is worked out once and shared by the two triangles that meet there.
-    if (segments < 1) return;
-    const FanAngles fan(segments);
-    Vertex* v = mesh.grow(3 * static_cast<std::size_t>(segments));
-    const Vertex middle = vertex(cx, cy, c0);
-    Vertex last = vertex(cx + fan.cos(0) * r, cy + fan.sin(0) * r, c1);
+    if (segments > MAX_TABLED_SEGMENTS) {
+        const FanAngles fan(segments);
+        const Vertex middle = vertex(cx, cy, centre);
+        Vertex last = vertex(cx + fan.cos(0) * r, cy + fan.sin(0) * r, rim);
+        for (int i = 0; i < segments; ++i) {
+            const Vertex next = vertex(cx + fan.cos(i + 1) * r, cy + fan.sin(i + 1) * r, rim);
+            v[0] = middle;
+            v[1] = last;
+            v[2] = next;
+            v += 3;
+            last = next;
+        }
+        return v;
+    }
+    const CirclePoints& p = circle_points(segments);
+#if defined(__SSE2__)
+    // Four rim points at a time, each vertex two stores: a fan costs little more than those.
+    const __m128 middle = _mm_unpacklo_ps(_mm_set_ss(cx), _mm_set_ss(cy));
+    const __m128 c0 = _mm_loadu_ps(&centre.r), c1 = _mm_loadu_ps(&rim.r);
+    const auto put = [](Vertex* at, __m128 xy, __m128 colour) {
+        _mm_storel_pi(reinterpret_cast<__m64*>(&at->x), xy);
+        _mm_storeu_ps(&at->r, colour);
+    };
+    const auto triangle = [&](Vertex* at, __m128 from, __m128 to) {
+        put(at, middle, c0);
+        put(at + 1, from, c1);
+        put(at + 2, to, c1);
+    };
+    const __m128 vx = _mm_set1_ps(cx), vy = _mm_set1_ps(cy), vr = _mm_set1_ps(r);
+    __m128 last = _mm_unpacklo_ps(_mm_add_ss(vx, _mm_mul_ss(_mm_set_ss(p.cos[0]), vr)),
+                                  _mm_add_ss(vy, _mm_mul_ss(_mm_set_ss(p.sin[0]), vr)));
+    int i = 0;
+    for (; i + 4 <= segments; i += 4) {
+        const __m128 x = _mm_add_ps(vx, _mm_mul_ps(_mm_loadu_ps(p.cos + i + 1), vr));
+        const __m128 y = _mm_add_ps(vy, _mm_mul_ps(_mm_loadu_ps(p.sin + i + 1), vr));
+        const __m128 lo = _mm_unpacklo_ps(x, y), hi = _mm_unpackhi_ps(x, y);
+        const __m128 p2 = _mm_movehl_ps(lo, lo), p4 = _mm_movehl_ps(hi, hi);
+        triangle(v, last, lo);
+        triangle(v + 3, lo, p2);
+        triangle(v + 6, p2, hi);
+        triangle(v + 9, hi, p4);
+        v += 12;
+        last = p4;
+    }
+    for (; i < segments; ++i) {
+        const __m128 next = _mm_unpacklo_ps(_mm_add_ss(vx, _mm_mul_ss(_mm_set_ss(p.cos[i + 1]), vr)),
+                                            _mm_add_ss(vy, _mm_mul_ss(_mm_set_ss(p.sin[i + 1]), vr)));
+        triangle(v, last, next);
+        v += 3;
+        last = next;
+    }
+#else
+    const Vertex middle = vertex(cx, cy, centre);
+    Vertex last = vertex(cx + p.cos[0] * r, cy + p.sin[0] * r, rim);
     for (int i = 0; i < segments; ++i) {
-        const Vertex next = vertex(cx + fan.cos(i + 1) * r, cy + fan.sin(i + 1) * r, c1);
+        const Vertex next = vertex(cx + p.cos[i + 1] * r, cy + p.sin[i + 1] * r, rim);
         v[0] = middle;
         v[1] = last;
         v[2] = next;
         v += 3;
         last = next;
     }
+#endif
+    return v;
 }
 
 void push_ellipse(Mesh& mesh, float outline, float cx, float cy, float rx, float ry, float angle,

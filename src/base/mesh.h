@@ -310,6 +310,9 @@ inline int disc_segments(float radius) { return radius < 1.5f ? 6 : (radius < 4.
 void push_triangle(Mesh& mesh, float outline, Vertex a, Vertex b, Vertex c);
 void push_disc(Mesh& mesh, float outline, float cx, float cy, float radius, Rgba centre, Rgba rim,
                int segments);
+// push_disc's fill pass written at v (3 x segments vertices, room made by the caller), for a
+// shape of several fans that grows the mesh once; returns the vertex after the fan.
+Vertex* write_fan(Vertex* v, float cx, float cy, float radius, Rgba centre, Rgba rim, int segments);
 
 // The band's triangles at v (six vertices) from its direction d = (dx, dy) and |d|.
 inline void write_band(Vertex* v, float x0, float y0, float x1, float y1, float dx, float dy, float len, float w0,

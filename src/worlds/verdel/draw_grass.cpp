@@ -92,35 +92,43 @@ const PetalAngles& petal_angles() {
     return angles;
 }
 
+// A head grows the mesh once and writes its petals and fans straight into it.
 void flower_head(tx::Mesh& m, const Palette& pal, std::uint8_t kind, float px, float py, float ce, float se) {
     const PetalAngles& pa = petal_angles();
     switch (kind) {
         case 1: {
             const tx::Rgba petal = flat(pal[4]);
+            tx::Vertex* v = m.grow(8 * 6 + 10 * 3);
             for (int n = 0; n < 8; ++n) {
                 const float c = pa.c8[n] * ce - pa.s8[n] * se, s = pa.s8[n] * ce + pa.c8[n] * se;
                 const float qx = px + 4.2f * s, qy = py - 4.2f * c;
-                quad(m, tx::vertex(px + 0.95f * c, py + 0.95f * s, petal), tx::vertex(qx + 0.38f * c, qy + 0.38f * s, petal),
-                     tx::vertex(qx - 0.38f * c, qy - 0.38f * s, petal), tx::vertex(px - 0.95f * c, py - 0.95f * s, petal));
+                const tx::Vertex a = tx::vertex(px + 0.95f * c, py + 0.95f * s, petal);
+                const tx::Vertex b = tx::vertex(qx + 0.38f * c, qy + 0.38f * s, petal);
+                const tx::Vertex q = tx::vertex(qx - 0.38f * c, qy - 0.38f * s, petal);
+                const tx::Vertex d = tx::vertex(px - 0.95f * c, py - 0.95f * s, petal);
+                v[0] = a, v[1] = b, v[2] = q, v[3] = a, v[4] = q, v[5] = d;
+                v += 6;
             }
-            fan(m, px, py, 1.5f, flat(pal[5]), 10);
+            tx::write_fan(v, px, py, 1.5f, flat(pal[5]), flat(pal[5]), 10);
             break;
         }
         case 2: {
             const Colour puff = pal[6];
-            tx::push_disc(m, 0.0f, px, py - 1.0f, 2.9f, flat(puff), flat(scaled(puff, 0.85f)), 8);
             const Colour light = mix(puff, Colour{1.0f, 1.0f, 1.0f, puff.a}, 0.35f);
-            tx::push_disc(m, 0.0f, px, py, 1.3f, flat(light), flat(puff), 6);
+            tx::Vertex* v = m.grow(3 * (8 + 6));
+            v = tx::write_fan(v, px, py - 1.0f, 2.9f, flat(puff), flat(scaled(puff, 0.85f)), 8);
+            tx::write_fan(v, px, py, 1.3f, flat(light), flat(puff), 6);
             break;
         }
         case 3: {
             const Colour petal = pal[7];
             const tx::Rgba centre = flat(petal), rim = flat(scaled(petal, 0.8f));
+            tx::Vertex* v = m.grow(3 * (4 * 7 + 6));
             for (int n = 0; n < 4; ++n) {
                 const float c = pa.c4[n] * ce - pa.s4[n] * se, s = pa.s4[n] * ce + pa.c4[n] * se;
-                tx::push_disc(m, 0.0f, px + 2.2f * s, py - 2.2f * c, 2.6f, centre, rim, 7);
+                v = tx::write_fan(v, px + 2.2f * s, py - 2.2f * c, 2.6f, centre, rim, 7);
             }
-            fan(m, px, py, 1.2f, flat(pal[8]), 6);
+            tx::write_fan(v, px, py, 1.2f, flat(pal[8]), flat(pal[8]), 6);
             break;
         }
         default: break;
@@ -642,28 +650,16 @@ void draw_plant(tx::Mesh& m, const Surface& s, const Plant& p, float n, const Wi
 }  // namespace
 
 void push_puff(tx::Mesh& m, float x, float y, float radius, tx::Rgba centre, tx::Rgba rim, float seed) {
-    // A crown has a dozen of these: the whole puff grows the mesh once, its rims come from the
-    // fan tables, and the small discs' directions from the grass's own sine.
-    const tx::CirclePoints& big = tx::circle_points(14);
-    const tx::CirclePoints& small = tx::circle_points(8);
-    tx::Vertex* v = m.grow(3 * (14 + 5 * 8));
-    for (int i = 0; i < 14; ++i) {
-        *v++ = tx::vertex(x, y, centre);
-        *v++ = tx::vertex(x + big.cos[i] * radius, y + big.sin[i] * radius, rim);
-        *v++ = tx::vertex(x + big.cos[i + 1] * radius, y + big.sin[i + 1] * radius, rim);
-    }
+    // A crown has a dozen of these: the whole puff grows the mesh once, and the small discs'
+    // directions come from the grass's own sine.
+    tx::Vertex* v = tx::write_fan(m.grow(3 * (14 + 5 * 8)), x, y, radius, centre, rim, 14);
     const PlantHash h{seed};
     for (int j = 0; j < 5; ++j) {
         const float fj = static_cast<float>(j);
         const float a = TWO_PI * h(fj);
         const float d = (0.78f + 0.2f * h(fj + 7.0f)) * radius;
         const float cx = x + wind_sin(a + 0.5f * PI) * d, cy = y + wind_sin(a) * d * 0.85f;
-        const float r = (0.3f + 0.14f * h(fj + 3.0f)) * radius;
-        for (int i = 0; i < 8; ++i) {
-            *v++ = tx::vertex(cx, cy, rim);
-            *v++ = tx::vertex(cx + small.cos[i] * r, cy + small.sin[i] * r, rim);
-            *v++ = tx::vertex(cx + small.cos[i + 1] * r, cy + small.sin[i + 1] * r, rim);
-        }
+        v = tx::write_fan(v, cx, cy, (0.3f + 0.14f * h(fj + 3.0f)) * radius, rim, rim, 8);
     }
 }
 
