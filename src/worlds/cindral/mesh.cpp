@@ -86,9 +86,9 @@ const tx::Mesh& World::build_mesh() {
 
     // 11-12: the particles, then the bats on the wing
     // (leaving out those wholly off the display or behind a window: the overlay lies behind them)
-    tx::window_covers(windows, draw_scratch.covers);
+    tx::window_covers(windows, lists.covers);
     for (const Particle& p : particles)
-        if (tx::can_show(p.x, p.y, particle_reach(p), width, height, draw_scratch.covers)) draw_particle(m, p, t);
+        if (tx::can_show(p.x, p.y, particle_reach(p), width, height, lists.covers)) draw_particle(m, p, t);
     for (const Bat& b : bats)
         if (b.state != BatState::Perched) draw_bat(m, b);
 
