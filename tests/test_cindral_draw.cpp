@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "base/cover.h"
 #include "base/drift.h"
 #include "cindral_scenes.h"
 #include "mesh_checks.h"
@@ -573,6 +574,53 @@ TEST(CindralParticles, KindsByShape) {
         const Vertex node = at(bolt, static_cast<std::size_t>(i - 1) * 10, 0);
         EXPECT_NEAR(node.y, 50.0f + 90.0f * q, 1e-3f);
         EXPECT_LE(std::fabs(node.x - 100.0f - drift * q), 17.0f * q + 1e-3f);
+    }
+}
+
+// The frame leaves out a particle wholly off the display or behind a window by its reach:
+// every kind's picture lies within it, at every age, size, extra and speed. Catches a reach
+// too short for a kind, which would clip a particle at a window's edge.
+TEST(CindralParticles, PicturesLieWithinTheirReach) {
+    for (int kind = 0; kind <= 7; ++kind) {  // 7: a kind byte past the list, drawn as a drop
+        for (const float extra : {0.0f, 0.51f, 1.0f, 37.0f}) {
+            for (const float size : {0.5f, 3.0f, 60.0f}) {
+                for (const float age : {0.0f, 0.2f, 0.45f, 1.5f}) {
+                    for (const float vx : {0.0f, 240.0f, -900.0f}) {
+                        const Particle p =
+                            particle(static_cast<ParticleKind>(kind), 500.0f, 400.0f, vx, -0.7f * vx + 30.0f, age, 2.0f, size, extra);
+                        Mesh m;
+                        cindral::draw_particle(m, p, 3.0);
+                        const float reach = cindral::particle_reach(p);
+                        for (const Vertex& v : m.vertices)
+                            ASSERT_LE(std::max(std::fabs(v.x - p.x), std::fabs(v.y - p.y)), reach)
+                                << "kind " << kind << " extra " << extra << " size " << size << " age " << age << " vx " << vx;
+                    }
+                }
+            }
+        }
+    }
+    // In the frame: a particle inside a window is left out; one at its edge or on the open desktop stays.
+    cindral::World w = busy_world();
+    w.particles = {particle(ParticleKind::Smoke, 0.0f, 0.0f, 0.0f, 0.0f, 0.5f, 2.0f, 3.0f)};
+    const std::size_t none = [&] {
+        cindral::World bare = w;
+        bare.particles.clear();
+        return bare.build_mesh().size();
+    }();
+    ASSERT_FALSE(w.windows.empty());
+    const tx::WindowRect r = w.windows.front();
+    const float reach = cindral::particle_reach(w.particles[0]);
+    struct Place {
+        float x, y;
+        bool drawn;
+    };
+    const Place places[] = {{r.x + 0.5f * r.w, r.y + 0.5f * r.h, false},
+                            {r.x + tx::COVER_INSET + reach - 0.5f, r.y + 0.5f * r.h, true},
+                            {-reach - 0.5f, 300.0f, false},
+                            {w.width + reach - 0.5f, 300.0f, true}};
+    for (const Place& at : places) {
+        w.particles[0].x = at.x, w.particles[0].y = at.y;
+        EXPECT_EQ(w.build_mesh().size() > none, at.drawn) << at.x << ", " << at.y;
     }
 }
 

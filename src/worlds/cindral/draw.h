@@ -277,6 +277,8 @@ void draw_mood_mark(Mesh& m, const Creature& creature);
 
 // One particle by its kind.
 void draw_particle(Mesh& m, const Particle& p, double t);
+// How far from its point a particle's picture reaches at most (DIPs).
+float particle_reach(const Particle& p);
 
 // The figures: the salamander (248 triangles standing, 72 asleep, 42 cowering, plus the
 // creature glow in Bathe), the drake (195 standing, 191 reared, 70 asleep, 38 cowering, plus

@@ -124,6 +124,24 @@ void draw_drop(Mesh& m, const Particle& p) {
 
 }  // namespace
 
+float particle_reach(const Particle& p) {
+    const float s = std::fabs(p.size);
+    const float speed = std::fabs(p.vx) + std::fabs(p.vy);  // at least the length of the velocity
+    float r = 5.1f * s + 0.1f;  // a drop stretched to 2.8 with its tail
+    switch (p.kind) {
+        case ParticleKind::Drop: break;
+        case ParticleKind::Ember: r = 3.0f * s; break;
+        case ParticleKind::Smoke: r = 3.4f * s; break;
+        // A meteor's trail of 9 sizes, or a lava bomb's smoke up to 0.45 s back along its fall.
+        case ParticleKind::Bomb: r = 9.0f * s + 0.45f * speed + 63.0f; break;
+        case ParticleKind::Flash: r = 1.6f * s; break;
+        case ParticleKind::Cinder: r = 2.6f * s; break;
+        case ParticleKind::Bolt: r = std::fabs(p.size) + 43.0f; break;  // 32 of sideways jitter, the 9 of a halo
+    }
+    // The DIP more covers the edge's smoothing.
+    return r + 1.0f;
+}
+
 void draw_particle(Mesh& m, const Particle& p, double t) {
     switch (p.kind) {
         case ParticleKind::Drop: draw_drop(m, p); return;

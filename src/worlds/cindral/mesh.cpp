@@ -85,7 +85,10 @@ const tx::Mesh& World::build_mesh() {
     }
 
     // 11-12: the particles, then the bats on the wing
-    for (const Particle& p : particles) draw_particle(m, p, t);
+    // (leaving out those wholly off the display or behind a window: the overlay lies behind them)
+    tx::window_covers(windows, lists.covers);
+    for (const Particle& p : particles)
+        if (tx::can_show(p.x, p.y, particle_reach(p), width, height, lists.covers)) draw_particle(m, p, t);
     for (const Bat& b : bats)
         if (b.state != BatState::Perched) draw_bat(m, b);
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "base/colour.h"
+#include "base/cover.h"
 #include "base/drift.h"
 #include "base/mesh.h"
 #include "base/pointer.h"
@@ -386,6 +387,7 @@ struct FrameScratch {
 struct DrawScratch {
     std::vector<std::uint32_t> pool_order;   // indices into surfaces, in the order pools are drawn
     std::vector<tx::LedgeSpan> ledge_spans;  // the visible window tops the embers drift along
+    std::vector<tx::Cover> covers;           // what this frame's windows surely hide, for the particles
 };
 
 // --- the world -------------------------------------------------------------------------------
