@@ -13,6 +13,8 @@
 //   world_probe lift <overlay class> <ms>  within the time a lift window (the overlay class,
 //                                       no title) shows, and is hidden again by its end
 //   world_probe at <x> <y>              the class of the window the system finds at the point
+//   world_probe hotkey <id>             presses the play hotkey of that number (1 to 20) on the
+//                                       keyboard, as the system sends it
 #include <windows.h>
 #include <shellapi.h>
 
@@ -154,6 +156,13 @@ void quick(const wchar_t* tray_class, int open_ms) {
     popup_opens_and_closes(tray, "the quick menu's key Win+J", open_ms);
 }
 
+void play_hotkey(int id) {
+    const tx::HotkeyCombo combo = tx::play_hotkey_combo(id);
+    if (!probe::check(combo.key != 0, "hotkey %d is a play hotkey", id)) return;
+    press({VK_CONTROL, VK_MENU, VK_SHIFT, static_cast<WORD>(combo.key)});
+    probe::info("pressed %.*s", static_cast<int>(combo.label.size()), combo.label.data());
+}
+
 BOOL CALLBACK collect_static_text(HWND child, LPARAM out) {
     wchar_t name[32] = {};
     GetClassNameW(child, name, 32);
@@ -243,6 +252,8 @@ int wmain(int argc, wchar_t** argv) {
         claim(tray_class);
     } else if (mode == L"lift" && argc >= 4) {
         lift(tray_class, open_ms(0));
+    } else if (mode == L"hotkey") {
+        play_hotkey(static_cast<int>(std::wcstol(argv[2], nullptr, 10)));
     } else if (mode == L"at" && argc >= 4) {
         window_at(static_cast<int>(std::wcstol(argv[2], nullptr, 10)), static_cast<int>(std::wcstol(argv[3], nullptr, 10)));
     } else {

@@ -27,14 +27,22 @@ desk_windows() {
     done
 }
 # A picture of the desktop and the world's pixels in it (desk_pixels.py check), in desk_seen.
+# The picture is also left in $work/desk-<name>.ppm.
 desk_look() {  # world, picture name
   shot "desktop-$1-$2"
   desk_now=$(desk_windows)
+  pngtopnm "$screens/desktop-$1-$2.png" >"$work/desk-$2.ppm" 2>/dev/null
   # shellcheck disable=SC2086
-  desk_seen=$(pngtopnm "$screens/desktop-$1-$2.png" 2>/dev/null | python3 "$desk_pixels" check $desk_now)
+  desk_seen=$(python3 "$desk_pixels" check $desk_now <"$work/desk-$2.ppm")
+}
+# How many pixels outside the windows changed from an earlier look to the last one.
+desk_changed() {  # earlier picture name, last picture name
+  # shellcheck disable=SC2086
+  python3 "$desk_pixels" changed "$work/desk-$1.ppm" $desk_now <"$work/desk-$2.ppm" | awk '{print $2}'
 }
 # Judges the last look: nothing of the world inside a window, and its pixels along every
-# window top that shows 100 columns or more and along the ground.
+# window top that shows 100 columns or more and along the ground (desk_ground columns at
+# least: a world may leave its ground bare at first).
 desk_judge() {  # world, what
   local dirty tops bare ground
   dirty=$(echo "$desk_seen" | awk '$1 == "inside" && $3 > 0 {printf "window %s: %s pixels; ", $2, $3}')
@@ -43,7 +51,7 @@ desk_judge() {  # world, what
   ground=$(echo "$desk_seen" | awk '$1 == "ground" {print $2}')
   if [ -z "$desk_seen" ]; then
     fail "$1 $2: no picture to judge"
-  elif [ -z "$dirty" ] && [ -z "$bare" ] && [ "${ground:-0}" -ge 3 ]; then
+  elif [ -z "$dirty" ] && [ -z "$bare" ] && [ "${ground:-0}" -ge "$desk_ground" ]; then
     pass "$1 $2: on the window tops (${tops%, } columns) and the ground ($ground), none over a window"
   else
     fail "$1 $2: ${dirty:+over windows: $dirty}${bare:+bare tops: $bare}ground $ground; $(echo "$desk_seen" | tr '\n' ' ')"
@@ -52,17 +60,31 @@ desk_judge() {  # world, what
 desk_sky() { echo "$desk_seen" | awk '$1 == "sky" {print $2}'; }
 desk_window_id() { xdotool search --name "^Window $1\$" 2>/dev/null | head -1; }
 
-# Presses where the last look saw lumps of the world, and drags each to the middle of window 2
-# until one is carried: the lift window shows and the carried thing is drawn over the window,
-# then the release hides the lift and no click reaches the window.
+# Presses on a body of the world (desk_pixels.py spots, in a picture taken just before, as
+# creatures walk) and drags it to the middle of window 2, until one is carried: the lift
+# window shows and the carried thing is drawn over the window, then the release hides the
+# lift and no click reaches the window. A place pressed in vain is not pressed again (a
+# kennel or a volcano stays where it is).
 desk_carry() {  # world, overlay class
-  local x y tries=0 before cx=900 cy=560 lift_pid s carried
-  # shellcheck disable=SC2086
-  pngtopnm "$screens/desktop-$1-windows.png" 2>/dev/null | python3 "$desk_pixels" spots $desk_now >"$work/desk_spots.txt"
-  while read -r x y <&4 && [ "$tries" -lt 6 ]; do
+  local x y tries=0 before cx=900 cy=560 lift_pid s carried tried=""
+  while [ "$tries" -lt 8 ]; do
     tries=$((tries + 1))
+    shot "desktop-$1-spots-before" >/dev/null
+    pngtopnm "$screens/desktop-$1-spots-before.png" >"$work/desk-spots-before.ppm" 2>/dev/null
+    sleep 0.3
+    shot "desktop-$1-spots" >/dev/null
+    # shellcheck disable=SC2086
+    pngtopnm "$screens/desktop-$1-spots.png" 2>/dev/null |
+      python3 "$desk_pixels" spots "$work/desk-spots-before.ppm" $desk_now >"$work/desk_spots.txt"
+    x=; y=
+    while read -r sx sy; do
+      echo "$tried" | awk -v x="$sx" -v y="$sy" '{for (i = 1; i < NF; i += 2) if ((x-$i)^2 + (y-$(i+1))^2 < 576) exit 1}' &&
+        { x=$sx; y=$sy; break; }
+    done <"$work/desk_spots.txt"
+    [ -n "$x" ] || break
+    tried="$tried $x $y"
     before=$(grep -c '^click 2' "$clicks")
-    "$wine" "$wprobe" lift "$2" 6000 >"$work/desk_lift.txt" 2>/dev/null &
+    "$wine" "$wprobe" lift "$2" 6000 >"$work/desk_lift.txt" 2>/dev/null </dev/null &
     lift_pid=$!
     xdotool mousemove "$x" "$y"
     sleep 0.4
@@ -76,7 +98,6 @@ desk_carry() {  # world, overlay class
     carried=$(echo "$desk_seen" | awk -v n="$(desk_number_at "$cx" "$cy")" '$1 == "inside" && $2 == n {print $3}')
     xdotool mouseup 1
     wait "$lift_pid"
-    sleep 0.3
     if grep -q '^ok the lift window shows' "$work/desk_lift.txt"; then
       probe_report "$work/desk_lift.txt" 0 "world_probe lift"
       [ "${carried:-0}" -gt 0 ] && pass "$1: pressed at ($x, $y) and carried over window 2 ($carried pixels over it)" ||
@@ -85,8 +106,8 @@ desk_carry() {  # world, overlay class
         fail "$1: window 2 got a click while carrying: $(tail -n 2 "$clicks" | tr '\n' ' ')"
       return 0
     fi
-  done 4<"$work/desk_spots.txt"
-  fail "$1: nothing was carried from any of $tries places pressed"
+  done
+  fail "$1: nothing was carried, pressed at$tried"
 }
 # The number in the last look's list of the window at a point (its order topmost first).
 desk_number_at() {  # x y
@@ -101,35 +122,48 @@ desk_number_at() {  # x y
   done
   echo 0
 }
-# A play, and the sky busier after it than before.
+# A play: more of the picture changes over the play than over as long a time before it, or
+# the sky (away from the window tops and the ground) has more of the world in it (the world
+# moves all the time; a play adds a crowd, a storm or a sky full of light or confetti).
 desk_play() {  # world, picture name, what, the command that plays
-  local quiet busy
+  local calm busy sky_calm sky_busy
   desk_look "$1" "$2-before"
-  quiet=$(desk_sky)
+  sleep 4
+  desk_look "$1" "$2-calm"
+  calm=$(desk_changed "$2-before" "$2-calm")
+  sky_calm=$(desk_sky)
   "${@:4}"
-  sleep 2
+  sleep 4
   desk_look "$1" "$2"
-  busy=$(desk_sky)
-  [ "${busy:-0}" -gt $(( ${quiet:-0} + 150 )) ] && pass "$1: $3 plays (sky pixels $quiet, then $busy)" ||
-    fail "$1: $3 shows nothing new (sky pixels $quiet, then $busy)"
+  busy=$(desk_changed "$2-calm" "$2")
+  sky_busy=$(desk_sky)
+  if [ "${busy:-0}" -gt $(( ${calm:-0} * 5 / 4 + 1000 )) ] ||
+    [ "${sky_busy:-0}" -gt $(( ${sky_calm:-0} * 11 / 10 + 150 )) ]; then
+    pass "$1: $3 plays ($busy pixels changed over it, $calm before; sky $sky_calm, then $sky_busy)"
+  else
+    fail "$1: $3 shows nothing new ($busy pixels changed over it, $calm before; sky $sky_calm, then $sky_busy)"
+  fi
 }
 desk_menu_play() {  # tray class, submenu row
   "$wine" "$build/tests/wine/menu_probe.exe" playmenu "$1" 5 300 "$2" >"$work/desk_menu.txt" 2>/dev/null
   probe_report "$work/desk_menu.txt" $? "menu_probe playmenu"
 }
-desk_hotkey() {  # digit
-  # Keys go to the Wine window under the pointer: the one on top.
-  xdotool mousemove 300 400 key "ctrl+alt+shift+$1"
+desk_hotkey() {  # hotkey number
+  "$wine" "$wprobe" hotkey "$1" >"$work/desk_hotkey.txt" 2>/dev/null
+  probe_report "$work/desk_hotkey.txt" $? "world_probe hotkey"
 }
 
-# id, name, Play submenu row chosen from the menu, digit of the hotkey (Ctrl+Alt+Shift), the
-# world's file per display ("-" none).
-while read -r id name row digit file <&3; do
+# id, name, Play submenu row chosen from the menu, the play hotkey's number (Ctrl+Alt+Shift
+# with 1 to 9, 0, F1...), the world's file per display ("-" none), the least ground judged,
+# a play that brings something to carry ("-" none), settings beside autoplay=0 ("," between
+# them; "-" none). DESKTOP_WORLDS="id ..." runs only those.
+while read -r id name row key file desk_ground bring settings <&3; do
+  [ -z "${DESKTOP_WORLDS:-}" ] || [[ " $DESKTOP_WORLDS " == *" $id "* ]] || continue
   folder="$work/appdata/$name"
   rm -rf "$folder"
   mkdir -p "$folder"
   # No random plays: the plays judged are the test's.
-  printf 'autoplay=0\n' >"$folder/settings.txt"
+  { printf 'autoplay=0\n'; [ "$settings" = - ] || echo "$settings" | tr ',' '\n'; } >"$folder/settings.txt"
   : >"$clicks"
   world_exe=$desk_exe
   if ! start_world "$id" "desktop $id"; then
@@ -145,7 +179,13 @@ while read -r id name row digit file <&3; do
   sleep 4
   desk_look "$id" windows
   desk_judge "$id" "with three windows"
+  if [ "$bring" != - ]; then
+    "$wine" "$wprobe" post "${name}Tray" 0x111 $((100 + bring)) 0 >/dev/null 2>&1
+    sleep 3
+  fi
   desk_carry "$id" "${name}Overlay"
+  sleep 2  # what was carried lands
+  desk_play "$id" hotkey-play "play hotkey $key" desk_hotkey "$key"
 
   xdotool windowmove "$(desk_window_id 2)" 760 380
   sleep 2.5
@@ -161,11 +201,10 @@ while read -r id name row digit file <&3; do
   desk_judge "$id" "after window 3 closed"
 
   desk_play "$id" menu-play "the menu's play $row" desk_menu_play "${name}Tray" "$row"
-  desk_play "$id" hotkey-play "Ctrl+Alt+Shift+$digit" desk_hotkey "$digit"
 
   log_mark
   "$wine" "$wprobe" post "${name}Tray" 0x111 13 0 >/dev/null 2>&1
-  world_ends "desktop $id: Quit from the menu ends it" 8 "$pid" "$id"
+  world_ends "desktop $id: Quit from the menu ends it" 12 "$pid" "$id"
   if [ "$file" != - ]; then
     written=$(find "$folder" -maxdepth 1 -name "$file" -size +0 | wc -l)
     [ "$written" -eq 1 ] && pass "desktop $id: and writes its file of the one display ($(cd "$folder" && ls $file))" ||
@@ -175,5 +214,10 @@ while read -r id name row digit file <&3; do
   "$wine" "$wprobe" post TesselluxWindow2 0x10 0 0 >/dev/null 2>&1
   finish 5 "$windows_pid"
 done 3<<'WORLDS'
-verdel Verdel 8 9 garden-*.bin
+verdel Verdel 8 8 garden-*.bin 3 - -
+fernith Fernith 10 5 - 3 - -
+cindral Cindral 9 8 - 3 - -
+snowleaf Snowleaf 2 2 - 3 - season=2,xmas=2,speed=lively,intensity=2
+petalune Petalune 2 2 - 0 3 ninjas=1
+dustmere Dustmere 4 4 - 3 - -
 WORLDS
