@@ -214,26 +214,4 @@ void BM_petalune_layers(benchmark::State& state) {
 }
 BENCHMARK(BM_petalune_layers)->ArgName("night")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// A hundred frames of the week-old world at night (23:00, the lanterns lit), for callgrind as
-// BM_world_profile/petalune/week counts them by day: `valgrind --tool=callgrind
-// --toggle-collect='*hundred_frames*' tessellux_bench --benchmark_filter=BM_petalune_profile_week_night`.
-[[gnu::noinline]] void hundred_frames_at_night(World& w) {
-    for (int i = 0; i < 100; ++i) {
-        w.step(1.0f / 60.0f);
-        benchmark::DoNotOptimize(w.build_mesh().data());
-    }
-}
-void BM_petalune_profile_week_night(benchmark::State& state) {
-    const auto aged = image::aged<World>(image::WEEK_OLD, 23.0f);
-    if (!*aged) {
-        state.SkipWithError("no aged world");
-        return;
-    }
-    // The ten-window scenario's own hour (noon) comes with the scans: the night is set here.
-    aged->world->hour = 23.0f;
-    for (auto _ : state) hundred_frames_at_night(*aged->world);
-    count(state, *aged->world);
-}
-BENCHMARK(BM_petalune_profile_week_night)->Iterations(1)->Unit(benchmark::kMillisecond);
-
 }  // namespace
