@@ -47,10 +47,7 @@ float particle_reach(const Particle& p) {
 }
 
 bool particle_shows(const Particle& p, float width, float height, std::span<const Cover> covers) {
-    // A NaN anywhere fails every comparison and leaves the particle drawn.
-    const float r = particle_reach(p);
-    if (p.x + r < 0.0f || p.x - r > width || p.y + r < 0.0f || p.y - r > height) return false;
-    return !hidden(covers, p.x - r, p.y - r, p.x + r, p.y + r);
+    return tx::can_show(p.x, p.y, particle_reach(p), width, height, covers);
 }
 
 void draw_particle(Mesh& m, float outline, const Particle& p, float night, double t) {

@@ -6,17 +6,16 @@
 #include <span>
 #include <vector>
 
+#include "base/cover.h"
 #include "base/drift.h"
 
 namespace petalune {
 
-// The part of a window that surely hides what the overlay draws behind it (DIPs).
-struct Cover {
-    float x0, y0, x1, y1;
-};
+using tx::Cover;
 
 // Whether the box x0..x1, y0..y1 lies wholly within one of the covers, so that nothing drawn
-// inside it shows (a box with a NaN side is never hidden).
+// inside it shows (a box with a NaN side is never hidden): for shapes longer than they are
+// wide, which tx::can_show's square would leave drawn.
 inline bool hidden(std::span<const Cover> covers, float x0, float y0, float x1, float y1) {
     for (const Cover& c : covers)
         if (x0 >= c.x0 && x1 <= c.x1 && y0 >= c.y0 && y1 <= c.y1) return true;

@@ -9,13 +9,6 @@
 #include "worlds/petalune/draw.h"
 
 namespace petalune {
-namespace {
-
-// How far in from a window's edges it surely hides the overlay: past its rounded corners and
-// the few DIPs a window moves between two scans of a steady drag.
-constexpr float COVER_INSET = 8.0f;
-
-}  // namespace
 
 const tx::Mesh& World::build_mesh() {
     // The meshes and the scratch are held apart from the record while it is drawn, so that
@@ -33,10 +26,7 @@ const tx::Mesh& World::build_mesh() {
     // The overlay lies behind every window: what lies wholly within one, clear of its rounded
     // corners, shows nothing.
     std::vector<Cover>& covers = scratch_lists.covers;
-    covers.clear();
-    for (const tx::WindowRect& r : windows)
-        if (r.w > 4.0f * COVER_INSET && r.h > 4.0f * COVER_INSET)
-            covers.push_back({r.x + COVER_INSET, r.y + COVER_INSET, r.x + r.w - COVER_INSET, r.y + r.h - COVER_INSET});
+    tx::window_covers(windows, covers);
 
     // 2-4: the sky, the flyers and the corner branches, behind everything
     if (night > 0.05f) {
