@@ -164,8 +164,8 @@ struct FrameLook {
     float night = 0.0f;   // the night factor of the hour
     float fade = 1.0f;    // the season's fade-in, 0..1
     bool winter = true;   // the season in force; anything else is autumn
-    // Where the windows surely hide the scene: the sky leaves out the stars and the stretches
-    // of aurora wholly within one. None unless the frame sets them.
+    // Where the windows surely hide the scene: the sky leaves out the stars wholly within one.
+    // None unless the frame sets them.
     std::span<const tx::Cover> covers;
 };
 FrameLook frame_look(const World& w);

@@ -54,7 +54,7 @@ struct Column {
     Vertex v[4];
 };
 
-void aurora(Pen p, const World& w, float P, std::span<const tx::Cover> covers) {
+void aurora(Pen p, const World& w, float P) {
     const double t = w.clock;
     const int n = tx::saturate_cast<int>(w.width / 7.0f) + 2;
     for (int k = 0; k < 3; ++k) {
@@ -85,18 +85,16 @@ void aurora(Pen p, const World& w, float P, std::span<const tx::Cover> covers) {
                     tx::push_triangle(p.mesh, p.outline, prev.v[g], cur.v[g + 1], prev.v[g + 1]);
                 }
             } else {  // the curtains are the night's largest shape: its triangles written at once
+                // (they are not tested against the windows: the tests would cost more than the
+                // vertices they save)
+                Vertex* v = p.mesh.grow(18);
                 for (int g = 0; g < 3; ++g) {
-                    // A stretch of curtain wholly behind a window shows nothing.
-                    if (!covers.empty() && tx::box_covered(prev.v[g].x, std::min(prev.v[g].y, cur.v[g].y), cur.v[g].x,
-                                                           std::max(prev.v[g + 1].y, cur.v[g + 1].y), covers))
-                        continue;
-                    Vertex* v = p.mesh.grow(6);
-                    v[0] = prev.v[g];
-                    v[1] = cur.v[g];
-                    v[2] = cur.v[g + 1];
-                    v[3] = prev.v[g];
-                    v[4] = cur.v[g + 1];
-                    v[5] = prev.v[g + 1];
+                    *v++ = prev.v[g];
+                    *v++ = cur.v[g];
+                    *v++ = cur.v[g + 1];
+                    *v++ = prev.v[g];
+                    *v++ = cur.v[g + 1];
+                    *v++ = prev.v[g + 1];
                 }
             }
             prev = cur;
@@ -167,7 +165,7 @@ void draw_sky(Pen p, const World& w, const FrameLook& f) {
         const float P = f.night * f.fade;
         if (P <= 0.02f) return;
         stars(p, w, P, f.covers);
-        aurora(p, w, P, f.covers);
+        aurora(p, w, P);
         return;
     }
     const float P = (1.0f - 0.8f * f.night) * f.fade;

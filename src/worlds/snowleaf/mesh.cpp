@@ -15,8 +15,8 @@ const tx::Mesh& World::build_mesh() {
     Mesh scene = std::move(scene_mesh), lift = std::move(lift_mesh);
     scene.clear();
     lift.clear();
-    // The scene lies behind every window: a star, a stretch of aurora, a particle or a loose
-    // ball wholly within one, or off the display, shows nothing.
+    // The scene lies behind every window: a star, a particle or a loose ball wholly within one,
+    // or off the display, shows nothing.
     tx::window_covers(window_rects, draw.covers);
     FrameLook look = frame_look(*this);
     look.covers = draw.covers;
