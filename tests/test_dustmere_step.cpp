@@ -152,6 +152,17 @@ TEST(DustmereStep, GrainsLandInTheColumns) {
     w.step(0.1f);
     EXPECT_GT(surface(w, GROUND_ID).sand[125], 2.0f);
     EXPECT_EQ(surface(w, GROUND_ID).sand[175], 0.0f);
+    // On the crest of the deepest dune of a surface (the landing test skips a surface whose
+    // sand a grain surely lies above): a grain just reaching the top of the pile lands on it.
+    World d = quiet_world();
+    d.wind_level = 0;
+    Surface& ground = surface(d, GROUND_ID);
+    for (std::size_t k = 120; k <= 130; ++k) ground.sand[k] = 19.0f;
+    ground.sand[125] = 20.0f;
+    const float crest = ground.y - 20.0f;
+    d.particles.push_back(particle(ParticleKind::BlownSand, 500.0f, crest - 0.05f, 6.0f));
+    d.step(1.0f / 60.0f);
+    EXPECT_GT(surface(d, GROUND_ID).sand[125], 20.0f);
 }
 
 TEST(DustmereStep, HatsCasingsAndTheBounds) {

@@ -2,6 +2,7 @@
 // its gusts, high noon and sandstorms, the blown sand, the particles and the sand on the
 // surfaces; then the town's simulation.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "base/math.h"
@@ -228,10 +229,11 @@ bool World::update_particle(Particle& p, const ParticleFrame& f) {
     return p.x >= -320.0f && p.x <= width + 320.0f && p.y <= height + 40.0f;
 }
 
-bool World::land_grain(const Particle& p, float dt) {
+bool World::land_grain(const Particle& p, float dt, std::span<const float> above) {
     if (p.kind != ParticleKind::BlownSand && p.kind != ParticleKind::SpilledSand) return false;
     if (!(p.depth > 0.5f && p.age > 0.25f && p.vy > 0.0f)) return false;
     for (std::size_t i = 0; i < surfaces.size(); ++i) {
+        if (i < above.size() && p.y < above[i]) continue;  // the one test most grains in the air fail
         const Surface& s = surfaces[i];
         if (s.seen == 0 || !(s.x <= p.x && p.x <= s.x + s.w) || !s.spans_contain(p.x)) continue;
         const float top = s.y - sand_depth(s, p.x);
@@ -250,7 +252,18 @@ void World::particle_phase(const ParticleFrame& f) {
     scratch.deposits.clear();
     // Each particle moves, and a near grain falling through a top becomes sand in its column;
     // landing reads only the particle and the surfaces, so one pass does both.
-    keep_if(particles, [&](Particle& p) { return update_particle(p, f) && !land_grain(p, f.dt); });
+    // Where each surface's sand surely ends above, for the landing test of every grain. A NaN
+    // column never lands a grain (its top compares false), so fmax may pass over it.
+    constexpr std::size_t NOTED = 64;
+    std::array<float, NOTED> above;
+    const std::size_t noted = std::min(surfaces.size(), NOTED);
+    for (std::size_t i = 0; i < noted; ++i) {
+        float deepest = 0.0f;
+        for (const float v : surfaces[i].sand) deepest = std::fmax(deepest, v);
+        above[i] = surfaces[i].y - deepest - 1.0f;
+    }
+    const std::span<const float> tops(above.data(), noted);
+    keep_if(particles, [&](Particle& p) { return update_particle(p, f) && !land_grain(p, f.dt, tops); });
 
     for (const std::array<float, 3>& tr : scratch.trails) {
         const float vx = 16.0f * rand() - 8.0f;

@@ -16,15 +16,6 @@ std::size_t sand_columns(float w) {
     return std::min(n, MAX_SAND_COLUMNS - 2) + 2;
 }
 
-float sand_depth(const Surface& s, float x) {
-    const float p = (x - s.x) / SAND_STEP;
-    if (!(p >= 0.0f)) return 0.0f;
-    const std::size_t i = tx::saturate_cast<std::size_t>(p);
-    const float a = i < s.sand.size() ? s.sand[i] : 0.0f;
-    const float b = i + 1 < s.sand.size() ? s.sand[i + 1] : 0.0f;
-    return a + (p - static_cast<float>(i)) * (b - a);
-}
-
 float prop_footprint(PropKind kind) {
     for (const PropInfo& p : PROPS)
         if (p.kind == kind) return p.footprint;

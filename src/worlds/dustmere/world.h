@@ -15,6 +15,7 @@
 #include <span>
 #include <vector>
 
+#include "base/math.h"
 #include "base/mesh.h"
 #include "base/pointer.h"
 #include "base/surfaces.h"
@@ -73,8 +74,17 @@ struct Surface : tx::TrackedSurface {
 // a positive number.
 std::size_t sand_columns(float w);
 // The pile height at x on a surface, interpolated between its columns; 0 left of its start
-// and beyond its last column.
-float sand_depth(const Surface& s, float x);
+// and beyond its last column. Inline: the frame and the landing grains read it thousands of
+// times, and a column index truncates in 32 bits (any index past that saturates as before).
+inline float sand_depth(const Surface& s, float x) {
+    const float p = (x - s.x) / SAND_STEP;
+    if (!(p >= 0.0f)) return 0.0f;
+    const std::size_t i = p < 2147483648.0f ? static_cast<std::size_t>(static_cast<std::int32_t>(p))
+                                            : tx::saturate_cast<std::size_t>(p);
+    const float a = i < s.sand.size() ? s.sand[i] : 0.0f;
+    const float b = i + 1 < s.sand.size() ? s.sand[i + 1] : 0.0f;
+    return a + (p - static_cast<float>(i)) * (b - a);
+}
 
 // --- particles ------------------------------------------------------------------------------
 enum class ParticleKind : std::uint8_t {
@@ -675,7 +685,9 @@ struct World {
     bool update_particle(Particle& p, const ParticleFrame& f);
     // Whether a near grain falling through a visible top this step lands there (its deposit
     // and its impact are noted for after the pass).
-    bool land_grain(const Particle& p, float dt);
+    // `above[i]`, for the first surfaces, lies surely above surface i's sand (its top edge less
+    // its deepest column and a DIP): a grain higher than that cannot land there.
+    bool land_grain(const Particle& p, float dt, std::span<const float> above = {});
     void sand_upkeep(float dt);
 
     // --- the town ---------------------------------------------------------------------------------
