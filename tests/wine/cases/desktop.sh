@@ -248,7 +248,7 @@ done 3<<'WORLDS'
 verdel Verdel 8 - garden-*.bin 3 - -
 fernith Fernith - 5 - 3 - -
 cindral Cindral 9 - - 3 - -
-snowleaf Snowleaf - 2 - 3 - season=2,xmas=2,speed=lively,intensity=2
+snowleaf Snowleaf - 2 - 3 15 season=2,xmas=2,speed=lively,intensity=2
 petalune Petalune 2 - - 0 3 ninjas=1
 dustmere Dustmere - 4 - 3 - -
 WORLDS
