@@ -129,8 +129,9 @@ BENCHMARK(BM_petalune_drifts_ten_windows)->Unit(benchmark::kMicrosecond);
 
 
 // Where the week-old frame's vertices go, layer by layer (the frame's own calls, each into a
-// mesh of its own, the scenery full grown), and how many of the frame's lie where nothing
-// shows: the counters are vertices per frame, the time is the whole frame's.
+// mesh of its own, with the frame's covers, the scenery full grown), and how many of the
+// frame's lie where nothing shows: the counters are vertices per frame, the time is the whole
+// frame's.
 void BM_petalune_layers(benchmark::State& state) {
     const float hour = state.range(0) != 0 ? 23.0f : 12.0f;
     const auto aged = image::aged<World>(image::WEEK_OLD, hour);
@@ -152,8 +153,8 @@ void BM_petalune_layers(benchmark::State& state) {
         state.counters[name] = static_cast<double>(m.size());
     };
     layer("branches", [&] {
-        petalune::draw_corner_branch(m, 0.0f, w.width, 1.0f, t, 1.0f, night);
-        petalune::draw_corner_branch(m, 0.0f, w.width, -1.0f, t, 1.0f, night);
+        petalune::draw_corner_branch(m, 0.0f, w.width, 1.0f, t, 1.0f, night, w.draw.covers);
+        petalune::draw_corner_branch(m, 0.0f, w.width, -1.0f, t, 1.0f, night, w.draw.covers);
     });
     static constexpr const char* KINDS[] = {"p_petal", "p_leaf", "p_half", "p_smoke", "p_spark", "p_glow", "p_dust"};
     for (std::size_t k = 0; k < 7; ++k)
@@ -164,7 +165,7 @@ void BM_petalune_layers(benchmark::State& state) {
         });
     layer("piles", [&] {
         for (const petalune::Surface& s : w.surfaces)
-            if (s.seen != 0) petalune::draw_pile(m, 0.0f, s, night);
+            if (s.seen != 0) petalune::draw_pile(m, 0.0f, s, night, w.draw.covers);
     });
     layer("posts", [&] {
         for (const petalune::Surface& s : w.surfaces)
@@ -179,7 +180,7 @@ void BM_petalune_layers(benchmark::State& state) {
             if (a.status != petalune::AnchorStatus::Standing) continue;
             switch (spot.kind) {
                 case petalune::SceneryKind::BlossomTree:
-                    petalune::draw_blossom_tree(m, 0.0f, a.x, a.y, 1.0f, t, night, spot.seed);
+                    petalune::draw_blossom_tree(m, 0.0f, a.x, a.y, 1.0f, t, night, spot.seed, w.draw.covers);
                     break;
                 case petalune::SceneryKind::Pagoda: petalune::draw_pagoda(m, 0.0f, a.x, a.y, 1.0f, night, t); break;
                 case petalune::SceneryKind::ToriiGate: petalune::draw_torii_gate(m, 0.0f, a.x, a.y, 1.0f, night); break;
@@ -192,8 +193,9 @@ void BM_petalune_layers(benchmark::State& state) {
             }
         }
     });
-    // Vertices the eye cannot see: of triangles wholly off the display, or wholly transparent.
-    double off = 0.0, transparent = 0.0;
+    // Vertices the eye cannot see: of triangles wholly off the display, wholly behind a window
+    // (clear of its corners), or wholly transparent.
+    double off = 0.0, covered = 0.0, transparent = 0.0;
     const tx::Mesh& f = w.frame_mesh;
     for (std::size_t i = 0; i + 2 < f.size(); i += 3) {
         const tx::Vertex* v = f.data() + i;
@@ -202,9 +204,11 @@ void BM_petalune_layers(benchmark::State& state) {
         float sum = 0.0f;
         for (int k = 0; k < 3; ++k) sum += v[k].r + v[k].g + v[k].b + v[k].a;
         if (x1 < 0.0f || y1 < 0.0f || x0 > w.width || y0 > w.height) off += 3.0;
+        else if (petalune::hidden(w.draw.covers, x0, y0, x1, y1)) covered += 3.0;
         else if (sum == 0.0f) transparent += 3.0;
     }
     state.counters["offscreen"] = off;
+    state.counters["covered"] = covered;
     state.counters["transparent"] = transparent;
     count(state, w);
 }

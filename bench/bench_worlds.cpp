@@ -71,6 +71,7 @@ void allocations_in_steady_frames(benchmark::State& state) {
 
 // A hundred frames of the world, for callgrind: `valgrind --tool=callgrind
 // --toggle-collect='*hundred_frames*' tessellux_bench --benchmark_filter=BM_world_profile/fernith/week`
+// (BM_world_profile_night/<id>/<age> the same at 23:00)
 // counts their instructions alone, a figure that does not move with the machine's load.
 template <tx::WorldCore W>
 [[gnu::noinline]] void hundred_frames(W& w) {
@@ -81,8 +82,8 @@ template <tx::WorldCore W>
 }
 
 template <tx::WorldCore W>
-void profile_at_age(benchmark::State& state, image::Age age) {
-    const auto aged = image::aged<W>(age, 12.0f);
+void profile_at_age(benchmark::State& state, image::Age age, float hour) {
+    const auto aged = image::aged<W>(age, hour);
     if (!*aged) {
         state.SkipWithError("no aged world");
         return;
@@ -105,11 +106,13 @@ struct RegisterWorld {
         }
         benchmark::RegisterBenchmark(("BM_world_allocations/" + id).c_str(), allocations_in_steady_frames<W>)
             ->Iterations(1);
+        // By day as BM_world_profile/<id>/<age>, by night (23:00) as BM_world_profile_night/...
         for (const image::Age& age : image::AGES)
-            benchmark::RegisterBenchmark(("BM_world_profile/" + id + "/" + age.name).c_str(),
-                                         [age](benchmark::State& s) { profile_at_age<W>(s, age); })
-                ->Iterations(1)
-                ->Unit(benchmark::kMillisecond);
+            for (const auto& [name, hour] : {std::pair{"BM_world_profile/", 12.0f}, std::pair{"BM_world_profile_night/", 23.0f}})
+                benchmark::RegisterBenchmark((name + id + "/" + age.name).c_str(),
+                                             [age, hour = hour](benchmark::State& s) { profile_at_age<W>(s, age, hour); })
+                    ->Iterations(1)
+                    ->Unit(benchmark::kMillisecond);
         return 0;
     }
     int missing(tx::WorldKind) const { return 0; }
@@ -230,25 +233,39 @@ BENCHMARK(BM_world_snowleaf_ten_windows)
 
 // The worst case: a leaf storm at its full strength with the particle list at its cap (the
 // storm's eddies touch every leaf), for 300 frames, well inside the storm's 14 s.
+void snowleaf_leaf_storm_at_cap(snowleaf::World& w) {
+    snowleaf_a_week_on(w, 13.0f);
+    w.play(2);
+    w.storm_left = 9.0f;
+    for (std::size_t i = 0; w.particles.size() < snowleaf::MAX_PARTICLES; ++i) {
+        snowleaf::Particle p;
+        p.kind = snowleaf::ParticleKind::Leaf;
+        p.x = w.next_f32() * w.width;
+        p.y = w.next_f32() * w.height * 0.8f;
+        p.size = 6.0f;
+        p.depth = 0.3f + 0.7f * w.next_f32();
+        p.life = 99.0f;
+        p.phase = 6.0f * w.next_f32();
+        p.variant = static_cast<std::uint8_t>(i % 6);
+        w.particles.push_back(p);
+    }
+}
+
 void BM_world_snowleaf_leaf_storm_at_cap(benchmark::State& state) {
-    txbench::bench_world<snowleaf::World>(state, "ten-windows.txt", 600.0, snowleaf_heavy(1), [](snowleaf::World& w) {
-        snowleaf_a_week_on(w, 13.0f);
-        w.play(2);
-        w.storm_left = 9.0f;
-        for (std::size_t i = 0; w.particles.size() < snowleaf::MAX_PARTICLES; ++i) {
-            snowleaf::Particle p;
-            p.kind = snowleaf::ParticleKind::Leaf;
-            p.x = w.next_f32() * w.width;
-            p.y = w.next_f32() * w.height * 0.8f;
-            p.size = 6.0f;
-            p.depth = 0.3f + 0.7f * w.next_f32();
-            p.life = 99.0f;
-            p.phase = 6.0f * w.next_f32();
-            p.variant = static_cast<std::uint8_t>(i % 6);
-            w.particles.push_back(p);
-        }
-    });
+    txbench::bench_world<snowleaf::World>(state, "ten-windows.txt", 600.0, snowleaf_heavy(1), snowleaf_leaf_storm_at_cap);
 }
 BENCHMARK(BM_world_snowleaf_leaf_storm_at_cap)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+// A hundred frames of the same storm, for callgrind (toggle-collect '*hundred_frames*').
+void BM_world_profile_snowleaf_leaf_storm(benchmark::State& state) {
+    const auto loaded = txbench::shipped_scenario(state, "ten-windows.txt");
+    if (!loaded) return;
+    sim::Simulation<snowleaf::World> s(*loaded, 12.0f, snowleaf_heavy(1));
+    s.run_until(600.0);
+    snowleaf::World& w = s.runner.world(0);
+    snowleaf_leaf_storm_at_cap(w);
+    for (auto _ : state) hundred_frames(w);
+}
+BENCHMARK(BM_world_profile_snowleaf_leaf_storm)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

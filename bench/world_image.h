@@ -252,7 +252,11 @@ std::unique_ptr<Aged<W>> aged(const Age& age, float hour) {
     }
     out->world = w;
     out->in_image = true;
-    w->set_inputs(out->desktop->runner.inputs());  // the scans' hour
+    // The scans' inputs at the hour asked for: the scenario's own hour line would otherwise
+    // set its hour (noon) for the night's figures too.
+    tx::FrameInputs inputs = out->desktop->runner.inputs();
+    inputs.hour = tx::hour_of_day(sim::shell_row_of<W>(), out->desktop->shell.settings, hour);
+    w->set_inputs(inputs);
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "base/cover.h"
 #include "fernith_scenes.h"
 #include "worlds/fernith/draw.h"
 
@@ -539,7 +540,8 @@ TEST(FernithLedges, ColumnsTaperPebblesAndThickness) {
 // step is skipped or the walk goes back.
 TEST(FernithLedges, NoiseWalkIsValueNoise) {
     fernith::NoiseWalk walk{12.9898f * 37.0f};
-    for (const float u : {0.0f, 0.3f, 0.99f, 1.0f, 1.27f, 2.5f, 5.1f, 5.2f, 4.0f, -3.5f, 1234.5f, 1235.25f})
+    for (const float u : {0.0f, 0.3f, 0.99f, 1.0f, 1.27f, 2.5f, 5.1f, 5.2f, 4.0f, -3.5f, -0.0f, 0.0f, 1234.5f, 1235.25f,
+                          1.0e8f, 1.0e8f + 8.0f, 0.5f})
         EXPECT_EQ(walk(u), fernith::value_noise(u, 12.9898f * 37.0f)) << u;
 }
 
@@ -751,6 +753,59 @@ TEST(FernithWeather, ParticlesAtTheEnd) {
     EXPECT_EQ(debris(120.0f, 55.0f), ROCK);
     EXPECT_EQ(debris(121.0f, 55.0f), ROCK + STREAK);
     EXPECT_EQ(debris(121.0f, 55.1f), ROCK + STREAK + EMBER);
+}
+
+// A particle is left out only where it cannot show: wholly off the display or inside a window
+// clear of its corners (the overlay lies behind the windows), with room for the screen shake.
+// Catches a reach that falls short of what a kind draws (a clipped particle at a window's edge).
+TEST(FernithWeather, ParticlesHiddenBehindWindowsOrOffTheDisplay) {
+    using K = fernith::ParticleKind;
+    for (int kind = 0; kind <= static_cast<int>(K::Scrap); ++kind) {
+        for (const float size : {0.4f, 3.0f, 9.0f}) {
+            for (const float age : {0.05f, 0.8f, 1.99f}) {
+                for (const float angle : {0.0f, 1.1f, 2.7f}) {
+                    World w = empty_world();
+                    fernith::Particle p;
+                    p.kind = static_cast<K>(kind);
+                    p.x = 400.0f, p.y = 300.0f, p.life = 2.0f, p.age = age, p.size = size, p.angle = angle;
+                    p.vx = 300.0f * std::cos(3.0f * angle), p.vy = -260.0f * std::sin(2.0f * angle);
+                    p.variant = 70.0f;
+                    w.particles = {p};
+                    const float reach = fernith::particle_reach(p);
+                    const Mesh m = drawn([&](Mesh& mm) { fernith::draw_particles(mm, w); });
+                    ASSERT_FALSE(m.empty()) << kind;
+                    for (const Vertex& v : m.vertices)
+                        ASSERT_LE(std::max(std::fabs(v.x - p.x), std::fabs(v.y - p.y)), reach)
+                            << "kind " << kind << " size " << size << " age " << age << " angle " << angle;
+                }
+            }
+        }
+    }
+    World w = empty_world();
+    const tx::WindowRect window{5, 100.0f, 100.0f, 300.0f, 200.0f};
+    std::vector<tx::Cover> covers;
+    tx::window_covers({&window, 1}, covers);
+    fernith::Particle p;
+    p.kind = K::Leaf, p.life = 2.0f, p.age = 1.0f, p.size = 4.0f;
+    const float r = fernith::particle_reach(p), in = tx::COVER_INSET;
+    struct Place {
+        float x, y, shake;
+        bool drawn;
+    };
+    const Place places[] = {
+        {250.0f, 200.0f, 0.0f, false},            {100.0f + in + r, 200.0f, 0.0f, false},
+        {100.0f + in + r - 0.01f, 200.0f, 0.0f, true}, {250.0f, 300.0f - in - r + 0.01f, 0.0f, true},
+        {100.0f + in + r, 200.0f, 0.5f, true},    {100.0f + in + r + 2.0f, 200.0f, 0.5f, false},
+        {-r - 0.01f, 50.0f, 0.0f, false},         {-r + 0.01f, 50.0f, 0.0f, true},
+        {500.0f, 600.0f + r + 0.01f, 0.0f, false}, {NAN, 200.0f, 0.0f, true},
+    };
+    for (const Place& at : places) {
+        p.x = at.x, p.y = at.y;
+        w.particles = {p};
+        w.screen_shake = at.shake;
+        const Mesh m = drawn([&](Mesh& mm) { fernith::draw_particles(mm, w, covers); });
+        EXPECT_EQ(!m.empty(), at.drawn) << at.x << ", " << at.y << " shake " << at.shake;
+    }
 }
 
 // --- dinosaurs ---------------------------------------------------------------------------------

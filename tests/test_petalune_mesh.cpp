@@ -212,6 +212,51 @@ TEST(PetaluneFrame, LevelDriftIsOneQuadOfTheColumnsGround) {
     EXPECT_TRUE(same_pixels(uneven, columns()));
 }
 
+// What the windows hide is left out of the corner branches, the tree and the drifts (whole
+// blossoms, discs, columns and lying petals inside a cover), and nothing else: outside the
+// covers the picture is the one drawn without them, pixel for pixel.
+TEST(PetaluneFrame, ShapesTheWindowsHideAreLeftOut) {
+    constexpr int W = 800, H = 300;
+    Surface s;
+    s.id = 101;
+    s.x = 20.0f, s.y = 250.0f, s.w = 760.0f;
+    s.spans = {{20.0f, 500.0f}, {560.0f, 780.0f}};
+    s.pile.resize(petalune::pile_cells(s.w));
+    for (std::size_t i = 0; i < s.pile.size(); ++i) s.pile[i] = 4.0f + 3.0f * std::sin(0.3f * static_cast<float>(i));
+    const std::vector<petalune::Cover> covers = {
+        {60.0f, 45.0f, 260.0f, 200.0f},  // over the left branch's lower clusters
+        {610.0f, 10.0f, 790.0f, 120.0f},  // over the right one's
+        {330.0f, 120.0f, 470.0f, 280.0f},  // over the tree's left half and the drift below it
+        {600.0f, 200.0f, 700.0f, 290.0f},  // a drift's middle
+    };
+    auto scene = [&](std::span<const petalune::Cover> c) {
+        Mesh m;
+        petalune::draw_corner_branch(m, 0.0f, static_cast<float>(W), 1.0f, 500.0, 1.0f, 0.0f, c);
+        petalune::draw_corner_branch(m, 0.0f, static_cast<float>(W), -1.0f, 500.0, 1.0f, 0.0f, c);
+        petalune::draw_blossom_tree(m, 0.0f, 460.0f, 250.0f, 1.0f, 500.0, 0.0f, 37.0f, c);
+        petalune::draw_pile(m, 0.0f, s, 0.0f, c);
+        return m;
+    };
+    const Mesh all = scene({}), shown = scene(covers);
+    expect_sound(shown, "covered scene");
+    EXPECT_LT(shown.size(), all.size() * 4 / 5) << "a fifth of this scene lies behind the covers";
+    const auto pa = sim::rasterize_rgba8(all.vertices, W, H, 1.0f), pb = sim::rasterize_rgba8(shown.vertices, W, H, 1.0f);
+    std::size_t compared = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const bool covered = std::any_of(covers.begin(), covers.end(), [&](const petalune::Cover& c) {
+                return x + 1 > c.x0 && x < c.x1 && y + 1 > c.y0 && y < c.y1;
+            });
+            if (covered) continue;
+            ++compared;
+            for (int k = 0; k < 4; ++k) {
+                const std::size_t i = 4 * (static_cast<std::size_t>(y) * W + static_cast<std::size_t>(x)) + k;
+                ASSERT_EQ(pa[i], pb[i]) << x << ", " << y;
+            }
+        }
+    EXPECT_GT(compared, static_cast<std::size_t>(W * H / 2));
+}
+
 // Particles wholly off the display or behind a window, clear of its corners, draw nothing; one
 // reaching in from above is drawn, and so is one by a window's edge.
 TEST(PetaluneFrame, ParticlesThatCannotShowDrawNothing) {

@@ -338,6 +338,10 @@ snowleaf::Particle particle(snowleaf::ParticleKind kind, float depth = 0.5f, flo
     p.life = life;
     return p;
 }
+snowleaf::Particle sized(snowleaf::Particle p, float size) {
+    p.size = size;
+    return p;
+}
 Mesh particle_mesh(const snowleaf::Particle& q, float night = 0, double clock = 10) {
     return drawn([&](Pen p) { snowleaf::draw_particle(p, q, night, clock); });
 }
@@ -345,7 +349,7 @@ Mesh particle_mesh(const snowleaf::Particle& q, float night = 0, double clock = 
 }  // namespace
 
 // What each kind appends: the flake's glow past depth 0.75 and its streak past 110 DIPs/s, the
-// leaf's coarse outline at depth 0.7, the puff's ten triangles, the lump's five, the raindrop's
+// leaf's coarse outline at depth 0.7 or drawn under 10 DIPs, the puff's ten triangles, the lump's five, the raindrop's
 // two, the sparkle's glow and star.
 TEST(SnowleafArt, ParticleKindsAndCounts) {
     using K = snowleaf::ParticleKind;
@@ -361,13 +365,38 @@ TEST(SnowleafArt, ParticleKindsAndCounts) {
         {particle(K::Snowflake, 0.5f, 111, 0), 6, "faster, a streak alone"},
         {particle(K::Snowflake, 0.9f, 0, 200), 72 + 6, "a fast near flake: glow and streak"},
         {particle(K::Leaf, 0.7f), 3 * 24 + 6, "depth 0.7 takes the coarse maple"},
-        {particle(K::Leaf, 0.71f), 3 * 72 + 6, "nearer, the full outline (too small for veins)"},
+        {sized(particle(K::Leaf, 0.7f), 7), 3 * 24 + 6, "however big"},
+        {sized(particle(K::Leaf, 0.71f), 7), 3 * 72 + 5 * 6 + 6, "nearer, 10.5 DIPs: the full outline and veins"},
+        {sized(particle(K::Leaf, 1.0f), 6.6f), 3 * 24 + 6, "under 10 DIPs drawn, the coarse one even near"},
+        {particle(K::Leaf, 1.0f), 3 * 24 + 6, "as a leaf of 3 DIPs"},
         {particle(K::Puff), 30, "puff"},
         {particle(K::Lump), 15, "lump"},
         {particle(K::Raindrop), 6, "raindrop"},
         {particle(K::Sparkle), 72 + 12, "sparkle"},
     };
     for (const Case& c : cases) EXPECT_EQ(particle_mesh(c.q).size(), c.vertices) << c.what;
+}
+
+// Every vertex a particle draws lies within its reach, whatever its kind, size, spin and speed
+// (the frame leaves out the ones whose reach is off the display or under a window).
+TEST(SnowleafArt, ParticleReachHoldsTheDrawing) {
+    using K = snowleaf::ParticleKind;
+    for (const K kind : {K::Snowflake, K::Leaf, K::Puff, K::Lump, K::Raindrop, K::Sparkle, K::Mote})
+        for (const float size : {0.5f, 3.0f, 8.5f, 11.0f})
+            for (const float speed : {0.0f, 100.0f, 400.0f})
+                for (const float angle : {0.0f, 1.3f, 3.9f})
+                    for (std::uint8_t variant = 0; variant < 6; ++variant) {
+                        snowleaf::Particle q = particle(kind, 0.9f, speed * std::cos(angle), speed * std::sin(angle), 1, 2,
+                                                        variant);
+                        q.size = size;
+                        q.angle = angle;
+                        q.phase = 0.7f * angle;
+                        const float reach = snowleaf::particle_reach(q);
+                        for (const Vertex& v : particle_mesh(q).vertices)
+                            ASSERT_LE(std::hypot(v.x - q.x, v.y - q.y), reach)
+                                << int(kind) << " size " << size << " speed " << speed << " angle " << angle << " variant "
+                                << int{variant};
+                    }
 }
 
 // Fading, colours and shapes at the edges: transparent at age 0 and past its life but still
@@ -903,6 +932,41 @@ TEST(SnowleafFrame, SpansOrderAndPasses) {
         ASSERT_NE(at, m.vertices.end());
         ASSERT_NE(piles, m.vertices.end());
         EXPECT_EQ(at < piles, depth <= 0.5f) << depth;
+    }
+}
+
+// The scene lies behind the windows: a particle or a loose ball wholly within a window (clear
+// of its corners) or wholly off the display is left out of the frame; one reaching past a
+// window's edge, or not a number, is drawn.
+TEST(SnowleafFrame, LeavesOutWhatWindowsHide) {
+    World w = scenes::desktop(900, 500, Season::Winter, 12, false, {scenes::window(1, 200, 100, 300, 200)});
+    const snowleaf::Particle flake = scenes::particle(snowleaf::ParticleKind::Snowflake, 0, 0, 0.9f, 3);
+    const float r = snowleaf::particle_reach(flake), inset = tx::COVER_INSET;
+    struct Place {
+        float x, y;
+        bool shown;
+    };
+    const Place places[] = {
+        {350, 200, false},                      {200 + inset + r, 200, false},     {200 + inset + r - 0.1f, 200, true},
+        {350, 300 - inset - r, false},          {350, 300 - inset - r + 0.1f, true}, {-r - 0.1f, 50, false},
+        {-r + 0.1f, 50, true},                  {900 + r + 0.1f, 50, false},       {450, -r - 0.1f, false},
+        {450, 500 + r + 0.1f, false},           {NAN, 50, true},
+    };
+    for (const Place& at : places) {
+        World p = w;
+        snowleaf::Particle q = flake;
+        q.x = at.x, q.y = at.y;
+        p.particles = {q};
+        snowleaf::Snowball ball;
+        ball.x = at.x, ball.y = at.y, ball.radius = (r - 2.0f) / 1.07f;  // the same reach
+        p.snowballs = {ball};
+        const std::size_t with = p.build_mesh().size();
+        p.particles.clear();
+        const std::size_t without_flake = p.build_mesh().size();
+        p.snowballs.clear();
+        const std::size_t bare = p.build_mesh().size();
+        EXPECT_EQ(with > without_flake, at.shown) << at.x << ", " << at.y;
+        EXPECT_EQ(without_flake > bare, at.shown) << "ball " << at.x << ", " << at.y;
     }
 }
 

@@ -6,6 +6,7 @@
 // are compared with those kept in tests/data/snowleaf, with a tolerance.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -178,6 +179,36 @@ TEST(SnowleafPictures, Galleries) {
         snowleaf::draw_corner_branch(Pen{a, 0.0f}, autumn, 600.0f, -1.0f);
         write(dir / "branches-autumn.png", zoomed(a, 0, 0, 600, 140, 2));
     }
+}
+
+// Leaves at the sizes the particles and piles draw them (falling 6.75 to 12.75 DIPs, lying 9
+// to 13, held up to 24): each variant with the full outline and veins beside the coarse
+// outline, drawn at one pixel a DIP as a monitor shows them, then magnified six times pixel
+// by pixel for the eye. Where the pair looks alike the coarse outline serves.
+TEST(SnowleafPictures, LeafDetailBySize) {
+    const std::filesystem::path dir = pictures_folder("snowleaf-scenes");
+    constexpr float SIZES[] = {7.0f, 9.0f, 11.0f, 13.0f, 16.0f, 20.0f, 24.0f};
+    tx::Mesh m;
+    const Pen p{m, 0.0f};
+    float x = 12.0f;
+    for (const float size : SIZES) {
+        for (int v = 0; v < 6; ++v) {
+            const float turn = v % 2 == 0 ? 0.95f : -0.6f, angle = 0.3f * static_cast<float>(v) - 0.75f;
+            for (int detail = 1; detail >= 0; --detail)
+                snowleaf::draw_leaf(p, x + (detail != 0 ? 0.0f : 1.6f * size + 4.0f), 36.0f + 38.0f * static_cast<float>(v), size,
+                                    angle, turn, static_cast<std::uint8_t>(v), 0.0f, 1.0f, detail != 0, 0.3f);
+        }
+        x += 3.2f * size + 16.0f;
+    }
+    const int w = static_cast<int>(x), h = 240, k = 6;
+    sim::Image one;
+    one.reset(w, h, sim::Colour{150, 190, 215});
+    sim::composite_premultiplied(one, 0, 0, w, h, sim::rasterize_rgba8(m.vertices, w, h, 1.0f));
+    sim::Image big;
+    big.reset(w * k, h * k, sim::Colour{0, 0, 0});
+    for (int y = 0; y < h * k; ++y)
+        for (int i = 0; i < w * k; ++i) std::copy_n(one.at(i / k, y / k), 4, big.at(i, y));
+    write(dir / "leaf-detail-by-size.png", big);
 }
 
 // Small kept pictures of both seasons' scenes and of the single pieces, compared with a

@@ -76,13 +76,14 @@ struct NoiseWalk {
     float k = 0.0f;
     float i = NAN, a = 0.0f, b = 0.0f;
     float operator()(float u) {
-        const float fi = std::floor(u);
-        if (fi != i) {
+        // Within the step of the last call u's floor is i: two comparisons, no rounding.
+        if (!(u >= i && u < i + 1.0f)) {
+            const float fi = std::floor(u);
             a = fi == i + 1.0f ? b : hash01(78.233f * fi + k);
             b = hash01(78.233f * (fi + 1.0f) + k);
             i = fi;
         }
-        const float f = u - fi;
+        const float f = u - i;
         const float s = (3.0f - 2.0f * f) * f * f;
         return a + s * (b - a);
     }
@@ -126,8 +127,11 @@ float plant_size(const Plant& p);
 // The bands a plant of that drawn height draws in each of its two passes.
 std::size_t plant_bands(const Plant& p, float size);
 
-// The particles, each by its kind.
-void draw_particles(Mesh& m, const World& w);
+// The particles, each by its kind, but for those wholly off the display or within one of the
+// covers (those of the world's windows, tx::window_covers).
+void draw_particles(Mesh& m, const World& w, std::span<const tx::Cover> covers = {});
+// How far from its centre a particle's drawing reaches at most (DIPs).
+float particle_reach(const Particle& p);
 // Rain (clouds, drops, splashes) from `rain` 0.02; the lightning while it flashes; falling ash
 // from `darkness` 0.05.
 void draw_rain(Mesh& m, const World& w);

@@ -122,7 +122,8 @@ struct PlantDraw {
     float gl;               // night dimming
     static constexpr float OUTLINE = 0.8f;
     Rgba c(float r, float g, float b) const { return Rgba{gl * r, gl * g, gl * b, 1.0f}; }
-    void taper(Vec2 a, Vec2 b, float w0, float w1, Rgba c0, Rgba c1) {
+    // Inlined into the shapes: a frame makes thousands of these, and the call cost a fifth.
+    [[gnu::always_inline]] void taper(Vec2 a, Vec2 b, float w0, float w1, Rgba c0, Rgba c1) {
         if (ink == ink_end) return;  // never past the room that was counted
         tx::write_band_twice(ink, fill, OUTLINE, a.x, a.y, b.x, b.y, w0, w1, c0, c1);
         ink += 6;

@@ -84,8 +84,32 @@ int weather_count(float power_factor, float amount, float full) {
 
 }  // namespace
 
-void draw_particles(Mesh& m, const World& w) {
-    for (const Particle& p : w.particles) draw_particle(m, p, w.clock);
+float particle_reach(const Particle& p) {
+    const float s = std::fabs(p.size);
+    const float speed = std::fabs(p.vx) + std::fabs(p.vy);  // at least the length of the velocity
+    float r = 0.0f;
+    switch (p.kind) {
+        case ParticleKind::Dust: r = 2.8f * s; break;
+        case ParticleKind::Smoke: r = 3.4f * s; break;
+        case ParticleKind::Spark: r = 2.4f * s; break;
+        case ParticleKind::Flame: r = 3.2f * s + 1.2f; break;
+        case ParticleKind::Debris: r = s + 0.045f * speed; break;
+        case ParticleKind::Leaf: r = 1.3f * s; break;
+        case ParticleKind::Glow: r = 1.5f * s; break;
+        case ParticleKind::Shell: r = 1.2f * s; break;
+        case ParticleKind::Streak: r = 0.04f * speed + 0.6f; break;
+        case ParticleKind::Scrap: r = 1.4f * s; break;
+    }
+    // The DIP more covers the edge's smoothing.
+    return r + 1.0f;
+}
+
+void draw_particles(Mesh& m, const World& w, std::span<const tx::Cover> covers) {
+    // The shake moves the frame after it is drawn, and not the windows.
+    const float shake = w.screen_shake > 0.06f ? 4.0f * w.screen_shake : 0.0f;
+    for (const Particle& p : w.particles)
+        if (tx::can_show(p.x, p.y, particle_reach(p) + shake, w.width, w.height, covers))
+            draw_particle(m, p, w.clock);
 }
 
 void draw_rain(Mesh& m, const World& w) {

@@ -107,10 +107,24 @@ bool frightened(const Dino& d) {
     return d.health > 0.0f && d.fear_secs > 0.0f && d.state != DinoState::Carried && !in_flight(d);
 }
 
+// Every vertex of the busiest frames, so four at a time: each position's two floats move as
+// one pair, and the loop's own count and test are paid once for four.
 void shake(Mesh& m, float dx, float dy) {
-    for (tx::Vertex& v : m.vertices) {
-        v.x += dx;
-        v.y += dy;
+    tx::Vertex* v = m.vertices.data();
+    tx::Vertex* const end = v + m.size();
+    for (; end - v >= 4; v += 4) {
+        v[0].x += dx;
+        v[0].y += dy;
+        v[1].x += dx;
+        v[1].y += dy;
+        v[2].x += dx;
+        v[2].y += dy;
+        v[3].x += dx;
+        v[3].y += dy;
+    }
+    for (; v != end; ++v) {
+        v->x += dx;
+        v->y += dy;
     }
 }
 
@@ -170,7 +184,8 @@ const tx::Mesh& World::build_mesh() {
     }
 
     // 11-12: the particles, then the Pteranodons over them
-    draw_particles(m, w);
+    tx::window_covers(window_rects, draw_covers);
+    draw_particles(m, w, draw_covers);
     for (const Dino* d : draw_dinos) {
         if (!in_flight(*d)) continue;
         const std::size_t start = m.size();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/colour.h"
+#include "base/cover.h"
 #include "base/drift.h"
 #include "base/mesh.h"
 #include "base/pointer.h"
@@ -284,6 +285,7 @@ struct World {
     std::vector<const Surface*> draw_surfaces;
     std::vector<const Plant*> draw_plants;
     std::vector<tx::LedgeSpan> drift_spans;
+    std::vector<tx::Cover> draw_covers;
 
     // The first surface with that id, or null.
     Surface* find_surface(std::uint64_t id) { return tx::find_surface(std::span<Surface>(surfaces), id); }

@@ -62,6 +62,24 @@ void stroke(Mesh& m, float outline, std::span<const Vec2> points, std::span<cons
 // A closed fan: one triangle (centre, rim i, rim i + 1) for each rim point, the last closing on
 // the first. The fill pass writes the whole fan at once.
 void push_fan(Mesh& m, float outline, const tx::Vertex& centre, std::span<const tx::Vertex> rim);
+// The fill of such a fan of N rim points written at v, where room for 3 N vertices was made:
+// rim(i) gives rim point i (0..N-1), asked once each, though two triangles meet there.
+// Returns the end. The loop is unrolled: the world's fans are short and written by the
+// hundred thousand a frame.
+template <int N, class Rim>
+tx::Vertex* write_fan(tx::Vertex* v, const tx::Vertex& centre, Rim&& rim) {
+    const tx::Vertex first = rim(0);
+    tx::Vertex last = first;
+#pragma GCC unroll 16
+    for (int i = 1; i < N; ++i) {
+        const tx::Vertex next = rim(i);
+        v[0] = centre, v[1] = last, v[2] = next;
+        v += 3;
+        last = next;
+    }
+    v[0] = centre, v[1] = last, v[2] = first;
+    return v + 3;
+}
 
 // A quad of two triangles (bottom left, bottom right, top right) and (bottom left, top right,
 // top left), each corner its own colour.
@@ -147,11 +165,15 @@ void draw_blossom(Mesh& m, float outline, float x, float y, float size, float ro
 void draw_blossom_cluster(Mesh& m, float outline, float x, float y, float size, float squash, float seed, double t,
                           float night, float alpha);
 // The blossom tree standing on (x, y) at grow-in scale s: trunk, five branches with twigs,
-// the clusters over all the wood and the hanging sprays last; seed is its spot's.
-void draw_blossom_tree(Mesh& m, float outline, float x, float y, float s, double t, float night, float seed);
+// the clusters over all the wood and the hanging sprays last; seed is its spot's. Blossoms
+// wholly inside one of the covers (what the windows hide) are left out.
+void draw_blossom_tree(Mesh& m, float outline, float x, float y, float s, double t, float night, float seed,
+                       std::span<const Cover> covers = {});
 // The blossom branch reaching in from the upper left (side +1) or right (side -1) corner of a
-// display `width` wide, faded from y 38 down to 12 % at y 92; alpha the scene's fade.
-void draw_corner_branch(Mesh& m, float outline, float width, float side, double t, float alpha, float night);
+// display `width` wide, faded from y 38 down to 12 % at y 92; alpha the scene's fade. Its
+// blossoms past the display's top and sides, or wholly inside one of the covers, are left out.
+void draw_corner_branch(Mesh& m, float outline, float width, float side, double t, float alpha, float night,
+                        std::span<const Cover> covers = {});
 
 // --- temples and small scenery --------------------------------------------------------------
 
@@ -218,8 +240,9 @@ void draw_ninja_limb(Mesh& m, float outline, Vec2 root, Vec2 joint, Vec2 end, fl
 bool lanterns_lit(std::uint8_t lantern_mode, float night);
 // One surface's drift, span by span: columns every 2 DIPs (a span end at the window's own
 // corner tapers over 12 DIPs, one cut by another window ends square) and the petals lying on
-// it every 4 to 7 DIPs. Spans narrower than 6 draw nothing.
-void draw_pile(Mesh& m, float outline, const Surface& s, float night);
+// it every 4 to 7 DIPs. Spans narrower than 6 draw nothing. Columns and petals wholly inside
+// one of the covers are left out.
+void draw_pile(Mesh& m, float outline, const Surface& s, float night, std::span<const Cover> covers = {});
 // Two lantern posts on every free span at least 150 wide, 22 in from its ends, their arms
 // pointing inward, each with its pool of light and its hanging lantern.
 void draw_lantern_posts(Mesh& m, float outline, const Surface& s, float night, float wind, double t);

@@ -50,9 +50,7 @@ bool particle_shows(const Particle& p, float width, float height, std::span<cons
     // A NaN anywhere fails every comparison and leaves the particle drawn.
     const float r = particle_reach(p);
     if (p.x + r < 0.0f || p.x - r > width || p.y + r < 0.0f || p.y - r > height) return false;
-    for (const Cover& c : covers)
-        if (p.x - r >= c.x0 && p.x + r <= c.x1 && p.y - r >= c.y0 && p.y + r <= c.y1) return false;
-    return true;
+    return !hidden(covers, p.x - r, p.y - r, p.x + r, p.y + r);
 }
 
 void draw_particle(Mesh& m, float outline, const Particle& p, float night, double t) {

@@ -56,22 +56,40 @@ void draw_petal(Mesh& m, float outline, float x, float y, float size, float angl
     draw_petal(m, outline, petal_paint(tint, flip < 0.0f, night, alpha), x, y, size, angle, flip);
 }
 
-void draw_petal(Mesh& m, float outline, const PetalPaint& paint, float x, float y, float size, float angle, float flip) {
-    const float h = size, w = (0.25f + 0.75f * std::fabs(flip)) * h;
-    const float s = std::sin(angle), c = std::cos(angle);
+namespace {
+
+// The rim from the base up the right edge to the notched tip and back down the left.
+constexpr Vec2 SMALL_PETAL[6] = {{0.0f, 0.0f},   {0.37f, -0.45f},  {0.22f, -0.97f},
+                                 {0.0f, -0.84f}, {-0.22f, -0.97f}, {-0.37f, -0.45f}};
+constexpr Vec2 LARGE_PETAL[10] = {{0.0f, 0.0f},    {0.22f, -0.18f},  {0.38f, -0.5f},   {0.34f, -0.8f},
+                                  {0.17f, -0.98f}, {0.0f, -0.86f},   {-0.17f, -0.98f}, {-0.34f, -0.8f},
+                                  {-0.38f, -0.5f}, {-0.22f, -0.18f}};
+
+// A petal of the rim `shape` in the frame of its base (x, y), length h, width w, turned by the
+// angle of sine s and cosine c.
+template <int N>
+void petal_fan(Mesh& m, float outline, const PetalPaint& paint, const Vec2 (&shape)[N], float x, float y, float h,
+               float w, float s, float c) {
     auto P = [&](Vec2 p, Rgba colour) {
         return tx::vertex(x + c * p.x * w - s * p.y * h, y + s * p.x * w + c * p.y * h, colour);
     };
-    // The rim from the base up the right edge to the notched tip and back down the left.
-    static constexpr Vec2 SMALL[6] = {{0.0f, 0.0f},   {0.37f, -0.45f},  {0.22f, -0.97f},
-                                      {0.0f, -0.84f}, {-0.22f, -0.97f}, {-0.37f, -0.45f}};
-    static constexpr Vec2 LARGE[10] = {{0.0f, 0.0f},    {0.22f, -0.18f},  {0.38f, -0.5f}, {0.34f, -0.8f},
-                                       {0.17f, -0.98f}, {0.0f, -0.86f},   {-0.17f, -0.98f}, {-0.34f, -0.8f},
-                                       {-0.38f, -0.5f}, {-0.22f, -0.18f}};
-    const std::span<const Vec2> shape = h < 6.0f ? std::span<const Vec2>(SMALL) : std::span<const Vec2>(LARGE);
-    std::array<tx::Vertex, 10> rim;
-    for (std::size_t i = 0; i < shape.size(); ++i) rim[i] = P(shape[i], paint.dark);
-    push_fan(m, outline, P({0.0f, -0.45f}, paint.light), {rim.data(), shape.size()});
+    const tx::Vertex centre = P({0.0f, -0.45f}, paint.light);
+    if (outline > 0.0f) {
+        std::array<tx::Vertex, N> rim;
+        for (int i = 0; i < N; ++i) rim[i] = P(shape[i], paint.dark);
+        push_fan(m, outline, centre, rim);
+        return;
+    }
+    write_fan<N>(m.grow(3 * N), centre, [&](int i) { return P(shape[i], paint.dark); });
+}
+
+}  // namespace
+
+void draw_petal(Mesh& m, float outline, const PetalPaint& paint, float x, float y, float size, float angle, float flip) {
+    const float h = size, w = (0.25f + 0.75f * std::fabs(flip)) * h;
+    const float s = std::sin(angle), c = std::cos(angle);
+    if (h < 6.0f) petal_fan(m, outline, paint, SMALL_PETAL, x, y, h, w, s, c);
+    else petal_fan(m, outline, paint, LARGE_PETAL, x, y, h, w, s, c);
 }
 
 void draw_leaf(Mesh& m, float outline, float x, float y, float size, float angle, float flip, std::uint8_t palette,

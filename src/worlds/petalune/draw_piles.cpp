@@ -11,19 +11,25 @@ constexpr Colour PILE_DARK{0.9f, 0.52f, 0.68f};   // at the ledge
 constexpr Colour PILE_LIGHT{1.0f, 0.8f, 0.88f};   // at the drift's top
 
 // The drift's depth at an absolute x, as Surface::pile_depth gives it, read from the cells
-// directly: the columns ask for it three times a column.
+// directly: the columns ask for it three times a column. A pile has at most MAX_PILE_CELLS
+// cells, so the index of a cell fits in 32 bits.
 struct DepthReader {
     const float* cells;
-    std::size_t count;
+    std::uint32_t count;
+    float count_f;
     float left;
-    explicit DepthReader(const Surface& s) : cells(s.pile.data()), count(s.pile.size()), left(s.x) {}
+    explicit DepthReader(const Surface& s)
+        : cells(s.pile.data()),
+          count(static_cast<std::uint32_t>(s.pile.size())),
+          count_f(static_cast<float>(s.pile.size())),
+          left(s.x) {}
     float operator()(float ax) const {
         const float u = (ax - left) / PILE_CELL;
         // Left of the surface, and past its last cell (where both cells read 0), the depth is 0.
-        if (!(u >= 0.0f && u < static_cast<float>(count))) return 0.0f;
-        const std::size_t i = static_cast<std::size_t>(u);
+        if (!(u >= 0.0f && u < count_f)) return 0.0f;
+        const std::uint32_t i = static_cast<std::uint32_t>(static_cast<std::int32_t>(u));
         const float a = cells[i], b = i + 1 < count ? cells[i + 1] : 0.0f;
-        return a + (u - static_cast<float>(i)) * (b - a);
+        return a + (u - static_cast<float>(static_cast<std::int32_t>(i))) * (b - a);
     }
 };
 
@@ -43,7 +49,7 @@ bool lanterns_lit(std::uint8_t lantern_mode, float night) {
     }
 }
 
-void draw_pile(Mesh& m, float outline, const Surface& s, float night) {
+void draw_pile(Mesh& m, float outline, const Surface& s, float night, std::span<const Cover> covers) {
     const float ledge = s.y + 1.5f;
     const Rgba dark = premul(night_shade(PILE_DARK, night)), light = premul(night_shade(PILE_LIGHT, night));
     const float id = static_cast<float>(s.id);
@@ -57,10 +63,27 @@ void draw_pile(Mesh& m, float outline, const Surface& s, float night) {
         // An end at the window's own corner tapers to nothing; one cut by another window ends
         // square.
         const bool taper_left = std::fabs(x0 - s.x) < 2.0f, taper_right = std::fabs(x1 - (s.x + s.w)) < 2.0f;
+        // The windows that reach over this span's ledge, the only ones that can hide a part
+        // of its drift (all of them, should more than a few).
+        std::array<Cover, 16> near_list;
+        std::span<const Cover> near = covers;
+        {
+            std::size_t n = 0;
+            for (const Cover& c : covers) {
+                if (!(c.x0 < x1 && c.x1 > x0 && c.y1 >= ledge && c.y0 < ledge)) continue;
+                if (n == near_list.size()) {
+                    n = covers.size() + 1;
+                    break;
+                }
+                near_list[n++] = c;
+            }
+            if (n <= near_list.size()) near = std::span<const Cover>(near_list.data(), n);
+        }
         auto height = [&](float p) {
             float k = 1.0f;
-            if (taper_left) k = std::min(k, taper(p - x0));
-            if (taper_right) k = std::min(k, taper(x1 - p));
+            // 12 DIPs or more from an end its taper is 1.
+            if (taper_left && p - x0 < 12.0f) k = std::min(k, taper(p - x0));
+            if (taper_right && x1 - p < 12.0f) k = std::min(k, taper(x1 - p));
             return k * (0.25f * depth(p - 5.0f) + 0.5f * depth(p) + 0.25f * depth(p + 5.0f));
         };
         // A run of level columns (most of a drift that has filled up) is one quad over the
@@ -78,7 +101,7 @@ void draw_pile(Mesh& m, float outline, const Surface& s, float night) {
         for (float p = x0; p < x1; p += 2.0f) {
             const float q = std::min(p + 2.0f, x1);
             const float hq = height(q);
-            if (hp + hq > 0.3f) {
+            if (hp + hq > 0.3f && !hidden(near, p, ledge - std::max(hp, hq), std::min(q + 0.5f, x1), ledge)) {
                 // Half a DIP of overlap closes the seams between columns.
                 const float r = std::min(q + 0.5f, x1);
                 if (hp == hq && outline == 0.0f) {
@@ -104,7 +127,9 @@ void draw_pile(Mesh& m, float outline, const Surface& s, float night) {
         float k = 0.0f;
         for (float p = x0 + 2.0f; p < x1 - 2.0f; k += 1.0f) {
             const float d = depth(p);
-            if (d > 1.0f) {
+            // A petal reaches its length from its base, at most 9.5 DIPs.
+            const float base_y = ledge - 0.8f * d;
+            if (d > 1.0f && !hidden(near, p - 9.5f, base_y - 9.5f, p + 9.5f, base_y + 12.5f)) {
                 const float e = tx::hash01((k + 4.0f) * 78.233f + (0.11f * p + id) * 12.9898f);
                 const float g = tx::hash01(k * 78.233f + (0.37f * p + id) * 12.9898f);
                 draw_petal(m, outline, paints[static_cast<std::size_t>(4.0f * g) & 3u], p, ledge - 0.8f * d + 3.0f * g,

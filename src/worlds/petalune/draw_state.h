@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "base/drift.h"
@@ -13,6 +14,14 @@ namespace petalune {
 struct Cover {
     float x0, y0, x1, y1;
 };
+
+// Whether the box x0..x1, y0..y1 lies wholly within one of the covers, so that nothing drawn
+// inside it shows (a box with a NaN side is never hidden).
+inline bool hidden(std::span<const Cover> covers, float x0, float y0, float x1, float y1) {
+    for (const Cover& c : covers)
+        if (x0 >= c.x0 && x1 <= c.x1 && y0 >= c.y0 && y1 <= c.y1) return true;
+    return false;
+}
 
 struct DrawState {
     std::vector<std::uint32_t> surface_order;  // the seen surfaces, highest on the screen first

@@ -22,11 +22,20 @@ BlossomPaint blossom_paint(std::uint8_t tint, float night, float alpha) {
             premul(night_shade(Colour{0.8f, 0.22f, 0.38f}, night), a)};
 }
 
+Rgba faded(Rgba c, float k) { return Rgba{c.r * k, c.g * k, c.b * k, c.a * k}; }
+
 // The five paints a cluster's flowers use (tints 0 to 4), worked out once a cluster.
 struct ClusterPaints {
     BlossomPaint tint[5];
     ClusterPaints(float night, float alpha) {
         for (std::uint8_t i = 0; i < 5; ++i) tint[i] = blossom_paint(i, night, alpha);
+    }
+    // The paints with every colour and opacity times k.
+    ClusterPaints(const ClusterPaints& full, float k) {
+        for (std::size_t i = 0; i < 5; ++i) {
+            const BlossomPaint& p = full.tint[i];
+            tint[i] = {faded(p.centre, k), faded(p.rim, k), faded(p.heart, k)};
+        }
     }
 };
 
@@ -48,23 +57,61 @@ const BlossomRim& blossom_rim() {
     return rim;
 }
 
+// The corner branch's fade toward the display: full strength above y 38, 12 % of it below
+// y 92, on each vertex by its own y.
+struct CornerFade {
+    static float factor(float u) { return 1.0f - 0.88f * u * u * (3.0f - 2.0f * u); }
+    void operator()(tx::Vertex& v) const {
+        if (!(v.y > 38.0f)) return;
+        const float k = factor(std::min((v.y - 38.0f) * (1.0f / 54.0f), 1.0f));
+        v.r *= k, v.g *= k, v.b *= k, v.a *= k;
+    }
+    // Whether every vertex between y0 and y1 takes one factor, and which: a shape wholly above
+    // the fade or wholly in its foot (a DIP of slack for the rounding of y - 38 by 54) is
+    // faded by colouring it so.
+    static bool uniform(float y0, float y1, float& k) {
+        if (y1 <= 38.0f) k = 1.0f;
+        else if (y0 >= 93.0f) k = factor(1.0f);
+        else return false;
+        return true;
+    }
+};
+struct NoFade {
+    void operator()(tx::Vertex&) const {}
+    static bool uniform(float, float, float& k) {
+        k = 1.0f;
+        return true;
+    }
+};
+
+constexpr CornerFade corner_fade;
+constexpr NoFade no_fade;
+
 // A flower turned by the angle whose cosine and sine are given (a cluster has them already).
+// `fade` is applied to each distinct corner once, before the fan repeats it.
+template <class Fade>
 void flower(Mesh& m, float outline, const BlossomPaint& paint, float x, float y, float size, float cos_turn,
-            float sin_turn) {
+            float sin_turn, Fade fade) {
     const BlossomRim& unit = blossom_rim();
     const float c = size * cos_turn, s = size * sin_turn;
-    std::array<tx::Vertex, 15> rim;
-    for (int i = 0; i < 15; ++i)
-        rim[i] = tx::vertex(x + unit.x[i] * c - unit.y[i] * s, y + unit.x[i] * s + unit.y[i] * c, paint.rim);
-    push_fan(m, outline, tx::vertex(x, y, paint.centre), rim);
-    const tx::Vertex h0 = tx::vertex(x - 0.2f * size, y + 0.12f * size, paint.heart);
-    const tx::Vertex h1 = tx::vertex(x + 0.2f * size, y + 0.12f * size, paint.heart);
-    const tx::Vertex h2 = tx::vertex(x, y - 0.22f * size, paint.heart);
+    auto rim = [&](int i) {
+        tx::Vertex v = tx::vertex(x + unit.x[i] * c - unit.y[i] * s, y + unit.x[i] * s + unit.y[i] * c, paint.rim);
+        fade(v);
+        return v;
+    };
+    tx::Vertex centre = tx::vertex(x, y, paint.centre);
+    tx::Vertex h0 = tx::vertex(x - 0.2f * size, y + 0.12f * size, paint.heart);
+    tx::Vertex h1 = tx::vertex(x + 0.2f * size, y + 0.12f * size, paint.heart);
+    tx::Vertex h2 = tx::vertex(x, y - 0.22f * size, paint.heart);
+    fade(centre), fade(h0), fade(h1), fade(h2);
     if (outline > 0.0f) {
+        std::array<tx::Vertex, 15> ring;
+        for (int i = 0; i < 15; ++i) ring[i] = rim(i);
+        push_fan(m, outline, centre, ring);
         tx::push_triangle(m, outline, h0, h1, h2);
         return;
     }
-    tx::Vertex* v = m.grow(3);
+    tx::Vertex* v = write_fan<15>(m.grow(48), centre, rim);
     v[0] = h0, v[1] = h1, v[2] = h2;
 }
 
@@ -76,20 +123,44 @@ struct SeedHash {
 };
 
 // The part of the plane a drawing shows on: a corner branch hangs over the display's top
-// corners, partly past them, and what falls outside is not drawn.
+// corners, partly past them, and what falls outside is not drawn; nor what lies wholly inside
+// one of the covers, the windows in front of the overlay.
 struct View {
     float left = -INFINITY, right = INFINITY, top = -INFINITY;
+    std::span<const Cover> covers;
     // Whether a shape within radius r of (x, y) can show.
-    bool sees(float x, float y, float r) const { return !(x + r < left || x - r > right || y + r < top); }
+    bool sees(float x, float y, float r) const {
+        return !(x + r < left || x - r > right || y + r < top) && !hidden(covers, x - r, y - r, x + r, y + r);
+    }
 };
 
+// The view of what lies within radius r of (x, y): only the covers that overlap that square
+// can hide a part of it (all of them, should more than a few).
+struct NearView {
+    View view;
+    std::array<Cover, 16> near;
+    NearView(const View& whole, float x, float y, float r) : view(whole) {
+        std::size_t n = 0;
+        for (const Cover& c : whole.covers) {
+            if (c.x1 < x - r || c.x0 > x + r || c.y1 < y - r || c.y0 > y + r) continue;
+            if (n == near.size()) return;
+            near[n++] = c;
+        }
+        view.covers = std::span<const Cover>(near.data(), n);
+    }
+};
+
+template <class Fade>
 void cluster(Mesh& m, float outline, const ClusterPaints& paints, float x, float y, float size, float squash,
-             float seed, double t, float night, float alpha, const View& view = {}) {
+             float seed, double t, float night, float alpha, const View& whole, Fade fade) {
     const SeedHash h(seed);
     const float sway = 0.9f * std::sin(phase(0.8, t, seed));
     const float a = tx::clamp01(alpha);
     // Discs reach 1.13 sizes out, flowers 0.92 sizes and their own 5.6.
-    if (!view.sees(x + sway, y, 1.13f * std::fabs(size) + 5.6f)) return;
+    const float reach = 1.13f * std::fabs(size) + 5.6f;
+    if (!whole.sees(x + sway, y, reach)) return;
+    const NearView near(whole, x + sway, y, reach);
+    const View& view = near.view;
     static constexpr Colour PINKS[3] = {{0.93f, 0.52f, 0.68f}, {0.97f, 0.62f, 0.76f}, {0.88f, 0.44f, 0.62f}};
     for (int i = 0; i < 6; ++i) {
         const float fi = static_cast<float>(i);
@@ -99,8 +170,19 @@ void cluster(Mesh& m, float outline, const ClusterPaints& paints, float x, float
         const float radius = (0.34f + 0.24f * h(fi + 60.0f)) * size;
         if (!view.sees(cx, cy, std::fabs(radius))) continue;
         const Colour pink = night_shade(PINKS[i % 3], night);
-        tx::push_disc(m, outline, cx, cy, radius, premul(shaded(pink, 0.96f), a), premul(shaded(pink, 0.82f), a), 12);
+        const Rgba centre = premul(shaded(pink, 0.96f), a), rim = premul(shaded(pink, 0.82f), a);
+        const float extent = std::fabs(radius) + 0.01f;
+        float k = 1.0f;
+        if (fade.uniform(cy - extent, cy + extent, k)) {
+            tx::push_disc(m, outline, cx, cy, radius, faded(centre, k), faded(rim, k), 12);
+        } else {
+            const std::size_t start = m.size();
+            tx::push_disc(m, outline, cx, cy, radius, centre, rim, 12);
+            tx::transform_tail(m, start, fade);
+        }
     }
+    // The flowers' paints where the fade is one factor over a whole flower.
+    const ClusterPaints low(paints, CornerFade::factor(1.0f));
     const int count = std::max(0, tx::saturate_cast<int>(std::floor(1.15f * size)) + 6);
     const float height = std::max(size * squash, 1.0f);
     for (int i = 0; i < count; ++i) {
@@ -114,7 +196,13 @@ void cluster(Mesh& m, float outline, const ClusterPaints& paints, float x, float
         // Light from the upper left.
         const float shade = tx::clamp01(-0.6f * dy / height - 0.25f * dx / size + 0.5f * h(fi + 160.0f));
         const std::uint8_t tint = shade > 0.62f ? 1 : shade > 0.35f ? (i % 2 == 0 ? 0 : 3) : shade > 0.08f ? 2 : 4;
-        flower(m, outline, paints.tint[tint], x + sway + dx, y + dy, flower_size, cos_theta, sin_theta);
+        const float fy = y + dy, extent = std::fabs(flower_size) + 0.01f;
+        float k = 1.0f;
+        if (!fade.uniform(fy - extent, fy + extent, k))
+            flower(m, outline, paints.tint[tint], x + sway + dx, fy, flower_size, cos_theta, sin_theta, fade);
+        else
+            flower(m, outline, (k == 1.0f ? paints : low).tint[tint], x + sway + dx, fy, flower_size, cos_theta,
+                   sin_theta, no_fade);
     }
 }
 
@@ -163,36 +251,48 @@ void branch_limb(Mesh& m, float outline, Vec2 from, float angle, float length, f
                 2.9f * seed + 0.7f, t, night, tips);
 }
 
-void branch(Mesh& m, float outline, float width, float side, double t, float alpha, float night) {
+// The branch with its fade: the wood's vertices faded after it is drawn, each blossom's
+// corners as they are written (the ink pass, which is drawn around every shape, fades as a
+// whole afterwards).
+void branch(Mesh& m, float outline, float width, float side, double t, float alpha, float night,
+            std::span<const Cover> covers) {
+    const bool ink = outline > 0.0f;
+    const std::size_t start = m.size();
     const bool left = side > 0.0f;
     const float x0 = left ? -30.0f : width + 30.0f;
     Tips tips;
     branch_limb(m, outline, {x0, 4.0f}, left ? 0.3f : tx::PI - 0.3f, 120.0f, 12.0f, 3, side + 3.0f, t, night, tips);
     branch_limb(m, outline, {x0, -14.0f}, left ? 0.8f : tx::PI - 0.8f, 80.0f, 8.0f, 2, 2.0f * side + 8.0f, t, night,
                 tips);
+    if (!ink) tx::transform_tail(m, start, corner_fade);
     const std::span<Tip> order(tips.items.data(), tips.size);
     tx::stable_sort_smallest_first(order, [](const Tip& tip) { return tip.at.y; });
     const ClusterPaints paints(night, alpha);
     // An outline grows every shape by its width.
-    const View view{-outline, width + outline, -outline};
-    for (std::size_t i = 0; i < order.size(); ++i)
-        cluster(m, outline, paints, order[i].at.x, order[i].at.y + 4.0f, 1.15f * order[i].size, 0.85f,
-                side + 2.9f * static_cast<float>(i) + 11.0f, t, night, alpha, view);
+    const View view{-outline, width + outline, -outline, ink ? std::span<const Cover>() : covers};
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const float x = order[i].at.x, y = order[i].at.y + 4.0f, size = 1.15f * order[i].size;
+        const float seed = side + 2.9f * static_cast<float>(i) + 11.0f;
+        if (ink) cluster(m, outline, paints, x, y, size, 0.85f, seed, t, night, alpha, view, no_fade);
+        else cluster(m, outline, paints, x, y, size, 0.85f, seed, t, night, alpha, view, corner_fade);
+    }
+    if (ink) tx::transform_tail(m, start, corner_fade);
 }
 
 }  // namespace
 
 void draw_blossom(Mesh& m, float outline, float x, float y, float size, float rotation, std::uint8_t tint, float night,
                   float alpha) {
-    flower(m, outline, blossom_paint(tint, night, alpha), x, y, size, std::cos(rotation), std::sin(rotation));
+    flower(m, outline, blossom_paint(tint, night, alpha), x, y, size, std::cos(rotation), std::sin(rotation), no_fade);
 }
 
 void draw_blossom_cluster(Mesh& m, float outline, float x, float y, float size, float squash, float seed, double t,
                           float night, float alpha) {
-    cluster(m, outline, ClusterPaints(night, alpha), x, y, size, squash, seed, t, night, alpha);
+    cluster(m, outline, ClusterPaints(night, alpha), x, y, size, squash, seed, t, night, alpha, View{}, no_fade);
 }
 
-void draw_blossom_tree(Mesh& m, float outline, float x, float y, float s, double t, float night, float seed) {
+void draw_blossom_tree(Mesh& m, float outline, float x, float y, float s, double t, float night, float seed,
+                       std::span<const Cover> covers) {
     const SeedHash h(seed);
     const float w = 1.2f * s * std::sin(phase(0.5, t, seed));
     const Rgba lit = bark(night), shade = bark_shade(night);
@@ -280,12 +380,13 @@ void draw_blossom_tree(Mesh& m, float outline, float x, float y, float s, double
     }
 
     const ClusterPaints paints(night, 1.0f);
+    const View view{.covers = outline > 0.0f ? std::span<const Cover>() : covers};
     for (std::size_t i = 0; i < na; ++i)
         cluster(m, outline, paints, list_a[i].at.x, list_a[i].at.y, list_a[i].size, list_a[i].squash, list_a[i].seed, t,
-                night, 1.0f);
+                night, 1.0f, view, no_fade);
     for (std::size_t i = 0; i < nb; ++i)
         cluster(m, outline, paints, list_b[i].at.x, list_b[i].at.y, list_b[i].size, list_b[i].squash, list_b[i].seed, t,
-                night, 1.0f);
+                night, 1.0f, view, no_fade);
 
     const Rgba stalk0 = premul(night_shade(BARK, night), 0.9f), stalk1 = premul(night_shade(BARK_SHADE, night), 0.9f);
     for (std::size_t j = 0; j < ns; ++j) {
@@ -293,21 +394,15 @@ void draw_blossom_tree(Mesh& m, float outline, float x, float y, float s, double
         const float sigma = std::sin(phase(1.2, t, static_cast<double>(j)));
         tx::push_tapered_segment(m, outline, p.x, p.y + 3.0f * s, p.x + sigma, p.y + 14.0f * s, 1.0f, 0.5f, stalk0,
                                  stalk1);
-        flower(m, outline, paints.tint[0], p.x, p.y + 7.0f * s, 3.2f, 1.0f, 0.0f);
-        flower(m, outline, paints.tint[1], p.x + sigma / 2.0f, p.y + 10.5f * s, 3.2f, std::cos(1.0f), std::sin(1.0f));
-        flower(m, outline, paints.tint[2], p.x + sigma, p.y + 14.0f * s, 3.2f, std::cos(2.0f), std::sin(2.0f));
+        flower(m, outline, paints.tint[0], p.x, p.y + 7.0f * s, 3.2f, 1.0f, 0.0f, no_fade);
+        flower(m, outline, paints.tint[1], p.x + sigma / 2.0f, p.y + 10.5f * s, 3.2f, std::cos(1.0f), std::sin(1.0f), no_fade);
+        flower(m, outline, paints.tint[2], p.x + sigma, p.y + 14.0f * s, 3.2f, std::cos(2.0f), std::sin(2.0f), no_fade);
     }
 }
 
-void draw_corner_branch(Mesh& m, float outline, float width, float side, double t, float alpha, float night) {
-    const std::size_t start = m.size();
-    branch(m, outline, width, side, t, alpha, night);
-    tx::transform_tail(m, start, [](tx::Vertex& v) {
-        if (!(v.y > 38.0f)) return;  // full strength
-        const float u = std::min((v.y - 38.0f) * (1.0f / 54.0f), 1.0f);
-        const float k = 1.0f - 0.88f * u * u * (3.0f - 2.0f * u);
-        v.r *= k, v.g *= k, v.b *= k, v.a *= k;
-    });
+void draw_corner_branch(Mesh& m, float outline, float width, float side, double t, float alpha, float night,
+                        std::span<const Cover> covers) {
+    branch(m, outline, width, side, t, alpha, night, covers);
 }
 
 }  // namespace petalune

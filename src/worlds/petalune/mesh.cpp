@@ -30,6 +30,14 @@ const tx::Mesh& World::build_mesh() {
     const float night = night_factor(hour);
     const float f = tx::clamp01(fade);
 
+    // The overlay lies behind every window: what lies wholly within one, clear of its rounded
+    // corners, shows nothing.
+    std::vector<Cover>& covers = scratch_lists.covers;
+    covers.clear();
+    for (const tx::WindowRect& r : windows)
+        if (r.w > 4.0f * COVER_INSET && r.h > 4.0f * COVER_INSET)
+            covers.push_back({r.x + COVER_INSET, r.y + COVER_INSET, r.x + r.w - COVER_INSET, r.y + r.h - COVER_INSET});
+
     // 2-4: the sky, the flyers and the corner branches, behind everything
     if (night > 0.05f) {
         draw_stars(m, width, height, night * f, t);
@@ -42,16 +50,9 @@ const tx::Mesh& World::build_mesh() {
             case FlyerKind::Crane: draw_paper_crane(m, 0.0f, fl.pos.x, fl.pos.y, fl.vel.x, fl.phase, t, night); break;
         }
     }
-    draw_corner_branch(m, 0.0f, width, 1.0f, t, f, night);
-    draw_corner_branch(m, 0.0f, width, -1.0f, t, f, night);
+    draw_corner_branch(m, 0.0f, width, 1.0f, t, f, night, covers);
+    draw_corner_branch(m, 0.0f, width, -1.0f, t, f, night, covers);
 
-    // The overlay lies behind every window: what lies wholly within one, clear of its rounded
-    // corners, shows nothing.
-    std::vector<Cover>& covers = scratch_lists.covers;
-    covers.clear();
-    for (const tx::WindowRect& r : windows)
-        if (r.w > 4.0f * COVER_INSET && r.h > 4.0f * COVER_INSET)
-            covers.push_back({r.x + COVER_INSET, r.y + COVER_INSET, r.x + r.w - COVER_INSET, r.y + r.h - COVER_INSET});
     auto shows = [&](const Particle& p) { return particle_shows(p, width, height, covers); };
 
     // 5: the far particles
@@ -68,7 +69,7 @@ const tx::Mesh& World::build_mesh() {
         const bool lit = lanterns_lit(lantern_mode, night);
         for (const std::uint32_t i : order) {
             const Surface& s = surfaces[i];
-            draw_pile(m, 0.0f, s, night);
+            draw_pile(m, 0.0f, s, night, covers);
             if (lit && is_window_id(s.id)) draw_lantern_posts(m, 0.0f, s, night, wind, t);
         }
     }
@@ -103,7 +104,8 @@ const tx::Mesh& World::build_mesh() {
         const float s = grow_in(clock, spot.born);
         if (!(s > 0.01f)) continue;
         switch (spot.kind) {
-            case SceneryKind::BlossomTree: draw_blossom_tree(m, 0.0f, anchor.x, anchor.y, s, t, night, spot.seed); break;
+            case SceneryKind::BlossomTree: draw_blossom_tree(m, 0.0f, anchor.x, anchor.y, s, t, night, spot.seed, covers);
+                break;
             case SceneryKind::Pagoda: draw_pagoda(m, 0.0f, anchor.x, anchor.y, s, night, t); break;
             case SceneryKind::ToriiGate: draw_torii_gate(m, 0.0f, anchor.x, anchor.y, s, night); break;
             case SceneryKind::StoneLantern: draw_stone_lantern(m, 0.0f, anchor.x, anchor.y, s, night, t); break;

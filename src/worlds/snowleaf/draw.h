@@ -146,8 +146,16 @@ void draw_sleigh(Pen p, float x, float y, float dir, double clock, float night);
 
 // --- particles -----------------------------------------------------------------------------
 
+// The smallest drawn size (DIPs) at which a near falling leaf shows its full outline and veins:
+// smaller, the full and the coarse outline look alike at a pixel a DIP (see the picture
+// leaf-detail-by-size), and the coarse one costs a third of the vertices.
+inline constexpr float LEAF_DETAIL_SIZE = 10.0f;
+
 // One free particle by its kind: flakes, leaves, puffs, lumps, raindrops, sparkles and motes.
 void draw_particle(Pen p, const Particle& q, float night, double clock);
+// How far from its place a particle's shapes can reach (DIPs): the frame leaves out the ones
+// that lie wholly off the display or behind a window.
+float particle_reach(const Particle& q);
 
 // --- the frame's layers ------------------------------------------------------------------------
 
@@ -185,9 +193,10 @@ void draw_followers(Pen p, const World& w, float night);
 void draw_squirrel(Pen p, const Squirrel& s, float night, double clock);
 // The yeti, turned while tumbling or walking and faded by its presence.
 void draw_yeti(Pen p, const Yeti& y, float night, double clock);
-// The yeti's thrown balls and the loose snowballs, each in list order.
+// The yeti's thrown balls and the loose snowballs, each in list order; a loose ball wholly off
+// the display or under one of the covers is left out.
 void draw_thrown_balls(Pen p, const World& w, float night);
-void draw_loose_balls(Pen p, const World& w, float night);
+void draw_loose_balls(Pen p, const World& w, float night, std::span<const tx::Cover> covers);
 // What the hand holds: a snowball with its shadow, or a handful of circling leaves.
 void draw_hand(Pen p, const World& w, float night);
 

@@ -11,9 +11,11 @@ void draw_thrown_balls(Pen p, const World& w, float night) {
     for (const ThrownBall& b : w.thrown_balls) draw_snowball(p, b.x, b.y, b.radius, 3.0f * b.age, night, b.spin);
 }
 
-void draw_loose_balls(Pen p, const World& w, float night) {
+void draw_loose_balls(Pen p, const World& w, float night, std::span<const tx::Cover> covers) {
     for (const Snowball& b : w.snowballs)
-        draw_snowball(p, b.x, b.y, b.radius, 1.7f * static_cast<float>(b.id), night, b.spin);
+        // Its lumps reach 1.064 radii out, the rim line half a DIP past them.
+        if (tx::can_show(b.x, b.y, 1.07f * b.radius + 2.0f, w.width, w.height, covers))
+            draw_snowball(p, b.x, b.y, b.radius, 1.7f * static_cast<float>(b.id), night, b.spin);
 }
 
 void draw_hand(Pen p, const World& w, float night) {

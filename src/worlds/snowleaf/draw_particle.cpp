@@ -5,6 +5,21 @@
 
 namespace snowleaf {
 
+float particle_reach(const Particle& q) {
+    const float speed = std::sqrt(q.vx * q.vx + q.vy * q.vy);
+    // What each kind's shapes can reach, with a DIP or two for the edges' smoothing.
+    switch (q.kind) {
+        case ParticleKind::Snowflake: return 2.1f * q.size + (speed > 110.0f ? 27.0f : 2.0f);
+        case ParticleKind::Leaf: return 2.25f * q.size + 2.0f;  // 1.46 of 1.5 x size, the tip's serration included
+        case ParticleKind::Puff: return 2.6f * q.size + 2.0f;
+        case ParticleKind::Lump: return 2.15f * q.size + 0.009f * speed + 2.0f;
+        case ParticleKind::Raindrop: return 17.0f;
+        case ParticleKind::Sparkle:
+        case ParticleKind::Mote: return 3.0f * q.size + 2.0f;
+    }
+    return 1.0e30f;
+}
+
 void draw_particle(Pen p, const Particle& q, float night, double clock) {
     Mesh& m = p.mesh;
     const float o = p.outline;
@@ -32,8 +47,9 @@ void draw_particle(Pen p, const Particle& q, float night, double clock) {
         case ParticleKind::Leaf: {
             const float turn = std::cos(0.5f * q.angle + q.phase);
             const float tint = 3.0f * q.phase - std::trunc(3.0f * q.phase);
-            draw_leaf(p, q.x, q.y, 1.5f * q.size, q.angle, turn, q.variant, night, fade * (0.45f + 0.55f * q.depth),
-                      q.depth > 0.7f, tint);
+            const float size = 1.5f * q.size;
+            draw_leaf(p, q.x, q.y, size, q.angle, turn, q.variant, night, fade * (0.45f + 0.55f * q.depth),
+                      q.depth > 0.7f && size >= LEAF_DETAIL_SIZE, tint);
             break;
         }
         case ParticleKind::Puff: {

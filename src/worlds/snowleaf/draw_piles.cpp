@@ -81,16 +81,22 @@ void draw_pile(Pen p, const World& w, const Surface& s, float night) {
                 const Vertex C = tx::vertex(xr, base - h1, top_colour), D = tx::vertex(x, base - h0, top_colour);
                 if (p.outline > 0.0f) {
                     quad(p, A, B, C, D);
-                } else {  // (A, B, C) and (A, C, D) at once: piles are most of a frame's shapes
-                    Vertex* v = p.mesh.grow(6);
+                    if (snow) tx::push_segment(p.mesh, p.outline, x, base - h0, xn, base - h1, 1.3f, RIM_LINE);
+                } else {  // (A, B, C), (A, C, D) and the rim at once: piles are most of a frame's shapes
+                    Vertex* v = p.mesh.grow(snow ? 12 : 6);
                     v[0] = A;
                     v[1] = B;
                     v[2] = C;
                     v[3] = A;
                     v[4] = C;
                     v[5] = D;
+                    if (snow) {
+                        const float y0 = base - h0, y1 = base - h1;
+                        const float dx = xn - x, dy = y1 - y0;
+                        const float len = std::max(std::sqrt(dx * dx + dy * dy), 0.0001f);
+                        tx::write_band(v + 6, x, y0, xn, y1, dx, dy, len, 1.3f, 1.3f, RIM_LINE, RIM_LINE);
+                    }
                 }
-                if (snow) tx::push_segment(p.mesh, p.outline, x, base - h0, xn, base - h1, 1.3f, RIM_LINE);
             }
             x = xn;
             h0 = h1;

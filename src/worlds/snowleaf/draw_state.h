@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/cover.h"
 #include "base/drift.h"
 #include "base/mesh.h"
 
@@ -33,6 +34,7 @@ struct MapleLeaf {
 };
 
 struct DrawState {
+    std::vector<tx::Cover> covers;          // this frame's windows, for the particles
     std::vector<const Surface*> order;      // the live surfaces, highest top first
     std::vector<tx::LedgeSpan> spans;       // the window tops' ornament stretches
     tx::Mesh drifters;                      // their ornaments, appended to the scene

@@ -28,8 +28,12 @@ const tx::Mesh& World::build_mesh() {
         draw_corner_branch(pen, branches, width, 1.0f);
         draw_corner_branch(pen, branches, width, -1.0f);
     }
+    // The scene lies behind every window: a particle or a loose ball wholly within one, or off
+    // the display, shows nothing.
+    tx::window_covers(window_rects, draw.covers);
+    auto shows = [&](const Particle& q) { return tx::can_show(q.x, q.y, particle_reach(q), width, height, draw.covers); };
     for (const Particle& q : particles)
-        if (q.depth <= 0.5f) draw_particle(pen, q, night, clock);
+        if (q.depth <= 0.5f && shows(q)) draw_particle(pen, q, night, clock);
 
     {  // the piles, highest window top first, each surface's lights over its own pile
         draw.order.clear();
@@ -74,9 +78,9 @@ const tx::Mesh& World::build_mesh() {
         lift_from(start);
     }
     draw_falling_figure(pen, *this, night);
-    draw_loose_balls(pen, *this, night);
+    draw_loose_balls(pen, *this, night, draw.covers);
     for (const Particle& q : particles)
-        if (q.depth > 0.5f) draw_particle(pen, q, night, clock);
+        if (q.depth > 0.5f && shows(q)) draw_particle(pen, q, night, clock);
     draw_storm_veil(pen, *this, look);
     if (hand.state != HandState::Empty) {
         const std::size_t start = scene.size();

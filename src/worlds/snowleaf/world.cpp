@@ -60,16 +60,6 @@ std::size_t cell_count(float w) {
     return std::min(n, MAX_CELLS - 2) + 2;
 }
 
-float Surface::depth_at(float ax) const {
-    const float f = (ax - x) / CELL_WIDTH;
-    if (!(f >= 0.0f)) return 0.0f;
-    const std::size_t i = tx::saturate_cast<std::size_t>(f);
-    if (i >= cells.size()) return 0.0f;
-    const float c0 = cells[i];
-    const float c1 = i + 1 < cells.size() ? cells[i + 1] : 0.0f;
-    return c0 + (f - static_cast<float>(i)) * (c1 - c0);
-}
-
 std::size_t Surface::cell_index(float ax) const {
     if (cells.empty()) return 0;
     const std::size_t i = tx::saturate_cast<std::size_t>(std::floor((ax - x) / CELL_WIDTH));

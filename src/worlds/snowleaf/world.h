@@ -109,8 +109,17 @@ struct Surface : tx::TrackedSurface {
     Season season = Season::Winter; // what the pile is: the season in force when it was made
 
     // The pile's depth at the absolute x: linear between cells, 0 left of the surface and past
-    // the last cell.
-    float depth_at(float ax) const;
+    // the last cell. Inline: the piles' drawing samples it three times a column.
+    float depth_at(float ax) const {
+        const float f = (ax - x) / CELL_WIDTH;
+        if (!(f >= 0.0f)) return 0.0f;
+        const std::size_t n = cells.size();
+        if (!(f < static_cast<float>(n))) return 0.0f;
+        const std::size_t i = static_cast<std::size_t>(f);
+        const float c0 = cells[i];
+        const float c1 = i + 1 < n ? cells[i + 1] : 0.0f;
+        return c0 + (f - static_cast<float>(i)) * (c1 - c0);
+    }
     // Resamples the pile after the window changed from `before` to its current rectangle (x,
     // y, w, h already the new ones): returns through `out` the clumps that hung over the new
     // edges, in cell order, and sets the jolt.
