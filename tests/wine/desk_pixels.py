@@ -4,7 +4,8 @@ world's pixels lie against the windows on it.
 
 Usage: pngtopnm shot.png | desk_pixels.py <mode> <window> ...
        pngtopnm shot.png | desk_pixels.py changed|spots <earlier shot as PPM> <window> ...
-  window: x,y,w,h,r,g,b (its rectangle and flat fill), topmost first
+  window: x,y,w,h,r,g,b (its rectangle and flat fill), topmost first; a fill of -1,-1,-1 is
+    another program's window (Wine's tray, a balloon, a menu): it hides the world, unjudged
   mode "check": one line per finding
     inside <n> <pixels of window n's visible part that are not its fill>
     top <n> <visible columns of its top edge> <of them, columns with world pixels just above>
@@ -12,18 +13,21 @@ Usage: pngtopnm shot.png | desk_pixels.py <mode> <window> ...
     sky <world pixels elsewhere>
   mode "spots": "x y" of the largest lumps of world pixels near the ground and window tops,
     largest first (where a creature or a pile may be pressed); given an earlier shot, the
-    bodies that moved since come first
-  mode "changed": how many pixels outside the windows differ from the earlier shot
+    bodies that moved since and the still ones take turns
+  mode "changed": how many pixels outside the windows differ from the earlier shot, then how
+    many of them lie in the sky (away from the window tops and the ground)
 The root is black; a world pixel is any other pixel outside every window, below the band at
 the top where Wine's tray window shows.
 """
+import re
 import sys
 
 TOP_BAND = 16      # pixels above a window's top edge that count as standing on it
 GROUND_BAND = 48   # pixels above the screen's bottom edge
-SKIP_TOP = 48      # Wine's tray window
+SKIP_TOP = 48      # Wine's tray window, when it is not listed
 STAND_BAND = 64    # pixels above a window's top or the ground where a creature may stand
 CHANGE = 48        # a channel moved by more than this is a changed pixel
+NONE = 255         # no window at a pixel
 
 
 def read_ppm(data):
@@ -50,69 +54,96 @@ def main():
     windows = [tuple(int(v) for v in a.split(",")) for a in sys.argv[first:]]
     width, height, px = read_ppm(sys.stdin.buffer.read())
 
-    # Per row: the topmost window of each pixel (-1 for none), and whether it is a world pixel.
+    # Per row, as bytes: the topmost window of each pixel (NONE for none), and 1 for a world
+    # pixel. Built with whole-row byte operations: a picture has a million pixels.
     owners, worlds = [], []
+    nonzero = bytes([0] + [1] * 255)
     for y in range(height):
-        row = [-1] * width
+        row = bytearray([NONE]) * width
         for n in range(len(windows) - 1, -1, -1):
             wx, wy, ww, wh = windows[n][:4]
             if wy <= y < wy + wh:
                 lo, hi = max(wx, 0), min(wx + ww, width)
                 if lo < hi:
-                    row[lo:hi] = [n] * (hi - lo)
-        owners.append(row)
+                    row[lo:hi] = bytes([n]) * (hi - lo)
+        owners.append(bytes(row))
+        if y < SKIP_TOP:
+            worlds.append(bytes(width))
+            continue
         base = y * width * 3
-        line = px[base:base + width * 3]
-        worlds.append([y >= SKIP_TOP and row[x] < 0 and (line[3 * x] | line[3 * x + 1] | line[3 * x + 2]) != 0
-                       for x in range(width)])
+        lit = px[base:base + width * 3].translate(nonzero)
+        lit = (int.from_bytes(lit[0::3], "little") | int.from_bytes(lit[1::3], "little") |
+               int.from_bytes(lit[2::3], "little"))
+        outside = int.from_bytes(bytes(row).translate(bytes([0] * 255 + [1])), "little")
+        worlds.append((lit & outside).to_bytes(width, "little"))
 
-    def colour(x, y):
-        i = (y * width + x) * 3
-        return px[i], px[i + 1], px[i + 2]
+    def mask(row, value):  # 1 where the row of owners holds the value
+        table = bytearray(256)
+        table[value] = 1
+        return int.from_bytes(row.translate(bytes(table)), "little")
 
-    def owner(x, y):
-        return owners[y][x]
-
-    def world(x, y):
-        return worlds[y][x]
+    # Per row, the pixels near a ledge: the bands above the visible stretches of the window
+    # tops and above the screen's bottom (a mask of one byte a pixel, as an integer).
+    near = [0] * height
+    edges = []
+    for n, (wx, wy, ww, wh, r, *_fill) in enumerate(windows):
+        edge = mask(owners[wy], n) & mask(owners[wy - 1], NONE) if 0 < wy < height and r >= 0 else 0
+        edges.append(edge)
+        for y in range(max(wy - TOP_BAND, SKIP_TOP), max(wy, SKIP_TOP)):
+            near[y] |= edge
+    for y in range(height - GROUND_BAND, height):
+        near[y] = int.from_bytes(b"\x01" * width, "little")
 
     if mode == "check":
-        near = set()
         for n, (wx, wy, ww, wh, r, g, b) in enumerate(windows):
-            dirty = sum(1 for y in range(max(wy, 0), min(wy + wh, height)) for x in range(max(wx, 0), min(wx + ww, width))
-                        if owner(x, y) == n and colour(x, y) != (r, g, b))
+            if r < 0:
+                print(f"inside {n + 1} 0")
+                print(f"top {n + 1} 0 0")
+                continue
+            fill = bytes([r, g, b])
+            dirty = 0
+            for y in range(max(wy, 0), min(wy + wh, height)):
+                base = y * width * 3
+                for run in re.finditer(re.escape(bytes([n])) + b"+", owners[y]):
+                    lo, hi = run.span()
+                    segment = px[base + 3 * lo:base + 3 * hi]
+                    if segment != fill * (hi - lo):
+                        dirty += sum(1 for i in range(0, len(segment), 3) if segment[i:i + 3] != fill)
             print(f"inside {n + 1} {dirty}")
-            visible = lit = 0
-            if 0 < wy < height:
-                for x in range(max(wx, 0), min(wx + ww, width)):
-                    if owner(x, wy) != n or owner(x, wy - 1) >= 0:
-                        continue
-                    visible += 1
-                    band = range(max(wy - TOP_BAND, SKIP_TOP), wy)
-                    near.update((x, y) for y in band)
-                    lit += any(world(x, y) for y in band)
-            print(f"top {n + 1} {visible} {lit}")
-        band = range(height - GROUND_BAND, height)
-        near.update((x, y) for x in range(width) for y in band)
-        print(f"ground {sum(1 for x in range(width) if any(world(x, y) for y in band))}")
-        print(f"sky {sum(1 for y in range(SKIP_TOP, height) for x, w in enumerate(worlds[y]) if w and (x, y) not in near)}")
+            column = 0
+            for y in range(max(wy - TOP_BAND, SKIP_TOP), max(wy, SKIP_TOP)):
+                column |= int.from_bytes(worlds[y], "little")
+            print(f"top {n + 1} {bin(edges[n]).count('1')} {bin(edges[n] & column).count('1')}")
+        column = 0
+        for y in range(height - GROUND_BAND, height):
+            column |= int.from_bytes(worlds[y], "little")
+        print(f"ground {bin(column).count('1')}")
+        sky = sum(bin(int.from_bytes(worlds[y], "little") & ~near[y]).count("1") for y in range(SKIP_TOP, height))
+        print(f"sky {sky}")
     elif mode == "changed":
         with open(sys.argv[2], "rb") as f:
             w0, h0, earlier = read_ppm(f.read())
         if (w0, h0) != (width, height):
             raise SystemExit("desk_pixels: the two shots differ in size")
-        changed = 0
+        changed = sky_changed = 0
+        chunk = 16
         for y in range(SKIP_TOP, height):
-            row = owners[y]
             base = y * width * 3
-            for x in range(width):
-                if row[x] >= 0:
+            if px[base:base + width * 3] == earlier[base:base + width * 3]:
+                continue
+            row = owners[y]
+            for lo in range(0, width, chunk):
+                a, b = base + 3 * lo, base + 3 * min(lo + chunk, width)
+                if px[a:b] == earlier[a:b]:
                     continue
-                i = base + 3 * x
-                if (abs(px[i] - earlier[i]) > CHANGE or abs(px[i + 1] - earlier[i + 1]) > CHANGE or
-                        abs(px[i + 2] - earlier[i + 2]) > CHANGE):
-                    changed += 1
+                for x in range(lo, min(lo + chunk, width)):
+                    i = base + 3 * x
+                    if row[x] == NONE and (abs(px[i] - earlier[i]) > CHANGE or abs(px[i + 1] - earlier[i + 1]) > CHANGE
+                                           or abs(px[i + 2] - earlier[i + 2]) > CHANGE):
+                        changed += 1
+                        sky_changed += not (near[y] >> (8 * x)) & 1
         print(f"changed {changed}")
+        print(f"sky-changed {sky_changed}")
     elif mode == "spots":
         # Lumps on a coarse grid of 8-pixel cells: a cell counts with 12 world pixels or more.
         # Only where something stands: above the ground and above each window's top.
@@ -141,11 +172,31 @@ def main():
         spots = []
         # A body that moved: a cell of it changed much and its column is well filled.
         moving = sorted(((moved[k], k) for k in moved if moved[k] >= 16 and filled(k)), reverse=True)
-        for _weight, (cx, cy) in moving + bodies:
-            x, y = cx * cell + cell // 2, cy * cell + cell // 2
+        # Snow or sand lying on a window top: the fullest 8 columns of each top's thin layer.
+        ledges = []
+        for n, (wx, wy, ww, wh, r, *_fill) in enumerate(windows):
+            if r < 0 or not SKIP_TOP + 8 <= wy < height:
+                continue
+            layer = [sum(worlds[y][x] for y in range(wy - 6, wy)) * (owners[wy][x] == n) for x in range(width)]
+            best = max(range(0, width - 8, 8), key=lambda x: sum(layer[x:x + 8]))
+            if sum(layer[best:best + 8]) >= 24:
+                ledges.append((best + 4, wy - 3))
+        # Moving and still bodies and ledge layers in turn: a walking creature, a tree, a pile.
+        turns = [k for pair in zip(moving, bodies) for k in pair] + moving[len(bodies):] + bodies[len(moving):]
+        for _weight, (cx, cy) in turns:
+            # The middle of the filled column the cell is in: a tall body is pressed at its
+            # middle, not at its feet.
+            top, bottom = cy, cy
+            while filled((cx, top - 1)):
+                top -= 1
+            while filled((cx, bottom + 1)):
+                bottom += 1
+            x, y = cx * cell + cell // 2, (top + bottom + 1) * cell // 2
             if all(abs(x - sx) >= 48 or abs(y - sy) >= 48 for sx, sy in spots):
                 spots.append((x, y))
-        for x, y in spots[:10]:
+        spots = spots[:8]
+        spots[2:2] = ledges
+        for x, y in spots[:12]:
             print(f"{x} {y}")
     else:
         raise SystemExit(f"desk_pixels: unknown mode {mode}")

@@ -52,6 +52,9 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
             return 0;
         }
         case WM_ERASEBKGND: return 1;
+        // Wine may leave a stretch that another window uncovered unpainted for a while: the
+        // windows paint themselves anew four times a second, so a picture shows their fill.
+        case WM_TIMER: InvalidateRect(window, nullptr, FALSE); return 0;
         case WM_CLOSE: DestroyWindow(window); return 0;
         case WM_DESTROY:
             if (--g_open == 0) PostQuitMessage(0);
@@ -84,6 +87,7 @@ int wmain(int argc, wchar_t** argv) {
                                       _wtoi(argv[i + 2]), _wtoi(argv[i + 3]), nullptr, nullptr, instance, nullptr);
         if (window == nullptr) return 1;
         SetWindowLongPtrW(window, GWLP_USERDATA, number);
+        SetTimer(window, 1, 250, nullptr);
         windows.push_back(window);
         ++g_open;
     }

@@ -11,7 +11,9 @@
 //   world_probe claim <tray class>      claims that world as its start would (a stand-in for
 //                                       another world starting), then exits
 //   world_probe lift <overlay class> <ms>  within the time a lift window (the overlay class,
-//                                       no title) shows, and is hidden again by its end
+//                                       no title) shows, and is hidden again by its end (the
+//                                       probe returns once it was hidden, or when none showed
+//                                       within 2.5 s)
 //   world_probe at <x> <y>              the class of the window the system finds at the point
 //   world_probe hotkey <id>             presses the play hotkey of that number (1 to 20) on the
 //                                       keyboard, as the system sends it
@@ -213,6 +215,8 @@ void lift(const wchar_t* overlay_class, int watch_ms) {
         if (visible && !shown) shown_at = GetTickCount() - start;
         if (!visible && shown && hidden_at == 0) hidden_at = GetTickCount() - start;
         shown = shown || visible;
+        if (hidden_at != 0) break;  // shown, then hidden: all there is to see
+        if (!shown && GetTickCount() - start > 2500) break;  // a press that took nothing
         Sleep(15);
     }
     probe::check(shown, "the lift window shows (after %lu ms)", static_cast<unsigned long>(shown_at));
