@@ -208,6 +208,8 @@ while read -r id name row key file desk_ground bring settings <&3; do
   # No random plays: the plays judged are the test's.
   { printf 'autoplay=0\n'; [ "$settings" = - ] || echo "$settings" | tr ',' '\n'; } >"$folder/settings.txt"
   : >"$clicks"
+  # The world before may still be on its way out (its process ends after its ended line).
+  for _ in $(seq 20); do pgrep -f tessellux_wine_desktop.exe >/dev/null || break; sleep 0.5; done
   world_exe=$desk_exe
   if ! start_world "$id" "desktop $id"; then
     world_exe=
