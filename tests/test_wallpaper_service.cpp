@@ -305,6 +305,31 @@ TEST(WallpaperService, APaintedWallpaperFollowsTheDay) {
     EXPECT_FALSE(service.job_pending()) << "decoded pictures: one key for the segment";
 }
 
+// Catches the start that rendered twice where the pictures cannot be decoded: the first render
+// was keyed by the pictures, painted, and the next frame's key by the hour differed, so the
+// desktop got wallpaper-a and at once wallpaper-b of the same hour.
+TEST(WallpaperService, UndecodablePicturesRenderTheHourOnce) {
+    Desk d;
+    const auto folder = *d.places.appdata / "Tessellux" / "Wallpapers" / "verdel";
+    for (const char* name : {"dawn.webp", "day.webp", "dusk.webp", "night.webp"}) write_text(folder / name, "");
+    tx::WallpaperService service(VERDEL, d.system, d.places);
+    ASSERT_EQ(d.tick_through(service, 2.0f), RenderOutcome::Set);
+    for (const float hour : {2.0f, 2.01f, 2.04f}) {
+        service.tick(hour, 0.0f);
+        EXPECT_FALSE(service.job_pending()) << hour;
+    }
+    EXPECT_EQ(d.system->wallpaper(), tx::path_text(d.verdel_file("wallpaper-a.bmp")));
+    EXPECT_FALSE(std::filesystem::exists(d.verdel_file("wallpaper-b.bmp")));
+    // It shows the painter's landscape at its key's hour, as every later painted render does.
+    std::vector<std::uint8_t> rgba(64u * 36u * 4u);
+    ASSERT_TRUE(tx::paint_scene(tx::Scene::Verdel, 64, 36, 2.0f, 0.0f, rgba));
+    const std::vector<std::uint8_t> want = tx::encode_bmp(rgba, 64, 36);
+    EXPECT_EQ(read_text(d.verdel_file("wallpaper-a.bmp")), std::string(want.begin(), want.end()));
+    // The next twelfth of an hour paints again.
+    ASSERT_EQ(d.tick_through(service, 2.09f), RenderOutcome::Set);
+    EXPECT_EQ(d.system->wallpaper(), tx::path_text(d.verdel_file("wallpaper-b.bmp")));
+}
+
 TEST(WallpaperService, CrossFadeOfTwoLandscapesLiesBetweenThem) {
     // The painter's dawn and day stand for decoded pictures of another shape than the screen.
     Desk d;

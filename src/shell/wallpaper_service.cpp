@@ -99,7 +99,10 @@ RenderOutcome render_wallpaper(const WallpaperJob& job) {
     if (const std::optional<WallpaperSources> sources = find_wallpaper_sources(job.places, job.world, job.level))
         made = picture_from_sources(sized, *sources, rgba);
     if (!made) {
-        made = paint_scene(job.world.scene, w, h, job.hour, job.level, rgba);
+        // Painted at the twelfth of an hour its key names, whichever way the render was keyed,
+        // so that a render that had meant to use the pictures shows what the hour's key says.
+        const float twelfth = static_cast<float>(wallpaper_key(job.hour, false)) / 12.0f;
+        made = paint_scene(job.world.scene, w, h, twelfth, job.level, rgba);
         if (made && job.signal) job.signal->painted = true;
     }
     if (!made) return RenderOutcome::NoPicture;
@@ -177,7 +180,12 @@ void WallpaperService::toggle_now() {
 void WallpaperService::poll_pending() {
     if (!pending_ || !pending_->done.load()) return;
     last_outcome_ = pending_->sent.load() ? pending_->outcome.load() : RenderOutcome::Failed;
-    if (pending_->sent.load()) painted_ = pending_->painted.load();
+    if (pending_->sent.load()) {
+        painted_ = pending_->painted.load();
+        // A render keyed by the pictures that had to paint shows its hour's painted picture:
+        // that is the key now, or every start would render the same hour twice.
+        if (painted_ && pending_hour_key_ && last_.valid) last_.key = *pending_hour_key_;
+    }
     pending_.reset();
 }
 
@@ -236,6 +244,7 @@ void WallpaperService::tick_now(float hour, float level) {
             }
         }).detach();
         pending_ = std::move(signal);
+        pending_hour_key_ = pictures ? std::optional<std::int32_t>(wallpaper_key(hour, false)) : std::nullopt;
     } catch (...) {
         // No thread now: this key is not tried again until the picture due changes.
         log_line("the matching wallpaper's render thread could not be started");

@@ -111,6 +111,7 @@ private:
     WallpaperPlaces places_;
     std::optional<bool> switch_;
     std::shared_ptr<RenderSignal> pending_;
+    std::optional<std::int32_t> pending_hour_key_;  // the pending render's key by the hour, if keyed by the pictures
     LastJob last_;
     SourceLevel source_level_ = SourceLevel::Unknown;
     bool has_pictures_ = false;
