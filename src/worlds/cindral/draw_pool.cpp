@@ -119,8 +119,7 @@ float PoolLava::cover(float x) const {
     return cover(x, memo);
 }
 
-// Inline into the body's run (no other file calls these two), where the call and the memo's
-// round trips cost a fifth of them.
+// Into the body's run, where the call and the memo's round trips cost a fifth of them.
 [[gnu::always_inline]] inline float PoolLava::cover(float x, Memo& memo) const {
     const float N = 0.7f * drifting_noise(S + 0.034f * x, crust_shift, 1.3f * S, memo.crust) +
                     0.3f * drifting_noise(2.0f * S + 0.12f * x, crust_fine_shift, S, memo.crust_fine);
