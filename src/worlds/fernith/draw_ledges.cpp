@@ -148,12 +148,16 @@ void fern(PlantDraw& d, const Plant& p, Vec2 base, float s, float v) {
                                 a + 0.51f * g + 1.4f * v};
         Vec2 pts[5] = {base};
         float sn[4], cs[4];
+        // Unrolled, as the loops below: a frame draws thousands of fronds, and a short loop's
+        // exit was mispredicted at every one.
+#pragma GCC unroll 4
         for (int k = 0; k < 4; ++k) {
             sn[k] = std::sin(theta[k]);
             cs[k] = std::cos(theta[k]);
             pts[k + 1] = {pts[k].x + 0.25f * L * sn[k], pts[k].y - 0.25f * L * cs[k]};
             d.taper(pts[k], pts[k + 1], WIDTHS[k][0], WIDTHS[k][1], G(SHADES[k][0]), G(SHADES[k][1]));
         }
+#pragma GCC unroll 3
         for (int k = 1; k < 4; ++k) {
             const float lam = LEAF[k - 1] * L;
             const Vec2 p0 = pts[k + 1];
