@@ -13,6 +13,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 #include "base/math.h"
 
 namespace tx {
@@ -318,9 +322,46 @@ Vertex* write_fan(Vertex* v, float cx, float cy, float radius, Rgba centre, Rgba
 // already placed. Returns the vertex after the fan.
 Vertex* write_ring_fan(Vertex* v, Vertex centre, std::span<const Vec2> rim, Rgba rim_colour);
 
-// The band's triangles at v (six vertices) from its direction d = (dx, dy) and |d|.
+#if defined(__SSE2__)
+// Vertices written four floats at a time, for the kit's hot shape loops: a vertex is its
+// position (two floats) and its premultiplied colour (four), so two stores.
+namespace sse {
+// The two floats at `at` in the low half (the high half 0).
+inline __m128 load_xy(const float* at) { return _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(at)); }
+// One vertex from the low half of xy and the four floats of colour.
+inline void put(Vertex* at, __m128 xy, __m128 colour) {
+    _mm_storel_pi(reinterpret_cast<__m64*>(&at->x), xy);
+    _mm_storeu_ps(&at->r, colour);
+}
+// The triangle (middle, from, to): a fan's centre in its colour, two rim points in theirs.
+inline void fan_triangle(Vertex* at, __m128 middle, __m128 centre, __m128 from, __m128 to, __m128 rim) {
+    put(at, middle, centre);
+    put(at + 1, from, rim);
+    put(at + 2, to, rim);
+}
+}  // namespace sse
+#endif
+
+// The band's triangles at v (six vertices) from its direction d = (dx, dy) and |d|. Both
+// ends are worked out at once where SSE2 is there: the same quotients, products and sums as
+// the scalar lines below, lane by lane (a - b is a + (-b) to the bit), so the same vertices.
 inline void write_band(Vertex* v, float x0, float y0, float x1, float y1, float dx, float dy, float len, float w0,
                        float w1, Rgba c0, Rgba c1) {
+#if defined(__SSE2__)
+    const __m128 normal = _mm_div_ps(_mm_setr_ps(-dy, dx, -dy, dx), _mm_set1_ps(len));
+    const __m128 offset = _mm_mul_ps(_mm_mul_ps(normal, _mm_setr_ps(w0, w0, w1, w1)), _mm_set1_ps(0.5f));
+    const __m128 ends = _mm_setr_ps(x0, y0, x1, y1);
+    const __m128 plus = _mm_add_ps(ends, offset), minus = _mm_sub_ps(ends, offset);
+    const __m128 k0 = _mm_loadu_ps(&c0.r), k1 = _mm_loadu_ps(&c1.r);
+    using sse::put;
+    const __m128 far_minus = _mm_movehl_ps(minus, minus);
+    put(v, plus, k0);
+    put(v + 1, minus, k0);
+    put(v + 2, far_minus, k1);
+    put(v + 3, plus, k0);
+    put(v + 4, far_minus, k1);
+    put(v + 5, _mm_movehl_ps(plus, plus), k1);
+#else
     const float nx = -dy / len, ny = dx / len;
     const float o0x = nx * w0 * 0.5f, o0y = ny * w0 * 0.5f;
     const float o1x = nx * w1 * 0.5f, o1y = ny * w1 * 0.5f;
@@ -330,6 +371,7 @@ inline void write_band(Vertex* v, float x0, float y0, float x1, float y1, float 
     v[3] = v[0];
     v[4] = v[2];
     v[5] = vertex(x1 + o1x, y1 + o1y, c1);
+#endif
 }
 
 // Inline: the drawing calls the band more than any other shape (thousands of times a frame),
