@@ -45,6 +45,24 @@ void BM_dustmere_build_mesh_worst(benchmark::State& state) {
 }
 BENCHMARK(BM_dustmere_build_mesh_worst)->Arg(18)->Arg(23)->Unit(benchmark::kMicrosecond);
 
+// A hundred of those frames after one that grew the meshes, for callgrind: `valgrind
+// --tool=callgrind --toggle-collect='*hundred_busiest_frames*' tessellux_bench
+// --benchmark_filter=BM_dustmere_profile_worst/18` counts their instructions alone.
+[[gnu::noinline]] void hundred_busiest_frames(World& w) {
+    for (int i = 0; i < 100; ++i) {
+        w.time += 1.0 / 60.0;
+        benchmark::DoNotOptimize(w.build_mesh().data());
+    }
+}
+
+void BM_dustmere_profile_worst(benchmark::State& state) {
+    World w = dustmere_scenes::busiest(WEEK, static_cast<float>(state.range(0)));
+    w.build_mesh();
+    for (auto _ : state) hundred_busiest_frames(w);
+    count(state, w);
+}
+BENCHMARK(BM_dustmere_profile_worst)->Arg(18)->Arg(23)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // The busiest town's rows alone: 0 the particles, 1 the dust devils, 2 the vehicles (the coach
 // with its team and driver, the train), 3 the sand on the surfaces, 4 the figures: every
 // townsperson, horse (with riders) and bison the bounds allow, with their shadows (the rest

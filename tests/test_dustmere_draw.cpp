@@ -672,6 +672,52 @@ TEST(DustmereFrame, ParticlesBrawlAndRandomRecords) {
     }
 }
 
+// The frame leaves out a particle wholly off the display or behind a window by its reach:
+// every kind's picture, in every style, lies within it at every age, size, speed and angle.
+// Catches a reach too short for a kind, which would clip a particle at a window's edge.
+TEST(DustmereFrame, ParticlesLieWithinTheirReachAndThoseHiddenAreLeftOut) {
+    for (int kind = 0; kind < 12; ++kind)
+        for (int style = 0; style < 10; ++style)
+            for (const float size : {0.3f, 2.0f, 9.0f})
+                for (const float age : {0.0f, 0.4f, 2.9f})
+                    for (const float vx : {0.0f, 60.0f, 130.0f, -900.0f})
+                        for (const float angle : {0.0f, 0.8f, 2.4f}) {
+                            Particle p = particle(static_cast<ParticleKind>(kind), 500.0f, 400.0f, 0.7f);
+                            p.size = size, p.age = age, p.vx = vx, p.vy = -0.7f * vx + 30.0f, p.angle = angle;
+                            p.style = static_cast<std::uint8_t>(style);
+                            Mesh m;
+                            draw_particle(m, 0.0f, p, 0.3f, 0.6f);
+                            const float reach = particle_reach(p);
+                            for (const Vertex& v : m.vertices)
+                                ASSERT_LE(std::max(std::fabs(v.x - p.x), std::fabs(v.y - p.y)), reach - 0.5f)
+                                    << "kind " << kind << " style " << style << " size " << size << " age " << age
+                                    << " vx " << vx << " angle " << angle;
+                        }
+    // In the frame: inside a window it is left out; at the window's edge, on the open desktop
+    // or partly on the display it stays; with a NaN place it is drawn as before.
+    World w = town(12.0f);
+    const tx::WindowRect rect{7, 400, 200, 500, 300};
+    w.set_windows(std::span<const tx::WindowRect>(&rect, 1));
+    const std::size_t none = frame(w).size();
+    w.particles = {particle(ParticleKind::Smoke, 0.0f, 0.0f, 1.0f)};
+    const float reach = particle_reach(w.particles[0]);
+    struct Place {
+        float x, y;
+        bool drawn;
+    };
+    const Place places[] = {{650.0f, 350.0f, false},
+                            {400.0f + tx::COVER_INSET + reach - 0.5f, 350.0f, true},
+                            {400.0f + tx::COVER_INSET + reach + 0.5f, 350.0f, false},
+                            {200.0f, 350.0f, true},
+                            {-reach - 0.5f, 300.0f, false},
+                            {W + reach - 0.5f, 300.0f, true},
+                            {NAN, 300.0f, true}};
+    for (const Place& at : places) {
+        w.particles[0].x = at.x, w.particles[0].y = at.y;
+        EXPECT_EQ(frame(w).size() > none, at.drawn) << at.x << ", " << at.y;
+    }
+}
+
 // The town's frames over an hour of its life under the settings' extremes, a play every five
 // minutes and the windows moving, on a clock six days on: every frame is built, whole, finite
 // and premultiplied, and stays under the world's bound of a frame. TESSELLUX_SOAK=week

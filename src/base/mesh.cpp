@@ -241,6 +241,22 @@ void push_ribbon(Mesh& mesh, float outline, std::span<const Vec2> points, std::s
     Vertex prev[3], cur[3];
     column_points(0, prev);
     Vertex* v = mesh.grow(6 * (columns - 1) * (n - 1));
+    if (!three) {
+        // Two columns, the figures' limbs and most ribbons: the same triangles as below, without
+        // the loop over the columns.
+        for (std::size_t i = 1; i < n; ++i, v += 6) {
+            column_points(i, cur);
+            v[0] = prev[0];
+            v[1] = cur[0];
+            v[2] = cur[1];
+            v[3] = prev[0];
+            v[4] = cur[1];
+            v[5] = prev[1];
+            prev[0] = cur[0];
+            prev[1] = cur[1];
+        }
+        return;
+    }
     for (std::size_t i = 1; i < n; ++i) {
         column_points(i, cur);
         for (std::size_t c = 0; c + 1 < columns; ++c) {

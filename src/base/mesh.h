@@ -342,25 +342,33 @@ inline void fan_triangle(Vertex* at, __m128 middle, __m128 centre, __m128 from, 
 }  // namespace sse
 #endif
 
-// The band's triangles at v (six vertices) from its direction d = (dx, dy) and |d|. Both
-// ends are worked out at once where SSE2 is there: the same quotients, products and sums as
-// the scalar lines below, lane by lane (a - b is a + (-b) to the bit), so the same vertices.
+// The band's triangles at v (six vertices) from its direction d = (dx, dy) and |d|.
 inline void write_band(Vertex* v, float x0, float y0, float x1, float y1, float dx, float dy, float len, float w0,
                        float w1, Rgba c0, Rgba c1) {
 #if defined(__SSE2__)
-    const __m128 normal = _mm_div_ps(_mm_setr_ps(-dy, dx, -dy, dx), _mm_set1_ps(len));
-    const __m128 offset = _mm_mul_ps(_mm_mul_ps(normal, _mm_setr_ps(w0, w0, w1, w1)), _mm_set1_ps(0.5f));
-    const __m128 ends = _mm_setr_ps(x0, y0, x1, y1);
-    const __m128 plus = _mm_add_ps(ends, offset), minus = _mm_sub_ps(ends, offset);
-    const __m128 k0 = _mm_loadu_ps(&c0.r), k1 = _mm_loadu_ps(&c1.r);
-    using sse::put;
-    const __m128 far_minus = _mm_movehl_ps(minus, minus);
-    put(v, plus, k0);
-    put(v + 1, minus, k0);
-    put(v + 2, far_minus, k1);
-    put(v + 3, plus, k0);
-    put(v + 4, far_minus, k1);
-    put(v + 5, _mm_movehl_ps(plus, plus), k1);
+    // Both ends at once, lane by lane the same operations as the scalar form below (so the same
+    // vertices bit for bit), and each vertex written as two stores.
+    const __m128 n = _mm_div_ps(_mm_setr_ps(-dy, dx, -dy, dx), _mm_set1_ps(len));
+    const __m128 o = _mm_mul_ps(_mm_mul_ps(n, _mm_setr_ps(w0, w0, w1, w1)), _mm_set1_ps(0.5f));
+    const __m128 p = _mm_setr_ps(x0, y0, x1, y1);
+    const __m128 plus = _mm_add_ps(p, o), minus = _mm_sub_ps(p, o);
+    __m128 a, b;
+    std::memcpy(&a, &c0, sizeof a);
+    std::memcpy(&b, &c1, sizeof b);
+    const auto lo = [](Vertex* at, __m128 xy, __m128 colour) {
+        _mm_storel_pi(reinterpret_cast<__m64*>(&at->x), xy);
+        _mm_storeu_ps(&at->r, colour);
+    };
+    const auto hi = [](Vertex* at, __m128 xy, __m128 colour) {
+        _mm_storeh_pi(reinterpret_cast<__m64*>(&at->x), xy);
+        _mm_storeu_ps(&at->r, colour);
+    };
+    lo(v, plus, a);
+    lo(v + 1, minus, a);
+    hi(v + 2, minus, b);
+    lo(v + 3, plus, a);
+    hi(v + 4, minus, b);
+    hi(v + 5, plus, b);
 #else
     const float nx = -dy / len, ny = dx / len;
     const float o0x = nx * w0 * 0.5f, o0y = ny * w0 * 0.5f;
@@ -374,9 +382,11 @@ inline void write_band(Vertex* v, float x0, float y0, float x1, float y1, float 
 #endif
 }
 
-// Inline: the drawing calls the band more than any other shape (thousands of times a frame),
-// most often with a constant outline, whose pass the compiler then settles at the call.
-inline void push_tapered_segment(Mesh& mesh, float outline, float x0, float y0, float x1, float y1, float width0,
+// Inline, always: the drawing calls the band more than any other shape (thousands of times a
+// frame), most often with a constant outline, whose pass the compiler then settles at the call;
+// an out-of-line call would cost about as much again as the band in handing over its ten
+// arguments.
+[[gnu::always_inline]] inline void push_tapered_segment(Mesh& mesh, float outline, float x0, float y0, float x1, float y1, float width0,
                                  float width1, Rgba colour0, Rgba colour1) {
     const bool ink = outline > 0.0f;
     const float dx = x1 - x0, dy = y1 - y0;
@@ -386,7 +396,8 @@ inline void push_tapered_segment(Mesh& mesh, float outline, float x0, float y0, 
 }
 
 // A band of constant width is the tapered band with equal ends.
-inline void push_segment(Mesh& mesh, float outline, float x0, float y0, float x1, float y1, float width, Rgba colour) {
+[[gnu::always_inline]] inline void push_segment(Mesh& mesh, float outline, float x0, float y0, float x1, float y1, float width,
+                                               Rgba colour) {
     push_tapered_segment(mesh, outline, x0, y0, x1, y1, width, width, colour, colour);
 }
 

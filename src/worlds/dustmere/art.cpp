@@ -46,14 +46,21 @@ void fan(Mesh& m, float outline, Vec2 centre, std::span<const Vec2> rim, Rgba ce
     const Vertex c = tx::vertex(centre.x, centre.y, centre_colour);
     if (!(outline > 0.0f)) {
         // The fill pass, the frame's every fan: the triangles push_triangle would push, written
-        // in one go.
+        // in one go, each rim vertex made once for the two triangles that share it.
+        if (n == 0) return;
         Vertex* v = m.grow(3 * n);
-        for (std::size_t i = 0; i < n; ++i, v += 3) {
-            const Vec2 a = rim[i], b = rim[i + 1 < n ? i + 1 : 0];
+        const Vertex first = tx::vertex(rim[0].x, rim[0].y, rim_colour);
+        Vertex last = first;
+        for (std::size_t i = 1; i < n; ++i, v += 3) {
+            const Vertex next = tx::vertex(rim[i].x, rim[i].y, rim_colour);
             v[0] = c;
-            v[1] = tx::vertex(a.x, a.y, rim_colour);
-            v[2] = tx::vertex(b.x, b.y, rim_colour);
+            v[1] = last;
+            v[2] = next;
+            last = next;
         }
+        v[0] = c;
+        v[1] = last;
+        v[2] = first;
         return;
     }
     for (std::size_t i = 0; i < n; ++i) {
@@ -73,6 +80,17 @@ void fan(Mesh& m, float outline, const Place& p, Vec2 centre, std::span<const Ve
 
 void quad(Mesh& m, float outline, Vec2 a, Vec2 b, Vec2 c, Vec2 d, Rgba ca, Rgba cb, Rgba cc, Rgba cd) {
     const Vertex va = tx::vertex(a.x, a.y, ca), vc = tx::vertex(c.x, c.y, cc);
+    if (!(outline > 0.0f)) {
+        // The fill pass: push_triangle's two triangles written in one go.
+        Vertex* v = m.grow(6);
+        v[0] = va;
+        v[1] = tx::vertex(b.x, b.y, cb);
+        v[2] = vc;
+        v[3] = va;
+        v[4] = vc;
+        v[5] = tx::vertex(d.x, d.y, cd);
+        return;
+    }
     tx::push_triangle(m, outline, va, tx::vertex(b.x, b.y, cb), vc);
     tx::push_triangle(m, outline, va, vc, tx::vertex(d.x, d.y, cd));
 }

@@ -104,6 +104,9 @@ void draw_brawl_cloud(Mesh& m, float x, float y, float age, double time, const S
 
 // One particle by its kind and style, as it looks at its age.
 void draw_particle(Mesh& m, float outline, const Particle& p, float night, float warmth);
+// How far from its point a particle's picture reaches at most (DIPs, along either axis), for
+// leaving out the particles that lie wholly off the display or behind a window.
+float particle_reach(const Particle& p);
 
 // --- the sky and the tints over everything -------------------------------------------------------
 

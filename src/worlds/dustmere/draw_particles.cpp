@@ -19,6 +19,27 @@ void streak(Mesh& m, float outline, const Particle& p, float per, float length, 
 
 }  // namespace
 
+float particle_reach(const Particle& p) {
+    const float s = std::fabs(p.size);
+    const float speed = std::fabs(p.vx) + std::fabs(p.vy);  // at least the length of the velocity
+    // The DIP more in each covers the rounding of the vertices and the edge's smoothing.
+    switch (p.kind) {
+        case ParticleKind::BlownSand: return 23.1f + s;  // a streak of at most 22, or a disc
+        case ParticleKind::DustPuff: return 2.6f * s + 1.0f;
+        case ParticleKind::SpilledSand: return 0.009f * speed + 1.85f * s + 1.2f;
+        case ParticleKind::Smoke: return s + 1.0f;
+        case ParticleKind::Spark: return 4.0f * s + 1.0f;
+        case ParticleKind::Ember: return 2.6f * s + 1.0f;
+        case ParticleKind::MusicNote: return 1.8f * s + 1.5f;
+        case ParticleKind::Star: return s + 1.0f;
+        case ParticleKind::Casing: return 3.1f;
+        case ParticleKind::Tracer: return std::min(0.018f * speed + 0.02f, 60.0f) + 1.9f;
+        case ParticleKind::FlyingHat: return 21.2f * PERSON_SCALE + 1.0f;  // the widest brim, turned any way
+        case ParticleKind::Debris: return 10.6f;                            // the boot's toe
+    }
+    return INFINITY;  // a kind byte past the list draws nothing anyway
+}
+
 void draw_particle(Mesh& m, float outline, const Particle& p, float night, float warmth) {
     const float f = clamp01(1.0f - p.age / p.life);
     const float a = std::min(3.0f * p.age, 1.0f);

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "base/cover.h"
 #include "base/drift.h"
 
 namespace dustmere {
@@ -20,6 +21,7 @@ struct DrawState {
     std::vector<const Horse*> horses;      // by hoof line
     std::vector<const Person*> people;     // small ones first, then by feet line
     std::vector<const Bison*> bison;       // by feet line
+    std::vector<tx::Cover> covers;         // what this frame's windows surely hide
 };
 
 }  // namespace dustmere

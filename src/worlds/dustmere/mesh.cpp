@@ -69,9 +69,14 @@ void draw_vultures(Pen& pen, const World& w, const SkyLight& light) {
 // Far blown sand is drawn behind the scene; every other particle, a NaN depth included, in front.
 bool far_sand(const Particle& p) { return p.kind == ParticleKind::BlownSand && p.depth <= 0.5f; }
 
-void draw_particles(Mesh& m, const World& w, const SkyLight& light, bool far) {
+// Those wholly off the display or behind a window are left out: the overlay lies behind the
+// windows, so the pixels are the same. A grain of blown sand is drawn whatever it lies behind:
+// its streak or small disc costs less than testing it against the windows.
+void draw_particles(Mesh& m, const World& w, std::span<const tx::Cover> covers, const SkyLight& light, bool far) {
     for (const Particle& p : w.particles)
-        if (far_sand(p) == far) draw_particle(m, 0.0f, p, light.night, light.warmth);
+        if (far_sand(p) == far && (p.kind == ParticleKind::BlownSand ||
+                                   tx::can_show(p.x, p.y, particle_reach(p), w.width, w.height, covers)))
+            draw_particle(m, 0.0f, p, light.night, light.warmth);
 }
 
 // --- row 7: sand on the surfaces -------------------------------------------------------------
@@ -301,7 +306,8 @@ const tx::Mesh& World::build_mesh() {
     draw_vultures(pen, w, light);
 
     // 5: far blown sand
-    draw_particles(m, w, light, true);
+    tx::window_covers(windows, draw.covers);
+    draw_particles(m, w, draw.covers, light, true);
 
     // 6: the train and the stagecoach
     for (const Vehicle& v : vehicles) {
@@ -379,7 +385,7 @@ const tx::Mesh& World::build_mesh() {
     for (const DustDevil& d : dust_devils) draw_dust_devil(m, d.x, d.y, d.age, d.life, time, light);
 
     // 18: every other particle, in front of the figures
-    draw_particles(m, w, light, false);
+    draw_particles(m, w, draw.covers, light, false);
 
     // 19: the tumbleweed the pointer holds, lifted above the windows
     for (const Tumbleweed& t : tumbleweeds) {

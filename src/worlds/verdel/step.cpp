@@ -30,28 +30,6 @@ bool plant_room(const Surface& s, float x) {
     return true;
 }
 
-struct LandingEvent {
-    std::size_t surface = 0;
-    float x = 0.0f;
-    bool seed = false;  // a seed roots a flower; a grass bit roots plain blades
-};
-
-struct SeedSpot {
-    std::uint64_t surface = 0;
-    float offset = 0.0f;
-};
-
-// Scratch lists reused every frame, so that a steady frame allocates nothing.
-struct Scratch {
-    std::vector<LandingEvent> landings;
-    std::vector<Vec2> bursts;
-    std::vector<Fruit> fruit_requests;
-    std::vector<SeedSpot> seeds;
-};
-Scratch& scratch() {
-    thread_local Scratch s;
-    return s;
-}
 
 }  // namespace
 
@@ -506,7 +484,7 @@ static void plant_rotten_fruit(World& world, const std::vector<SeedSpot>& seeds)
 }
 
 static void step_fruits(World& world, float dt) {
-    Scratch& tmp = scratch();
+    StepScratch& tmp = world.scratch;
     tmp.fruit_requests.clear();
     tmp.seeds.clear();
     ripen_fruit(world, dt, tmp.fruit_requests);
@@ -622,7 +600,7 @@ void World::step(float dt) {
 
     // Particles: fireflies come and drift, everything else flies, lands and takes root.
     {
-        Scratch& tmp = scratch();
+        StepScratch& tmp = scratch;
         tmp.landings.clear();
         tmp.bursts.clear();
         const float night = night_level(hour);

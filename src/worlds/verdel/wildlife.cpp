@@ -408,13 +408,9 @@ float gust(float x, double t) {
     return g * g * g;
 }
 
-struct PetalTip {
-    Vec2 at;
-    std::uint8_t flower = 0;
-};
 
 void shake_petals(World& world, float dt) {
-    thread_local std::vector<PetalTip> tips;
+    std::vector<PetalTip>& tips = world.scratch.petal_tips;
     tips.clear();
     for (const Surface& s : world.surfaces) {
         if (s.seen == 0) continue;

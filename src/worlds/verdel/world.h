@@ -295,6 +295,29 @@ struct Race {
     bool operator==(const Race&) const = default;
 };
 
+// The step's lists of one frame, kept in the world for their storage so that a steady frame
+// allocates nothing and a world owns all it holds.
+struct LandingEvent {
+    std::size_t surface = 0;
+    float x = 0.0f;
+    bool seed = false;  // a seed roots a flower; a grass bit roots plain blades
+};
+struct SeedSpot {
+    std::uint64_t surface = 0;
+    float offset = 0.0f;
+};
+struct PetalTip {
+    Vec2 at;
+    std::uint8_t flower = 0;
+};
+struct StepScratch {
+    std::vector<LandingEvent> landings;
+    std::vector<Vec2> bursts;
+    std::vector<Fruit> fruit_requests;
+    std::vector<SeedSpot> seeds;
+    std::vector<PetalTip> petal_tips;
+};
+
 struct World {
     static constexpr const tx::WorldRow& ROW = verdel::ROW;
 
@@ -336,6 +359,7 @@ struct World {
     tx::Mesh frame_mesh;               // this frame's triangles; kept for its storage
     tx::Mesh lift_mesh;                // what is carried this frame
     std::vector<tx::LedgeSpan> ledge_spans;  // build_mesh's list of window tops to drift along; kept for its storage
+    StepScratch scratch;
     Drag drag = Drag::None;
     float press_x = 0.0f, press_y = 0.0f;  // press point; while carrying, pointer minus pet
     std::uint64_t drag_pet = 0;        // index of the pressed or carried pet
