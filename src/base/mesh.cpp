@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "base/math.h"
-#include "base/vertex_sse.h"
 
 namespace tx {
 namespace {
