@@ -22,7 +22,8 @@ float since(double time, double born) { return static_cast<float>(time - born); 
 
 // --- row 4: vultures ---------------------------------------------------------------------------
 
-void draw_vultures(Pen& pen, const World& w, const SkyLight& light) {
+// Those in flight wholly off the display or behind a window are left out (the same pixels).
+void draw_vultures(Pen& pen, const World& w, std::span<const tx::Cover> covers, const SkyLight& light) {
     for (const Vulture& v : w.vultures) {
         if (v.state == VultureState::Landed) {
             draw_landed_vulture(pen.mesh, v.target_x, v.target_y, v.leave_dir, w.time + v.phase, v.peck, light);
@@ -57,7 +58,7 @@ void draw_vultures(Pen& pen, const World& w, const SkyLight& light) {
             }
             case VultureState::Landed: break;
         }
-        if (!(f > 0.02f)) continue;
+        if (!(f > 0.02f) || !tx::can_show(x, y, VULTURE_REACH, w.width, w.height, covers)) continue;
         const std::size_t start = pen.mesh.size();
         draw_vulture(pen, x, y, heading, bank, flap, light);
         if (f < 0.99f) tx::fade_tail(pen.mesh, start, f);
@@ -300,13 +301,13 @@ const tx::Mesh& World::build_mesh() {
     Pen pen{m, 0.0f};
 
     // 1-3: stars, the sun and its shafts
-    draw_sky(m, width, height, time, fl);
+    tx::window_covers(windows, draw.covers);
+    draw_sky(m, width, height, time, fl, draw.covers);
 
     // 4: vultures, behind everything on the ground
-    draw_vultures(pen, w, light);
+    draw_vultures(pen, w, draw.covers, light);
 
     // 5: far blown sand
-    tx::window_covers(windows, draw.covers);
     draw_particles(m, w, draw.covers, light, true);
 
     // 6: the train and the stagecoach
