@@ -70,13 +70,16 @@ void draw_vultures(Pen& pen, const World& w, std::span<const tx::Cover> covers, 
 // Far blown sand is drawn behind the scene; every other particle, a NaN depth included, in front.
 bool far_sand(const Particle& p) { return p.kind == ParticleKind::BlownSand && p.depth <= 0.5f; }
 
+// A fast grain of blown sand is a streak of six vertices, cheaper to draw than to test against
+// the windows (any grain may be drawn: the test only saves work).
+bool cheap_streak(const Particle& p) { return p.kind == ParticleKind::BlownSand && p.vx * p.vx + p.vy * p.vy > 12100.0f; }
+
 // Those wholly off the display or behind a window are left out: the overlay lies behind the
-// windows, so the pixels are the same. A grain of blown sand is drawn whatever it lies behind:
-// its streak or small disc costs less than testing it against the windows.
+// windows, so the pixels are the same.
 void draw_particles(Mesh& m, const World& w, std::span<const tx::Cover> covers, const SkyLight& light, bool far) {
     for (const Particle& p : w.particles)
-        if (far_sand(p) == far && (p.kind == ParticleKind::BlownSand ||
-                                   tx::can_show(p.x, p.y, particle_reach(p), w.width, w.height, covers)))
+        if (far_sand(p) == far &&
+            (cheap_streak(p) || tx::can_show(p.x, p.y, particle_reach(p), w.width, w.height, covers)))
             draw_particle(m, 0.0f, p, light.night, light.warmth);
 }
 
