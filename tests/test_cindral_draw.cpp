@@ -738,6 +738,44 @@ TEST(CindralPool, Ripples) {
     EXPECT_NEAR(lift(2.0f, 405.0f), 0.0f, 1e-5f) << "the front has passed";
 }
 
+// The surface's waves walked along a run of column edges are the sines of their angles,
+// 0.04 x + (0.6 heat + 0.7) t + S, 0.11 x - 1.4 t and 0.05 x + 3 t, to the float's accuracy:
+// after a week's clock, over a run wider than any desktop (where turning the last sine would
+// drift if it were never taken afresh), through a short column and a jump back, and the same
+// as the waves at one x alone. A still pool has no slosh wave.
+TEST(CindralPool, SurfaceWavesAlongARun) {
+    PoolCase c = window_pool_case(0.8f, 0.0f, 900.0f);
+    c.world.heat = 0.6f;
+    c.pool().phase = 2.7f;
+    const double t = 6.5 * 86400.0 + 0.37;
+    for (const float slosh : {0.0f, 0.4f}) {
+        c.pool().slosh = slosh;
+        cindral::PoolLava lava(c.world, c.pool(), t, 1.0f);
+        const long double speed = 0.6L * static_cast<long double>(c.world.heat) + 0.7L;
+        auto exact = [&](long double rate, long double at_zero, float x) {
+            return static_cast<double>(std::sin(rate * static_cast<long double>(x) + at_zero));
+        };
+        cindral::PoolLava::WaveRun run;
+        std::vector<float> xs;
+        for (float x = 0.37f; x < 9000.0f; x += cindral::BODY_COLUMN) xs.push_back(x);
+        xs.push_back(xs.back() + 1.25f);
+        xs.push_back(120.0f);
+        xs.push_back(123.0f);
+        for (const float x : xs) {
+            const cindral::PoolLava::Waves w = lava.waves(x, run);
+            const long double main_zero = std::fmod(speed * static_cast<long double>(t), 2.0L * 3.14159265358979323846264L) + 2.7L;
+            EXPECT_NEAR(w.main, exact(0.04L, main_zero, x), 2e-7) << x;
+            EXPECT_NEAR(w.slow, exact(0.11L, -1.4L * static_cast<long double>(t), x), 2e-7) << x;
+            if (slosh == 0.0f) EXPECT_EQ(w.slosh, 0.0f) << x;
+            else EXPECT_NEAR(w.slosh, exact(0.05L, 3.0L * static_cast<long double>(t), x), 2e-7) << x;
+            const cindral::PoolLava::Waves alone = lava.waves(x);
+            EXPECT_NEAR(w.main, alone.main, 2e-7f) << x;
+            EXPECT_NEAR(w.slow, alone.slow, 2e-7f) << x;
+            EXPECT_NEAR(w.slosh, alone.slosh, 2e-7f) << x;
+        }
+    }
+}
+
 // Columns of 3 DIPs (a 10-DIP stretch gives 3, 3, 3 and 1), each 8 triangles of body, 4 of
 // crust where the two covers sum above 0.02 and 2 where a crack glows.
 TEST(CindralPool, Columns) {

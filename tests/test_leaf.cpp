@@ -117,4 +117,36 @@ TEST(Leaf, TurnAlphaAndTint) {
     EXPECT_FLOAT_EQ(night.vertices.back().r, 0.38f);
 }
 
+// The blade is placed two points at a time where the processor allows: every shape, full and
+// coarse (odd and even point counts), at awkward places, sizes, angles and turns, must give
+// the fan worked out point by point (centre, point i, point i + 1, closed), bit for bit.
+TEST(Leaf, BladePlacedInPairsIsTheBladePointByPoint) {
+    struct Place {
+        float x, y, size, angle, turn;
+    };
+    for (const Place at : {Place{0, 0, 12, 0, 1}, Place{1234.567f, -87.3f, 9.99f, 2.7f, -0.31f},
+                           Place{-0.001f, 1e6f, 0.5f, -5.9f, 0.0f}, Place{333.3f, 777.7f, 17.0f, 1.0e-7f, -1.0f}})
+        for (const LeafKind kind : {LeafKind::Maple, LeafKind::Oak, LeafKind::Fan, LeafKind::Serrated})
+            for (const bool detail : {true, false}) {
+                const tx::LeafShape& shape = tx::leaf_outlines()[kind];
+                const std::vector<tx::Vec2>& pts = detail ? shape.outline : shape.coarse;
+                Mesh m;
+                tx::draw_leaf_shape(m, 0, shape, at.x, at.y, at.size, at.angle, at.turn, LIGHT, DARK, 0.3f, 0.8f, detail, 0.5f);
+                const float sx = at.size * 0.82f * (0.18f + 0.82f * std::fabs(at.turn)), sy = at.size;
+                const float c = std::cos(at.angle), s = std::sin(at.angle);
+                auto place = [&](tx::Vec2 p) {
+                    return std::pair{at.x + c * p.x * sx - s * p.y * sy, at.y + s * p.x * sx + c * p.y * sy};
+                };
+                const std::size_t n = pts.size();
+                ASSERT_GE(m.size(), 3 * n);
+                for (std::size_t i = 0; i < n; ++i) {
+                    const Vertex* t = m.vertices.data() + 3 * i;
+                    ASSERT_TRUE(std::pair(t[0].x, t[0].y) == place(shape.anchor)) << int(kind) << ' ' << i;
+                    ASSERT_TRUE(std::pair(t[1].x, t[1].y) == place(pts[i])) << int(kind) << ' ' << detail << ' ' << i;
+                    ASSERT_TRUE(std::pair(t[2].x, t[2].y) == place(pts[(i + 1) % n])) << int(kind) << ' ' << detail << ' ' << i;
+                    ASSERT_TRUE(t[1].r == t[2].r && t[1].a == t[2].a && t[0].g == m.vertices[0].g) << i;
+                }
+            }
+}
+
 }  // namespace

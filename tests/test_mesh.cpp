@@ -78,6 +78,22 @@ TEST(Mesh, DiscIsAFanStartingOnTheXAxis) {
 // The fan is written four rim points at a time where the processor allows: every count, the
 // ones that leave a remainder, the largest tabled one and the untabled beyond it, must give
 // the fan worked out point by point from the table (or the sine), bit for bit.
+// A ring fan of every small count closes back to its first point, each vertex as given.
+TEST(Mesh, RingFanClosesOnItsFirstPoint) {
+    const tx::Vec2 ring[5] = {{1, 2}, {3.5f, -4}, {-5, 6.25f}, {7, 8}, {-9, -10}};
+    const Vertex centre = tx::vertex(0.5f, -0.5f, RED);
+    for (std::size_t n = 1; n <= 5; ++n) {
+        std::vector<Vertex> v(3 * n);
+        EXPECT_EQ(tx::write_ring_fan(v.data(), centre, std::span<const tx::Vec2>(ring, n), HALF_BLUE), v.data() + v.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            const tx::Vec2 a = ring[i], b = ring[(i + 1) % n];
+            EXPECT_EQ(0, std::memcmp(&v[3 * i], &centre, sizeof(Vertex))) << n;
+            EXPECT_TRUE(v[3 * i + 1].x == a.x && v[3 * i + 1].y == a.y && v[3 * i + 1].b == HALF_BLUE.b) << n << ' ' << i;
+            EXPECT_TRUE(v[3 * i + 2].x == b.x && v[3 * i + 2].y == b.y && v[3 * i + 2].a == HALF_BLUE.a) << n << ' ' << i;
+        }
+    }
+}
+
 TEST(Mesh, FanWrittenInFoursIsTheFanPointByPoint) {
     for (const int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 14, 24, 28, 63, 64, 65, 100}) {
         Mesh m;

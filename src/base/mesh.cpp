@@ -4,11 +4,8 @@
 #include <array>
 #include <cmath>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "base/math.h"
+#include "base/vertex_sse.h"
 
 namespace tx {
 namespace {
@@ -99,15 +96,7 @@ Vertex* write_fan(Vertex* v, float cx, float cy, float r, Rgba centre, Rgba rim,
     // Four rim points at a time, each vertex two stores: a fan costs little more than those.
     const __m128 middle = _mm_unpacklo_ps(_mm_set_ss(cx), _mm_set_ss(cy));
     const __m128 c0 = _mm_loadu_ps(&centre.r), c1 = _mm_loadu_ps(&rim.r);
-    const auto put = [](Vertex* at, __m128 xy, __m128 colour) {
-        _mm_storel_pi(reinterpret_cast<__m64*>(&at->x), xy);
-        _mm_storeu_ps(&at->r, colour);
-    };
-    const auto triangle = [&](Vertex* at, __m128 from, __m128 to) {
-        put(at, middle, c0);
-        put(at + 1, from, c1);
-        put(at + 2, to, c1);
-    };
+    const auto triangle = [&](Vertex* at, __m128 from, __m128 to) { sse::fan_triangle(at, middle, c0, from, to, c1); };
     const __m128 vx = _mm_set1_ps(cx), vy = _mm_set1_ps(cy), vr = _mm_set1_ps(r);
     __m128 last = _mm_unpacklo_ps(_mm_add_ss(vx, _mm_mul_ss(_mm_set_ss(p.cos[0]), vr)),
                                   _mm_add_ss(vy, _mm_mul_ss(_mm_set_ss(p.sin[0]), vr)));
@@ -144,6 +133,23 @@ Vertex* write_fan(Vertex* v, float cx, float cy, float r, Rgba centre, Rgba rim,
     }
 #endif
     return v;
+}
+
+Vertex* write_ring_fan(Vertex* v, Vertex centre, std::span<const Vec2> rim, Rgba rim_colour) {
+    const std::size_t n = rim.size();
+#if defined(__SSE2__)
+    const __m128 middle = sse::load_xy(&centre.x), c0 = _mm_loadu_ps(&centre.r), c1 = _mm_loadu_ps(&rim_colour.r);
+    for (std::size_t i = 0; i < n; ++i)
+        sse::fan_triangle(v + 3 * i, middle, c0, sse::load_xy(&rim[i].x), sse::load_xy(&rim[i + 1 < n ? i + 1 : 0].x), c1);
+#else
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec2 a = rim[i], b = rim[i + 1 < n ? i + 1 : 0];
+        v[3 * i] = centre;
+        v[3 * i + 1] = vertex(a.x, a.y, rim_colour);
+        v[3 * i + 2] = vertex(b.x, b.y, rim_colour);
+    }
+#endif
+    return v + 3 * n;
 }
 
 void push_ellipse(Mesh& mesh, float outline, float cx, float cy, float rx, float ry, float angle,

@@ -317,6 +317,10 @@ void push_disc(Mesh& mesh, float outline, float cx, float cy, float radius, Rgba
 // push_disc's fill pass written at v (3 x segments vertices, room made by the caller), for a
 // shape of several fans that grows the mesh once; returns the vertex after the fan.
 Vertex* write_fan(Vertex* v, float cx, float cy, float radius, Rgba centre, Rgba rim, int segments);
+// The fan (centre, rim[i], rim[i + 1]) for every i, closed back to rim[0], written at v (3 x
+// rim.size() vertices, room made by the caller): a leaf's or a lump's blade, its rim points
+// already placed. Returns the vertex after the fan.
+Vertex* write_ring_fan(Vertex* v, Vertex centre, std::span<const Vec2> rim, Rgba rim_colour);
 
 // The band's triangles at v (six vertices) from its direction d = (dx, dy) and |d|.
 inline void write_band(Vertex* v, float x0, float y0, float x1, float y1, float dx, float dy, float len, float w0,

@@ -101,8 +101,13 @@ inline float lattice_noise(float cell, float f, float row, NoiseCell& memo) {
     const float s = f * f * (3.0f - 2.0f * f);
     return memo.h0 + (memo.h1 - memo.h0) * s;
 }
+// The floor of u when it lies in [cell, cell + 1), which a run along x mostly stays in, else
+// NAN. The memo's cells are whole numbers (or NAN), so that is u's floor exactly, without a
+// floor's sequence of conversions.
+inline float floor_in(float u, float cell) { return u >= cell && u < cell + 1.0f ? cell : NAN; }
 inline float value_noise(float v, float row, NoiseCell& memo) {
-    const float i = std::floor(v);
+    float i = floor_in(v, memo.cell);
+    if (!(i == i)) i = std::floor(v);
     return lattice_noise(i, v - i, row, memo);
 }
 inline float value_noise(float v, float row) {
@@ -124,7 +129,8 @@ struct NoiseShift {
 };
 inline float drifting_noise(float v, NoiseShift shift, float row, NoiseCell& memo) {
     const float u = v + shift.fraction;
-    const float i = std::floor(u);
+    float i = floor_in(u, memo.cell - shift.whole);
+    if (!(i == i)) i = std::floor(u);
     return lattice_noise(i + shift.whole, u - i, row, memo);
 }
 inline float drifting_noise(float v, double shift, float row, NoiseCell& memo) {
@@ -204,6 +210,9 @@ void draw_falling_ash(Mesh& m, const World& world);
 // during an eruption its ground glow, cracks, spatter and ash column; nothing until placed.
 void draw_volcano(Mesh& m, const World& world, const Eruption& eruption, double t);
 
+// The width of the pool body's columns (DIPs).
+inline constexpr float BODY_COLUMN = 3.0f;
+
 // The lava of one pool as its picture works it out: the values of one call (brightness b,
 // cooling k, thickness, the waves' phases and the noises' drift) and, once a stretch [x0, x1]
 // is set, the lava's height factor, surface line, crust cover and top colour at any x of it.
@@ -227,8 +236,22 @@ struct PoolLava {
     void set_span(float x0, float x1, bool lip_left, bool lip_right);
     // The height factor: the column depths, times the quarter-circle taper at a closed end.
     float amplitude(float x) const;
+    // The surface's three travelling waves (main, slow, slosh) at one x.
+    struct Waves {
+        float main = 0.0f, slow = 0.0f, slosh = 0.0f;
+    };
+    // The waves along a run of x (the body's column edges, left to right): the last x and
+    // each wave's sine and cosine there.
+    struct WaveRun {
+        float x = NAN;
+        int steps = 0;  // turned steps since the last fresh sine
+        double sin[3]{}, cos[3]{};
+    };
+    Waves waves(float x) const;
+    Waves waves(float x, WaveRun& run) const;
     // The surface line's y, with the waves, the slosh and the ripples.
-    float top(float x, float amplitude) const;
+    float top(float x, float amplitude) const { return top(x, amplitude, waves(x)); }
+    float top(float x, float amplitude, Waves at) const;
     float top(float x) const { return top(x, amplitude(x)); }
     // How much of the surface is crusted, 0..1.
     float cover(float x) const;
@@ -241,10 +264,45 @@ struct PoolLava {
     float cover(float x, Memo& memo) const;
     Rgba top_colour(float x, Memo& memo) const;
 
-    float wave_phase = 0.0f, wave_gain = 0.0f, slow_wave = 0.0f, slosh_wave = 0.0f, crack_flicker = 0.0f;
+    float wave_gain = 0.0f, crack_flicker = 0.0f;
+    // The waves' angles are rate x + at_zero (radians), taken in double: at a window on the
+    // right of a wide desktop 0.11 x passes 200, where a float angle has lost most of the
+    // bits its sine needs. A step of one body column turns a wave by step_cos, step_sin.
+    struct Wave {
+        double rate = 0.0, at_zero = 0.0, step_cos = 1.0, step_sin = 0.0;
+    };
+    std::array<Wave, 3> wave_terms{};  // main, slow, slosh
+    bool sloshing = false;       // the slosh wave is drawn (the pool's slosh is not 0)
     // The noises' drift, split once a frame rather than at every column edge.
     NoiseShift veins_shift, patch_shift, fine_shift, crust_shift, crust_fine_shift;
 };
+
+// Inline: the body's run of column edges keeps the run in registers.
+inline PoolLava::Waves PoolLava::waves(float x, WaveRun& run) const {
+    // One column on from the last x each wave's angle turns by a fixed step, whose sine and
+    // cosine are known: two products in place of a sine. The turned values stay within a few
+    // units of the double's last place over a run, far below what the float keeps; a fresh
+    // sine now and then bounds them whatever the run's length.
+    if (static_cast<double>(x) - static_cast<double>(run.x) == static_cast<double>(BODY_COLUMN) && run.steps < 256) {
+        for (int i = 0; i < 3; ++i) {
+            const Wave& w = wave_terms[i];
+            const double s = run.sin[i], c = run.cos[i];
+            run.sin[i] = s * w.step_cos + c * w.step_sin;
+            run.cos[i] = c * w.step_cos - s * w.step_sin;
+        }
+        ++run.steps;
+    } else {
+        for (int i = 0; i < 3; ++i) {
+            const double angle = wave_terms[i].rate * static_cast<double>(x) + wave_terms[i].at_zero;
+            run.sin[i] = std::sin(angle);
+            run.cos[i] = std::cos(angle);
+        }
+        run.steps = 0;
+    }
+    run.x = x;
+    return Waves{static_cast<float>(run.sin[0]), static_cast<float>(run.sin[1]),
+                 sloshing ? static_cast<float>(run.sin[2]) : 0.0f};
+}
 
 // The pieces of one stretch of a pool, in the order draw_pool draws them: a lip where a fall
 // pours over an end (144 triangles; none where a window stacked above covers the fall's

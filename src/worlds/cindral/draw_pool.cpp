@@ -42,10 +42,19 @@ PoolLava::PoolLava(const World& w, const Surface& p, double clock, float scale) 
     const float u = tx::clamp01(b);
     middle = premul(tx::mix(COLD_TOP, CORE, u));
     deep = premul(tx::mix(COLD_DEEP, DEEP, u));
-    wave_phase = phase(0.6 * world.heat + 0.7, t);
     wave_gain = 0.8f * b + 0.45f + 0.5f * world.heat;
-    slow_wave = phase(-1.4, t);
-    slosh_wave = phase(3.0, t);
+    static constexpr double RATES[3] = {0.04, 0.11, 0.05};  // radians a DIP
+    static const std::array<Wave, 3> STEPS = [] {
+        std::array<Wave, 3> w{};
+        for (int i = 0; i < 3; ++i)
+            w[i] = Wave{RATES[i], 0.0, std::cos(RATES[i] * BODY_COLUMN), std::sin(RATES[i] * BODY_COLUMN)};
+        return w;
+    }();
+    wave_terms = STEPS;
+    wave_terms[0].at_zero = tx::turn_remainder((0.6 * world.heat + 0.7) * t) + S;
+    wave_terms[1].at_zero = tx::turn_remainder(-1.4 * t);
+    wave_terms[2].at_zero = tx::turn_remainder(3.0 * t);
+    sloshing = pool.slosh != 0.0f;
     crack_flicker = phase(3.0, t);
     veins_shift = NoiseShift(clock_shift(0.12, t));
     patch_shift = NoiseShift(clock_shift(0.03, t));
@@ -84,10 +93,18 @@ float PoolLava::amplitude(float x) const {
     return taper * hm;
 }
 
-float PoolLava::top(float x, float A) const {
-    float wave = wave_gain * (0.7f * std::sin(0.04f * x + wave_phase + S) + 0.3f * std::sin(0.11f * x + slow_wave));
+PoolLava::Waves PoolLava::waves(float x) const {
+    // The angle reduced in double first: its float then holds the bits the sine needs.
+    auto wave = [&](const Wave& w) {
+        return std::sin(tx::clock_angle(w.rate * static_cast<double>(x) + w.at_zero));
+    };
+    return Waves{wave(wave_terms[0]), wave(wave_terms[1]), sloshing ? wave(wave_terms[2]) : 0.0f};
+}
+
+float PoolLava::top(float x, float A, Waves at) const {
+    float wave = wave_gain * (0.7f * at.main + 0.3f * at.slow);
     // A still pool, and a ripple whose front is 110 DIPs or more away, add nothing.
-    if (pool.slosh != 0.0f) wave += 1.1f * pool.slosh * std::sin(0.05f * x + slosh_wave);
+    if (sloshing) wave += 1.1f * pool.slosh * at.slosh;
     for (const Ripple& r : pool.ripples) {
         const float d = std::fabs(x - r.x) - 150.0f * r.age;
         if (!(std::fabs(d) < 110.0f)) continue;
@@ -119,7 +136,14 @@ Rgba PoolLava::top_colour(float x, Memo& memo) const {
     const float vein = drifting_noise(0.075f * x + S, veins_shift, 2.0f * S, memo.veins);
     const float V = tx::clamp01(tx::clamp01(1.0f - 7.0f * std::fabs(vein - 0.5f)) * 0.65f * b);
     const float C = std::min(1.0f, std::max(0.0f, N - 0.35f) * 0.9f);
-    return premul(tx::mix(COLD_TOP, tx::mix(tx::mix(HOT, WHITE_HOT, V), SURFACE_CRUST, C), tx::clamp01(b)));
+    // V, C and u are finite, so the opaque palette mixes to an alpha of exactly 1, which
+    // premultiplies nothing: the three channels alone.
+    const float u = tx::clamp01(b);
+    auto channel = [&](float cold, float hot, float white, float crust) {
+        return tx::lerp(cold, tx::lerp(tx::lerp(hot, white, V), crust, C), u);
+    };
+    return Rgba{channel(COLD_TOP.r, HOT.r, WHITE_HOT.r, SURFACE_CRUST.r), channel(COLD_TOP.g, HOT.g, WHITE_HOT.g, SURFACE_CRUST.g),
+                channel(COLD_TOP.b, HOT.b, WHITE_HOT.b, SURFACE_CRUST.b), 1.0f};
 }
 
 namespace {
@@ -130,11 +154,11 @@ struct BodyMemo {
     NoiseCell grain, crack;
 };
 
-Sample sample_at(const PoolLava& lava, float x, BodyMemo& memo) {
+Sample sample_at(const PoolLava& lava, float x, PoolLava::Waves waves, BodyMemo& memo) {
     Sample s;
     s.x = x;
     s.amplitude = lava.amplitude(x);
-    s.top = lava.top(x, s.amplitude);
+    s.top = lava.top(x, s.amplitude, waves);
     s.cover = lava.cover(x, memo.lava);
     s.top_colour = lava.top_colour(x, memo.lava);
     // Where there is no crust its colour is transparent whatever its grain.
@@ -194,11 +218,13 @@ void draw_column(Mesh& m, const PoolLava& lava, const Sample& a, const Sample& c
 
 void draw_pool_body(Mesh& m, const PoolLava& lava) {
     BodyMemo memo;
-    Sample a = sample_at(lava, lava.x0, memo);
+    // Kept apart from the memo, whose address the noises take: the run stays in registers.
+    PoolLava::WaveRun run;
+    Sample a = sample_at(lava, lava.x0, lava.waves(lava.x0, run), memo);
     for (float xa = lava.x0;;) {
-        const float xb = std::min(xa + 3.0f, lava.x1);
+        const float xb = std::min(xa + BODY_COLUMN, lava.x1);
         if (!(xb > xa)) break;  // a stretch beyond float steps of 3 DIPs
-        const Sample c = sample_at(lava, xb, memo);
+        const Sample c = sample_at(lava, xb, lava.waves(xb, run), memo);
         draw_column(m, lava, a, c, memo.crack);
         a = c;
         xa = xb;

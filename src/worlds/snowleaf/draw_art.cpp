@@ -15,12 +15,7 @@ void fan(Pen p, Vec2 centre, std::span<const Vec2> rim, Rgba centre_colour, Rgba
             tx::push_triangle(p.mesh, p.outline, c, vtx(rim[i], rim_colour), vtx(rim[(i + 1) % n], rim_colour));
         return;
     }
-    Vertex* v = p.mesh.grow(3 * n);
-    for (std::size_t i = 0; i < n; ++i) {
-        *v++ = c;
-        *v++ = vtx(rim[i], rim_colour);
-        *v++ = vtx(rim[i + 1 < n ? i + 1 : 0], rim_colour);
-    }
+    tx::write_ring_fan(p.mesh.grow(3 * n), c, rim, rim_colour);
 }
 
 void quad(Pen p, Vertex a, Vertex b, Vertex c, Vertex d) {
