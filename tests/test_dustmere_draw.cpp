@@ -123,7 +123,9 @@ const Item ITEMS[] = {
          for (std::size_t i = 10; i < 40; ++i) w.surfaces[0].sand[i] = 6.0f;
      }},
     {"drifters", [](World& w) {
-         const tx::WindowRect r{72, 800, 300, 600, 400};  // its dust is blowing at the clock of town()
+         // Its dust is blowing at the clock of town(); it stands below every star, so that it
+         // hides none of them (the frame leaves out stars behind a window).
+         const tx::WindowRect r{72, 800, 560, 600, 400};
          w.set_windows(std::span<const tx::WindowRect>(&r, 1));
      }},
     {"campfire", [](World& w) {
@@ -537,6 +539,42 @@ TEST(DustmereFrame, Vultures) {
     Mesh perched;
     draw_landed_vulture(perched, 800, 1000, -1.0f, time + landed.phase, landed.peck, SkyLight{});
     EXPECT_TRUE(same_all(drawn(landed, 0.0), std::vector<Vertex>(perched.vertices.begin(), perched.vertices.end())));
+}
+
+// A vulture in flight lies within VULTURE_REACH of its point at every heading, bank and flap,
+// so the frame may leave out one behind a window; stars behind a window are left out too.
+// Catches a reach too short, which would cut a wing tip at a window's edge.
+TEST(DustmereFrame, VulturesAndStarsBehindAWindowAreLeftOut) {
+    for (float heading = -3.2f; heading < 3.3f; heading += 0.4f)
+        for (const float bank : {-0.6f, -0.3f, 0.0f, 0.3f, 0.6f})
+            for (const float flap : {-1.0f, -0.6f, 0.0f, 0.35f, 0.6f, 1.0f}) {
+                Mesh m;
+                Pen pen{m, 0.0f};
+                draw_vulture(pen, 500.0f, 300.0f, heading, bank, flap, SkyLight{});
+                for (const Vertex& v : m.vertices)
+                    ASSERT_LE(std::max(std::fabs(v.x - 500.0f), std::fabs(v.y - 300.0f)), VULTURE_REACH - 0.5f)
+                        << heading << " " << bank << " " << flap;
+            }
+    World open = town(2.0f), covered = town(2.0f);
+    const tx::WindowRect screen{7, -20, -20, W + 40, 0.6f * H + 20};  // over the whole upper half
+    covered.set_windows(std::span<const tx::WindowRect>(&screen, 1));
+    Vulture v;
+    v.cx = 500, v.cy = 200, v.radius_x = 150, v.radius_y = 40, v.life = 20;
+    open.vultures = covered.vultures = {v};
+    World covered_empty = covered;
+    covered_empty.vultures.clear();
+    World open_empty = open;
+    open_empty.vultures.clear();
+    EXPECT_GT(frame(open).size(), frame(open_empty).size());
+    EXPECT_EQ(frame(covered).size(), frame(covered_empty).size());
+    // Stars lie in the upper half: a cover over it leaves none (no sun at 2:00).
+    Mesh sky, hidden;
+    draw_sky(sky, W, H, open.time, frame_light(2.0f, 0.0f));
+    std::vector<tx::Cover> covers;
+    tx::window_covers(std::span<const tx::WindowRect>(&screen, 1), covers);
+    draw_sky(hidden, W, H, open.time, frame_light(2.0f, 0.0f), covers);
+    EXPECT_GT(sky.size(), 0u);
+    EXPECT_EQ(hidden.size(), 0u);
 }
 
 // Props pop in over 1.2 s from their birth, stand on the sand lowered by 0.45 of its depth,

@@ -144,6 +144,36 @@ TEST(Math, TurnRemainderIsTheLibrarysToTheBit) {
     EXPECT_EQ(tx::clock_angle(7.0 * TURN + 1.0), static_cast<float>(std::remainder(7.0 * TURN + 1.0, TURN)));
 }
 
+// A float angle's remainder is the library's to the bit: every float within two turns either
+// side, one in every 97 of them (checked once over every float under 64 in magnitude), and at
+// and beside the half and whole turns where the fast path ends, zeros, the tiniest values, the
+// far side and what is not a number.
+TEST(Math, AngleRemainderIsTheLibrarysToTheBit) {
+    const float turn = tx::TWO_PI;
+    std::uint64_t checked = 0, mismatched = 0;
+    auto check = [&](float v) {
+        const float want = std::remainder(v, turn), got = tx::angle_remainder(v);
+        ++checked;
+        if (std::isnan(want) ? !std::isnan(got) : std::bit_cast<std::uint32_t>(want) != std::bit_cast<std::uint32_t>(got)) {
+            if (++mismatched <= 5) ADD_FAILURE() << std::hexfloat << v << ": " << want << " but " << got;
+        }
+    };
+    for (std::uint32_t u = 0; u < 0x41500000u; u += 97u) {  // 0 .. 13 (two turns and more)
+        check(std::bit_cast<float>(u));
+        check(-std::bit_cast<float>(u));
+    }
+    for (const float edge : {0.5f * turn, turn, 1.5f * turn, 2.0f * turn, 1.0e-45f, 0.0f})
+        for (const float side : {edge, -edge}) {
+            float at = side;
+            for (int i = 0; i < 4; ++i) at = std::nextafter(at, 0.0f);
+            for (int i = 0; i < 9; ++i, at = std::nextafter(at, 2.0f * side)) check(at);
+        }
+    for (const float x : {1.0e6f, -3.0e38f, std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                          std::numeric_limits<float>::quiet_NaN()})
+        check(x);
+    EXPECT_EQ(mismatched, 0u) << "of " << checked;
+}
+
 // Fixed vectors, computed apart from this code: a change of shifts, multiplier or seeding
 // shows at once.
 TEST(Random, SeedingAndFirstOutputs) {

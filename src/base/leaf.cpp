@@ -5,7 +5,6 @@
 #include <cmath>
 #include <span>
 
-#include "base/vertex_sse.h"
 
 namespace tx {
 namespace {

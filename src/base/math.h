@@ -98,6 +98,18 @@ inline double turn_remainder(double radians) {
 }
 // An angle (radians) taken into [-pi, pi]; sin and cos of it equal those of the full angle.
 inline float clock_angle(double radians) { return static_cast<float>(turn_remainder(radians)); }
+// std::remainder(angle, TWO_PI) of a float angle, to the bit, for the angles a step keeps
+// turning (a leaf's, a ball's spin) without the library call where the sum has left [-pi, pi]
+// by less than a turn: there the nearest whole turn is -1, 0 or 1 and angle -/+ TWO_PI is
+// exact (the two lie within a factor of two). Anything further out, a NaN or an infinity takes
+// the library's own.
+inline float angle_remainder(float angle) {
+    constexpr float HALF = 0.5f * TWO_PI;
+    if (std::fabs(angle) <= HALF) return angle;  // a tie at a half turn goes to 0 turns, the even one
+    if (HALF < angle && angle < TWO_PI) return angle - TWO_PI;
+    if (-TWO_PI < angle && angle < -HALF) return angle + TWO_PI;
+    return std::remainder(angle, TWO_PI);
+}
 // v - floor(v), as a float in [0, 1) (0 for a value that is not finite, and where the
 // rounding to float would reach 1, which is the same phase).
 inline float clock_fract(double v) {

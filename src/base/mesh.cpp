@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "base/math.h"
-#include "base/vertex_sse.h"
 
 namespace tx {
 namespace {
@@ -226,8 +225,9 @@ void push_ribbon(Mesh& mesh, float outline, std::span<const Vec2> points, std::s
     if (!ink && (side_a.size() < n || side_b.size() < n || (three && centre.size() < n))) return;
     const std::size_t columns = three ? 3 : 2;
     const float grow = ink ? outline : 0.0f;
-    // The columns of one point, side A first.
-    auto column_points = [&](std::size_t i, Vertex* out) {
+    // The columns of one point, side A first; inlined at both calls, as a call would cost about
+    // as much as the point.
+    auto column_points = [&](std::size_t i, Vertex* out) __attribute__((always_inline)) {
         const Vec2 prev = points[i > 0 ? i - 1 : 0];
         const Vec2 next = points[i + 1 < n ? i + 1 : n - 1];
         const float dx = next.x - prev.x, dy = next.y - prev.y;

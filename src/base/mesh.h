@@ -322,6 +322,26 @@ Vertex* write_fan(Vertex* v, float cx, float cy, float radius, Rgba centre, Rgba
 // already placed. Returns the vertex after the fan.
 Vertex* write_ring_fan(Vertex* v, Vertex centre, std::span<const Vec2> rim, Rgba rim_colour);
 
+#if defined(__SSE2__)
+// Vertices written four floats at a time, for the kit's hot shape loops: a vertex is its
+// position (two floats) and its premultiplied colour (four), so two stores.
+namespace sse {
+// The two floats at `at` in the low half (the high half 0).
+inline __m128 load_xy(const float* at) { return _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(at)); }
+// One vertex from the low half of xy and the four floats of colour.
+inline void put(Vertex* at, __m128 xy, __m128 colour) {
+    _mm_storel_pi(reinterpret_cast<__m64*>(&at->x), xy);
+    _mm_storeu_ps(&at->r, colour);
+}
+// The triangle (middle, from, to): a fan's centre in its colour, two rim points in theirs.
+inline void fan_triangle(Vertex* at, __m128 middle, __m128 centre, __m128 from, __m128 to, __m128 rim) {
+    put(at, middle, centre);
+    put(at + 1, from, rim);
+    put(at + 2, to, rim);
+}
+}  // namespace sse
+#endif
+
 // The band's triangles at v (six vertices) from its direction d = (dx, dy) and |d|.
 inline void write_band(Vertex* v, float x0, float y0, float x1, float y1, float dx, float dy, float len, float w0,
                        float w1, Rgba c0, Rgba c1) {

@@ -46,21 +46,8 @@ void fan(Mesh& m, float outline, Vec2 centre, std::span<const Vec2> rim, Rgba ce
     const Vertex c = tx::vertex(centre.x, centre.y, centre_colour);
     if (!(outline > 0.0f)) {
         // The fill pass, the frame's every fan: the triangles push_triangle would push, written
-        // in one go, each rim vertex made once for the two triangles that share it.
-        if (n == 0) return;
-        Vertex* v = m.grow(3 * n);
-        const Vertex first = tx::vertex(rim[0].x, rim[0].y, rim_colour);
-        Vertex last = first;
-        for (std::size_t i = 1; i < n; ++i, v += 3) {
-            const Vertex next = tx::vertex(rim[i].x, rim[i].y, rim_colour);
-            v[0] = c;
-            v[1] = last;
-            v[2] = next;
-            last = next;
-        }
-        v[0] = c;
-        v[1] = last;
-        v[2] = first;
+        // in one go.
+        tx::write_ring_fan(m.grow(3 * n), c, rim, rim_colour);
         return;
     }
     for (std::size_t i = 0; i < n; ++i) {

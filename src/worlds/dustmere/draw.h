@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/cover.h"
 #include "worlds/dustmere/art.h"
 #include "worlds/dustmere/figures.h"
 
@@ -72,6 +73,9 @@ void draw_wagon(Mesh& m, float outline, float x, float y, float s_pop, float see
 // A vulture in flight at (x, y): heading and bank in radians, flap about -0.6..0.6 (the outer
 // wings rise with it). Its two wings and body are drawn far to near.
 void draw_vulture(Pen& pen, float x, float y, float heading, float bank, float flap, const SkyLight& light);
+// How far from its point a vulture in flight reaches at most (DIPs, any heading and bank, a flap
+// up to 1 either way): its wing tip 26 model units out and its tail 16 back, seen at 0.84.
+inline constexpr float VULTURE_REACH = 28.0f;
 // A vulture standing on (x, y) in profile, facing +1 or -1, its head down to the ground as peck
 // goes to 1; clock drives its bobbing.
 void draw_landed_vulture(Mesh& m, float x, float y, float facing, double clock, float peck, const SkyLight& light);
@@ -112,7 +116,9 @@ float particle_reach(const Particle& p);
 
 // Stars by night, the sun and its glows by day, shafts of light in the evening glow and at
 // high noon.
-void draw_sky(Mesh& m, float width, float height, double time, const FrameLight& light);
+// Stars wholly within one of the covers (what the windows hide) are left out.
+void draw_sky(Mesh& m, float width, float height, double time, const FrameLight& light,
+              std::span<const tx::Cover> covers = {});
 // How dark a standoff makes the screen's edges, 0..1, by its phase and the seconds in it.
 float standoff_darkness(int phase, float clock, float stare_time);
 // The evening glow, the sandstorm haze, the high-noon glare and, when standoff >= 0 (its

@@ -14,15 +14,16 @@ void screen_quad(Mesh& m, Vec2 tl, Vec2 tr, Vec2 br, Vec2 bl, Rgba top, Rgba bot
 
 }  // namespace
 
-void draw_sky(Mesh& m, float width, float height, double time, const FrameLight& light) {
+void draw_sky(Mesh& m, float width, float height, double time, const FrameLight& light, std::span<const tx::Cover> covers) {
     const float night = light.sky.night, warmth = light.sky.warmth, day = light.day;
     if (night > 0.02f) {
         for (int i = 0; i < 90; ++i) {
             const float k = 12.9898f * static_cast<float>(i);
             const float x = hash01(k + 78.233f) * width, y = hash01(k + 156.466f) * height * 0.5f;
+            const float q = hash01(k + 312.932f) * 1.3f + 0.6f;
+            if (!tx::can_show(x, y, 2.4f * q + 1.0f, width, height, covers)) continue;
             const double rate = hash01(k + 234.699f) * 1.6 + 0.8;
             const float tw = std::sin(tx::clock_angle(rate * time) + static_cast<float>(i)) * 0.5f + 0.5f;
-            const float q = hash01(k + 312.932f) * 1.3f + 0.6f;
             tx::push_disc(m, 0.0f, x, y, 2.4f * q, times(clamp01(0.16f * night * tw), Rgba{1.0f, 0.92f, 0.8f, 0.55f}),
                           CLEAR, 24);
             const float b = clamp01((0.45f * tw + 0.55f) * night);

@@ -22,7 +22,8 @@ float since(double time, double born) { return static_cast<float>(time - born); 
 
 // --- row 4: vultures ---------------------------------------------------------------------------
 
-void draw_vultures(Pen& pen, const World& w, const SkyLight& light) {
+// Those in flight wholly off the display or behind a window are left out (the same pixels).
+void draw_vultures(Pen& pen, const World& w, std::span<const tx::Cover> covers, const SkyLight& light) {
     for (const Vulture& v : w.vultures) {
         if (v.state == VultureState::Landed) {
             draw_landed_vulture(pen.mesh, v.target_x, v.target_y, v.leave_dir, w.time + v.phase, v.peck, light);
@@ -57,7 +58,7 @@ void draw_vultures(Pen& pen, const World& w, const SkyLight& light) {
             }
             case VultureState::Landed: break;
         }
-        if (!(f > 0.02f)) continue;
+        if (!(f > 0.02f) || !tx::can_show(x, y, VULTURE_REACH, w.width, w.height, covers)) continue;
         const std::size_t start = pen.mesh.size();
         draw_vulture(pen, x, y, heading, bank, flap, light);
         if (f < 0.99f) tx::fade_tail(pen.mesh, start, f);
@@ -69,13 +70,16 @@ void draw_vultures(Pen& pen, const World& w, const SkyLight& light) {
 // Far blown sand is drawn behind the scene; every other particle, a NaN depth included, in front.
 bool far_sand(const Particle& p) { return p.kind == ParticleKind::BlownSand && p.depth <= 0.5f; }
 
+// A fast grain of blown sand is a streak of six vertices, cheaper to draw than to test against
+// the windows (any grain may be drawn: the test only saves work).
+bool cheap_streak(const Particle& p) { return p.kind == ParticleKind::BlownSand && p.vx * p.vx + p.vy * p.vy > 12100.0f; }
+
 // Those wholly off the display or behind a window are left out: the overlay lies behind the
-// windows, so the pixels are the same. A grain of blown sand is drawn whatever it lies behind:
-// its streak or small disc costs less than testing it against the windows.
+// windows, so the pixels are the same.
 void draw_particles(Mesh& m, const World& w, std::span<const tx::Cover> covers, const SkyLight& light, bool far) {
     for (const Particle& p : w.particles)
-        if (far_sand(p) == far && (p.kind == ParticleKind::BlownSand ||
-                                   tx::can_show(p.x, p.y, particle_reach(p), w.width, w.height, covers)))
+        if (far_sand(p) == far &&
+            (cheap_streak(p) || tx::can_show(p.x, p.y, particle_reach(p), w.width, w.height, covers)))
             draw_particle(m, 0.0f, p, light.night, light.warmth);
 }
 
@@ -300,13 +304,13 @@ const tx::Mesh& World::build_mesh() {
     Pen pen{m, 0.0f};
 
     // 1-3: stars, the sun and its shafts
-    draw_sky(m, width, height, time, fl);
+    tx::window_covers(windows, draw.covers);
+    draw_sky(m, width, height, time, fl, draw.covers);
 
     // 4: vultures, behind everything on the ground
-    draw_vultures(pen, w, light);
+    draw_vultures(pen, w, draw.covers, light);
 
     // 5: far blown sand
-    tx::window_covers(windows, draw.covers);
     draw_particles(m, w, draw.covers, light, true);
 
     // 6: the train and the stagecoach

@@ -60,7 +60,7 @@ void World::step_hand(float h) {
                                         0.35f + 0.35f * r4));
         }
     }
-    hd.roll = std::remainder(hd.roll + dx / std::max(hd.radius, 4.0f), tx::TWO_PI);
+    hd.roll = tx::angle_remainder(hd.roll + dx / std::max(hd.radius, 4.0f));
     hd.state = rests ? HandState::Resting : HandState::Hanging;
 }
 

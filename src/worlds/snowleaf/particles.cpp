@@ -91,7 +91,7 @@ bool World::update_particles(const ParticleEnv& env, Particle& p) {
             p.vx += (55.0f * s + 0.9f * env.wind - p.vx) * ease(1.6f, h);
             const float tvy = 34.0f + 9.0f * (std::cos(env.leaf_bob + p.phase) + 1.0f) + 12.0f * p.depth;
             p.vy += (tvy - p.vy) * ease(1.5f, h);
-            p.angle = std::remainder(p.angle + (0.6f + 0.4f * std::fabs(s)) * p.spin * h, tx::TWO_PI);
+            p.angle = tx::angle_remainder(p.angle + (0.6f + 0.4f * std::fabs(s)) * p.spin * h);
             break;
         }
         case ParticleKind::Puff:
@@ -136,7 +136,7 @@ bool World::update_particles(const ParticleEnv& env, Particle& p) {
             const float wobble = std::sin(0.025f * dy + env.whirl_turn + p.phase);
             p.vx += (env.whirl_x + wobble * (0.22f * dy + 30.0f) - p.x) * k * h * 9.0f;
             p.vy += (-115.0f - p.vy) * std::min(2.4f * h * k, 1.0f);
-            p.angle = std::remainder(p.angle + 6.0f * h * k, tx::TWO_PI);
+            p.angle = tx::angle_remainder(p.angle + 6.0f * h * k);
         }
     }
     if (airy && env.pointer_seen && env.pointer_speed > 90.0f) {
@@ -161,7 +161,7 @@ void World::update_thrown_balls(float h) {
         b.vy += THROW_GRAVITY * h;
         b.x += h * b.vx;
         b.y += h * b.vy;
-        b.spin = std::remainder(b.spin + h * b.vx / std::max(b.radius, 3.0f), tx::TWO_PI);
+        b.spin = tx::angle_remainder(b.spin + h * b.vx / std::max(b.radius, 3.0f));
         const float rr = 0.7f * b.radius;
         for (std::size_t i = 0; i < figures.size(); ++i) {
             const Figure& f = figures[i];

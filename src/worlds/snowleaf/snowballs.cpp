@@ -54,7 +54,7 @@ void World::step_snowballs(float h) {
             if (b.airborne == 1) {
                 b.x += h * b.vx;
                 b.vx *= std::exp(-1.2f * h);
-                b.spin = std::remainder(b.spin + h * b.vx / std::max(b.radius, 4.0f), tx::TWO_PI);
+                b.spin = tx::angle_remainder(b.spin + h * b.vx / std::max(b.radius, 4.0f));
                 b.vy += 1100.0f * h;
                 const float old_y = b.y, ny = b.y + h * b.vy;
                 // On another ball: the highest free top within reach that is no smaller.
@@ -127,7 +127,7 @@ void World::step_snowballs(float h) {
                 if (std::fabs(b.vx) > 1.5f) {
                     const float sx = b.x - 0.8f * b.radius * sign_of(b.vx), sy = b.y + 0.85f * b.radius;
                     b.offset += h * b.vx;
-                    b.spin = std::remainder(b.spin + h * b.vx / std::max(b.radius, 4.0f), tx::TWO_PI);
+                    b.spin = tx::angle_remainder(b.spin + h * b.vx / std::max(b.radius, 4.0f));
                     b.vx *= std::exp(-3.4f * h);
                     if (std::fabs(b.vx) > 30.0f && next_f32() < 18.0f * h) spray.push_back({sx, sy, -sign_of(b.vx)});
                 } else {

@@ -171,7 +171,7 @@ End behave(World& w, Yeti& y, const Frame& fr, Pose& pose, bool& gone) {
             b->age = 0.0f;
             b->surface_id = surf.id;
             b->offset = x + f * (b->radius + 11.0f) - surf.x;
-            b->spin = std::remainder(b->spin + 24.0f * f * k / std::max(b->radius, 4.0f), tx::TWO_PI);
+            b->spin = tx::angle_remainder(b->spin + 24.0f * f * k / std::max(b->radius, 4.0f));
             pose.hands = {10.0f * f, -12.0f, 12.0f * f, -16.0f};
             pose.crouch = 0.25f;
             pose.mouth = 0.75f;
