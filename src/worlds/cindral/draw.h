@@ -261,8 +261,9 @@ struct PoolLava {
     struct Memo {
         NoiseCell patch, fine, veins, crust, crust_fine;
     };
-    float cover(float x, Memo& memo) const;
-    Rgba top_colour(float x, Memo& memo) const;
+    // Inline, defined where the pool's picture is drawn and called only there.
+    inline float cover(float x, Memo& memo) const;
+    inline Rgba top_colour(float x, Memo& memo) const;
 
     float wave_gain = 0.0f, crack_flicker = 0.0f;
     // The waves' angles are rate x + at_zero (radians), taken in double: at a window on the

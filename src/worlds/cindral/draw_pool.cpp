@@ -119,7 +119,8 @@ float PoolLava::cover(float x) const {
     return cover(x, memo);
 }
 
-float PoolLava::cover(float x, Memo& memo) const {
+// Into the body's run, where the call and the memo's round trips cost a fifth of them.
+[[gnu::always_inline]] inline float PoolLava::cover(float x, Memo& memo) const {
     const float N = 0.7f * drifting_noise(S + 0.034f * x, crust_shift, 1.3f * S, memo.crust) +
                     0.3f * drifting_noise(2.0f * S + 0.12f * x, crust_fine_shift, S, memo.crust_fine);
     return tx::clamp01(7.0f * (N - 1.0f + k) + 0.5f);
@@ -130,7 +131,7 @@ Rgba PoolLava::top_colour(float x) const {
     return top_colour(x, memo);
 }
 
-Rgba PoolLava::top_colour(float x, Memo& memo) const {
+[[gnu::always_inline]] inline Rgba PoolLava::top_colour(float x, Memo& memo) const {
     const float N = 0.8f * drifting_noise(3.0f * S + 0.045f * x, patch_shift, S, memo.patch) +
                     0.2f * drifting_noise(0.16f * x, fine_shift, S + 1.0f, memo.fine);
     const float vein = drifting_noise(0.075f * x + S, veins_shift, 2.0f * S, memo.veins);
