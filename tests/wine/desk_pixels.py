@@ -35,11 +35,14 @@ def read_ppm(data):
     while len(fields) < 4:
         while data[pos:pos + 1].isspace():
             pos += 1
+        # A screenshot that came out empty or cut short ends here, not in an endless scan.
+        if pos >= len(data):
+            raise SystemExit("desk_pixels: the picture ends inside its header")
         if data[pos:pos + 1] == b"#":
             pos = data.index(b"\n", pos)
             continue
         end = pos
-        while not data[end:end + 1].isspace():
+        while end < len(data) and not data[end:end + 1].isspace():
             end += 1
         fields.append(data[pos:end])
         pos = end
