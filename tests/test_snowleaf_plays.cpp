@@ -74,7 +74,7 @@ TEST(SnowleafPlays, RefusedForWantOfRoomOrSubject) {
     a.set_windows(std::vector<tx::WindowRect>{window(4, 0, -100, 1850, 2000), window(5, 1860, 700, 170, 100)});
     EXPECT_FALSE(a.play(10));
     EXPECT_FALSE(a.play(13));
-    a.set_windows(std::vector<tx::WindowRect>{window(5, 1600, 700, 171, 100), window(4, 0, -100, 1790, 2000)});
+    a.set_windows(std::vector<tx::WindowRect>{window(5, 1620, 700, 171, 100), window(4, 0, -100, 1600, 2000)});
     EXPECT_TRUE(a.play(10));
     EXPECT_TRUE(a.play(13));
     EXPECT_EQ(a.gusts, 1u) << "the whirlwind counts as a gust";

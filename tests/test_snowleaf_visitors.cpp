@@ -378,8 +378,8 @@ TEST(SnowleafYeti, WithoutSnowItNeverDigsOrRolls) {
 
 TEST(SnowleafYeti, AfterEightActsOnTheOnlyWindowItRests) {
     World w = winter_desk();
-    // Window 9 lies under 7 and hides the ground; its own top is off the screen.
-    w.set_windows(std::vector<tx::WindowRect>{window(7, 300, 500, 800, 300), window(9, -10, -100, 1940, 1300)});
+    // Window 9 lies under 7 and hides the ground; 7, across the monitor, hides 9's top.
+    w.set_windows(std::vector<tx::WindowRect>{window(7, -10, 500, 1940, 300), window(9, -10, 600, 1940, 700)});
     w.yeti = yeti_on(w, 7, 600, YetiState::Tumble);
     w.yeti->acts = 7;
     w.yeti->timer = 10.0f;

@@ -168,7 +168,7 @@ TEST(Surfaces, ClosedWindowsSpillOnlyWhenRecentlySeen) {
 // one out (a pet does not land back on the window it leapt from).
 TEST(Surfaces, CrossedSurfaceRules) {
     Desk d;
-    d.set({{3, 0, 300, 500, 100}, {4, 0, 200, 500, 100}, {5, 0, 200, 500, 100}}, 0.0);
+    d.set({{3, 0, 300, 500, 100}, {4, 0, 200, 500, 60}, {5, 0, 200, 500, 60}}, 0.0);
     const std::span<const Ledge> all(d.surfaces);
     const auto id = [](const Ledge* s) { return s ? s->id : 999u; };
     EXPECT_EQ(id(tx::crossed_surface(all, 50.0f, 150.0f, 350.0f, 0.5f, tx::CrossRule::Topmost)), 4u);

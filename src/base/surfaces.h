@@ -73,10 +73,9 @@ void cut_spans(std::vector<Span>& spans, float cut_x0, float cut_x1);
 
 // The exposed stretches of one surface: nothing while it is unseen or its edge lies above the
 // monitor or more than 1 DIP below it (height); otherwise its visible stretch less every
-// window above it whose frame reaches over the edge (top strictly above, bottom at or below
-// it). The ground lies under every window of the list; a window under those listed before it
-// (none when it is not listed). Windows without width cover nothing. Stretches not wider than
-// min_span are dropped.
+// other window of the list whose frame reaches over the edge (top strictly above, bottom at or
+// below it), whatever its place in the stacking order: the overlay lies behind every window.
+// Windows without width cover nothing. Stretches not wider than min_span are dropped.
 void expose_spans(TrackedSurface& s, std::span<const WindowRect> window_list, float width, float height,
                   float min_span);
 
