@@ -45,6 +45,8 @@ struct TrackedSurface {
     Vec2 lead;                     // how far x, y stand ahead of the listed window (a world's
                                    // on_listed hook may lead a dragged window's contents); 0 else
     std::uint8_t seen = 1;         // 1 while listed; always 1 for the ground
+    bool still = false;            // listed with the same frame at this scan and the one before
+    bool see_through = false;      // its window lets what lies behind it show
 
     // Whether the absolute x lies within one of the spans (ends included).
     bool spans_contain(float ax) const {
@@ -80,11 +82,11 @@ void expose_spans(TrackedSurface& s, std::span<const WindowRect> window_list, fl
                   float min_span);
 
 // set_windows of every world: marks every window surface unseen, then for each listed window
-// with a positive size updates its surface (rectangle, seen, last_move; velocity smoothed by
-// the rules from the window's listed positions, none measured when it had been unseen, so a
-// window that comes back does not jump, nor when the world clock has not moved since its last
-// listing, when the velocity is only kept by the rules' weight) or appends a new one and calls
-// on_new(surface) on it.
+// with a positive size updates its surface (rectangle, seen, still, see_through, last_move;
+// velocity smoothed by the rules from the window's listed positions, none measured when it had
+// been unseen, so a window that comes back does not jump, nor when the world clock has not
+// moved since its last listing, when the velocity is only kept by the rules' weight) or
+// appends a new one and calls on_new(surface) on it.
 // After each update of a surface that existed, on_listed(surface, before, was_listed) runs
 // with the window's rectangle as listed before (without lead) and whether it was listed at the
 // previous scan: a world reacts there to a resize or leads what lies on a moving window.
@@ -112,6 +114,8 @@ void track_windows_into(std::vector<Surface>& surfaces, std::vector<WindowRect>&
                 term = {(r.x - before.x) / dt * rules.gain, (r.y - before.y) / dt * rules.gain};
             }
             s.velocity = {rules.keep * s.velocity.x + term.x, rules.keep * s.velocity.y + term.y};
+            s.still = was_listed && r.x == before.x && r.y == before.y && r.w == before.w && r.h == before.h;
+            s.see_through = r.see_through;
             s.vanish_age = 0.0f;
             s.last_move = clock;
             s.x = r.x;
@@ -128,6 +132,7 @@ void track_windows_into(std::vector<Surface>& surfaces, std::vector<WindowRect>&
             s.y = r.y;
             s.w = r.w;
             s.h = r.h;
+            s.see_through = r.see_through;
             s.last_move = clock;
             s.seen = 1;
             surfaces.push_back(std::move(s));

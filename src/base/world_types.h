@@ -13,6 +13,7 @@ struct WindowRect {
     float y = 0.0f;
     float w = 0.0f;
     float h = 0.0f;
+    bool see_through = false;  // the window lets what lies behind it show (lowered opacity)
 };
 
 enum class PointerKind : std::uint8_t { Press = 0, Move = 1, Release = 2 };
