@@ -97,7 +97,10 @@ void track_windows_into(std::vector<Surface>& surfaces, std::vector<WindowRect>&
                         std::span<const WindowRect> windows, double clock, const SurfaceRules& rules, OnNew&& on_new,
                         OnListed&& on_listed) {
     for (Surface& s : surfaces)
-        if (is_window_id(s.id)) s.seen = 0;
+        if (is_window_id(s.id)) {
+            s.still = s.seen != 0;  // until the update below: listed at the previous scan
+            s.seen = 0;
+        }
     for (const WindowRect& r : windows) {
         if (!is_window_id(r.id) || !(r.w > 0.0f) || !(r.h > 0.0f)) continue;
         auto it = std::find_if(surfaces.begin(), surfaces.end(), [&](const Surface& s) { return s.id == r.id; });
@@ -114,7 +117,7 @@ void track_windows_into(std::vector<Surface>& surfaces, std::vector<WindowRect>&
                 term = {(r.x - before.x) / dt * rules.gain, (r.y - before.y) / dt * rules.gain};
             }
             s.velocity = {rules.keep * s.velocity.x + term.x, rules.keep * s.velocity.y + term.y};
-            s.still = was_listed && r.x == before.x && r.y == before.y && r.w == before.w && r.h == before.h;
+            s.still = s.still && r.x == before.x && r.y == before.y && r.w == before.w && r.h == before.h;
             s.see_through = r.see_through;
             s.vanish_age = 0.0f;
             s.last_move = clock;
