@@ -658,6 +658,29 @@ TEST(PetaluneMends, StartledAlwaysEndsInItsSmokeBomb) {
     EXPECT_EQ(frozen, 0);
 }
 
+TEST(PetaluneMends, NoNinjaHeldInATimedStatePastItsLongest) {
+    // The rule the week matrix holds every ninja to: up to a state's longest and a step it is
+    // there; past it, a fault that names the state.
+    for (const fixtures::TimedState& t : fixtures::PETALUNE_TIMED_STATES) {
+        World w = desk();
+        Ninja& n = add_ninja(w, 1, 300.0f, t.state);
+        n.state_time = t.longest + fixtures::PETALUNE_LONGEST_STEP;
+        EXPECT_EQ(fixtures::world_fault(w), "") << t.name;
+        n.state_time += 0.01f;
+        EXPECT_NE(fixtures::world_fault(w).find(t.name), std::string::npos) << t.name;
+    }
+    // The frozen smoke bomb of old, and the states that wait on something other than the clock.
+    World w = desk();
+    Ninja& n = add_ninja(w, 1, 300.0f, NinjaState::Startled);
+    n.state_time = 20.0f;
+    n.throw_count = 5.0f;
+    EXPECT_NE(fixtures::world_fault(w), "");
+    for (const NinjaState open : {NinjaState::Idle, NinjaState::Rest, NinjaState::Run, NinjaState::GoToSpot}) {
+        n.state = open;
+        EXPECT_EQ(fixtures::world_fault(w), "") << static_cast<int>(open);
+    }
+}
+
 TEST(PetaluneMends, OneStagedDuelAtATime) {
     World w = quiet_world();
     const tx::WindowRect r = window(1, 300, 500, 900, 300);
