@@ -95,6 +95,17 @@ Mesh gallery(float hour) {
     return m;
 }
 
+// The stagecoach's box, both ways, close up: the guard and the driver on the cushion with the
+// reins in the driver's hands.
+Mesh coach_box(float hour) {
+    Mesh m;
+    const SkyLight l = frame_light(hour, 0.0f).sky;
+    Pen pen{m, 0.0f};
+    draw_stagecoach(pen, -10.0f, 90.0f, 1.0f, 40.0f, l, 100.0);
+    draw_stagecoach(pen, 170.0f, 90.0f, -1.0f, 40.0f, l, 100.0);
+    return m;
+}
+
 }  // namespace
 
 TEST(DustmerePictures, ArtGallery) {
@@ -111,7 +122,8 @@ TEST(DustmerePictures, ArtGallery) {
             const char* name;
             float x, y, w, h, zoom;
         } crops[] = {{"saloon", 40, 230, 300, 210, 3}, {"props", 330, 330, 760, 120, 2}, {"scenes", 1080, 120, 520, 330, 2},
-                     {"sky", 850, 60, 500, 100, 3}, {"coaches", 100, 560, 400, 250, 3}, {"trains", 580, 600, 660, 210, 2}};
+                     {"sky", 850, 60, 500, 100, 3}, {"coaches", 100, 560, 400, 250, 3}, {"trains", 580, 600, 660, 210, 2},
+                     {"coach-box", 240, 705, 50, 65, 8}};
         for (const Crop& c : crops)
             write(dir / (std::string(label) + "-" + c.name + ".png"),
                   picture(m, c.x, c.y, static_cast<int>(c.w * c.zoom), static_cast<int>(c.h * c.zoom), c.zoom, sky));
@@ -211,6 +223,14 @@ TEST(DustmerePictures, DaysOfTheTown) {
     record({EVENING_RUN, 18.0f, "dustmere-evening", 56.0, {4, 10, 16, 24, 28, 34, 40, 48, 55}});
     record({NIGHT_RUN, 23.0f, "dustmere-night", 48.0, {3, 7, 10, 16, 22, 28, 36, 40, 47}});
     record({DAWN_RUN, 6.4f, "dustmere-dawn", 32.0, {2, 5, 8, 12, 18, 22, 26, 31}});
+}
+
+// Catches the coachmen floating 11 DIPs over the cushion with their boots in the air (their
+// origin put on the cushion's top instead of 20 figure units under their hips): kept at three
+// times the size, where a figure moved by a few DIPs moves thousands of pixels.
+TEST(DustmerePictures, KeptCoachBox) {
+    for (const auto& [hour, name] : {std::pair{12.0f, "coach-box-noon"}, std::pair{23.0f, "coach-box-night"}})
+        kept::compare_with_kept("dustmere", name, kept::over_grey(coach_box(hour), 480, 240, 3.0f));
 }
 
 // Kept at half size, compared with a tolerance: a moved, missing or recoloured piece of art
