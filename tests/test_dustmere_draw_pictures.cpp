@@ -134,6 +134,43 @@ TEST(DustmerePictures, ArtGallery) {
     std::printf("gallery: %s\n", (dir / "sheet.png").string().c_str());
 }
 
+// A ridden horse through its turn, frame by frame through the town's own frame: the turn's
+// progress from left to right, turning right to left above and left to right below, a saddled
+// coat of each kind.
+TEST(DustmerePictures, ARidersTurn) {
+    const std::filesystem::path dir = pictures_folder("dustmere-turn");
+    const float progress[] = {-1.0f, 0.1f, 0.25f, 0.3f, 0.4f, 0.5f, 0.6f, 0.66f, 0.8f, 0.95f};
+    for (const auto& [hour, label] : {std::pair{12.0f, "noon"}, std::pair{23.0f, "night"}}) {
+        World w = World::create(800.0f, 200.0f, 0x5EED0000);
+        w.set_ground(190.0f);
+        w.hour = hour;
+        w.time = 100.0;
+        for (int row = 0; row < 2; ++row) {
+            const float to = row == 0 ? -1.0f : 1.0f;
+            for (std::size_t i = 0; i < std::size(progress); ++i) {
+                Horse h;
+                h.id = static_cast<std::uint32_t>(10 + 10 * row + i);
+                h.x = 40.0f + 80.0f * static_cast<float>(i);
+                h.y = 90.0f + 90.0f * static_cast<float>(row);
+                h.facing = progress[i] < 0.0f ? -to : to;
+                h.shown_facing = progress[i] < 0.0f ? -to : -to;
+                h.old_facing = -to;
+                h.turn_progress = progress[i];
+                h.saddled = 1;
+                h.coat = static_cast<std::uint8_t>(i % 6);
+                h.rider = static_cast<std::uint8_t>(1 + (i + 3 * static_cast<std::size_t>(row)) % 9);
+                w.horses.push_back(h);
+            }
+        }
+        const Mesh& m = w.build_mesh();
+        const sim::Colour sky = hour > 20.0f ? sim::Colour{22, 28, 48} : sim::Colour{150, 190, 215};
+        write(dir / (std::string(label) + ".png"), picture(m, 0, 0, 2400, 600, 3.0f, sky));
+        write(dir / (std::string(label) + "-head-on.png"), picture(m, 180, 10, 2000, 720, 8.0f, sky));
+        write(dir / (std::string(label) + "-ends.png"), picture(m, 500, 10, 2400, 560, 8.0f, sky));
+    }
+    std::printf("a rider's turn: %s\n", dir.string().c_str());
+}
+
 // --- runs on the simulated desktop ---------------------------------------------------------
 
 namespace {
