@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dustmere_draw_helpers.h"
+#include "dustmere_helpers.h"
 #include "kept_pictures.h"
 #include "sim/picture.h"
 #include "sim/raster.h"
@@ -169,6 +170,58 @@ TEST(DustmerePictures, ARidersTurn) {
         write(dir / (std::string(label) + "-ends.png"), picture(m, 500, 10, 2400, 560, 8.0f, sky));
     }
     std::printf("a rider's turn: %s\n", dir.string().c_str());
+}
+
+// A person followed through the town every `every` seconds of frames, each picture centred on
+// it, the windows (grey) and the taskbar (dark) over the town as on the screen.
+sim::Image following(World& w, std::uint32_t id, int every_frames, const char* title) {
+    std::vector<sim::Image> frames;
+    std::vector<std::string> labels;
+    for (int k = 0; k < 8; ++k) {
+        const Person* p = w.find_person(id);
+        if (p == nullptr) break;
+        const float zoom = 1.5f, x0 = p->x - 300.0f, y0 = w.ground_y - 480.0f;
+        const int width = 900, height = 780;
+        frames.push_back(picture(w.build_mesh(), x0, y0, width, height, zoom, sim::Colour{150, 190, 215}));
+        const auto rect = [&](float l, float t, float r, float b) {
+            return tx::RectI{tx::saturate_cast<int>((l - x0) * zoom), tx::saturate_cast<int>((t - y0) * zoom),
+                             tx::saturate_cast<int>((r - x0) * zoom), tx::saturate_cast<int>((b - y0) * zoom)};
+        };
+        const tx::RectI all{0, 0, width, height};
+        for (const Surface& s : w.surfaces)
+            if (tx::is_window_id(s.id) && s.seen != 0) {
+                sim::fill_rect(frames.back(), rect(s.x, s.y, s.x + s.w, s.y + s.h), sim::Colour{200, 200, 205}, 1.0f, all);
+                sim::fill_rect(frames.back(), rect(s.x, s.y, s.x + s.w, s.y + 24.0f), sim::Colour{90, 110, 150}, 1.0f, all);
+            }
+        sim::fill_rect(frames.back(), rect(x0, w.ground_y, x0 + width / zoom, w.height), sim::Colour{30, 32, 40}, 1.0f, all);
+        char label[64];
+        std::snprintf(label, sizeof label, "+%.1f s, x %.0f", static_cast<double>(k * every_frames) / 60.0, p->x);
+        labels.emplace_back(label);
+        dustmere_test::steps(w, every_frames);
+    }
+    std::vector<sim::SheetCell> cells;
+    for (std::size_t i = 0; i < frames.size(); ++i) cells.push_back({&frames[i], labels[i]});
+    return sim::contact_sheet(cells, 4, 600, title);
+}
+
+// The people the scenes let go, every 1.5 s from the moment they are let go: a duel's
+// survivor, the brawl's loser, the mad horse's stroker on a window top; and the mad horse
+// near a window's end kicking its stroker off it.
+TEST(DustmerePictures, PeopleLetGo) {
+    const std::filesystem::path dir = pictures_folder("dustmere-let-go");
+    int n = 0;
+    for (const dustmere_test::LetGo& c : dustmere_test::let_go_cases()) {
+        World w = dustmere_test::quiet_world();
+        const std::uint32_t id = c.let_go(w);
+        write(dir / ("case-" + std::to_string(n++) + ".png"), following(w, id, 90, c.name));
+    }
+    World w = dustmere_test::quiet_world();
+    dustmere_test::set_windows(w, {dustmere_test::window(1, 300, 600, 800, 300)});
+    dustmere_test::add_horse(w, 430.0f, 1);
+    ASSERT_TRUE(w.play(17));
+    dustmere_test::steps(w, 60 * 3);
+    write(dir / "mad-horse-on-a-window.png", following(w, w.mad_horse.person, 30, "the mad horse on a window"));
+    std::printf("people let go: %s\n", dir.string().c_str());
 }
 
 // --- runs on the simulated desktop ---------------------------------------------------------

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <set>
 
 #include "dustmere_helpers.h"
@@ -123,47 +122,9 @@ TEST(DustmereTown, APersonLetGoWalksOffTheScreen) {
 // the street; from then on the person keeps to one way, never beats its pace, stands on its
 // window only over the window, and leaves the screen on that side.
 TEST(DustmereTown, APersonLetGoKeepsItsWayItsPaceAndTheGround) {
-    struct Case {
-        const char* name;
-        std::function<std::uint32_t(World&)> let_go;  // runs the scene until it lets its person go
-        float dir;                                    // the side it must leave by
-        float pace;                                   // DIPs/s it must not beat
-    };
-    const Case cases[] = {
-        {"a duel's survivor on its way right from left of the middle", [](World& w) {
-             // The street is the ground's left 1000 DIPs: the duel stands left of the middle.
-             set_windows(w, {window(9, 1000, 500, 920, 540)});
-             EXPECT_TRUE(w.start_standoff(true));
-             const std::uint32_t right = w.standoff->participants[1];
-             EXPECT_TRUE(step_until(w, [&] { return w.standoff->phase == dustmere::StandoffPhase::Draw; }, 30.0f));
-             w.standoff->shot_count = 0;  // nobody fires: the right-hand man goes right
-             w.standoff->outcome = dustmere::StandoffOutcome::NobodyFires;
-             EXPECT_TRUE(step_until(w, [&] { return !w.standoff; }, 30.0f));
-             EXPECT_LT(w.find_person(right)->x, 0.5f * w.width) << "still left of the middle when let go";
-             return right;
-         }, 1.0f, dustmere::WALK_OFF_SPEED},
-        {"the brawl's loser staggering off", [](World& w) {
-             w.scenery.push_back({GROUND_ID, 700.0f, -10.0, 0.0f, dustmere::PropKind::Saloon, 0});
-             EXPECT_TRUE(w.play(6));
-             EXPECT_TRUE(step_until(w, [&] { return w.brawl->phase == dustmere::BrawlPhase::Aftermath; }, 6.0f));
-             const std::uint32_t loser = w.brawlers[1];
-             EXPECT_TRUE(step_until(w, [&] { return !w.brawl; }, 20.0f));
-             return loser;
-         }, -1.0f, 16.56f},
-        {"the mad horse's stroker on a window top, nearer its right end", [](World& w) {
-             set_windows(w, {window(1, 300, 600, 800, 300)});
-             add_horse(w, 900.0f, 1);
-             EXPECT_TRUE(w.play(17));
-             EXPECT_TRUE(step_until(w, [&] { return w.mad_horse.phase == dustmere::MadPhase::Stroke; }, 25.0f));
-             const std::uint32_t person = w.mad_horse.person;
-             w.horses.clear();  // the horse gone: the scene lets the stroker go
-             w.step(1.0f / 60.0f);
-             return person;
-         }, 1.0f, dustmere::WALK_OFF_SPEED},
-    };
     const float dt = 1.0f / 60.0f;
     // A case's first fault ends that case only.
-    const auto walk_off = [&](const Case& c) {
+    const auto walk_off = [&](const LetGo& c) {
         World w = quiet_world();
         const std::uint32_t id = c.let_go(w);
         const Person* p = w.find_person(id);
@@ -190,7 +151,7 @@ TEST(DustmereTown, APersonLetGoKeepsItsWayItsPaceAndTheGround) {
         EXPECT_TRUE(came_down) << c.name;
         EXPECT_TRUE(c.dir > 0.0f ? x > w.width : x < 0.0f) << c.name << ": left at x " << x;
     };
-    for (const Case& c : cases) walk_off(c);
+    for (const LetGo& c : let_go_cases()) walk_off(c);
 }
 
 // A world with the saloon where a test wants it and a standoff started.
