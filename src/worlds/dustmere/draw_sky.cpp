@@ -60,8 +60,10 @@ TownSun town_sun(float width, float height, const FrameLight& light, const tx::W
     for (const tx::SkyBody& sun : wallpaper.suns) {
         const float glare = light.glare * tx::body_clear(sun, wallpaper.horizon);
         if (!(glare > 0.01f)) continue;
+        // The fan opens from the sun towards the screen's middle; each shaft starts on the side it
+        // turns to, so that none crosses another below the sun.
         const float angle = tx::toward_middle(sun, width, height);
-        out.shafts[out.fans++] = {{sun.x, sun.y}, angle, {std::sin(angle), -std::cos(angle)}, glare};
+        out.shafts[out.fans++] = {{sun.x, sun.y}, angle, {-std::sin(angle), std::cos(angle)}, glare};
     }
     return out;
 }

@@ -177,9 +177,10 @@ AutumnSun autumn_sun(const World& w, const FrameLook& f) {
     for (const tx::SkyBody& sun : w.wallpaper.suns) {
         const float k = tx::body_clear(sun, w.wallpaper.horizon);
         if (!(k > 0.01f)) continue;
-        // The fan's middle ray (the third and fourth lie either side of it) points at the screen's middle.
+        // The fan opens from the sun towards the screen's middle; each ray starts on the side it
+        // turns to, so that none crosses another below the sun.
         const float middle = tx::toward_middle(sun, w.width, w.height);
-        out.golden[out.lights++] = {{sun.x, sun.y}, {sun.x, sun.y}, {std::sin(middle), -std::cos(middle)}, middle - 0.35f, k};
+        out.golden[out.lights++] = {{sun.x, sun.y}, {sun.x, sun.y}, {-std::sin(middle), std::cos(middle)}, middle - 0.35f, k};
     }
     return out;
 }
