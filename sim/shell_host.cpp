@@ -13,6 +13,10 @@ tx::Instant instant_at(double seconds) {
     return tx::Instant{} + std::chrono::nanoseconds(std::llround(seconds * 1e9));
 }
 
+std::int32_t SimShellHost::key_of(float hour) const {
+    return tx::wallpaper_key(hour, wallpaper == SimWallpaper::Pictures) + 100000 * static_cast<std::int32_t>(wallpaper);
+}
+
 tx::ShownWallpaper SimShellHost::wallpaper_at(float hour) const {
     const tx::RectI primary = desktop_.primary_monitor();
     if (!scene || primary.width() <= 0 || primary.height() <= 0) return {};

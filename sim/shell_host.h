@@ -50,9 +50,14 @@ public:
         ++wallpaper_ticks;
         wallpaper_hour = hour;
         wallpaper_level = level;
+        // A new picture only when the matching wallpaper would render one: its key or the
+        // screen changed.
         const tx::ShownWallpaper shown = wallpaper_at(hour);
-        desktop_.show_wallpaper(shown, level);
-        return shown;
+        if (shown.shown != shown_.shown || shown.width != shown_.width || shown.height != shown_.height ||
+            key_of(hour) != key_)
+            shown_ = shown, key_ = key_of(hour);
+        desktop_.show_wallpaper(shown_, level);
+        return shown_;
     }
     void wallpaper_on_exit() override { ++wallpaper_exits; }
 
@@ -67,6 +72,10 @@ public:
 
 private:
     tx::ShownWallpaper wallpaper_at(float hour) const;
+    std::int32_t key_of(float hour) const;
+
+    tx::ShownWallpaper shown_;
+    std::int32_t key_ = 0;
 
     SimDesktop& desktop_;
 };

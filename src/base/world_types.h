@@ -23,6 +23,7 @@ struct SkyBody {
     float y = 0.0f;
     float radius = 0.0f;    // of its disc
     float strength = 0.0f;  // how much of it the wallpaper shows, 0 (none) to 1
+    bool operator==(const SkyBody&) const = default;
 };
 
 // What the matching wallpaper shows of the world's own sky on one monitor, so that the world's
@@ -35,6 +36,7 @@ struct WallpaperSky {
     float horizon = 0.0f;  // DIPs: where the painted sky meets the land (hills may stand higher)
     std::array<SkyBody, 2> suns{};
     std::array<SkyBody, 2> moons{};
+    bool operator==(const WallpaperSky&) const = default;
 };
 
 enum class PointerKind : std::uint8_t { Press = 0, Move = 1, Release = 2 };
