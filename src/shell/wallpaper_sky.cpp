@@ -34,6 +34,17 @@ SkyBody body_on(const PaintedBody& b, float picture_height, const PictureLayout&
     return out;
 }
 
+// A picture of the world's landscape set at width x height, its layers still to say.
+ShownWallpaper shown_set(Scene scene, std::uint32_t width, std::uint32_t height, WallpaperFit fit) {
+    ShownWallpaper out;
+    out.shown = true;
+    out.scene = scene;
+    out.width = width;
+    out.height = height;
+    out.fit = fit;
+    return out;
+}
+
 }  // namespace
 
 PictureLayout wallpaper_layout(WallpaperFit fit, std::uint32_t width, std::uint32_t height, const RectI& monitor,
@@ -58,12 +69,7 @@ PictureLayout wallpaper_layout(WallpaperFit fit, std::uint32_t width, std::uint3
 }
 
 ShownWallpaper painted_wallpaper(Scene scene, float hour, std::uint32_t width, std::uint32_t height, WallpaperFit fit) {
-    ShownWallpaper out;
-    out.shown = true;
-    out.scene = scene;
-    out.width = width;
-    out.height = height;
-    out.fit = fit;
+    ShownWallpaper out = shown_set(scene, width, height, fit);
     out.layers[0] = {hour, 1.0f, width, height};
     return out;
 }
@@ -72,12 +78,7 @@ ShownWallpaper pictures_wallpaper(Scene scene, PictureName a, PictureSize a_size
                                   PictureSize b_size, float s, std::uint32_t width, std::uint32_t height,
                                   WallpaperFit fit) {
     const float t = b ? clamp01(s) : 0.0f;
-    ShownWallpaper out;
-    out.shown = true;
-    out.scene = scene;
-    out.width = width;
-    out.height = height;
-    out.fit = fit;
+    ShownWallpaper out = shown_set(scene, width, height, fit);
     out.layers[0] = {PICTURE_HOURS[static_cast<std::size_t>(a)], 1.0f - t, a_size.width, a_size.height};
     if (b) out.layers[1] = {PICTURE_HOURS[static_cast<std::size_t>(*b)], t, b_size.width, b_size.height};
     return out;
