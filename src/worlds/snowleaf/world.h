@@ -12,6 +12,7 @@
 // (1 while that sample lay on this monitor) and `pointer.time` (the clock at that sample).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -92,6 +93,23 @@ inline constexpr std::array<std::uint8_t, 11> AUTOPLAY_PLAYS{1, 1, 2, 3, 7, 4, 1
 inline constexpr std::array<float, 3> AMOUNT_FACTOR{0.45f, 1.0f, 2.1f};
 // The yeti's facial moods, picked among eight with equal chances.
 inline constexpr std::array<std::uint8_t, 8> MOODS{0, 1, 0, 5, 3, 5, 0, 6};
+
+// A play that lasts `seconds`, fading in over its first `fade_in` seconds and out over its last
+// `fade_out`: the blizzard's veil, the golden hour's glow, the rain.
+struct Fading {
+    float seconds = 1.0f, fade_in = 1.0f, fade_out = 1.0f;
+
+    // 0..1 with `left` seconds of it to run (0 when it is over).
+    float strength(float left) const { return tx::clamp01(std::min(left / fade_out, (seconds - left) / fade_in)); }
+    // The seconds left once it is asked for again with `left` to run: the whole of it when it is
+    // over; while it runs, as long as it may last without fading in anew, so that a repeat
+    // keeps its strength (or turns a fading one back up from where it is) instead of blanking
+    // it for a frame.
+    float restarted(float left) const { return std::max(left, seconds - fade_in * std::min(left / fade_out, 1.0f)); }
+};
+inline constexpr Fading STORM{14.0f, 2.0f, 2.0f};
+inline constexpr Fading GOLDEN_HOUR{26.0f, 3.0f, 4.0f};
+inline constexpr Fading RAIN{20.0f, 2.0f, 3.0f};
 
 // The seasons of a play id (0 for ids outside 1..15).
 inline constexpr std::uint8_t play_seasons(std::uint32_t id) {
