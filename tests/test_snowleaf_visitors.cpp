@@ -188,6 +188,44 @@ TEST(SnowleafYeti, ReactionsToThePC) {
     EXPECT_LE(w.yeti->timer, 1000.0f);
 }
 
+TEST(SnowleafYeti, WhateverEndsATumbleLeavesItUpright) {
+    // A poke, a PC signal or play 15 mid-tumble: it was drawn turned by the tumble's angle (11.2
+    // rad a second in) while it dangled, danced, napped or listened.
+    struct Case {
+        const char* what;
+        void (*ends)(World&);
+    };
+    const Case cases[] = {
+        {"poked", [](World& w) { ASSERT_TRUE(w.pointer_down(w.yeti->x, w.yeti->y - 20.0f)); }},
+        {"music", [](World& w) { w.sound_level = 0.3f; }},
+        {"low battery", [](World& w) { w.battery = 0.1f, w.on_mains = 0; }},
+        {"a call", [](World& w) { w.mic_active = 1; }},
+        {"play 15", [](World& w) { ASSERT_TRUE(w.play(15)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World w = winter_desk();
+        w.figures = {figure_at(w, 7, 1000, FigureKind::Snowman)};  // play 15 sends it to scoop a ball
+        w.yeti = yeti_on(w, 7, 600, YetiState::Tumble);
+        steps(w, 60);
+        ASSERT_EQ(w.yeti->state, YetiState::Tumble);
+        ASSERT_GT(std::fabs(w.yeti->tumble), 10.0f);
+        c.ends(w);
+        for (int i = 0; i < 120; ++i) {
+            w.step(1.0f / 60.0f);
+            ASSERT_TRUE(w.yeti);
+            ASSERT_NE(w.yeti->state, YetiState::Tumble);
+            if (w.yeti->tumble != 0.0f) {
+                ADD_FAILURE() << "turned " << w.yeti->tumble << " rad at frame " << i << ", state " << int(w.yeti->state);
+                break;
+            }
+        }
+        if (w.click_target == ClickTarget::Yeti) w.pointer_up(w.yeti->x, w.yeti->y);
+        steps(w, 60);
+        EXPECT_EQ(w.yeti->tumble, 0.0f) << "let go";
+    }
+}
+
 TEST(SnowleafYeti, ItWavesAtTheCursorNowAndThen) {
     World w = winter_desk();
     w.yeti = yeti_on(w, 7, 600, YetiState::Walk);

@@ -257,6 +257,7 @@ bool World::yeti_mischief() {
         y.carry = 0;
     }
     y.facing = next_f32() < 0.5f ? 1.0f : -1.0f;
+    y.tumble = 0.0f;
     for (const Figure& f : figures) {
         if (f.built != 1 || f.kind != FigureKind::Snowman || !(f.topple < 0.0f) || f.surface_id != y.surface_id)
             continue;

@@ -67,6 +67,7 @@ bool World::pointer_down(float x, float y) {
         }
         ye.state = YetiState::Laugh;
         ye.timer = 0.5f;
+        ye.tumble = 0.0f;
         click_target = ClickTarget::Yeti;
         poke_pos = {x, y};
         return true;
