@@ -68,6 +68,62 @@ TEST(SnowleafSquirrel, FleeingItNeverStopsAndLeapsOffTheEnd) {
     EXPECT_TRUE(leapt);
 }
 
+TEST(SnowleafSquirrel, AWindowNarrowedOrCoveredUnderItDropsIt) {
+    // Left beyond the window's new end it sat in the air for good, turning every 1.4 s: the
+    // running rule turned it back, stepped it 1.8 DIPs and turned it again.
+    struct Case {
+        const char* what;
+        SquirrelState state;
+        float facing;
+        std::vector<tx::WindowRect> after;  // topmost first
+    };
+    const Case cases[] = {
+        {"narrowed while it sits", SquirrelState::Pause, 1.0f, {window(7, 600, 400, 600, 400)}},
+        {"narrowed while it runs away from the end", SquirrelState::Run, -1.0f, {window(7, 600, 400, 600, 400)}},
+        {"narrowed while it digs", SquirrelState::Dig, 1.0f, {window(7, 600, 400, 600, 400)}},
+        {"covered where it sits", SquirrelState::Pause, 1.0f,
+         {window(8, 1200, 300, 400, 300), window(7, 600, 400, 700, 400)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World w = autumn_desk();
+        set_windows(w, {window(7, 600, 400, 700, 400)});
+        w.squirrel = squirrel_on(w, 7, 1280, c.facing, c.state);
+        w.squirrel->target_x = c.facing > 0.0f ? 1e9f : 0.0f;
+        steps(w, 30);
+        ASSERT_TRUE(w.squirrel);
+        ASSERT_NE(w.squirrel->state, SquirrelState::Airborne);
+        set_windows(w, c.after);
+        bool dropped = false;
+        for (int i = 0; i < 60 * 60 && w.squirrel; ++i) {
+            w.step(1.0f / 60.0f);
+            ASSERT_EQ(fixtures::world_fault(w), "") << "frame " << i;
+            dropped = dropped || (w.squirrel && w.squirrel->state == SquirrelState::Airborne);
+        }
+        EXPECT_TRUE(dropped);
+        if (w.squirrel) {
+            EXPECT_EQ(w.squirrel->surface, snowleaf::GROUND_ID) << "it came down on the ground";
+        }
+    }
+    // A long step carries a runner past the end of its stretch, nothing below: it turns back
+    // standing on the end, and runs on along the window.
+    World w = autumn_desk();
+    set_windows(w, {window(7, 600, 400, 700, 400)});
+    w.speed = 4.0f;
+    w.squirrel = squirrel_on(w, 7, 1260, 1.0f, SquirrelState::Run);
+    w.squirrel->run_speed = 108.0f;
+    bool turned = false;
+    for (int i = 0; i < 20; ++i) {
+        w.step(0.1f);
+        ASSERT_EQ(fixtures::world_fault(w), "") << "step " << i;
+        ASSERT_TRUE(w.squirrel);
+        ASSERT_EQ(w.squirrel->surface, 7u);
+        ASSERT_NE(w.squirrel->state, SquirrelState::Airborne);
+        turned = turned || w.squirrel->facing < 0.0f;
+    }
+    EXPECT_TRUE(turned);
+}
+
 TEST(SnowleafSquirrel, ThePointer) {
     struct Case {
         SquirrelState state;
