@@ -3,7 +3,9 @@
 // that lose their ledge, the carried and the falling figure, thrown-ball outcomes and clumps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "snowleaf_helpers.h"
 
@@ -244,6 +246,83 @@ TEST(SnowleafFigures, TheCarriedFigureLeansAtMost006) {
     EXPECT_FALSE(w.figure_fall);
     ASSERT_EQ(w.figures.size(), 1u);
     EXPECT_EQ(w.figures[0].surface_id, 7u);
+}
+
+TEST(SnowleafFigures, OneLandingWhereItsLedgeWentFallsOnFromThere) {
+    // The user lifts a fir or a snowman, lets it go over window 7, and the window closes during
+    // the fall. The fir (which never stood built) stayed for good with its ledge gone, drawn
+    // nowhere, and the winter had no tree; the snowman jumped back to where it was lifted.
+    struct Case {
+        const char* what;
+        FigureKind kind;
+        bool ground_below;  // else two narrow windows cover the ground under both its ends
+    };
+    const Case cases[] = {
+        {"fir, the ground below", FigureKind::DecoratedFir, true},
+        {"snowman, the ground below", FigureKind::Snowman, true},
+        {"fir, nothing below", FigureKind::DecoratedFir, false},
+        {"snowman, nothing below", FigureKind::Snowman, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World w = World::create(1920, 1080, 0x5EED0000);
+        w.set_inputs(inputs(2, 12));
+        w.yeti_timer = 1e9f;
+        w.set_ground(1040);
+        const float at = c.ground_below ? 1000.0f : 730.0f;
+        std::vector<tx::WindowRect> rest;
+        if (!c.ground_below) rest = {window(9, 685, 400, 30, 1000), window(10, 745, 400, 30, 1000)};
+        std::vector<tx::WindowRect> desk = rest;
+        desk.push_back(window(7, 600, 300, 800, 400));
+        w.set_windows(desk);
+        steps(w, 200);
+        w.figures.clear();
+        if (c.kind == FigureKind::Snowman)
+            w.figures = {figure_at(w, snowleaf::GROUND_ID, 300, FigureKind::Snowman)};
+        else
+            w.ensure_tree();
+        ASSERT_EQ(w.figures.size(), 1u);
+        const snowleaf::Anchor stood = w.figure_anchor(w.figures[0]);
+        ASSERT_TRUE(w.pointer_down(stood.x, stood.y - 10.0f));
+        ASSERT_TRUE(w.figure_drag);
+        w.pointer_move(at, 150);
+        steps(w, 10);
+        w.pointer_up(at, 150);
+        steps(w, 20);
+        ASSERT_TRUE(w.figure_fall);
+        EXPECT_EQ(w.figure_fall->figure.surface_id, 7u);
+        w.window_closed(7);
+        w.set_windows(rest);
+        steps(w, 240);  // the rest of the first fall and the whole of a second
+        EXPECT_FALSE(w.figure_fall);
+        for (const Figure& f : w.figures)
+            EXPECT_NE(w.figure_anchor(f).state, snowleaf::Footing::Gone) << "a figure on a ledge that went";
+        // The one the user carried is built; a tree the tree check makes is not.
+        const auto kept = std::find_if(w.figures.begin(), w.figures.end(),
+                                       [&](const Figure& f) { return f.kind == c.kind && f.built == 1; });
+        if (c.ground_below) {
+            ASSERT_NE(kept, w.figures.end());
+            const snowleaf::Anchor a = w.figure_anchor(*kept);
+            EXPECT_EQ(a.state, snowleaf::Footing::Supported);
+            EXPECT_EQ(kept->surface_id, snowleaf::GROUND_ID);
+            EXPECT_NEAR(a.x, at, 1.0f) << "under where it was let go, not where it was lifted";
+        } else {
+            EXPECT_EQ(kept, w.figures.end()) << "lost";
+        }
+        if (c.kind == FigureKind::Snowman) continue;
+        // The winter keeps a tree: the one that fell, or a new one the tree check makes.
+        steps(w, 3600);
+        const auto fir = [&] {
+            return std::find_if(w.figures.begin(), w.figures.end(), [](const Figure& f) { return snowleaf::is_fir(f.kind); });
+        };
+        ASSERT_NE(fir(), w.figures.end());
+        EXPECT_EQ(w.figure_anchor(*fir()).state, snowleaf::Footing::Supported);
+        World bare = w;
+        bare.figures.clear();
+        EXPECT_NE(w.build_mesh().size(), bare.build_mesh().size()) << "the fir is drawn";
+        EXPECT_TRUE(w.play(4));
+        EXPECT_NE(fir(), w.figures.end());
+    }
 }
 
 TEST(SnowleafThrown, HitsToppleAndSplashesSpray) {

@@ -128,6 +128,40 @@ TEST(SnowleafSim, ASquirrelDropsOffAWindowNarrowedUnderIt) {
     }
 }
 
+// Through the pointer hook and the frame loop: the user lifts the fir off the ground, lets it go
+// over a window, and the window closes while it falls. It stayed for good on the window that
+// had gone, drawn nowhere, and the winter had no tree; it falls on to the ground below.
+TEST(SnowleafSim, AFirLetGoOverAClosingWindowFallsOnToTheGround) {
+    sim::Simulation<World> s = desktop_in(R"(
+0     monitor main 0 0 1920 1080
+0     taskbar main bottom 48
+0     open desk 600 300 800 400
+0     pointer 200 1060
+2     pointer 200 990
+2.5   press
+2.5   pointer 1000 150 0.3
+3     release
+3.3   close desk
+)", 2);
+    s.run_until(1.0);
+    World& w = s.runner.world(0);
+    w.yeti_timer = 1e9f;
+    w.figures = {figure_at(w, snowleaf::GROUND_ID, 200, FigureKind::PlainFir, 0)};
+    bool carried = false, fell_onto_the_window = false;
+    frames_until(s, 12.0, [&](const World& now) {
+        carried = carried || (now.figure_drag && snowleaf::is_fir(now.figure_drag->figure.kind));
+        fell_onto_the_window = fell_onto_the_window || (now.figure_fall && now.figure_fall->figure.surface_id != 0);
+    });
+    EXPECT_TRUE(carried);
+    EXPECT_TRUE(fell_onto_the_window);
+    ASSERT_EQ(w.figures.size(), 1u);
+    const snowleaf::Anchor a = w.figure_anchor(w.figures[0]);
+    EXPECT_TRUE(snowleaf::is_fir(w.figures[0].kind));
+    EXPECT_EQ(a.state, snowleaf::Footing::Supported);
+    EXPECT_EQ(w.figures[0].surface_id, snowleaf::GROUND_ID);
+    EXPECT_NEAR(a.x, 1000.0f, 1.0f);
+}
+
 // An hour at 60 frames a second, fed as the frame loop feeds a world (a window scan every
 // other frame with the free cursor's sample and the inputs, closed windows reported), windows
 // dragged slowly and fast, narrowed, closed and opened, every play now and then, and a pointer

@@ -697,6 +697,9 @@ struct World {
     void step_snowballs(float h);
     void step_figures(float h);
     void detach_figure(Figure f);
+    // Ends a fall: the figure joins `figures` noting where it landed, so that one whose ledge
+    // went during the fall drops on from there (and not from where it stood before).
+    void land(const FigureFall& fall);
     void step_carried_and_falling(float h);
     void step_yeti(float h);
     // The yeti walking off the screen, waiting away and walking back (states 19 and 20);
