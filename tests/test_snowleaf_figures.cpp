@@ -166,6 +166,58 @@ TEST(SnowleafBalls, AtTheCapTheOldestFreeBallMeltsBack) {
     EXPECT_EQ(w.snowballs.back().airborne, 1);
 }
 
+// Two balls lying on window 7 at x, the lower one `age` seconds there.
+std::vector<Snowball> stack_of_two(World& w, float x, float age) {
+    Snowball base = ball_on(w, 7, x, 10);
+    base.age = age;
+    Snowball top = ball_on(w, 7, x, 8);
+    top.stacked = 1;
+    top.below_id = base.id;
+    top.level = 1;
+    top.y = base.y - 14.4f;
+    return {base, top};
+}
+
+TEST(SnowleafBalls, PastAHandfulLyingAboutTheOldestStackMelts) {
+    // A stack never melts by itself: after five days of the yeti's rolling a default winter had
+    // 48 balls, two dozen stacks, on the taskbar and the window tops.
+    World w = ledge_world();
+    for (const auto& [x, age] : {std::pair{300.0f, 10.0f}, {450.0f, 50.0f}, {600.0f, 30.0f}, {750.0f, 20.0f}})
+        for (const Snowball& b : stack_of_two(w, x, age)) w.snowballs.push_back(b);
+    Snowball lone = ball_on(w, 7, 900, 9);
+    lone.age = 40.0f;
+    w.snowballs.push_back(lone);
+    w.snowballs.push_back(dropped(w, 200, 300, 9));  // in flight, it does not lie about yet
+    ASSERT_EQ(w.lying_balls(), 9u);
+    const auto at = [&](float x) {
+        return std::count_if(w.snowballs.begin(), w.snowballs.end(), [&](const Snowball& b) { return b.x == x; });
+    };
+    const float pile_450 = w.find_surface(7)->depth_at(450), pile_900 = w.find_surface(7)->depth_at(900);
+    w.step(1.0f / 60.0f);
+    // Oldest first, a stack giving up its top ball: the stack at 450, the lone ball, the stack
+    // at 600.
+    EXPECT_EQ(w.lying_balls(), snowleaf::LOOSE_BALLS);
+    EXPECT_EQ(at(450), 1);
+    EXPECT_EQ(at(900), 0);
+    EXPECT_EQ(at(600), 1);
+    EXPECT_EQ(at(300), 2);
+    EXPECT_GT(w.find_surface(7)->depth_at(450), pile_450 + 1.0f) << "back into the pile";
+    EXPECT_GT(w.find_surface(7)->depth_at(900), pile_900 + 1.0f);
+    // The ball in flight lands, and the oldest makes room for it.
+    checked_steps(w, 120);
+    EXPECT_EQ(w.lying_balls(), snowleaf::LOOSE_BALLS);
+    EXPECT_EQ(at(450), 0);
+    // A snowman toppling among them leaves its three balls and no more than the handful.
+    Figure man = figure_at(w, 7, 1000, FigureKind::Snowman);
+    man.topple = 0.84f;
+    w.figures = {man};
+    w.step(1.0f / 60.0f);
+    EXPECT_TRUE(w.figures.empty());
+    EXPECT_LE(w.lying_balls(), snowleaf::LOOSE_BALLS);
+    checked_steps(w, 120);
+    EXPECT_LE(w.lying_balls(), snowleaf::LOOSE_BALLS);
+}
+
 TEST(SnowleafSnowmen, ToppleAndBreak) {
     World w = ledge_world();
     Figure man = figure_at(w, 7, 500, FigureKind::Snowman);

@@ -322,15 +322,10 @@ TEST(SnowleafSim, TheLivelyWeek) {
     a_week_at(1.6f);
 }
 
-// The balls that lie about: on a ledge or on another ball, not in flight.
-std::size_t lying(const World& w) {
-    return static_cast<std::size_t>(
-        std::count_if(w.snowballs.begin(), w.snowballs.end(), [](const Snowball& b) { return b.airborne == 0; }));
-}
-
 // A season as a user lives it: the natural week on the ten-window desktop with the default
-// settings (auto-play on, the yeti or the squirrel coming and going), then pictures of that
-// desktop at noon, for a person to look at (snowleaf-week-*).
+// settings (auto-play on, the yeti or the squirrel coming and going), the loose balls lying
+// about never more than the handful (and the one the yeti may let go of after their stage),
+// then pictures of that desktop at noon, for a person to look at (snowleaf-week-*).
 void a_natural_week_of(std::uint8_t season, const char* folder) {
     week::Setup setup;
     tx::SettingValues settings = tx::default_settings(snowleaf::ROW.settings);
@@ -342,17 +337,19 @@ void a_natural_week_of(std::uint8_t season, const char* folder) {
     std::size_t most = 0;
     std::uint64_t frames = 0;
     week::live(*d, setup, out, [&](World& w) {
-        most = std::max(most, lying(w));
+        most = std::max(most, w.lying_balls());
         if (++frames % 864000 == 0) {
             std::size_t stacks = 0;
             for (const Snowball& b : w.snowballs) stacks += b.stacked;
             std::printf("day %llu: %zu balls, %zu lying, %zu stacked, %zu figures\n",
-                        static_cast<unsigned long long>(frames / 864000), w.snowballs.size(), lying(w), stacks,
+                        static_cast<unsigned long long>(frames / 864000), w.snowballs.size(), w.lying_balls(), stacks,
                         w.figures.size());
         }
     });
     EXPECT_EQ(out.fault, "");
     std::printf("the most balls lying at once: %zu\n", most);
+    // It was 48 from the fifth day of a default winter: two dozen stacks.
+    EXPECT_LE(most, snowleaf::LOOSE_BALLS + 1);
     const sim::RunOptions picture = simtest::picture_run("snowleaf", folder, 4.0, {1.0, 3.0}, 12.0f);
     const sim::RunResult result = sim::record_run(d->desktop, d->host, picture, [&]() -> std::optional<double> {
         return d->runner.frame();

@@ -3,6 +3,7 @@
 // departure with its followers and the return).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "snowleaf_helpers.h"
@@ -493,6 +494,89 @@ TEST(SnowleafYeti, ANarrowSpanAimsAtItsMiddle) {
     w.yeti = yeti_on(w, 7, 710, YetiState::CloseIn);
     w.step_yeti(1.0f / 60.0f);
     EXPECT_EQ(w.yeti->state, YetiState::WindUp) << "the goal is the span's middle, where it stands";
+}
+
+// --- behaviours given in numbers ----------------------------------------------------------
+
+// The yeti tossing snow on window 7 at 600 over a pile 4 deep, its whole toss on its own clock.
+World a_toss() {
+    World w = winter_desk();
+    fill(*w.find_surface(7), 4.0f);
+    w.yeti = yeti_on(w, 7, 600, YetiState::Toss);
+    w.yeti->facing = 1.0f;
+    while (w.yeti && w.yeti->state == YetiState::Toss) w.step_yeti(1.0f / 60.0f);
+    return w;
+}
+
+// The cell under 500 + off of window 7's pile, 5 deep, after one brush of a pointer at 500
+// moving at `speed` in the season.
+float brushed(std::uint8_t season, float speed, float off) {
+    World w = world_in(season);
+    set_windows(w, {window(7, 200, 700, 800, 200)});
+    Surface& s = *w.find_surface(7);
+    fill(s, 5.0f);
+    w.pointer.seen = 1;
+    w.pointer.x = 500;
+    w.pointer.y = 690;
+    w.pointer.velocity = {speed, 0};
+    w.step_piles(0.016f);
+    return s.cells[s.cell_index(500.0f + off)];
+}
+
+// The yeti's snowball thrown at a snowman `away` DIPs to its right, as it leaves its hand.
+snowleaf::ThrownBall a_throw(World& w, float away) {
+    w.figures = {figure_at(w, 7, 600 + away, FigureKind::Snowman)};
+    w.yeti = yeti_on(w, 7, 600, YetiState::Throw);
+    w.yeti->facing = 1.0f;
+    w.yeti->held_ball = 5.0f;
+    w.yeti->timer = 0.56f;
+    w.step_yeti(1.0f / 60.0f);
+    EXPECT_EQ(w.thrown_balls.size(), 1u);
+    return w.thrown_balls.empty() ? snowleaf::ThrownBall{} : w.thrown_balls[0];
+}
+
+TEST(SnowleafNumbers, WhatNoOtherTestWouldNoticeChanging) {
+    struct Case {
+        const char* what;
+        float (*measure)();
+        float expected, tolerance;
+    };
+    const Case cases[] = {
+        {"a toss throws a lump every 1.1 yeti seconds",
+         [] {
+             const World w = a_toss();
+             return static_cast<float>(std::count_if(w.particles.begin(), w.particles.end(),
+                                                     [](const Particle& p) { return p.kind == ParticleKind::Lump; }));
+         },
+         5.0f, 0.0f},
+        {"each lump takes 0.5 from the cells under the yeti",
+         [] { return a_toss().find_surface(7)->depth_at(600.0f + 8.0f); }, 4.0f - 5 * 0.5f, 1e-4f},
+        {"and nothing three cells off", [] { return a_toss().find_surface(7)->depth_at(600.0f + 12.0f); }, 4.0f, 0.0f},
+        {"a pointer at 500 DIPs/s brushes 0.08 of the snow under it", [] { return brushed(2, 500, 0); },
+         5.0f * (1.0f - 0.08f), 1e-4f},
+        {"of leaves 0.35", [] { return brushed(1, 500, 0); }, 5.0f * (1.0f - 0.35f), 1e-4f},
+        {"less by the distance, nothing 46 DIPs off", [] { return brushed(2, 500, 24); },
+         5.0f * (1.0f - 0.08f * (1.0f - 24.0f / 46.0f)), 1e-4f},
+        {"more at speed, the pace at most 1.4", [] { return brushed(2, 2000, 0); }, 5.0f * (1.0f - 0.08f * 1.4f),
+         1e-4f},
+        {"a long throw flies across at 190 DIPs/s",
+         [] {
+             World w = winter_desk();
+             return a_throw(w, 400).vx;
+         },
+         190.0f, 1e-3f},
+        {"a short one lasts 0.45 s and comes down 24 DIPs above the yeti's feet",
+         [] {
+             World w = winter_desk();
+             const float feet = w.yeti ? w.yeti->y : w.find_surface(7)->y;
+             w.thrown_balls = {a_throw(w, 60)};
+             w.figures.clear();  // nothing in its way
+             for (int i = 0; i < 450; ++i) w.update_thrown_balls(0.001f);
+             return w.thrown_balls.empty() ? 0.0f : feet - w.thrown_balls[0].y;
+         },
+         24.0f, 0.3f},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(c.measure(), c.expected, c.tolerance) << c.what;
 }
 
 }  // namespace

@@ -88,6 +88,7 @@ void World::break_snowman(const Figure& f) {
         make_room_for_ball();
         snowballs.push_back(b);
     };
+    thin_loose_balls(1);  // the base comes to rest at once
     Snowball base;
     base.id = n;
     base.surface_id = f.surface_id;

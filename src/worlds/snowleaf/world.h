@@ -42,9 +42,14 @@ inline constexpr std::size_t MAX_PARTICLES = 2200;
 // A closed window's spill first thins the flakes and puffs down to this many.
 inline constexpr std::size_t SPILL_TRIM = 1900;
 inline constexpr std::size_t MAX_CLUMPS = 240;
-// Loose snowballs. The yeti rolls balls all winter and a ball carrying another never melts, so
-// the list needs a bound of its own (see World::make_room_for_ball).
+// Loose snowballs: the most the list holds, in flight included (see World::make_room_for_ball).
 inline constexpr std::size_t MAX_SNOWBALLS = 48;
+// The most loose balls that lie about, on a ledge or on another ball. The yeti rolls balls all
+// winter and a ball carrying another never melts: without this a week-old desktop had two dozen
+// stacks on the taskbar and the window tops. Past it the oldest stack melts back
+// (World::thin_loose_balls), top ball first, which leaves a yeti's play: a few balls and a stack
+// or two.
+inline constexpr std::size_t LOOSE_BALLS = 6;
 inline constexpr std::size_t MAX_FOLLOWERS = 3;
 // A pile keeps one cell per CELL_WIDTH DIPs of its surface, plus two; never more than
 // MAX_CELLS (a 65 536-DIP window), however wide a window claims to be.
@@ -503,6 +508,7 @@ struct StepScratch {
     std::vector<Clump> clumps;
     std::vector<std::size_t> marks;
     std::vector<Figure> figures;
+    std::vector<std::uint32_t> thinned;
 };
 
 // The three balls of a snowman, raised by the loose-ball passes.
@@ -658,6 +664,12 @@ struct World {
     std::optional<std::size_t> figure_at(float x, float y) const;
     // At the ball cap, melts back the oldest ball that carries none (true when there is room).
     bool make_room_for_ball();
+    // The balls at rest on a ledge or on another ball.
+    std::size_t lying_balls() const;
+    // While more than LOOSE_BALLS - room balls lie about, the stack whose base has lain the
+    // longest gives its top ball back to the pile (a lone ball is its own top). A stack gives
+    // up one ball a call, so that two big balls never melt into one spot at once.
+    void thin_loose_balls(std::size_t room);
 
     // --- plays and visitors -----------------------------------------------------------------
     bool play(std::uint32_t id);

@@ -120,6 +120,7 @@ End behave(World& w, Yeti& y, const Frame& fr, Pose& pose, bool& gone) {
             if (y.next_state == YetiState::Roll) {
                 // A new ball to roll, unless the world already holds all it may.
                 if (w.snowballs.size() >= MAX_SNOWBALLS) return End::Done;
+                w.thin_loose_balls(1);
                 Snowball b;
                 b.id = w.next_ball_id++;
                 b.surface_id = surf.id;
