@@ -237,12 +237,40 @@ struct Occlusion {
     void missing(tx::WorldKind) const {}
 };
 
+// A ground line that is no number (a taskbar read mid-change, a scale of 0) keeps the last one;
+// clamped, NaN put the ground at the monitor's top.
+struct GroundNoNumber {
+    template <class W>
+    void operator()() const {
+        W w = W::create(1920.0f, 1080.0f, 0x5EED0000);
+        w.set_ground(1000.0f);
+        for (const float y : {std::nanf(""), INFINITY, -INFINITY}) {
+            w.set_ground(y);
+            EXPECT_EQ(w.ground_y, 1000.0f) << y;
+            for (const auto& s : w.surfaces) {
+                if (s.id != tx::GROUND_ID) continue;
+                EXPECT_EQ(s.y, 1000.0f) << y;
+            }
+        }
+        w.set_ground(900.0f);
+        EXPECT_EQ(w.ground_y, 900.0f);
+    }
+    void missing(tx::WorldKind) const {}
+};
+
 }  // namespace
 
 TEST(Worlds, EveryWorldLivesOnlyWhereTheUserCanSeeIt) {
     for (const tx::WorldRow& row : tx::WORLD_ROWS) {
         SCOPED_TRACE(std::string(row.id));
         tx::visit_world(row.kind, Occlusion{});
+    }
+}
+
+TEST(Worlds, AGroundLineThatIsNoNumberIsIgnored) {
+    for (const tx::WorldRow& row : tx::WORLD_ROWS) {
+        SCOPED_TRACE(std::string(row.id));
+        tx::visit_world(row.kind, GroundNoNumber{});
     }
 }
 
