@@ -64,7 +64,7 @@ inline Horse& add_horse(World& w, float x, std::uint64_t surface_id = dustmere::
     return w.horses.back();
 }
 
-inline Person& add_person(World& w, float x, std::uint8_t role = 0, std::uint64_t surface_id = dustmere::GROUND_ID) {
+inline Person& add_person(World& w, float x, dustmere::Role role = dustmere::Role::Sheriff, std::uint64_t surface_id = dustmere::GROUND_ID) {
     const std::uint32_t id = w.spawn_person(role, surface_id, x, 1.0f, false);
     Person& p = *w.find_person(id);
     p.opacity = 1.0f;

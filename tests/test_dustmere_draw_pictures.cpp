@@ -159,7 +159,7 @@ TEST(DustmerePictures, ARidersTurn) {
                 h.turn_progress = progress[i];
                 h.saddled = 1;
                 h.coat = static_cast<std::uint8_t>(i % 6);
-                h.rider = static_cast<std::uint8_t>(1 + (i + 3 * static_cast<std::size_t>(row)) % 9);
+                h.rider = role_of(static_cast<std::uint8_t>((i + 3 * static_cast<std::size_t>(row)) % 9));
                 w.horses.push_back(h);
             }
         }

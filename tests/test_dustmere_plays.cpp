@@ -11,6 +11,7 @@ namespace {
 
 using namespace dustmere_test;
 using dustmere::GROUND_ID;
+using dustmere::Role;
 
 World town() {
     World w = quiet_world();
@@ -118,7 +119,7 @@ TEST(DustmerePlays, WhatThePlaysMake) {
     // with the horses setting at 0.
     World s = town();
     s.horse_count = 0;
-    add_horse(s, 300.0f).rider = 1;
+    add_horse(s, 300.0f).rider = Role::Sheriff;
     add_horse(s, 500.0f).shot = 1;
     add_horse(s, 700.0f).state = HorseState::Rear;
     add_horse(s, 900.0f).state = HorseState::Airborne;
@@ -189,7 +190,7 @@ TEST(DustmerePlays, TheMadHorseBesideAFleeingRiderTakesAnotherHorse) {
     ASSERT_TRUE(w.play(18));
     ASSERT_EQ(w.fleeing_rider->horse, w.horses[0].id);
     EXPECT_FALSE(w.play(17)) << "no horse but the rider's";
-    add_horse(w, 1300.0f).rider = 3;
+    add_horse(w, 1300.0f).rider = Role::Vaquero;
     EXPECT_FALSE(w.play(17)) << "nor a ridden one";
     add_horse(w, 1500.0f);
     ASSERT_TRUE(w.play(17));

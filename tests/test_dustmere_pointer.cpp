@@ -11,6 +11,7 @@ namespace {
 
 using namespace dustmere_test;
 using dustmere::GROUND_ID;
+using dustmere::Role;
 
 TEST(DustmerePointer, OneVelocitySampleAStep) {
     World w = quiet_world();
@@ -104,7 +105,7 @@ TEST(DustmerePointer, ShotAndRiddenHorsesAreNotTaken) {
     World w = quiet_world();
     add_horse(w, 800.0f).shot = 1;
     add_horse(w, 805.0f);
-    add_horse(w, 1200.0f).rider = 4;
+    add_horse(w, 1200.0f).rider = Role::Rancher;
     const float y = w.horses[0].y - 10.0f;
     EXPECT_FALSE(w.pointer_down(800.0f, y)) << "the shot horse in front answers, the one behind is not tried";
     EXPECT_FALSE(w.pressed_horse);

@@ -251,14 +251,14 @@ Vec2 draw_horse(Mesh& m, float o, float x, float y, float facing, float scale, c
                        near ? B : far_upper, near ? near_lower : far_lower);
     };
 
-    // 1-2: the ground shadow (not while reared up), the far legs.
+    // The ground shadow (not while reared up), the far legs.
     if (pose.rear < 0.4f)
         soft_fan(m, o, F, {0.0f, 1.5f}, {Vec2{-34.0f, 1.5f}, {-14.0f, 3.5f}, {14.0f, 3.5f}, {30.0f, 1.5f}, {14.0f, -0.5f}, {-14.0f, -0.5f}},
                  Rgba{0.015f, 0.009f, 0.006f, 0.3f});
     leg(1, false);
     leg(3, false);
 
-    // 3: the tail, lifted by speed and temper, swaying and bent by the wind, with two strands.
+    // The tail, lifted by speed and temper, swaying and bent by the wind, with two strands.
     const float w = clampf(pose.wind * 0.0012f, -0.1f, 0.1f);
     const float lift_t = std::max({ss((pose.speed - 20.0f) / 150.0f), 0.4f * pose.rear, 0.9f * pose.buck, 0.7f * pose.paw});
     std::array<Vec2, 8> tail;
@@ -297,7 +297,7 @@ Vec2 draw_horse(Mesh& m, float o, float x, float y, float facing, float scale, c
         }
     }
 
-    // 4-9: the trunk, pinto patches, belly, the light along the back, shoulder and haunch.
+    // The trunk, pinto patches, belly, the light along the back, shoulder and haunch.
     constexpr std::array<Vec2, 15> TRUNK = {{{-31.0f, -46.0f},
                                              {-22.0f, -50.5f},
                                              {-12.0f, -49.5f},
@@ -346,11 +346,11 @@ Vec2 draw_horse(Mesh& m, float o, float x, float y, float facing, float scale, c
     soft_fan(m, o, Bd, {-22.0f, -38.0f}, {Vec2{-31.0f, -44.0f}, {-20.0f, -47.0f}, {-12.0f, -38.0f}, {-18.0f, -29.0f}, {-30.0f, -34.0f}},
              at_alpha(shade(1.12f, B), clamp01(0.3f * body_a)));
 
-    // 10: the near legs.
+    // The near legs.
     leg(0, true);
     leg(2, true);
 
-    // 11-12: the neck from the withers to the poll, and the mane along it.
+    // The neck from the withers to the poll, and the mane along it.
     const Vec2 poll = f.poll;
     fan(m, o, Bd, {(poll.x + 18.0f) / 2.0f, (poll.y - 46.0f) / 2.0f + 4.0f},
         {Vec2{18.0f, -46.0f}, {17.0f + 5.0f * nc, -49.0f - 5.0f * ns}, {18.0f + 14.0f * nc, -46.0f - 14.0f * ns - 2.0f * (1.0f - pose.head_low)},
@@ -371,7 +371,7 @@ Vec2 draw_horse(Mesh& m, float o, float x, float y, float facing, float scale, c
         ribbon<Body, 5>(m, o, Bd, mane, {3.0f * S, 6.5f * S, 7.5f * S, 6.5f * S, 4.0f * S}, {a, a, a, a, a}, {b, b, b, b, b});
     }
 
-    // 13-19: head, muzzle, jaw, nostril, eye, ear, forelock.
+    // Head, muzzle, jaw, nostril, eye, ear, forelock.
     fan(m, o, Hd, {8.0f, 3.0f},
         {Vec2{-1.0f, -3.0f}, {6.0f, -3.2f}, {14.0f, -0.5f}, {20.0f, 3.4f}, {22.5f, 6.2f}, {21.8f, 9.4f}, {17.0f, 10.4f}, {11.0f, 9.2f},
          {6.0f, 8.2f}, {1.0f, 5.6f}, {-2.0f, 1.0f}},
@@ -397,7 +397,7 @@ Vec2 draw_horse(Mesh& m, float o, float x, float y, float facing, float scale, c
         ribbon<Head, 3>(m, o, Hd, {Vec2{1.0f, -3.2f}, {4.5f, -1.5f}, {7.0f, 3.0f}}, {2.8f * S, 2.4f * S, 0.8f * S}, {M, M, M}, {b, b, b});
     }
 
-    // 20: the tack: a bridle on any tacked horse, then the harness of a coach horse or the saddle.
+    // The tack: a bridle on any tacked horse, then the harness of a coach horse or the saddle.
     if (tack != Tack::Bare) {
         const Rgba strap = lit(0.3f, 0.17f, 0.09f, night, glow);
         line(m, o, Hd, {6.0f, 8.0f}, {8.5f, -2.0f}, 0.9f * S, strap);

@@ -29,7 +29,7 @@ void World::bolt(Horse& h, float source_x) {
 }
 
 bool World::spook_horse(Horse& h, float source_x) {
-    if (h.leaving != 0 || h.spook_cooldown > 0.0f || h.shot != 0 || h.rider != 0) return false;
+    if (h.leaving != 0 || h.spook_cooldown > 0.0f || h.shot != 0 || h.rider) return false;
     if (h.state == HorseState::Rear || h.state == HorseState::Airborne || h.state == HorseState::Mad) return false;
     bolt(h, source_x);
     return true;
@@ -300,7 +300,7 @@ bool World::step_horse(Horse& h, float dt) {
 
     // The pointer: led by the nose, lifted, noticed, nuzzled or swept past.
     std::optional<float> head_choice;
-    const bool attends = h.leaving == 0 && h.rider == 0 && h.state != HorseState::Rear && h.state != HorseState::Mad;
+    const bool attends = h.leaving == 0 && !h.rider && h.state != HorseState::Rear && h.state != HorseState::Mad;
     if (!attends) {
         h.nuzzle_time = 0.0f;
     } else if (!pointer) {

@@ -242,7 +242,7 @@ bool World::start_mad_horse() {
     Horse* chosen = nullptr;
     float behind = 0.0f;
     for (Horse& h : horses) {
-        if (h.leaving != 0 || h.shot != 0 || h.rider != 0 || (riders_horse != 0 && h.id == riders_horse)) continue;
+        if (h.leaving != 0 || h.shot != 0 || h.rider || (riders_horse != 0 && h.id == riders_horse)) continue;
         if (h.turn_progress >= 0.0f || std::fabs(h.shown_facing - h.facing) >= 0.1f) continue;
         if (h.state != HorseState::Stand && h.state != HorseState::Walk && h.state != HorseState::Graze) continue;
         const Surface* s = find_surface(h.surface_id);
@@ -263,8 +263,8 @@ bool World::start_mad_horse() {
         }
     }
     if (chosen == nullptr) return false;
-    static constexpr std::uint8_t ROLES[] = {3, 7, 8, 5};
-    const std::uint8_t role = ROLES[rand_index(4)];
+    static constexpr Role ROLES[] = {Role::Rancher, Role::Kid, Role::Prospector, Role::Gambler};
+    const Role role = ROLES[rand_index(4)];
     const float f = chosen->facing;
     const std::uint32_t pid = spawn_person(role, chosen->surface_id, chosen->x - f * std::fmin(behind - 14.0f, 190.0f), f, false);
     Person* p = find_person(pid);
@@ -302,7 +302,7 @@ bool World::start_fleeing_rider() {
         }
     Horse* horse = nullptr;
     for (Horse& h : horses) {
-        if (h.leaving != 0 || h.shot != 0 || h.rider != 0 || h.surface_id != spot->surface || h.turn_progress >= 0.0f) continue;
+        if (h.leaving != 0 || h.shot != 0 || h.rider || h.surface_id != spot->surface || h.turn_progress >= 0.0f) continue;
         if (h.state != HorseState::Stand && h.state != HorseState::Walk && h.state != HorseState::Graze) continue;
         const float d = std::fabs(h.x - x);
         if (d > 90.0f && d < 420.0f && (horse == nullptr || d < std::fabs(horse->x - x))) horse = &h;
@@ -335,8 +335,8 @@ bool World::start_fleeing_rider() {
     horse->state_timer = 80.0f;
     horse->target_speed = 0.0f;
     horse->saddled = 1;
-    static constexpr std::uint8_t ROLES[] = {3, 5, 8, 7, 6, 1};
-    const std::uint8_t role = ROLES[rand_index(6)];
+    static constexpr Role ROLES[] = {Role::Rancher, Role::Gambler, Role::Prospector, Role::Kid, Role::OneEye, Role::Outlaw};
+    const Role role = ROLES[rand_index(6)];
     const std::uint32_t rid = spawn_person(role, spot->surface, x, horse->facing, false);
     Person* rider = find_person(rid);
     rider->target_x = horse->x - 8.0f * horse->facing;

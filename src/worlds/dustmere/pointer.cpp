@@ -69,7 +69,7 @@ bool World::pointer_down(float x, float y) {
     }
     for (const Horse& h : horses) {
         if (h.leaving != 0 || h.state == HorseState::Airborne || !on_horse(h, x, y)) continue;
-        if (h.shot != 0 || h.rider != 0) return false;
+        if (h.shot != 0 || h.rider) return false;
         pressed_horse = h.id;
         pointer_down_time = time;
         pointer_down_pos = {x, y};

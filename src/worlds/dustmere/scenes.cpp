@@ -80,25 +80,25 @@ void World::step_brawl(float dt) {
         if (0.55f * dt > rand()) {
             const float vx = 220.0f * rand() - 110.0f;
             const float vy = -(180.0f + 100.0f * rand());
-            const std::uint8_t style = rand() >= 0.5f ? 3 : 4;
-            push_particle(ParticleKind::FlyingHat, b.x, b.y - 34.0f, vx, vy, 1.0f, 5.0f, style);
+            const Role lost = rand() >= 0.5f ? Role::Rancher : Role::Barkeep;
+            push_particle(ParticleKind::FlyingHat, b.x, b.y - 34.0f, vx, vy, 1.0f, 5.0f, role_byte(lost));
         }
         if (tx::clock_fract(4.0 * time) < 4.0f * dt)
             push_particle(ParticleKind::MusicNote, b.x, b.y - 60.0f, 0.0f, -10.0f, 4.0f, 1.5f, 0);
     } else if (b.phase == BrawlPhase::Cloud) {
         // The cloud clears: one standing with a raised arm, one flat without his hat.
-        const std::uint32_t winner = spawn_person(3, b.surface_id, b.x + 18.0f, -b.dir, false);
-        const std::uint32_t loser = spawn_person(4, b.surface_id, b.x - 18.0f, b.dir, false);
+        const std::uint32_t winner = spawn_person(Role::Rancher, b.surface_id, b.x + 18.0f, -b.dir, false);
+        const std::uint32_t loser = spawn_person(Role::Barkeep, b.surface_id, b.x - 18.0f, b.dir, false);
         if (Person* l = find_person(loser)) {
             l->opacity = 1.0f;
             l->fall_target = 1.0f;
             l->fall = 0.9f;
-            l->hat_on = 0;
+            l->hat_on = false;
         }
         if (Person* w = find_person(winner)) {
             w->opacity = 1.0f;
             w->arm_raise_target = 1.0f;
-            w->hat_on = 1;
+            w->hat_on = true;
         }
         dust_puffs(b.x, b.y, 14, 1.4f);
         brawlers.clear();
@@ -117,7 +117,7 @@ void World::step_brawl(float dt) {
         if (brawlers.size() > 1 && b.age > 8.8f) {
             if (Person* l = find_person(brawlers[1])) {
                 l->fall_target = 0.0f;
-                l->hat_on = 1;
+                l->hat_on = true;
                 if (b.age > 10.0f) {
                     l->target_x = exit_of(*l);
                     l->walk_speed = 16.56f;
@@ -209,17 +209,17 @@ void World::step_fleeing_rider(float dt) {
                 // In the saddle: the horse rears and the chasers burst out of the saloon.
                 remove_person(fr.rider);
                 horse = find_horse(fr.horse);
-                horse->rider = static_cast<std::uint8_t>(fr.rider_role + 1);
+                horse->rider = fr.rider_role;
                 horse->saddled = 1;
                 horse->state = HorseState::Rear;
                 horse->state_timer = 1.3f;
                 horse->facing = horse->flee_direction = away;
                 fr.phase = RiderPhase::Rear;
                 fr.timer = 0.0f;
-                static constexpr std::uint8_t CHASER_ROLES[] = {0, 1, 2, 6, 4};
+                static constexpr Role CHASER_ROLES[] = {Role::Sheriff, Role::Outlaw, Role::Vaquero, Role::OneEye, Role::Barkeep};
                 fr.chaser_count = static_cast<std::uint8_t>(1 + (next_u64() & 1));
                 for (std::size_t i = 0; i < fr.chaser_count; ++i) {
-                    const std::uint8_t role = CHASER_ROLES[rand_index(5)];
+                    const Role role = CHASER_ROLES[rand_index(5)];
                     const float x = fr.saloon_x + 8.0f * static_cast<float>(i);
                     const std::uint32_t id = spawn_person(role, fr.surface_id, x, away, false);
                     fr.chasers[i] = id;
@@ -282,9 +282,9 @@ void World::step_fleeing_rider(float dt) {
                     break;
                 }
             }
-            if (fr.rider_hit && fr.timer > fr.hit_time && horse->rider != 0) {
-                const auto role = static_cast<std::uint8_t>(horse->rider - 1);
-                horse->rider = 0;
+            if (fr.rider_hit && fr.timer > fr.hit_time && horse->rider) {
+                const Role role = *horse->rider;
+                horse->rider.reset();
                 std::uint64_t lands_on = GROUND_ID;
                 if (horse->leave_y > 0.0f) {
                     for (const Surface& s : surfaces) {

@@ -91,7 +91,7 @@ void World::knock_hat_off(std::size_t person, float dir) {
     p.fall_clock = 0.0001f;
     p.gun_target = p.aim_target = p.duel_glare_target = 0.0f;
     p.target_x = p.x;
-    p.hat_on = 0;
+    p.hat_on = false;
     const float r1 = rand(), r2 = rand(), r3 = rand();
     Particle hat;
     hat.x = p.x;
@@ -102,7 +102,7 @@ void World::knock_hat_off(std::size_t person, float dir) {
     hat.life = 6.0f;
     hat.spin = 16.0f * r3 - 8.0f;
     hat.phase = 0.0f;
-    hat.style = p.role;
+    hat.style = role_byte(p.role);
     hat.kind = ParticleKind::FlyingHat;
     add_particle(hat);
 }
@@ -127,7 +127,7 @@ bool World::start_standoff(bool duel) {
         m = s1 - ax > ax - s0 ? std::fmin(ax + 190.0f, s1 - 100.0f) : std::fmax(ax - 190.0f, s0 + 100.0f);
     }
     const float cx = tx::clampf(m, s0 + 90.0f, s1 - 90.0f);
-    std::array<std::uint8_t, 7> roles{0, 1, 2, 5, 6, 7, 8};
+    std::array<Role, 7> roles{Role::Sheriff, Role::Outlaw, Role::Vaquero, Role::Gambler, Role::OneEye, Role::Kid, Role::Prospector};
     for (std::size_t i = 6; i >= 1; --i) std::swap(roles[i], roles[rand_index(i + 1)]);
     const float left = std::fmax(s0 + 12.0f, cx - 300.0f);
     const float right = std::fmin(s1 - 12.0f, cx + 300.0f);
@@ -221,7 +221,7 @@ void World::fire_planned(const Standoff& so, const StandoffShot& shot) {
         h.target_speed = 0.0f;
         h.shown_facing = h.facing;
         h.turn_progress = -1.0f;
-        h.rider = 0;
+        h.rider.reset();
         h.state = HorseState::Stand;
         const float hx = h.x, hy = h.y;
         dust_puffs(hx, hy - 12.0f, 8, 1.2f);

@@ -45,7 +45,7 @@ void World::simulate(float dt) {
     step_autoplay(dt);
 }
 
-std::uint32_t World::spawn_person(std::uint8_t role, std::uint64_t surface_id, float x, float facing, bool small) {
+std::uint32_t World::spawn_person(Role role, std::uint64_t surface_id, float x, float facing, bool small) {
     if (people.size() >= MAX_PEOPLE) return 0;
     Person p;
     p.y = stand_y_at(surface_id, x, ground_y);
@@ -55,14 +55,14 @@ std::uint32_t World::spawn_person(std::uint8_t role, std::uint64_t surface_id, f
     p.facing = p.shown_facing = p.old_facing = facing;
     p.turn_timer = -1.0f;
     p.opacity = 0.0f;
-    p.scale = (small ? 0.92f : 1.0f) * (role == 7 ? 0.86f : 1.0f);
+    p.scale = (small ? 0.92f : 1.0f) * (role == Role::Kid ? 0.86f : 1.0f);
     p.blink_timer = 2.0f;
     p.target_x = x;
     p.walk_speed = 29.808f;
     p.role = role;
     p.alive = 1;
     p.small = small ? 1 : 0;
-    p.hat_on = 1;
+    p.hat_on = true;
     people.push_back(p);
     return p.id;
 }

@@ -22,6 +22,7 @@
 #include "base/world_api.h"
 #include "base/world_types.h"
 #include "worlds/dustmere/draw_state.h"
+#include "worlds/dustmere/figures.h"
 #include "worlds/dustmere/row.h"
 
 namespace dustmere {
@@ -114,7 +115,7 @@ struct Particle {
     float depth = 1.0f;  // nearness 0..1: blown sand 0.15..1 (at most 0.5 is far and never lands), else 1
     float phase = 0.0f;  // radians, for wobbles
     // Art variant by kind: puffs 0 dust, 1 gun smoke, 2 steam; notes bit 0 set: no flag; hats
-    // the role byte of the townsperson who lost it; debris 0 a boot, 1 a fist.
+    // the role_byte of the townsperson who lost it; debris 0 a boot, 1 a fist.
     std::uint8_t style = 0;
     ParticleKind kind = ParticleKind::BlownSand;
 };
@@ -191,7 +192,7 @@ struct Person {
     float turn_timer = -1.0f;     // -1 no turn; else the turn's progress 0..1 (a turn takes 0.34 s)
     float old_facing = 1.0f;      // shown facing when the running turn began
     float opacity = 0.0f;         // 0..1
-    float scale = 1.0f;           // 1, 0.92 small, 0.86 role 7, or their product
+    float scale = 1.0f;           // 1, 0.92 small, 0.86 the kid, or their product
     float speed = 0.0f;           // walking speed now
     float walk_phase = 0.0f;      // 0..1 stride cycle
     float gun = 0.0f;             // follows gun_target
@@ -222,10 +223,10 @@ struct Person {
     float target_x = 0.0f;        // where it walks to
     float walk_speed = 29.808f;   // DIPs/s
     float walk_off_clock = 0.0f;  // s spent walking off the screen (walking_off)
-    std::uint8_t role = 0;        // 0..8: clothes and colours of the figure
+    Role role = Role::Sheriff;    // clothes and colours of the figure
     std::uint8_t alive = 1;       // 1 standing; 0 down
     std::uint8_t small = 0;       // 1 the smaller middle gunman of a three-way standoff
-    std::uint8_t hat_on = 1;
+    bool hat_on = true;
     // 1 once a scene let it go (send_off): it walks off the screen and is removed beyond it (or
     // fades out after 90 s); the person step owns it from then on.
     std::uint8_t walking_off = 0;
@@ -277,7 +278,7 @@ struct Horse {
     float nuzzle_time = 0.0f;      // s the pointer rested at its nose
     float follow_cooldown = 0.0f;
     std::uint8_t coat = 0;         // 0..5
-    std::uint8_t rider = 0;        // 0 none, else the rider's role + 1
+    std::optional<Role> rider;     // who sits in the saddle
     HorseState state = HorseState::Stand;
     std::uint8_t dropped = 0;      // 1 once dropped by the pointer: lands on window tops, turns at span ends
     std::uint8_t saddled = 0;
@@ -342,7 +343,7 @@ struct FleeingRider {
     float hit_time = 0.0f;                       // chase time of the fall (0.9..1.5 s); -1 after it
     float saloon_x = 0.0f;                       // the door
     RiderPhase phase = RiderPhase::RunToHorse;
-    std::uint8_t rider_role = 0;
+    Role rider_role = Role::Sheriff;
     std::uint8_t chaser_count = 0;               // 1 or 2
     std::uint8_t shots = 0;                      // fired so far 0..9; 90 after the fall, 91 once vultures came
     bool rider_hit = false;                      // the rider will be shot off
@@ -698,7 +699,7 @@ struct World {
     void simulate(float dt);
 
     // Townsfolk. A new person stands alive and invisible at x; its id, or 0 when MAX_PEOPLE live.
-    std::uint32_t spawn_person(std::uint8_t role, std::uint64_t surface_id, float x, float facing, bool small);
+    std::uint32_t spawn_person(Role role, std::uint64_t surface_id, float x, float facing, bool small);
     void remove_person(std::uint32_t id);
     // Within 60 DIPs of the screen's sides: where a person walking off is still seen.
     bool on_screen(float x) const;
