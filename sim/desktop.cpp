@@ -161,39 +161,122 @@ void SimDesktop::relayout_monitor(SimMonitor& m) {
     m.info.work = work;
 }
 
+void SimDesktop::set_monitor(const Event& e) {
+    SimMonitor* m = find_monitor(e.name);
+    if (!m) {
+        monitors_.push_back(SimMonitor{});
+        m = &monitors_.back();
+        m->name = e.name;
+        m->info.handle = next_monitor_handle_++;
+        m->taskbar_handle = next_window_handle_;
+        next_window_handle_ += 0x10;
+        const float s = e.number > 0.0 ? static_cast<float>(e.number) : 1.0f;
+        m->taskbar_thickness = static_cast<std::int32_t>(std::lround(48.0f * s));
+    }
+    m->info.monitor = tx::RectI{e.v[0], e.v[1], e.v[0] + e.v[2], e.v[1] + e.v[3]};
+    if (e.number > 0.0) m->info.scale = static_cast<float>(e.number);
+    m->explicit_work = false;
+    relayout_monitor(*m);
+}
+
+void SimDesktop::set_taskbar(const Event& e) {
+    SimMonitor* m = find_monitor(e.name);
+    if (!m) return;
+    m->taskbar_edge = e.edge;
+    if (e.edge != Edge::None) m->taskbar_thickness = e.v[0];
+    m->taskbar_autohide = e.on;
+    m->explicit_work = false;
+    relayout_monitor(*m);
+}
+
+void SimDesktop::set_work_area(const Event& e) {
+    SimMonitor* m = find_monitor(e.name);
+    if (!m) return;
+    m->info.work = tx::RectI{e.v[0], e.v[1], e.v[0] + e.v[2], e.v[1] + e.v[3]};
+    m->explicit_work = true;
+}
+
+void SimDesktop::open_window(const Event& e) {
+    SimWindow w;
+    w.name = e.name;
+    w.handle = next_window_handle_;
+    next_window_handle_ += 0x10;
+    w.frame = tx::RectI{e.v[0], e.v[1], e.v[0] + e.v[2], e.v[1] + e.v[3]};
+    w.window_class = e.window_class;
+    w.visible = e.window_flags & flag_bit(WindowFlag::Visible);
+    w.minimised = e.window_flags & flag_bit(WindowFlag::Minimised);
+    w.tool = e.window_flags & flag_bit(WindowFlag::Tool);
+    w.no_activate = e.window_flags & flag_bit(WindowFlag::NoActivate);
+    w.cloaked = e.window_flags & flag_bit(WindowFlag::Cloaked);
+    w.see_through = e.window_flags & flag_bit(WindowFlag::SeeThrough);
+    windows_.insert(windows_.begin(), std::move(w));
+}
+
+void SimDesktop::glide_window(const Event& e, Glide::What what) {
+    SimWindow* w = find_window(e.name);
+    if (!w) return;
+    std::erase_if(glides_, [&](const Glide& g) { return g.what == what && g.handle == w->handle; });
+    Glide g;
+    g.what = what;
+    g.handle = w->handle;
+    g.t0 = now_;
+    g.t1 = now_ + e.duration;
+    if (what == Glide::What::Position) g.from[0] = w->frame.left, g.from[1] = w->frame.top;
+    else g.from[0] = w->frame.width(), g.from[1] = w->frame.height();
+    g.to[0] = e.v[0], g.to[1] = e.v[1];
+    glides_.push_back(g);
+}
+
+void SimDesktop::raise_window(const Event& e, bool restore) {
+    auto it = std::find_if(windows_.begin(), windows_.end(), [&](const SimWindow& w) { return w.name == e.name; });
+    if (it == windows_.end()) return;
+    if (restore) it->minimised = false;
+    std::rotate(windows_.begin(), it, it + 1);
+}
+
+void SimDesktop::close_window(const Event& e) {
+    SimWindow* w = find_window(e.name);
+    if (!w) return;
+    const std::uint64_t h = w->handle;
+    std::erase_if(glides_, [h](const Glide& g) { return g.handle == h && g.what != Glide::What::Pointer; });
+    std::erase_if(windows_, [h](const SimWindow& x) { return x.handle == h; });
+}
+
+void SimDesktop::set_window_flag(const Event& e) {
+    SimWindow* w = find_window(e.name);
+    if (!w) return;
+    switch (e.flag) {
+    case WindowFlag::Visible: w->visible = e.on; break;
+    case WindowFlag::Minimised: w->minimised = e.on; break;
+    case WindowFlag::Tool: w->tool = e.on; break;
+    case WindowFlag::NoActivate: w->no_activate = e.on; break;
+    case WindowFlag::Cloaked: w->cloaked = e.on; break;
+    case WindowFlag::SeeThrough: w->see_through = e.on; break;
+    }
+}
+
+void SimDesktop::glide_pointer(const Event& e) {
+    std::erase_if(glides_, [](const Glide& g) { return g.what == Glide::What::Pointer; });
+    if (!(e.duration > 0.0)) {
+        move_cursor(e.v[0], e.v[1]);
+        return;
+    }
+    last_report_ = static_cast<std::uint64_t>(std::floor(now_ * mouse_rate_));
+    Glide g;
+    g.what = Glide::What::Pointer;
+    g.t0 = now_;
+    g.t1 = now_ + e.duration;
+    g.from[0] = cursor_x_, g.from[1] = cursor_y_;
+    g.to[0] = e.v[0], g.to[1] = e.v[1];
+    glides_.push_back(g);
+}
+
 void SimDesktop::apply(const Event& e) {
-    auto window_glide = [&](Glide::What what, SimWindow& w, std::int32_t x, std::int32_t y) {
-        std::erase_if(glides_, [&](const Glide& g) { return g.what == what && g.handle == w.handle; });
-        Glide g;
-        g.what = what;
-        g.handle = w.handle;
-        g.t0 = now_;
-        g.t1 = now_ + e.duration;
-        if (what == Glide::What::Position) g.from[0] = w.frame.left, g.from[1] = w.frame.top;
-        else g.from[0] = w.frame.width(), g.from[1] = w.frame.height();
-        g.to[0] = x, g.to[1] = y;
-        glides_.push_back(g);
-    };
     switch (e.kind) {
-    case EventKind::Monitor: {
-        SimMonitor* m = find_monitor(e.name);
-        if (!m) {
-            monitors_.push_back(SimMonitor{});
-            m = &monitors_.back();
-            m->name = e.name;
-            m->info.handle = next_monitor_handle_++;
-            m->taskbar_handle = next_window_handle_;
-            next_window_handle_ += 0x10;
-            const float s = e.number > 0.0 ? static_cast<float>(e.number) : 1.0f;
-            m->taskbar_thickness = static_cast<std::int32_t>(std::lround(48.0f * s));
-        }
-        m->info.monitor = tx::RectI{e.v[0], e.v[1], e.v[0] + e.v[2], e.v[1] + e.v[3]};
-        if (e.number > 0.0) m->info.scale = static_cast<float>(e.number);
-        m->explicit_work = false;
-        relayout_monitor(*m);
+    case EventKind::Monitor:
+        set_monitor(e);
         tray_event(tx::TrayEventKind::DisplayChange);
         break;
-    }
     case EventKind::RemoveMonitor:
         std::erase_if(monitors_, [&](const SimMonitor& m) { return m.name == e.name; });
         tray_event(tx::TrayEventKind::DisplayChange);
@@ -203,90 +286,24 @@ void SimDesktop::apply(const Event& e) {
         tray_event(tx::TrayEventKind::DisplayChange);
         break;
     case EventKind::Taskbar:
-        if (SimMonitor* m = find_monitor(e.name)) {
-            m->taskbar_edge = e.edge;
-            if (e.edge != Edge::None) m->taskbar_thickness = e.v[0];
-            m->taskbar_autohide = e.on;
-            m->explicit_work = false;
-            relayout_monitor(*m);
-        }
+        set_taskbar(e);
         tray_event(tx::TrayEventKind::SettingChange);
         break;
     case EventKind::WorkArea:
-        if (SimMonitor* m = find_monitor(e.name)) {
-            m->info.work = tx::RectI{e.v[0], e.v[1], e.v[0] + e.v[2], e.v[1] + e.v[3]};
-            m->explicit_work = true;
-        }
+        set_work_area(e);
         tray_event(tx::TrayEventKind::SettingChange);
         break;
-    case EventKind::Open: {
-        SimWindow w;
-        w.name = e.name;
-        w.handle = next_window_handle_;
-        next_window_handle_ += 0x10;
-        w.frame = tx::RectI{e.v[0], e.v[1], e.v[0] + e.v[2], e.v[1] + e.v[3]};
-        w.window_class = e.window_class;
-        w.visible = e.window_flags & flag_bit(WindowFlag::Visible);
-        w.minimised = e.window_flags & flag_bit(WindowFlag::Minimised);
-        w.tool = e.window_flags & flag_bit(WindowFlag::Tool);
-        w.no_activate = e.window_flags & flag_bit(WindowFlag::NoActivate);
-        w.cloaked = e.window_flags & flag_bit(WindowFlag::Cloaked);
-        w.see_through = e.window_flags & flag_bit(WindowFlag::SeeThrough);
-        windows_.insert(windows_.begin(), std::move(w));
-        break;
-    }
-    case EventKind::Move:
-        if (SimWindow* w = find_window(e.name)) window_glide(Glide::What::Position, *w, e.v[0], e.v[1]);
-        break;
-    case EventKind::Resize:
-        if (SimWindow* w = find_window(e.name)) window_glide(Glide::What::Size, *w, e.v[0], e.v[1]);
-        break;
-    case EventKind::Raise:
-    case EventKind::Restore: {
-        auto it = std::find_if(windows_.begin(), windows_.end(), [&](const SimWindow& w) { return w.name == e.name; });
-        if (it == windows_.end()) break;
-        if (e.kind == EventKind::Restore) it->minimised = false;
-        std::rotate(windows_.begin(), it, it + 1);
-        break;
-    }
+    case EventKind::Open: open_window(e); break;
+    case EventKind::Move: glide_window(e, Glide::What::Position); break;
+    case EventKind::Resize: glide_window(e, Glide::What::Size); break;
+    case EventKind::Raise: raise_window(e, false); break;
+    case EventKind::Restore: raise_window(e, true); break;
     case EventKind::Minimise:
         if (SimWindow* w = find_window(e.name)) w->minimised = true;
         break;
-    case EventKind::Close:
-        if (SimWindow* w = find_window(e.name)) {
-            const std::uint64_t h = w->handle;
-            std::erase_if(glides_, [h](const Glide& g) { return g.handle == h && g.what != Glide::What::Pointer; });
-            std::erase_if(windows_, [h](const SimWindow& x) { return x.handle == h; });
-        }
-        break;
-    case EventKind::SetFlag:
-        if (SimWindow* w = find_window(e.name)) {
-            switch (e.flag) {
-            case WindowFlag::Visible: w->visible = e.on; break;
-            case WindowFlag::Minimised: w->minimised = e.on; break;
-            case WindowFlag::Tool: w->tool = e.on; break;
-            case WindowFlag::NoActivate: w->no_activate = e.on; break;
-            case WindowFlag::Cloaked: w->cloaked = e.on; break;
-            case WindowFlag::SeeThrough: w->see_through = e.on; break;
-            }
-        }
-        break;
-    case EventKind::Pointer: {
-        std::erase_if(glides_, [](const Glide& g) { return g.what == Glide::What::Pointer; });
-        if (!(e.duration > 0.0)) {
-            move_cursor(e.v[0], e.v[1]);
-            break;
-        }
-        last_report_ = static_cast<std::uint64_t>(std::floor(now_ * mouse_rate_));
-        Glide g;
-        g.what = Glide::What::Pointer;
-        g.t0 = now_;
-        g.t1 = now_ + e.duration;
-        g.from[0] = cursor_x_, g.from[1] = cursor_y_;
-        g.to[0] = e.v[0], g.to[1] = e.v[1];
-        glides_.push_back(g);
-        break;
-    }
+    case EventKind::Close: close_window(e); break;
+    case EventKind::SetFlag: set_window_flag(e); break;
+    case EventKind::Pointer: glide_pointer(e); break;
     case EventKind::Press:
         button_down_ = true;
         mouse(tx::MouseMessage::LeftDown);
@@ -303,49 +320,23 @@ void SimDesktop::apply(const Event& e) {
         signals_.has_battery = e.on;
         signals_.battery = static_cast<float>(e.number / 100.0);
         break;
-    case EventKind::Sound:
-        signals_.output_peak = static_cast<float>(e.number);
-        break;
-    case EventKind::Mic:
-        signals_.capture_peak = e.on ? 0.2f : 0.0f;
-        break;
-    case EventKind::Idle:
-        last_input_ = now_ - e.number;
-        break;
-    case EventKind::Cpu:
-        signals_.cpu_load = static_cast<float>(e.number);
-        break;
+    case EventKind::Sound: signals_.output_peak = static_cast<float>(e.number); break;
+    case EventKind::Mic: signals_.capture_peak = e.on ? 0.2f : 0.0f; break;
+    case EventKind::Idle: last_input_ = now_ - e.number; break;
+    case EventKind::Cpu: signals_.cpu_load = static_cast<float>(e.number); break;
     case EventKind::Hour:
         hour_base_ = e.number;
         hour_at_ = now_;
         break;
-    case EventKind::Play:
-        tray({TrayMessage::Kind::Play, static_cast<std::uint32_t>(e.number)});
-        break;
-    case EventKind::Snap:
-        snaps_.push_back(e.name);
-        break;
-    case EventKind::Action:
-        tray({TrayMessage::Kind::Command, 12});
-        break;
-    case EventKind::Pause:
-        tray({TrayMessage::Kind::Pause, e.on ? 1u : 0u});
-        break;
-    case EventKind::Command:
-        tray({TrayMessage::Kind::Command, static_cast<std::uint32_t>(e.number)});
-        break;
-    case EventKind::Quit:
-        tray({TrayMessage::Kind::Command, 13});
-        break;
-    case EventKind::Hotkey:
-        tray({TrayMessage::Kind::Hotkey, static_cast<std::uint32_t>(e.number)});
-        break;
-    case EventKind::Start:
-        started_ = true;
-        break;
-    case EventKind::Month:
-        month_ = static_cast<std::uint8_t>(e.number);
-        break;
+    case EventKind::Play: tray({TrayMessage::Kind::Play, static_cast<std::uint32_t>(e.number)}); break;
+    case EventKind::Snap: snaps_.push_back(e.name); break;
+    case EventKind::Action: tray({TrayMessage::Kind::Command, 12}); break;
+    case EventKind::Pause: tray({TrayMessage::Kind::Pause, e.on ? 1u : 0u}); break;
+    case EventKind::Command: tray({TrayMessage::Kind::Command, static_cast<std::uint32_t>(e.number)}); break;
+    case EventKind::Quit: tray({TrayMessage::Kind::Command, 13}); break;
+    case EventKind::Hotkey: tray({TrayMessage::Kind::Hotkey, static_cast<std::uint32_t>(e.number)}); break;
+    case EventKind::Start: started_ = true; break;
+    case EventKind::Month: month_ = static_cast<std::uint8_t>(e.number); break;
     case EventKind::MouseRate:
         mouse_rate_ = e.number;
         last_report_ = static_cast<std::uint64_t>(std::floor(now_ * mouse_rate_));

@@ -148,6 +148,16 @@ private:
     };
 
     void apply(const Event& e);
+    // One scenario event each, as apply's switch names them.
+    void set_monitor(const Event& e);
+    void set_taskbar(const Event& e);
+    void set_work_area(const Event& e);
+    void open_window(const Event& e);
+    void glide_window(const Event& e, Glide::What what);
+    void raise_window(const Event& e, bool restore);
+    void close_window(const Event& e);
+    void set_window_flag(const Event& e);
+    void glide_pointer(const Event& e);
     // Moves what glides to where it is now; the cursor's glide only when `pointer` (an event,
     // or a report of the mouse).
     void update_glides(bool pointer);

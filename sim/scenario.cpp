@@ -88,190 +88,221 @@ std::optional<WindowFlag> flag_word(std::string_view w) {
     return std::nullopt;
 }
 
-// Reads one line's arguments into the event; gives the problem's description, or empty.
-std::string read_arguments(std::string_view command, EventKind kind, std::span<const std::string_view> a, Event& e) {
-    auto need = [&](std::size_t lo, std::size_t hi) -> std::string {
+// One line's arguments and the checks they go through; each gives the problem's description,
+// or empty.
+struct Arguments {
+    std::string_view command;
+    std::span<const std::string_view> a;
+    Event& e;
+
+    std::string need(std::size_t lo, std::size_t hi) const {
         if (a.size() < lo || a.size() > hi)
             return "'" + std::string(command) + "' takes " + (lo == hi ? std::to_string(lo) : std::to_string(lo) + " to " + std::to_string(hi)) + " arguments";
         return {};
-    };
-    auto ints = [&](std::size_t from, std::size_t count) -> std::string {
+    }
+    std::string ints(std::size_t from, std::size_t count) const {
         for (std::size_t i = 0; i < count; ++i) {
             if (!parse_int(a[from + i], e.v[i]) || e.v[i] < -MAX_COORD || e.v[i] > MAX_COORD)
                 return "'" + std::string(a[from + i]) + "' is not a whole number of pixels";
         }
         return {};
-    };
-    auto number = [&](std::size_t i, double lo, double hi, double& out) -> std::string {
+    }
+    std::string number(std::size_t i, double lo, double hi, double& out) const {
         if (!parse_double(a[i], out) || out < lo || out > hi)
             return "'" + std::string(a[i]) + "' is not a number from " + compact(lo) + " to " + compact(hi);
         return {};
-    };
+    }
     // The one argument, a whole number from lo to hi.
-    auto whole = [&](double lo, double hi) -> std::string {
+    std::string whole(double lo, double hi) const {
         std::string problem = need(1, 1);
         if (problem.empty()) problem = number(0, lo, hi, e.number);
         if (problem.empty() && e.number != std::floor(e.number)) problem = "'" + std::string(a[0]) + "' is not a whole number";
         return problem;
-    };
-    auto size_ok = [&]() -> std::string {
+    }
+    std::string size_ok() const {
         if (e.v[2] <= 0 || e.v[3] <= 0 || e.v[2] > MAX_SIDE || e.v[3] > MAX_SIDE)
             return "width and height must be 1 to " + std::to_string(MAX_SIDE) + " pixels";
         return {};
+    }
+    // The one argument, on or off, into e.on.
+    std::string on_off(std::size_t i) const {
+        if (a[i] != "on" && a[i] != "off") return "expected on or off, not '" + std::string(a[i]) + "'";
+        e.on = a[i] == "on";
+        return {};
+    }
+};
+
+std::string read_monitor(const Arguments& r) {
+    std::string err;
+    if (!(err = r.need(5, 7)).empty() || !(err = r.ints(1, 4)).empty() || !(err = r.size_ok()).empty()) return err;
+    r.e.name = r.a[0];
+    r.e.number = 0.0;  // keep the scale unless given
+    if (r.a.size() == 7) {
+        if (r.a[5] != "scale") return "expected 'scale <factor>' after the rectangle";
+        return r.number(6, 0.5, 5.0, r.e.number);
+    }
+    if (r.a.size() == 6) return "expected 'scale <factor>' after the rectangle";
+    return {};
+}
+
+std::string read_taskbar(const Arguments& r) {
+    if (std::string err = r.need(2, 4); !err.empty()) return err;
+    const auto& a = r.a;
+    Event& e = r.e;
+    e.name = a[0];
+    const std::string_view edge = a[1];
+    if (edge == "none") {
+        e.edge = Edge::None;
+        return a.size() == 2 ? std::string{} : "'taskbar <monitor> none' takes nothing more";
+    }
+    if (edge == "bottom") e.edge = Edge::Bottom;
+    else if (edge == "top") e.edge = Edge::Top;
+    else if (edge == "left") e.edge = Edge::Left;
+    else if (edge == "right") e.edge = Edge::Right;
+    else return "the taskbar's edge is bottom, top, left, right or none, not '" + std::string(edge) + "'";
+    if (a.size() < 3) return "'taskbar' needs the thickness in pixels";
+    if (!parse_int(a[2], e.v[0]) || e.v[0] < 1 || e.v[0] > MAX_SIDE) return "the taskbar's thickness must be 1 to 16384 pixels";
+    if (a.size() == 4) {
+        if (a[3] != "autohide") return "expected 'autohide', not '" + std::string(a[3]) + "'";
+        e.on = true;
+    }
+    return {};
+}
+
+std::string read_open(const Arguments& r) {
+    const auto& a = r.a;
+    Event& e = r.e;
+    if (a.size() < 5) return "'open' takes a name, left, top, width and height";
+    std::string err;
+    if (!(err = r.ints(1, 4)).empty() || !(err = r.size_ok()).empty()) return err;
+    e.name = a[0];
+    e.window_class = "SimAppWindow";
+    e.window_flags = flag_bit(WindowFlag::Visible);
+    for (std::size_t i = 5; i < a.size(); ++i) {
+        if (a[i] == "class") {
+            if (i + 1 >= a.size()) return "'class' needs a class name";
+            e.window_class = a[++i];
+        } else if (a[i] == "hidden") {
+            e.window_flags &= static_cast<std::uint8_t>(~flag_bit(WindowFlag::Visible));
+        } else if (auto f = flag_word(a[i]); f && *f != WindowFlag::Visible) {
+            e.window_flags |= flag_bit(*f);
+        } else {
+            return "unknown window attribute '" + std::string(a[i]) + "' (class, tool, noactivate, cloaked, seethrough, hidden, minimised)";
+        }
+    }
+    return {};
+}
+
+std::string read_move(const Arguments& r) {
+    std::string err;
+    if (r.command == "drag") {
+        if (!(err = r.need(4, 4)).empty() || !(err = r.ints(1, 2)).empty()) return err;
+        r.e.name = r.a[0];
+        return r.number(3, 0.0, 3600.0, r.e.duration);
+    }
+    if (!(err = r.need(3, 3)).empty() || !(err = r.ints(1, 2)).empty()) return err;
+    r.e.name = r.a[0];
+    return {};
+}
+
+std::string read_resize(const Arguments& r) {
+    std::string err;
+    if (!(err = r.need(3, 4)).empty() || !(err = r.ints(1, 2)).empty()) return err;
+    const Event& e = r.e;
+    r.e.name = r.a[0];
+    if (e.v[0] <= 0 || e.v[1] <= 0 || e.v[0] > MAX_SIDE || e.v[1] > MAX_SIDE) return "width and height must be 1 to 16384 pixels";
+    return r.a.size() == 4 ? r.number(3, 0.0, 3600.0, r.e.duration) : std::string{};
+}
+
+std::string read_set_flag(const Arguments& r) {
+    if (std::string err = r.need(3, 3); !err.empty()) return err;
+    r.e.name = r.a[0];
+    const auto f = flag_word(r.a[1]);
+    if (!f) return "unknown window attribute '" + std::string(r.a[1]) + "' (visible, minimised, tool, noactivate, cloaked, seethrough)";
+    r.e.flag = *f;
+    return r.on_off(2);
+}
+
+std::string read_power(const Arguments& r) {
+    if (std::string err = r.need(1, 2); !err.empty()) return err;
+    const auto& a = r.a;
+    if (a[0] != "mains" && a[0] != "battery") return "the power is 'mains' or 'battery', not '" + std::string(a[0]) + "'";
+    r.e.number = a[0] == "mains" ? 1.0 : 0.0;
+    if (a.size() == 2) {
+        if (a[1] != "saver") return "expected 'saver', not '" + std::string(a[1]) + "'";
+        r.e.on = true;
+    }
+    return {};
+}
+
+// Reads one line's arguments into the event; gives the problem's description, or empty.
+std::string read_arguments(std::string_view command, EventKind kind, std::span<const std::string_view> a, Event& e) {
+    const Arguments r{command, a, e};
+    // The one argument, a number from lo to hi.
+    auto one_number = [&](double lo, double hi) {
+        std::string err = r.need(1, 1);
+        return err.empty() ? r.number(0, lo, hi, e.number) : err;
     };
     std::string err;
     switch (kind) {
-    case EventKind::Monitor:
-        if (!(err = need(5, 7)).empty() || !(err = ints(1, 4)).empty() || !(err = size_ok()).empty()) return err;
-        e.name = a[0];
-        e.number = 0.0;  // keep the scale unless given
-        if (a.size() == 7) {
-            if (a[5] != "scale") return "expected 'scale <factor>' after the rectangle";
-            if (!(err = number(6, 0.5, 5.0, e.number)).empty()) return err;
-        } else if (a.size() == 6) {
-            return "expected 'scale <factor>' after the rectangle";
-        }
-        return {};
+    case EventKind::Monitor: return read_monitor(r);
     case EventKind::RemoveMonitor:
     case EventKind::Raise:
     case EventKind::Minimise:
     case EventKind::Restore:
     case EventKind::Close:
-        if (!(err = need(1, 1)).empty()) return err;
+        if (!(err = r.need(1, 1)).empty()) return err;
         e.name = a[0];
         return {};
     case EventKind::Scale:
-        if (!(err = need(2, 2)).empty()) return err;
+        if (!(err = r.need(2, 2)).empty()) return err;
         e.name = a[0];
-        return number(1, 0.5, 5.0, e.number);
-    case EventKind::Taskbar: {
-        if (!(err = need(2, 4)).empty()) return err;
-        e.name = a[0];
-        const std::string_view edge = a[1];
-        if (edge == "none") {
-            e.edge = Edge::None;
-            return a.size() == 2 ? std::string{} : "'taskbar <monitor> none' takes nothing more";
-        }
-        if (edge == "bottom") e.edge = Edge::Bottom;
-        else if (edge == "top") e.edge = Edge::Top;
-        else if (edge == "left") e.edge = Edge::Left;
-        else if (edge == "right") e.edge = Edge::Right;
-        else return "the taskbar's edge is bottom, top, left, right or none, not '" + std::string(edge) + "'";
-        if (a.size() < 3) return "'taskbar' needs the thickness in pixels";
-        if (!parse_int(a[2], e.v[0]) || e.v[0] < 1 || e.v[0] > MAX_SIDE) return "the taskbar's thickness must be 1 to 16384 pixels";
-        if (a.size() == 4) {
-            if (a[3] != "autohide") return "expected 'autohide', not '" + std::string(a[3]) + "'";
-            e.on = true;
-        }
-        return {};
-    }
+        return r.number(1, 0.5, 5.0, e.number);
+    case EventKind::Taskbar: return read_taskbar(r);
     case EventKind::WorkArea:
-        if (!(err = need(5, 5)).empty() || !(err = ints(1, 4)).empty() || !(err = size_ok()).empty()) return err;
+        if (!(err = r.need(5, 5)).empty() || !(err = r.ints(1, 4)).empty() || !(err = r.size_ok()).empty()) return err;
         e.name = a[0];
         return {};
-    case EventKind::Open:
-        if (a.size() < 5) return "'open' takes a name, left, top, width and height";
-        if (!(err = ints(1, 4)).empty() || !(err = size_ok()).empty()) return err;
-        e.name = a[0];
-        e.window_class = "SimAppWindow";
-        e.window_flags = flag_bit(WindowFlag::Visible);
-        for (std::size_t i = 5; i < a.size(); ++i) {
-            if (a[i] == "class") {
-                if (i + 1 >= a.size()) return "'class' needs a class name";
-                e.window_class = a[++i];
-            } else if (a[i] == "hidden") {
-                e.window_flags &= static_cast<std::uint8_t>(~flag_bit(WindowFlag::Visible));
-            } else if (auto f = flag_word(a[i]); f && *f != WindowFlag::Visible) {
-                e.window_flags |= flag_bit(*f);
-            } else {
-                return "unknown window attribute '" + std::string(a[i]) + "' (class, tool, noactivate, cloaked, seethrough, hidden, minimised)";
-            }
-        }
-        return {};
-    case EventKind::Move:
-        if (command == "drag") {
-            if (!(err = need(4, 4)).empty() || !(err = ints(1, 2)).empty()) return err;
-            e.name = a[0];
-            return number(3, 0.0, 3600.0, e.duration);
-        }
-        if (!(err = need(3, 3)).empty() || !(err = ints(1, 2)).empty()) return err;
-        e.name = a[0];
-        return {};
-    case EventKind::Resize:
-        if (!(err = need(3, 4)).empty() || !(err = ints(1, 2)).empty()) return err;
-        e.name = a[0];
-        if (e.v[0] <= 0 || e.v[1] <= 0 || e.v[0] > MAX_SIDE || e.v[1] > MAX_SIDE) return "width and height must be 1 to 16384 pixels";
-        return a.size() == 4 ? number(3, 0.0, 3600.0, e.duration) : std::string{};
-    case EventKind::SetFlag: {
-        if (!(err = need(3, 3)).empty()) return err;
-        e.name = a[0];
-        const auto f = flag_word(a[1]);
-        if (!f) return "unknown window attribute '" + std::string(a[1]) + "' (visible, minimised, tool, noactivate, cloaked, seethrough)";
-        e.flag = *f;
-        if (a[2] != "on" && a[2] != "off") return "expected on or off, not '" + std::string(a[2]) + "'";
-        e.on = a[2] == "on";
-        return {};
-    }
+    case EventKind::Open: return read_open(r);
+    case EventKind::Move: return read_move(r);
+    case EventKind::Resize: return read_resize(r);
+    case EventKind::SetFlag: return read_set_flag(r);
     case EventKind::Pointer:
-        if (!(err = need(2, 3)).empty() || !(err = ints(0, 2)).empty()) return err;
-        return a.size() == 3 ? number(2, 0.0, 3600.0, e.duration) : std::string{};
+        if (!(err = r.need(2, 3)).empty() || !(err = r.ints(0, 2)).empty()) return err;
+        return a.size() == 3 ? r.number(2, 0.0, 3600.0, e.duration) : std::string{};
     case EventKind::Press:
     case EventKind::Release:
-        return need(0, 0);
-    case EventKind::Power:
-        if (!(err = need(1, 2)).empty()) return err;
-        if (a[0] != "mains" && a[0] != "battery") return "the power is 'mains' or 'battery', not '" + std::string(a[0]) + "'";
-        e.number = a[0] == "mains" ? 1.0 : 0.0;
-        if (a.size() == 2) {
-            if (a[1] != "saver") return "expected 'saver', not '" + std::string(a[1]) + "'";
-            e.on = true;
-        }
-        return {};
+        return r.need(0, 0);
+    case EventKind::Power: return read_power(r);
     case EventKind::Battery:
-        if (!(err = need(1, 1)).empty()) return err;
+        if (!(err = r.need(1, 1)).empty()) return err;
         if (a[0] == "none") return {};
         e.on = true;
-        return number(0, 0.0, 100.0, e.number);
-    case EventKind::Sound:
-        if (!(err = need(1, 1)).empty()) return err;
-        return number(0, 0.0, 1.0, e.number);
-    case EventKind::Cpu:
-        if (!(err = need(1, 1)).empty()) return err;
-        return number(0, 0.0, 1.0, e.number);
+        return r.number(0, 0.0, 100.0, e.number);
+    case EventKind::Sound: return one_number(0.0, 1.0);
+    case EventKind::Cpu: return one_number(0.0, 1.0);
     case EventKind::Mic:
     case EventKind::Pause:
-        if (!(err = need(1, 1)).empty()) return err;
-        if (a[0] != "on" && a[0] != "off") return "expected on or off, not '" + std::string(a[0]) + "'";
-        e.on = a[0] == "on";
-        return {};
-    case EventKind::Idle:
-        if (!(err = need(1, 1)).empty()) return err;
-        return number(0, 0.0, 1e7, e.number);
+        if (!(err = r.need(1, 1)).empty()) return err;
+        return r.on_off(0);
+    case EventKind::Idle: return one_number(0.0, 1e7);
     case EventKind::Hour:
-        if (!(err = need(1, 1)).empty()) return err;
-        if (!(err = number(0, 0.0, 24.0, e.number)).empty()) return err;
+        if (!(err = one_number(0.0, 24.0)).empty()) return err;
         if (e.number >= 24.0) e.number = 0.0;
         return {};
-    case EventKind::Play:
-        if (!(err = need(1, 1)).empty()) return err;
-        return number(0, 0.0, 255.0, e.number);
+    case EventKind::Play: return one_number(0.0, 255.0);
     case EventKind::Snap:
-        if (!(err = need(0, 1)).empty()) return err;
+        if (!(err = r.need(0, 1)).empty()) return err;
         if (a.size() == 1) e.name = a[0];
         return {};
     case EventKind::Action:
     case EventKind::Quit:
     case EventKind::Start:
-        return need(0, 0);
-    case EventKind::Command:
-        return whole(1.0, 65535.0);
-    case EventKind::Hotkey:
-        return whole(1.0, 21.0);
-    case EventKind::Month:
-        return whole(1.0, 12.0);
-    case EventKind::MouseRate:
-        if (!(err = need(1, 1)).empty()) return err;
-        return number(0, 1.0, MAX_MOUSE_RATE, e.number);
+        return r.need(0, 0);
+    case EventKind::Command: return r.whole(1.0, 65535.0);
+    case EventKind::Hotkey: return r.whole(1.0, 21.0);
+    case EventKind::Month: return r.whole(1.0, 12.0);
+    case EventKind::MouseRate: return one_number(1.0, MAX_MOUSE_RATE);
     }
     return "unhandled command";
 }
