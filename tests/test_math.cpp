@@ -200,6 +200,43 @@ TEST(Random, SeedingAndFirstOutputs) {
     EXPECT_EQ(expected[3], 0x7F6B803B80B143CDull);
 }
 
+// Every shape of a world's generator is one step of the same sequence, whatever it is asked:
+// a shape that skipped its draw for an empty range, or drew twice, would shift every later
+// draw of the world it serves.
+TEST(Random, EveryShapeIsOneDrawOfTheSequence) {
+    const tx::Rng start = tx::Rng::seeded(0x5EED0000);
+    std::uint64_t plain = start.state;
+    tx::Rng r = start;
+    EXPECT_EQ(r.next_u64(), tx::rng_next_u64(plain));
+    EXPECT_EQ(r.next_f32(), tx::rng_next_f32(plain));
+    {
+        std::uint64_t want = plain;
+        const std::uint64_t out = tx::rng_next_u64(want) % 7;
+        EXPECT_EQ(r.index(7), out);
+        EXPECT_EQ(r.state, want);
+        plain = want;
+    }
+    EXPECT_EQ(r.index(0), 0u) << "an empty range still draws";
+    tx::rng_next_u64(plain);
+    EXPECT_EQ(r.state, plain);
+    {
+        std::uint64_t want = plain;
+        const float u = tx::rng_next_f32(want);
+        EXPECT_EQ(r.range(-3.0f, 5.0f), -3.0f + u * 8.0f);
+        plain = want;
+    }
+    {
+        std::uint64_t want = plain;
+        const float u = tx::rng_next_f32(want);
+        EXPECT_EQ(r.chance(0.5f), u < 0.5f);
+        EXPECT_EQ(r.side(), tx::rng_next_f32(want) < 0.5f ? 1.0f : -1.0f);
+        plain = want;
+    }
+    tx::rng_next_u64(plain);
+    EXPECT_EQ(r.next_state(), plain) << "the state word itself";
+    EXPECT_EQ(r.state, plain);
+}
+
 TEST(Random, FloatDrawsStayInTheHalfOpenRange) {
     std::uint64_t s = tx::rng_seed(42);
     std::uint64_t t = s;

@@ -210,7 +210,7 @@ TEST(Surfaces, RandomLedgePoints) {
     Desk d;
     d.set({{3, 100, 300, 50, 100}, {4, 400, 200, 300, 100}}, 0.0);
     const std::span<const Ledge> all(d.surfaces);
-    std::uint64_t rng = tx::rng_seed(9);
+    tx::Rng rng = tx::Rng::seeded(9);
     const auto windows = [](const Ledge& s) { return tx::is_window_id(s.id); };
     for (int i = 0; i < 200; ++i) {
         const auto p = tx::random_ledge_point(all, rng, 30.0f, 6.0f, windows);
@@ -219,9 +219,9 @@ TEST(Surfaces, RandomLedgePoints) {
         EXPECT_GE(p->offset, 30.0f);
         EXPECT_LE(p->offset, 270.0f);
     }
-    const std::uint64_t before = rng;
+    const std::uint64_t before = rng.state;
     EXPECT_FALSE(tx::random_ledge_point(all, rng, 200.0f, 6.0f, windows));
-    EXPECT_EQ(rng, before);
+    EXPECT_EQ(rng.state, before);
     EXPECT_TRUE(tx::surface_point(all, 4, 10.0f));
     EXPECT_FALSE(tx::surface_point(all, 4, 301.0f)) << "beyond the edge";
     EXPECT_FALSE(tx::surface_point(all, 77, 10.0f));

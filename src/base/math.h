@@ -72,6 +72,9 @@ inline float hash01(float a) {
 
 inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
 
+// +1 for a value at or above 0 (and for -0 and NaN), -1 below: the side a thing faces or leans to.
+inline constexpr float sign_of(float v) { return v < 0.0f ? -1.0f : 1.0f; }
+
 // Phases driven by a world clock: the product of a rate and the double clock is reduced in
 // double before it becomes a float, so that animations stay smooth after days of running.
 // std::remainder(radians, 2 pi) to the bit, without the library call: a frame takes hundreds

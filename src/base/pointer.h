@@ -69,4 +69,18 @@ struct PointerHistory {
     Vec2 throw_velocity(double window = 0.12, double floor = 1.0 / 120.0, float max_speed = 1500.0f) const;
 };
 
+// What the pointer holds between the press that took something and the release: a kind of the
+// world's own, an enum class whose `None` holds nothing, and the id of what is held, by which
+// the world finds it (an index where the list keeps its order while something is held). One
+// record, so that at most one thing is held by construction.
+template <class Kind>
+struct PointerHold {
+    Kind kind = Kind::None;
+    std::uint64_t id = 0;  // meaningless while kind is None
+
+    bool empty() const { return kind == Kind::None; }
+    bool holds(Kind k, std::uint64_t which) const { return kind == k && id == which; }
+    void clear() { *this = PointerHold{}; }
+};
+
 }  // namespace tx

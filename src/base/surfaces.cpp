@@ -50,7 +50,7 @@ void expose_spans(TrackedSurface& s, std::span<const WindowRect> window_list, fl
     std::erase_if(s.spans, [&](const Span& sp) { return !(sp.x1 - sp.x0 > min_span); });
 }
 
-std::optional<float> random_span_x(const TrackedSurface& s, float margin, std::uint64_t& rng) {
+std::optional<float> random_span_x(const TrackedSurface& s, float margin, Rng& rng) {
     if (s.spans.empty()) return std::nullopt;
     const float lo = s.x + margin, hi = s.x + s.w - margin;
     // At most a handful of spans per surface: clip them on the stack.
@@ -69,7 +69,7 @@ std::optional<float> random_span_x(const TrackedSurface& s, float margin, std::u
         total += b - a;
     }
     if (!(total > 0.0f)) return std::nullopt;
-    float r = total * rng_next_f32(rng);
+    float r = total * rng.next_f32();
     for (std::size_t i = 0; i < kept; ++i) {
         const Span sp = i < LOCAL ? local[i] : more[i - LOCAL];
         const float wdt = sp.x1 - sp.x0;

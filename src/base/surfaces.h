@@ -202,12 +202,57 @@ Surface* find_surface(std::span<Surface> surfaces, std::uint64_t id) {
     return nullptr;
 }
 
+// --- the ground line --------------------------------------------------------------------------
+
+// The ground line's surface of a monitor `width` DIPs wide with its line at y: the whole width,
+// no height, always seen. A world adds what it grows on it.
+template <class Surface>
+Surface ground_surface(float width, float y) {
+    Surface s;
+    s.id = GROUND_ID;
+    s.x = 0.0f;
+    s.y = y;
+    s.w = width;
+    s.h = 0.0f;
+    s.seen = 1;
+    return s;
+}
+
+// set_ground of every world: the ground line moves to y, clamped into the monitor, and the
+// ground's surface with it; refit(surface) then fits what lies on it to its width. A line that
+// is no number keeps the last one (the clamp would put it at the monitor's top) and answers
+// false: nothing moved, nothing to lay out again.
+template <class Surface, class Refit>
+bool move_ground(std::vector<Surface>& surfaces, float& ground_y, float y, float width, float height, Refit&& refit) {
+    if (!std::isfinite(y)) return false;
+    ground_y = clampf(y, 0.0f, height);
+    if (Surface* g = find_surface(std::span<Surface>(surfaces), GROUND_ID)) {
+        g->x = 0.0f;
+        g->y = ground_y;
+        g->w = width;
+        g->h = 0.0f;
+        refit(*g);
+    }
+    return true;
+}
+
+template <class Surface>
+bool move_ground(std::vector<Surface>& surfaces, float& ground_y, float y, float width, float height) {
+    return move_ground(surfaces, ground_y, y, width, height, [](Surface&) {});
+}
+
 // --- points on the surfaces ----------------------------------------------------------------
 
 // A random absolute x on the surface's spans, at least margin from both ends of the surface,
 // uniform by length over the stretches left wider than 2 DIPs. One draw when there is such a
 // stretch, none otherwise.
-std::optional<float> random_span_x(const TrackedSurface& s, float margin, std::uint64_t& rng);
+std::optional<float> random_span_x(const TrackedSurface& s, float margin, Rng& rng);
+inline std::optional<float> random_span_x(const TrackedSurface& s, float margin, std::uint64_t& state) {
+    Rng rng{state};
+    const std::optional<float> x = random_span_x(s, margin, rng);
+    state = rng.state;
+    return x;
+}
 
 // The absolute point `offset` along the surface with that id, when it is seen and exposed there.
 template <class Surface>
@@ -230,7 +275,7 @@ struct SurfacePoint {
 // length over every span clipped `inset` DIPs inside its surface's ends and longer than
 // `min_length`. One draw when there is such a stretch, none otherwise.
 template <class Surface, class Keep>
-std::optional<SurfacePoint> random_ledge_point(std::span<const Surface> surfaces, std::uint64_t& rng, float inset,
+std::optional<SurfacePoint> random_ledge_point(std::span<const Surface> surfaces, Rng& rng, float inset,
                                                float min_length, Keep&& keep) {
     float total = 0.0f;
     for (const Surface& s : surfaces) {
@@ -241,7 +286,7 @@ std::optional<SurfacePoint> random_ledge_point(std::span<const Surface> surfaces
         }
     }
     if (!(total > 0.0f)) return std::nullopt;
-    float t = total * rng_next_f32(rng);
+    float t = total * rng.next_f32();
     for (const Surface& s : surfaces) {
         if (s.seen == 0 || !keep(s)) continue;
         for (const Span& sp : s.spans) {
@@ -252,6 +297,15 @@ std::optional<SurfacePoint> random_ledge_point(std::span<const Surface> surfaces
         }
     }
     return std::nullopt;  // float rounding left nothing
+}
+
+template <class Surface, class Keep>
+std::optional<SurfacePoint> random_ledge_point(std::span<const Surface> surfaces, std::uint64_t& state, float inset,
+                                               float min_length, Keep&& keep) {
+    Rng rng{state};
+    const std::optional<SurfacePoint> p = random_ledge_point(surfaces, rng, inset, min_length, keep);
+    state = rng.state;
+    return p;
 }
 
 // Which seen surface a falling thing crossed this frame at x, moving down from from_y to to_y:
