@@ -95,23 +95,23 @@ void World::step(float frame_dt) {
         in.pointer = pointer.has_value();
         in.at = pointer.value_or(Vec2{-10000.0f, -10000.0f});
         in.velocity = pointer_track.velocity;
-        in.clock1 = tx::clock_angle(time);
-        in.clock09 = tx::clock_angle(0.9 * time);
-        in.clock2 = tx::clock_angle(2.0 * time);
-        in.clock3 = tx::clock_angle(3.0 * time);
-        in.clock5 = tx::clock_angle(5.0 * time);
-        in.ease16 = kstep(1.6f, dt);
-        in.ease12 = kstep(1.2f, dt);
-        in.ease13 = kstep(1.3f, dt);
-        in.ease08 = kstep(0.8f, dt);
-        in.ease2 = kstep(2.0f, dt);
-        in.ease3 = kstep(3.0f, dt);
-        in.ease15 = kstep(1.5f, dt);
-        in.damp14 = std::exp(-1.4f * dt);
-        in.damp05 = std::exp(-0.5f * dt);
-        in.damp06 = std::exp(-0.6f * dt);
-        in.damp15 = std::exp(-1.5f * dt);
-        in.damp03 = std::exp(-0.3f * dt);
+        in.sand_bob = tx::clock_angle(time);
+        in.sand_sway = tx::clock_angle(0.9 * time);
+        in.note_sway = tx::clock_angle(2.0 * time);
+        in.ember_sway = tx::clock_angle(3.0 * time);
+        in.whirl_swirl = tx::clock_angle(5.0 * time);
+        in.sand_ease_x = kstep(1.6f, dt);
+        in.sand_ease_y = kstep(1.2f, dt);
+        in.puff_rise = kstep(1.3f, dt);
+        in.smoke_drift = kstep(0.8f, dt);
+        in.ember_rise = kstep(2.0f, dt);
+        in.ember_drift = kstep(3.0f, dt);
+        in.note_rise = kstep(1.5f, dt);
+        in.puff_keep = std::exp(-1.4f * dt);
+        in.spill_keep = std::exp(-0.5f * dt);
+        in.spark_keep = std::exp(-0.6f * dt);
+        in.star_keep = std::exp(-1.5f * dt);
+        in.tumble_keep = std::exp(-0.3f * dt);
     }
     particle_phase(in);
     sand_upkeep(dt);
@@ -127,46 +127,46 @@ bool World::update_particle(Particle& p, const ParticleFrame& f) {
     const float W = wind;
     switch (p.kind) {
         case ParticleKind::BlownSand:
-            p.vx += f.ease16 * (9.0f * std::sin(f.clock09 + p.phase) + (0.45f * p.depth + 0.55f) * W - p.vx);
-            p.vy += f.ease12 * ((1.0f + 0.2f * std::sin(f.clock1 + p.phase)) * (10.0f + 14.0f * p.depth) - p.vy);
+            p.vx += f.sand_ease_x * (9.0f * std::sin(f.sand_sway + p.phase) + (0.45f * p.depth + 0.55f) * W - p.vx);
+            p.vy += f.sand_ease_y * ((1.0f + 0.2f * std::sin(f.sand_bob + p.phase)) * (10.0f + 14.0f * p.depth) - p.vy);
             break;
         case ParticleKind::DustPuff:
-            p.vx = p.vx * f.damp14 + 0.4f * W * dt;
-            p.vy += f.ease13 * (-8.0f - p.vy);
+            p.vx = p.vx * f.puff_keep + 0.4f * W * dt;
+            p.vy += f.puff_rise * (-8.0f - p.vy);
             break;
         case ParticleKind::SpilledSand:
             p.vy += 720.0f * dt;
-            p.vx *= f.damp05;
+            p.vx *= f.spill_keep;
             if (std::floor(26.0f * (p.age - dt)) != std::floor(26.0f * p.age)) scratch.trails.push_back({p.x, p.y, p.size});
             break;
         case ParticleKind::Smoke:
-            p.vx += f.ease08 * (0.5f * W - p.vx);
-            p.vy += f.ease08 * (-22.0f - p.vy);
+            p.vx += f.smoke_drift * (0.5f * W - p.vx);
+            p.vy += f.smoke_drift * (-22.0f - p.vy);
             p.size += 7.0f * dt;
             break;
         case ParticleKind::Spark:
             p.vy += 90.0f * dt;
-            p.vx *= f.damp06;
+            p.vx *= f.spark_keep;
             break;
         case ParticleKind::Ember:
-            p.vy += f.ease2 * (-46.0f - p.vy);
-            p.vx += f.ease3 * (0.2f * W + 12.0f * std::sin(f.clock3 + p.phase) - p.vx);
+            p.vy += f.ember_rise * (-46.0f - p.vy);
+            p.vx += f.ember_drift * (0.2f * W + 12.0f * std::sin(f.ember_sway + p.phase) - p.vx);
             p.size *= 1.0f - 0.9f * dt;
             break;
         case ParticleKind::MusicNote:
-            p.vx = 16.0f + 12.0f * std::sin(f.clock2 + p.phase);
-            p.vy += f.ease15 * (-26.0f - p.vy);
+            p.vx = 16.0f + 12.0f * std::sin(f.note_sway + p.phase);
+            p.vy += f.note_rise * (-26.0f - p.vy);
             break;
         case ParticleKind::Star:
-            p.vx *= f.damp15;
-            p.vy *= f.damp15;
+            p.vx *= f.star_keep;
+            p.vy *= f.star_keep;
             p.angle = std::remainder(p.angle + p.spin * dt, tx::TWO_PI);
             break;
         case ParticleKind::Casing:
         case ParticleKind::FlyingHat:
         case ParticleKind::Debris:
             p.vy += 820.0f * dt;
-            p.vx *= f.damp03;
+            p.vx *= f.tumble_keep;
             p.angle = std::remainder(p.angle + p.spin * dt, tx::TWO_PI);
             break;
         case ParticleKind::Tracer: break;
@@ -179,7 +179,7 @@ bool World::update_particle(Particle& p, const ParticleFrame& f) {
             if (!(dx < 150.0f && w.y - 300.0f < p.y && p.y < w.y + 10.0f)) continue;
             const float k = (1.0f - dx / 150.0f) * w.strength;
             const float h = w.y - p.y;
-            const float swirl = std::sin(0.03f * h + f.clock5 + p.phase);
+            const float swirl = std::sin(0.03f * h + f.whirl_swirl + p.phase);
             p.vx += (w.x + swirl * (0.22f * h + 18.0f) - p.x) * k * dt * 8.0f;
             p.vy += std::fmin(2.4f * dt * k, 1.0f) * (-130.0f - p.vy);
         }

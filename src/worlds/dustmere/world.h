@@ -496,12 +496,19 @@ struct ParticleFrame {
     bool pointer = false;
     Vec2 at;
     Vec2 velocity;
-    // What every particle of the frame shares, worked out once: the clock's angle at each rate
-    // the wobbles use (radians within one turn), the easing shares min(c dt, 1) and the
-    // dampings e^(-c dt).
-    float clock1 = 0.0f, clock09 = 0.0f, clock2 = 0.0f, clock3 = 0.0f, clock5 = 0.0f;
-    float ease16 = 0.0f, ease12 = 0.0f, ease13 = 0.0f, ease08 = 0.0f, ease2 = 0.0f, ease3 = 0.0f, ease15 = 0.0f;
-    float damp14 = 1.0f, damp05 = 1.0f, damp06 = 1.0f, damp15 = 1.0f, damp03 = 1.0f;
+    // What every particle of the frame shares, worked out once (World::step): the clock's angle
+    // at the rate of each wobble (radians within one turn); the share of the way a kind eases
+    // toward its drift this frame, min(c dt, 1); the part of its speed a kind keeps, e^(-c dt).
+    float sand_sway = 0.0f, sand_bob = 0.0f;         // blown sand's sideways and falling wobble
+    float note_sway = 0.0f, ember_sway = 0.0f;       // a music note's and an ember's sideways wobble
+    float whirl_swirl = 0.0f;                        // the swirl a dust devil gives sand and dust
+    float sand_ease_x = 0.0f, sand_ease_y = 0.0f;    // blown sand toward the wind and its fall
+    float puff_rise = 0.0f, smoke_drift = 0.0f;      // a dust puff's rise, smoke's drift and rise
+    float ember_rise = 0.0f, ember_drift = 0.0f;     // an ember's rise and its drift with the wind
+    float note_rise = 0.0f;                          // a music note's rise
+    float puff_keep = 1.0f, spill_keep = 1.0f;       // a dust puff's and spilled sand's speed
+    float spark_keep = 1.0f, star_keep = 1.0f;       // a spark's and a star's speed
+    float tumble_keep = 1.0f;                        // a casing's, a flying hat's and debris's speed
 };
 
 // Where horses keep out of a standoff or a brawl: [left, right] on that surface.
