@@ -13,11 +13,8 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <xmmintrin.h>
-#endif
-
 #include "base/math.h"
+#include "base/wide.h"
 
 namespace tx {
 
@@ -322,64 +319,55 @@ Vertex* write_fan(Vertex* v, float cx, float cy, float radius, Rgba centre, Rgba
 // already placed. Returns the vertex after the fan.
 Vertex* write_ring_fan(Vertex* v, Vertex centre, std::span<const Vec2> rim, Rgba rim_colour);
 
-#if defined(__SSE2__)
 // Vertices written four floats at a time, for the kit's hot shape loops: a vertex is its
 // position (two floats) and its premultiplied colour (four), so two stores.
-namespace sse {
-// The two floats at `at` in the low half (the high half 0).
-inline __m128 load_xy(const float* at) { return _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(at)); }
-// One vertex from the low half of xy and the four floats of colour.
-inline void put(Vertex* at, __m128 xy, __m128 colour) {
-    _mm_storel_pi(reinterpret_cast<__m64*>(&at->x), xy);
-    _mm_storeu_ps(&at->r, colour);
+// One vertex from lanes 0 and 1 of xy, or from lanes 2 and 3, and the four lanes of colour.
+inline void put_vertex(Vertex* at, wide::F4 xy, wide::F4 colour) {
+    wide::store_pair(&at->x, xy);
+    wide::store(&at->r, colour);
 }
-// The triangle (middle, from, to): a fan's centre in its colour, two rim points in theirs.
-inline void fan_triangle(Vertex* at, __m128 middle, __m128 centre, __m128 from, __m128 to, __m128 rim) {
-    put(at, middle, centre);
-    put(at + 1, from, rim);
-    put(at + 2, to, rim);
+inline void put_high_vertex(Vertex* at, wide::F4 xy, wide::F4 colour) {
+    wide::store_high_pair(&at->x, xy);
+    wide::store(&at->r, colour);
 }
-}  // namespace sse
-#endif
+// The triangle (middle, from, to): a fan's centre in its colour, two rim points (each in lanes 0
+// and 1) in theirs.
+inline void put_fan_triangle(Vertex* at, wide::F4 middle, wide::F4 centre, wide::F4 from, wide::F4 to, wide::F4 rim) {
+    put_vertex(at, middle, centre);
+    put_vertex(at + 1, from, rim);
+    put_vertex(at + 2, to, rim);
+}
+// A fan's next four triangles at v (12 vertices): from the rim point `last` through the four
+// points whose x and y are the lanes of x and y, in order. Returns the fourth point, for the
+// next four.
+inline wide::F4 put_fan_four(Vertex* v, wide::F4 middle, wide::F4 centre, wide::F4 last, wide::F4 x, wide::F4 y,
+                             wide::F4 rim) {
+    const wide::F4 p1 = wide::interleave_low(x, y), p3 = wide::interleave_high(x, y);
+    const wide::F4 p2 = wide::high_pair(p1), p4 = wide::high_pair(p3);
+    put_fan_triangle(v, middle, centre, last, p1, rim);
+    put_fan_triangle(v + 3, middle, centre, p1, p2, rim);
+    put_fan_triangle(v + 6, middle, centre, p2, p3, rim);
+    put_fan_triangle(v + 9, middle, centre, p3, p4, rim);
+    return p4;
+}
 
-// The band's triangles at v (six vertices) from its direction d = (dx, dy) and |d|.
+// The band's triangles at v (six vertices) from its direction d = (dx, dy) and |d|: the normal
+// n = (-dy, dx) / |d|, each end's offset n w / 2, and the corners end + offset and end - offset.
+// Both ends are worked out at once, end 0 in lanes 0 and 1, end 1 in lanes 2 and 3.
 inline void write_band(Vertex* v, float x0, float y0, float x1, float y1, float dx, float dy, float len, float w0,
                        float w1, Rgba c0, Rgba c1) {
-#if defined(__SSE2__)
-    // Both ends at once, lane by lane the same operations as the scalar form below (so the same
-    // vertices bit for bit), and each vertex written as two stores.
-    const __m128 n = _mm_div_ps(_mm_setr_ps(-dy, dx, -dy, dx), _mm_set1_ps(len));
-    const __m128 o = _mm_mul_ps(_mm_mul_ps(n, _mm_setr_ps(w0, w0, w1, w1)), _mm_set1_ps(0.5f));
-    const __m128 p = _mm_setr_ps(x0, y0, x1, y1);
-    const __m128 plus = _mm_add_ps(p, o), minus = _mm_sub_ps(p, o);
-    __m128 a, b;
-    std::memcpy(&a, &c0, sizeof a);
-    std::memcpy(&b, &c1, sizeof b);
-    const auto lo = [](Vertex* at, __m128 xy, __m128 colour) {
-        _mm_storel_pi(reinterpret_cast<__m64*>(&at->x), xy);
-        _mm_storeu_ps(&at->r, colour);
-    };
-    const auto hi = [](Vertex* at, __m128 xy, __m128 colour) {
-        _mm_storeh_pi(reinterpret_cast<__m64*>(&at->x), xy);
-        _mm_storeu_ps(&at->r, colour);
-    };
-    lo(v, plus, a);
-    lo(v + 1, minus, a);
-    hi(v + 2, minus, b);
-    lo(v + 3, plus, a);
-    hi(v + 4, minus, b);
-    hi(v + 5, plus, b);
-#else
-    const float nx = -dy / len, ny = dx / len;
-    const float o0x = nx * w0 * 0.5f, o0y = ny * w0 * 0.5f;
-    const float o1x = nx * w1 * 0.5f, o1y = ny * w1 * 0.5f;
-    v[0] = vertex(x0 + o0x, y0 + o0y, c0);
-    v[1] = vertex(x0 - o0x, y0 - o0y, c0);
-    v[2] = vertex(x1 - o1x, y1 - o1y, c1);
-    v[3] = v[0];
-    v[4] = v[2];
-    v[5] = vertex(x1 + o1x, y1 + o1y, c1);
-#endif
+    using wide::F4;
+    const F4 n = wide::set(-dy, dx, -dy, dx) / F4(len);
+    const F4 o = (n * wide::set(w0, w0, w1, w1)) * F4(0.5f);
+    const F4 p = wide::set(x0, y0, x1, y1);
+    const F4 plus = p + o, minus = p - o;
+    const F4 a = wide::load(&c0.r), b = wide::load(&c1.r);
+    put_vertex(v, plus, a);
+    put_vertex(v + 1, minus, a);
+    put_high_vertex(v + 2, minus, b);
+    put_vertex(v + 3, plus, a);
+    put_high_vertex(v + 4, minus, b);
+    put_high_vertex(v + 5, plus, b);
 }
 
 // Inline, always: the drawing calls the band more than any other shape (thousands of times a
