@@ -5,9 +5,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <functional>
-#include <initializer_list>
-#include <iterator>
 #include <memory>
 #include <span>
 #include <utility>
@@ -50,47 +47,39 @@ inline Vertex vertex(float x, float y, Rgba c) {
     return v;
 }
 
-// The vertices of a mesh: what a std::vector of them offers (iterators are pointers), and
-// `grow`, the drawing's way to append: room for n more at the end, left unwritten for the
+// The vertices of a mesh, with the few operations the drawing and the mesh's readers use.
+// `grow` is the drawing's way to append: room for n more at the end, left unwritten for the
 // caller to fill, a comparison and an addition while the room lasts. A mesh grows by many
 // thousands of vertices a frame and writes each one at once, so neither zero-filling the room
-// nor a vector's per-element construction may run there. New vertices of `resize` are
-// unwritten too. Storage comes from operator new and is kept by clear.
+// nor a vector's per-element construction may run there: a std::vector whose allocator leaves
+// new vertices unwritten, grown by its resize, costs 4.5 % (cindral) to 10 % (dustmere) more
+// instructions a week-old frame. New vertices of `resize` are unwritten too. Storage comes
+// from operator new and is kept by clear and by a resize that shrinks.
 class VertexList {
 public:
     using value_type = Vertex;
     using size_type = std::size_t;
-    using difference_type = std::ptrdiff_t;
-    using reference = Vertex&;
-    using const_reference = const Vertex&;
-    using pointer = Vertex*;
-    using const_pointer = const Vertex*;
     using iterator = Vertex*;
     using const_iterator = const Vertex*;
 
     VertexList() = default;
-    VertexList(std::initializer_list<Vertex> init) { append(init.begin(), init.size()); }
-    template <std::input_iterator It>
-    VertexList(It first, It last) {
-        insert(end(), first, last);
-    }
-    explicit VertexList(size_type n) : VertexList(n, Vertex{}) {}
-    VertexList(size_type n, const Vertex& v) { std::fill_n(grow(n), n, v); }
-    VertexList(const VertexList& o) { append(o.data_, o.size_); }
-    VertexList(VertexList&& o) noexcept : data_(o.data_), size_(o.size_), capacity_(o.capacity_) {
-        o.data_ = nullptr;
-        o.size_ = o.capacity_ = 0;
-    }
+    VertexList(const VertexList& o) { append(o); }
+    VertexList(VertexList&& o) noexcept
+        : data_(std::exchange(o.data_, nullptr)), size_(std::exchange(o.size_, 0)), capacity_(std::exchange(o.capacity_, 0)) {}
     VertexList& operator=(const VertexList& o) {
-        if (this != &o) assign(o.data_, o.data_ + o.size_);
+        if (this != &o) {
+            clear();
+            append(o);
+        }
         return *this;
     }
     VertexList& operator=(VertexList&& o) noexcept {
-        VertexList(std::move(o)).swap(*this);
-        return *this;
-    }
-    VertexList& operator=(std::initializer_list<Vertex> init) {
-        assign(init.begin(), init.end());
+        if (this != &o) {
+            release(data_, capacity_);
+            data_ = std::exchange(o.data_, nullptr);
+            size_ = std::exchange(o.size_, 0);
+            capacity_ = std::exchange(o.capacity_, 0);
+        }
         return *this;
     }
     ~VertexList() { release(data_, capacity_); }
@@ -99,8 +88,6 @@ public:
     iterator end() { return data_ + size_; }
     const_iterator begin() const { return data_; }
     const_iterator end() const { return data_ + size_; }
-    const_iterator cbegin() const { return data_; }
-    const_iterator cend() const { return data_ + size_; }
     size_type size() const { return size_; }
     size_type capacity() const { return capacity_; }
     bool empty() const { return size_ == 0; }
@@ -108,99 +95,41 @@ public:
     const Vertex* data() const { return data_; }
     Vertex& operator[](size_type i) { return data_[i]; }
     const Vertex& operator[](size_type i) const { return data_[i]; }
-    Vertex& front() { return data_[0]; }
-    const Vertex& front() const { return data_[0]; }
     Vertex& back() { return data_[size_ - 1]; }
     const Vertex& back() const { return data_[size_ - 1]; }
 
     // Room for n more vertices at the end, unwritten; the first of them.
     Vertex* grow(size_type n) {
-        if (n > capacity_ - size_) make_room(n);
+        if (n > capacity_ - size_) reallocate(std::max(size_ + n, 2 * capacity_));
         Vertex* first = data_ + size_;
         size_ += n;
         return first;
     }
-    void push_back(const Vertex& v) { *grow(1) = v; }
-    template <class... Args>
-    Vertex& emplace_back(Args&&... args) {
-        return *grow(1) = Vertex{std::forward<Args>(args)...};
+    // The vertices copied to the end; they may be this list's own.
+    void append(std::span<const Vertex> more) {
+        const size_type n = more.size();
+        if (n == 0) return;
+        if (n > capacity_ - size_) {
+            // Copied into the new storage before the old one, where they may lie, goes.
+            const size_type capacity = std::max(size_ + n, 2 * capacity_);
+            Vertex* p = std::allocator<Vertex>().allocate(capacity);
+            if (size_ > 0) std::memcpy(p, data_, size_ * sizeof(Vertex));
+            std::memcpy(p + size_, more.data(), n * sizeof(Vertex));
+            release(data_, capacity_);
+            data_ = p;
+            capacity_ = capacity;
+        } else {
+            std::memcpy(data_ + size_, more.data(), n * sizeof(Vertex));
+        }
+        size_ += n;
     }
-    void pop_back() { --size_; }
     void clear() { size_ = 0; }
     void reserve(size_type n) {
         if (n > capacity_) reallocate(n);
     }
-    void shrink_to_fit() {
-        if (capacity_ > size_) reallocate(size_);
-    }
     void resize(size_type n) {
-        if (n > size_) {
-            grow(n - size_);
-        } else {
-            size_ = n;
-        }
-    }
-    void resize(size_type n, const Vertex& v) {
-        if (n > size_) {
-            const size_type more = n - size_;
-            std::fill_n(grow(more), more, v);
-        } else {
-            size_ = n;
-        }
-    }
-    template <std::input_iterator It>
-    void assign(It first, It last) {
-        clear();
-        insert(end(), first, last);
-    }
-    void assign(size_type n, const Vertex& v) {
-        clear();
-        resize(n, v);
-    }
-
-    iterator insert(const_iterator pos, const Vertex& v) { return insert(pos, &v, &v + 1); }
-    iterator insert(const_iterator pos, size_type n, const Vertex& v) {
-        const size_type at = open(pos, n);
-        std::fill_n(data_ + at, n, v);
-        return data_ + at;
-    }
-    iterator insert(const_iterator pos, std::initializer_list<Vertex> init) {
-        return insert(pos, init.begin(), init.end());
-    }
-    // The range may lie in this list itself.
-    template <std::input_iterator It>
-    iterator insert(const_iterator pos, It first, It last) {
-        if constexpr (std::forward_iterator<It>) {
-            const size_type n = static_cast<size_type>(std::distance(first, last));
-            if constexpr (std::contiguous_iterator<It>) {
-                if (n > 0 && overlaps(std::to_address(first), n)) {
-                    const VertexList copy(first, last);
-                    return insert(pos, copy.begin(), copy.end());
-                }
-            }
-            const size_type at = open(pos, n);
-            std::copy(first, last, data_ + at);
-            return data_ + at;
-        } else {
-            const size_type at = static_cast<size_type>(pos - data_);
-            for (size_type i = at; first != last; ++first, ++i) insert(data_ + i, Vertex(*first));
-            return data_ + at;
-        }
-    }
-    iterator erase(const_iterator pos) { return erase(pos, pos + 1); }
-    iterator erase(const_iterator first, const_iterator last) {
-        const size_type at = static_cast<size_type>(first - data_);
-        const size_type n = static_cast<size_type>(last - first);
-        if (n > 0) {
-            std::memmove(data_ + at, data_ + at + n, (size_ - at - n) * sizeof(Vertex));
-            size_ -= n;
-        }
-        return data_ + at;
-    }
-    void swap(VertexList& o) noexcept {
-        std::swap(data_, o.data_);
-        std::swap(size_, o.size_);
-        std::swap(capacity_, o.capacity_);
+        if (n > size_) grow(n - size_);
+        else size_ = n;
     }
 
 private:
@@ -212,27 +141,11 @@ private:
         if (p != nullptr) std::allocator<Vertex>().deallocate(p, capacity);
     }
     void reallocate(size_type capacity) {
-        Vertex* p = capacity > 0 ? std::allocator<Vertex>().allocate(capacity) : nullptr;
+        Vertex* p = std::allocator<Vertex>().allocate(capacity);
         if (size_ > 0) std::memcpy(p, data_, size_ * sizeof(Vertex));
         release(data_, capacity_);
         data_ = p;
         capacity_ = capacity;
-    }
-    // Room for n more than there are, at least doubling.
-    void make_room(size_type n) { reallocate(std::max(size_ + n, 2 * capacity_)); }
-    void append(const Vertex* p, size_type n) {
-        if (n > 0) std::memcpy(grow(n), p, n * sizeof(Vertex));
-    }
-    bool overlaps(const Vertex* p, size_type n) const {
-        return n > 0 && std::less_equal<const Vertex*>()(data_, p) && std::less<const Vertex*>()(p, data_ + capacity_);
-    }
-    // A gap of n unwritten vertices at pos; its index.
-    size_type open(const_iterator pos, size_type n) {
-        const size_type at = static_cast<size_type>(pos - data_);
-        const size_type tail = size_ - at;
-        grow(n);
-        if (tail > 0) std::memmove(data_ + at + n, data_ + at, tail * sizeof(Vertex));
-        return at;
     }
 };
 
@@ -269,7 +182,7 @@ struct Pen {
 // the pointer carries is drawn in its place in the frame and then cut into the lift mesh.
 inline void move_tail(Mesh& from, Mesh& to, std::size_t start) {
     if (start >= from.vertices.size()) return;
-    to.vertices.insert(to.vertices.end(), from.vertices.begin() + static_cast<std::ptrdiff_t>(start), from.vertices.end());
+    to.vertices.append(std::span<const Vertex>(from.vertices).subspan(start));
     from.vertices.resize(start);
 }
 
