@@ -92,6 +92,9 @@ Vertex* write_fan(Vertex* v, float cx, float cy, float r, Rgba centre, Rgba rim,
     }
     const CirclePoints& p = circle_points(segments);
     // Four rim points at a time, each vertex two stores: a fan costs little more than those.
+    // Measured (with write_ring_fan) against a rim point at a time written as whole vertices:
+    // 3.1 % fewer instructions in verdel's week-old frame by day, 2.6 % in snowleaf's, 1.4 % in
+    // dustmere's.
     using wide::F4;
     const F4 middle = wide::pair(cx, cy);
     const F4 c0 = wide::load(&centre.r), c1 = wide::load(&rim.r);

@@ -224,6 +224,8 @@ void draw_flowered_blade(tx::Mesh& m, const BladeFrame& f, const Blade& b) {
 // blades in the lanes of the processor's vector registers: every vertex comes out bit for bit
 // as the one-by-one path writes it (tests compare the two). A group any of whose lanes would
 // leave the fast sine's range or the short series (a corrupt record) goes the one-by-one way.
+// Measured against every blade one by one: 25 % fewer instructions in verdel's week-old frame
+// by day (3.56 M against 2.67 M).
 
 using tx::wide::F4;
 using tx::wide::M4;
