@@ -7,9 +7,11 @@
 // hoisted set-up) is run before and after: the lines must be the same. scripts/test runs it in
 // the vector and the plain (TESSELLUX_SCALAR) builds and compares the two.
 //
-//   tessellux-frame-hashes [--world ID] [--every N] [--list]
+//   tessellux-frame-hashes [--world ID] [--every N] [--wallpaper off|painted|pictures] [--list]
 //     --world: that world alone; --every N: also the running hash every N frames;
-//     --list: the ids of the worlds it hashes, one a line, and nothing else
+//     --wallpaper: what the matching wallpaper shows behind the worlds on the two desktops (off
+//     unless given: the worlds draw their skies as their own; the week-old worlds have it as the
+//     benchmarks do); --list: the ids of the worlds it hashes, one a line, and nothing else
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -41,6 +44,7 @@ std::uint64_t fnv1a(const void* data, std::size_t n, std::uint64_t h) {
 struct Hashes {
     std::uint64_t every = 0;
     std::string only;  // a world id; empty: every world
+    sim::SimWallpaper wallpaper = sim::SimWallpaper::Off;
 
     bool list = false;
 
@@ -78,6 +82,7 @@ struct Hashes {
         scenario->last_time = std::max(scenario->last_time, night.time);
         sim::RunnerOptions demo;
         demo.speed = 400.0f;
+        demo.wallpaper = wallpaper;
         sim::Simulation<W> s(*scenario, 12.0f, demo);
         const auto plays = W::play_table();
         fixtures::PointerPlayer player;
@@ -155,6 +160,16 @@ int main(int argc, char** argv) {
         if (i + 1 == argc) break;
         if (std::strcmp(argv[i], "--every") == 0) hashes.every = std::strtoull(argv[i + 1], nullptr, 10);
         if (std::strcmp(argv[i], "--world") == 0) hashes.only = argv[i + 1];
+        if (std::strcmp(argv[i], "--wallpaper") == 0) {
+            const std::string_view kind = argv[i + 1];
+            if (kind == "off") hashes.wallpaper = sim::SimWallpaper::Off;
+            else if (kind == "painted") hashes.wallpaper = sim::SimWallpaper::Painted;
+            else if (kind == "pictures") hashes.wallpaper = sim::SimWallpaper::Pictures;
+            else {
+                std::fprintf(stderr, "--wallpaper is off, painted or pictures, not '%s'\n", argv[i + 1]);
+                return 2;
+            }
+        }
     }
     for (const tx::WorldRow& row : tx::WORLD_ROWS) tx::visit_world(row.kind, hashes);
     return 0;
