@@ -65,6 +65,9 @@ public:
     virtual std::optional<RectI> window_frame(std::uint64_t window) = 0;
     // The window class as UTF-8, at most 127 UTF-16 units of it; empty when it cannot be read.
     virtual std::string window_class(std::uint64_t window) = 0;
+    // Whether what lies behind the window shows through it: a layered window drawn with less
+    // than full opacity or with a colour key, or one whose opacity cannot be read.
+    virtual bool window_see_through(std::uint64_t window) = 0;
 
     // The taskbars, which decide the ground line: the primary one (class "Shell_TrayWnd")
     // first, then every secondary one ("Shell_SecondaryTrayWnd"); `out` is replaced.
