@@ -74,19 +74,9 @@ TEST(PointerInput, SwallowStateMachine) {
     }
 }
 
-// The hook ending mid-press leaves nothing captured, so the next hook does not swallow a
-// release whose press it never took.
-TEST(PointerInput, EndCaptureForgetsThePress) {
-    tx::PointerChannel channel;
-    channel.set_pointer_interactive(true);
-    EXPECT_TRUE(channel.filter_mouse_event(MouseMessage::LeftDown, 5, 5, false));
-    channel.end_capture();
-    channel.set_pointer_interactive(false);
-    EXPECT_FALSE(channel.filter_mouse_event(MouseMessage::LeftUp, 5, 5, false));
-}
-
-// Consecutive moves coalesce into the last point, other kinds keep their order, and a full
-// queue keeps its oldest events (a move may still coalesce into a last waiting move).
+// Consecutive moves reach the frame as their last point, other kinds keep their order; a queue
+// the UI thread does not take keeps room for presses and releases after the moves stop fitting,
+// and its oldest events when it is full.
 TEST(PointerInput, QueueCoalescesAndCaps) {
     tx::PointerChannel channel;
     channel.push_pointer_event({1, 1, PointerKind::Press});
@@ -99,17 +89,40 @@ TEST(PointerInput, QueueCoalescesAndCaps) {
     channel.take_pointer_events(events);
     EXPECT_TRUE(events.empty()) << "taking leaves the queue empty";
 
+    channel.push_pointer_event({0, 0, PointerKind::Press});
+    for (std::size_t i = 1; i < tx::PointerChannel::CAPACITY + 10; ++i)
+        channel.push_pointer_event({static_cast<std::int32_t>(i), 0, PointerKind::Move});
+    channel.push_pointer_event({5, 5, PointerKind::Release});  // room is kept for it
+    channel.take_pointer_events(events);
+    EXPECT_EQ(describe(events), "P0,0 M767,0 R5,5 ") << "the moves beyond the limit were dropped";
+
     for (std::size_t i = 0; i + 1 < tx::PointerChannel::CAPACITY; ++i)
         channel.push_pointer_event({static_cast<std::int32_t>(i), 0, i % 2 ? PointerKind::Release : PointerKind::Press});
-    channel.push_pointer_event({7, 7, PointerKind::Move});      // the 1024th
-    channel.push_pointer_event({8, 8, PointerKind::Move});      // coalesces
-    channel.push_pointer_event({9, 9, PointerKind::Press});     // dropped
-    channel.push_pointer_event({9, 9, PointerKind::Release});   // dropped
+    channel.push_pointer_event({7, 7, PointerKind::Move});     // beyond the moves' limit: dropped
+    channel.push_pointer_event({8, 8, PointerKind::Press});    // the 1024th
+    channel.push_pointer_event({9, 9, PointerKind::Release});  // dropped
     channel.take_pointer_events(events);
     ASSERT_EQ(events.size(), tx::PointerChannel::CAPACITY);
     EXPECT_EQ(events.front().x, 0);
-    EXPECT_EQ(events.back().kind, PointerKind::Move);
+    EXPECT_EQ(events.back().kind, PointerKind::Press);
     EXPECT_EQ(events.back().x, 8);
+}
+
+// A hook that ends or is made anew in the middle of a press: the world gets the release at
+// the last point the hook saw (or it would hold what it carries for ever), the next hook
+// starts idle and swallows no release whose press it never took.
+TEST(PointerInput, EndCaptureReleasesThePress) {
+    tx::PointerChannel channel;
+    channel.set_pointer_interactive(true);
+    EXPECT_TRUE(channel.filter_mouse_event(MouseMessage::LeftDown, 5, 5, false));
+    EXPECT_FALSE(channel.filter_mouse_event(MouseMessage::Move, 40, 9, false));
+    channel.end_capture();
+    channel.end_capture();
+    channel.set_pointer_interactive(false);
+    EXPECT_FALSE(channel.filter_mouse_event(MouseMessage::LeftUp, 41, 9, false));
+    std::vector<PointerEvent> events;
+    channel.take_pointer_events(events);
+    EXPECT_EQ(describe(events), "P5,5 M40,9 R40,9 ") << "one release, at the last point";
 }
 
 // The hook thread pushes while the UI thread takes: nothing arrives twice or out of order
