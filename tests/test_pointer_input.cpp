@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -147,6 +148,67 @@ TEST(PointerInput, ConcurrentPushAndTake) {
     for (std::size_t i = 1; i < taken.size(); ++i) increasing = increasing && taken[i].x > taken[i - 1].x;
     EXPECT_TRUE(increasing);
     EXPECT_LE(taken.size(), static_cast<std::size_t>(PRESSES));
+}
+
+// The watch over the mouse hook, check by check: catches a hook the system removed that is
+// never noticed, one restarted for typing (the last input moves, the cursor does not), for a
+// program that moves the cursor (no input), before 2 s have passed, or over a tick's wrap.
+TEST(PointerInput, TheHookWatch) {
+    struct Check {
+        std::uint32_t now;
+        std::optional<std::uint32_t> input;
+        std::optional<tx::PointI> cursor;
+        std::optional<std::uint32_t> hook;
+        bool restart;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Check> checks;
+    };
+    const tx::PointI a{10, 10}, b{20, 10}, c{30, 12};
+    const std::uint32_t wrap = 0xFFFFFC00u;  // a second before the tick wraps
+    const Case cases[] = {
+        {"the hook sees every move",
+         {{1000, 990, a, 990, false}, {1500, 1490, b, 1488, false}, {4000, 3990, c, 3991, false}}},
+        {"the hook sees nothing of the mouse for 2 s",
+         {{1000, 990, a, 990, false}, {1500, 1490, b, 990, false}, {3400, 3390, c, 990, false},
+          {3500, 3390, c, 990, true}, {3600, 3590, a, 990, false}}},
+        {"a late hook event still counts",
+         {{1000, 990, a, 990, false}, {1500, 1490, b, 1300, false}, {4000, 3990, c, 3980, false}}},
+        {"typing: the cursor stands still",
+         {{1000, 990, a, 990, false}, {1500, 1490, a, 990, false}, {4000, 3990, a, 990, false}}},
+        {"a program moves the cursor: no input",
+         {{1000, 990, a, 990, false}, {1500, 990, b, 990, false}, {4000, 990, c, 990, false}}},
+        {"the hook catches up before 2 s",
+         {{1000, 990, a, 990, false}, {1500, 1490, b, 990, false}, {2500, 2490, c, 2400, false},
+          {4000, 3990, a, 3990, false}}},
+        {"no hook runs", {{1000, 990, a, std::nullopt, false}, {1500, 1490, b, std::nullopt, false},
+                          {4000, 3990, c, std::nullopt, false}}},
+        {"nothing readable", {{1000, std::nullopt, std::nullopt, 990, false}, {4000, std::nullopt, std::nullopt, 990, false}}},
+        {"over the tick's wrap",
+         {{wrap, wrap - 10, a, wrap - 10, false}, {wrap + 500, wrap + 490, b, wrap - 10, false},
+          {wrap + 2400, wrap + 2390, c, wrap - 10, false}, {wrap + 2500, wrap + 2390, c, wrap - 10, true}}},
+    };
+    for (const Case& k : cases) {
+        tx::HookWatch watch;
+        for (std::size_t i = 0; i < k.checks.size(); ++i) {
+            const Check& ch = k.checks[i];
+            EXPECT_EQ(tx::hook_missed_input(watch, ch.now, ch.input, ch.cursor, ch.hook), ch.restart)
+                << k.what << ", check " << i;
+        }
+    }
+}
+
+// Catches a press taken on a desktop icon, or while the icons are still being read.
+TEST(PointerInput, PressesClearOfTheDesktopsItems) {
+    const std::vector<tx::RectI> items = {{0, 0, 80, 90}, {0, 90, 80, 180}};
+    using S = tx::DesktopItemsState;
+    EXPECT_FALSE(tx::press_clear_of_items(S::Known, items, {40, 100}));
+    EXPECT_FALSE(tx::press_clear_of_items(S::Known, items, {0, 0}));
+    EXPECT_TRUE(tx::press_clear_of_items(S::Known, items, {80, 100})) << "right of the item";
+    EXPECT_TRUE(tx::press_clear_of_items(S::Known, {}, {40, 100}));
+    EXPECT_FALSE(tx::press_clear_of_items(S::Reading, {}, {500, 500}));
+    EXPECT_TRUE(tx::press_clear_of_items(S::Unreadable, items, {40, 100}));
 }
 
 // Only the desktop's own windows and the six worlds' overlays count as the bare desktop: a
