@@ -26,7 +26,8 @@ class StartHost {
 public:
     virtual ~StartHost() = default;
 
-    // Per-monitor DPI awareness (version 2); a failure is ignored.
+    // Per-monitor DPI awareness (version 2) where the manifest did not give it already; the
+    // awareness the process has then goes to the log.
     virtual void make_dpi_aware() = 0;
     // The module, the arrow cursor and the overlay window class; false with the failure's text.
     virtual bool register_classes(std::string& failure) = 0;
