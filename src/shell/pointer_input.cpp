@@ -104,7 +104,9 @@ bool press_is_worlds(Desktop& desktop, PointI cursor, bool wants_press, DesktopP
 bool hook_missed_input(HookWatch& watch, std::uint32_t now, std::optional<std::uint32_t> last_input,
                        std::optional<PointI> cursor, std::optional<std::uint32_t> hook_event) {
     const bool moved = cursor && watch.cursor && (cursor->x != watch.cursor->x || cursor->y != watch.cursor->y);
-    const bool input = last_input && watch.input && *last_input != *watch.input;
+    // Where the system does not tell its last input (it says 0), the cursor alone tells.
+    const bool reported = last_input && *last_input != 0 && watch.input && *watch.input != 0;
+    const bool input = reported ? *last_input != *watch.input : moved;
     watch.cursor = cursor;
     watch.input = last_input;
     if (!hook_event) {
@@ -116,7 +118,8 @@ bool hook_missed_input(HookWatch& watch, std::uint32_t now, std::optional<std::u
         return static_cast<std::int32_t>(*hook_event - (tick - HOOK_TICK_SLACK_MS)) >= 0;
     };
     if (watch.unseen && seen(*watch.unseen)) watch.unseen.reset();
-    if (moved && input && !watch.unseen && !seen(*last_input)) watch.unseen = *last_input;
+    const std::uint32_t at = reported ? *last_input : now;
+    if (moved && input && !watch.unseen && !seen(at)) watch.unseen = at;
     if (!watch.unseen || now - *watch.unseen < HOOK_SILENCE_MS) return false;
     watch = HookWatch{cursor, last_input, std::nullopt};
     return true;

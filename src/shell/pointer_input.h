@@ -90,8 +90,9 @@ bool press_is_worlds(Desktop& desktop, PointI cursor, bool wants_press, DesktopP
 // Whether the mouse hook still gets the mouse: the system removes a low-level hook that once
 // answered too late, without a word to the program. The watch compares what the system saw
 // with what the hook saw: mouse input (the last-input tick moved and the cursor with it; a
-// key alone moves no cursor, a program that sets the cursor gives no input) that the hook has
-// not seen for HOOK_SILENCE_MS means the hook is gone.
+// key alone moves no cursor, a program that sets the cursor gives no input; where the system
+// reports no last input, the cursor alone) that the hook has not seen for HOOK_SILENCE_MS
+// means the hook is gone.
 inline constexpr std::uint32_t HOOK_SILENCE_MS = 2000;
 // The hook's event may carry a tick a little before the system's last input of the same move.
 inline constexpr std::uint32_t HOOK_TICK_SLACK_MS = 250;
