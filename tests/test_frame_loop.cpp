@@ -436,7 +436,7 @@ TEST(FrameLoop, APressOnADesktopIconIsNeverTheWorlds) {
 
 // Catches a mouse hook that the system removed without a word going unnoticed (nothing can be
 // picked up for the rest of the session), and one made anew while it is fine (the mouse
-// moving, the hook seeing it) or while only the keyboard is used.
+// moving, the hook seeing it) or while no mouse input comes.
 TEST(FrameLoop, AMouseHookTheSystemRemovedIsMadeAnew) {
     Probe s(parse("0 pointer 300 300\n1 pointer 900 500 1.0\n3 pointer 300 300 3.0\n9 pointer 900 600 2\n"));
     s.run_until(2.5);

@@ -61,7 +61,7 @@ HWND desktop_list_view() {
 Com<IFolderView> desktop_folder_view() {
     Com<IFolderView> out;
     Com<IShellWindows> windows;
-    if (FAILED(CoCreateInstance(CLSID_ShellWindows, nullptr, CLSCTX_LOCAL_SERVER, IID_IShellWindows, windows.put_void())) ||
+    if (FAILED(CoCreateInstance(CLSID_ShellWindows, nullptr, CLSCTX_ALL, IID_IShellWindows, windows.put_void())) ||
         !windows)
         return out;
     VARIANT location{};
@@ -116,7 +116,8 @@ DesktopItemsState read_items(Com<IFolderView>& view, std::vector<RectI>& out) {
 void run_reading() {
     set_thread_role("desktop items thread");
     // The folder view's calls go to Explorer; a free-threaded apartment needs no message loop.
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    // The thread lives as long as the process.
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     Shared& s = shared();
     Com<IFolderView> view;
     std::vector<RectI> rects;
@@ -139,7 +140,6 @@ void run_reading() {
         }
         WaitForSingleObject(s.wake, static_cast<DWORD>(READ_PERIOD_MS));
     }
-    if (SUCCEEDED(com)) CoUninitialize();
 }
 
 }  // namespace
