@@ -85,6 +85,55 @@ bool step_until(World& w, Cond&& cond, float limit, float dt = 1.0f / 60.0f) {
     return cond();
 }
 
+// A scene that lets a person go as it does on the street, and where that person must go.
+struct LetGo {
+    const char* name;
+    std::uint32_t (*let_go)(World& w);  // runs the scene in a quiet town until it lets its person go
+    float dir;                          // the side it must leave by
+    float pace;                         // DIPs/s it must not beat
+};
+inline std::span<const LetGo> let_go_cases() {
+    static constexpr LetGo CASES[] = {
+        {"a duel's survivor on its way right from left of the middle",
+         [](World& w) {
+             // The street is the ground's left 1000 DIPs: the duel stands left of the middle.
+             set_windows(w, {window(9, 1000, 500, 920, 540)});
+             EXPECT_TRUE(w.start_standoff(true));
+             const std::uint32_t right = w.standoff->participants[1];
+             EXPECT_TRUE(step_until(w, [&] { return w.standoff->phase == dustmere::StandoffPhase::Draw; }, 30.0f));
+             w.standoff->shot_count = 0;  // nobody fires: the right-hand man goes right
+             w.standoff->outcome = dustmere::StandoffOutcome::NobodyFires;
+             EXPECT_TRUE(step_until(w, [&] { return !w.standoff; }, 30.0f));
+             EXPECT_LT(w.find_person(right)->x, 0.5f * w.width) << "still left of the middle when let go";
+             return right;
+         },
+         1.0f, dustmere::WALK_OFF_SPEED},
+        {"the brawl's loser staggering off",
+         [](World& w) {
+             w.scenery.push_back({dustmere::GROUND_ID, 700.0f, -10.0, 0.0f, dustmere::PropKind::Saloon, 0});
+             EXPECT_TRUE(w.play(6));
+             EXPECT_TRUE(step_until(w, [&] { return w.brawl->phase == dustmere::BrawlPhase::Aftermath; }, 6.0f));
+             const std::uint32_t loser = w.brawlers[1];
+             EXPECT_TRUE(step_until(w, [&] { return !w.brawl; }, 20.0f));
+             return loser;
+         },
+         -1.0f, 16.56f},
+        {"the mad horse's stroker on a window top, nearer its right end",
+         [](World& w) {
+             set_windows(w, {window(1, 300, 600, 800, 300)});
+             add_horse(w, 900.0f, 1);
+             EXPECT_TRUE(w.play(17));
+             EXPECT_TRUE(step_until(w, [&] { return w.mad_horse.phase == dustmere::MadPhase::Stroke; }, 25.0f));
+             const std::uint32_t person = w.mad_horse.person;
+             w.horses.clear();  // the horse gone: the scene lets the stroker go
+             w.step(1.0f / 60.0f);
+             return person;
+         },
+         1.0f, dustmere::WALK_OFF_SPEED},
+    };
+    return CASES;
+}
+
 inline std::size_t count_kind(const World& w, ParticleKind kind) {
     std::size_t n = 0;
     for (const Particle& p : w.particles) n += p.kind == kind ? 1 : 0;

@@ -326,7 +326,8 @@ TEST(DustmereFrame, DrawListsAreStable) {
 }
 
 // A person turns through the front view from 0.3 to below 0.66; a hop lifts the figure but not
-// its shadow; a turning horse shows its three views and no rider.
+// its shadow; a turning horse shows its three views with its rider on it, narrowed with the
+// side views and face-on on the head-on one (catches the rider who vanished for the turn).
 TEST(DustmereFrame, TurnsAndHops) {
     struct Case {
         float timer;
@@ -364,8 +365,7 @@ TEST(DustmereFrame, TurnsAndHops) {
     Mesh shadow;
     draw_ground_shadow(Rgba{0.1f, 0.06f, 0.04f, 1.0f}, shadow, 0, 400, 900, 3.4776f, 30.8016f * 0.35f, 0.24f);
     EXPECT_TRUE(contains(frame(w), shadow));
-    // The horse: p = 0.3 head-on, 0.66 the new way at 0.7 of its width; a rider only when it
-    // does not turn.
+    // The horse: p = 0.3 head-on, 0.66 the new way at 0.7 of its width, the rider on it.
     for (const float progress : {0.1f, 0.3f, 0.66f}) {
         World hw = town(12.0f);
         Horse h = horse_at(4, 500, 900);
@@ -379,18 +379,27 @@ TEST(DustmereFrame, TurnsAndHops) {
         const float e5 = std::sin(PI * progress), e7 = std::sin(PI * clamp01((progress - 0.15f) / 0.7f));
         pose.head_low = std::min(1.0f, 0.3f * e5);
         const float x = 500.0f - 2.0f * e5, y = 900.0f - 3.2f * e7;
+        Rider rider;
+        rider.pose.anim_time = 4.0 + hw.time;
+        rider.pose.sit = rider.pose.reins = rider.pose.astride = 1.0f;
+        rider.pose.hat_on = 1;
         Mesh want;
+        Pen pen{want, 0.0f};
+        const auto side = [&](float facing) {
+            const Vec2 saddle = draw_horse(want, 0, x, y, facing, HORSE_DRAW_SCALE, pose, horse_coat(0), Tack::Bare, 0, 0);
+            draw_person(pen, saddle.x, saddle.y + RIDER_DROP, facing, PERSON_SCALE, rider.pose, 0, SkyLight{}, 1.0f);
+        };
         if (progress < 0.3f) {
-            draw_horse(want, 0, x, y, 1.0f - 0.3f * progress / 0.3f, HORSE_DRAW_SCALE, pose, horse_coat(0), Tack::Bare, 0, 0);
+            side(1.0f - 0.3f * progress / 0.3f);
         } else if (progress < 0.66f) {
-            draw_horse_front(want, x, y, HORSE_DRAW_SCALE, -1.0f, progress, pose, horse_coat(0), SkyLight{});
+            draw_horse_front(want, x, y, HORSE_DRAW_SCALE, -1.0f, progress, pose, horse_coat(0), SkyLight{}, &rider);
         } else {
-            draw_horse(want, 0, x, y, -0.7f, HORSE_DRAW_SCALE, pose, horse_coat(0), Tack::Bare, 0, 0);
+            side(-0.7f);
         }
         const std::vector<Vertex> f = frame(hw);
         EXPECT_TRUE(contains(f, want)) << progress;
         World plain = town(12.0f);
-        EXPECT_EQ(f.size(), frame(plain).size() + want.size()) << "a rider on a turning horse, at " << progress;
+        EXPECT_EQ(f.size(), frame(plain).size() + want.size()) << "the horse and its rider, at " << progress;
     }
 }
 

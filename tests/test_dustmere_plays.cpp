@@ -43,7 +43,8 @@ TEST(DustmerePlays, TheRefusalsByHourAndState) {
         {Burning, 23.0f, {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 2, 1, 1, 1, 1, 1, 1}},
         {BisonOut, 12.0f, {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 2, 1, 1, 1, 0, 1, 1}},
         {MadScene, 12.0f, {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 2, 1, 1, 1, 1, 0, 0}},
-        {RiderScene, 12.0f, {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 2, 1, 1, 1, 1, 0, 0}},
+        // The mad horse runs beside the rider's scene, on another horse.
+        {RiderScene, 12.0f, {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 2, 1, 1, 1, 1, 1, 0}},
         {NoSaloon, 12.0f, {0, 1, 1, 1, 1, 1, 0, 1, 1, 1, 0, 1, 2, 1, 1, 1, 1, 1, 0}},
         // Windows down to the ground everywhere but 100 DIPs: no stage, no room for a fire.
         {Covered, 23.0f, {0, 1, 1, 1, 1, 0, 0, 1, 1, 1, 0, 0, 2, 1, 1, 0, 1, 0, 0}},
@@ -177,6 +178,24 @@ TEST(DustmerePlays, TheMadHorseTakesTheFirstHorseWithRoomBehindIt) {
     const Person* p = w.find_person(w.mad_horse.person);
     EXPECT_FLOAT_EQ(p->x, 1100.0f + 190.0f) << "behind the horse";
     EXPECT_FLOAT_EQ(p->target_x, 1100.0f + 32.0f);
+}
+
+// Catches the mad horse refused while a rider flees, and the scenes sharing a horse: the
+// rider's horse (waiting for him or carrying him) and any ridden horse are passed over.
+TEST(DustmerePlays, TheMadHorseBesideAFleeingRiderTakesAnotherHorse) {
+    World w = quiet_world();
+    w.scenery.push_back({GROUND_ID, 700.0f, -10.0, 0.0f, dustmere::PropKind::Saloon, 0});
+    add_horse(w, 900.0f);  // by the saloon: the rider's
+    ASSERT_TRUE(w.play(18));
+    ASSERT_EQ(w.fleeing_rider->horse, w.horses[0].id);
+    EXPECT_FALSE(w.play(17)) << "no horse but the rider's";
+    add_horse(w, 1300.0f).rider = 3;
+    EXPECT_FALSE(w.play(17)) << "nor a ridden one";
+    add_horse(w, 1500.0f);
+    ASSERT_TRUE(w.play(17));
+    EXPECT_EQ(w.mad_horse.horse, w.horses[2].id);
+    // Both scenes play out to their ends.
+    EXPECT_TRUE(step_until(w, [&] { return !w.fleeing_rider && !w.mad_horse.active; }, 60.0f));
 }
 
 TEST(DustmerePlays, AutoPlayRunsOnlyWhileTheUserIsAway) {

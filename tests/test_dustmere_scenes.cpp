@@ -172,6 +172,24 @@ TEST(DustmereScenes, TheMadHorseKicksAndTheVulturesGather) {
     EXPECT_EQ(w.vultures.size(), before + 3);
 }
 
+// Catches the kicked stroker who slid past its window's end and lay on in the air: a body
+// past the end of its window top drops to the ground and lies there.
+TEST(DustmereScenes, TheMadHorseKicksItsStrokerOffTheWindowsEnd) {
+    World w = quiet_world();
+    set_windows(w, {window(1, 300, 600, 800, 300)});
+    add_horse(w, 430.0f, 1);  // 130 DIPs of window behind it
+    ASSERT_TRUE(w.play(17));
+    const std::uint32_t person = w.mad_horse.person;
+    ASSERT_TRUE(step_until(w, [&] { return w.find_person(person)->alive == 0; }, 30.0f));
+    ASSERT_TRUE(step_until(w, [&] { return !w.mad_horse.active; }, 5.0f));
+    const Person* p = w.find_person(person);
+    ASSERT_NE(p, nullptr);
+    EXPECT_LT(p->x, 300.0f) << "kicked past the window's end";
+    EXPECT_EQ(p->surface_id, GROUND_ID);
+    EXPECT_EQ(p->hop_height, 0.0f) << "lying on the ground";
+    EXPECT_FLOAT_EQ(p->y, w.stand_y_at(GROUND_ID, p->x, w.ground_y));
+}
+
 TEST(DustmereScenes, AStrokerWhoNeverArrivesGivesUpAndWalksOff) {
     World w = quiet_world();
     add_horse(w, 900.0f);

@@ -115,6 +115,45 @@ TEST(DustmereTown, APersonLetGoWalksOffTheScreen) {
     EXPECT_EQ(w.find_person(down.id)->removal_timer, 26.0f);
 }
 
+// Catches the walk-off rule that always sent a person to the nearer side at the standoff's
+// pace: a standoff's survivor already on its way to the far side turned round, the brawl's
+// staggering loser doubled its pace at the brawl's end, and a stroker let go on a window top
+// walked off the window's end through the air. Each scene lets its person go as it does on
+// the street; from then on the person keeps to one way, never beats its pace, stands on its
+// window only over the window, and leaves the screen on that side.
+TEST(DustmereTown, APersonLetGoKeepsItsWayItsPaceAndTheGround) {
+    const float dt = 1.0f / 60.0f;
+    // A case's first fault ends that case only.
+    const auto walk_off = [&](const LetGo& c) {
+        World w = quiet_world();
+        const std::uint32_t id = c.let_go(w);
+        const Person* p = w.find_person(id);
+        ASSERT_NE(p, nullptr) << c.name;
+        ASSERT_EQ(p->walking_off, 1) << c.name;
+        float x = p->x;
+        bool came_down = p->surface_id == GROUND_ID;
+        for (int i = 0; i < 120 * 60 && p != nullptr; ++i) {
+            w.step(dt);
+            p = w.find_person(id);
+            if (p == nullptr) break;
+            const float dx = p->x - x;
+            ASSERT_GE(dx * c.dir, -1e-3f) << c.name << ": turned round at x " << x;
+            ASSERT_LE(std::fabs(dx), c.pace * dt + 1e-3f) << c.name << ": faster than its pace at x " << x;
+            if (p->surface_id != GROUND_ID) {
+                const Surface& s = surface(w, p->surface_id);
+                ASSERT_TRUE(p->x >= s.x && p->x <= s.x + s.w) << c.name << ": on its window's top in the air at x " << p->x;
+            } else {
+                came_down = true;
+            }
+            x = p->x;
+        }
+        EXPECT_EQ(p, nullptr) << c.name << ": still on the screen";
+        EXPECT_TRUE(came_down) << c.name;
+        EXPECT_TRUE(c.dir > 0.0f ? x > w.width : x < 0.0f) << c.name << ": left at x " << x;
+    };
+    for (const LetGo& c : let_go_cases()) walk_off(c);
+}
+
 // A world with the saloon where a test wants it and a standoff started.
 World with_saloon_at(float x) {
     World w = quiet_world(1600.0f, 1080.0f);

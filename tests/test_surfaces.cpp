@@ -3,6 +3,8 @@
 // verdel world's tests cover the same code with verdel's numbers.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "base/pointer.h"
@@ -90,6 +92,27 @@ TEST(Surfaces, ListedAgainOnAStoppedClockMovesWithoutAMeasurement) {
     }
     d.set({{7, 140, 100, 200, 100}}, 1.2);
     EXPECT_NEAR(d.of(7).velocity.x, 0.4f * kept + 0.6f * 30.0f, 1e-3f) << "3 DIPs over the 0.1 s since";
+}
+
+// Catches the window listed once at an absurd but finite place (3e38) whose velocity went
+// infinite and then NaN for good: a measurement that comes out non-finite is no sample, the
+// velocity is only kept, and it measures again once the window is back.
+TEST(Surfaces, AnAbsurdCoordinateIsNoSample) {
+    Desk d;
+    d.set({{7, 100, 100, 200, 100}}, 1.0);
+    d.set({{7, 112, 100, 200, 100}}, 1.1);
+    float kept = d.of(7).velocity.x;
+    ASSERT_NEAR(kept, 0.6f * 120.0f, 1e-3f);
+    const float absurd[] = {3e38f, -3e38f, 112.0f};
+    for (std::size_t i = 0; i < std::size(absurd); ++i) {
+        d.set({{7, absurd[i], 3e38f, 200, 100}}, 1.2 + 0.1 * static_cast<double>(i));
+        kept *= 0.4f;
+        EXPECT_FLOAT_EQ(d.of(7).velocity.x, kept) << i;
+        EXPECT_TRUE(std::isfinite(d.of(7).velocity.y)) << i;
+    }
+    d.set({{7, 124, 3e38f, 200, 100}}, 1.5);
+    EXPECT_NEAR(d.of(7).velocity.x, 0.4f * kept + 0.6f * 120.0f, 1e-3f) << "measured again";
+    EXPECT_EQ(d.of(7).velocity.y, 0.0f);
 }
 
 // A world's hook sees each listed surface after the update with its rectangle as listed

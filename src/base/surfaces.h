@@ -112,7 +112,11 @@ void track_windows_into(std::vector<Surface>& surfaces, std::vector<WindowRect>&
                 const float dt = static_cast<float>(std::max(clock - s.last_move, rules.floor));
                 term = {(r.x - before.x) / dt * rules.gain, (r.y - before.y) / dt * rules.gain};
             }
-            s.velocity = {rules.keep * s.velocity.x + term.x, rules.keep * s.velocity.y + term.y};
+            // An absurd coordinate overflows the difference: no sample, or the velocity would
+            // turn infinite and then NaN for good.
+            const Vec2 kept{rules.keep * s.velocity.x, rules.keep * s.velocity.y};
+            const Vec2 v{kept.x + term.x, kept.y + term.y};
+            s.velocity = std::isfinite(v.x) && std::isfinite(v.y) ? v : kept;
             s.vanish_age = 0.0f;
             s.last_move = clock;
             s.x = r.x;

@@ -86,10 +86,19 @@ void draw_tumbleweed(Mesh& m, float outline, float x, float y, float r, float sp
 float devil_strength(float age, float life);
 // A dust devil standing on (x, y); nothing while its strength is 0.01 or less.
 void draw_dust_devil(Mesh& m, float x, float y, float age, float life, double time, const SkyLight& light);
+// The rider a horse carries through its turn: its kind and its seated pose.
+struct Rider {
+    std::uint8_t kind = 0;
+    PersonPose pose;
+};
+// Where a rider's figure stands below the saddle point: its seated hips lie 20 figure units
+// (13.9104 DIPs) above the origin, and rest just above the saddle.
+inline constexpr float RIDER_DROP = 13.9104f - 5.0f;
 // A horse seen head-on at (X, Y), drawing size s, in the middle of a turn toward turn_to (+1 or
 // -1) at progress 0.3..0.66: the only front view of a horse, drawn from the shared primitives.
+// A rider, when given, sits on its back face-on, behind its chest, neck and head.
 void draw_horse_front(Mesh& m, float X, float Y, float s, float turn_to, float progress, const HorsePose& pose,
-                      const HorseCoat& coat, const SkyLight& light);
+                      const HorseCoat& coat, const SkyLight& light, const Rider* rider = nullptr);
 
 // --- on the ground -------------------------------------------------------------------------------
 

@@ -193,24 +193,26 @@ void draw_stagecoach(Pen& pen, float x, float y, float dir, float distance, cons
         tx::push_disc(m, o, c.x, c.y, (12.0f + 10.0f * light.night) * S, times(k, Rgba{1.0f, 0.78f, 0.35f, 0.55f}),
                       CLEAR, 24);
     }
-    // guard and driver on the box
+    // Guard and driver on the box. A seated figure's origin lies 20 of its units below its
+    // hips, so it goes that far under the cushion's top for the hips to rest on it.
     const Vec2 guard_seat = body.at(48.0f, -64.0f), driver_seat = body.at(70.0f, -64.0f);
+    const float seat_drop = 20.0f * FIGURE + 1.0f;
     {
         PersonPose guard;
         guard.anim_time = clock + 1.3;
         guard.sit = 1.0f;
         guard.hat_on = 1;
-        draw_person(pen, guard_seat.x, guard_seat.y + 1.0f, dir, FIGURE, guard, 0, light, 1.0f);
+        draw_person(pen, guard_seat.x, guard_seat.y + seat_drop, dir, FIGURE, guard, 0, light, 1.0f);
         PersonPose driver;
         driver.anim_time = clock;
         driver.sit = 1.0f;
         driver.reins = 1.0f;
         driver.hat_on = 1;
-        draw_person(pen, driver_seat.x, driver_seat.y + 1.0f, dir, FIGURE, driver, 3, light, 1.0f);
+        draw_person(pen, driver_seat.x, driver_seat.y + seat_drop, dir, FIGURE, driver, 3, light, 1.0f);
     }
-    // reins to the leaders' heads and the whip, from the driver's hands
+    // reins to the leaders' heads and the whip, from the driver's hands on the reins
     {
-        const Vec2 hand{driver_seat.x + 14.0f * FIGURE * dir, driver_seat.y - 35.0f * FIGURE};
+        const Vec2 hand{driver_seat.x + 14.0f * FIGURE * dir, driver_seat.y + seat_drop - 35.0f * FIGURE};
         const Rgba rein = at_alpha(shade(2.0f, leather), 0.9f);
         for (const std::size_t i : {std::size_t{0}, std::size_t{2}}) {
             const Vec2 head{collar[i].x + 12.0f * 0.95f * S * dir, collar[i].y - 6.0f * 0.95f * S};

@@ -5,11 +5,12 @@
 #include <cmath>
 
 #include "worlds/dustmere/draw.h"
+#include "worlds/dustmere/world.h"
 
 namespace dustmere {
 
 void draw_horse_front(Mesh& m, float X, float Y, float s, float turn_to, float progress, const HorsePose& pose,
-                      const HorseCoat& coat, const SkyLight& light) {
+                      const HorseCoat& coat, const SkyLight& light, const Rider* rider) {
     auto lit = [&](tx::Colour c) { return tint(Rgba{c.r, c.g, c.b, 1.0f}, light); };
     const Rgba B = lit(coat.body), M = lit(coat.mane);
     const Rgba K = (coat.patches != 0 || coat.socks != 0) ? tint(rgb(0.93f, 0.91f, 0.86f), light) : M;
@@ -34,6 +35,11 @@ void draw_horse_front(Mesh& m, float X, float Y, float s, float turn_to, float p
         const std::array<Vec2, 7> rim = {P(-15, -48), P(-16.5f, -38), P(-14, -26), P(14, -26), P(16.5f, -38), P(15, -48), P(0, -50)};
         fan(m, 0.0f, P(0, -36), rim, shade(0.85f, B), shade(0.6f, B));
     }
+    // The rider face-on, on the back where the side view's saddle is (52 units up), its head
+    // where it is in profile; the legs and the chest hide its own legs.
+    if (rider != nullptr)
+        draw_person_front(m, 0.0f, X, Y - 52.0f * s + RIDER_DROP, PERSON_SCALE, rider->pose, rider->kind, light.night,
+                          light.warmth, 1.0f);
     // legs stepping in place with the gait, left then right
     for (const float sigma : {-1.0f, 1.0f}) {
         const float L = std::max(0.0f, std::sin(TWO_PI * pose.phase + (sigma > 0.0f ? PI : 0.0f))) * 5.0f *

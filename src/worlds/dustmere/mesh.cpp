@@ -14,7 +14,6 @@
 namespace dustmere {
 namespace {
 
-constexpr float RIDER_DROP = 13.9104f - 5.0f;  // the rider's feet below the saddle point
 constexpr Rgba SHADOW{0.1f, 0.06f, 0.04f, 1.0f};
 
 // Seconds from `born` to the clock, both double, as a float.
@@ -235,25 +234,27 @@ void draw_horse_and_rider(Pen& pen, const World& w, const Horse& h, const SkyLig
     const HorseCoat& coat = horse_coat(h.coat);
     const Tack tack = h.saddled != 0 ? Tack::Saddle : Tack::Bare;
     const float p = h.turn_progress;
-    if (p < 0.0f) {
-        const Vec2 saddle = draw_horse(m, 0.0f, h.x, h.y, h.shown_facing, size, pose, coat, tack, light.night, light.warmth);
+    const Rider rider{static_cast<std::uint8_t>(h.rider - 1), rider_pose(h, w.time)};
+    // A side view with its rider in the saddle, narrowed with the horse.
+    const auto side_view = [&](float x, float y, float facing) {
+        const Vec2 saddle = draw_horse(m, 0.0f, x, y, facing, size, pose, coat, tack, light.night, light.warmth);
         if (h.rider != 0)
-            draw_person(pen, saddle.x, saddle.y + RIDER_DROP, h.shown_facing, PERSON_SCALE, rider_pose(h, w.time),
-                        static_cast<std::uint8_t>(h.rider - 1), light, 1.0f);
+            draw_person(pen, saddle.x, saddle.y + RIDER_DROP, facing, PERSON_SCALE, rider.pose, rider.kind, light, 1.0f);
+    };
+    if (p < 0.0f) {
+        side_view(h.x, h.y, h.shown_facing);
     } else {
-        // Turning, without its rider: the side view narrows, the head comes round to face the
-        // viewer, and the side view widens again the other way, with a little hop between.
+        // Turning: the side view narrows, the head comes round to face the viewer, and the side
+        // view widens again the other way, with a little hop between; the rider turns with it.
         const float e5 = std::sin(PI * p), e7 = std::sin(PI * clamp01((p - 0.15f) / 0.7f));
         const float x = h.x + 2.0f * h.facing * e5, y = h.y - 3.2f * e7;
         pose.head_low = std::min(1.0f, h.head_lower + 0.3f * e5);
         if (p < 0.3f) {
-            const float facing = h.old_facing * (1.0f - 0.3f * std::min(1.0f, p / 0.3f));
-            draw_horse(m, 0.0f, x, y, facing, size, pose, coat, tack, light.night, light.warmth);
+            side_view(x, y, h.old_facing * (1.0f - 0.3f * std::min(1.0f, p / 0.3f)));
         } else if (p < 0.66f) {
-            draw_horse_front(m, x, y, size, h.facing, p, pose, coat, light);
+            draw_horse_front(m, x, y, size, h.facing, p, pose, coat, light, h.rider != 0 ? &rider : nullptr);
         } else {
-            const float facing = h.facing * (0.7f + 0.3f * clamp01((p - 0.66f) / 0.34f));
-            draw_horse(m, 0.0f, x, y, facing, size, pose, coat, tack, light.night, light.warmth);
+            side_view(x, y, h.facing * (0.7f + 0.3f * clamp01((p - 0.66f) / 0.34f)));
         }
     }
     if (h.shot != 0 && h.removal_timer < 2.0f) tx::fade_tail(m, start, clamp01(0.5f * h.removal_timer));

@@ -236,12 +236,14 @@ bool World::play(std::uint32_t id) {
 }
 
 bool World::start_mad_horse() {
-    if (mad_horse.active || fleeing_rider || standoff || brawl || horses.empty() || people.size() >= MAX_PEOPLE)
-        return false;
+    if (mad_horse.active || standoff || brawl || horses.empty() || people.size() >= MAX_PEOPLE) return false;
+    // A fleeing rider's scene may run: its horse, and any horse with a rider, is not a candidate.
+    const std::uint32_t riders_horse = fleeing_rider ? fleeing_rider->horse : 0;
     Horse* chosen = nullptr;
     float behind = 0.0f;
     for (Horse& h : horses) {
-        if (h.leaving != 0 || h.shot != 0 || h.turn_progress >= 0.0f || std::fabs(h.shown_facing - h.facing) >= 0.1f) continue;
+        if (h.leaving != 0 || h.shot != 0 || h.rider != 0 || (riders_horse != 0 && h.id == riders_horse)) continue;
+        if (h.turn_progress >= 0.0f || std::fabs(h.shown_facing - h.facing) >= 0.1f) continue;
         if (h.state != HorseState::Stand && h.state != HorseState::Walk && h.state != HorseState::Graze) continue;
         const Surface* s = find_surface(h.surface_id);
         if (s == nullptr || s->seen == 0 || s->spans.empty()) continue;

@@ -73,11 +73,28 @@ void World::remove_person(std::uint32_t id) {
 
 bool World::on_screen(float x) const { return x >= -60.0f && x <= width + 60.0f; }
 
+const Surface* World::window_top_under(const Person& p) const {
+    if (!tx::is_window_id(p.surface_id)) return nullptr;
+    const Surface* s = find_surface(p.surface_id);
+    return s != nullptr && s->seen != 0 ? s : nullptr;
+}
+
 void World::send_off(Person& p) {
+    // One already on its way off keeps its way and its pace; one that stood goes at the town's
+    // pace to the nearer side, or from a window top over its nearer end (the step takes it
+    // down there).
+    const float dx = p.target_x - p.x;
+    const bool walking = std::fabs(dx) > 2.0f && p.walk_speed > 0.0f;
+    float dir = p.x < 0.5f * width ? -1.0f : 1.0f;
+    if (walking && !(p.target_x >= 0.0f && p.target_x <= width)) {
+        dir = dx > 0.0f ? 1.0f : -1.0f;
+    } else if (const Surface* s = window_top_under(p)) {
+        dir = p.x - s->x < s->x + s->w - p.x ? -1.0f : 1.0f;
+    }
     p.walking_off = 1;
     p.walk_off_clock = 0.0f;
-    p.target_x = p.x < 0.5f * width ? -80.0f : width + 80.0f;
-    p.walk_speed = WALK_OFF_SPEED;
+    p.target_x = dir < 0.0f ? -80.0f : width + 80.0f;
+    if (!walking) p.walk_speed = WALK_OFF_SPEED;
     p.fall_target = 0.0f;
     p.gun_target = p.aim_target = 0.0f;
     p.arm_raise_target = p.reach_target = p.recoil_target = 0.0f;
@@ -186,6 +203,15 @@ void World::step_person(Person& p, float dt) {
         p.speed = follow(p.speed, 0.0f, 6.0f, dt);
     }
     p.walk_phase = tx::fract(p.walk_phase + p.speed * dt / 27.8208f);
+
+    // Past the end of its window top a person comes down to the ground, from the height it was
+    // drawn at: a living one jumps off as a horse does, a body just drops.
+    if (const Surface* s = window_top_under(p); s != nullptr && !(p.x >= s->x && p.x <= s->x + s->w)) {
+        const float from = p.y - p.hop_height;
+        p.surface_id = GROUND_ID;
+        p.hop_height = std::fmax(stand_y_at(GROUND_ID, p.x, ground_y) - from, 0.0f);
+        if (p.alive != 0 && p.hop_height > 0.0f) p.hop_velocity = std::fmax(p.hop_velocity, STEP_OFF_HOP);
+    }
     p.y = stand_y_at(p.surface_id, p.x, ground_y);
 }
 

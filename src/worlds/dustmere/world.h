@@ -54,6 +54,7 @@ inline constexpr float MUZZLE_REACH = 22.95216f;     // 33 figure units
 inline constexpr float CASING_HEIGHT = 33.38496f;    // 48 figure units
 inline constexpr float HAT_HEIGHT = 55.6416f;        // 80 figure units
 inline constexpr float WALK_OFF_SPEED = 33.12f;      // people leaving the screen, DIPs/s
+inline constexpr float STEP_OFF_HOP = 120.0f;        // a person jumping off a window top, DIPs/s up
 
 // The kit's surface numbers for the town: the 0.4 / 0.6 smoothing over at least 1/120 s,
 // stretches wider than 2 DIPs, and 15 minutes for a window that went away.
@@ -225,8 +226,8 @@ struct Person {
     std::uint8_t alive = 1;       // 1 standing; 0 down
     std::uint8_t small = 0;       // 1 the smaller middle gunman of a three-way standoff
     std::uint8_t hat_on = 1;
-    // 1 once a scene let it go: it walks to the nearer edge and is removed beyond it (or fades
-    // out after 90 s); the person step owns it from then on.
+    // 1 once a scene let it go (send_off): it walks off the screen and is removed beyond it (or
+    // fades out after 90 s); the person step owns it from then on.
     std::uint8_t walking_off = 0;
 };
 
@@ -700,7 +701,11 @@ struct World {
     void remove_person(std::uint32_t id);
     // Within 60 DIPs of the screen's sides: where a person walking off is still seen.
     bool on_screen(float x) const;
-    // Lets a living person go: it walks off to the nearer edge of the screen.
+    // The seen window top a person stands on; null on the ground or a window not listed.
+    const Surface* window_top_under(const Person& p) const;
+    // Lets a living person go: it walks off the screen, on its way and at its pace when it
+    // already walks toward a side, else to the nearer side (over the nearer end of a window top,
+    // then along the ground) at WALK_OFF_SPEED.
     void send_off(Person& p);
     // What a scene that lets a person go leaves of it: a living one on the screen walks off and
     // one off it is removed; a down one without a removal time gets 26 s.
