@@ -313,8 +313,9 @@ TEST(FrameLoop, AFailedDrawChecksTheMonitors) {
 
 // Catches a lost device that is never made anew (every draw fails while the monitors stay the
 // same, and the world stays invisible), one made anew by rebuilding the displays (every
-// world would start over), renewals tried every frame while no new device can be made, and a
-// loss counted (and logged) on every failed draw.
+// world would start over), renewals tried every frame while no new device can be made (or
+// more often than a few times a second, and on at that pace for good), and a loss counted
+// (and logged) on every failed draw.
 TEST(FrameLoop, ALostDeviceIsMadeAnewWithTheWorldsKept) {
     Probe s(parse(TWO_MONITORS));
     s.run_until(1.0);
@@ -322,14 +323,16 @@ TEST(FrameLoop, ALostDeviceIsMadeAnewWithTheWorldsKept) {
     const ProbeWorld* first = &s.runner.world(0);
     s.host.lose_device();
     s.host.renew_fails = true;
-    s.run_until(2.0);
+    s.run_until(1.3);
+    EXPECT_EQ(s.host.renew_attempts, 2u) << "at once, then a quarter of a second later";
+    s.run_until(8.0);
     EXPECT_EQ(s.runner.counts().device_losses, 1u);
-    EXPECT_GE(s.host.renew_attempts, 3u);
-    EXPECT_LE(s.host.renew_attempts, 5u) << "at most a few times a second";
+    EXPECT_LE(s.host.renew_attempts, 8u) << "twice as long after each failure, then every 2 s";
+    EXPECT_GE(s.host.renew_attempts, 6u);
     EXPECT_EQ(s.runner.counts().device_renewals, 0u);
 
     s.host.renew_fails = false;
-    s.run_until(2.3);
+    s.run_until(10.1);
     EXPECT_EQ(s.host.renewals, 1u);
     EXPECT_EQ(s.runner.counts().device_renewals, 1u);
     EXPECT_EQ(s.runner.counts().rebuilds, 1u) << "the displays stay";
@@ -340,13 +343,13 @@ TEST(FrameLoop, ALostDeviceIsMadeAnewWithTheWorldsKept) {
         EXPECT_FALSE(p->overlay.empty()) << "the world is drawn again";
     }
     const std::uint64_t failed = s.runner.counts().failed_draws;
-    s.run_until(3.0);
+    s.run_until(11.0);
     EXPECT_EQ(s.runner.counts().failed_draws, failed);
     EXPECT_DOUBLE_EQ(s.runner.frame(), 0.016);
 
-    // Lost again, later: a loss of its own.
+    // Lost again, later: a loss of its own, made anew at once.
     s.host.lose_device();
-    s.run_until(3.5);
+    s.run_until(11.1);
     EXPECT_EQ(s.runner.counts().device_losses, 2u);
     EXPECT_EQ(s.runner.counts().device_renewals, 2u);
 }

@@ -11,6 +11,7 @@
 // implementation of them. Everything here belongs to the UI thread.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -59,7 +60,9 @@ struct FrameLoopConfig {
 inline constexpr Seconds SCAN_PERIOD{0.033};   // window scans at least this far apart
 inline constexpr Seconds RETRY_PERIOD{2.0};    // no display: made again more than this apart
 inline constexpr Seconds SAVE_PERIOD{60.0};    // the worlds' files, more than this apart
-inline constexpr Seconds DEVICE_RENEW_PERIOD{0.25};  // a lost device: made anew at most this often
+inline constexpr Seconds DEVICE_RENEW_PERIOD{0.25};  // a lost device: made anew at most this often,
+                                                     // twice as long after each failed try, up to
+                                                     // RETRY_PERIOD
 inline constexpr std::uint32_t REATTACH_SCANS = 60;  // every so many scans an overlay is put back at the bottom
 inline constexpr double WAIT_FOR_START = 0.050;  // s; while the home window has not started the world
 inline constexpr double WAIT_IDLE = 0.250;       // s; no display, or every one paused, covered or
@@ -182,6 +185,7 @@ private:
     bool remake_ = false;  // an overlay's window is gone: make the displays anew
     bool device_lost_ = false;  // a draw found the device gone; cleared once every display drew on a new one
     std::optional<Instant> renew_at_;  // the last renewal of a lost device
+    Seconds renew_wait_ = DEVICE_RENEW_PERIOD;  // before the next one
     Instant retry_at_, frame_at_, save_at_;
     std::optional<Instant> scan_at_;  // none: the first frame scans
     std::vector<std::uint64_t> known_, vanished_, scratch_;
@@ -237,6 +241,7 @@ void FrameLoop<W>::rebuild(std::span<const MonitorInfo> monitors) {
 // display whose overlay cannot be made yet keeps the old one, and the next renewal tries again.
 template <WorldCore W>
 void FrameLoop<W>::renew_surfaces(Instant now) {
+    if (renew_at_) renew_wait_ = std::min(renew_wait_ * 2.0, Seconds(RETRY_PERIOD));
     renew_at_ = now;
     if (!m_.overlays.renew_device_if_lost()) return;
     bool all = true;
@@ -253,6 +258,7 @@ void FrameLoop<W>::renew_surfaces(Instant now) {
     }
     if (!all) return;
     device_lost_ = false;
+    renew_wait_ = DEVICE_RENEW_PERIOD;
     ++counts_.device_renewals;
 }
 
@@ -265,6 +271,8 @@ void FrameLoop<W>::note_draw(DrawOutcome outcome) {
             if (!device_lost_) {
                 log_device_lost();
                 ++counts_.device_losses;
+                renew_at_.reset();
+                renew_wait_ = DEVICE_RENEW_PERIOD;
             }
             device_lost_ = true;
             break;
@@ -399,7 +407,7 @@ double FrameLoop<W>::frame(bool exit) {
             rebuilt = true;
         }
         const Instant at = m_.clock.now();
-        if (!rebuilt && device_lost_ && (!renew_at_ || at - *renew_at_ >= DEVICE_RENEW_PERIOD)) renew_surfaces(at);
+        if (!rebuilt && device_lost_ && (!renew_at_ || at - *renew_at_ >= renew_wait_)) renew_surfaces(at);
         if (!rebuilt && (requests.displays_changed || requests.work_area_changed)) {
             if (!listed) monitors = m_.overlays.monitors();
             for (const MonitorInfo& m : monitors)
