@@ -122,6 +122,33 @@ TEST(TrayShell, TheSessionsEndLockAndDisplay) {
     }
 }
 
+// The session's end runs the exit frame before the system's message returns: catches an end
+// that only asks for it (the process is ended before the next frame), and one that says it ran
+// while a frame was under way (the system's message came in the middle of one).
+TEST(TrayShell, TheSessionsEndRunsTheExitFrameAtOnce) {
+    tx::ShellState state = fresh_state();
+    tx::TrayShell tray(verdel::SHELL);
+    tray.attach(&state);
+    EXPECT_FALSE(tray.end_session_frame()) << "no loop";
+    bool quit = false, ended = false, inside = false, ran_inside = true;
+    tray.set_loop({[&] {
+                       if (inside) {
+                           inside = false;
+                           ran_inside = tray.end_session_frame();
+                       }
+                       ended = ended || quit;
+                       return 0.0;
+                   },
+                   [&] { quit = true; }, [&] { return ended; }});
+    inside = true;
+    tray.run_frame();
+    EXPECT_FALSE(ran_inside);
+    EXPECT_TRUE(tray.shut_down_loop());
+    EXPECT_FALSE(ended) << "the shut-down alone only asks for the exit frame";
+    EXPECT_TRUE(tray.end_session_frame());
+    EXPECT_TRUE(ended);
+}
+
 // The frame timer runs one frame through the loop's function, none without a loop and none
 // inside a command or another frame; catches a frame run inside a frame (a modal loop in a
 // frame) or a command applied to a state a frame is using.
@@ -143,7 +170,7 @@ TEST(TrayShell, TheBorrowKeepsFramesAndCommandsApart) {
                        inputs_inside = tray.menu_inputs(false, false).has_value();
                        return 0.016;
                    },
-                   [] {}});
+                   [] {}, {}});
     EXPECT_EQ(tray.on_event(timer, tray.context(true, false)), tx::TrayEffect::None);
     EXPECT_EQ(frames, 1) << "the frame timer runs a frame, also while the world waits for Start";
     EXPECT_EQ(nested_frames, 0) << "a frame that finds the state borrowed is skipped";

@@ -19,6 +19,8 @@ struct LoopControls {
     // The world begins to quit: its hotkeys are unregistered, the pointer is let go, the
     // mouse hook ends, and the next frame is the exit frame.
     std::function<void()> shut_down;
+    // Whether the exit frame has run (none: it is not known).
+    std::function<bool()> ended;
     explicit operator bool() const { return frame && shut_down; }
 };
 

@@ -107,6 +107,11 @@ bool TrayShell::run_frame() {
     return true;
 }
 
+bool TrayShell::end_session_frame() {
+    run_frame();
+    return loop_.ended && loop_.ended();
+}
+
 bool TrayShell::shut_down_loop() {
     if (!loop_.shut_down) return false;
     const std::function<void()> shut_down = loop_.shut_down;

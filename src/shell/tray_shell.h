@@ -130,8 +130,9 @@ public:
 
     // After shut_down_loop, at the session's end: the exit frame (the world's files, the
     // matching wallpaper's decision) now, as the process may be ended once the system's
-    // message returns; false when it cannot run now (a frame or a command is under way).
-    bool end_session_frame() { return run_frame(); }
+    // message returns. Whether it has run: not while a frame or a command is under way (the
+    // system's message came in the middle of one).
+    bool end_session_frame();
 
     // What the menu shows, read under a borrow; none while the state is borrowed or not
     // attached.
