@@ -4,8 +4,10 @@
 // where the world takes a press. A change that is meant to leave the drawing as it was (a
 // cheaper primitive, a hoisted set-up) is run before and after: the lines must be the same.
 //
-//   tessellux-frame-hashes [--world ID] [--every N]
-//     --world: that world alone; --every N: also the running hash every N frames
+//   tessellux-frame-hashes [--world ID] [--every N] [--wallpaper off|painted|pictures]
+//     --world: that world alone; --every N: also the running hash every N frames;
+//     --wallpaper: what the matching wallpaper shows behind the worlds (off unless given: the
+//     worlds draw their skies as their own)
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "app/world_dispatch.h"
 #include "pointer_player.h"
@@ -34,6 +37,7 @@ std::uint64_t fnv1a(const void* data, std::size_t n, std::uint64_t h) {
 struct Hashes {
     std::uint64_t every = 0;
     std::string only;  // a world id; empty: every world
+    sim::SimWallpaper wallpaper = sim::SimWallpaper::Off;
 
     template <tx::WorldCore W>
     int operator()() const {
@@ -63,6 +67,7 @@ struct Hashes {
         scenario->last_time = std::max(scenario->last_time, night.time);
         sim::RunnerOptions demo;
         demo.speed = 400.0f;
+        demo.wallpaper = wallpaper;
         sim::Simulation<W> s(*scenario, 12.0f, demo);
         const auto plays = W::play_table();
         fixtures::PointerPlayer player;
@@ -101,6 +106,16 @@ int main(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--every") == 0) hashes.every = std::strtoull(argv[i + 1], nullptr, 10);
         if (std::strcmp(argv[i], "--world") == 0) hashes.only = argv[i + 1];
+        if (std::strcmp(argv[i], "--wallpaper") == 0) {
+            const std::string_view kind = argv[i + 1];
+            if (kind == "off") hashes.wallpaper = sim::SimWallpaper::Off;
+            else if (kind == "painted") hashes.wallpaper = sim::SimWallpaper::Painted;
+            else if (kind == "pictures") hashes.wallpaper = sim::SimWallpaper::Pictures;
+            else {
+                std::fprintf(stderr, "--wallpaper is off, painted or pictures, not '%s'\n", argv[i + 1]);
+                return 2;
+            }
+        }
     }
     for (const tx::WorldRow& row : tx::WORLD_ROWS) tx::visit_world(row.kind, hashes);
     return 0;

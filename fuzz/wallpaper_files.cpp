@@ -24,6 +24,7 @@ public:
         set = std::string(path);
         return true;
     }
+    tx::WallpaperFit wallpaper_fit() override { return tx::WallpaperFit::Fill; }
     std::optional<std::string> desktop_wallpaper() override { return set; }
     bool world_running(std::string_view) override { return false; }
     void release_single_world() override {}

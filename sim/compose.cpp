@@ -7,6 +7,7 @@
 #include "base/math.h"
 #include "base/mesh.h"
 #include "painter/painter.h"
+#include "shell/wallpaper_image.h"
 #include "worlds/registry.h"
 
 namespace sim {
@@ -82,8 +83,13 @@ void paint_wallpaper(std::string_view world_id, float hour, int width, int heigh
         tx::paint_scene(tx::world_row(*world).scene, static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height),
                         std::isfinite(hour) ? hour : 12.0f, std::isfinite(level) ? level : 0.0f, out.rgba))
         return;
-    // Any other world (the tests' probe world), or a picture the painter could not make: a sky
-    // gradient by the hour.
+    // Any other world (the tests' probe world), or a picture the painter could not make.
+    paint_sky_gradient(world_id, hour, width, height, out);
+}
+
+void paint_sky_gradient(std::string_view world_id, float hour, int width, int height, Image& out) {
+    out.reset(width, height, Colour{});
+    const std::optional<tx::WorldKind> world = tx::world_by_any_id(world_id);
     // Daylight peaks at 13:00 and is gone at 01:00; dawn and dusk warm the horizon.
     const float h = std::isfinite(hour) ? hour : 12.0f;
     const float day = tx::smoothstep(-0.2f, 0.6f, std::cos((h - 13.0f) / 24.0f * tx::TWO_PI));
@@ -105,6 +111,75 @@ void paint_wallpaper(std::string_view world_id, float hour, int width, int heigh
                                     static_cast<std::uint8_t>(tx::clamp01(c.b) * 255.0f + 0.5f)};
         std::uint8_t* p = out.at(0, y);
         for (int x = 0; x < out.width; ++x, p += 4) p[0] = px[0], p[1] = px[1], p[2] = px[2];
+    }
+}
+
+const tx::DecodedPicture* FrameComposer::painted(tx::Scene scene, const tx::WallpaperLayer& layer, float level) {
+    for (const Painted& p : painted_)
+        if (p.scene == scene && p.hour == layer.hour && p.level == level && p.picture.width == layer.width &&
+            p.picture.height == layer.height)
+            return &p.picture;
+    if (painted_.size() >= 4) painted_.erase(painted_.begin());
+    Painted p{scene, layer.hour, level, {}};
+    p.picture.width = layer.width;
+    p.picture.height = layer.height;
+    p.picture.rgba.resize(static_cast<std::size_t>(layer.width) * layer.height * 4);
+    if (!tx::paint_scene(scene, layer.width, layer.height, layer.hour, level, p.picture.rgba)) return nullptr;
+    painted_.push_back(std::move(p));
+    return &painted_.back().picture;
+}
+
+bool FrameComposer::make_set(const tx::ShownWallpaper& shown, float level) {
+    if (set_version_ != 0 && shown == set_shown_ && level == set_level_) return set_ok_;
+    set_shown_ = shown;
+    set_level_ = level;
+    ++set_version_;
+    set_ok_ = false;
+    const tx::WallpaperLayer& first = shown.layers[0];
+    const tx::WallpaperLayer& second = shown.layers[1];
+    const tx::DecodedPicture* a = painted(shown.scene, first, level);
+    if (a == nullptr) return false;
+    // A second painting may push the first out of the cache: the first is copied before it.
+    tx::DecodedPicture a_copy;
+    const tx::DecodedPicture* b = nullptr;
+    if (second.share > 0.0f) {
+        a_copy = *a;
+        a = &a_copy;
+        b = painted(shown.scene, second, level);
+    }
+    set_.width = shown.width;
+    set_.height = shown.height;
+    if (b == nullptr && a->width == shown.width && a->height == shown.height) {
+        set_.rgba = a->rgba;
+    } else {
+        // As the matching wallpaper makes it from the day's pictures: each covers the screen,
+        // the second faded in by its share, and the film grain over them.
+        const std::shared_ptr<const tx::GrainTable> grain = tx::grain_table_for(shown.width, shown.height, 8);
+        if (!grain) return false;
+        set_.rgba.assign(static_cast<std::size_t>(shown.width) * shown.height * 4, 255);
+        tx::resample_rows(*a, b, second.share, *grain, set_.rgba, 0, shown.height);
+    }
+    set_ok_ = true;
+    return true;
+}
+
+void FrameComposer::lay_set(tx::RectI monitor, Image& out) const {
+    out.reset(monitor.width(), monitor.height(), Colour{});
+    if (out.width <= 0 || out.height <= 0) return;
+    if (static_cast<std::uint32_t>(out.width) == set_.width && static_cast<std::uint32_t>(out.height) == set_.height) {
+        std::copy(set_.rgba.begin(), set_.rgba.end(), out.rgba.begin());
+        return;
+    }
+    const tx::CoverMap map = tx::cover_map(set_.width, set_.height, static_cast<std::uint32_t>(out.width),
+                                           static_cast<std::uint32_t>(out.height));
+    for (int y = 0; y < out.height; ++y) {
+        std::uint8_t* p = out.at(0, y);
+        for (int x = 0; x < out.width; ++x, p += 4) {
+            const tx::Rgbf c = tx::sample_cover(set_, map, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+            p[0] = static_cast<std::uint8_t>(tx::clamp01(c.r) * 255.0f + 0.5f);
+            p[1] = static_cast<std::uint8_t>(tx::clamp01(c.g) * 255.0f + 0.5f);
+            p[2] = static_cast<std::uint8_t>(tx::clamp01(c.b) * 255.0f + 0.5f);
+        }
     }
 }
 
@@ -135,21 +210,24 @@ void FrameComposer::compose(const SimDesktop& desktop, std::span<const OverlayPi
     origin_x_ = box.left, origin_y_ = box.top;
     out.reset(box.width(), box.height(), Colour{18, 18, 22});
 
-    // Wallpapers, made again only when a monitor's rectangle changes, the hour moves on or the
-    // landscape's level changes.
-    const float hour = desktop.wallpaper_hour();
-    const float level = desktop.wallpaper_level();
-    const int hour_step = static_cast<int>(hour * 20.0f);
+    // Wallpapers: the matching wallpaper's picture laid onto every monitor as the system fills
+    // it, or else the user's own (a sky gradient by the clock's hour); each made again only when
+    // what the desktop shows or the monitor's rectangle changes.
+    const bool landscape = desktop.wallpaper().shown && make_set(desktop.wallpaper(), desktop.wallpaper_level());
+    const int hour_step = static_cast<int>(desktop.hour() * 20.0f);
     wallpapers_.resize(monitors.size());
     for (std::size_t i = 0; i < monitors.size(); ++i) {
         Wallpaper& wp = wallpapers_[i];
         const tx::RectI r = monitors[i].info.monitor;
-        if (wp.hour_step != hour_step || wp.level != level || wp.rect.left != r.left || wp.rect.top != r.top || wp.rect.right != r.right || wp.rect.bottom != r.bottom) {
-            paint_wallpaper(world_id_, hour, r.width(), r.height(), wp.image, level);
-            wp.rect = r;
-            wp.hour_step = hour_step;
-            wp.level = level;
+        const bool same_rect = wp.rect.left == r.left && wp.rect.top == r.top && wp.rect.right == r.right && wp.rect.bottom == r.bottom;
+        if (landscape && (!same_rect || wp.version != set_version_)) {
+            lay_set(r, wp.image);
+        } else if (!landscape && (!same_rect || wp.version != 0 || wp.hour_step != hour_step)) {
+            paint_sky_gradient(world_id_, desktop.hour(), r.width(), r.height(), wp.image);
         }
+        wp.rect = r;
+        wp.version = landscape ? set_version_ : 0;
+        wp.hour_step = hour_step;
         blit(out, r.left - origin_x_, r.top - origin_y_, wp.image);
     }
 

@@ -521,6 +521,12 @@ float SimDesktop::hour() const {
     return static_cast<float>(std::fmod(hour_base_ + (now_ - hour_at_) / 3600.0, 24.0));
 }
 
+tx::RectI SimDesktop::primary_monitor() const {
+    for (const SimMonitor& m : monitors_)
+        if (m.info.monitor.contains(0, 0)) return m.info.monitor;
+    return monitors_.empty() ? tx::RectI{} : monitors_.front().info.monitor;
+}
+
 std::vector<std::string> SimDesktop::take_snaps() { return std::exchange(snaps_, {}); }
 
 bool SimInput::register_hotkey(std::uint64_t, int id, std::uint32_t, std::uint32_t) {

@@ -15,6 +15,7 @@
 #include "platform/desktop.h"
 #include "platform/input.h"
 #include "platform/monitor.h"
+#include "platform/shell_host.h"
 #include "shell/pointer_input.h"
 #include "shell/shell_row.h"
 #include "shell/shell_state.h"
@@ -70,16 +71,18 @@ public:
     double now() const { return now_; }
     float hour() const;  // local time of day, 0..24
     std::uint8_t month() const { return month_; }  // local month, 1..12 (1 unless a scenario says)
-    // The hour the matching wallpaper shows: the one the shell last told it (the world's hour
-    // of day, which its time setting may fix), else the clock's; and the landscape's level (a
-    // world's season or mode picks it: snowleaf's winter is not its autumn), 0 until told.
-    float wallpaper_hour() const { return wallpaper_told_ ? wallpaper_hour_ : hour(); }
-    float wallpaper_level() const { return wallpaper_told_ ? wallpaper_level_ : 0.0f; }
-    void show_wallpaper(float hour, float level) {
-        wallpaper_hour_ = hour;
+    // What the desktop wallpaper shows: the world's landscape as the matching wallpaper last
+    // set it, at the landscape's level (a world's season or mode picks it: snowleaf's winter is
+    // not its autumn); nothing shown: the user's own wallpaper.
+    const tx::ShownWallpaper& wallpaper() const { return wallpaper_; }
+    float wallpaper_level() const { return wallpaper_level_; }
+    void show_wallpaper(const tx::ShownWallpaper& shown, float level) {
+        wallpaper_ = shown;
         wallpaper_level_ = level;
-        wallpaper_told_ = true;
     }
+    // The primary monitor's rectangle, the one whose size the matching wallpaper is made at:
+    // the monitor at the screen's origin, else the first (an empty rectangle without one).
+    tx::RectI primary_monitor() const;
 
     // tx::Desktop.
     void top_windows(std::vector<std::uint64_t>& out) override;
@@ -206,9 +209,8 @@ private:
     double hour_base_ = 12.0;  // hour at time hour_at_
     double hour_at_ = 0.0;
     std::uint8_t month_ = 1;
-    float wallpaper_hour_ = 12.0f;
+    tx::ShownWallpaper wallpaper_;
     float wallpaper_level_ = 0.0f;
-    bool wallpaper_told_ = false;
 };
 
 // Hotkeys and the mouse hook of the simulated desktop: every hotkey registers, and the hook

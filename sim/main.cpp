@@ -20,7 +20,7 @@ constexpr const char* USAGE =
     "usage: tessellux-sim --world <id> [--scenario <file>] [--seconds <s>] [--out <folder>]\n"
     "                     [--pictures <n>] [--every <frames>] [--at <t,t,...>] [--hour <h>]\n"
     "                     [--speed natural|fast|demo] [--grow <days>] [--data <folder>] [--columns <n>]\n"
-    "                     [--cell-width <px>]\n"
+    "                     [--cell-width <px>] [--wallpaper painted|pictures|off]\n"
     "\n"
     "Runs the world on a simulated desktop driven by the scenario and writes its frames as PNG\n"
     "pictures into the folder (default: sim-out/<id>), with a contact sheet of the whole run.\n"
@@ -30,6 +30,9 @@ constexpr const char* USAGE =
     "the tour, 0 for a scenario given), then runs the scenario at the pace of --speed. With --data the world\n"
     "keeps its per-monitor files (verdel's gardens) in that folder, read at the start and\n"
     "written every minute and at the end, so a second run goes on where the first one ended.\n"
+    "--wallpaper says what the matching wallpaper shows: the painter's picture of the hour (the\n"
+    "default), the day's pictures cross-faded as the shipped pictures are, or nothing (the user's\n"
+    "own wallpaper, a plain sky, and the world draws its sky by its own rules).\n"
     "The scenario format is described in sim/README.md.\n";
 
 bool number(std::string_view s, double& out) {
@@ -88,6 +91,11 @@ int main(int argc, char** argv) {
             else if (v == "fast") options.runner.speed = 20.0f;
             else if (v == "demo") options.runner.speed = 400.0f;
             else return usage_error("--speed is natural, fast or demo");
+        } else if (a == "--wallpaper") {
+            if (v == "painted") options.runner.wallpaper = sim::SimWallpaper::Painted;
+            else if (v == "pictures") options.runner.wallpaper = sim::SimWallpaper::Pictures;
+            else if (v == "off") options.runner.wallpaper = sim::SimWallpaper::Off;
+            else return usage_error("--wallpaper is painted, pictures or off");
         } else if (a == "--data") {
             options.runner.data_root = std::filesystem::path(std::string(v));
         } else if (a == "--columns") {

@@ -23,6 +23,7 @@
 #include "sim/overlays.h"
 #include "sim/scenario.h"
 #include "sim/shell_host.h"
+#include "worlds/registry.h"
 #include "worlds/shell_rows.h"
 
 namespace sim {
@@ -38,6 +39,7 @@ struct RunnerOptions {
     std::filesystem::path data_root;  // the worlds' files live below it; empty: none are read or written
     bool wait_for_start = false;      // the world waits for a `start` line, as for the home window's Start
     std::vector<std::size_t> failing_overlays;  // monitors (by enumeration position) whose overlay fails
+    SimWallpaper wallpaper = SimWallpaper::Painted;  // what the matching wallpaper shows
 };
 
 // The setting bytes of the options in the row's slots: the speed entry of that pace (the
@@ -119,6 +121,11 @@ private:
     const tx::ShellRow& prepared(const tx::ShellRow& row, const RunnerOptions& options) {
         desktop.attach_shell(&shell, &row);
         host.failing = options.failing_overlays;
+        shell_host.wallpaper = options.wallpaper;
+        // Only a world the registry knows has a landscape; the tests' probe world has none.
+        if (row.world != nullptr)
+            if (const std::optional<tx::WorldKind> kind = tx::world_by_any_id(row.world->id))
+                shell_host.scene = tx::world_row(*kind).scene;
         return row;
     }
 };

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,11 @@ private:
     const SimDesktop& desktop_;
 };
 
+// What the simulated matching wallpaper makes: nothing (its switch is off: the user's own
+// wallpaper shows), the painter's picture of the hour (as under Wine or on a Windows without a
+// WebP decoder), or the day's pictures cross-faded (as the shipped pictures are shown).
+enum class SimWallpaper : std::uint8_t { Off = 0, Painted = 1, Pictures = 2 };
+
 class SimShellHost final : public tx::ShellHost {
 public:
     explicit SimShellHost(SimDesktop& desktop) : desktop_(desktop) {}
@@ -38,12 +44,20 @@ public:
         closed_for = own_tray_class;
     }
     void beep() override { ++beeps; }
-    // The pictures show the wallpaper at the world's hour, as the matching wallpaper would.
-    void wallpaper_tick(float hour, float level) override {
+    // The desktop shows the world's landscape at the world's hour as the matching wallpaper
+    // would make it (the wallpaper's own render time aside), or the user's wallpaper.
+    tx::ShownWallpaper wallpaper_tick(float hour, float level) override {
         ++wallpaper_ticks;
         wallpaper_hour = hour;
         wallpaper_level = level;
-        desktop_.show_wallpaper(hour, level);
+        // A new picture only when the matching wallpaper would render one: its key or the
+        // screen changed.
+        const tx::ShownWallpaper shown = wallpaper_at(hour);
+        if (shown.shown != shown_.shown || shown.width != shown_.width || shown.height != shown_.height ||
+            key_of(hour) != key_)
+            shown_ = shown, key_ = key_of(hour);
+        desktop_.show_wallpaper(shown_, level);
+        return shown_;
     }
     void wallpaper_on_exit() override { ++wallpaper_exits; }
 
@@ -53,8 +67,16 @@ public:
     std::uint64_t wallpaper_ticks = 0;
     float wallpaper_hour = 0.0f, wallpaper_level = 0.0f;  // of the last tick
     std::uint64_t wallpaper_exits = 0;
+    SimWallpaper wallpaper = SimWallpaper::Painted;
+    std::optional<tx::Scene> scene;  // the world's landscape; none: the painter has no scene for it
 
 private:
+    tx::ShownWallpaper wallpaper_at(float hour) const;
+    std::int32_t key_of(float hour) const;
+
+    tx::ShownWallpaper shown_;
+    std::int32_t key_ = 0;
+
     SimDesktop& desktop_;
 };
 

@@ -52,6 +52,10 @@ public:
         set_paths_.emplace_back(path);
         return true;
     }
+    tx::WallpaperFit wallpaper_fit() override {
+        const std::lock_guard<std::mutex> lock(m_);
+        return fit_;
+    }
     std::optional<std::string> desktop_wallpaper() override {
         const std::lock_guard<std::mutex> lock(m_);
         return wallpaper_;
@@ -76,6 +80,10 @@ public:
     void set_screen(std::int32_t w, std::int32_t h) {
         const std::lock_guard<std::mutex> lock(m_);
         screen_ = {w, h};
+    }
+    void set_fit(tx::WallpaperFit fit) {
+        const std::lock_guard<std::mutex> lock(m_);
+        fit_ = fit;
     }
     void set_wallpaper(std::optional<std::string> path) {
         const std::lock_guard<std::mutex> lock(m_);
@@ -117,6 +125,7 @@ public:
 private:
     std::mutex m_;
     tx::ScreenSize screen_{64, 36};
+    tx::WallpaperFit fit_ = tx::WallpaperFit::Fill;
     std::optional<std::string> wallpaper_ = std::string("C:\\Pictures\\lake.jpg");
     std::vector<std::string> set_paths_;
     std::set<std::string> running_;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "petalune_helpers.h"
 
@@ -611,4 +612,136 @@ TEST(PetaluneMends, APressWhileCarrying) {
     EXPECT_FALSE(w.pointer_down(1800.0f, 100.0f));
     EXPECT_EQ(w.ninjas[1].state, NinjaState::Airborne);
     EXPECT_FALSE(w.holding());
+}
+
+TEST(PetaluneMends, StartledAlwaysEndsInItsSmokeBomb) {
+    // The smoke bomb while a volley's fifth star has gone and the volley has not ended: the
+    // count the volley left must not read as a bomb already fired.
+    World w = desk();
+    add_ninja(w, 1, 300.0f);
+    ASSERT_TRUE(w.play(play_id(Play::ShurikenVolley)));
+    petalune_test::steps(w, 90);
+    ASSERT_EQ(w.ninjas[0].state, NinjaState::Throw);
+    ASSERT_EQ(w.ninjas[0].throw_count, 5.0f);
+    ASSERT_TRUE(w.play(play_id(Play::SmokeBomb)));
+    bool vanished = false;
+    for (int i = 0; i < 60 * 20; ++i) {
+        w.step(1.0f / 60.0f);
+        vanished = vanished || w.ninjas[0].state == NinjaState::Vanish;
+        ASSERT_EQ(fixtures::world_fault(w), "") << "at frame " << i;
+    }
+    EXPECT_TRUE(vanished) << "gone in its smoke bomb";
+    EXPECT_NE(w.ninjas[0].state, NinjaState::Startled);
+
+    // A thrower whose volley is spent, struck by another thrower's star at 40 moments before the
+    // volley ends: every Hit turns Startled and every Startled ends.
+    int struck = 0, frozen = 0;
+    for (int k = 0; k < 40; ++k) {
+        World v = desk();
+        Ninja& a = add_ninja(v, 1, 600.0f, NinjaState::Throw);
+        a.enter(NinjaState::Throw, 1.1f, 0.9f);
+        a.shots = 5;
+        a.throw_count = 5.0f;
+        const float arrives = 0.015f * static_cast<float>(k);
+        v.shurikens.push_back(flying({600.0f - 11.0f - 780.0f * arrives, a.pos.y - 20.0f}, {780.0f, 0.0f}, 999));
+        bool hit = false;
+        std::string fault;
+        for (int i = 0; i < 60 * 15 && fault.empty(); ++i) {
+            v.update_creatures(1.0f / 60.0f);
+            hit = hit || v.ninjas[0].state == NinjaState::Hit;
+            fault = fixtures::world_fault(v);
+        }
+        struck += hit ? 1 : 0;
+        frozen += !fault.empty() || v.ninjas[0].state == NinjaState::Startled ? 1 : 0;
+    }
+    EXPECT_GT(struck, 10) << "the stars strike the thrower at many of the moments";
+    EXPECT_EQ(frozen, 0);
+}
+
+TEST(PetaluneMends, NoNinjaHeldInATimedStatePastItsLongest) {
+    // The rule the week matrix holds every ninja to: up to a state's longest and a step it is
+    // there; past it, a fault that names the state.
+    for (const fixtures::TimedState& t : fixtures::PETALUNE_TIMED_STATES) {
+        World w = desk();
+        Ninja& n = add_ninja(w, 1, 300.0f, t.state);
+        n.state_time = t.longest + fixtures::PETALUNE_LONGEST_STEP;
+        EXPECT_EQ(fixtures::world_fault(w), "") << t.name;
+        n.state_time += 0.01f;
+        EXPECT_NE(fixtures::world_fault(w).find(t.name), std::string::npos) << t.name;
+    }
+    // The frozen smoke bomb of old, and the states that wait on something other than the clock.
+    World w = desk();
+    Ninja& n = add_ninja(w, 1, 300.0f, NinjaState::Startled);
+    n.state_time = 20.0f;
+    n.throw_count = 5.0f;
+    EXPECT_NE(fixtures::world_fault(w), "");
+    for (const NinjaState open : {NinjaState::Idle, NinjaState::Rest, NinjaState::Run, NinjaState::GoToSpot}) {
+        n.state = open;
+        EXPECT_EQ(fixtures::world_fault(w), "") << static_cast<int>(open);
+    }
+}
+
+TEST(PetaluneMends, OneStagedDuelAtATime) {
+    World w = quiet_world();
+    const tx::WindowRect r = window(1, 300, 500, 900, 300);
+    w.set_windows(std::span(&r, 1));
+    ASSERT_TRUE(w.ninja_duel());
+    EXPECT_FALSE(w.ninja_duel()) << "the first pair is still reappearing on the same spots";
+    EXPECT_EQ(w.ninjas.size(), 2u);
+    for (int i = 0; i < 60 * 3; ++i) w.update_creatures(1.0f / 60.0f);
+    ASSERT_EQ(w.ninjas[0].state, NinjaState::StagedDuel);
+    EXPECT_FALSE(w.play(play_id(Play::NinjaDuel)));
+    // Once the survivor has bowed, the next duel may come.
+    for (int i = 0; i < 60 * 6; ++i) w.update_creatures(1.0f / 60.0f);
+    ASSERT_EQ(w.ninjas.size(), 1u);
+    EXPECT_FALSE(w.ninjas[0].staged_partner);
+    EXPECT_TRUE(w.ninja_duel());
+}
+
+TEST(PetaluneMends, TheBellStruckWhereItStands) {
+    World w = petalune_test::two_windows();
+    w.spots.push_back(ScenerySpot{GROUND_ID, 1000.0f, 0.0, 5.0f, SceneryKind::BlossomTree});
+    w.spots.push_back(ScenerySpot{GROUND_ID, 1130.0f, 0.0, 1.0f, SceneryKind::TempleBell});
+    Ninja& b = add_ninja(w, GROUND_ID, 1088.0f, NinjaState::BellStrike);
+    b.state_time = 0.0f;
+    b.facing = 1.0f;
+    creature_frames(w, 30);
+    ASSERT_EQ(w.ninjas[0].state, NinjaState::BellStrike);
+    // A new temple puts the bell 250 DIPs on: no more strikes at the air where it was, and no
+    // rings and sparks at the new bell either.
+    w.spots.back().x_offset = 1380.0f;
+    const std::size_t rings = w.rings.size();
+    creature_frames(w, 1);
+    EXPECT_EQ(w.ninjas[0].state, NinjaState::Idle);
+    creature_frames(w, 60 * 3);
+    EXPECT_LT(w.bell_glow, 1.0f);
+    EXPECT_LE(w.rings.size(), rings);
+
+    // A bell moved while the guardian walks to it: it rests where it was going instead.
+    w.ninjas.clear();
+    Ninja& g = add_ninja(w, GROUND_ID, 1086.0f, NinjaState::GoToSpot);
+    g.errand = Errand::Bell;
+    g.errand_target = ErrandTarget{GROUND_ID, 1088.0f, w.ground_y};
+    creature_frames(w, 1);
+    EXPECT_EQ(w.ninjas[0].state, NinjaState::Rest);
+
+    // Behind it is not beside it either.
+    w.ninjas.clear();
+    w.spots.back().x_offset = 1060.0f;
+    Ninja& c = add_ninja(w, GROUND_ID, 1088.0f, NinjaState::BellStrike);
+    c.facing = 1.0f;
+    creature_frames(w, 1);
+    EXPECT_EQ(w.ninjas[0].state, NinjaState::Idle);
+}
+
+TEST(PetaluneMends, ACarriedNinjaIsNotRunning) {
+    World w = desk();
+    Ninja& n = add_ninja(w, 1, 300.0f, NinjaState::Run);
+    n.walk_speed = 170.0f;
+    ASSERT_TRUE(w.pointer_down(300.0f, 480.0f));
+    EXPECT_EQ(w.ninjas[0].walk_speed, 0.0f);
+    creature_frames(w, 60 * 5);
+    EXPECT_EQ(w.ninjas[0].state, NinjaState::Held);
+    EXPECT_EQ(w.ninjas[0].walk_speed, 0.0f);
+    EXPECT_TRUE(w.afterimages.empty()) << "held still, it leaves no trail";
 }

@@ -108,10 +108,9 @@ TEST(Wallpaper, BlendFollowsTheSegments) {
 
 TEST(Wallpaper, PictureStandInsEndWithEveryName) {
     using P = PictureName;
-    const std::filesystem::path night = "night.jpg", dusk = "dusk.jpg", day = "day.jpg", dawn = "dawn.jpg";
     tx::WallpaperSources only_night{};
-    only_night[3] = night;
-    for (const P name : tx::PICTURE_NAMES) EXPECT_EQ(tx::pick_picture(only_night, name), night) << "every hour shows it";
+    only_night[3] = "night.jpg";
+    for (const P name : tx::PICTURE_NAMES) EXPECT_EQ(tx::pick_picture_name(only_night, name), P::Night) << "every hour shows it";
 
     // Each requested name with the rest missing but one: the order of the fallback lists.
     const struct {
@@ -127,10 +126,10 @@ TEST(Wallpaper, PictureStandInsEndWithEveryName) {
         tx::WallpaperSources all{};
         for (const P p : tx::PICTURE_NAMES) all[static_cast<std::size_t>(p)] = std::string(tx::picture_file_stem(p));
         for (const P expected : l.order) {
-            EXPECT_EQ(tx::pick_picture(all, l.requested), std::filesystem::path(std::string(tx::picture_file_stem(expected))));
+            EXPECT_EQ(tx::pick_picture_name(all, l.requested), expected);
             all[static_cast<std::size_t>(expected)].reset();
         }
-        EXPECT_FALSE(tx::pick_picture(all, l.requested).has_value());
+        EXPECT_FALSE(tx::pick_picture_name(all, l.requested).has_value());
     }
 }
 

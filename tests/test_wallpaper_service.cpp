@@ -14,6 +14,7 @@
 #include "shell/wallpaper_desktop.h"
 #include "shell/wallpaper_image.h"
 #include "shell/wallpaper_service.h"
+#include "shell/wallpaper_sky.h"
 #include "support/files.h"
 #include "test_helpers.h"
 #include "worlds/shell_rows.h"
@@ -266,6 +267,54 @@ TEST(WallpaperService, PicturesCrossFadeAndAFailedDecodePaints) {
     std::size_t lit = 0;
     for (std::size_t i = 54; i < painted.size(); ++i) lit += painted[i] != 0;
     EXPECT_GT(lit, painted.size() / 2);
+}
+
+// What the service says the desktop shows is the picture of the last render that was set: the
+// painted hour or the two pictures of a cross-fade with their shares and sizes, the system's fit;
+// nothing once the switch turns, until a new picture is set. Catches a world told of a sun the
+// desktop does not show.
+TEST(WallpaperService, ItSaysWhatTheDesktopShows) {
+    Desk d;
+    tx::WallpaperService service(VERDEL, d.system, d.places);
+    EXPECT_FALSE(service.shown().shown) << "nothing set yet";
+    ASSERT_EQ(d.tick_through(service, 12.02f), RenderOutcome::Set);
+    const tx::ShownWallpaper painted = service.shown();
+    EXPECT_EQ(painted, tx::painted_wallpaper(tx::Scene::Verdel, 12.0f, 64, 36, tx::WallpaperFit::Fill));
+
+    // A picture the system refuses leaves the one it shows.
+    d.system->refuse_set(true);
+    EXPECT_EQ(d.tick_through(service, 15.0f), RenderOutcome::NotSet);
+    EXPECT_EQ(service.shown(), painted);
+    d.system->refuse_set(false);
+
+    d.system->set_fit(tx::WallpaperFit::Span);
+    const auto folder = *d.places.appdata / "Tessellux" / "Wallpapers" / "verdel";
+    for (const char* name : {"dawn.webp", "day.webp", "dusk.webp", "night.webp"}) write_text(folder / name, "");
+    d.system->set_picture("dawn", txtest::solid_picture(40, 20, 250, 0, 0));
+    d.system->set_picture("day", txtest::solid_picture(30, 30, 0, 0, 250));
+    tx::WallpaperService pictures(VERDEL, d.system, d.places);
+    ASSERT_EQ(d.tick_through(pictures, 7.4f), RenderOutcome::Set);
+    const tx::ShownWallpaper& fade = pictures.shown();
+    ASSERT_TRUE(fade.shown);
+    EXPECT_EQ(fade.fit, tx::WallpaperFit::Span);
+    EXPECT_EQ(fade.width, 64u);
+    EXPECT_EQ(fade.layers[0].hour, tx::PICTURE_HOURS[0]);
+    EXPECT_EQ(fade.layers[0].width, 40u);
+    EXPECT_EQ(fade.layers[1].hour, tx::PICTURE_HOURS[1]);
+    EXPECT_EQ(fade.layers[1].height, 30u);
+    EXPECT_NEAR(fade.layers[0].share, 0.5f, 0.01f);
+    EXPECT_NEAR(fade.layers[0].share + fade.layers[1].share, 1.0f, 1e-6f);
+    // Noon shows the day picture alone.
+    ASSERT_EQ(d.tick_through(pictures, 12.0f), RenderOutcome::Set);
+    EXPECT_EQ(pictures.shown().layers[0].hour, tx::PICTURE_HOURS[1]);
+    EXPECT_EQ(pictures.shown().layers[1].share, 0.0f);
+
+    service.toggle();
+    EXPECT_FALSE(service.shown().shown) << "off: the user's wallpaper comes back";
+    service.toggle();
+    EXPECT_FALSE(service.shown().shown) << "on again: nothing of the world's until it is set";
+    pictures.on_exit();
+    EXPECT_FALSE(pictures.shown().shown);
 }
 
 // Catches the painted wallpaper that stayed at the hour its segment began: pictures that lie

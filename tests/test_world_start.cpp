@@ -95,7 +95,7 @@ struct FakeShell final : tx::ShellHost {
     bool home_started() override { return start.started || desktop.started(); }
     void close_other_worlds(std::string_view) override { ++closes; }
     void beep() override {}
-    void wallpaper_tick(float, float) override {}
+    tx::ShownWallpaper wallpaper_tick(float, float) override { return {}; }
     void wallpaper_on_exit() override { ++wallpaper_exits; }
 };
 

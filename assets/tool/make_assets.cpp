@@ -27,8 +27,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The hours of the four wallpapers of each world: dawn, day, dusk and night.
-constexpr float HOURS[4] = {6.6f, 12.0f, 18.4f, 23.0f};
 // Smooth painted skies compress very well, so the quality is raised until a picture carries
 // enough detail (and lowered should one grow too large).
 constexpr float WEBP_QUALITY = 90.0f;
@@ -75,7 +73,7 @@ int make_all(const fs::path& out) {
     for (int i = 0; i < tx::WALLPAPER_PICTURE_COUNT; ++i) {
         const tx::WallpaperPicture& w = tx::WALLPAPER_PICTURES[i];
         auto picture = std::make_shared<assets::Picture>(
-            paint(tx::world_row(w.world).scene, HOURS[w.time], w.level, tx::WALLPAPER_WIDTH, tx::WALLPAPER_HEIGHT));
+            paint(tx::world_row(w.world).scene, tx::PICTURE_HOURS[w.time], w.level, tx::WALLPAPER_WIDTH, tx::WALLPAPER_HEIGHT));
         thumbs[i] = assets::downscale(*picture, tx::WALLPAPER_WIDTH / 8, tx::WALLPAPER_HEIGHT / 8);
         if (w.preview)
             day_pictures[tx::world_index(w.world)] = assets::crop_to(*picture, tx::PREVIEW_WIDTH, tx::PREVIEW_HEIGHT);

@@ -9,8 +9,8 @@
 // - `create(width, height, seed)`: the world of one monitor; cannot fail.
 // - `set_windows(list)`, `window_closed(id)`, `set_ground(y)`, `relayout()`: the desktop's
 //   geometry, in that order each scan (set_ground only when the ground line moved).
-// - `set_inputs(FrameInputs)`: the PC signals, the clock's hour and month, and the world's
-//   setting bytes, with each window scan.
+// - `set_inputs(FrameInputs)`: the PC signals, the clock's hour and month, the world's
+//   setting bytes and the matching wallpaper's sky on its monitor, with each window scan.
 // - `set_pointer_sample(x, y, on_monitor)`: the free cursor with each window scan (while
 //   something is held only when the row's hover rule says so); the world smooths its velocity
 //   by that rule against its own clock (tx::SampleKind::Hover). on_monitor false: the cursor
@@ -60,6 +60,7 @@ struct FrameInputs {
     std::uint8_t mic_active = 0;
     std::uint8_t autoplay = 1;
     float cpu_load = -1.0f;     // processor load 0..1; -1 when not known
+    WallpaperSky wallpaper;     // the matching wallpaper's sky on this world's monitor
 };
 
 // The numbers a world reports for its tray status line; their meaning and how the shell

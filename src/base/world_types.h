@@ -1,6 +1,7 @@
 // What the shell hands every world, whichever world it is.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace tx {
@@ -13,6 +14,29 @@ struct WindowRect {
     float y = 0.0f;
     float w = 0.0f;
     float h = 0.0f;
+};
+
+// A sun or a moon of the matching wallpaper as it stands on one monitor: DIPs relative to the
+// monitor's top-left, y down.
+struct SkyBody {
+    float x = 0.0f;
+    float y = 0.0f;
+    float radius = 0.0f;    // of its disc
+    float strength = 0.0f;  // how much of it the wallpaper shows, 0 (none) to 1
+    bool operator==(const SkyBody&) const = default;
+};
+
+// What the matching wallpaper shows of the world's own sky on one monitor, so that the world's
+// sun and moon stand where the wallpaper's do. While `shown` is 0 the desktop shows something
+// else (the user's own wallpaper, or the world's picture is still being made) and the world
+// draws its sky by its own rules. A cross-fade between two of the day's pictures shows the
+// sun and moon of each at its share; otherwise the second of each pair has strength 0.
+struct WallpaperSky {
+    std::uint8_t shown = 0;
+    float horizon = 0.0f;  // DIPs: where the painted sky meets the land (hills may stand higher)
+    std::array<SkyBody, 2> suns{};
+    std::array<SkyBody, 2> moons{};
+    bool operator==(const WallpaperSky&) const = default;
 };
 
 enum class PointerKind : std::uint8_t { Press = 0, Move = 1, Release = 2 };

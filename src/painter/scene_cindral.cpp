@@ -55,8 +55,9 @@ struct CindralColumn {
 struct CindralScene {
     std::array<Cloud, 4> clouds;
     CabinShape cabin;
+    SkyPlace place;
     Sky sky;
-    float moon_x = 0.0f, moon_y = 0.08f;
+    float moon_x = 0.0f, moon_y = 0.0f;
     float aspect = 0.0f, px_size = 0.0f;
     Rgb zenith, horizon, glow, rock_lit, rock_shade;
     float ember_level = 0.0f;
@@ -88,9 +89,9 @@ CindralColumn cindral_column(const CindralScene& s, float x) {
 
 Rgb shade_cindral(const CindralScene& s, const CindralColumn& col, float x, float y) {
     const float px = s.px_size, a = s.aspect, E = s.ember_level;
-    Rgb c = sky_color(s.sky, x, y, px, 0.58f, s.zenith, s.horizon, s.glow, 0.035f, 33);
+    Rgb c = sky_color(s.sky, x, y, px, s.place.base, s.zenith, s.horizon, s.glow, s.place.sun_radius, 33);
     c += 0.45f * E * fexp(-std::fabs(y - 0.58f) / 0.05f) * EMBER;
-    c = crescent_moon(c, s.sky, x, y, px, s.moon_x, s.moon_y, 0.03f, {1.0f, 0.8784314f, 0.7529412f},
+    c = crescent_moon(c, s.sky, x, y, px, s.moon_x, s.moon_y, s.place.moon_radius, {1.0f, 0.8784314f, 0.7529412f},
                       {1.0f, 0.9254902f, 0.8156863f});
     // Clouds lit from below by the lava, each from its own centre.
     for (const Cloud& cloud : s.clouds) {
@@ -168,7 +169,8 @@ bool paint_cindral(const PaintJob& job) {
     const float a = job.aspect;
     s.aspect = a;
     s.px_size = job.px_size;
-    s.sky = Sky::at(job.hour, a, 0.58f);
+    s.place = sky_place(Scene::Cindral);
+    s.sky = Sky::at(job.hour, a, s.place.base);
     s.zenith = palette_at(CINDRAL_ZENITH, job.hour);
     s.horizon = palette_at(CINDRAL_HORIZON, job.hour);
     s.glow = palette_at(CINDRAL_GLOW, job.hour);
@@ -181,7 +183,8 @@ bool paint_cindral(const PaintJob& job) {
     s.cabin = {.x = 0.14f * a, .base_y = 0.704f, .width = 0.13f, .wall_height = 0.06f, .roof_height = 0.05f,
                .wall = rgb8(58, 48, 54), .roof = rgb8(30, 20, 24), .trim = rgb8(20, 12, 16), .snow = 0.0f,
                .snow_color = s.horizon, .window_light = s.evening_glow, .chimney = 1};
-    s.moon_x = 0.56f * a;
+    s.moon_x = s.place.moon_x * a;
+    s.moon_y = s.place.moon_y;
 
     const float E = s.ember_level;
     const Rgb H = s.horizon, Z = s.zenith;

@@ -46,8 +46,9 @@ struct MesaLayer {
 struct DustmereScene {
     std::array<MesaLayer, 3> layers;
     std::array<Cloud, 4> clouds;
+    SkyPlace place;
     Sky sky;
-    float moon_x = 0.0f, moon_y = 0.08f;
+    float moon_x = 0.0f, moon_y = 0.0f;
     float aspect = 0.0f, px_size = 0.0f;
     Rgb zenith, horizon, glow, rock_lit, rock_shade;
     float evening_glow = 0.0f;
@@ -98,9 +99,9 @@ Silhouette silhouette(const MesaLayer& layer, float x) {
 
 Rgb shade_dustmere(const DustmereScene& s, const DustmereColumn& col, float x, float y) {
     const float px = s.px_size, a = s.aspect, night = s.sky.night, day = s.sky.day, eg = s.evening_glow;
-    Rgb c = sky_color(s.sky, x, y, px, 0.62f, s.zenith, s.horizon, s.glow, 0.045f, 141);
+    Rgb c = sky_color(s.sky, x, y, px, s.place.base, s.zenith, s.horizon, s.glow, s.place.sun_radius, 141);
     if (night > 0.0f) c += 0.35f * star_field(x, y, px, night * sstep((y - 0.62f) / -0.372f), 1.0f, 151);
-    c = crescent_moon(c, s.sky, x, y, px, s.moon_x, s.moon_y, 0.032f, rgb8(255, 240, 200), rgb8(255, 244, 214));
+    c = crescent_moon(c, s.sky, x, y, px, s.moon_x, s.moon_y, s.place.moon_radius, rgb8(255, 240, 200), rgb8(255, 244, 214));
     c = over_clouds(c, s.clouds, x, y, s.light_x, s.cloud_body, s.cloud_highlight, s.cloud_base);
 
     for (int li = 0; li < 3; ++li) {
@@ -172,7 +173,8 @@ bool paint_dustmere(const PaintJob& job) {
     const float a = job.aspect, k16 = a / 1.6f;
     s.aspect = a;
     s.px_size = job.px_size;
-    s.sky = Sky::at(job.hour, a, 0.62f);
+    s.place = sky_place(Scene::Dustmere);
+    s.sky = Sky::at(job.hour, a, s.place.base);
     s.zenith = palette_at(DUSTMERE_ZENITH, job.hour);
     s.horizon = palette_at(DUSTMERE_HORIZON, job.hour);
     s.glow = palette_at(DUSTMERE_GLOW, job.hour);
@@ -190,7 +192,8 @@ bool paint_dustmere(const PaintJob& job) {
     s.clouds = {Cloud::make(0.18f * k16, 0.12f, 0.12f, 700), Cloud::make(0.7f * k16, 0.2f, 0.09f, 707),
                 Cloud::make(1.12f * k16, 0.1f, 0.1f, 714), Cloud::make(1.5f * k16, 0.26f, 0.08f, 721)};
     s.evening_glow = evening_glow(s.sky);
-    s.moon_x = 0.56f * a;
+    s.moon_x = s.place.moon_x * a;
+    s.moon_y = s.place.moon_y;
     const float eg = s.evening_glow;
     const float k = sat(0.5f * s.sky.night + eg);
     s.cloud_body = mix(0.35f * s.horizon + 0.65f * rgb8(255, 244, 236), 0.5f * (s.zenith + s.horizon), k);

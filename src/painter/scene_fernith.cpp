@@ -49,8 +49,9 @@ constexpr FernRow BANK_ROW{0.0f, 0.12f, 0.0f, 121, 1.0f};
 
 struct FernithParams {
     std::array<Cloud, 4> clouds;
+    SkyPlace place;
     Sky sky;
-    float moon_x = 0.0f, moon_y = 0.09f;
+    float moon_x = 0.0f, moon_y = 0.0f;
     float aspect = 0.0f, px_size = 0.0f;
     Rgb zenith, horizon, sunlight, foliage, foliage_dark;
     float evening_glow = 0.0f;
@@ -245,8 +246,8 @@ Rgb mist_band(const FernithParams& p, Rgb c, float x, float y, float level, floa
 
 Rgb shade_fernith_sky(const FernithParams& p, const FernithColumn& col, float x, float y) {
     const float px = p.px_size, a = p.aspect;
-    Rgb c = sky_color(p.sky, x, y, px, 0.56f, p.zenith, p.horizon, p.sunlight, 0.055f, 61);
-    c = crescent_moon(c, p.sky, x, y, px, p.moon_x, p.moon_y, 0.032f, {1.0f, 0.9411765f, 0.78431374f},
+    Rgb c = sky_color(p.sky, x, y, px, p.place.base, p.zenith, p.horizon, p.sunlight, p.place.sun_radius, 61);
+    c = crescent_moon(c, p.sky, x, y, px, p.moon_x, p.moon_y, p.place.moon_radius, {1.0f, 0.9411765f, 0.78431374f},
                       {1.0f, 0.95686275f, 0.8392157f});
     c = over_clouds(c, p.clouds, x, y, p.light_x, p.cloud_body, p.cloud_highlight, p.cloud_base);
 
@@ -423,7 +424,8 @@ bool paint_fernith(const PaintJob& job) {
     const float a = job.aspect;
     p.aspect = a;
     p.px_size = job.px_size;
-    p.sky = Sky::at(job.hour, a, 0.56f);
+    p.place = sky_place(Scene::Fernith);
+    p.sky = Sky::at(job.hour, a, p.place.base);
     p.zenith = palette_at(FERNITH_ZENITH, job.hour);
     p.horizon = palette_at(FERNITH_HORIZON, job.hour);
     p.foliage = palette_at(FERNITH_FOLIAGE, job.hour);
@@ -432,7 +434,8 @@ bool paint_fernith(const PaintJob& job) {
     p.evening_glow = evening_glow(p.sky);
     p.clouds = {Cloud::make(0.2f * a / 1.6f, 0.15f, 0.12f, 600), Cloud::make(0.62f * a / 1.6f, 0.10f, 0.09f, 607),
                 Cloud::make(0.95f * a / 1.6f, 0.24f, 0.10f, 614), Cloud::make(1.52f * a / 1.6f, 0.16f, 0.08f, 621)};
-    p.moon_x = 0.8f * a;
+    p.moon_x = p.place.moon_x * a;
+    p.moon_y = p.place.moon_y;
 
     const float eg = p.evening_glow;
     const float D = sat(0.5f * p.sky.night + eg), E = sat(0.6f * D);

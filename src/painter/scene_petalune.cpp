@@ -34,6 +34,7 @@ constexpr HourKey PETALUNE_HILL_SHADE[] = {{0.0f, rgb8(12, 10, 24)},  {5.5f, rgb
                                            {20.6f, rgb8(12, 10, 24)}};
 
 struct PetaluneScene {
+    SkyPlace place;
     Sky sky;
     float aspect = 0.0f, px_size = 0.0f;
     Rgb zenith, horizon, glow, hill_lit, hill_shade;
@@ -76,7 +77,7 @@ PetaluneColumn petalune_column(const PetaluneScene& s, float x) {
 
 Rgb petalune_background(const PetaluneScene& s, const PetaluneColumn& col, float x, float y) {
     const float px = s.px_size, night = s.sky.night;
-    Rgb c = sky_color(s.sky, x, y, px, 0.64f, s.zenith, s.horizon, s.glow, 0.04f, 17);
+    Rgb c = sky_color(s.sky, x, y, px, s.place.base, s.zenith, s.horizon, s.glow, s.place.sun_radius, 17);
     if (y < 0.5f) {
         const float V = warped_cloud_density(x, y, 2.2f, 5.0f, 0.3f, 41);
         if (V > 0.0f) {
@@ -152,7 +153,8 @@ bool paint_petalune(const PaintJob& job) {
     const float a = job.aspect;
     s.aspect = a;
     s.px_size = job.px_size;
-    s.sky = Sky::at(job.hour, a, 0.64f);
+    s.place = sky_place(Scene::Petalune);
+    s.sky = Sky::at(job.hour, a, s.place.base);
     s.zenith = palette_at(PETALUNE_ZENITH, job.hour);
     s.horizon = palette_at(PETALUNE_HORIZON, job.hour);
     s.glow = palette_at(PETALUNE_GLOW, job.hour);

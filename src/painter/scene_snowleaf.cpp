@@ -49,8 +49,9 @@ constexpr AutumnTree AUTUMN_TREES[4] = {{0.1f, 0.24f, rgb8(224, 138, 42), 211},
 struct SnowleafParams {
     std::array<Cloud, 4> clouds;
     CabinShape winter_cabin, autumn_cabin;
+    SkyPlace place;
     Sky sky;
-    float moon_x = 0.0f, moon_y = 0.09f;
+    float moon_x = 0.0f, moon_y = 0.0f;
     float aspect = 0.0f, px_size = 0.0f;
     Rgb zenith, horizon, sunlight;
     float evening_glow = 0.0f;
@@ -109,8 +110,8 @@ struct SnowleafColumn {
 };
 
 Rgb snowleaf_sky(const SnowleafParams& p, float x, float y) {
-    Rgb c = sky_color(p.sky, x, y, p.px_size, 0.6f, p.zenith, p.horizon, p.sunlight, 0.03f, 81);
-    c = crescent_moon(c, p.sky, x, y, p.px_size, p.moon_x, p.moon_y, 0.032f, {1.0f, 0.9411765f, 0.78431374f},
+    Rgb c = sky_color(p.sky, x, y, p.px_size, p.place.base, p.zenith, p.horizon, p.sunlight, p.place.sun_radius, 81);
+    c = crescent_moon(c, p.sky, x, y, p.px_size, p.moon_x, p.moon_y, p.place.moon_radius, {1.0f, 0.9411765f, 0.78431374f},
                       {1.0f, 0.95686275f, 0.8392157f});
     return over_clouds(c, p.clouds, x, y, p.light_x, p.cloud_body, p.cloud_highlight, p.cloud_base);
 }
@@ -331,7 +332,8 @@ bool paint_snowleaf(const PaintJob& job) {
     const float level = tx::clampf(job.level, 0.0f, 1.0f);
     p.aspect = a;
     p.px_size = job.px_size;
-    p.sky = Sky::at(job.hour, a, 0.6f);
+    p.place = sky_place(Scene::Snowleaf);
+    p.sky = Sky::at(job.hour, a, p.place.base);
     p.zenith = palette_at(SNOWLEAF_ZENITH, job.hour);
     p.horizon = palette_at(SNOWLEAF_HORIZON, job.hour);
     p.sunlight = palette_at(SNOWLEAF_SUNLIGHT, job.hour);
@@ -341,7 +343,8 @@ bool paint_snowleaf(const PaintJob& job) {
     p.snow = mix(mix({0.8862745f, 0.9019608f, 0.95686275f}, p.horizon, 0.22f), {0.5411765f, 0.5411765f, 0.8156863f}, q);
     p.clouds = {Cloud::make(0.12f * a / 1.6f, 0.14f, 0.13f, 300), Cloud::make(0.5f * a / 1.6f, 0.24f, 0.09f, 307),
                 Cloud::make(0.86f * a / 1.6f, 0.33f, 0.13f, 314), Cloud::make(1.4f * a / 1.6f, 0.2f, 0.11f, 321)};
-    p.moon_x = 0.7f * a;
+    p.moon_x = p.place.moon_x * a;
+    p.moon_y = p.place.moon_y;
     p.light_x = p.sky.sun_elevation > 0.0f ? p.sky.sun_x : p.moon_x;
     p.cloud_body = mix(mix(p.zenith, p.horizon, 0.45f), {0.47843137f, 0.3529412f, 0.72156864f}, sat(0.35f * eg));
     p.cloud_highlight = mix(mix(WHITE, p.horizon, 0.25f), {1.0f, 0.6039216f, 0.7529412f}, sat(0.6f * eg));

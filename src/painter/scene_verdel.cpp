@@ -45,8 +45,9 @@ struct VerdelColumn {
 struct VerdelScene {
     std::array<Cloud, 4> clouds;
     CabinShape cabin;
+    SkyPlace place;
     Sky sky;
-    float moon_x = 0.0f, moon_y = 0.1f;
+    float moon_x = 0.0f, moon_y = 0.0f;
     float aspect = 0.0f, px_size = 0.0f;
     Rgb zenith, horizon, glow;
     float evening_glow = 0.0f;
@@ -100,8 +101,8 @@ float cat_distance(float x, float y, float x0, float yt) {
 
 Rgb shade_verdel(const VerdelScene& s, const VerdelColumn& col, float x, float y) {
     const float px = s.px_size, a = s.aspect, eg = s.evening_glow;
-    Rgb c = sky_color(s.sky, x, y, px, 0.58f, s.zenith, s.horizon, s.glow, 0.03f, 5);
-    c = crescent_moon(c, s.sky, x, y, px, s.moon_x, s.moon_y, 0.03f, rgb8(255, 240, 200), rgb8(255, 244, 214));
+    Rgb c = sky_color(s.sky, x, y, px, s.place.base, s.zenith, s.horizon, s.glow, s.place.sun_radius, 5);
+    c = crescent_moon(c, s.sky, x, y, px, s.moon_x, s.moon_y, s.place.moon_radius, rgb8(255, 240, 200), rgb8(255, 244, 214));
     c = over_clouds(c, s.clouds, x, y, s.light_x, s.cloud_body, s.cloud_highlight, s.cloud_base);
 
     // Far hills and the village lights on their ridge.
@@ -217,7 +218,8 @@ bool paint_verdel(const PaintJob& job) {
     const float a = job.aspect;
     s.aspect = a;
     s.px_size = job.px_size;
-    s.sky = Sky::at(job.hour, a, 0.58f);
+    s.place = sky_place(Scene::Verdel);
+    s.sky = Sky::at(job.hour, a, s.place.base);
     s.zenith = palette_at(VERDEL_ZENITH, job.hour);
     s.horizon = palette_at(VERDEL_HORIZON, job.hour);
     s.glow = palette_at(VERDEL_GLOW, job.hour);
@@ -225,8 +227,8 @@ bool paint_verdel(const PaintJob& job) {
                 Cloud::make(1.05f * a / 1.6f, 0.12f, 0.11f, 414), Cloud::make(1.45f * a / 1.6f, 0.3f, 0.1f, 421)};
     s.evening_glow = evening_glow(s.sky);
     const float eg = s.evening_glow;
-    s.moon_x = 0.82f * a;
-    s.moon_y = 0.1f;
+    s.moon_x = s.place.moon_x * a;
+    s.moon_y = s.place.moon_y;
     s.cabin = {.x = 0.64f * a, .base_y = 0.6f - 0.02f * fbm(1.28f * a, 31), .width = 0.14f, .wall_height = 0.065f,
                .roof_height = 0.06f, .wall = rgb8(234, 220, 200), .roof = rgb8(176, 74, 58), .trim = rgb8(58, 42, 52),
                .snow = 0.0f, .snow_color = s.horizon, .window_light = eg, .chimney = 1};

@@ -3,9 +3,22 @@
 #include <cmath>
 
 #include "base/math.h"
+#include "painter/painter.h"
 #include "painter/pipeline.h"
 
 namespace tx::paint {
+
+SkyPlace sky_place(Scene scene) {
+    switch (scene) {
+        case Scene::Verdel: return {0.58f, 0.03f, 0.82f, 0.1f, 0.03f};
+        case Scene::Cindral: return {0.58f, 0.035f, 0.56f, 0.08f, 0.03f};
+        case Scene::Fernith: return {0.56f, 0.055f, 0.8f, 0.09f, 0.032f};
+        case Scene::Snowleaf: return {0.6f, 0.03f, 0.7f, 0.09f, 0.032f};
+        case Scene::Dustmere: return {0.62f, 0.045f, 0.56f, 0.08f, 0.032f};
+        case Scene::Petalune: return {0.64f, 0.04f, 0.0f, 0.0f, 0.0f};
+    }
+    return {};
+}
 
 float wrap_hour(float hour) {
     float h = std::fmod(hour, 24.0f);
@@ -31,6 +44,12 @@ Sky Sky::at(float hour, float aspect, float base) {
     return s;
 }
 
+float sun_visibility(const Sky& sky) {
+    return sky.sun_elevation >= -0.12f ? sstep((sky.sun_elevation + 0.12f) / 0.17f) : 0.0f;
+}
+
+float moon_visibility(const Sky& sky) { return sstep((maxf(sky.night, 0.5f * sky.twilight) - 0.15f) / 0.45f); }
+
 Rgb sky_color(const Sky& sky, float x, float y, float px_size, float horizon, Rgb zenith, Rgb horizon_color,
               Rgb glow, float sun_radius, std::uint32_t seed) {
     const float t = std::pow(sat(y / horizon), 1.35f);
@@ -43,7 +62,7 @@ Rgb sky_color(const Sky& sky, float x, float y, float px_size, float horizon, Rg
     if (sky.sun_elevation >= -0.12f) {
         const float dx = x - sky.sun_x, dy = y - sky.sun_y;
         const float d = std::sqrt(dx * dx + dy * dy);
-        const float v = sstep((sky.sun_elevation + 0.12f) / 0.17f);
+        const float v = sun_visibility(sky);
         sg = ((0.22f * fexp(-d / 0.4f) + 0.4f * fexp(-d / 0.11f)) *
                   (1.0f - 0.6f * maxf(sky.sun_elevation, 0.0f)) +
               0.6f * fexp(-d / (1.8f * sun_radius))) *
@@ -61,7 +80,7 @@ Rgb sky_color(const Sky& sky, float x, float y, float px_size, float horizon, Rg
 
 Rgb crescent_moon(Rgb c, const Sky& sky, float x, float y, float px_size, float moon_x, float moon_y, float radius,
                   Rgb halo_color, Rgb disc_color) {
-    const float b = sstep((maxf(sky.night, 0.5f * sky.twilight) - 0.15f) / 0.45f);
+    const float b = moon_visibility(sky);
     if (b == 0.0f) return c;
     const float dx = x - moon_x, dy = y - moon_y;
     const float d = std::sqrt(dx * dx + dy * dy);
@@ -151,3 +170,18 @@ Rgb haze(Rgb base, float y, float horizon, float ground_y, Rgb near, Rgb far, fl
 }
 
 }  // namespace tx::paint
+
+namespace tx {
+
+PaintedSky painted_sky(Scene scene, float hour, float aspect) {
+    const paint::SkyPlace place = paint::sky_place(scene);
+    const paint::Sky sky = paint::Sky::at(hour, aspect, place.base);
+    PaintedSky out;
+    out.sun = {sky.sun_x, sky.sun_y, place.sun_radius, paint::sun_visibility(sky)};
+    if (place.moon_radius > 0.0f)
+        out.moon = {place.moon_x * aspect, place.moon_y, place.moon_radius, paint::moon_visibility(sky)};
+    out.horizon = place.base;
+    return out;
+}
+
+}  // namespace tx

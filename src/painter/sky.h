@@ -5,9 +5,22 @@
 
 #include <cstdint>
 
+#include "base/world_registry.h"
 #include "painter/noise.h"
 
 namespace tx::paint {
+
+// What stays fixed in a scene's sky at every hour: the sun path's base height (also the
+// horizon of its sky gradient), the sun's radius and the place of its crescent moon. Scene
+// units; the moon's x is a share of the aspect.
+struct SkyPlace {
+    float base = 0.58f;
+    float sun_radius = 0.03f;
+    float moon_x = 0.0f;       // times the aspect
+    float moon_y = 0.0f;
+    float moon_radius = 0.0f;  // 0: the scene shows no moon
+};
+SkyPlace sky_place(Scene scene);
 
 struct Sky {
     float sun_x = 0.0f;
@@ -24,6 +37,10 @@ struct Sky {
 
 // An hour wrapped into [0, 24].
 float wrap_hour(float hour);
+
+// How much of the sun's disc and glow sky_color paints, 0 to 1, and of the crescent moon.
+float sun_visibility(const Sky& sky);
+float moon_visibility(const Sky& sky);
 
 Rgb sky_color(const Sky& sky, float x, float y, float px_size, float horizon, Rgb zenith, Rgb horizon_color,
               Rgb glow, float sun_radius, std::uint32_t seed);

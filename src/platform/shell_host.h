@@ -4,9 +4,35 @@
 // the desktop simulator with flags and counters.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string_view>
 
+#include "base/world_registry.h"
+#include "platform/wallpaper_system.h"
+
 namespace tx {
+
+// One picture the desktop wallpaper is made of: the world's landscape painted at `hour`, at
+// `width` x `height` pixels, and its share of the cross-fade (0: not part of it).
+struct WallpaperLayer {
+    float hour = 12.0f;
+    float share = 0.0f;
+    std::uint32_t width = 0, height = 0;
+    bool operator==(const WallpaperLayer&) const = default;
+};
+
+// What the matching wallpaper last set as the desktop wallpaper: the world's landscape from one
+// picture or two cross-faded, each scaled to cover a picture of the primary screen's size, which
+// the system lays onto every monitor by its fit. `shown` false: the desktop shows something else.
+struct ShownWallpaper {
+    bool shown = false;
+    Scene scene = Scene::Verdel;
+    std::uint32_t width = 0, height = 0;  // the picture set, pixels
+    WallpaperFit fit = WallpaperFit::Fill;
+    std::array<WallpaperLayer, 2> layers{};
+    bool operator==(const ShownWallpaper&) const = default;
+};
 
 class ShellHost {
 public:
@@ -21,8 +47,9 @@ public:
     // The system's default beep: a play the world refused.
     virtual void beep() = 0;
     // Once a frame: the matching wallpaper follows the world's hour of day (0..24) and level
-    // (0..1, the world's mode) on its own thread. Never blocks the frame.
-    virtual void wallpaper_tick(float hour, float level) = 0;
+    // (0..1, the world's mode) on its own thread. Never blocks the frame. Returns what the
+    // desktop wallpaper shows now.
+    virtual ShownWallpaper wallpaper_tick(float hour, float level) = 0;
     // In the exit frame: the matching wallpaper decides whether the user's own wallpaper
     // comes back.
     virtual void wallpaper_on_exit() = 0;

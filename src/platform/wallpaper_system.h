@@ -25,6 +25,12 @@ struct ScreenSize {
     std::int32_t width = 1, height = 1;
 };
 
+// How the system lays the desktop wallpaper onto each monitor: Fill covers the monitor (centred,
+// what overflows cut off), Fit shows it whole (centred), Stretch fills the monitor unevenly,
+// Centre and Tile put it at its own size (Tile repeats it from the primary monitor's top-left),
+// Span covers all monitors together as one.
+enum class WallpaperFit : std::uint8_t { Fill = 0, Fit = 1, Stretch = 2, Centre = 3, Tile = 4, Span = 5 };
+
 class WallpaperSystem {
 public:
     virtual ~WallpaperSystem() = default;
@@ -36,6 +42,8 @@ public:
     // The file (a path as UTF-8 text; empty: no picture) on every monitor; whether the
     // system took it.
     virtual bool set_desktop_wallpaper(std::string_view path) = 0;
+    // How the system fits the desktop wallpaper to the monitors now (Fill when it does not say).
+    virtual WallpaperFit wallpaper_fit() = 0;
     // The desktop wallpaper's path as the system reports it (UTF-8), none when it cannot be
     // read.
     virtual std::optional<std::string> desktop_wallpaper() = 0;

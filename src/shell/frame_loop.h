@@ -36,6 +36,7 @@
 #include "shell/shell_row.h"
 #include "shell/shell_state.h"
 #include "shell/tracker.h"
+#include "shell/wallpaper_sky.h"
 
 namespace tx {
 
@@ -168,6 +169,8 @@ private:
     void save_worlds();
     void run_world_action(W& w);
     FrameInputs first_inputs();
+    // The inputs with the matching wallpaper's sky on the monitor.
+    FrameInputs inputs_on(const FrameInputs& common, const MonitorInfo& monitor) const;
 
     const ShellRow& row_;
     ShellMachine m_;
@@ -178,6 +181,7 @@ private:
     std::optional<std::size_t> captured_;
     PcSignals signals_;
     FrameInputs inputs_;
+    ShownWallpaper wallpaper_;  // what the desktop wallpaper showed at the last frame
     bool scanned_ = false;
     bool waiting_ = false;
     bool ended_ = false;
@@ -301,12 +305,13 @@ void FrameLoop<W>::create_displays(std::span<const MonitorInfo> monitors) {
     std::vector<MonitorDisplay> made = create_monitor_displays(m_.overlays, monitors, config_.data_root, rule);
     const FrameInputs first = first_inputs();
     displays_.reserve(made.size());
+    for (const MonitorDisplay& display : made) shown_.push_back(display.monitor);
     for (MonitorDisplay& display : made) {
         WorldDisplay<W>& d = displays_.emplace_back();
         d.world.reset(new W(W::create(display.plan.width, display.plan.height, display.plan.seed)));
         W& w = *d.world;
         // Its first step sees the real inputs, not a world's defaults.
-        w.set_inputs(first);
+        w.set_inputs(inputs_on(first, display.monitor));
         if (!display.plan.world_file.empty()) {
             if (const std::optional<std::string> file = read_world_file(display.plan.world_file)) {
                 const auto* bytes = reinterpret_cast<const std::uint8_t*>(file->data());
@@ -317,7 +322,6 @@ void FrameLoop<W>::create_displays(std::span<const MonitorInfo> monitors) {
             }
         }
         w.set_ground(display.ground);
-        shown_.push_back(display.monitor);
         d.display = std::move(display);
     }
 }
@@ -326,6 +330,19 @@ template <WorldCore W>
 FrameInputs FrameLoop<W>::first_inputs() {
     if (scanned_) return inputs_;
     return common_inputs(row_, state_.settings, m_.clock.local_time(), signals_);
+}
+
+template <WorldCore W>
+FrameInputs FrameLoop<W>::inputs_on(const FrameInputs& common, const MonitorInfo& monitor) const {
+    FrameInputs in = common;
+    if (!wallpaper_.shown) return in;
+    // What Span covers: every monitor of the displays together.
+    RectI desktop = monitor.monitor;
+    for (const MonitorInfo& m : shown_)
+        desktop = {std::min(desktop.left, m.monitor.left), std::min(desktop.top, m.monitor.top),
+                   std::max(desktop.right, m.monitor.right), std::max(desktop.bottom, m.monitor.bottom)};
+    in.wallpaper = wallpaper_sky(wallpaper_, monitor, desktop);
+    return in;
 }
 
 template <WorldCore W>
@@ -493,7 +510,7 @@ double FrameLoop<W>::frame(bool exit) {
             const bool holding = w.holding();
             const PointDips p = to_dips(d.monitor, cursor.x, cursor.y);
             if (!holding || W::ROW.hover.while_holding) w.set_pointer_sample(p.x, p.y, on_monitor);
-            w.set_inputs(inputs_);
+            w.set_inputs(inputs_on(inputs_, d.monitor));
             d.paused = paused;
             const bool hit = !holding && w.hit_test(p.x, p.y);
             const ScanFlags flags = scan_flags(holding, on_monitor, d.paused, d.covered, hit);
@@ -504,7 +521,8 @@ double FrameLoop<W>::frame(bool exit) {
         state_.status = merge_status(row_, statuses_);
     }
 
-    m_.host.wallpaper_tick(hour_of_day(row_, settings, local.hour), wallpaper_level(row_, mode_in_force(row_, state_.status)));
+    wallpaper_ = m_.host.wallpaper_tick(hour_of_day(row_, settings, local.hour),
+                                        wallpaper_level(row_, mode_in_force(row_, state_.status)));
 
     // Ground lines, steps, meshes and draws: a paused display is cleared once, one nobody
     // sees keeps its last picture, a live one is stepped and drawn.

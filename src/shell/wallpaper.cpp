@@ -100,6 +100,8 @@ std::int32_t wallpaper_key(float hour, bool has_pictures) {
     return n + 1000 * from + 100 * to;
 }
 
+float painted_hour(float hour) { return static_cast<float>(wallpaper_key(hour, false)) / 12.0f; }
+
 std::int32_t level_step(float level) {
     return saturate_cast<std::int32_t>(std::round(static_cast<double>(clamp01(level)) * 20.0));
 }
@@ -143,7 +145,7 @@ std::optional<WallpaperSources> find_wallpaper_sources(const WallpaperPlaces& pl
     return std::nullopt;
 }
 
-std::optional<std::filesystem::path> pick_picture(const WallpaperSources& sources, PictureName name) {
+std::optional<PictureName> pick_picture_name(const WallpaperSources& sources, PictureName name) {
     using P = PictureName;
     std::array<P, 4> order{};
     switch (name) {
@@ -153,7 +155,7 @@ std::optional<std::filesystem::path> pick_picture(const WallpaperSources& source
         case P::Dawn: order = {P::Dawn, P::Dusk, P::Day, P::Night}; break;
     }
     for (const P p : order)
-        if (const auto& file = sources[static_cast<std::size_t>(p)]) return file;
+        if (sources[static_cast<std::size_t>(p)]) return p;
     return std::nullopt;
 }
 

@@ -84,6 +84,8 @@ KeyframeBlend keyframe_blend(float hour);
 // 24 steps (the end of one segment and the start of the next give the same key; a segment
 // from a picture to itself has one key); without, the hour in twelfths. A new render starts only when the key changes.
 std::int32_t wallpaper_key(float hour, bool has_pictures);
+// The hour a painted picture shows for the hour: the twelfth of an hour its key names.
+float painted_hour(float hour);
 
 // Picture files by name; a name without a file is empty.
 using WallpaperSources = std::array<std::optional<std::filesystem::path>, 4>;
@@ -97,8 +99,8 @@ std::array<std::optional<std::filesystem::path>, 3> wallpaper_folders(const Wall
 // in this order of preference), or none.
 std::optional<WallpaperSources> find_wallpaper_sources(const WallpaperPlaces& places, const WorldWallpaper& world,
                                                        float level);
-// The picture for a name, or the first of its stand-ins that exists.
-std::optional<std::filesystem::path> pick_picture(const WallpaperSources& sources, PictureName name);
+// The picture shown for a name: the name itself, or the first of its stand-ins that has a file.
+std::optional<PictureName> pick_picture_name(const WallpaperSources& sources, PictureName name);
 
 // The level in 21 steps (0..20), the key of the season and of the painter's level.
 std::int32_t level_step(float level);

@@ -53,10 +53,6 @@ Rgbf bilinear(const DecodedPicture& p, const Tap& tx_, const Tap& ty) {
     return {c[0], c[1], c[2]};
 }
 
-bool usable(const DecodedPicture& p) {
-    return p.width > 0 && p.height > 0 && p.rgba.size() >= static_cast<std::size_t>(p.width) * p.height * 4;
-}
-
 std::uint64_t bmp_stride64(std::uint32_t width) { return (static_cast<std::uint64_t>(width) * 3u + 3u) / 4u * 4u; }
 
 std::mutex g_grain_lock;
@@ -149,6 +145,10 @@ CoverMap cover_map(std::uint32_t picture_w, std::uint32_t picture_h, std::uint32
     m.shift_x = (w * m.k - sw) / 2.0f;
     m.shift_y = (h * m.k - sh) / 2.0f;
     return m;
+}
+
+bool usable(const DecodedPicture& p) {
+    return p.width > 0 && p.height > 0 && p.rgba.size() >= static_cast<std::size_t>(p.width) * p.height * 4;
 }
 
 Rgbf sample_cover(const DecodedPicture& picture, const CoverMap& map, std::uint32_t x, std::uint32_t y) {

@@ -47,6 +47,8 @@ struct CoverMap {
     float shift_y = 0.0f;     // (h k - H) / 2
 };
 CoverMap cover_map(std::uint32_t picture_w, std::uint32_t picture_h, std::uint32_t screen_w, std::uint32_t screen_h);
+// Whether a decoded picture holds all of its pixels: a picture that does not is never shown.
+bool usable(const DecodedPicture& picture);
 // The picture's red, green and blue (0..1) at screen pixel (x, y), bilinear.
 struct Rgbf {
     float r = 0.0f, g = 0.0f, b = 0.0f;

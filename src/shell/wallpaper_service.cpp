@@ -8,6 +8,7 @@
 #include "painter/painter.h"
 #include "shell/wallpaper_desktop.h"
 #include "shell/wallpaper_image.h"
+#include "shell/wallpaper_sky.h"
 #include "support/crash.h"
 #include "support/files.h"
 #include "support/log.h"
@@ -25,23 +26,31 @@ std::mutex g_desktop_lock;
 
 unsigned workers() { return wallpaper_workers(std::thread::hardware_concurrency()); }
 
-// The job's picture as screen RGBA, from its pictures where they serve.
-bool picture_from_sources(const WallpaperJob& job, const WallpaperSources& sources, std::vector<std::uint8_t>& rgba) {
+// The job's picture as screen RGBA, from its pictures where they serve; `made` says what it shows.
+bool picture_from_sources(const WallpaperJob& job, const WallpaperSources& sources, std::vector<std::uint8_t>& rgba,
+                          ShownWallpaper& made) {
     const auto w = static_cast<std::uint32_t>(job.width), h = static_cast<std::uint32_t>(job.height);
     const KeyframeBlend blend = keyframe_blend(job.hour);
-    const std::optional<std::filesystem::path> file_a = pick_picture(sources, blend.from);
-    if (!file_a) return false;
-    const std::optional<DecodedPicture> a = job.system->decode_picture(*file_a);
-    if (!a || a->width == 0 || a->height == 0 || a->rgba.size() < static_cast<std::size_t>(a->width) * a->height * 4)
-        return false;
+    const std::optional<PictureName> name_a = pick_picture_name(sources, blend.from);
+    if (!name_a) return false;
+    const std::filesystem::path& file_a = *sources[static_cast<std::size_t>(*name_a)];
+    const std::optional<DecodedPicture> a = job.system->decode_picture(file_a);
+    if (!a || !usable(*a)) return false;
     std::optional<DecodedPicture> b;
+    std::optional<PictureName> name_b;
     if (blend.s > 0.001f) {
-        const std::optional<std::filesystem::path> file_b = pick_picture(sources, blend.to);
-        if (file_b && *file_b != *file_a) b = job.system->decode_picture(*file_b);
+        name_b = pick_picture_name(sources, blend.to);
+        if (name_b && *sources[static_cast<std::size_t>(*name_b)] != file_a)
+            b = job.system->decode_picture(*sources[static_cast<std::size_t>(*name_b)]);
     }
     const std::shared_ptr<const GrainTable> grain = grain_table_for(w, h, workers());
     if (!grain) return false;
-    const DecodedPicture* second = b ? &*b : nullptr;
+    // A second picture that cannot be used is left out, as resample_rows leaves it.
+    const DecodedPicture* second = b && usable(*b) ? &*b : nullptr;
+    made = pictures_wallpaper(job.world.scene, *name_a, {a->width, a->height},
+                              second != nullptr ? name_b : std::nullopt,
+                              second != nullptr ? PictureSize{second->width, second->height} : PictureSize{}, blend.s,
+                              w, h, WallpaperFit::Fill);
     return run_in_bands(h, workers(), [&](std::uint32_t y0, std::uint32_t y1) {
         resample_rows(*a, second, blend.s, *grain, rgba, y0, y1);
     });
@@ -96,14 +105,16 @@ RenderOutcome render_wallpaper(const WallpaperJob& job) {
 
     // The pictures, else the painter; a picture that could not be made whole is never shown.
     bool made = false;
+    ShownWallpaper shows;
     if (const std::optional<WallpaperSources> sources = find_wallpaper_sources(job.places, job.world, job.level))
-        made = picture_from_sources(sized, *sources, rgba);
+        made = picture_from_sources(sized, *sources, rgba, shows);
     if (!made) {
         // Painted at the twelfth of an hour its key names, whichever way the render was keyed,
         // so that a render that had meant to use the pictures shows what the hour's key says.
-        const float twelfth = static_cast<float>(wallpaper_key(job.hour, false)) / 12.0f;
+        const float twelfth = painted_hour(job.hour);
         made = paint_scene(job.world.scene, w, h, twelfth, job.level, rgba);
         if (made && job.signal) job.signal->painted = true;
+        shows = painted_wallpaper(job.world.scene, twelfth, w, h, WallpaperFit::Fill);
     }
     if (!made) return RenderOutcome::NoPicture;
 
@@ -124,7 +135,12 @@ RenderOutcome render_wallpaper(const WallpaperJob& job) {
         case RememberResult::GeneratedShowing:
         case RememberResult::Remembered: break;
     }
-    return job.system->set_desktop_wallpaper(path_text(job.bmp)) ? RenderOutcome::Set : RenderOutcome::NotSet;
+    if (!job.system->set_desktop_wallpaper(path_text(job.bmp))) return RenderOutcome::NotSet;
+    if (job.signal) {
+        shows.fit = job.system->wallpaper_fit();
+        job.signal->shown = shows;
+    }
+    return RenderOutcome::Set;
 }
 
 bool restore_on_own_thread(const std::filesystem::path& data_root, std::shared_ptr<WallpaperSystem> system,
@@ -170,6 +186,7 @@ void WallpaperService::toggle_now() {
     const std::uint32_t turn = ++g_switch_turns;
     last_.valid = false;
     pending_.reset();
+    shown_ = {};
     if (!write_wallpaper_switch(places_.data_root, world_.folder, on))
         log_line("the matching wallpaper's switch could not be written");
     if (on) return;
@@ -181,6 +198,7 @@ void WallpaperService::poll_pending() {
     if (!pending_ || !pending_->done.load()) return;
     last_outcome_ = pending_->sent.load() ? pending_->outcome.load() : RenderOutcome::Failed;
     if (pending_->sent.load()) {
+        if (*last_outcome_ == RenderOutcome::Set) shown_ = pending_->shown;
         painted_ = pending_->painted.load();
         // A render keyed by the pictures that had to paint shows its hour's painted picture:
         // that is the key now, or every start would render the same hour twice.
@@ -274,6 +292,7 @@ void WallpaperService::on_exit_now() {
     cancel_renders();
     enabled();
     pending_.reset();
+    shown_ = {};
     if (other_world_wallpaper_on(places_.data_root, world_.folder, *system_)) return;
     restore_on_own_thread(places_.data_root, system_, EXIT_RESTORE_WAIT);
 }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/shell_host.h"
 #include "platform/wallpaper_system.h"
 #include "shell/wallpaper.h"
 
@@ -43,6 +44,8 @@ struct RenderSignal {
     std::atomic<bool> sent{false};
     std::atomic<RenderOutcome> outcome{RenderOutcome::Failed};
     std::atomic<bool> painted{false};  // the painter made the picture: the pictures could not be used
+    // What the picture shows, written before `sent` and read only once `done` is seen.
+    ShownWallpaper shown;
 };
 
 struct WallpaperJob {
@@ -57,7 +60,8 @@ struct WallpaperJob {
     std::uint32_t generation = 0;
 };
 
-// The render thread's body: the picture made, written and (while the generation holds) set.
+// The render thread's body: the picture made, written and (while the generation holds) set;
+// once set, what it shows goes to the job's signal.
 RenderOutcome render_wallpaper(const WallpaperJob& job);
 
 // Runs the restore of the remembered wallpaper on a thread of its own (COM and its apartment
@@ -87,6 +91,10 @@ public:
     // unless another world shows its picture the user's wallpaper is given back (waited for
     // at most 4 s).
     void on_exit();
+
+    // What the desktop wallpaper shows of the world: the picture of the last render that was
+    // set, until the switch is turned or the world ends.
+    const ShownWallpaper& shown() const { return shown_; }
 
     bool job_pending() const { return pending_ != nullptr; }
     // The outcome of the last render the tick saw end, for tests.
@@ -121,6 +129,7 @@ private:
     bool painted_ = false;
     bool next_file_ = false;  // false: wallpaper-a.bmp
     std::optional<RenderOutcome> last_outcome_;
+    ShownWallpaper shown_;
 };
 
 inline constexpr double EXIT_RESTORE_WAIT = 4.0;  // s

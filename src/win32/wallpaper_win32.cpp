@@ -87,6 +87,25 @@ public:
                                      SPIF_UPDATEINIFILE | SPIF_SENDCHANGE) != FALSE;
     }
 
+    WallpaperFit wallpaper_fit() override {
+        const ComScope com;
+        Com<IDesktopWallpaper> desktop;
+        DESKTOP_WALLPAPER_POSITION position = DWPOS_FILL;
+        if (FAILED(CoCreateInstance(CLSID_DesktopWallpaper, nullptr, CLSCTX_ALL, __uuidof(IDesktopWallpaper),
+                                    desktop.put_void())) ||
+            FAILED(desktop->GetPosition(&position)))
+            return WallpaperFit::Fill;
+        switch (position) {
+            case DWPOS_CENTER: return WallpaperFit::Centre;
+            case DWPOS_TILE: return WallpaperFit::Tile;
+            case DWPOS_STRETCH: return WallpaperFit::Stretch;
+            case DWPOS_FIT: return WallpaperFit::Fit;
+            case DWPOS_FILL: return WallpaperFit::Fill;
+            case DWPOS_SPAN: return WallpaperFit::Span;
+        }
+        return WallpaperFit::Fill;
+    }
+
     std::optional<std::string> desktop_wallpaper() override {
         wchar_t buffer[1024] = {};
         if (!SystemParametersInfoW(SPI_GETDESKWALLPAPER, static_cast<UINT>(std::size(buffer)), buffer, 0))

@@ -334,7 +334,10 @@ public:
     bool home_started() override { return shell_.home_started(); }
     void close_other_worlds(std::string_view own_tray_class) override { tx::close_other_worlds(widen(own_tray_class)); }
     void beep() override { MessageBeep(MB_OK); }
-    void wallpaper_tick(float hour, float level) override { shell_.wallpaper().tick(hour, level); }
+    ShownWallpaper wallpaper_tick(float hour, float level) override {
+        shell_.wallpaper().tick(hour, level);
+        return shell_.wallpaper().shown();
+    }
     void wallpaper_on_exit() override { shell_.wallpaper().on_exit(); }
 
 private:

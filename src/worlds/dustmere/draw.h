@@ -5,11 +5,13 @@
 // so that a week-old town animates as smoothly as a fresh one.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
 
 #include "base/cover.h"
+#include "base/world_types.h"
 #include "worlds/dustmere/art.h"
 #include "worlds/dustmere/figures.h"
 
@@ -123,11 +125,32 @@ float particle_reach(const Particle& p);
 
 // --- the sky and the tints over everything -------------------------------------------------------
 
+// A fan of six shafts of light: from its origin (DIPs) towards `angle` (radians, y down), the
+// rays 28 DIPs apart along `side`, at the strength of the glare that lights them.
+struct SunShafts {
+    Vec2 origin;
+    float angle = 1.35f;
+    Vec2 side{1.0f, 0.0f};
+    float glare = 0.0f;
+};
+
+// The sun of the frame: its disc and glows at (x, y) while `disc` holds, and up to two fans of
+// shafts (`fans` of them). While the matching wallpaper shows the town's landscape its painted
+// sun is the sun: the disc and the glows are left to it, and the shafts fall from each sun it
+// shows (two in a cross-fade of two pictures), as strong as that sun stands clear of the land.
+struct TownSun {
+    bool disc = false;
+    Vec2 centre;
+    std::array<SunShafts, 2> shafts{};
+    int fans = 0;
+};
+TownSun town_sun(float width, float height, const FrameLight& light, const tx::WallpaperSky& wallpaper);
+
 // Stars by night, the sun and its glows by day, shafts of light in the evening glow and at
 // high noon.
 // Stars wholly within one of the covers (what the windows hide) are left out.
 void draw_sky(Mesh& m, float width, float height, double time, const FrameLight& light,
-              std::span<const tx::Cover> covers = {});
+              std::span<const tx::Cover> covers = {}, const tx::WallpaperSky& wallpaper = {});
 // How dark a standoff makes the screen's edges, 0..1, by its phase and the seconds in it.
 float standoff_darkness(int phase, float clock, float stare_time);
 // The evening glow, the sandstorm haze, the high-noon glare and, when standoff >= 0 (its

@@ -1,8 +1,10 @@
-// The sky of the frame (stars, the sun and its shafts of light) and the tints laid over the
-// whole screen (the evening glow, sandstorm haze, high-noon glare, the standoff's dark bands).
+// The sky of the frame (stars, the sun and its shafts of light, which follow the matching
+// wallpaper's sun while it shows the town's landscape) and the tints laid over the whole screen
+// (the evening glow, sandstorm haze, high-noon glare, the standoff's dark bands).
 #include <algorithm>
 #include <cmath>
 
+#include "base/sky.h"
 #include "worlds/dustmere/draw.h"
 
 namespace dustmere {
@@ -12,9 +14,62 @@ void screen_quad(Mesh& m, Vec2 tl, Vec2 tr, Vec2 br, Vec2 bl, Rgba top, Rgba bot
     quad(m, 0.0f, tl, tr, br, bl, top, top, bottom, bottom);
 }
 
+void sun_shafts(Mesh& m, const SunShafts& fan, float len, double time) {
+    const float t025 = tx::clock_angle(0.25 * time), t05 = tx::clock_angle(0.5 * time);
+    for (int i = 0; i < 6; ++i) {
+        const float fm = static_cast<float>(i);
+        const float c = fm - 2.5f;
+        const float a = fan.angle + 0.12f * c + 0.02f * std::sin(t025 + fm);
+        const float flicker = std::fabs(std::sin(2.1f * fm + t05)) * 0.45f + 0.55f;
+        const float a0 = flicker * fan.glare * 0.11f;
+        const float ca = std::cos(a), sa = std::sin(a);
+        const Vec2 origin{fan.origin.x + 28.0f * c * fan.side.x, fan.origin.y + 28.0f * c * fan.side.y};
+        Vertex l0{}, s0{}, r0{};
+        for (int k = 0; k <= 8; ++k) {
+            const float f = static_cast<float>(k) / 8.0f;
+            const Vec2 p{origin.x + ca * len * f, origin.y + sa * len * f};
+            const float w = (10.0f * fm + 60.0f) * f + 14.0f;
+            const float s = clamp01(a0 * std::pow(1.0f - f, 1.1f));
+            const Vertex L = tx::vertex(p.x + w * sa, p.y - w * ca, CLEAR);
+            const Vertex S = tx::vertex(p.x, p.y, Rgba{s, 0.86f * s, 0.5f * s, 0.55f * s});
+            const Vertex R = tx::vertex(p.x - w * sa, p.y + w * ca, CLEAR);
+            if (k > 0) {
+                tx::push_triangle(m, 0.0f, l0, L, S);
+                tx::push_triangle(m, 0.0f, l0, S, s0);
+                tx::push_triangle(m, 0.0f, s0, S, R);
+                tx::push_triangle(m, 0.0f, s0, R, r0);
+            }
+            l0 = L;
+            s0 = S;
+            r0 = R;
+        }
+    }
+}
+
 }  // namespace
 
-void draw_sky(Mesh& m, float width, float height, double time, const FrameLight& light, std::span<const tx::Cover> covers) {
+TownSun town_sun(float width, float height, const FrameLight& light, const tx::WallpaperSky& wallpaper) {
+    TownSun out;
+    const float warmth = light.sky.warmth;
+    if (wallpaper.shown == 0) {
+        out.disc = light.day > 0.02f;
+        out.centre = {(0.88f - 0.5f * warmth) * width, 70.0f * warmth - 30.0f};
+        if (light.glare > 0.01f) out.shafts[out.fans++] = {{(0.9f - 0.5f * warmth) * width, -70.0f}, 1.35f, {1.0f, 0.0f}, light.glare};
+        return out;
+    }
+    for (const tx::SkyBody& sun : wallpaper.suns) {
+        const float glare = light.glare * tx::body_clear(sun, wallpaper.horizon);
+        if (!(glare > 0.01f)) continue;
+        // The fan opens from the sun towards the screen's middle; each shaft starts on the side it
+        // turns to, so that none crosses another below the sun.
+        const float angle = tx::toward_middle(sun, width, height);
+        out.shafts[out.fans++] = {{sun.x, sun.y}, angle, {-std::sin(angle), std::cos(angle)}, glare};
+    }
+    return out;
+}
+
+void draw_sky(Mesh& m, float width, float height, double time, const FrameLight& light, std::span<const tx::Cover> covers,
+              const tx::WallpaperSky& wallpaper) {
     const float night = light.sky.night, warmth = light.sky.warmth, day = light.day;
     if (night > 0.02f) {
         for (int i = 0; i < 90; ++i) {
@@ -30,8 +85,9 @@ void draw_sky(Mesh& m, float width, float height, double time, const FrameLight&
             dot(m, 0.0f, x, y, q, Rgba{b, 0.97f * b, 0.9f * b, b});
         }
     }
-    if (day > 0.02f) {
-        const float sx = (0.88f - 0.5f * warmth) * width, sy = 70.0f * warmth - 30.0f;
+    const TownSun sun = town_sun(width, height, light, wallpaper);
+    if (sun.disc) {
+        const float sx = sun.centre.x, sy = sun.centre.y;
         const float a = clamp01((0.16f * warmth + 0.22f) * day);
         tx::push_disc(m, 0.0f, sx, sy, 520.0f + 120.0f * warmth,
                       times(a, Rgba{1.0f, 0.82f - 0.2f * warmth, 0.5f - 0.2f * warmth, 0.55f}), CLEAR, 24);
@@ -39,38 +95,7 @@ void draw_sky(Mesh& m, float width, float height, double time, const FrameLight&
         const float c = std::min(0.95f * day, 1.0f);
         tx::push_disc(m, 0.0f, sx, sy, 38.0f, Rgba{c, 0.97f * c, 0.85f * c, c}, CLEAR, 28);
     }
-    if (light.glare > 0.01f) {
-        const float ox = (0.9f - 0.5f * warmth) * width, len = 1.3f * height;
-        const float t025 = tx::clock_angle(0.25 * time), t05 = tx::clock_angle(0.5 * time);
-        for (int i = 0; i < 6; ++i) {
-            const float fm = static_cast<float>(i);
-            const float c = fm - 2.5f;
-            const float a = 1.35f + 0.12f * c + 0.02f * std::sin(t025 + fm);
-            const float flicker = std::fabs(std::sin(2.1f * fm + t05)) * 0.45f + 0.55f;
-            const float a0 = flicker * light.glare * 0.11f;
-            const float ca = std::cos(a), sa = std::sin(a);
-            const Vec2 origin{ox + 28.0f * c, -70.0f};
-            Vertex l0{}, s0{}, r0{};
-            for (int k = 0; k <= 8; ++k) {
-                const float f = static_cast<float>(k) / 8.0f;
-                const Vec2 p{origin.x + ca * len * f, origin.y + sa * len * f};
-                const float w = (10.0f * fm + 60.0f) * f + 14.0f;
-                const float s = clamp01(a0 * std::pow(1.0f - f, 1.1f));
-                const Vertex L = tx::vertex(p.x + w * sa, p.y - w * ca, CLEAR);
-                const Vertex S = tx::vertex(p.x, p.y, Rgba{s, 0.86f * s, 0.5f * s, 0.55f * s});
-                const Vertex R = tx::vertex(p.x - w * sa, p.y + w * ca, CLEAR);
-                if (k > 0) {
-                    tx::push_triangle(m, 0.0f, l0, L, S);
-                    tx::push_triangle(m, 0.0f, l0, S, s0);
-                    tx::push_triangle(m, 0.0f, s0, S, R);
-                    tx::push_triangle(m, 0.0f, s0, R, r0);
-                }
-                l0 = L;
-                s0 = S;
-                r0 = R;
-            }
-        }
-    }
+    for (int i = 0; i < sun.fans; ++i) sun_shafts(m, sun.shafts[static_cast<std::size_t>(i)], 1.3f * height, time);
 }
 
 float standoff_darkness(int phase, float clock, float stare_time) {

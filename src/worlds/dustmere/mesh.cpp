@@ -306,7 +306,7 @@ const tx::Mesh& World::build_mesh() {
 
     // 1-3: stars, the sun and its shafts
     tx::window_covers(windows, draw.covers);
-    draw_sky(m, width, height, time, fl, draw.covers);
+    draw_sky(m, width, height, time, fl, draw.covers, wallpaper);
 
     // 4: vultures, behind everything on the ground
     draw_vultures(pen, w, draw.covers, light);

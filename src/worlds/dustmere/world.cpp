@@ -95,6 +95,7 @@ void World::set_inputs(const tx::FrameInputs& in) {
     battery = in.battery;
     sound_level = in.sound_level;
     cpu_load = in.cpu_load;
+    wallpaper = in.wallpaper;
 }
 
 tx::StatusNumbers World::status() const {

@@ -569,6 +569,7 @@ struct World {
     float battery = -1.0f;              // stored, not read
     float sound_level = 0.0f;           // stored, not read
     float cpu_load = -1.0f;             // stored, not read
+    tx::WallpaperSky wallpaper;         // the matching wallpaper's sky on this monitor
     std::optional<Vec2> pointer;        // the cursor on this monitor; none while it is elsewhere
     // The velocity of the pointer (`pointer_track.velocity`, DIPs/s of world time; 0 while it is
     // elsewhere) and the clock of its last sample (`pointer_track.time`): at most one sample a

@@ -13,6 +13,16 @@ namespace {
 // Whether the state time reached t in this frame.
 bool reached(const Ninja& n, float t, float dt) { return n.state_time >= t && n.state_time - dt < t; }
 
+// The errand stops 42 DIPs short of the bell, within 3; past this the ninja would strike the air.
+constexpr float BELL_REACH = 60.0f;
+
+// Whether the bell stands where a ninja facing it can strike it: on its surface, in front, in
+// reach. A new temple puts the bell elsewhere, and its strikes would ring there.
+bool bell_beside(const Ninja& n, const SpotAt& bell) {
+    const float ahead = (bell.x - n.pos.x) * n.facing;
+    return bell.surface == n.surface && ahead >= 0.0f && ahead <= BELL_REACH;
+}
+
 }  // namespace
 
 void World::throws_at_masks() {
@@ -101,7 +111,7 @@ void World::action_frame(std::size_t i, float dt) {
         }
         case NinjaState::Hit:
             // The smoke bomb follows 0.16 s later.
-            if (n.state_time >= n.state_len) n.enter(NinjaState::Startled, 0.18f, 0.34f);
+            if (n.state_time >= n.state_len) n.enter_fright(NinjaState::Startled, 0.18f, 0.34f);
             return;
         case NinjaState::Startled: {
             if (!(n.state_time >= n.state_len && n.throw_count < 5.0f)) return;
@@ -133,9 +143,12 @@ void World::action_frame(std::size_t i, float dt) {
             m.errand_target.reset();
             const std::optional<SpotAt> bell = spot_of_kind(SceneryKind::TempleBell);
             if (m.errand == Errand::Bell && bell) {
-                m.enter(NinjaState::BellStrike, 0.0f, 99.0f);
                 m.facing = m.pos.x <= bell->x ? 1.0f : -1.0f;
-                return;
+                // A bell that moved on while it walked is as good as gone: it rests instead.
+                if (bell_beside(m, *bell)) {
+                    m.enter(NinjaState::BellStrike, 0.0f, 99.0f);
+                    return;
+                }
             }
             m.enter(NinjaState::Rest, 0.0f, 22.0f + 20.0f * rng.next_f32());
             const std::optional<SpotAt> tree = spot_of_kind(SceneryKind::BlossomTree);
@@ -144,7 +157,7 @@ void World::action_frame(std::size_t i, float dt) {
         }
         case NinjaState::BellStrike: {
             const std::optional<SpotAt> bell = spot_of_kind(SceneryKind::TempleBell);
-            if (!bell) {
+            if (!bell || !bell_beside(n, *bell)) {
                 n.state = NinjaState::Idle;
                 return;
             }

@@ -302,7 +302,7 @@ void World::duel_passes(float dt) {
             const bool a_wins = rng.next_f32() >= 0.5f;
             Ninja& winner = a_wins ? A : *B;
             Ninja& loser = a_wins ? *B : A;
-            loser.enter(NinjaState::Startled, 0.0f, 0.34f);
+            loser.enter_fright(NinjaState::Startled, 0.0f, 0.34f);
             loser.leap_plan.reset();
             loser.foe.reset();
             loser.startle_guard = 8.0f;

@@ -223,9 +223,7 @@ bool World::update_ninja(std::size_t i, float dt) {
             const bool swept =
                 tx::length(pointer.velocity) > 600.0f && std::fabs(dx) < 140.0f && std::fabs(dy) < 100.0f;
             if (notices && present && n.startle_guard <= 0.0f && (close || swept)) {
-                n.state = NinjaState::Startled;
-                n.state_time = 0.0f;
-                n.state_len = 0.62f;
+                n.enter_fright(NinjaState::Startled, 0.0f, 0.62f);
                 n.leap_plan.reset();
                 n.alert = 0.5f;
                 break;

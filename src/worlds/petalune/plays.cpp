@@ -302,7 +302,7 @@ bool World::smoke_bomb() {
         Ninja& n = ninjas[i];
         if (state_has(n.state, UNSTARTLED)) continue;
         // One after the other, 0.18 s apart.
-        n.enter(NinjaState::Startled, -0.18f * static_cast<float>(i), 0.34f);
+        n.enter_fright(NinjaState::Startled, -0.18f * static_cast<float>(i), 0.34f);
         n.leap_plan.reset();
         any = true;
     }
@@ -311,8 +311,10 @@ bool World::smoke_bomb() {
 
 bool World::ninja_duel() {
     if (ninjas.size() > 2) return false;
+    // A pair still reappearing has its partner but not yet its state; a second pair would stand
+    // on the very same spots.
     for (const Ninja& n : ninjas)
-        if (n.state == NinjaState::StagedDuel) return false;
+        if (n.staged_partner || n.state == NinjaState::StagedDuel) return false;
     ninja_ledges(scratch.ledges);
     std::vector<Ledge>& long_ones = scratch.ledges;
     std::erase_if(long_ones, [](const Ledge& l) { return !(l.x1 - l.x0 > 360.0f); });

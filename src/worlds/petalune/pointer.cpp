@@ -41,6 +41,8 @@ bool World::pointer_down(float x, float y) {
         n.state = NinjaState::Held;
         n.throw_count = 0.0f;
         n.leap_plan.reset();
+        // Carried, it is no longer running: no trail of afterimages, no headband tails at a run.
+        n.walk_speed = 0.0f;
         n.grab_target = {x, y};
         n.state_time = 0.0f;
         n.spin = 0.0f;
@@ -74,7 +76,7 @@ void World::pointer_up(float x, float) {
     const Vec2 v = pointer.velocity;
     if (n->held_time < 0.3f && std::fabs(x - n->pos.x) < 20.0f && tx::length(v) < 60.0f) {
         // A short click without a drag: a poke, and a hop.
-        n->enter(NinjaState::Hit, 0.0f, 0.5f);
+        n->enter_fright(NinjaState::Hit, 0.0f, 0.5f);
         n->alert = 1.0f;
         n->vel.y = -260.0f;
         return;

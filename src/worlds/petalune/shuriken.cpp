@@ -165,7 +165,7 @@ void World::shuriken_pass(float dt) {
         burst_sparks(st.x, st.y, st.deflected ? 16 : 19, 1.4f);
         if (st.deflected) continue;
         if (Ninja* n = find_ninja(st.id)) {
-            n->enter(NinjaState::Hit, 0.0f, 0.35f);
+            n->enter_fright(NinjaState::Hit, 0.0f, 0.35f);
             n->alert = 1.0f;
         }
     }

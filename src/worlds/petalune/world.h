@@ -381,6 +381,13 @@ struct Ninja {
         state_time = time;
         state_len = len;
     }
+    // Hit and Startled start their step counter afresh: a count the state before left behind
+    // (a volley's five stars) would read as a smoke bomb already fired, and nothing else ends
+    // Startled.
+    void enter_fright(NinjaState s, float time, float len) {
+        enter(s, time, len);
+        throw_count = 0.0f;
+    }
     // The pose for the ninja's state, timers and the world clock; no side effects.
     NinjaPose pose_for_state(double clock) const;
     // What is drawn: pose_for_state with the eased values once the pose is ready.

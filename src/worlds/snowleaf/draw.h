@@ -170,6 +170,29 @@ struct FrameLook {
 };
 FrameLook frame_look(const World& w);
 
+// The golden hour's light from one sun: its glow at `glow`, six rays from `origin` spread
+// along `side` (24 DIPs apart), the first towards `angle` (radians, y down) and each next
+// 0.14 further round, at `strength` of the play's own.
+struct GoldenLight {
+    Vec2 glow{-40.0f, -40.0f};
+    Vec2 origin{0.0f, -70.0f};
+    Vec2 side{1.0f, 0.0f};
+    float angle = 0.5f;
+    float strength = 1.0f;
+};
+
+// The autumn sun as the frame draws it: its everyday glow above the top-left corner while
+// `glow` holds, and the golden hour's light (`lights` of them while it runs). While the
+// matching wallpaper shows the landscape its painted sun is the sun: the everyday glow is
+// left to it, and the golden hour shines from each sun it shows, as strongly as that sun stands
+// clear of the hills (none while it is down).
+struct AutumnSun {
+    bool glow = false;
+    std::array<GoldenLight, 2> golden{};
+    int lights = 0;
+};
+AutumnSun autumn_sun(const World& w, const FrameLook& f);
+
 // Winter stars and aurora by night, or the autumn sun glow and golden-hour rays.
 void draw_sky(Pen p, const World& w, const FrameLook& f);
 // The pale veil of a winter storm over the whole scene.

@@ -1,7 +1,9 @@
-// The sky layers: winter stars and aurora, the autumn sun glow and golden-hour rays, the
-// storm veil, and what flies across (shooting stars, the sleigh, geese).
+// The sky layers: winter stars and aurora, the autumn sun glow and golden-hour rays (which
+// follow the matching wallpaper's sun while it shows the landscape), the storm veil, and what
+// flies across (shooting stars, the sleigh, geese).
 #include <algorithm>
 
+#include "base/sky.h"
 #include "worlds/snowleaf/draw.h"
 
 namespace snowleaf {
@@ -102,17 +104,19 @@ void aurora(Pen p, const World& w, float P) {
     }
 }
 
-void golden_hour(Pen p, const World& w) {
+void golden_hour(Pen p, const World& w, const GoldenLight& light) {
     const float g = w.golden_left;
-    const float R = std::min(std::min(1.0f, 0.25f * g), clamp01((26.0f - g) / 3.0f));
+    const float R = std::min(std::min(1.0f, 0.25f * g), clamp01((26.0f - g) / 3.0f)) * light.strength;
     const float c = clamp01(0.3f * R);
-    tx::push_disc(p.mesh, p.outline, -40.0f, -40.0f, 520.0f, Rgba{c, 0.78f * c, 0.4f * c, 0.55f * c}, CLEAR, 24);
+    tx::push_disc(p.mesh, p.outline, light.glow.x, light.glow.y, 520.0f, Rgba{c, 0.78f * c, 0.4f * c, 0.55f * c}, CLEAR, 24);
     const float L = 1.2f * std::max(w.width, w.height);
     for (int i = 0; i < 6; ++i) {
         const float fi = static_cast<float>(i);
-        const float a = 0.5f + 0.14f * fi + 0.025f * wave(0.25 * w.clock + i);
+        const float a = light.angle + 0.14f * fi + 0.025f * wave(0.25 * w.clock + i);
         const float J = (std::fabs(wave(2.1 * i + 0.5 * w.clock)) * 0.45f + 0.55f) * R * 0.26f;
-        const Vec2 origin{24.0f * fi - 60.0f, -70.0f}, dir{std::cos(a), std::sin(a)}, side{dir.y, -dir.x};
+        const float spread = 24.0f * fi - 60.0f;
+        const Vec2 origin{light.origin.x + spread * light.side.x, light.origin.y + spread * light.side.y};
+        const Vec2 dir{std::cos(a), std::sin(a)}, side{dir.y, -dir.x};
         Vertex left[9], centre[9], right[9];
         for (int k = 0; k <= 8; ++k) {
             const float f = static_cast<float>(k) / 8.0f;
@@ -160,6 +164,27 @@ FrameLook frame_look(const World& w) {
     return FrameLook{tx::night_factor(w.hour), clamp01(w.season_fade), w.season_now == Season::Winter, {}};
 }
 
+AutumnSun autumn_sun(const World& w, const FrameLook& f) {
+    AutumnSun out;
+    if (f.winter) return out;
+    const bool golden = w.golden_left > 0.0f;
+    if (w.wallpaper.shown == 0) {
+        out.glow = (1.0f - 0.8f * f.night) * f.fade > 0.02f;
+        if (golden) out.golden[out.lights++] = GoldenLight{};
+        return out;
+    }
+    if (!golden) return out;
+    for (const tx::SkyBody& sun : w.wallpaper.suns) {
+        const float k = tx::body_clear(sun, w.wallpaper.horizon);
+        if (!(k > 0.01f)) continue;
+        // The fan opens from the sun towards the screen's middle; each ray starts on the side it
+        // turns to, so that none crosses another below the sun.
+        const float middle = tx::toward_middle(sun, w.width, w.height);
+        out.golden[out.lights++] = {{sun.x, sun.y}, {sun.x, sun.y}, {-std::sin(middle), std::cos(middle)}, middle - 0.35f, k};
+    }
+    return out;
+}
+
 void draw_sky(Pen p, const World& w, const FrameLook& f) {
     if (f.winter) {
         const float P = f.night * f.fade;
@@ -168,13 +193,14 @@ void draw_sky(Pen p, const World& w, const FrameLook& f) {
         aurora(p, w, P);
         return;
     }
-    const float P = (1.0f - 0.8f * f.night) * f.fade;
-    if (P > 0.02f) {
+    const AutumnSun sun = autumn_sun(w, f);
+    if (sun.glow) {
+        const float P = (1.0f - 0.8f * f.night) * f.fade;
         const float a = std::min(1.0f, 0.2f * P), b = std::min(1.0f, 0.18f * P);
         tx::push_disc(p.mesh, p.outline, 0.05f * w.width, -20.0f, 420.0f, Rgba{a, 0.72f * a, 0.32f * a, 0.55f * a}, CLEAR, 40);
         tx::push_disc(p.mesh, p.outline, 0.05f * w.width, -20.0f, 190.0f, Rgba{b, 0.85f * b, 0.5f * b, 0.55f * b}, CLEAR, 32);
     }
-    if (w.golden_left > 0.0f) golden_hour(p, w);
+    for (int i = 0; i < sun.lights; ++i) golden_hour(p, w, sun.golden[static_cast<std::size_t>(i)]);
 }
 
 void draw_storm_veil(Pen p, const World& w, const FrameLook& f) {

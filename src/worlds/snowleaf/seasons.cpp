@@ -25,6 +25,7 @@ void World::set_inputs(const tx::FrameInputs& in) {
     mic_active = in.mic_active;
     autoplay = in.autoplay;
     cpu_load = in.cpu_load;
+    wallpaper = in.wallpaper;
     apply_settings();
     // The first decision has just placed the tree for the Christmas state it found.
     if (decided && christmas() != christmas_before && season_now == Season::Winter) ensure_tree();

@@ -541,6 +541,7 @@ struct World {
     std::uint8_t mic_active = 0;
     std::uint8_t autoplay = 1;
     float cpu_load = -1.0f;                // not read by the core
+    tx::WallpaperSky wallpaper;            // the matching wallpaper's sky on this monitor
 
     float width = 0.0f, height = 0.0f;
     float ground_y = 0.0f;                 // within [0, height]
