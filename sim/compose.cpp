@@ -30,11 +30,13 @@ constexpr Colour TITLE_COLOURS[] = {
 void draw_window(Image& out, const SimWindow& w, tx::RectI r, float scale, tx::RectI clip) {
     const int title_h = std::max(8, static_cast<int>(std::lround((w.tool ? 18.0f : 30.0f) * scale)));
     const Colour title = w.tool ? Colour{96, 100, 112} : TITLE_COLOURS[(w.handle >> 4) % std::size(TITLE_COLOURS)];
-    fill_rect(out, r, Colour{70, 74, 84}, 1.0f, clip);
+    // A window one sees through shows the world behind it.
+    const float a = w.see_through ? 0.55f : 1.0f;
+    fill_rect(out, r, Colour{70, 74, 84}, a, clip);
     const tx::RectI inner{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
-    fill_rect(out, inner, Colour{244, 245, 247}, 1.0f, clip);
+    fill_rect(out, inner, Colour{244, 245, 247}, a, clip);
     const tx::RectI bar{inner.left, inner.top, inner.right, std::min(inner.bottom, inner.top + title_h)};
-    fill_rect(out, bar, title, 1.0f, clip);
+    fill_rect(out, bar, title, a, clip);
     const int text = std::max(1, static_cast<int>(std::lround(2.0f * scale)));
     const tx::RectI text_clip{bar.left, bar.top, bar.right - (w.tool ? 4 : 5 * title_h / 2), bar.bottom};
     const tx::RectI name_clip{std::max(clip.left, text_clip.left), std::max(clip.top, text_clip.top),
@@ -45,7 +47,7 @@ void draw_window(Image& out, const SimWindow& w, tx::RectI r, float scale, tx::R
         for (int i = 0; i < 3; ++i) {
             const int right = bar.right - b / 2 - i * (b + b / 2);
             const Colour c = i == 0 ? Colour{220, 80, 70} : Colour{230, 232, 236};
-            fill_rect(out, tx::RectI{right - b, bar.top + b / 2, right, bar.top + b / 2 + b}, c, 0.9f, clip);
+            fill_rect(out, tx::RectI{right - b, bar.top + b / 2, right, bar.top + b / 2 + b}, c, 0.9f * a, clip);
         }
     }
     // Lines of text, their lengths fixed by the handle so that a window keeps its look.
@@ -56,7 +58,7 @@ void draw_window(Image& out, const SimWindow& w, tx::RectI r, float scale, tx::R
     for (int y = bar.bottom + margin; y + line_h < inner.bottom - margin / 2; y += pitch, ++n) {
         const float f = 0.45f + 0.5f * tx::hash01(static_cast<float>(w.handle % 997) + static_cast<float>(n) * 1.7f);
         const int len = static_cast<int>(static_cast<float>(inner.right - inner.left - 2 * margin) * f);
-        fill_rect(out, tx::RectI{inner.left + margin, y, inner.left + margin + len, y + line_h}, Colour{206, 211, 219}, 1.0f, clip);
+        fill_rect(out, tx::RectI{inner.left + margin, y, inner.left + margin + len, y + line_h}, Colour{206, 211, 219}, a, clip);
     }
 }
 

@@ -231,6 +231,7 @@ void SimDesktop::apply(const Event& e) {
         w.tool = e.window_flags & flag_bit(WindowFlag::Tool);
         w.no_activate = e.window_flags & flag_bit(WindowFlag::NoActivate);
         w.cloaked = e.window_flags & flag_bit(WindowFlag::Cloaked);
+        w.see_through = e.window_flags & flag_bit(WindowFlag::SeeThrough);
         windows_.insert(windows_.begin(), std::move(w));
         break;
     }
@@ -266,6 +267,7 @@ void SimDesktop::apply(const Event& e) {
             case WindowFlag::Tool: w->tool = e.on; break;
             case WindowFlag::NoActivate: w->no_activate = e.on; break;
             case WindowFlag::Cloaked: w->cloaked = e.on; break;
+            case WindowFlag::SeeThrough: w->see_through = e.on; break;
             }
         }
         break;
@@ -428,20 +430,20 @@ tx::RectI SimDesktop::virtual_screen() const {
 SimDesktop::Facts SimDesktop::facts(std::uint64_t window) const {
     Facts f;
     if (window == DESKTOP_WINDOW) {
-        return Facts{true, true, false, false, 0, virtual_screen(), "Progman"};
+        return Facts{true, true, false, false, false, 0, virtual_screen(), "Progman"};
     }
     for (std::size_t i = 0; i < monitors_.size(); ++i) {
         if (monitors_[i].taskbar_handle != window) continue;
         const auto bars = taskbar_list();
         for (const tx::TaskbarInfo& t : bars)
             if (t.monitor == monitors_[i].info.handle)
-                return Facts{true, true, false, false, 0, t.rect, i == 0 ? "Shell_TrayWnd" : "Shell_SecondaryTrayWnd"};
+                return Facts{true, true, false, false, false, 0, t.rect, i == 0 ? "Shell_TrayWnd" : "Shell_SecondaryTrayWnd"};
         return f;  // a monitor without a taskbar: its taskbar window is gone
     }
     for (const SimWindow& w : windows_) {
         if (w.handle != window) continue;
         const std::uint32_t ex = (w.tool ? tx::WINDOW_EX_TOOL : 0u) | (w.no_activate ? tx::WINDOW_EX_NO_ACTIVATE : 0u);
-        return Facts{true, w.visible, w.minimised, w.cloaked, ex, w.frame, w.window_class};
+        return Facts{true, w.visible, w.minimised, w.cloaked, w.see_through, ex, w.frame, w.window_class};
     }
     return f;
 }
@@ -458,6 +460,8 @@ void SimDesktop::top_windows(std::vector<std::uint64_t>& out) {
 bool SimDesktop::window_visible(std::uint64_t window) { return facts(window).visible; }
 bool SimDesktop::window_minimised(std::uint64_t window) { return facts(window).minimised; }
 std::uint32_t SimDesktop::window_ex_style(std::uint64_t window) { return facts(window).ex_style; }
+
+bool SimDesktop::window_see_through(std::uint64_t window) { return facts(window).see_through; }
 
 std::optional<bool> SimDesktop::window_cloaked(std::uint64_t window) {
     const Facts f = facts(window);

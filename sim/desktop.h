@@ -44,6 +44,7 @@ struct SimWindow {
     bool tool = false;                    // extended style: tool window
     bool no_activate = false;             // extended style: no activate
     bool cloaked = false;                 // on another virtual desktop
+    bool see_through = false;             // drawn with lowered opacity: the world shows behind it
 };
 
 // The machine's signals as its devices report them.
@@ -90,6 +91,7 @@ public:
     bool window_minimised(std::uint64_t window) override;
     std::uint32_t window_ex_style(std::uint64_t window) override;
     std::optional<bool> window_cloaked(std::uint64_t window) override;
+    bool window_see_through(std::uint64_t window) override;
     std::optional<tx::RectI> window_frame(std::uint64_t window) override;
     std::string window_class(std::uint64_t window) override;
     void taskbars(std::vector<tx::TaskbarInfo>& out) override;
@@ -153,7 +155,7 @@ private:
     // What the system would say about any window: an application window, a taskbar or the
     // desktop's own window.
     struct Facts {
-        bool exists = false, visible = false, minimised = false, cloaked = false;
+        bool exists = false, visible = false, minimised = false, cloaked = false, see_through = false;
         std::uint32_t ex_style = 0;
         tx::RectI frame;
         std::string window_class;

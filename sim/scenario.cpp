@@ -79,7 +79,7 @@ struct FlagWord {
 };
 constexpr FlagWord FLAG_WORDS[] = {
     {"visible", WindowFlag::Visible}, {"minimised", WindowFlag::Minimised}, {"tool", WindowFlag::Tool},
-    {"noactivate", WindowFlag::NoActivate}, {"cloaked", WindowFlag::Cloaked},
+    {"noactivate", WindowFlag::NoActivate}, {"cloaked", WindowFlag::Cloaked}, {"seethrough", WindowFlag::SeeThrough},
 };
 
 std::optional<WindowFlag> flag_word(std::string_view w) {
@@ -184,7 +184,7 @@ std::string read_arguments(std::string_view command, EventKind kind, std::span<c
             } else if (auto f = flag_word(a[i]); f && *f != WindowFlag::Visible) {
                 e.window_flags |= flag_bit(*f);
             } else {
-                return "unknown window attribute '" + std::string(a[i]) + "' (class, tool, noactivate, cloaked, hidden, minimised)";
+                return "unknown window attribute '" + std::string(a[i]) + "' (class, tool, noactivate, cloaked, seethrough, hidden, minimised)";
             }
         }
         return {};
@@ -206,7 +206,7 @@ std::string read_arguments(std::string_view command, EventKind kind, std::span<c
         if (!(err = need(3, 3)).empty()) return err;
         e.name = a[0];
         const auto f = flag_word(a[1]);
-        if (!f) return "unknown window attribute '" + std::string(a[1]) + "' (visible, minimised, tool, noactivate, cloaked)";
+        if (!f) return "unknown window attribute '" + std::string(a[1]) + "' (visible, minimised, tool, noactivate, cloaked, seethrough)";
         e.flag = *f;
         if (a[2] != "on" && a[2] != "off") return "expected on or off, not '" + std::string(a[2]) + "'";
         e.on = a[2] == "on";

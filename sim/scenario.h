@@ -49,7 +49,7 @@ enum class EventKind : std::uint8_t {
 
 enum class Edge : std::uint8_t { Bottom, Top, Left, Right, None };
 
-enum class WindowFlag : std::uint8_t { Visible, Minimised, Tool, NoActivate, Cloaked };
+enum class WindowFlag : std::uint8_t { Visible, Minimised, Tool, NoActivate, Cloaked, SeeThrough };
 constexpr std::uint8_t flag_bit(WindowFlag f) { return static_cast<std::uint8_t>(1u << static_cast<unsigned>(f)); }
 
 // The latest time an event may have, in seconds from the start: a week, the longest run.

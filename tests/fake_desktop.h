@@ -16,7 +16,7 @@
 
 namespace txtest {
 
-enum class Query { Visible, Minimised, ExStyle, Cloaked, Frame, Class };
+enum class Query { Visible, Minimised, ExStyle, Cloaked, Frame, Class, SeeThrough };
 
 struct FakeWindow {
     std::uint64_t handle = 1;
@@ -26,6 +26,7 @@ struct FakeWindow {
     std::optional<bool> cloaked = false;
     std::optional<tx::RectI> frame = tx::RectI{100, 100, 500, 400};
     std::string class_name = "Notepad";
+    bool see_through = false;
 };
 
 // A fake audio meter that counts how many are alive.
@@ -71,6 +72,7 @@ public:
     std::optional<bool> window_cloaked(std::uint64_t h) override { return find(h, Query::Cloaked).cloaked; }
     std::optional<tx::RectI> window_frame(std::uint64_t h) override { return find(h, Query::Frame).frame; }
     std::string window_class(std::uint64_t h) override { return find(h, Query::Class).class_name; }
+    bool window_see_through(std::uint64_t h) override { return find(h, Query::SeeThrough).see_through; }
 
     void taskbars(std::vector<tx::TaskbarInfo>& out) override { out = bars; }
 

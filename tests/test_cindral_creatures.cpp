@@ -104,7 +104,7 @@ TEST(CindralCreatures, AWeekOldPhaseStillMovesByItsStep) {
 
 TEST(CindralLedges, PicksAndStandablePoints) {
     World w = quiet_world();
-    w.set_windows(std::vector{window(1, 500, 300, 10, 200), window(2, 800, 300, 300, 200), window(3, -10, -5, 1940, 1200)});
+    w.set_windows(std::vector{window(1, 500, 300, 10, 200), window(2, 800, 300, 300, 200), window(3, 1200, -5, 700, 1200)});
     for (int i = 0; i < 20; ++i) {
         const auto p = cindral::random_ledge_point(w, [](const Surface& s) { return s.id == 1; });
         ASSERT_TRUE(p);

@@ -140,7 +140,7 @@ TEST(CindralArt, ValueNoise) {
 
 namespace {
 
-void append_pool(Mesh& m, const World& w, const Surface& s) { cindral::draw_lava_pool(m, w, s, w.time); }
+void append_pool(Mesh& m, const World& w, const Surface& s) { cindral::draw_lava_pool(m, w, s, w.time, {}); }
 
 World three_pools() {
     World w = bare_world(800.0f, 1040.0f);
@@ -301,10 +301,10 @@ TEST(CindralEdges, Drips) {
     Surface& s = w.surfaces.back();
     Mesh m;
     s.drips = {{40.0f, 0.5f, 20.0f}};  // x 140, left of the stretch
-    cindral::draw_pool_edges(m, w, s, w.time);
+    cindral::draw_pool_edges(m, w, s, w.time, {});
     EXPECT_TRUE(m.empty());
     s.drips = {{50.0f, 0.5f, 20.0f}};  // x 150, on the stretch's end
-    cindral::draw_pool_edges(m, w, s, w.time);
+    cindral::draw_pool_edges(m, w, s, w.time, {});
     ASSERT_EQ(tris(m), 2u + 10u + 6u);
     const float r = 1.4f + 1.5f * 0.025f;
     EXPECT_LT(at(m, 0, 2).y, 500.0f) << "the stem ends above the pool line";
@@ -314,28 +314,33 @@ TEST(CindralEdges, Drips) {
 
 // A landed fall runs from 8 DIPs below the pool line to the window's bottom in segments of 4
 // (73 for a window 300 high) and ends in a two-ellipse splash; a fall whose tail caught up with
-// its head draws nothing; the segments behind a window above the pool's disappear whole.
+// its head draws nothing; the segments a cover hides whole are left out, and only those.
 TEST(CindralEdges, Falls) {
     World w = edge_world();
     Surface& s = w.surfaces.back();
     s.fall_head = {1.0f, 0.0f};
     Mesh m;
-    cindral::draw_pool_edges(m, w, s, w.time);
+    cindral::draw_pool_edges(m, w, s, w.time, {});
     EXPECT_EQ(tris(m), 73u * 6u + 12u + 10u);
     EXPECT_TRUE(near(at(m, 0, 0).y, 508.0f) && near(at(m, 0, 0).x, 100.0f));
 
     s.fall_head = {0.5f, 0.0f};
     s.fall_tail = {0.5f, 0.0f};
     m.clear();
-    cindral::draw_pool_edges(m, w, s, w.time);
+    cindral::draw_pool_edges(m, w, s, w.time, {});
     EXPECT_TRUE(m.empty());
 
     s.fall_head = {1.0f, 0.0f};
     s.fall_tail = {0.0f, 0.0f};
-    w.windows.insert(w.windows.begin(), tx::WindowRect{9, 80.0f, 600.0f, 40.0f, 100.0f});  // above the pool's
+    // The fall at x 100 reaches 7 DIPs to its side: a cover from 92 hides the segments that
+    // start at 600 to 696, one from 93 none.
+    const std::vector<tx::Cover> hides{{92.0f, 600.0f, 300.0f, 700.0f}}, misses{{93.0f, 600.0f, 300.0f, 700.0f}};
     m.clear();
-    cindral::draw_pool_edges(m, w, s, w.time);
-    EXPECT_EQ(tris(m), (73u - 26u) * 6u + 22u) << "segments starting at 600 to 700 are hidden";
+    cindral::draw_pool_edges(m, w, s, w.time, hides);
+    EXPECT_EQ(tris(m), (73u - 25u) * 6u + 22u) << "segments starting at 600 to 696 are hidden";
+    m.clear();
+    cindral::draw_pool_edges(m, w, s, w.time, misses);
+    EXPECT_EQ(tris(m), 73u * 6u + 22u);
 }
 
 // An empty pool's fall is dark and narrow: crust (0.07, 0.03, 0.03), core (0.3, 0.07, 0.05),
@@ -345,7 +350,7 @@ TEST(CindralEdges, EmptyPoolFall) {
     Surface& s = w.surfaces.back();
     s.fall_head = {1.0f, 0.0f};
     Mesh m;
-    cindral::draw_pool_edges(m, w, s, w.time);
+    cindral::draw_pool_edges(m, w, s, w.time, {});
     ASSERT_GT(tris(m), 6u);
     EXPECT_TRUE(same_colour(at(m, 0, 0), {0.07f, 0.03f, 0.03f, 1.0f}));
     EXPECT_TRUE(same_colour(at(m, 0, 1), {0.3f, 0.07f, 0.05f, 1.0f}));
@@ -800,8 +805,7 @@ TEST(CindralPool, Columns) {
 
 // A window pool with falls over both ends loses 8 DIPs at each end to the lips: a stretch of
 // 16 DIPs or less draws nothing; a fall's end that the stretch does not reach gets neither a
-// lip nor the inset; a lip whose fall starts under a window above is not drawn, but its end
-// is still inset.
+// lip nor the inset; a lip that a cover hides is not drawn, but its end is still inset.
 TEST(CindralPool, LipsAndInsets) {
     for (const float width : {16.0f, 16.5f}) {
         PoolCase narrow = window_pool_case(0.9f, 100.0f, width);
@@ -826,8 +830,8 @@ TEST(CindralPool, LipsAndInsets) {
     s.falling = {true, false};
     Mesh open, covered;
     cindral::draw_pool(open, c.world, s, s.spans, 5.0, 1.0f);
-    c.world.windows.insert(c.world.windows.begin(), tx::WindowRect{9, 50.0f, 250.0f, 60.0f, 80.0f});
-    cindral::draw_pool(covered, c.world, s, s.spans, 5.0, 1.0f);
+    const std::vector<tx::Cover> over_the_fall{{0.0f, 250.0f, 200.0f, 400.0f}};
+    cindral::draw_pool(covered, c.world, s, s.spans, 5.0, 1.0f, over_the_fall);
     EXPECT_EQ(tris(open), tris(covered) + 144u);
     EXPECT_TRUE(same_vertices(std::span(open.vertices).subspan(144 * 3), covered.vertices));
 }

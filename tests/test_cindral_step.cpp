@@ -515,8 +515,11 @@ TEST(CindralEvents, BlownBubbles) {
         World w = quiet_world();
         std::vector<tx::WindowRect> list;
         if (hidden) list.push_back(window(2, 505, -5, 300, 400));  // its own top is off the screen
-        list.push_back(window(1, 500, 300, 10, 200));
-        list.push_back(window(3, -10, -5, 1940, 1200));  // the floor is covered
+        // Pool 1 is the only visible top: the floor lies under it and under two windows beside
+        // it whose tops are off the screen.
+        list.push_back(window(1, 500, 300, 10, 800));
+        list.push_back(window(3, -10, -5, 510, 1200));
+        list.push_back(window(4, 510, -5, 1420, 1200));
         w.set_windows(list);
         w.bubble_timer = 5.0f;
         w.bubble_stage(0.5f);

@@ -195,12 +195,13 @@ TEST(CindralPools, ClosingSpillsOverTheOnScreenEdge) {
     EXPECT_EQ(w.surfaces.size(), 1u);
 }
 
-// The ground line moves the floor pool, clamped to the monitor.
+// The ground line moves the floor pool, clamped to the monitor; a line that is no number keeps
+// the last one (the monitor's bottom here).
 TEST(CindralPools, GroundLineMovesTheFloorPool) {
     struct Case {
         float g, expected;
     };
-    for (const Case c : {Case{1032.0f, 1032.0f}, Case{-5.0f, 0.0f}, Case{5000.0f, 1080.0f}, Case{NAN, 0.0f}}) {
+    for (const Case c : {Case{1032.0f, 1032.0f}, Case{-5.0f, 0.0f}, Case{5000.0f, 1080.0f}, Case{NAN, 1080.0f}}) {
         World w = quiet_world();
         w.set_ground(c.g);
         EXPECT_FLOAT_EQ(w.ground_y, c.expected);

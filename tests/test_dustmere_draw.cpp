@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "test_helpers.h"
 #include "dustmere_draw_helpers.h"
 #include "world_faults.h"
 #include "worlds/dustmere/draw.h"
@@ -565,8 +566,9 @@ TEST(DustmereFrame, VulturesAndStarsBehindAWindowAreLeftOut) {
                         << heading << " " << bank << " " << flap;
             }
     World open = town(2.0f), covered = town(2.0f);
-    const tx::WindowRect screen{7, -20, -20, W + 40, 0.6f * H + 20};  // over the whole upper half
+    const tx::WindowRect screen{7, -40, -40, W + 80, 0.6f * H + 40};  // over the whole upper half
     covered.set_windows(std::span<const tx::WindowRect>(&screen, 1));
+    covered.set_windows(std::span<const tx::WindowRect>(&screen, 1));  // it stood still for two scans
     Vulture v;
     v.cx = 500, v.cy = 200, v.radius_x = 150, v.radius_y = 40, v.life = 20;
     open.vultures = covered.vultures = {v};
@@ -579,8 +581,7 @@ TEST(DustmereFrame, VulturesAndStarsBehindAWindowAreLeftOut) {
     // Stars lie in the upper half: a cover over it leaves none (no sun at 2:00).
     Mesh sky, hidden;
     draw_sky(sky, W, H, open.time, frame_light(2.0f, 0.0f));
-    std::vector<tx::Cover> covers;
-    tx::window_covers(std::span<const tx::WindowRect>(&screen, 1), covers);
+    const std::vector<tx::Cover> covers = txtest::still_covers(std::span<const tx::WindowRect>(&screen, 1));
     draw_sky(hidden, W, H, open.time, frame_light(2.0f, 0.0f), covers);
     EXPECT_GT(sky.size(), 0u);
     EXPECT_EQ(hidden.size(), 0u);
@@ -745,6 +746,7 @@ TEST(DustmereFrame, ParticlesLieWithinTheirReachAndThoseHiddenAreLeftOut) {
     World w = town(12.0f);
     const tx::WindowRect rect{7, 400, 200, 500, 300};
     w.set_windows(std::span<const tx::WindowRect>(&rect, 1));
+    w.set_windows(std::span<const tx::WindowRect>(&rect, 1));  // it stood still for two scans
     const std::size_t none = frame(w).size();
     w.particles = {particle(ParticleKind::Smoke, 0.0f, 0.0f, 1.0f)};
     const float reach = particle_reach(w.particles[0]);

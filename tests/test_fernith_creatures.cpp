@@ -330,9 +330,10 @@ TEST(FernithFights, CorneredAndFleeing) {
 }
 
 TEST(FernithFlight, PteranodonsTakeOffFromFastWindowsAndTheMeteor) {
-    // One visible top: window 1 (the ground lies under a window whose top is off the monitor).
+    // One visible top: window 1, across the monitor (the ground lies under a window behind it,
+    // whose top window 1 hides).
     World w = quiet_world();
-    auto desk = [](float x) { return std::vector{window(1, x, 400, 700, 300), window(9, -10, -10, 1940, 1100)}; };
+    auto desk = [](float x) { return std::vector{window(1, x - 110, 400, 1940, 300), window(9, -10, 450, 1940, 700)}; };
     w.set_windows(desk(100.0f));
     w.step(0.02f);
     ASSERT_TRUE(w.spawn_dino(Species::Pteranodon, 1.0f));

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "test_helpers.h"
 #include "base/cover.h"
 #include "fernith_scenes.h"
 #include "worlds/fernith/draw.h"
@@ -783,8 +784,7 @@ TEST(FernithWeather, ParticlesHiddenBehindWindowsOrOffTheDisplay) {
     }
     World w = empty_world();
     const tx::WindowRect window{5, 100.0f, 100.0f, 300.0f, 200.0f};
-    std::vector<tx::Cover> covers;
-    tx::window_covers({&window, 1}, covers);
+    const std::vector<tx::Cover> covers = txtest::still_covers({&window, 1});
     fernith::Particle p;
     p.kind = K::Leaf, p.life = 2.0f, p.age = 1.0f, p.size = 4.0f;
     const float r = fernith::particle_reach(p), in = tx::COVER_INSET;

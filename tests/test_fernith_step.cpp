@@ -295,11 +295,13 @@ TEST(FernithEra, NewEraClearsAndRepopulates) {
 }
 
 TEST(FernithEra, SpawnSpotsNeedRoom) {
-    // The only visible ledge: a window top 60 wide (the ground is covered by a window whose top
-    // lies above the monitor).
+    // The only visible ledge: 60 DIPs of a window top between two windows whose tops lie above
+    // the monitor; the three cover the ground.
     World w = quiet_world();
-    w.set_windows(std::vector{window(1, 400, 500, 60, 200), window(2, -10, -10, 1940, 1100)});
-    w.surfaces[1].seeded = w.surfaces[2].seeded = w.surfaces[0].seeded = 1;
+    w.set_windows(std::vector{window(1, 395, 500, 70, 600), window(2, -10, -10, 410, 1100), window(3, 460, -10, 1480, 1100)});
+    for (Surface& s : w.surfaces) s.seeded = 1;
+    ASSERT_EQ(w.surfaces[1].spans.size(), 1u);
+    EXPECT_FLOAT_EQ(w.surfaces[1].spans[0].x1 - w.surfaces[1].spans[0].x0, 60.0f);
     ASSERT_TRUE(w.surfaces[0].spans.empty());
     EXPECT_FALSE(w.spawn_dino(Species::TRex, 1.0f));
     EXPECT_TRUE(w.spawn_dino(Species::Pteranodon, 1.0f));

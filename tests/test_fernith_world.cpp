@@ -138,7 +138,7 @@ TEST(FernithWorld, GroundLineAndParticleCap) {
     w.set_ground(5000.0f);
     EXPECT_EQ(w.ground_y, 1080.0f);
     w.set_ground(std::numeric_limits<float>::quiet_NaN());
-    EXPECT_EQ(w.ground_y, 0.0f) << "the one clamp helper: NaN gives the low end";
+    EXPECT_EQ(w.ground_y, 1080.0f) << "a line that is no number keeps the last one";
     struct Cap {
         float power;
         std::size_t cap;

@@ -26,7 +26,7 @@ TEST(FrameMath, WindowsOnAMonitorInItsDips) {
         {0, 0, 1920, 1080, 12},       // the monitor to the left: shares an edge only
         {1800, 300, 2100, 600, 13},   // straddles the left edge
         {4480, 0, 5000, 500, 14},     // touches the right edge from outside
-        {3000, 1259, 3200, 1400, 15}, // one pixel inside the bottom
+        {3000, 1259, 3200, 1400, 15, true}, // one pixel inside the bottom, one to see through
     };
     std::vector<tx::WindowRect> out;
     EXPECT_FALSE(tx::windows_on_monitor(scan, m, out));
@@ -39,10 +39,12 @@ TEST(FrameMath, WindowsOnAMonitorInItsDips) {
     EXPECT_FLOAT_EQ(out[0].w, 1400.0f / 1.5f);
     EXPECT_FLOAT_EQ(out[0].h, 800.0f / 1.5f);
     EXPECT_FLOAT_EQ(out[1].x, -80.0f);
+    EXPECT_FALSE(out[0].see_through);
+    EXPECT_TRUE(out[2].see_through);
 }
 
 // Catches a covered test that looks at any window rather than the topmost one on the monitor,
-// or that counts a window a pixel short.
+// that counts a window a pixel short, or that takes one to see through for a cover.
 TEST(FrameMath, CoveredOnlyByTheTopmostWindowOnTheMonitor) {
     const MonitorInfo m = monitor(RectI{0, 0, 1920, 1080});
     struct Case {
@@ -54,6 +56,7 @@ TEST(FrameMath, CoveredOnlyByTheTopmostWindowOnTheMonitor) {
         {"larger than the monitor", {{-8, -8, 1928, 1088, 1}}, true},
         {"a pixel short", {{0, 0, 1920, 1079, 1}}, false},
         {"full screen below another", {{10, 10, 200, 200, 2}, {0, 0, 1920, 1080, 1}}, false},
+        {"full screen but one sees through it", {{0, 0, 1920, 1080, 1, true}}, false},
         {"full screen on another monitor above", {{1920, 0, 3840, 1080, 3}, {0, 0, 1920, 1080, 1}}, true},
         {"no windows", {}, false},
     };

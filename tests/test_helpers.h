@@ -5,9 +5,27 @@
 #include <filesystem>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
+#include <vector>
+
+#include "base/cover.h"
 
 namespace txtest {
+
+// The covers a world makes of these windows once each has stood still for two scans.
+inline std::vector<tx::Cover> still_covers(std::span<const tx::WindowRect> windows) {
+    std::vector<tx::TrackedSurface> surfaces;
+    for (const tx::WindowRect& r : windows) {
+        tx::TrackedSurface& s = surfaces.emplace_back();
+        s.id = r.id, s.x = r.x, s.y = r.y, s.w = r.w, s.h = r.h;
+        s.still = true;
+        s.see_through = r.see_through;
+    }
+    std::vector<tx::Cover> covers;
+    tx::window_covers(surfaces, covers);
+    return covers;
+}
 
 // A fresh folder under the system's temporary folder, removed again at the end of the test.
 class TempFolder {

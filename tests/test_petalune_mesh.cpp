@@ -262,6 +262,7 @@ TEST(PetaluneFrame, ShapesTheWindowsHideAreLeftOut) {
 TEST(PetaluneFrame, ParticlesThatCannotShowDrawNothing) {
     World w = quiet_world(640.0f, 480.0f);
     w.set_windows(std::vector{window(101, 100, 200, 300, 200)});
+    w.set_windows(std::vector{window(101, 100, 200, 300, 200)});  // it stood still for two scans
     const std::size_t bare = frame_of(w).size();
     petalune::Particle p;
     p.kind = petalune::ParticleKind::Petal;

@@ -3,7 +3,9 @@
 // that lose their ledge, the carried and the falling figure, thrown-ball outcomes and clumps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "snowleaf_helpers.h"
 
@@ -164,6 +166,58 @@ TEST(SnowleafBalls, AtTheCapTheOldestFreeBallMeltsBack) {
     EXPECT_EQ(w.snowballs.back().airborne, 1);
 }
 
+// Two balls lying on window 7 at x, the lower one `age` seconds there.
+std::vector<Snowball> stack_of_two(World& w, float x, float age) {
+    Snowball base = ball_on(w, 7, x, 10);
+    base.age = age;
+    Snowball top = ball_on(w, 7, x, 8);
+    top.stacked = 1;
+    top.below_id = base.id;
+    top.level = 1;
+    top.y = base.y - 14.4f;
+    return {base, top};
+}
+
+TEST(SnowleafBalls, PastAHandfulLyingAboutTheOldestStackMelts) {
+    // A stack never melts by itself: after five days of the yeti's rolling a default winter had
+    // 48 balls, two dozen stacks, on the taskbar and the window tops.
+    World w = ledge_world();
+    for (const auto& [x, age] : {std::pair{300.0f, 10.0f}, {450.0f, 50.0f}, {600.0f, 30.0f}, {750.0f, 20.0f}})
+        for (const Snowball& b : stack_of_two(w, x, age)) w.snowballs.push_back(b);
+    Snowball lone = ball_on(w, 7, 900, 9);
+    lone.age = 40.0f;
+    w.snowballs.push_back(lone);
+    w.snowballs.push_back(dropped(w, 200, 300, 9));  // in flight, it does not lie about yet
+    ASSERT_EQ(w.lying_balls(), 9u);
+    const auto at = [&](float x) {
+        return std::count_if(w.snowballs.begin(), w.snowballs.end(), [&](const Snowball& b) { return b.x == x; });
+    };
+    const float pile_450 = w.find_surface(7)->depth_at(450), pile_900 = w.find_surface(7)->depth_at(900);
+    w.step(1.0f / 60.0f);
+    // Oldest first, a stack giving up its top ball: the stack at 450, the lone ball, the stack
+    // at 600.
+    EXPECT_EQ(w.lying_balls(), snowleaf::LOOSE_BALLS);
+    EXPECT_EQ(at(450), 1);
+    EXPECT_EQ(at(900), 0);
+    EXPECT_EQ(at(600), 1);
+    EXPECT_EQ(at(300), 2);
+    EXPECT_GT(w.find_surface(7)->depth_at(450), pile_450 + 1.0f) << "back into the pile";
+    EXPECT_GT(w.find_surface(7)->depth_at(900), pile_900 + 1.0f);
+    // The ball in flight lands, and the oldest makes room for it.
+    checked_steps(w, 120);
+    EXPECT_EQ(w.lying_balls(), snowleaf::LOOSE_BALLS);
+    EXPECT_EQ(at(450), 0);
+    // A snowman toppling among them leaves its three balls and no more than the handful.
+    Figure man = figure_at(w, 7, 1000, FigureKind::Snowman);
+    man.topple = 0.84f;
+    w.figures = {man};
+    w.step(1.0f / 60.0f);
+    EXPECT_TRUE(w.figures.empty());
+    EXPECT_LE(w.lying_balls(), snowleaf::LOOSE_BALLS);
+    checked_steps(w, 120);
+    EXPECT_LE(w.lying_balls(), snowleaf::LOOSE_BALLS);
+}
+
 TEST(SnowleafSnowmen, ToppleAndBreak) {
     World w = ledge_world();
     Figure man = figure_at(w, 7, 500, FigureKind::Snowman);
@@ -244,6 +298,83 @@ TEST(SnowleafFigures, TheCarriedFigureLeansAtMost006) {
     EXPECT_FALSE(w.figure_fall);
     ASSERT_EQ(w.figures.size(), 1u);
     EXPECT_EQ(w.figures[0].surface_id, 7u);
+}
+
+TEST(SnowleafFigures, OneLandingWhereItsLedgeWentFallsOnFromThere) {
+    // The user lifts a fir or a snowman, lets it go over window 7, and the window closes during
+    // the fall. The fir (which never stood built) stayed for good with its ledge gone, drawn
+    // nowhere, and the winter had no tree; the snowman jumped back to where it was lifted.
+    struct Case {
+        const char* what;
+        FigureKind kind;
+        bool ground_below;  // else two narrow windows cover the ground under both its ends
+    };
+    const Case cases[] = {
+        {"fir, the ground below", FigureKind::DecoratedFir, true},
+        {"snowman, the ground below", FigureKind::Snowman, true},
+        {"fir, nothing below", FigureKind::DecoratedFir, false},
+        {"snowman, nothing below", FigureKind::Snowman, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World w = World::create(1920, 1080, 0x5EED0000);
+        w.set_inputs(inputs(2, 12));
+        w.yeti_timer = 1e9f;
+        w.set_ground(1040);
+        const float at = c.ground_below ? 1000.0f : 730.0f;
+        std::vector<tx::WindowRect> rest;
+        if (!c.ground_below) rest = {window(9, 685, 400, 30, 1000), window(10, 745, 400, 30, 1000)};
+        std::vector<tx::WindowRect> desk = rest;
+        desk.push_back(window(7, 600, 300, 800, 400));
+        w.set_windows(desk);
+        steps(w, 200);
+        w.figures.clear();
+        if (c.kind == FigureKind::Snowman)
+            w.figures = {figure_at(w, snowleaf::GROUND_ID, 300, FigureKind::Snowman)};
+        else
+            w.ensure_tree();
+        ASSERT_EQ(w.figures.size(), 1u);
+        const snowleaf::Anchor stood = w.figure_anchor(w.figures[0]);
+        ASSERT_TRUE(w.pointer_down(stood.x, stood.y - 10.0f));
+        ASSERT_TRUE(w.figure_drag);
+        w.pointer_move(at, 150);
+        steps(w, 10);
+        w.pointer_up(at, 150);
+        steps(w, 20);
+        ASSERT_TRUE(w.figure_fall);
+        EXPECT_EQ(w.figure_fall->figure.surface_id, 7u);
+        w.window_closed(7);
+        w.set_windows(rest);
+        steps(w, 240);  // the rest of the first fall and the whole of a second
+        EXPECT_FALSE(w.figure_fall);
+        for (const Figure& f : w.figures)
+            EXPECT_NE(w.figure_anchor(f).state, snowleaf::Footing::Gone) << "a figure on a ledge that went";
+        // The one the user carried is built; a tree the tree check makes is not.
+        const auto kept = std::find_if(w.figures.begin(), w.figures.end(),
+                                       [&](const Figure& f) { return f.kind == c.kind && f.built == 1; });
+        if (c.ground_below) {
+            ASSERT_NE(kept, w.figures.end());
+            const snowleaf::Anchor a = w.figure_anchor(*kept);
+            EXPECT_EQ(a.state, snowleaf::Footing::Supported);
+            EXPECT_EQ(kept->surface_id, snowleaf::GROUND_ID);
+            EXPECT_NEAR(a.x, at, 1.0f) << "under where it was let go, not where it was lifted";
+        } else {
+            EXPECT_EQ(kept, w.figures.end()) << "lost";
+        }
+        if (c.kind == FigureKind::Snowman) continue;
+        // The winter keeps a tree: the one that fell, or a new one the tree check makes.
+        steps(w, 3600);
+        const auto fir = [&] {
+            return std::find_if(w.figures.begin(), w.figures.end(), [](const Figure& f) { return snowleaf::is_fir(f.kind); });
+        };
+        ASSERT_NE(fir(), w.figures.end());
+        EXPECT_EQ(w.figure_anchor(*fir()).state, snowleaf::Footing::Supported);
+        World bare = w;
+        bare.figures.clear();
+        EXPECT_NE(w.build_mesh().size(), bare.build_mesh().size()) << "the fir is drawn";
+        EXPECT_TRUE(w.play(4));
+        EXPECT_NE(fir(), w.figures.end());
+    }
 }
 
 TEST(SnowleafThrown, HitsToppleAndSplashesSpray) {

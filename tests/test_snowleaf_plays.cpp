@@ -74,7 +74,7 @@ TEST(SnowleafPlays, RefusedForWantOfRoomOrSubject) {
     a.set_windows(std::vector<tx::WindowRect>{window(4, 0, -100, 1850, 2000), window(5, 1860, 700, 170, 100)});
     EXPECT_FALSE(a.play(10));
     EXPECT_FALSE(a.play(13));
-    a.set_windows(std::vector<tx::WindowRect>{window(5, 1600, 700, 171, 100), window(4, 0, -100, 1790, 2000)});
+    a.set_windows(std::vector<tx::WindowRect>{window(5, 1620, 700, 171, 100), window(4, 0, -100, 1600, 2000)});
     EXPECT_TRUE(a.play(10));
     EXPECT_TRUE(a.play(13));
     EXPECT_EQ(a.gusts, 1u) << "the whirlwind counts as a gust";
@@ -128,6 +128,51 @@ TEST(SnowleafPlays, ToppleSquirrelAndYetiWhenAlreadyThere) {
     a.squirrel->flee_left = 0.0f;
     EXPECT_TRUE(a.play(13));
     EXPECT_EQ(a.squirrel->flee_left, 0.0f);
+}
+
+TEST(SnowleafPlays, ARepeatWhileItRunsKeepsItsLight) {
+    // Auto-play and the user ask for a blizzard, a golden hour or rain again while it runs: it
+    // goes on longer without fading in anew. Restarted, the veil blanked for a frame (alpha
+    // 0.2, then 0) and faded in again.
+    struct Case {
+        std::uint32_t id;
+        std::uint8_t season;
+        float World::*left;
+        snowleaf::Fading fading;
+    };
+    for (const Case c : {Case{2, 2, &World::storm_left, snowleaf::STORM}, Case{2, 1, &World::storm_left, snowleaf::STORM},
+                         Case{12, 1, &World::golden_left, snowleaf::GOLDEN_HOUR},
+                         Case{11, 1, &World::rain_left, snowleaf::RAIN}}) {
+        // Fading in, at its full strength, and fading out.
+        for (const float into : {1.0f, 6.0f, c.fading.seconds - 1.0f}) {
+            SCOPED_TRACE(testing::Message() << "play " << c.id << " season " << int(c.season) << " after " << into << " s");
+            World w = stage(c.season, false, 1.0f);
+            ASSERT_TRUE(w.play(c.id));
+            EXPECT_EQ(w.*c.left, c.fading.seconds);
+            steps(w, static_cast<int>(into * 60.0f));
+            const float left = w.*c.left, before = c.fading.strength(left);
+            ASSERT_GT(before, 0.0f);
+            ASSERT_TRUE(w.play(c.id));
+            EXPECT_GE(w.*c.left, left);
+            EXPECT_GE(w.*c.left, std::min(c.fading.seconds - c.fading.fade_in, left + 1.0f)) << "it lasts longer";
+            float last = before;
+            for (int i = 0; i < 120; ++i) {
+                EXPECT_GE(c.fading.strength(w.*c.left), last - 1e-5f) << "frame " << i;
+                last = c.fading.strength(w.*c.left);
+                w.step(1.0f / 60.0f);
+            }
+            if (before == 1.0f) {
+                EXPECT_EQ(last, 1.0f);
+            }
+        }
+    }
+    // Over, it starts afresh.
+    World w = stage(2, false, 1.0f);
+    ASSERT_TRUE(w.play(2));
+    steps(w, 15 * 60);
+    EXPECT_EQ(w.storm_left, 0.0f);
+    ASSERT_TRUE(w.play(2));
+    EXPECT_EQ(w.storm_left, 14.0f);
 }
 
 TEST(SnowleafPlays, SurpriseMePicksFairlyAndNeverTheSleighWithoutChristmas) {

@@ -3,6 +3,7 @@
 // departure with its followers and the return).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "snowleaf_helpers.h"
@@ -66,6 +67,62 @@ TEST(SnowleafSquirrel, FleeingItNeverStopsAndLeapsOffTheEnd) {
         }
     }
     EXPECT_TRUE(leapt);
+}
+
+TEST(SnowleafSquirrel, AWindowNarrowedOrCoveredUnderItDropsIt) {
+    // Left beyond the window's new end it sat in the air for good, turning every 1.4 s: the
+    // running rule turned it back, stepped it 1.8 DIPs and turned it again.
+    struct Case {
+        const char* what;
+        SquirrelState state;
+        float facing;
+        std::vector<tx::WindowRect> after;  // topmost first
+    };
+    const Case cases[] = {
+        {"narrowed while it sits", SquirrelState::Pause, 1.0f, {window(7, 600, 400, 600, 400)}},
+        {"narrowed while it runs away from the end", SquirrelState::Run, -1.0f, {window(7, 600, 400, 600, 400)}},
+        {"narrowed while it digs", SquirrelState::Dig, 1.0f, {window(7, 600, 400, 600, 400)}},
+        {"covered where it sits", SquirrelState::Pause, 1.0f,
+         {window(8, 1200, 300, 400, 300), window(7, 600, 400, 700, 400)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World w = autumn_desk();
+        set_windows(w, {window(7, 600, 400, 700, 400)});
+        w.squirrel = squirrel_on(w, 7, 1280, c.facing, c.state);
+        w.squirrel->target_x = c.facing > 0.0f ? 1e9f : 0.0f;
+        steps(w, 30);
+        ASSERT_TRUE(w.squirrel);
+        ASSERT_NE(w.squirrel->state, SquirrelState::Airborne);
+        set_windows(w, c.after);
+        bool dropped = false;
+        for (int i = 0; i < 60 * 60 && w.squirrel; ++i) {
+            w.step(1.0f / 60.0f);
+            ASSERT_EQ(fixtures::world_fault(w), "") << "frame " << i;
+            dropped = dropped || (w.squirrel && w.squirrel->state == SquirrelState::Airborne);
+        }
+        EXPECT_TRUE(dropped);
+        if (w.squirrel) {
+            EXPECT_EQ(w.squirrel->surface, snowleaf::GROUND_ID) << "it came down on the ground";
+        }
+    }
+    // A long step carries a runner past the end of its stretch, nothing below: it turns back
+    // standing on the end, and runs on along the window.
+    World w = autumn_desk();
+    set_windows(w, {window(7, 600, 400, 700, 400)});
+    w.speed = 4.0f;
+    w.squirrel = squirrel_on(w, 7, 1260, 1.0f, SquirrelState::Run);
+    w.squirrel->run_speed = 108.0f;
+    bool turned = false;
+    for (int i = 0; i < 20; ++i) {
+        w.step(0.1f);
+        ASSERT_EQ(fixtures::world_fault(w), "") << "step " << i;
+        ASSERT_TRUE(w.squirrel);
+        ASSERT_EQ(w.squirrel->surface, 7u);
+        ASSERT_NE(w.squirrel->state, SquirrelState::Airborne);
+        turned = turned || w.squirrel->facing < 0.0f;
+    }
+    EXPECT_TRUE(turned);
 }
 
 TEST(SnowleafSquirrel, ThePointer) {
@@ -186,6 +243,44 @@ TEST(SnowleafYeti, ReactionsToThePC) {
     // Dancing for a week of music keeps its timer short.
     for (int i = 0; i < 10000; ++i) w.step_yeti(0.1f);
     EXPECT_LE(w.yeti->timer, 1000.0f);
+}
+
+TEST(SnowleafYeti, WhateverEndsATumbleLeavesItUpright) {
+    // A poke, a PC signal or play 15 mid-tumble: it was drawn turned by the tumble's angle (11.2
+    // rad a second in) while it dangled, danced, napped or listened.
+    struct Case {
+        const char* what;
+        void (*ends)(World&);
+    };
+    const Case cases[] = {
+        {"poked", [](World& w) { ASSERT_TRUE(w.pointer_down(w.yeti->x, w.yeti->y - 20.0f)); }},
+        {"music", [](World& w) { w.sound_level = 0.3f; }},
+        {"low battery", [](World& w) { w.battery = 0.1f, w.on_mains = 0; }},
+        {"a call", [](World& w) { w.mic_active = 1; }},
+        {"play 15", [](World& w) { ASSERT_TRUE(w.play(15)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World w = winter_desk();
+        w.figures = {figure_at(w, 7, 1000, FigureKind::Snowman)};  // play 15 sends it to scoop a ball
+        w.yeti = yeti_on(w, 7, 600, YetiState::Tumble);
+        steps(w, 60);
+        ASSERT_EQ(w.yeti->state, YetiState::Tumble);
+        ASSERT_GT(std::fabs(w.yeti->tumble), 10.0f);
+        c.ends(w);
+        for (int i = 0; i < 120; ++i) {
+            w.step(1.0f / 60.0f);
+            ASSERT_TRUE(w.yeti);
+            ASSERT_NE(w.yeti->state, YetiState::Tumble);
+            if (w.yeti->tumble != 0.0f) {
+                ADD_FAILURE() << "turned " << w.yeti->tumble << " rad at frame " << i << ", state " << int(w.yeti->state);
+                break;
+            }
+        }
+        if (w.click_target == ClickTarget::Yeti) w.pointer_up(w.yeti->x, w.yeti->y);
+        steps(w, 60);
+        EXPECT_EQ(w.yeti->tumble, 0.0f) << "let go";
+    }
 }
 
 TEST(SnowleafYeti, ItWavesAtTheCursorNowAndThen) {
@@ -378,8 +473,8 @@ TEST(SnowleafYeti, WithoutSnowItNeverDigsOrRolls) {
 
 TEST(SnowleafYeti, AfterEightActsOnTheOnlyWindowItRests) {
     World w = winter_desk();
-    // Window 9 lies under 7 and hides the ground; its own top is off the screen.
-    w.set_windows(std::vector<tx::WindowRect>{window(7, 300, 500, 800, 300), window(9, -10, -100, 1940, 1300)});
+    // Window 9 lies under 7 and hides the ground; 7, across the monitor, hides 9's top.
+    w.set_windows(std::vector<tx::WindowRect>{window(7, -10, 500, 1940, 300), window(9, -10, 600, 1940, 700)});
     w.yeti = yeti_on(w, 7, 600, YetiState::Tumble);
     w.yeti->acts = 7;
     w.yeti->timer = 10.0f;
@@ -399,6 +494,89 @@ TEST(SnowleafYeti, ANarrowSpanAimsAtItsMiddle) {
     w.yeti = yeti_on(w, 7, 710, YetiState::CloseIn);
     w.step_yeti(1.0f / 60.0f);
     EXPECT_EQ(w.yeti->state, YetiState::WindUp) << "the goal is the span's middle, where it stands";
+}
+
+// --- behaviours given in numbers ----------------------------------------------------------
+
+// The yeti tossing snow on window 7 at 600 over a pile 4 deep, its whole toss on its own clock.
+World a_toss() {
+    World w = winter_desk();
+    fill(*w.find_surface(7), 4.0f);
+    w.yeti = yeti_on(w, 7, 600, YetiState::Toss);
+    w.yeti->facing = 1.0f;
+    while (w.yeti && w.yeti->state == YetiState::Toss) w.step_yeti(1.0f / 60.0f);
+    return w;
+}
+
+// The cell under 500 + off of window 7's pile, 5 deep, after one brush of a pointer at 500
+// moving at `speed` in the season.
+float brushed(std::uint8_t season, float speed, float off) {
+    World w = world_in(season);
+    set_windows(w, {window(7, 200, 700, 800, 200)});
+    Surface& s = *w.find_surface(7);
+    fill(s, 5.0f);
+    w.pointer.seen = 1;
+    w.pointer.x = 500;
+    w.pointer.y = 690;
+    w.pointer.velocity = {speed, 0};
+    w.step_piles(0.016f);
+    return s.cells[s.cell_index(500.0f + off)];
+}
+
+// The yeti's snowball thrown at a snowman `away` DIPs to its right, as it leaves its hand.
+snowleaf::ThrownBall a_throw(World& w, float away) {
+    w.figures = {figure_at(w, 7, 600 + away, FigureKind::Snowman)};
+    w.yeti = yeti_on(w, 7, 600, YetiState::Throw);
+    w.yeti->facing = 1.0f;
+    w.yeti->held_ball = 5.0f;
+    w.yeti->timer = 0.56f;
+    w.step_yeti(1.0f / 60.0f);
+    EXPECT_EQ(w.thrown_balls.size(), 1u);
+    return w.thrown_balls.empty() ? snowleaf::ThrownBall{} : w.thrown_balls[0];
+}
+
+TEST(SnowleafNumbers, WhatNoOtherTestWouldNoticeChanging) {
+    struct Case {
+        const char* what;
+        float (*measure)();
+        float expected, tolerance;
+    };
+    const Case cases[] = {
+        {"a toss throws a lump every 1.1 yeti seconds",
+         [] {
+             const World w = a_toss();
+             return static_cast<float>(std::count_if(w.particles.begin(), w.particles.end(),
+                                                     [](const Particle& p) { return p.kind == ParticleKind::Lump; }));
+         },
+         5.0f, 0.0f},
+        {"each lump takes 0.5 from the cells under the yeti",
+         [] { return a_toss().find_surface(7)->depth_at(600.0f + 8.0f); }, 4.0f - 5 * 0.5f, 1e-4f},
+        {"and nothing three cells off", [] { return a_toss().find_surface(7)->depth_at(600.0f + 12.0f); }, 4.0f, 0.0f},
+        {"a pointer at 500 DIPs/s brushes 0.08 of the snow under it", [] { return brushed(2, 500, 0); },
+         5.0f * (1.0f - 0.08f), 1e-4f},
+        {"of leaves 0.35", [] { return brushed(1, 500, 0); }, 5.0f * (1.0f - 0.35f), 1e-4f},
+        {"less by the distance, nothing 46 DIPs off", [] { return brushed(2, 500, 24); },
+         5.0f * (1.0f - 0.08f * (1.0f - 24.0f / 46.0f)), 1e-4f},
+        {"more at speed, the pace at most 1.4", [] { return brushed(2, 2000, 0); }, 5.0f * (1.0f - 0.08f * 1.4f),
+         1e-4f},
+        {"a long throw flies across at 190 DIPs/s",
+         [] {
+             World w = winter_desk();
+             return a_throw(w, 400).vx;
+         },
+         190.0f, 1e-3f},
+        {"a short one lasts 0.45 s and comes down 24 DIPs above the yeti's feet",
+         [] {
+             World w = winter_desk();
+             const float feet = w.yeti ? w.yeti->y : w.find_surface(7)->y;
+             w.thrown_balls = {a_throw(w, 60)};
+             w.figures.clear();  // nothing in its way
+             for (int i = 0; i < 450; ++i) w.update_thrown_balls(0.001f);
+             return w.thrown_balls.empty() ? 0.0f : feet - w.thrown_balls[0].y;
+         },
+         24.0f, 0.3f},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(c.measure(), c.expected, c.tolerance) << c.what;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <vector>
 
+#include "base/cover.h"
 #include "base/pointer.h"
 #include "base/surfaces.h"
 
@@ -191,7 +192,7 @@ TEST(Surfaces, ClosedWindowsSpillOnlyWhenRecentlySeen) {
 // one out (a pet does not land back on the window it leapt from).
 TEST(Surfaces, CrossedSurfaceRules) {
     Desk d;
-    d.set({{3, 0, 300, 500, 100}, {4, 0, 200, 500, 100}, {5, 0, 200, 500, 100}}, 0.0);
+    d.set({{3, 0, 300, 500, 100}, {4, 0, 200, 500, 60}, {5, 0, 200, 500, 60}}, 0.0);
     const std::span<const Ledge> all(d.surfaces);
     const auto id = [](const Ledge* s) { return s ? s->id : 999u; };
     EXPECT_EQ(id(tx::crossed_surface(all, 50.0f, 150.0f, 350.0f, 0.5f, tx::CrossRule::Topmost)), 4u);
@@ -331,4 +332,39 @@ TEST(Pointer, ThrowOfSeveralMovesAFrameHasTheDragsSpeed) {
         EXPECT_NEAR(h.throw_velocity().x, 1200.0f, 1.0f) << per_frame << " moves a frame";
         EXPECT_LE(h.samples.size(), tx::PointerHistory::CAPACITY);
     }
+}
+
+// A window hides the frame's shapes only once it has stood still for two scans and only when
+// one cannot see through it: covers come from still, opaque, listed windows big enough to hide
+// anything, inset past their corners and a drag's start. Catches covers taken from a window
+// that moved since the last scan, that came back after being unlisted, or that one sees
+// through.
+TEST(Surfaces, CoversComeOnlyFromStillOpaqueWindows) {
+    Desk d;
+    const tx::WindowRect glass{6, 300, 100, 200, 200, true};
+    d.set({{5, 0, 100, 200, 200}, glass, {7, 600, 100, 60, 60}}, 0.0);
+    std::vector<tx::Cover> covers;
+    tx::window_covers(d.surfaces, covers);
+    EXPECT_TRUE(covers.empty()) << "listed once: nothing is known to stand still";
+    EXPECT_TRUE(d.of(6).see_through);
+
+    d.set({{5, 0, 100, 200, 200}, glass, {7, 600, 100, 60, 60}}, 0.1);
+    tx::window_covers(d.surfaces, covers);
+    ASSERT_EQ(covers.size(), 1u) << "the glass shows what lies behind, 7 is too small to hide surely";
+    const float in = tx::COVER_INSET;
+    EXPECT_FLOAT_EQ(covers[0].x0, in);
+    EXPECT_FLOAT_EQ(covers[0].y0, 100.0f + in);
+    EXPECT_FLOAT_EQ(covers[0].x1, 200.0f - in);
+    EXPECT_FLOAT_EQ(covers[0].y1, 300.0f - in);
+
+    d.set({{5, 1, 100, 200, 200}, glass}, 0.2);
+    tx::window_covers(d.surfaces, covers);
+    EXPECT_TRUE(covers.empty()) << "moved a pixel since the last scan";
+    d.set({glass}, 0.3);
+    d.set({{5, 1, 100, 200, 200}, glass}, 0.4);
+    tx::window_covers(d.surfaces, covers);
+    EXPECT_TRUE(covers.empty()) << "back after a scan unlisted, at the place it left";
+    d.set({{5, 1, 100, 200, 200}, glass}, 0.5);
+    tx::window_covers(d.surfaces, covers);
+    EXPECT_EQ(covers.size(), 1u);
 }

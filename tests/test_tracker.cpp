@@ -117,12 +117,15 @@ TEST(Tracker, ListInStackingOrder) {
     };
     desktop.windows = {window(30, {0, 0, 800, 600}), window(10, {50, 60, 70, 900}), window(20, {-1920, 0, -1000, 500})};
     desktop.windows[1].class_name = "Progman";
+    desktop.windows[2].see_through = true;
     std::vector<tx::TrackedWindow> out{{1, 2, 3, 4, 99}};
     std::vector<std::uint64_t> scratch;
     tx::track_windows(desktop, VERDEL, out, scratch);
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0].handle, 30u);
+    EXPECT_FALSE(out[0].see_through);
     EXPECT_EQ(out[1].handle, 20u);
+    EXPECT_TRUE(out[1].see_through) << "what lies behind it shows";
     EXPECT_EQ(out[1].left, -1920);
     EXPECT_EQ(out[1].right, -1000);
     EXPECT_EQ(out[1].bottom, 500);

@@ -67,7 +67,8 @@ TEST(VerdelWorld, RelayoutCases) {
     const std::vector<Case> cases = {
         {"lone window", {window(1, 100, 200, 300, 400)}, 1, {{100, 400}}},
         {"a higher window splits a lower top", {window(2, 150, 100, 50, 300), window(1, 100, 200, 300, 400)}, 1, {{100, 150}, {200, 400}}},
-        {"a lower window does not cut a higher one", {window(1, 100, 200, 300, 400), window(2, 150, 100, 50, 300)}, 1, {{100, 400}}},
+        {"a window behind cuts a top it reaches over", {window(1, 100, 200, 300, 400), window(2, 150, 100, 50, 300)}, 1, {{100, 150}, {200, 400}}},
+        {"a window behind that ends above the top does not", {window(1, 100, 200, 300, 400), window(2, 150, 100, 50, 99)}, 1, {{100, 400}}},
         {"a higher window whose top is at the same y does not cut", {window(2, 150, 200, 50, 300), window(1, 100, 200, 300, 400)}, 1, {{100, 400}}},
         {"clipped to the monitor", {window(1, -50, 200, 300, 400)}, 1, {{0, 250}}},
         {"clipped on the right", {window(1, 1800, 200, 300, 400)}, 1, {{1800, 1920}}},

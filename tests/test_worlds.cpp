@@ -6,12 +6,17 @@
 // files: written where its row keeps one, never anywhere else.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "pointer_player.h"
 #include "test_helpers.h"
+#include "sim/raster.h"
 #include "sim/scenario.h"
 #include "sim/session.h"
 #include "app/world_dispatch.h"
@@ -121,7 +126,153 @@ struct BusyDesktop {
     void missing(tx::WorldKind) const {}
 };
 
+// The overlay lies behind every window: a top edge shows only where no window, in front of it
+// or behind it, covers the row just above it. Catches a span rule that looks only at the
+// windows above (a small window in front of a maximised one kept its whole top).
+template <tx::WorldCore W>
+void tops_show_only_where_no_window_covers_them() {
+    struct Case {
+        const char* what;
+        std::vector<tx::WindowRect> windows;  // topmost first
+        std::uint64_t surface;
+        std::vector<tx::Span> want;
+    };
+    const Case cases[] = {
+        {"a small window in front of a maximised one",
+         {{2, 400, 300, 800, 500}, {1, -8, -8, 1936, 1048}}, 2, {}},
+        {"the maximised one itself, its top off the screen", {{2, 400, 300, 800, 500}, {1, -8, -8, 1936, 1048}}, 1, {}},
+        {"and the ground under it", {{2, 400, 300, 800, 500}, {1, -8, -8, 1936, 1048}}, tx::GROUND_ID, {}},
+        {"a window behind a small one keeps its top outside it",
+         {{2, 400, 300, 400, 300}, {1, 200, 500, 1000, 400}}, 1, {{200, 400}, {800, 1200}}},
+        {"and the small one its whole top", {{2, 400, 300, 400, 300}, {1, 200, 500, 1000, 400}}, 2, {{400, 800}}},
+        {"a window in front of a taller one behind loses what lies inside it",
+         {{2, 400, 300, 400, 300}, {1, 600, 100, 800, 900}}, 2, {{400, 600}}},
+        {"a window behind that ends above a top leaves it whole",
+         {{2, 400, 300, 400, 300}, {1, 300, 100, 800, 199}}, 2, {{400, 800}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        W w = W::create(1920.0f, 1080.0f, 0x5EED0000);
+        w.set_ground(1040.0f);
+        w.set_windows(c.windows);
+        const auto* s = tx::find_surface(std::span(w.surfaces), c.surface);
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(s->spans.size(), c.want.size());
+        for (std::size_t i = 0; i < c.want.size(); ++i) {
+            EXPECT_FLOAT_EQ(s->spans[i].x0, c.want[i].x0) << i;
+            EXPECT_FLOAT_EQ(s->spans[i].x1, c.want[i].x1) << i;
+        }
+    }
+}
+
+// What the frame leaves out of the overlay, it leaves out only behind a window that truly hides
+// it as the picture reaches the screen: the frame with and without its culling (every window
+// taken as moving and as one to see through) is the same at every pixel outside the opaque windows where
+// they are now, with the windows still and while one is dragged at 1300 to 2600 px/s past a
+// window one sees through (the world has the frames of the last scan, up to 33 ms old; each
+// drag starts from rest as a hand's does, 12 px in its first scan). Catches culling by stale
+// rectangles (snow missing in the strip a dragged window has just uncovered), behind a
+// see-through window, and a reach too short for what it draws.
+template <tx::WorldCore W>
+void leaves_out_nothing_that_shows() {
+    std::string error;
+    const auto scenario = sim::parse_scenario(R"(
+0     monitor main 0 0 1280 720 scale 1
+0     taskbar main bottom 48
+0     open back 60 40 1000 560
+0     open glass 820 80 400 360 seethrough
+0     open front 140 160 460 340
+24    drag front 152 162 0.033
++0.033 drag front 700 220 0.4
++0.6  drag front 688 221 0.033
++0.033 drag front 120 260 0.3
++0.5  drag front 132 258 0.033
++0.033 drag front 560 60 0.2
+)", "culling", error);
+    ASSERT_TRUE(scenario) << error;
+    for (const float hour : {12.0f, 23.0f}) {
+        SCOPED_TRACE(hour);
+        sim::RunnerOptions demo;
+        demo.speed = 400.0f;
+        sim::Simulation<W> s(*scenario, hour, demo);
+        std::size_t checked = 0, frames = 0;
+        std::vector<std::uint8_t> hidden(1280 * 720);
+        while (s.desktop.now() < 26.2) {
+            const double now = s.desktop.now();
+            const bool still = now > 23.0 && now < 23.05, dragged = now > 24.0 && now < 25.7;
+            if ((still || dragged) && s.runner.size() == 1 && (checked == 0 || (dragged && ++frames % 3 == 0))) {
+                W& w = s.runner.world(0);
+                W plain = w;
+                for (auto& surface : plain.surfaces) surface.still = false, surface.see_through = true;
+                const tx::Mesh& culled = w.build_mesh();
+                const std::vector<std::uint8_t> a = sim::rasterize_rgba8({culled.data(), culled.size()}, 1280, 720, 1.0f);
+                const tx::Mesh& whole = plain.build_mesh();
+                const std::vector<std::uint8_t> b = sim::rasterize_rgba8({whole.data(), whole.size()}, 1280, 720, 1.0f);
+                std::fill(hidden.begin(), hidden.end(), std::uint8_t{0});
+                for (const sim::SimWindow& win : s.desktop.windows()) {
+                    if (win.see_through || !win.visible || win.minimised) continue;
+                    for (int y = std::max(win.frame.top, 0); y < std::min(win.frame.bottom, 720); ++y)
+                        for (int x = std::max(win.frame.left, 0); x < std::min(win.frame.right, 1280); ++x)
+                            hidden[static_cast<std::size_t>(y) * 1280 + static_cast<std::size_t>(x)] = 1;
+                }
+                std::size_t differ = 0;
+                for (std::size_t i = 0; i < hidden.size(); ++i)
+                    if (hidden[i] == 0 && std::memcmp(&a[4 * i], &b[4 * i], 4) != 0) ++differ;
+                EXPECT_EQ(differ, 0u) << "pixels lost at " << now << " s" << (dragged ? " (dragging)" : "");
+                ++checked;
+            }
+            const double wait = s.runner.frame();
+            s.desktop.advance_to(s.desktop.now() + std::max(wait, 0.001));
+        }
+        EXPECT_GT(checked, 25u);
+    }
+}
+
+struct Occlusion {
+    template <class W>
+    void operator()() const {
+        tops_show_only_where_no_window_covers_them<W>();
+        leaves_out_nothing_that_shows<W>();
+    }
+    void missing(tx::WorldKind) const {}
+};
+
+// A ground line that is no number (a taskbar read mid-change, a scale of 0) keeps the last one;
+// clamped, NaN put the ground at the monitor's top.
+struct GroundNoNumber {
+    template <class W>
+    void operator()() const {
+        W w = W::create(1920.0f, 1080.0f, 0x5EED0000);
+        w.set_ground(1000.0f);
+        for (const float y : {std::nanf(""), INFINITY, -INFINITY}) {
+            w.set_ground(y);
+            EXPECT_EQ(w.ground_y, 1000.0f) << y;
+            for (const auto& s : w.surfaces) {
+                if (s.id != tx::GROUND_ID) continue;
+                EXPECT_EQ(s.y, 1000.0f) << y;
+            }
+        }
+        w.set_ground(900.0f);
+        EXPECT_EQ(w.ground_y, 900.0f);
+    }
+    void missing(tx::WorldKind) const {}
+};
+
 }  // namespace
+
+TEST(Worlds, EveryWorldLivesOnlyWhereTheUserCanSeeIt) {
+    for (const tx::WorldRow& row : tx::WORLD_ROWS) {
+        SCOPED_TRACE(std::string(row.id));
+        tx::visit_world(row.kind, Occlusion{});
+    }
+}
+
+TEST(Worlds, AGroundLineThatIsNoNumberIsIgnored) {
+    for (const tx::WorldRow& row : tx::WORLD_ROWS) {
+        SCOPED_TRACE(std::string(row.id));
+        tx::visit_world(row.kind, GroundNoNumber{});
+    }
+}
 
 TEST(Worlds, EveryRegisteredWorldLivesThroughTheBusyDesktop) {
     for (const tx::WorldRow& row : tx::WORLD_ROWS) {

@@ -1,13 +1,14 @@
 // What a world's overlay draws behind the user's windows shows nowhere a window lies. A frame
-// can leave out a shape that lies wholly within a window, clear of its rounded corners and of
-// the few DIPs a window moves between two scans of a steady drag, or wholly off the display:
-// the pixels stay the same and the frame is cheaper.
+// can leave out a shape that lies wholly within a window, clear of its rounded corners, or
+// wholly off the display: the pixels stay the same and the frame is cheaper. Only a window
+// that stood still at the last two scans and that one cannot see through hides anything: the
+// rectangles are a scan old, and a moving window has already uncovered the strip behind it.
 #pragma once
 
 #include <span>
 #include <vector>
 
-#include "base/world_types.h"
+#include "base/surfaces.h"
 
 namespace tx {
 
@@ -16,15 +17,22 @@ struct Cover {
     float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
 };
 
-// How far in from a window's edges it surely hides what lies behind it.
-inline constexpr float COVER_INSET = 8.0f;
+// How far in from a window's edges it surely hides what lies behind it: past its rounded
+// corners (8 DIPs), and past what a drag that begins just after a scan moves the window before
+// the frames drawn from that scan have left the screen (about 50 ms of a brisk start).
+inline constexpr float COVER_INSET = 32.0f;
 
-// This frame's covers, one for each window big enough to hide anything surely.
-inline void window_covers(std::span<const WindowRect> windows, std::vector<Cover>& covers) {
+// This frame's covers, one for each seen window surface that is still, opaque and big enough
+// to hide anything surely.
+template <class Surface>
+void window_covers(const std::vector<Surface>& surfaces, std::vector<Cover>& covers) {
     covers.clear();
-    for (const WindowRect& r : windows)
-        if (r.w > 4.0f * COVER_INSET && r.h > 4.0f * COVER_INSET)
-            covers.push_back({r.x + COVER_INSET, r.y + COVER_INSET, r.x + r.w - COVER_INSET, r.y + r.h - COVER_INSET});
+    for (const Surface& s : surfaces) {
+        if (!is_window_id(s.id) || s.seen == 0 || !s.still || s.see_through) continue;
+        if (!(s.w > 2.0f * COVER_INSET && s.h > 2.0f * COVER_INSET)) continue;
+        const float x = s.x - s.lead.x, y = s.y - s.lead.y;
+        covers.push_back({x + COVER_INSET, y + COVER_INSET, x + s.w - COVER_INSET, y + s.h - COVER_INSET});
+    }
 }
 
 // Whether the box [x0, x1] x [y0, y1] lies wholly within one of the covers.

@@ -38,16 +38,13 @@ void expose_spans(TrackedSurface& s, std::span<const WindowRect> window_list, fl
     if (s.seen == 0 || s.y > height + 1.0f || s.y < 0.0f) return;
     const Span whole = visible_stretch(s, width);
     if (!(whole.x0 < whole.x1)) return;
-    std::size_t occluders = window_list.size();
-    if (s.id != GROUND_ID) {
-        auto own = std::find_if(window_list.begin(), window_list.end(), [&](const WindowRect& r) { return r.id == s.id; });
-        occluders = own == window_list.end() ? 0 : static_cast<std::size_t>(own - window_list.begin());
-    }
     s.spans.push_back(whole);
-    for (std::size_t i = 0; i < occluders && !s.spans.empty(); ++i) {
-        const WindowRect& o = window_list[i];
+    // The overlay lies behind every window, so any other window over the edge hides it,
+    // whatever its place in the stacking order.
+    for (const WindowRect& o : window_list) {
+        if (s.spans.empty()) break;
         // An entry without width covers nothing; cutting it would only split a span in two.
-        if (!(o.w > 0.0f) || !(o.y < s.y && s.y <= o.y + o.h)) continue;
+        if (o.id == s.id || !(o.w > 0.0f) || !(o.y < s.y && s.y <= o.y + o.h)) continue;
         cut_spans(s.spans, o.x, o.x + o.w);
     }
     std::erase_if(s.spans, [&](const Span& sp) { return !(sp.x1 - sp.x0 > min_span); });

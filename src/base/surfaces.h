@@ -45,6 +45,8 @@ struct TrackedSurface {
     Vec2 lead;                     // how far x, y stand ahead of the listed window (a world's
                                    // on_listed hook may lead a dragged window's contents); 0 else
     std::uint8_t seen = 1;         // 1 while listed; always 1 for the ground
+    bool still = false;            // listed with the same frame at this scan and the one before
+    bool see_through = false;      // its window lets what lies behind it show
 
     // Whether the absolute x lies within one of the spans (ends included).
     bool spans_contain(float ax) const {
@@ -73,19 +75,18 @@ void cut_spans(std::vector<Span>& spans, float cut_x0, float cut_x1);
 
 // The exposed stretches of one surface: nothing while it is unseen or its edge lies above the
 // monitor or more than 1 DIP below it (height); otherwise its visible stretch less every
-// window above it whose frame reaches over the edge (top strictly above, bottom at or below
-// it). The ground lies under every window of the list; a window under those listed before it
-// (none when it is not listed). Windows without width cover nothing. Stretches not wider than
-// min_span are dropped.
+// other window of the list whose frame reaches over the edge (top strictly above, bottom at or
+// below it), whatever its place in the stacking order: the overlay lies behind every window.
+// Windows without width cover nothing. Stretches not wider than min_span are dropped.
 void expose_spans(TrackedSurface& s, std::span<const WindowRect> window_list, float width, float height,
                   float min_span);
 
 // set_windows of every world: marks every window surface unseen, then for each listed window
-// with a positive size updates its surface (rectangle, seen, last_move; velocity smoothed by
-// the rules from the window's listed positions, none measured when it had been unseen, so a
-// window that comes back does not jump, nor when the world clock has not moved since its last
-// listing, when the velocity is only kept by the rules' weight) or appends a new one and calls
-// on_new(surface) on it.
+// with a positive size updates its surface (rectangle, seen, still, see_through, last_move;
+// velocity smoothed by the rules from the window's listed positions, none measured when it had
+// been unseen, so a window that comes back does not jump, nor when the world clock has not
+// moved since its last listing, when the velocity is only kept by the rules' weight) or
+// appends a new one and calls on_new(surface) on it.
 // After each update of a surface that existed, on_listed(surface, before, was_listed) runs
 // with the window's rectangle as listed before (without lead) and whether it was listed at the
 // previous scan: a world reacts there to a resize or leads what lies on a moving window.
@@ -96,7 +97,10 @@ void track_windows_into(std::vector<Surface>& surfaces, std::vector<WindowRect>&
                         std::span<const WindowRect> windows, double clock, const SurfaceRules& rules, OnNew&& on_new,
                         OnListed&& on_listed) {
     for (Surface& s : surfaces)
-        if (is_window_id(s.id)) s.seen = 0;
+        if (is_window_id(s.id)) {
+            s.still = s.seen != 0;  // until the update below: listed at the previous scan
+            s.seen = 0;
+        }
     for (const WindowRect& r : windows) {
         if (!is_window_id(r.id) || !(r.w > 0.0f) || !(r.h > 0.0f)) continue;
         auto it = std::find_if(surfaces.begin(), surfaces.end(), [&](const Surface& s) { return s.id == r.id; });
@@ -117,6 +121,8 @@ void track_windows_into(std::vector<Surface>& surfaces, std::vector<WindowRect>&
             const Vec2 kept{rules.keep * s.velocity.x, rules.keep * s.velocity.y};
             const Vec2 v{kept.x + term.x, kept.y + term.y};
             s.velocity = std::isfinite(v.x) && std::isfinite(v.y) ? v : kept;
+            s.still = s.still && r.x == before.x && r.y == before.y && r.w == before.w && r.h == before.h;
+            s.see_through = r.see_through;
             s.vanish_age = 0.0f;
             s.last_move = clock;
             s.x = r.x;
@@ -133,6 +139,7 @@ void track_windows_into(std::vector<Surface>& surfaces, std::vector<WindowRect>&
             s.y = r.y;
             s.w = r.w;
             s.h = r.h;
+            s.see_through = r.see_through;
             s.last_move = clock;
             s.seen = 1;
             surfaces.push_back(std::move(s));

@@ -14,6 +14,7 @@ struct WindowRect {
     float y = 0.0f;
     float w = 0.0f;
     float h = 0.0f;
+    bool see_through = false;  // the window lets what lies behind it show (lowered opacity)
 };
 
 // A sun or a moon of the matching wallpaper as it stands on one monitor: DIPs relative to the

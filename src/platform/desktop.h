@@ -40,9 +40,10 @@ enum class AudioFlow : std::uint8_t { Output = 0, Capture = 1 };
 
 // How far the desktop's items (its icons) are known.
 enum class DesktopItemsState : std::uint8_t {
-    Reading,     // not read since they were last asked for, or the reading is held up
+    Reading,     // not read yet since they were asked for after a pause (a moment)
     Known,       // the list is the desktop's as of about a second ago
-    Unreadable,  // the desktop gives no list (no shell, or its view cannot be asked)
+    Unreadable,  // the desktop gives no list (no shell, or its view cannot be asked), or its
+                 // reading is held up (the desktop's process does not answer)
 };
 
 // A peak meter of one audio endpoint, open until dropped. It belongs to the thread that
@@ -72,6 +73,9 @@ public:
     virtual std::optional<RectI> window_frame(std::uint64_t window) = 0;
     // The window class as UTF-8, at most 127 UTF-16 units of it; empty when it cannot be read.
     virtual std::string window_class(std::uint64_t window) = 0;
+    // Whether what lies behind the window shows through it: a layered window drawn with less
+    // than full opacity or with a colour key, or one whose opacity cannot be read.
+    virtual bool window_see_through(std::uint64_t window) = 0;
 
     // The taskbars, which decide the ground line: the primary one (class "Shell_TrayWnd")
     // first, then every secondary one ("Shell_SecondaryTrayWnd"); `out` is replaced.

@@ -29,6 +29,7 @@ struct MonitorInfo {
 struct TrackedWindow {
     std::int32_t left = 0, top = 0, right = 0, bottom = 0;
     std::uint64_t handle = 0;
+    bool see_through = false;  // what lies behind it shows through (Desktop::window_see_through)
 };
 
 // A taskbar as the desktop reports it: the primary one ("Shell_TrayWnd") and every

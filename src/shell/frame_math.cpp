@@ -21,7 +21,9 @@ bool windows_on_monitor(std::span<const TrackedWindow> windows, const MonitorInf
     bool covered = false;
     for (const TrackedWindow& w : windows) {
         if (!(w.left < m.right && w.top < m.bottom && m.left < w.right && m.top < w.bottom)) continue;
-        if (out.empty()) covered = w.left <= m.left && w.top <= m.top && w.right >= m.right && w.bottom >= m.bottom;
+        // A window one sees through covers nothing: the world shows behind it.
+        if (out.empty())
+            covered = !w.see_through && w.left <= m.left && w.top <= m.top && w.right >= m.right && w.bottom >= m.bottom;
         // In 64 bits: frames of windows far off screen must not overflow the differences.
         out.push_back(WindowRect{
             w.handle,
@@ -29,6 +31,7 @@ bool windows_on_monitor(std::span<const TrackedWindow> windows, const MonitorInf
             static_cast<float>(static_cast<std::int64_t>(w.top) - m.top) / s,
             static_cast<float>(static_cast<std::int64_t>(w.right) - w.left) / s,
             static_cast<float>(static_cast<std::int64_t>(w.bottom) - w.top) / s,
+            w.see_through,
         });
     }
     return covered;

@@ -24,7 +24,8 @@ PointDips to_dips(const MonitorInfo& monitor, std::int32_t x, std::int32_t y);
 
 // Fills `out` with every window that touches the monitor rectangle (a shared edge is not
 // touching), in the given order (topmost first), as DIPs relative to the monitor's top-left.
-// Returns whether the topmost of them contains the whole monitor: the monitor is covered.
+// Returns whether the topmost of them contains the whole monitor and cannot be seen through:
+// the monitor is covered.
 bool windows_on_monitor(std::span<const TrackedWindow> windows, const MonitorInfo& monitor, std::vector<WindowRect>& out);
 
 // The handles of `known` that are not in the new scan, in the order of `known`; then `known`

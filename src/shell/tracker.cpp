@@ -40,7 +40,7 @@ WindowVerdict judge_window(Desktop& desktop, std::uint64_t window, const OwnClas
 void track_window(Desktop& desktop, std::uint64_t window, const OwnClasses& own, std::vector<TrackedWindow>& list) {
     RectI frame;
     if (judge_window(desktop, window, own, frame) == WindowVerdict::Tracked)
-        list.push_back({frame.left, frame.top, frame.right, frame.bottom, window});
+        list.push_back({frame.left, frame.top, frame.right, frame.bottom, window, desktop.window_see_through(window)});
 }
 
 void track_windows(Desktop& desktop, const OwnClasses& own, std::vector<TrackedWindow>& out,

@@ -43,7 +43,8 @@ bool is_ignored_class(std::string_view class_name, const OwnClasses& own);
 // holds the visible frame when the verdict is Tracked or IgnoredClass.
 WindowVerdict judge_window(Desktop& desktop, std::uint64_t window, const OwnClasses& own, RectI& frame);
 
-// Appends the window's frame and handle to the list when it passes the filter.
+// Appends the window's frame, handle and whether one sees through it to the list when it
+// passes the filter.
 void track_window(Desktop& desktop, std::uint64_t window, const OwnClasses& own, std::vector<TrackedWindow>& list);
 
 // Every tracked window in the system's stacking order, topmost first; `out` is replaced.

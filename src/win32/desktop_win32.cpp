@@ -8,6 +8,7 @@
 
 #include "support/utf.h"
 #include "win32/desktop_items.h"
+#include "win32/dwm_attributes.h"
 
 // The headers name the peak meter's interface without defining it.
 #ifndef __IAudioMeterInformation_INTERFACE_DEFINED__
@@ -88,6 +89,22 @@ bool Win32Desktop::window_minimised(std::uint64_t window) { return IsIconic(wind
 
 std::uint32_t Win32Desktop::window_ex_style(std::uint64_t window) {
     return static_cast<std::uint32_t>(GetWindowLongPtrW(window_from_id(window), GWL_EXSTYLE));
+}
+
+bool Win32Desktop::window_see_through(std::uint64_t window) {
+    const HWND handle = window_from_id(window);
+    if ((GetWindowLongPtrW(handle, GWL_EXSTYLE) & WS_EX_LAYERED) != 0) {
+        // A window drawn by UpdateLayeredWindow has no attributes to read: its pixels carry
+        // their own alpha, so it counts as one to see through.
+        COLORREF key = 0;
+        BYTE alpha = 255;
+        DWORD flags = 0;
+        if (!GetLayeredWindowAttributes(handle, &key, &alpha, &flags)) return true;
+        if ((flags & LWA_COLORKEY) != 0 || ((flags & LWA_ALPHA) != 0 && alpha < 255)) return true;
+    }
+    DWORD backdrop = 0;
+    return SUCCEEDED(DwmGetWindowAttribute(handle, DWMWA_SYSTEMBACKDROP_TYPE, &backdrop, sizeof backdrop)) &&
+           backdrop == DWMSBT_TRANSIENTWINDOW;
 }
 
 std::optional<bool> Win32Desktop::window_cloaked(std::uint64_t window) {

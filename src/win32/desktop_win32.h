@@ -20,6 +20,7 @@ public:
     bool window_visible(std::uint64_t window) override;
     bool window_minimised(std::uint64_t window) override;
     std::uint32_t window_ex_style(std::uint64_t window) override;
+    bool window_see_through(std::uint64_t window) override;
     std::optional<bool> window_cloaked(std::uint64_t window) override;
     std::optional<RectI> window_frame(std::uint64_t window) override;
     std::string window_class(std::uint64_t window) override;

@@ -86,11 +86,17 @@ def main():
         return int.from_bytes(row.translate(bytes(table)), "little")
 
     # Per row, the pixels near a ledge: the bands above the visible stretches of the window
-    # tops and above the screen's bottom (a mask of one byte a pixel, as an integer).
+    # tops and above the screen's bottom (a mask of one byte a pixel, as an integer). The world
+    # lies behind every window, so a top shows wherever no window at all, in front or behind,
+    # covers the row just above it.
     near = [0] * height
     edges = []
     for n, (wx, wy, ww, wh, r, *_fill) in enumerate(windows):
-        edge = mask(owners[wy], n) & mask(owners[wy - 1], NONE) if 0 < wy < height and r >= 0 else 0
+        lo, hi = max(wx, 0), min(wx + ww, width)
+        edge = 0
+        if 0 < wy < height and r >= 0 and lo < hi:
+            columns = int.from_bytes(bytes(lo) + b"\x01" * (hi - lo) + bytes(width - hi), "little")
+            edge = columns & mask(owners[wy - 1], NONE)
         edges.append(edge)
         for y in range(max(wy - TOP_BAND, SKIP_TOP), max(wy, SKIP_TOP)):
             near[y] |= edge

@@ -15,6 +15,7 @@
 #include <span>
 
 #include "base/colour.h"
+#include "base/cover.h"
 #include "base/math.h"
 #include "base/mesh.h"
 #include "worlds/cindral/world.h"
@@ -148,10 +149,6 @@ void draw_creature_glow(Mesh& m, const World& world, const Creature& creature, d
 // any scale (the tips sway 1.2 and 0.8 DIPs whatever the scale).
 void draw_flame(Mesh& m, Vec2 at, double t, float s);
 
-// Whether the point lies inside (edges included) a window stacked above the pool's window:
-// an entry of the world's window list before the pool's own, or any entry when the pool's
-// window is not listed.
-bool covered_from_above(const World& world, const Surface& pool, Vec2 p);
 
 // --- the creatures' shared frame ---------------------------------------------------------------
 
@@ -231,6 +228,7 @@ struct PoolLava {
     // the length of the taper at a closed end.
     float x0 = 0.0f, x1 = 0.0f, ramp = 1.0f;
     bool open_left = false, open_right = false;
+    std::span<const tx::Cover> covers;  // the frame's covers (tx::window_covers): a lip they hide is left out
 
     PoolLava(const World& world, const Surface& pool, double t, float scale);
     void set_span(float x0, float x1, bool lip_left, bool lip_right);
@@ -306,22 +304,23 @@ inline PoolLava::Waves PoolLava::waves(float x, WaveRun& run) const {
 }
 
 // The pieces of one stretch of a pool, in the order draw_pool draws them: a lip where a fall
-// pours over an end (144 triangles; none where a window stacked above covers the fall's
-// start), the body in columns 3 DIPs wide, the smoke and the bubbles (26 triangles each).
+// pours over an end (144 triangles; none where the covers hide it), the body in columns 3 DIPs wide, the smoke and the bubbles (26 triangles each).
 void draw_pool_lip(Mesh& m, const PoolLava& lava, bool right_end);
 void draw_pool_body(Mesh& m, const PoolLava& lava);
 void draw_pool_smoke(Mesh& m, const PoolLava& lava);
 void draw_pool_bubbles(Mesh& m, const PoolLava& lava);
 
 // One pool as the frame draws it: a window pool's drips and falls, then its body over its
-// visible stretches; the floor pool over the whole width, lifted 1.5 times as high.
-void draw_lava_pool(Mesh& m, const World& world, const Surface& pool, double t);
-// A window pool's hanging drips and its falls down the window's sides.
-void draw_pool_edges(Mesh& m, const World& world, const Surface& pool, double t);
+// visible stretches; the floor pool over the whole width, lifted 1.5 times as high. What the
+// covers (the frame's tx::window_covers) hide of a fall or a lip is left out.
+void draw_lava_pool(Mesh& m, const World& world, const Surface& pool, double t, std::span<const tx::Cover> covers);
+// A window pool's hanging drips and its falls down the window's sides, but for the segments
+// the covers hide.
+void draw_pool_edges(Mesh& m, const World& world, const Surface& pool, double t, std::span<const tx::Cover> covers);
 // One pool over the given stretches of its top line (absolute x, left to right): its lips,
 // body, crust and cracks, smoke and bubbles. scale lifts the lava (1.5 the floor pool).
 void draw_pool(Mesh& m, const World& world, const Surface& pool, std::span<const tx::Span> spans, double t,
-               float scale);
+               float scale, std::span<const tx::Cover> covers = {});
 
 // The play objects and the marks.
 void draw_blown_bubbles(Mesh& m, const World& world, double t);

@@ -53,14 +53,6 @@ void stroke(Mesh& m, std::span<const Vec2> points, std::span<const float> widths
     }
 }
 
-bool covered_from_above(const World& world, const Surface& pool, Vec2 p) {
-    for (const tx::WindowRect& r : world.windows) {
-        if (r.id == pool.id) return false;
-        if (r.x <= p.x && p.x <= r.x + r.w && r.y <= p.y && p.y <= r.y + r.h) return true;
-    }
-    return false;
-}
-
 FigureShape figure_shape(CreatureState state) {
     switch (state) {
         case CreatureState::Sleep: return FigureShape::Sleeping;

@@ -1,6 +1,5 @@
 // A window pool's edges: drips hanging under the window's top edge until they fall, and during
-// a flood the falls pouring down the window's sides, hidden where a window stacked above the
-// pool's own lies over them.
+// a flood the falls pouring down the window's sides, left out where a window surely hides them.
 #include <cmath>
 
 #include "worlds/cindral/draw.h"
@@ -27,7 +26,8 @@ void draw_drips(Mesh& m, const Surface& pool, float b) {
     }
 }
 
-void draw_fall(Mesh& m, const World& world, const Surface& pool, float b, int side, double t) {
+void draw_fall(Mesh& m, const World& world, const Surface& pool, float b, int side, double t,
+               std::span<const tx::Cover> covers) {
     const float head = pool.fall_head[static_cast<std::size_t>(side)];
     const float tail = pool.fall_tail[static_cast<std::size_t>(side)];
     if (!(head > 0.0f)) return;
@@ -58,7 +58,8 @@ void draw_fall(Mesh& m, const World& world, const Surface& pool, float b, int si
     for (float y0 = ya; y0 < yb;) {
         const float y1 = std::min(y0 + 4.0f, yb);
         if (!(y1 > y0)) break;  // no progress in float steps of 4 DIPs
-        if (!covered_from_above(world, pool, {xe, y0})) {
+        // A segment reaches at most 7 DIPs to the side of the window's edge.
+        if (!tx::box_covered(xe - 8.0f, y0, xe + 8.0f, y1, covers)) {
             const float w0 = width(y0), w1 = width(y1);
             const Rgba p0 = lit(y0), p1 = lit(y1);
             const tx::Vertex e0 = tx::vertex(xe, y0, E), e1 = tx::vertex(xe, y1, E);
@@ -73,7 +74,8 @@ void draw_fall(Mesh& m, const World& world, const Surface& pool, float b, int si
     }
     const float we = width(yb);
     const Vec2 end{xe + d * we * 0.5f, yb};
-    if (covered_from_above(world, pool, end)) return;
+    const float splash = 1.6f * we + 1.0f;
+    if (tx::box_covered(end.x - splash, end.y - 4.0f, end.x + splash, end.y + 2.0f, covers)) return;
     if (head < 1.0f) {
         ellipse(m, end, 0.5f * we, 0.7f * we, 10, hot);
     } else {
@@ -84,11 +86,11 @@ void draw_fall(Mesh& m, const World& world, const Surface& pool, float b, int si
 
 }  // namespace
 
-void draw_pool_edges(Mesh& m, const World& world, const Surface& pool, double t) {
+void draw_pool_edges(Mesh& m, const World& world, const Surface& pool, double t, std::span<const tx::Cover> covers) {
     const float b = pool_brightness(world, pool);
     draw_drips(m, pool, b);
-    draw_fall(m, world, pool, b, 0, t);
-    draw_fall(m, world, pool, b, 1, t);
+    draw_fall(m, world, pool, b, 0, t, covers);
+    draw_fall(m, world, pool, b, 1, t, covers);
 }
 
 }  // namespace cindral

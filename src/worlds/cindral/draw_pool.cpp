@@ -238,7 +238,9 @@ void draw_pool_lip(Mesh& m, const PoolLava& lava, bool right) {
     const float side = right ? 1.0f : 0.0f, dir = right ? 1.0f : -1.0f;
     const float edge = right ? pool.x + pool.w : pool.x;
     const float xe = right ? lava.x1 : lava.x0;
-    if (covered_from_above(lava.world, pool, {edge + 2.0f * dir, pool.y + 2.0f})) return;
+    // The lip's rings reach about 20 DIPs from where its fall starts.
+    const float lx = edge + 2.0f * dir;
+    if (tx::box_covered(lx - 24.0f, pool.y - 24.0f, lx + 24.0f, pool.y + 24.0f, lava.covers)) return;
     const float A = lava.amplitude(xe), mm = std::min(A, 1.0f);
     const float rise = pool.y - lava.top(xe, A);
     const Rgba top_c = lava.top_colour(xe);
@@ -332,18 +334,20 @@ void draw_pool_bubbles(Mesh& m, const PoolLava& lava) {
     }
 }
 
-void draw_lava_pool(Mesh& m, const World& world, const Surface& pool, double t) {
+void draw_lava_pool(Mesh& m, const World& world, const Surface& pool, double t, std::span<const tx::Cover> covers) {
     if (tx::is_window_id(pool.id)) {
-        draw_pool_edges(m, world, pool, t);
-        draw_pool(m, world, pool, pool.spans, t, 1.0f);
+        draw_pool_edges(m, world, pool, t, covers);
+        draw_pool(m, world, pool, pool.spans, t, 1.0f, covers);
     } else {
         const tx::Span whole{0.0f, world.width};
         draw_pool(m, world, pool, {&whole, 1}, t, 1.5f);
     }
 }
 
-void draw_pool(Mesh& m, const World& world, const Surface& pool, std::span<const tx::Span> spans, double t, float scale) {
+void draw_pool(Mesh& m, const World& world, const Surface& pool, std::span<const tx::Span> spans, double t, float scale,
+               std::span<const tx::Cover> covers) {
     PoolLava lava(world, pool, t, scale);
+    lava.covers = covers;
     const bool window_pool = tx::is_window_id(pool.id);
     for (const tx::Span& span : spans) {
         float x0 = span.x0, x1 = span.x1;

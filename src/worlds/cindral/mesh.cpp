@@ -21,6 +21,9 @@ const tx::Mesh& World::build_mesh() {
     const World& w = *this;
     const bool holds_creature = held.kind == HoldKind::Creature && held.index < creatures.size();
 
+    // What a window surely hides is left out: the overlay lies behind every window.
+    tx::window_covers(surfaces, lists.covers);
+
     // 1-2: the sky and the volcano behind everything
     draw_ash_clouds(m, w);
     draw_volcano(m, w, eruption, t);
@@ -41,7 +44,7 @@ const tx::Mesh& World::build_mesh() {
         }
         for (const std::uint32_t i : order) {
             const Surface& s = surfaces[i];
-            if (s.seen != 0 && !s.spans.empty()) draw_lava_pool(m, w, s, t);
+            if (s.seen != 0 && !s.spans.empty()) draw_lava_pool(m, w, s, t, lists.covers);
         }
     }
 
@@ -84,9 +87,8 @@ const tx::Mesh& World::build_mesh() {
         if (held.kind == HoldKind::Fireball) tx::move_tail(m, lift, start);
     }
 
-    // 11-12: the particles, then the bats on the wing
-    // (leaving out those wholly off the display or behind a window: the overlay lies behind them)
-    tx::window_covers(windows, lists.covers);
+    // 11-12: the particles, then the bats on the wing (leaving out those wholly off the display
+    // or surely behind a window)
     for (const Particle& p : particles)
         if (tx::can_show(p.x, p.y, particle_reach(p), width, height, lists.covers)) draw_particle(m, p, t);
     for (const Bat& b : bats)

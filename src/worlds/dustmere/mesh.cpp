@@ -305,7 +305,7 @@ const tx::Mesh& World::build_mesh() {
     Pen pen{m, 0.0f};
 
     // 1-3: stars, the sun and its shafts
-    tx::window_covers(windows, draw.covers);
+    tx::window_covers(surfaces, draw.covers);
     draw_sky(m, width, height, time, fl, draw.covers, wallpaper);
 
     // 4: vultures, behind everything on the ground

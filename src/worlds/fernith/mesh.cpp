@@ -184,7 +184,7 @@ const tx::Mesh& World::build_mesh() {
     }
 
     // 11-12: the particles, then the Pteranodons over them
-    tx::window_covers(window_rects, draw_covers);
+    tx::window_covers(surfaces, draw_covers);
     draw_particles(m, w, draw_covers);
     for (const Dino* d : draw_dinos) {
         if (!in_flight(*d)) continue;

@@ -26,7 +26,7 @@ const tx::Mesh& World::build_mesh() {
     // The overlay lies behind every window: what lies wholly within one, clear of its rounded
     // corners, shows nothing.
     std::vector<Cover>& covers = scratch_lists.covers;
-    tx::window_covers(windows, covers);
+    tx::window_covers(surfaces, covers);
 
     // 2-4: the sky, the flyers and the corner branches, behind everything
     if (night > 0.05f) {

@@ -225,6 +225,8 @@ void World::window_closed(std::uint64_t id) {
 }
 
 void World::set_ground(float y) {
+    // A line that is no number keeps the last one; the clamp would put it at the monitor's top.
+    if (!std::isfinite(y)) return;
     ground_y = tx::clampf(y, 0.0f, height);
     if (Surface* g = find_surface(GROUND_ID)) {
         g->x = 0.0f;

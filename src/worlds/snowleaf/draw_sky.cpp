@@ -106,7 +106,7 @@ void aurora(Pen p, const World& w, float P) {
 
 void golden_hour(Pen p, const World& w, const GoldenLight& light) {
     const float g = w.golden_left;
-    const float R = std::min(std::min(1.0f, 0.25f * g), clamp01((26.0f - g) / 3.0f)) * light.strength;
+    const float R = GOLDEN_HOUR.strength(g) * light.strength;
     const float c = clamp01(0.3f * R);
     tx::push_disc(p.mesh, p.outline, light.glow.x, light.glow.y, 520.0f, Rgba{c, 0.78f * c, 0.4f * c, 0.55f * c}, CLEAR, 24);
     const float L = 1.2f * std::max(w.width, w.height);
@@ -206,7 +206,7 @@ void draw_sky(Pen p, const World& w, const FrameLook& f) {
 void draw_storm_veil(Pen p, const World& w, const FrameLook& f) {
     const float s = w.storm_left;
     if (!f.winter || !(s > 0.0f)) return;
-    const float A = clamp01(std::min(0.5f * s, 0.5f * (14.0f - s)));
+    const float A = STORM.strength(s);
     const Rgba base = tx::night_tint(Rgba{0.92f, 0.95f, 1.0f, 1.0f}, f.night);
     const float qt = clamp01(0.1f * A), qb = clamp01(0.2f * A);
     const Rgba top{base.r * qt, base.g * qt, base.b * qt, qt}, bottom{base.r * qb, base.g * qb, base.b * qb, qb};

@@ -62,9 +62,7 @@ void World::step_particles(float h) {
     env.wind = wind_vx;
     env.set_time(clock);
     env.trail = &sc.trail;
-    env.storm = storm_left > 0.0f
-                    ? tx::clampf(std::min(0.5f * storm_left, 0.5f * (14.0f - storm_left)), 0.0f, 1.0f)
-                    : 0.0f;
+    env.storm = STORM.strength(storm_left);
     const float a = tx::clock_angle(0.31 * clock), b = tx::clock_angle(0.37 * clock);
     env.swirls = {Vec2{width * (0.18f + 0.14f * std::sin(a)), height * (0.3f + 0.18f * std::sin(b))},
                   Vec2{width * (0.5f + 0.14f * std::sin(a + 2.0f)), height * (0.4f + 0.18f * std::sin(b + 1.3f))},

@@ -19,6 +19,12 @@ Particle puff_at(float x, float y, float vx, float vy, float size, float life) {
 
 void World::step_figures(float h) {
     // Detaching: a built figure that stood somewhere and lost its footing falls, one at a time.
+    // One whose surface went before it ever stood has nowhere to fall from and would be kept
+    // for good, drawn nowhere: it is lost.
+    std::erase_if(figures, [&](const Figure& f) {
+        return f.built == 1 && f.kind != FigureKind::Maple && f.topple < 0.0f && f.last_y == 0.0f &&
+               figure_anchor(f).state == Footing::Gone;
+    });
     std::optional<std::size_t> falling;
     for (std::size_t i = 0; i < figures.size(); ++i) {
         Figure& f = figures[i];
@@ -82,6 +88,7 @@ void World::break_snowman(const Figure& f) {
         make_room_for_ball();
         snowballs.push_back(b);
     };
+    thin_loose_balls(1);  // the base comes to rest at once
     Snowball base;
     base.id = n;
     base.surface_id = f.surface_id;
@@ -166,8 +173,9 @@ void World::step_carried_and_falling(float h) {
             ff.t += h;
             return;
         }
-        const Figure f = ff.figure;
+        const FigureFall landed = ff;
         figure_fall.reset();
+        const Figure& f = landed.figure;
         const Anchor a = figure_anchor(f);
         if (a.state != Footing::Gone) {
             for (int k = 0; k < 12; ++k) {
@@ -177,8 +185,15 @@ void World::step_carried_and_falling(float h) {
                                       24.0f * std::sin(ang), 1.4f + 1.6f * r1, 0.4f + 0.5f * r2));
             }
         }
-        figures.push_back(f);
+        land(landed);
     }
+}
+
+void World::land(const FigureFall& fall) {
+    Figure f = fall.figure;
+    f.last_x = fall.x;
+    f.last_y = fall.to_y;
+    figures.push_back(f);
 }
 
 void World::step_thrown_and_clumps(float h) {

@@ -17,7 +17,7 @@ const tx::Mesh& World::build_mesh() {
     lift.clear();
     // The scene lies behind every window: a star, a particle or a loose ball wholly within one,
     // or off the display, shows nothing.
-    tx::window_covers(window_rects, draw.covers);
+    tx::window_covers(surfaces, draw.covers);
     FrameLook look = frame_look(*this);
     look.covers = draw.covers;
     const float night = look.night;

@@ -44,7 +44,7 @@ bool World::play(std::uint32_t id) {
     switch (static_cast<Play>(id)) {
         case Play::Gust: start_gust(); return true;
         case Play::Storm:
-            storm_left = 14.0f;
+            storm_left = STORM.restarted(storm_left);
             start_gust();
             return true;
         case Play::ShootingStar: return spawn_flyer(FlyerKind::ShootingStar);
@@ -92,8 +92,8 @@ bool World::play(std::uint32_t id) {
             ++gusts;
             return true;
         }
-        case Play::Rain: rain_left = 20.0f; return true;
-        case Play::GoldenHour: golden_left = 26.0f; return true;
+        case Play::Rain: rain_left = RAIN.restarted(rain_left); return true;
+        case Play::GoldenHour: golden_left = GOLDEN_HOUR.restarted(golden_left); return true;
         case Play::SquirrelDash: return squirrel_dash();
         case Play::Topple: {
             bool any = false;
@@ -257,6 +257,7 @@ bool World::yeti_mischief() {
         y.carry = 0;
     }
     y.facing = next_f32() < 0.5f ? 1.0f : -1.0f;
+    y.tumble = 0.0f;
     for (const Figure& f : figures) {
         if (f.built != 1 || f.kind != FigureKind::Snowman || !(f.topple < 0.0f) || f.surface_id != y.surface_id)
             continue;

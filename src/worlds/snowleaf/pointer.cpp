@@ -67,6 +67,7 @@ bool World::pointer_down(float x, float y) {
         }
         ye.state = YetiState::Laugh;
         ye.timer = 0.5f;
+        ye.tumble = 0.0f;
         click_target = ClickTarget::Yeti;
         poke_pos = {x, y};
         return true;
@@ -196,12 +197,15 @@ void World::pointer_up(float x, float y) {
         f.born = clock - 6.0;
         const Anchor a = figure_anchor(f);
         if (a.state == Footing::Gone) {
+            // No ledge under it and its own gone: it falls on from where it was let go.
+            f.last_x = x;
+            f.last_y = foot;
             figures.push_back(f);
             return;
         }
         // Only one figure falls at a time: one already dropping off a vanished ledge lands at
         // once rather than being lost under the new one.
-        if (figure_fall) figures.push_back(figure_fall->figure);
+        if (figure_fall) land(*figure_fall);
         figure_fall = FigureFall{f, a.x, foot, a.y, 0.0f, tx::clampf(1.0f + std::fabs(a.y - foot) / 500.0f, 1.1f, 1.9f),
                                  drag.lean, FallState::LetGo};
         return;

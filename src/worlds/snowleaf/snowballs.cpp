@@ -3,6 +3,7 @@
 // stretch, melt back into the pile after 150 s, and stack three high into a snowman.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "worlds/snowleaf/world.h"
 
@@ -30,6 +31,44 @@ void World::melt_back(const Snowball& b) {
     for (std::size_t i = lo; i < hi; ++i) {
         const float off = std::fabs(static_cast<float>(i) - static_cast<float>(c));
         s->cells[i] += v * (1.0f - off / 7.0f) / 5.4f;
+    }
+}
+
+std::size_t World::lying_balls() const {
+    return static_cast<std::size_t>(std::count_if(snowballs.begin(), snowballs.end(), [](const Snowball& b) {
+        return b.airborne == 0 && b.radius > 0.0f;
+    }));
+}
+
+void World::thin_loose_balls(std::size_t room) {
+    const std::size_t most = LOOSE_BALLS > room ? LOOSE_BALLS - room : 0;
+    std::size_t lying = lying_balls();
+    std::vector<std::uint32_t>& thinned = scratch.thinned;  // the bases of the stacks touched
+    thinned.clear();
+    while (lying > most) {
+        std::optional<std::size_t> oldest;
+        for (std::size_t i = 0; i < snowballs.size(); ++i) {
+            const Snowball& b = snowballs[i];
+            if (b.airborne != 0 || b.stacked != 0 || !(b.radius > 0.0f)) continue;
+            if (std::find(thinned.begin(), thinned.end(), b.id) != thinned.end()) continue;
+            if (!oldest || b.age > snowballs[*oldest].age) oldest = i;
+        }
+        if (!oldest) return;
+        thinned.push_back(snowballs[*oldest].id);
+        std::size_t top = *oldest;
+        for (bool up = true; up;) {
+            up = false;
+            for (std::size_t i = 0; i < snowballs.size(); ++i) {
+                const Snowball& b = snowballs[i];
+                if (b.stacked != 1 || b.below_id != snowballs[top].id || !(b.radius > 0.0f)) continue;
+                top = i;
+                up = true;
+                break;
+            }
+        }
+        melt_back(snowballs[top]);
+        snowballs.erase(snowballs.begin() + static_cast<std::ptrdiff_t>(top));
+        --lying;
     }
 }
 
@@ -195,6 +234,8 @@ void World::step_snowballs(float h) {
             }
         }
     }
+
+    thin_loose_balls(0);
 
     for (const auto& s : spray) {
         const float r1 = next_f32(), r2 = next_f32(), r3 = next_f32(), r4 = next_f32();

@@ -22,6 +22,10 @@ const Span* span_near(const Surface& s, float x) {
 
 enum class Outcome : std::uint8_t { Stays, Removed };
 
+// Standing on a window's top where no stretch of it is exposed: the window was narrowed or
+// covered under it. (On the ground line it runs on through the covered parts.)
+bool in_the_air(const Surface& s, float x) { return is_window_id(s.id) && span_near(s, x) == nullptr; }
+
 }  // namespace
 
 void World::step_squirrel(float h) {
@@ -30,6 +34,13 @@ void World::step_squirrel(float h) {
     squirrel.reset();
     const auto leaves = [&](int n, float x, float y, float vx, float vy, float jitter) {
         for (int i = 0; i < n; ++i) spawn_fall_particle(x, y, true, vx, vy, jitter);
+    };
+    // It drops as off a ledge's end, from where it stands.
+    const auto drop = [&](const Surface& s, float x) {
+        q.pos = {x, feet_y(s, x)};
+        q.vel = {0.0f, 0.0f};
+        q.state = SquirrelState::Airborne;
+        q.state_time = 0.0f;
     };
     const auto frame = [&]() -> Outcome {
         if (click_target == ClickTarget::Squirrel) {
@@ -68,6 +79,10 @@ void World::step_squirrel(float h) {
                 Surface* s = find_live(q.surface);
                 if (s == nullptr) return Outcome::Removed;
                 const float x = s->x + q.x_off, y = feet_y(*s, x);
+                if (in_the_air(*s, x)) {
+                    drop(*s, x);
+                    break;
+                }
                 q.pos = {x, y};
                 if (q.state == SquirrelState::Dig) {
                     q.dig_timer -= h;
@@ -101,6 +116,13 @@ void World::step_squirrel(float h) {
             case SquirrelState::Landed: {
                 const Surface* s = find_live(q.surface);
                 if (s == nullptr) return Outcome::Removed;
+                const float from = s->x + q.x_off;
+                if (in_the_air(*s, from)) {
+                    drop(*s, from);
+                    break;
+                }
+                // The stretch it runs on; a long step may carry it past the end.
+                const Span* on = is_window_id(s->id) ? span_near(*s, from) : nullptr;
                 const float goal = q.flee_left > 0.0f ? 150.0f : 108.0f;
                 q.run_speed += (goal - q.run_speed) * std::min(3.0f * h, 1.0f);
                 q.x_off += q.facing * q.run_speed * h;
@@ -129,6 +151,10 @@ void World::step_squirrel(float h) {
                         q.vel = {leap * q.facing, -200.0f};
                         q.state = SquirrelState::Airborne;
                     } else {
+                        // Turned back at the end, it stands on the stretch, not beyond it.
+                        q.pos.x = tx::clampf(x, on->x0, on->x1);
+                        q.x_off = q.pos.x - s->x;
+                        q.pos.y = feet_y(*s, q.pos.x);
                         q.facing = -q.facing;
                         q.flee_left = 0.0f;
                         q.state = SquirrelState::Alert;

@@ -72,7 +72,7 @@ void World::step_whirlwind(float h) {
 void World::step_rain(float h) {
     if (!(rain_left > 0.0f)) return;
     rain_left = std::max(rain_left - h, 0.0f);
-    const float e = std::min(std::min(rain_left / 3.0f, 1.0f), tx::clampf((20.0f - rain_left) * 0.5f, 0.0f, 1.0f));
+    const float e = RAIN.strength(rain_left);
     rain_acc += 300.0f * h * e * tx::clampf(power_factor, 0.3f, 1.0f);
     while (rain_acc >= 1.0f) {
         rain_acc -= 1.0f;

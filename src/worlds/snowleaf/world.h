@@ -12,6 +12,7 @@
 // (1 while that sample lay on this monitor) and `pointer.time` (the clock at that sample).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -41,9 +42,14 @@ inline constexpr std::size_t MAX_PARTICLES = 2200;
 // A closed window's spill first thins the flakes and puffs down to this many.
 inline constexpr std::size_t SPILL_TRIM = 1900;
 inline constexpr std::size_t MAX_CLUMPS = 240;
-// Loose snowballs. The yeti rolls balls all winter and a ball carrying another never melts, so
-// the list needs a bound of its own (see World::make_room_for_ball).
+// Loose snowballs: the most the list holds, in flight included (see World::make_room_for_ball).
 inline constexpr std::size_t MAX_SNOWBALLS = 48;
+// The most loose balls that lie about, on a ledge or on another ball. The yeti rolls balls all
+// winter and a ball carrying another never melts: without this a week-old desktop had two dozen
+// stacks on the taskbar and the window tops. Past it the oldest stack melts back
+// (World::thin_loose_balls), top ball first, which leaves a yeti's play: a few balls and a stack
+// or two.
+inline constexpr std::size_t LOOSE_BALLS = 6;
 inline constexpr std::size_t MAX_FOLLOWERS = 3;
 // A pile keeps one cell per CELL_WIDTH DIPs of its surface, plus two; never more than
 // MAX_CELLS (a 65 536-DIP window), however wide a window claims to be.
@@ -92,6 +98,23 @@ inline constexpr std::array<std::uint8_t, 11> AUTOPLAY_PLAYS{1, 1, 2, 3, 7, 4, 1
 inline constexpr std::array<float, 3> AMOUNT_FACTOR{0.45f, 1.0f, 2.1f};
 // The yeti's facial moods, picked among eight with equal chances.
 inline constexpr std::array<std::uint8_t, 8> MOODS{0, 1, 0, 5, 3, 5, 0, 6};
+
+// A play that lasts `seconds`, fading in over its first `fade_in` seconds and out over its last
+// `fade_out`: the blizzard's veil, the golden hour's glow, the rain.
+struct Fading {
+    float seconds = 1.0f, fade_in = 1.0f, fade_out = 1.0f;
+
+    // 0..1 with `left` seconds of it to run (0 when it is over).
+    float strength(float left) const { return tx::clamp01(std::min(left / fade_out, (seconds - left) / fade_in)); }
+    // The seconds left once it is asked for again with `left` to run: the whole of it when it is
+    // over; while it runs, as long as it may last without fading in anew, so that a repeat
+    // keeps its strength (or turns a fading one back up from where it is) instead of blanking
+    // it for a frame.
+    float restarted(float left) const { return std::max(left, seconds - fade_in * std::min(left / fade_out, 1.0f)); }
+};
+inline constexpr Fading STORM{14.0f, 2.0f, 2.0f};
+inline constexpr Fading GOLDEN_HOUR{26.0f, 3.0f, 4.0f};
+inline constexpr Fading RAIN{20.0f, 2.0f, 3.0f};
 
 // The seasons of a play id (0 for ids outside 1..15).
 inline constexpr std::uint8_t play_seasons(std::uint32_t id) {
@@ -485,6 +508,7 @@ struct StepScratch {
     std::vector<Clump> clumps;
     std::vector<std::size_t> marks;
     std::vector<Figure> figures;
+    std::vector<std::uint32_t> thinned;
 };
 
 // The three balls of a snowman, raised by the loose-ball passes.
@@ -641,6 +665,12 @@ struct World {
     std::optional<std::size_t> figure_at(float x, float y) const;
     // At the ball cap, melts back the oldest ball that carries none (true when there is room).
     bool make_room_for_ball();
+    // The balls at rest on a ledge or on another ball.
+    std::size_t lying_balls() const;
+    // While more than LOOSE_BALLS - room balls lie about, the stack whose base has lain the
+    // longest gives its top ball back to the pile (a lone ball is its own top). A stack gives
+    // up one ball a call, so that two big balls never melt into one spot at once.
+    void thin_loose_balls(std::size_t room);
 
     // --- plays and visitors -----------------------------------------------------------------
     bool play(std::uint32_t id);
@@ -680,6 +710,9 @@ struct World {
     void step_snowballs(float h);
     void step_figures(float h);
     void detach_figure(Figure f);
+    // Ends a fall: the figure joins `figures` noting where it landed, so that one whose ledge
+    // went during the fall drops on from there (and not from where it stood before).
+    void land(const FigureFall& fall);
     void step_carried_and_falling(float h);
     void step_yeti(float h);
     // The yeti walking off the screen, waiting away and walking back (states 19 and 20);

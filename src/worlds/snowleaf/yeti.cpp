@@ -120,6 +120,7 @@ End behave(World& w, Yeti& y, const Frame& fr, Pose& pose, bool& gone) {
             if (y.next_state == YetiState::Roll) {
                 // A new ball to roll, unless the world already holds all it may.
                 if (w.snowballs.size() >= MAX_SNOWBALLS) return End::Done;
+                w.thin_loose_balls(1);
                 Snowball b;
                 b.id = w.next_ball_id++;
                 b.surface_id = surf.id;
@@ -526,6 +527,12 @@ void World::step_yeti(float h) {
     }
     Yeti y = *yeti;
     yeti.reset();
+    // It is turned only while it tumbles: whatever ends a tumble early (a poke, a PC signal, a
+    // play, a fling) leaves it upright.
+    const auto keep = [&] {
+        if (y.state != YetiState::Tumble) y.tumble = 0.0f;
+        yeti = y;
+    };
     const auto puff = [&](float x, float py, float vx, float vy, float jitter) {
         spawn_fall_particle(x, py, false, vx, vy, jitter);
     };
@@ -562,7 +569,7 @@ void World::step_yeti(float h) {
             }
             yeti_drop.reset();
         }
-        yeti = y;
+        keep();
         return;
     }
     if (click_target == ClickTarget::Yeti) {
@@ -572,11 +579,11 @@ void World::step_yeti(float h) {
         y.y += (poke_pos.y + 40.0f - y.y) * e;
         y.state = YetiState::Dance;
         y.timer += h;
-        yeti = y;
+        keep();
         return;
     }
     if (y.state == YetiState::WalkOff || y.state == YetiState::Away) {
-        if (yeti_away(y, h)) yeti = y;
+        if (yeti_away(y, h)) keep();
         return;
     }
 
@@ -662,7 +669,7 @@ void World::step_yeti(float h) {
         return;
     }
     if (end == End::Stop || (end == End::Done && !choose_next(*this, y, fr))) {
-        yeti = y;
+        keep();
         return;
     }
 
@@ -679,7 +686,7 @@ void World::step_yeti(float h) {
     for (std::size_t i = 0; i < 4; ++i) y.hands[i] += (pose.hands[i] - y.hands[i]) * e7;
     y.walk_speed += ((pose.walking ? 34.0f : 0.0f) - y.walk_speed) * (1.0f - std::exp(-6.0f * k));
     y.walk_phase = tx::fract(y.walk_phase + k * y.walk_speed / 17.0f);
-    yeti = y;
+    keep();
 }
 
 }  // namespace snowleaf

@@ -84,6 +84,8 @@ bool World::hit_test(float x, float y) const {
 }
 
 void World::set_ground(float y) {
+    // A line that is no number keeps the last one; the clamp would put it at the monitor's top.
+    if (!std::isfinite(y)) return;
     ground_y = tx::clampf(y, 0.0f, height);
     for (Surface& s : surfaces) {
         if (s.id != GROUND_ID) continue;
