@@ -29,7 +29,7 @@ constexpr float GROUND = 1032.0f;
 World town(float hour = 12.0f) {
     World w = World::create(W, H, 0x5EED0000);
     w.set_ground(GROUND);
-    w.hour = hour;
+    w.inputs.hour = hour;
     w.time = 1000.0;
     return w;
 }
@@ -232,7 +232,7 @@ TEST(DustmereFrame, LiftMesh) {
         World plain = town(12.0f);
         return frame(plain).size();
     }();
-    w.carried_horse = 9;
+    w.held = {dustmere::HoldKind::CarriedHorse, 9};
     const std::vector<Vertex> f = frame(w);
     EXPECT_EQ(f.size(), without);
     // The horse and its rider, faded to half (a shot horse with 1 s left), and nothing else.
@@ -783,13 +783,13 @@ TEST(DustmereFrame, FramesOnAWeekOldClockUnderTheSettingsExtremes) {
     for (const Extreme& e : extremes) {
         World w = World::create(W, H, 0x5EED0002);
         w.set_ground(GROUND);
-        w.horse_count = e.horses;
-        w.wind_level = e.wind;
-        w.autoplay = e.autoplay;
-        w.power_factor = e.power;
-        w.idle_secs = 30.0f;
-        w.speed = 4.0f;
-        w.hour = e.hour;
+        w.inputs.settings[dustmere::Setting::Horses] = e.horses;
+        w.inputs.settings[dustmere::Setting::Wind] = e.wind;
+        w.inputs.settings[dustmere::Setting::Autoplay] = e.autoplay;
+        w.inputs.power_factor = e.power;
+        w.inputs.idle_secs = 30.0f;
+        w.inputs.speed = 4.0f;
+        w.inputs.hour = e.hour;
         std::vector<tx::WindowRect> windows = {{11, 120, 360, 900, 520}, {12, 700, 520, 760, 420}, {13, 1500, 300, 360, 640}};
         w.set_windows(windows);
         if (!full_week) w.time = 6.0 * 86400.0;

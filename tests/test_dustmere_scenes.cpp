@@ -285,7 +285,7 @@ TEST(DustmereScenes, TumbleweedsRollWithTheWindAndBounce) {
     // In calm air one keeps its last direction at 14 DIPs/s; +0 creeps right.
     w.tumbleweeds[0].vx = -3.0f;
     w.tumbleweeds[1].vx = 0.0f;
-    w.wind_level = 0;
+    w.inputs.settings[dustmere::Setting::Wind] = 0;
     w.wind = 0.0f;
     w.noon_timer = 1e9f;  // keeps the wind a fifth as strong: below 12
     steps(w, 60 * 5);
@@ -389,7 +389,7 @@ TEST(DustmereScenes, SaloonMusicByTheHour) {
     const Case cases[] = {{12.5f, false}, {16.5f, false}, {16.7f, true}, {23.0f, true}, {6.4f, true}, {6.6f, false}};
     for (const Case& c : cases) {
         World w = saloon_town();
-        w.hour = c.hour;
+        w.inputs.hour = c.hour;
         w.music_timer = 0.0f;
         steps(w, 60 * 10);
         EXPECT_EQ(count_kind(w, ParticleKind::MusicNote) > 0, c.notes) << c.hour;
@@ -397,7 +397,7 @@ TEST(DustmereScenes, SaloonMusicByTheHour) {
     // Covered, the saloon neither swings its doors by itself nor plays.
     World w = saloon_town();
     set_windows(w, {window(1, 600, 600, 200, 440)});
-    w.hour = 23.0f;
+    w.inputs.hour = 23.0f;
     w.music_timer = 0.0f;
     w.doors_clock = 100.0f;
     steps(w, 60 * 30);

@@ -194,9 +194,9 @@ TEST(DustmereTown, TheStandoffsPlaces) {
     // No stretch longer than 260: refused, and nothing drawn.
     World n = quiet_world();
     set_windows(n, {window(1, 260, 500, 1800, 540)});
-    const std::uint64_t rng = n.rng;
+    const std::uint64_t rng = n.rng.state;
     EXPECT_FALSE(n.start_standoff(false));
-    EXPECT_EQ(n.rng, rng);
+    EXPECT_EQ(n.rng.state, rng);
     EXPECT_TRUE(n.people.empty());
 }
 
@@ -234,7 +234,7 @@ TEST(DustmereTown, TheShotPlanByTheRoll) {
         for (std::uint64_t s = 1;; ++s) {
             std::uint64_t probe = tx::rng_seed(s * 7919);
             if (std::fabs(tx::rng_next_f32(probe) - c.r) < 0.02f) {
-                w.rng = tx::rng_seed(s * 7919);
+                w.rng = tx::Rng::seeded(s * 7919);
                 break;
             }
         }

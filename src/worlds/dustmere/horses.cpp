@@ -46,7 +46,7 @@ void World::horse_upkeep(float dt) {
     horse_timer -= dt;
     if (horse_timer > 0.0f) return;
     horse_timer = 2.0f;
-    const std::size_t wanted = std::min(horse_count, MAX_HORSE_SETTING);
+    const std::size_t wanted = std::min(setting(Setting::Horses), MAX_HORSE_SETTING);
     const std::size_t present = horses.size() - leaving_horses();
     if (present < wanted) {
         const Surface* ground = find_surface(GROUND_ID);
@@ -55,7 +55,7 @@ void World::horse_upkeep(float dt) {
         for (const Span& sp : ground->spans)
             if (sp.x1 - sp.x0 > 160.0f) total += sp.x1 - sp.x0 - 100.0f;
         if (!(total > 0.0f)) return;
-        float p = rand() * total;
+        float p = rng.next_f32() * total;
         std::optional<float> at;
         for (const Span& sp : ground->spans) {
             if (!(sp.x1 - sp.x0 > 160.0f)) continue;
@@ -71,14 +71,13 @@ void World::horse_upkeep(float dt) {
         h.x = *at;
         h.y = stand_y_at(GROUND_ID, h.x, ground_y);
         h.offset_x = h.x - ground->x;
-        const float facing = rand() < 0.5f ? 1.0f : -1.0f;
+        const float facing = rng.side();
         h.id = ++next_id;
-        next_u64();
-        h.coat = static_cast<std::uint8_t>((2 * present + (rng & 1)) % 6);
-        h.saddled = rand() < 0.4f ? 1 : 0;
-        h.size = 1.0f + 0.12f * rand();
-        h.state_timer = 1.0f + 4.0f * rand();
-        h.gait_phase = rand();
+        h.coat = static_cast<std::uint8_t>((2 * present + (rng.next_state() & 1)) % 6);
+        h.saddled = rng.chance(0.4f) ? 1 : 0;
+        h.size = 1.0f + 0.12f * rng.next_f32();
+        h.state_timer = 1.0f + 4.0f * rng.next_f32();
+        h.gait_phase = rng.next_f32();
         h.facing = h.shown_facing = h.old_facing = h.flee_direction = facing;
         h.turn_progress = -1.0f;
         h.blink_timer = 2.0f;
@@ -166,7 +165,7 @@ void tick_clocks(World& w, Horse& h, float dt) {
     h.toss = std::fmax(h.toss - 1.5f * dt, 0.0f);
     h.spook_cooldown = std::fmax(h.spook_cooldown - dt, 0.0f);
     h.blink_timer -= dt;
-    if (h.blink_timer < -0.12f) h.blink_timer = 2.0f + 4.0f * w.rand();
+    if (h.blink_timer < -0.12f) h.blink_timer = 2.0f + 4.0f * w.rng.next_f32();
     h.twitch = 3.0f * std::pow(std::fmax(std::sin(tx::clock_angle(static_cast<double>(h.id) + 1.3 * w.time)), 0.0f), 6.0f);
 }
 
@@ -188,11 +187,11 @@ void turn(World& w, Horse& h, float dt) {
     h.turn_progress += dt / 0.7f;
     if (before < 0.45f && h.turn_progress >= 0.45f) {
         for (int i = 0; i < 4; ++i) {
-            const float vx = 80.0f * w.rand() - 40.0f;
-            const float px = h.x + 20.0f * w.rand() - 10.0f;
-            const float vy = -(6.0f + 18.0f * w.rand());
-            const float size = 2.5f + 2.0f * w.rand();
-            const float life = 0.4f + 0.4f * w.rand();
+            const float vx = 80.0f * w.rng.next_f32() - 40.0f;
+            const float px = h.x + 20.0f * w.rng.next_f32() - 10.0f;
+            const float vy = -(6.0f + 18.0f * w.rng.next_f32());
+            const float size = 2.5f + 2.0f * w.rng.next_f32();
+            const float life = 0.4f + 0.4f * w.rng.next_f32();
             w.push_particle(ParticleKind::DustPuff, px, h.y - 1.0f, vx, vy, size, life, 0);
         }
     }
@@ -226,10 +225,10 @@ void gait(World& w, Horse& h, float dt) {
         h.dust_timer -= dt;
         if (h.dust_timer <= 0.0f) {
             h.dust_timer = std::fmax(14.0f / h.speed, 0.05f);
-            const float vx = 16.0f * w.rand() - 8.0f - 20.0f * h.facing;
-            const float vy = -(5.0f + 15.0f * w.rand());
-            const float size = 2.0f + 2.0f * w.rand();
-            const float life = 0.4f + 0.4f * w.rand();
+            const float vx = 16.0f * w.rng.next_f32() - 8.0f - 20.0f * h.facing;
+            const float vy = -(5.0f + 15.0f * w.rng.next_f32());
+            const float size = 2.0f + 2.0f * w.rng.next_f32();
+            const float life = 0.4f + 0.4f * w.rng.next_f32();
             w.push_particle(ParticleKind::DustPuff, h.x - 22.0f * h.facing, h.y - 1.0f, vx, vy, size, life, 0);
         }
     }
@@ -237,7 +236,7 @@ void gait(World& w, Horse& h, float dt) {
 
 // In the air: carried by the nose, or falling onto a surface; true while it stays.
 bool fly(World& w, Horse& h, float dt) {
-    if (w.carried_horse == h.id && w.pointer) {
+    if (w.holds(HoldKind::CarriedHorse, h.id) && w.pointer) {
         h.x = follow(h.x, w.pointer->x, 16.0f, dt);
         h.y = follow(h.y, w.pointer->y + 22.8528f * h.size, 16.0f, dt);
         h.air_vx = h.air_vy = 0.0f;
@@ -256,7 +255,7 @@ bool fly(World& w, Horse& h, float dt) {
             h.offset_x = h.x - s.x;
             h.y = line;
             h.state = HorseState::Stand;
-            h.state_timer = 1.0f + 2.0f * w.rand();
+            h.state_timer = 1.0f + 2.0f * w.rng.next_f32();
             h.target_speed = 0.0f;
             w.dust_puffs(h.x, line, 6, 1.0f);
             break;
@@ -307,8 +306,7 @@ void led(World& w, Horse& h, const Footing& f, float o) {
     const float px = w.pointer->x, py = w.pointer->y, dx = px - h.x;
     const float lo = f.left + o, hi = std::fmax(f.right - o, f.left + o);
     if (w.pointer_down_pos.y - py > 30.0f && w.time - w.pointer_down_time > 0.1) {
-        w.carried_horse = h.id;
-        w.pressed_horse.reset();
+        w.held = {HoldKind::CarriedHorse, h.id};
         h.state = HorseState::Airborne;
         h.air_vx = h.air_vy = 0.0f;
         h.attention = 1.0f;
@@ -389,7 +387,7 @@ std::optional<float> attend(World& w, Horse& h, const Footing& f, float o, float
         h.nuzzle_time = 0.0f;
         return std::nullopt;
     }
-    if (w.pressed_horse == h.id) {
+    if (w.holds(HoldKind::PressedHorse, h.id)) {
         led(w, h, f, o);
         return std::nullopt;
     }
@@ -416,7 +414,7 @@ void stand(World& w, Horse& h, const Footing& f, float o) {
     h.target_speed = 0.0f;
     if (h.state_timer > 0.0f) return;
     const float L = f.left, R = f.right;
-    const float v = w.rand();
+    const float v = w.rng.next_f32();
     const float room = std::fmax(R - L - 2.0f * o, 0.0f);
     const std::optional<float> hay = v < 0.3f ? haystack_near(w, h, f, 380.0f, true, true) : std::nullopt;
     if (hay) {
@@ -426,23 +424,23 @@ void stand(World& w, Horse& h, const Footing& f, float o) {
     } else if (v < 0.42f) {
         h.state = HorseState::Graze;
         h.head_lower_target = 1.0f;
-        h.state_timer = 4.0f + 4.0f * w.rand();
+        h.state_timer = 4.0f + 4.0f * w.rng.next_f32();
     } else if (v < 0.72f) {
-        h.target_x = tx::clampf(h.x + 840.0f * w.rand() - 420.0f, L + o, L + o + room);
+        h.target_x = tx::clampf(h.x + 840.0f * w.rng.next_f32() - 420.0f, L + o, L + o + room);
         h.state = HorseState::Walk;
         h.state_timer = 14.0f;
         h.head_lower_target = 0.2f;
     } else if (v >= 0.86f || room <= 300.0f) {
         if (v < 0.94f) {
             h.toss = 1.0f;
-            h.state_timer = 1.5f + 1.5f * w.rand();
+            h.state_timer = 1.5f + 1.5f * w.rng.next_f32();
             h.head_lower_target = 0.3f;
         } else {
-            h.state_timer = 1.5f + 2.5f * w.rand();
-            h.head_lower_target = w.rand() < 0.5f ? 0.0f : 0.75f;
+            h.state_timer = 1.5f + 2.5f * w.rng.next_f32();
+            h.head_lower_target = w.rng.chance(0.5f) ? 0.0f : 0.75f;
         }
     } else {
-        h.target_x = w.rand() < 0.5f ? L + o + 20.0f : R - o - 20.0f;
+        h.target_x = w.rng.chance(0.5f) ? L + o + 20.0f : R - o - 20.0f;
         h.state = HorseState::Trot;
         h.state_timer = 10.0f;
         h.head_lower_target = 0.1f;
@@ -455,11 +453,11 @@ void walk(World& w, Horse& h, const Footing& f, float o) {
     h.target_speed = h.state == HorseState::Walk ? 22.0f : 70.0f;
     if (std::fabs(h.target_x - h.x) < 6.0f || h.state_timer <= 0.0f) {
         h.state = HorseState::Stand;
-        h.state_timer = 2.0f + 4.0f * w.rand();
+        h.state_timer = 2.0f + 4.0f * w.rng.next_f32();
         h.target_speed = 0.0f;
         if (haystack_near(w, h, f, o + 48.0f, false, false)) {
             h.state = HorseState::Graze;
-            h.state_timer = 6.0f + 4.0f * w.rand();
+            h.state_timer = 6.0f + 4.0f * w.rng.next_f32();
         }
         return;
     }
@@ -485,7 +483,7 @@ void rear(World& w, Horse& h) {
     if (h.state_timer <= 0.0f) {
         h.facing = h.flee_direction;
         h.state = HorseState::Gallop;
-        h.state_timer = 1.4f + w.rand();
+        h.state_timer = 1.4f + w.rng.next_f32();
     }
 }
 
@@ -494,7 +492,7 @@ void graze(World& w, Horse& h) {
     h.head_lower_target = 1.0f;
     if (h.state_timer <= 0.0f) {
         h.state = HorseState::Stand;
-        h.state_timer = 2.0f + 3.0f * w.rand();
+        h.state_timer = 2.0f + 3.0f * w.rng.next_f32();
         h.head_lower_target = 0.0f;
     }
 }
@@ -578,7 +576,7 @@ void move(World& w, Horse& h, const Footing& f, const Fight& fight, float o, flo
             h.x = tx::clampf(h.x, L + o, R - o);
             if (h.state == HorseState::Walk) {
                 h.state = HorseState::Stand;
-                h.state_timer = 1.5f + 2.5f * w.rand();
+                h.state_timer = 1.5f + 2.5f * w.rng.next_f32();
                 h.target_speed = 0.0f;
             } else if (h.state == HorseState::Trot || h.state == HorseState::Gallop) {
                 if (h.dropped != 0 || h.surface_id == GROUND_ID) {

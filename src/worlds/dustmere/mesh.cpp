@@ -35,7 +35,7 @@ void draw_vultures(Pen& pen, const World& w, std::span<const tx::Cover> covers, 
             case VultureState::Descending: {
                 const bool circling = v.state == VultureState::Circling;
                 f = circling ? std::min(std::min(v.life / 3.0f, 1.0f), born) : born;
-                const float sigma = v.turn_rate < 0.0f ? -1.0f : 1.0f;
+                const float sigma = tx::sign_of(v.turn_rate);
                 const float c = std::cos(v.angle), s = std::sin(v.angle);
                 x = v.cx + v.radius_x * c;
                 y = v.cy + 0.32f * v.radius_y * s;
@@ -300,13 +300,13 @@ const tx::Mesh& World::build_mesh() {
     m.clear();
     lift_mesh.clear();
     const World& w = *this;
-    const FrameLight fl = frame_light(hour, noon_timer);
+    const FrameLight fl = frame_light(inputs.hour, noon_timer);
     const SkyLight& light = fl.sky;
     Pen pen{m, 0.0f};
 
     // Stars, the sun and its shafts
     tx::window_covers(surfaces, draw.covers);
-    draw_sky(m, width, height, time, fl, draw.covers, wallpaper);
+    draw_sky(m, width, height, time, fl, draw.covers, inputs.wallpaper);
 
     // Vultures, behind everything on the ground
     draw_vultures(pen, w, draw.covers, light);
@@ -334,7 +334,7 @@ const tx::Mesh& World::build_mesh() {
         for (const tx::Span& sp : s.spans)
             if (sp.x1 - sp.x0 > 24.0f) draw.spans.push_back(tx::LedgeSpan{s.id, s.x, s.w, s.y, sp.x0, sp.x1});
     }
-    if (!draw.spans.empty()) tx::draw_drifters(m, draw.spans, tx::DriftStyle::Dust, time, light.night, power_factor);
+    if (!draw.spans.empty()) tx::draw_drifters(m, draw.spans, tx::DriftStyle::Dust, time, light.night, inputs.power_factor);
 
     // The campfire
     if (campfire) {
@@ -367,7 +367,7 @@ const tx::Mesh& World::build_mesh() {
     for (const Horse* h : draw.horses) {
         const std::size_t start = m.size();
         draw_horse_and_rider(pen, w, *h, light);
-        if (carried_horse && *carried_horse == h->id) tx::move_tail(m, lift_mesh, start);
+        if (holds(HoldKind::CarriedHorse, h->id)) tx::move_tail(m, lift_mesh, start);
     }
 
     // People

@@ -68,21 +68,21 @@ std::span<const tx::PlayInfo> World::play_table() {
 
 bool World::play(std::uint32_t id) {
     if (id < FIRST_PLAY || id > LAST_PLAY) return false;
-    const float night = town_night(hour);
+    const float night = town_night(inputs.hour);
     switch (static_cast<Play>(id)) {
         case Play::GustOfWind:
             gust_timer = 6.0f;
-            wind_dir = rand_dir();
+            wind_dir = rng.side();
             ++gusts;
             return true;
         case Play::Sandstorm:
             storm_timer = 18.0f;
-            wind_dir = rand_dir();
+            wind_dir = rng.side();
             ++gusts;
             return true;
         case Play::DustDevil: {
-            const float x = 0.2f * width + 0.6f * width * rand();
-            const float dir = rand_dir();
+            const float x = 0.2f * width + 0.6f * width * rng.next_f32();
+            const float dir = rng.side();
             if (dust_devils.size() < MAX_DUST_DEVILS) dust_devils.push_back({x, ground_y, 0.0f, dir, 14.0f});
             return true;
         }
@@ -116,17 +116,17 @@ bool World::play(std::uint32_t id) {
             return true;
         }
         case Play::HorseStampede: {
-            const float dir = rand_dir();
-            const int n = 5 + static_cast<int>(3.0f * rand());
+            const float dir = rng.side();
+            const int n = 5 + static_cast<int>(3.0f * rng.next_f32());
             for (int i = 0; i < n; ++i) {
                 Horse h;
                 h.id = ++next_id;
-                const float jitter = 36.0f * rand() - 18.0f;
-                h.coat = static_cast<std::uint8_t>(rand_index(6));
-                h.gait_phase = rand();
-                h.target_speed = 156.0f + 28.0f * rand();
-                h.air_vy = i % 2 == 0 ? -8.0f + 6.0f * rand() : 2.0f + 4.0f * rand();
-                h.size = 0.96f + 0.14f * rand();
+                const float jitter = 36.0f * rng.next_f32() - 18.0f;
+                h.coat = static_cast<std::uint8_t>(rng.index(6));
+                h.gait_phase = rng.next_f32();
+                h.target_speed = 156.0f + 28.0f * rng.next_f32();
+                h.air_vy = i % 2 == 0 ? -8.0f + 6.0f * rng.next_f32() : 2.0f + 4.0f * rng.next_f32();
+                h.size = 0.96f + 0.14f * rng.next_f32();
                 const float fi = static_cast<float>(i);
                 h.x = dir > 0.0f ? -70.0f - 96.0f * fi + jitter : width + 70.0f + 96.0f * fi + jitter;
                 h.offset_x = h.x;
@@ -151,7 +151,7 @@ bool World::play(std::uint32_t id) {
             for (const Vehicle& v : vehicles)
                 if (v.is_coach()) return false;
             Vehicle v;
-            v.dir = rand_dir();
+            v.dir = rng.side();
             v.x = v.dir > 0.0f ? -40.0f : width + 40.0f;
             v.speed = 160.0f;
             v.kind = VehicleKind::Stagecoach;
@@ -164,9 +164,9 @@ bool World::play(std::uint32_t id) {
             for (const Vehicle& v : vehicles)
                 if (!v.is_coach()) return false;
             Vehicle v;
-            v.dir = rand_dir();
+            v.dir = rng.side();
             v.x = v.dir > 0.0f ? -30.0f : width + 30.0f;
-            v.cars = static_cast<std::uint8_t>(2 + rand_index(3));
+            v.cars = static_cast<std::uint8_t>(2 + rng.index(3));
             v.speed = 130.0f;
             v.kind = VehicleKind::Train;
             v.whistled = false;
@@ -189,7 +189,7 @@ bool World::play(std::uint32_t id) {
         case Play::SurpriseMe: {
             std::array<Play, SURPRISE.size()> picks{};
             const std::size_t n = by_the_hour(SURPRISE, night, picks);
-            return play(id_of(picks[rand_index(n)]));
+            return play(id_of(picks[rng.index(n)]));
         }
         case Play::NewScenery: place_scenery(); return true;
         case Play::BlowTheSandOff: {
@@ -205,21 +205,21 @@ bool World::play(std::uint32_t id) {
             }
             spill_sand(spills);
             gust_timer = 6.0f;
-            wind_dir = rand_dir();
+            wind_dir = rng.side();
             return true;
         }
         case Play::BisonHerd: {
             if (!bison.empty()) return false;
-            const float dir = rand_dir();
-            const std::size_t n = 4 + rand_index(3);
+            const float dir = rng.side();
+            const std::size_t n = 4 + rng.index(3);
             for (std::size_t i = 0; i < n; ++i) {
                 Bison b;
-                const float jitter = 20.0f * rand() - 10.0f;
-                b.scale = i == n / 2 ? 0.58f : 0.94f + 0.16f * rand();
-                b.speed = 78.0f + 20.0f * rand();
-                b.gait_phase = rand();
-                b.time_offset = 100.0f * rand();
-                b.variant = rand();
+                const float jitter = 20.0f * rng.next_f32() - 10.0f;
+                b.scale = i == n / 2 ? 0.58f : 0.94f + 0.16f * rng.next_f32();
+                b.speed = 78.0f + 20.0f * rng.next_f32();
+                b.gait_phase = rng.next_f32();
+                b.time_offset = 100.0f * rng.next_f32();
+                b.variant = rng.next_f32();
                 const float fi = static_cast<float>(i);
                 b.x = dir > 0.0f ? -60.0f - 78.0f * fi + jitter : width + 60.0f + 78.0f * fi + jitter;
                 b.y = ground_y;
@@ -264,7 +264,7 @@ bool World::start_mad_horse() {
     }
     if (chosen == nullptr) return false;
     static constexpr Role ROLES[] = {Role::Rancher, Role::Kid, Role::Prospector, Role::Gambler};
-    const Role role = ROLES[rand_index(4)];
+    const Role role = ROLES[rng.index(4)];
     const float f = chosen->facing;
     const std::uint32_t pid = spawn_person(role, chosen->surface_id, chosen->x - f * std::fmin(behind - 14.0f, 190.0f), f, false);
     Person* p = find_person(pid);
@@ -314,7 +314,7 @@ bool World::start_fleeing_rider() {
         const float hx = end - start < 120.0f ? 0.5f * (start + end) : tx::clampf(x + 150.0f * side, start + 60.0f, end - 60.0f);
         Horse h;
         h.id = ++next_id;
-        h.coat = static_cast<std::uint8_t>(rand_index(6));
+        h.coat = static_cast<std::uint8_t>(rng.index(6));
         h.surface_id = spot->surface;
         h.offset_x = hx - s->x;
         h.x = hx;
@@ -336,7 +336,7 @@ bool World::start_fleeing_rider() {
     horse->target_speed = 0.0f;
     horse->saddled = 1;
     static constexpr Role ROLES[] = {Role::Rancher, Role::Gambler, Role::Prospector, Role::Kid, Role::OneEye, Role::Outlaw};
-    const Role role = ROLES[rand_index(6)];
+    const Role role = ROLES[rng.index(6)];
     const std::uint32_t rid = spawn_person(role, spot->surface, x, horse->facing, false);
     Person* rider = find_person(rid);
     rider->target_x = horse->x - 8.0f * horse->facing;
@@ -348,8 +348,8 @@ bool World::start_fleeing_rider() {
     fr.saloon_x = x;
     fr.phase = RiderPhase::RunToHorse;
     fr.rider_role = role;
-    fr.rider_hit = rand() < 0.5f;
-    fr.hit_time = 0.9f + 0.6f * rand();
+    fr.rider_hit = rng.chance(0.5f);
+    fr.hit_time = 0.9f + 0.6f * rng.next_f32();
     fleeing_rider = fr;
     doors_swing = 1.0f;
     doors_clock = 0.0f;
@@ -357,13 +357,13 @@ bool World::start_fleeing_rider() {
 }
 
 void World::step_autoplay(float dt) {
-    if (autoplay != 1 || idle_secs < 4.0f || standoff || brawl || held_tumbleweed || pressed_horse || carried_horse) return;
+    if (setting(Setting::Autoplay) != 1 || inputs.idle_secs < 4.0f || standoff || brawl || !held.empty()) return;
     autoplay_timer -= dt;
     if (autoplay_timer > 0.0f) return;
-    autoplay_timer = 30.0f + 55.0f * rand();
+    autoplay_timer = 30.0f + 55.0f * rng.next_f32();
     std::array<Play, AUTOPLAY.size()> picks{};
-    const std::size_t n = by_the_hour(AUTOPLAY, town_night(hour), picks);
-    play(id_of(picks[rand_index(n)]));
+    const std::size_t n = by_the_hour(AUTOPLAY, town_night(inputs.hour), picks);
+    play(id_of(picks[rng.index(n)]));
 }
 
 }  // namespace dustmere

@@ -47,23 +47,23 @@ void World::step_brawl(float dt) {
         const float k = std::fmin(b.age / 0.8f, 1.0f);
         const float sf = std::fmax(k, 0.3f);
         for (int i = 0; i < 4; ++i) {
-            const float a = tx::TWO_PI * rand();
-            const float d = k * 22.8f * rand();
-            const float size = sf * (13.0f * rand() + 11.0f) * 0.6f;
-            const float life = 0.4f + 0.4f * rand();
+            const float a = tx::TWO_PI * rng.next_f32();
+            const float d = k * 22.8f * rng.next_f32();
+            const float size = sf * (13.0f * rng.next_f32() + 11.0f) * 0.6f;
+            const float life = 0.4f + 0.4f * rng.next_f32();
             push_particle(ParticleKind::DustPuff, b.x + d * std::cos(a), b.y - 19.2f + 0.8f * d * std::sin(a),
                           34.0f * std::cos(a), 28.0f * std::sin(a) - 6.0f, size, life, 0);
         }
-        if (12.0f * dt > rand()) {
-            const float x = b.x + 72.0f * rand() - 36.0f;
-            const float y = b.y - 56.0f - 22.0f * rand();
-            const float vx = 60.0f * rand() - 30.0f;
-            const float vy = -(20.0f + 30.0f * rand());
-            const float size = 3.0f + 2.0f * rand();
+        if (12.0f * dt > rng.next_f32()) {
+            const float x = b.x + 72.0f * rng.next_f32() - 36.0f;
+            const float y = b.y - 56.0f - 22.0f * rng.next_f32();
+            const float vx = 60.0f * rng.next_f32() - 30.0f;
+            const float vy = -(20.0f + 30.0f * rng.next_f32());
+            const float size = 3.0f + 2.0f * rng.next_f32();
             push_particle(ParticleKind::Star, x, y, vx, vy, size, 0.9f, 0);
         }
-        if (4.0f * dt > rand()) {
-            const float t = tx::PI + 0.3f + (tx::PI - 0.6f) * rand();
+        if (4.0f * dt > rng.next_f32()) {
+            const float t = tx::PI + 0.3f + (tx::PI - 0.6f) * rng.next_f32();
             Particle p;
             p.x = b.x;
             p.y = b.y - 24.0f;
@@ -71,16 +71,16 @@ void World::step_brawl(float dt) {
             p.vy = 240.0f * std::sin(t);
             p.size = 1.0f;
             p.life = 1.6f;
-            p.spin = 20.0f * rand() - 10.0f;
+            p.spin = 20.0f * rng.next_f32() - 10.0f;
             p.phase = 0.0f;
-            p.style = static_cast<std::uint8_t>(rng & 1);
+            p.style = static_cast<std::uint8_t>(rng.state & 1);
             p.kind = ParticleKind::Debris;
             add_particle(p);
         }
-        if (0.55f * dt > rand()) {
-            const float vx = 220.0f * rand() - 110.0f;
-            const float vy = -(180.0f + 100.0f * rand());
-            const Role lost = rand() >= 0.5f ? Role::Rancher : Role::Barkeep;
+        if (0.55f * dt > rng.next_f32()) {
+            const float vx = 220.0f * rng.next_f32() - 110.0f;
+            const float vy = -(180.0f + 100.0f * rng.next_f32());
+            const Role lost = rng.next_f32() >= 0.5f ? Role::Rancher : Role::Barkeep;
             push_particle(ParticleKind::FlyingHat, b.x, b.y - 34.0f, vx, vy, 1.0f, 5.0f, role_byte(lost));
         }
         if (tx::clock_fract(4.0 * time) < 4.0f * dt)
@@ -192,9 +192,9 @@ void burst_out(World& w, FleeingRider& fr, float away) {
     fr.phase = RiderPhase::Rear;
     fr.timer = 0.0f;
     static constexpr Role CHASER_ROLES[] = {Role::Sheriff, Role::Outlaw, Role::Vaquero, Role::OneEye, Role::Barkeep};
-    fr.chaser_count = static_cast<std::uint8_t>(1 + (w.next_u64() & 1));
+    fr.chaser_count = static_cast<std::uint8_t>(1 + (w.rng.next_u64() & 1));
     for (std::size_t i = 0; i < fr.chaser_count; ++i) {
-        const Role role = CHASER_ROLES[w.rand_index(5)];
+        const Role role = CHASER_ROLES[w.rng.index(5)];
         const float x = fr.saloon_x + 8.0f * static_cast<float>(i);
         const std::uint32_t id = w.spawn_person(role, fr.surface_id, x, away, false);
         fr.chasers[i] = id;
@@ -310,7 +310,7 @@ void chase(World& w, FleeingRider& fr, Horse& horse) {
             Person* c = w.find_person(fr.chasers[i]);
             if (c == nullptr || seen++ != pick) continue;
             ++fr.shots;
-            const float aim_y = hy - 24.0f + 20.0f * w.rand() - 10.0f;
+            const float aim_y = hy - 24.0f + 20.0f * w.rng.next_f32() - 10.0f;
             w.fire_shot(static_cast<std::size_t>(c - w.people.data()), hx, aim_y);
             break;
         }
@@ -358,7 +358,7 @@ void World::step_fleeing_rider(float dt) {
     fr.timer += dt;
     Horse* horse = find_horse(fr.horse);
     // A horse lifted away by the pointer is as good as gone for the scene.
-    if (horse == nullptr || horse->shot != 0 || carried_horse == fr.horse) {
+    if (horse == nullptr || horse->shot != 0 || holds(HoldKind::CarriedHorse, fr.horse)) {
         end_rider_chase(fr);
         return;
     }
@@ -383,7 +383,7 @@ void World::step_mad_horse(float dt) {
     mh.timer += dt;
     Horse* horse = find_horse(mh.horse);
     Person* person = find_person(mh.person);
-    if (horse == nullptr || person == nullptr || carried_horse == mh.horse) {
+    if (horse == nullptr || person == nullptr || holds(HoldKind::CarriedHorse, mh.horse)) {
         release_person(mh.person);
         return;
     }

@@ -42,21 +42,21 @@ Vec2 World::fire_from(Person& shooter, float f, float a, int smoke, int sparks) 
     const float px = shooter.x, py = shooter.y;
     const Vec2 m{px + MUZZLE_REACH * f, py - SHOULDER_HEIGHT + MUZZLE_REACH * std::sin(a)};
     for (int i = 0; i < smoke; ++i) {
-        const float vx = (10.0f + 40.0f * rand()) * f;
-        const float vy = -(4.0f + 18.0f * rand());
-        const float size = 3.0f + 3.0f * rand();
-        const float life = 0.7f + 0.7f * rand();
+        const float vx = (10.0f + 40.0f * rng.next_f32()) * f;
+        const float vy = -(4.0f + 18.0f * rng.next_f32());
+        const float size = 3.0f + 3.0f * rng.next_f32();
+        const float life = 0.7f + 0.7f * rng.next_f32();
         push_particle(ParticleKind::DustPuff, m.x, m.y, vx, vy, size, life, 1);
     }
     for (int i = 0; i < sparks; ++i) {
-        const float ang = a + (rand() - 0.5f);
-        const float s = 120.0f + 240.0f * rand();
-        const float size = 0.8f + 0.8f * rand();
-        const float life = 0.2f + 0.3f * rand();
+        const float ang = a + (rng.next_f32() - 0.5f);
+        const float s = 120.0f + 240.0f * rng.next_f32();
+        const float size = 0.8f + 0.8f * rng.next_f32();
+        const float life = 0.2f + 0.3f * rng.next_f32();
         push_particle(ParticleKind::Spark, m.x, m.y, std::cos(ang) * f * s, std::sin(ang) * s, size, life, 0);
     }
-    const float cvx = -(20.0f + 40.0f * rand()) * f;
-    const float cvy = -(60.0f + 80.0f * rand());
+    const float cvx = -(20.0f + 40.0f * rng.next_f32()) * f;
+    const float cvy = -(60.0f + 80.0f * rng.next_f32());
     push_particle(ParticleKind::Casing, px + 5.0f * PERSON_SCALE * f, py - CASING_HEIGHT, cvx, cvy, 1.3f, 1.6f, 0);
     return m;
 }
@@ -81,7 +81,7 @@ void World::fire_shot(std::size_t shooter, float tx, float ty) {
     const float a = std::atan2(ty - (p.y - SHOULDER_HEIGHT), std::fabs(tx - p.x));
     const Vec2 m = fire_from(p, f, a, 3, 4);
     add_tracer(m, {tx, ty});
-    const float ox = 60.0f * rand() - 30.0f;
+    const float ox = 60.0f * rng.next_f32() - 30.0f;
     dust_puffs(tx + ox, ty + 20.0f, 3, 0.9f);
 }
 
@@ -92,7 +92,7 @@ void World::knock_hat_off(std::size_t person, float dir) {
     p.gun_target = p.aim_target = p.duel_glare_target = 0.0f;
     p.target_x = p.x;
     p.hat_on = false;
-    const float r1 = rand(), r2 = rand(), r3 = rand();
+    const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32();
     Particle hat;
     hat.x = p.x;
     hat.y = p.y - HAT_HEIGHT;
@@ -128,7 +128,7 @@ bool World::start_standoff(bool duel) {
     }
     const float cx = tx::clampf(m, s0 + 90.0f, s1 - 90.0f);
     std::array<Role, 7> roles{Role::Sheriff, Role::Outlaw, Role::Vaquero, Role::Gambler, Role::OneEye, Role::Kid, Role::Prospector};
-    for (std::size_t i = 6; i >= 1; --i) std::swap(roles[i], roles[rand_index(i + 1)]);
+    for (std::size_t i = 6; i >= 1; --i) std::swap(roles[i], roles[rng.index(i + 1)]);
     const float left = std::fmax(s0 + 12.0f, cx - 300.0f);
     const float right = std::fmin(s1 - 12.0f, cx + 300.0f);
     const float third = saloon_at && std::fabs(saloon_at->x - cx) < 360.0f ? saloon_at->x : cx + 120.0f;
@@ -146,7 +146,7 @@ bool World::start_standoff(bool duel) {
     }
     so.surface_id = GROUND_ID;
     so.centre_x = cx;
-    so.stare_time = 7.0f + 3.5f * rand();
+    so.stare_time = 7.0f + 3.5f * rng.next_f32();
     so.two_way = duel ? 1 : 0;
     standoff = so;
     ++standoffs;
@@ -158,11 +158,11 @@ bool World::start_standoff(bool duel) {
 void World::plan_shots(Standoff& so) {
     const std::uint8_t n = so.participant_count;
     so.shot_count = 0;
-    const float r = rand();
+    const float r = rng.next_f32();
     if (r < 0.62f || (so.two_way != 0 && r < 0.8f)) {
-        const auto s = static_cast<std::uint8_t>(rand_index(n));
+        const auto s = static_cast<std::uint8_t>(rng.index(n));
         const std::uint8_t t = opponent(so, s);
-        const float d = 0.08f * rand();
+        const float d = 0.08f * rng.next_f32();
         add_shot(so, s, t, 0.14f + d, true);
         if (n == 3) {
             std::uint8_t w = 0;
@@ -201,7 +201,7 @@ void World::fire_planned(const Standoff& so, const StandoffShot& shot) {
     Vec2 e{xt, yt - CHEST_HEIGHT};
     Horse* struck = nullptr;
     if (shot.hit == 0) {
-        if (rand() < 0.6f) {
+        if (rng.chance(0.6f)) {
             for (Horse& h : horses) {
                 const float beyond = (h.x - xt) * f;
                 if (h.leaving == 0 && h.shot == 0 && h.state != HorseState::Airborne && h.surface_id == lane &&
@@ -211,7 +211,7 @@ void World::fire_planned(const Standoff& so, const StandoffShot& shot) {
                 }
             }
         }
-        e = struck != nullptr ? Vec2{struck->x, struck->y - 26.0f} : Vec2{xt + f * (40.0f + 100.0f * rand()), yt - 2.0f};
+        e = struck != nullptr ? Vec2{struck->x, struck->y - 26.0f} : Vec2{xt + f * (40.0f + 100.0f * rng.next_f32()), yt - 2.0f};
     }
     add_tracer(m, e);
     if (struck != nullptr) {
@@ -276,7 +276,7 @@ void World::step_standoff(float dt) {
                 p.draw_hover_target = 0.5f;
             }
             gust_timer = 4.0f;
-            wind_dir = rand_dir();
+            wind_dir = rng.side();
             so.clock = 0.0f;
             so.phase = StandoffPhase::StareDown;
             break;
@@ -346,8 +346,7 @@ void World::step_standoff(float dt) {
                     const Person* p = find_person(so.participants[k]);
                     if (p == nullptr || p->alive != 0) continue;
                     const float x = p->x, y = p->y;
-                    next_u64();
-                    gather_vultures(x, y, (rng & 1) != 0 ? 3 : 2);
+                    gather_vultures(x, y, (rng.next_state() & 1) != 0 ? 3 : 2);
                 }
                 so.clock = 0.0f;
                 so.phase = StandoffPhase::Aftermath;
@@ -378,9 +377,9 @@ void World::step_standoff(float dt) {
                     }
                 } else {
                     // The bodies lie on for their 26 s, beside the vultures.
-                    const float r = rand();
+                    const float r = rng.next_f32();
                     if (r < 18.0f * dt) {
-                        const float ox = 52.0f * rand() - 26.0f;
+                        const float ox = 52.0f * rng.next_f32() - 26.0f;
                         dust_puffs(p->x + ox, p->y - 4.0f, 1, 0.8f);
                     }
                 }

@@ -18,6 +18,7 @@
 #include "base/math.h"
 #include "base/mesh.h"
 #include "base/pointer.h"
+#include "base/random.h"
 #include "base/surfaces.h"
 #include "base/world_api.h"
 #include "base/world_types.h"
@@ -531,6 +532,25 @@ struct StepScratch {
     std::vector<float> old_sand;         // a resized surface's columns
 };
 
+// What the pointer holds from the press that took it to the release.
+enum class HoldKind : std::uint8_t {
+    None,
+    Tumbleweed,    // a tumbleweed taken, which follows the pointer
+    PressedHorse,  // a horse pressed by the nose, which the pointer leads
+    CarriedHorse,  // a horse lifted by the pointer
+};
+
+// What a town reads until the shell writes its inputs: the golden hour, three horses, a breeze
+// and auto-play.
+inline tx::FrameInputs town_inputs() {
+    tx::FrameInputs in;
+    in.hour = 17.6f;
+    in.settings[Setting::Horses] = 3;
+    in.settings[Setting::Wind] = 1;
+    in.settings[Setting::Autoplay] = 1;
+    return in;
+}
+
 struct World {
     static constexpr const tx::WorldRow& ROW = dustmere::ROW;
 
@@ -554,30 +574,18 @@ struct World {
     std::optional<Brawl> brawl;
     std::optional<FleeingRider> fleeing_rider;
     MadHorse mad_horse;
-    // The grab: at most one of the three is set at a time.
-    std::optional<std::uint32_t> held_tumbleweed;  // id of the tumbleweed held
-    std::optional<std::uint32_t> pressed_horse;    // id of the horse pressed by the nose (led)
-    std::optional<std::uint32_t> carried_horse;    // id of the horse lifted by the pointer
+    tx::PointerHold<HoldKind> held;                // at most one thing, by its tumbleweed or horse id
     Vec2 pointer_down_pos;                         // the pointer at the horse press
     double pointer_down_time = 0.0;                // clock at the horse press
 
-    // Inputs the shell writes (set_inputs; the pointer through set_pointer_sample and
-    // pointer_move).
+    // Inputs the shell writes (set_inputs whole; the pointer through set_pointer_sample and
+    // pointer_move). The town reads the hour (the light and the day and night plays), the idle
+    // time, the pace (speed: 0.7 calm, 1 natural, 1.5 lively), the power factor, the matching
+    // wallpaper's sky on this monitor, and the horses (0..8), wind (0 calm, 1 breezy, 2 strong)
+    // and auto-play settings.
     float width = 0.0f, height = 0.0f;  // DIPs, fixed
     float ground_y = 0.0f;              // within [0, height]
-    float hour = 17.6f;                 // 0..24: the light and the day and night plays
-    float idle_secs = 0.0f;
-    float speed = 1.0f;                 // pace: 0.7 calm, 1 natural, 1.5 lively
-    float power_factor = 1.0f;          // 1, or 0.5 while the PC saves power
-    std::uint8_t horse_count = 3;       // the horses setting 0..8
-    std::uint8_t wind_level = 1;        // 0 calm, 1 breezy, 2 strong
-    std::uint8_t autoplay = 1;
-    std::uint8_t on_mains = 1;          // stored, not read
-    std::uint8_t mic_active = 0;        // stored, not read
-    float battery = -1.0f;              // stored, not read
-    float sound_level = 0.0f;           // stored, not read
-    float cpu_load = -1.0f;             // stored, not read
-    tx::WallpaperSky wallpaper;         // the matching wallpaper's sky on this monitor
+    tx::FrameInputs inputs = town_inputs();
     std::optional<Vec2> pointer;        // the cursor on this monitor; none while it is elsewhere
     // The velocity of the pointer (`pointer_track.velocity`, DIPs/s of world time; 0 while it is
     // elsewhere) and the clock of its last sample (`pointer_track.time`): at most one sample a
@@ -587,7 +595,7 @@ struct World {
     tx::SampleKind last_sample = tx::SampleKind::Move;  // the kind of that sample
 
     // The town.
-    std::uint64_t rng = 0;
+    tx::Rng rng;                  // every draw of the town, in its one sequence
     double time = 0.0;            // world clock: the scaled frame times
     std::uint64_t steps = 0;      // steps taken
     float time_scale = 1.0f;      // 1, or toward 0.38 while a standoff draws
@@ -614,13 +622,9 @@ struct World {
     StepScratch scratch;
     DrawState draw;               // build_mesh's reused scratch
 
-    // --- construction and the generator ---------------------------------------------------
+    // --- construction and lookups --------------------------------------------------------
     // The town of one monitor: the ground line alone, no sand, nothing under way. Cannot fail.
     static World create(float width, float height, std::uint64_t seed);
-    std::uint64_t next_u64();
-    float rand();                                // r in [0, 1)
-    std::uint64_t rand_index(std::uint64_t n);   // the output modulo max(n, 1)
-    float rand_dir();                            // +1 when r < 0.5, else -1
 
     Surface* find_surface(std::uint64_t id);
     const Surface* find_surface(std::uint64_t id) const;
@@ -669,7 +673,8 @@ struct World {
     std::optional<Anchor> visible_saloon() const;
 
     // --- inputs and the pointer ---------------------------------------------------------------
-    void set_inputs(const tx::FrameInputs& in);
+    void set_inputs(const tx::FrameInputs& in) { inputs = in; }
+    std::uint8_t setting(Setting key) const { return inputs.settings[key]; }
     // The cursor with each window scan, also while holding.
     void set_pointer_sample(float x, float y, bool on_monitor);
     // A move with the button down: the cursor is on this monitor.
@@ -680,7 +685,8 @@ struct World {
     // Something a press would take or knock is under the point (always while holding).
     bool hit_test(float x, float y) const;
     // A tumbleweed held or a horse carried.
-    bool holding() const { return held_tumbleweed.has_value() || carried_horse.has_value(); }
+    bool holding() const { return held.kind == HoldKind::Tumbleweed || held.kind == HoldKind::CarriedHorse; }
+    bool holds(HoldKind kind, std::uint32_t id) const { return held.holds(kind, id); }
     Vec2 pointer_velocity() const { return pointer_track.velocity; }
 
     // --- the frame ------------------------------------------------------------------------------
