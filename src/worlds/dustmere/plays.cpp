@@ -13,7 +13,6 @@ namespace dustmere {
 
 namespace {
 
-constexpr std::uint8_t id_of(Play p) { return static_cast<std::uint8_t>(p); }
 
 // The surprise's list (the rider twice), and auto-play's (gusts, standoffs and the rider twice).
 constexpr std::array<Play, 16> SURPRISE = {
@@ -44,24 +43,24 @@ std::span<const tx::PlayInfo> World::play_table() {
     using namespace tx;
     static constexpr std::uint8_t SCENE = NEEDS_CALM | NEEDS_SUBJECT | NEEDS_HEADROOM;
     static constexpr PlayInfo PLAYS[] = {
-        {id_of(Play::GustOfWind), true, NEEDS_NOTHING},
-        {id_of(Play::Sandstorm), true, NEEDS_NOTHING},
-        {id_of(Play::DustDevil), true, NEEDS_NOTHING},
-        {id_of(Play::Tumbleweeds), true, NEEDS_NOTHING},
-        {id_of(Play::MexicanStandoff), true, NEEDS_CALM | NEEDS_ROOM | NEEDS_HEADROOM},
-        {id_of(Play::SaloonBrawl), true, SCENE},
-        {id_of(Play::HorseStampede), true, NEEDS_NOTHING},
-        {id_of(Play::Stagecoach), true, NEEDS_CALM},
-        {id_of(Play::SteamTrain), true, NEEDS_CALM},
-        {id_of(Play::Campfire), true, NEEDS_NIGHT | NEEDS_ROOM | NEEDS_CALM},
-        {id_of(Play::HighNoon), true, NEEDS_STRICT},  // by day only
-        {id_of(Play::SurpriseMe), false, NEEDS_STRICT},  // as its pick
-        {id_of(Play::NewScenery), false, NEEDS_NOTHING},
-        {id_of(Play::BlowTheSandOff), false, NEEDS_NOTHING},
-        {id_of(Play::QuickDrawDuel), true, NEEDS_CALM | NEEDS_ROOM | NEEDS_HEADROOM},
-        {id_of(Play::BisonHerd), true, NEEDS_CALM},
-        {id_of(Play::HorseGoesMad), true, SCENE},
-        {id_of(Play::RiderFlees), true, SCENE},
+        {play_id(Play::GustOfWind), true, NEEDS_NOTHING},
+        {play_id(Play::Sandstorm), true, NEEDS_NOTHING},
+        {play_id(Play::DustDevil), true, NEEDS_NOTHING},
+        {play_id(Play::Tumbleweeds), true, NEEDS_NOTHING},
+        {play_id(Play::MexicanStandoff), true, NEEDS_CALM | NEEDS_ROOM | NEEDS_HEADROOM},
+        {play_id(Play::SaloonBrawl), true, SCENE},
+        {play_id(Play::HorseStampede), true, NEEDS_NOTHING},
+        {play_id(Play::Stagecoach), true, NEEDS_CALM},
+        {play_id(Play::SteamTrain), true, NEEDS_CALM},
+        {play_id(Play::Campfire), true, NEEDS_NIGHT | NEEDS_ROOM | NEEDS_CALM},
+        {play_id(Play::HighNoon), true, NEEDS_STRICT},  // by day only
+        {play_id(Play::SurpriseMe), false, NEEDS_STRICT},  // as its pick
+        {play_id(Play::NewScenery), false, NEEDS_NOTHING},
+        {play_id(Play::BlowTheSandOff), false, NEEDS_NOTHING},
+        {play_id(Play::QuickDrawDuel), true, NEEDS_CALM | NEEDS_ROOM | NEEDS_HEADROOM},
+        {play_id(Play::BisonHerd), true, NEEDS_CALM},
+        {play_id(Play::HorseGoesMad), true, SCENE},
+        {play_id(Play::RiderFlees), true, SCENE},
     };
     return PLAYS;
 }
@@ -189,7 +188,7 @@ bool World::play(std::uint32_t id) {
         case Play::SurpriseMe: {
             std::array<Play, SURPRISE.size()> picks{};
             const std::size_t n = by_the_hour(SURPRISE, night, picks);
-            return play(id_of(picks[rng.index(n)]));
+            return play(play_id(picks[rng.index(n)]));
         }
         case Play::NewScenery: place_scenery(); return true;
         case Play::BlowTheSandOff: {
@@ -363,7 +362,7 @@ void World::step_autoplay(float dt) {
     autoplay_timer = 30.0f + 55.0f * rng.next_f32();
     std::array<Play, AUTOPLAY.size()> picks{};
     const std::size_t n = by_the_hour(AUTOPLAY, town_night(inputs.hour), picks);
-    play(id_of(picks[rng.index(n)]));
+    play(play_id(picks[rng.index(n)]));
 }
 
 }  // namespace dustmere

@@ -440,28 +440,6 @@ struct Campfire {
     float duration = 50.0f;
 };
 
-// --- plays ----------------------------------------------------------------------------------
-enum class Play : std::uint8_t {
-    GustOfWind = 1,
-    Sandstorm = 2,
-    DustDevil = 3,
-    Tumbleweeds = 4,
-    MexicanStandoff = 5,
-    SaloonBrawl = 6,
-    HorseStampede = 7,
-    Stagecoach = 8,
-    SteamTrain = 9,
-    Campfire = 10,
-    HighNoon = 11,
-    SurpriseMe = 12,
-    NewScenery = 13,
-    BlowTheSandOff = 14,
-    QuickDrawDuel = 15,
-    BisonHerd = 16,
-    HorseGoesMad = 17,
-    RiderFlees = 18,
-};
-inline constexpr std::uint32_t FIRST_PLAY = 1, LAST_PLAY = 18;
 
 // The town's night level of an hour (taken modulo 24, in f32): 0 by day (7:00 to 18:30), 1 at
 // night, rising over 18:30..20:30 and falling over 5:00..7:00. Lights the scene and decides
@@ -791,8 +769,8 @@ struct World {
     static std::span<const tx::PlayInfo> play_table();
 
     // --- the rest of the world contract (base/world_api.h) -------------------------------------
-    // The town has no action of its own: the menu's "Blow the sand off" is play 14 on every
-    // monitor (shell data).
+    // The town has no action of its own: the menu's "Blow the sand off" runs
+    // Play::BlowTheSandOff on every monitor (shell data).
     void world_action() {}
     tx::StatusNumbers status() const;
     std::vector<std::uint8_t> save_world_file() const { return {}; }
