@@ -305,14 +305,14 @@ const tx::Mesh& World::build_mesh() {
     Pen pen{m, 0.0f};
 
     // Stars, the sun and its shafts
-    tx::window_covers(surfaces, draw.covers);
-    draw_sky(m, width, height, time, fl, draw.covers, inputs.wallpaper);
+    tx::window_covers(surfaces, draw_scratch.covers);
+    draw_sky(m, width, height, time, fl, draw_scratch.covers, inputs.wallpaper);
 
     // Vultures, behind everything on the ground
-    draw_vultures(pen, w, draw.covers, light);
+    draw_vultures(pen, w, draw_scratch.covers, light);
 
     // Far blown sand
-    draw_particles(m, w, draw.covers, light, true);
+    draw_particles(m, w, draw_scratch.covers, light, true);
 
     // The train and the stagecoach
     for (const Vehicle& v : vehicles) {
@@ -321,20 +321,21 @@ const tx::Mesh& World::build_mesh() {
     }
 
     // Sand on every present surface, the highest first
-    draw.surfaces.clear();
+    draw_scratch.surfaces.clear();
     for (const Surface& s : surfaces)
-        if (s.seen != 0) draw.surfaces.push_back(&s);
-    tx::sort_surfaces_by_top(std::span<const Surface*>(draw.surfaces));
-    for (const Surface* s : draw.surfaces) draw_sand(m, w, *s, light);
+        if (s.seen != 0) draw_scratch.surfaces.push_back(&s);
+    tx::sort_surfaces_by_top(std::span<const Surface*>(draw_scratch.surfaces));
+    for (const Surface* s : draw_scratch.surfaces) draw_sand(m, w, *s, light);
 
     // Dust drifting along the window tops
-    draw.spans.clear();
+    draw_scratch.spans.clear();
     for (const Surface& s : surfaces) {
         if (s.seen == 0 || s.id == GROUND_ID) continue;
         for (const tx::Span& sp : s.spans)
-            if (sp.x1 - sp.x0 > 24.0f) draw.spans.push_back(tx::LedgeSpan{s.id, s.x, s.w, s.y, sp.x0, sp.x1});
+            if (sp.x1 - sp.x0 > 24.0f) draw_scratch.spans.push_back(tx::LedgeSpan{s.id, s.x, s.w, s.y, sp.x0, sp.x1});
     }
-    if (!draw.spans.empty()) tx::draw_drifters(m, draw.spans, tx::DriftStyle::Dust, time, light.night, inputs.power_factor);
+    if (!draw_scratch.spans.empty())
+        tx::draw_drifters(m, draw_scratch.spans, tx::DriftStyle::Dust, time, light.night, inputs.power_factor);
 
     // The campfire
     if (campfire) {
@@ -362,23 +363,23 @@ const tx::Mesh& World::build_mesh() {
     }
 
     // Horses with their riders, the highest first; the carried one goes to the lift mesh
-    fill_refs(draw.horses, horses);
-    sort_by_feet(draw.horses);
-    for (const Horse* h : draw.horses) {
+    fill_refs(draw_scratch.horses, horses);
+    sort_by_feet(draw_scratch.horses);
+    for (const Horse* h : draw_scratch.horses) {
         const std::size_t start = m.size();
         draw_horse_and_rider(pen, w, *h, light);
         if (holds(HoldKind::CarriedHorse, h->id)) tx::move_tail(m, lift_mesh, start);
     }
 
     // People
-    fill_refs(draw.people, people);
-    tx::stable_sort_by(std::span<const Person*>(draw.people), person_before);
-    for (const Person* p : draw.people) draw_person_in_frame(pen, w, *p, light);
+    fill_refs(draw_scratch.people, people);
+    tx::stable_sort_by(std::span<const Person*>(draw_scratch.people), person_before);
+    for (const Person* p : draw_scratch.people) draw_person_in_frame(pen, w, *p, light);
 
     // Bison
-    fill_refs(draw.bison, bison);
-    sort_by_feet(draw.bison);
-    for (const Bison* b : draw.bison) {
+    fill_refs(draw_scratch.bison, bison);
+    sort_by_feet(draw_scratch.bison);
+    for (const Bison* b : draw_scratch.bison) {
         const float nod = 0.5f + 0.5f * std::sin(b->time_offset + tx::clock_angle(0.7 * time));
         draw_bison(m, 0.0f, b->x, b->y, b->dir, b->scale * HORSE_UNIT, b->gait_phase, b->speed, time + b->time_offset, nod,
                    light.night, light.warmth);
@@ -390,7 +391,7 @@ const tx::Mesh& World::build_mesh() {
     for (const DustDevil& d : dust_devils) draw_dust_devil(m, d.x, d.y, d.age, d.life, time, light);
 
     // Every other particle, in front of the figures
-    draw_particles(m, w, draw.covers, light, false);
+    draw_particles(m, w, draw_scratch.covers, light, false);
 
     // The tumbleweed the pointer holds, lifted above the windows
     for (const Tumbleweed& t : tumbleweeds) {

@@ -22,7 +22,7 @@
 #include "base/surfaces.h"
 #include "base/world_api.h"
 #include "base/world_types.h"
-#include "worlds/dustmere/draw_state.h"
+#include "worlds/dustmere/draw_scratch.h"
 #include "worlds/dustmere/figures.h"
 #include "worlds/dustmere/row.h"
 
@@ -597,8 +597,8 @@ struct World {
     std::uint32_t stagecoaches = 0;  // not shown
     std::uint32_t gusts = 0;         // gust and sandstorm plays, not shown
 
-    StepScratch scratch;
-    DrawState draw;               // build_mesh's reused scratch
+    StepScratch scratch;          // the step's reused lists
+    DrawScratch draw_scratch;     // build_mesh's reused lists
 
     // --- construction and lookups --------------------------------------------------------
     // The town of one monitor: the ground line alone, no sand, nothing under way. Cannot fail.
