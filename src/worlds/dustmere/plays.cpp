@@ -65,6 +65,104 @@ std::span<const tx::PlayInfo> World::play_table() {
     return PLAYS;
 }
 
+namespace {
+
+// A brawl breaks out at a saloon that shows, when no standoff or brawl holds the street.
+bool start_brawl(World& w) {
+    if (w.standoff || w.brawl || w.people.size() + 2 > MAX_PEOPLE) return false;
+    const ScenerySpot* spot = w.saloon();
+    if (spot == nullptr) return false;
+    const std::optional<Anchor> at = w.spot_anchor(*spot);
+    if (!at || !at->on_visible) return false;
+    Brawl b;
+    b.surface_id = spot->surface;
+    b.x = at->x;
+    b.dir = at->x > 0.5f * w.width ? -1.0f : 1.0f;
+    b.y = w.stand_y_at(spot->surface, at->x, w.ground_y);
+    w.brawl = b;
+    w.doors_swing = 1.0f;
+    w.doors_clock = 0.0f;
+    ++w.brawls;
+    return true;
+}
+
+// Five to seven horses gallop through from off the screen; the herd bolts.
+bool start_stampede(World& w) {
+    const float dir = w.rng.side();
+    const int n = 5 + static_cast<int>(3.0f * w.rng.next_f32());
+    for (int i = 0; i < n; ++i) {
+        Horse h;
+        h.id = ++w.next_id;
+        const float jitter = 36.0f * w.rng.next_f32() - 18.0f;
+        h.coat = static_cast<std::uint8_t>(w.rng.index(6));
+        h.gait_phase = w.rng.next_f32();
+        h.target_speed = 156.0f + 28.0f * w.rng.next_f32();
+        h.air_vy = i % 2 == 0 ? -8.0f + 6.0f * w.rng.next_f32() : 2.0f + 4.0f * w.rng.next_f32();
+        h.size = 0.96f + 0.14f * w.rng.next_f32();
+        const float fi = static_cast<float>(i);
+        h.x = dir > 0.0f ? -70.0f - 96.0f * fi + jitter : w.width + 70.0f + 96.0f * fi + jitter;
+        h.offset_x = h.x;
+        h.y = w.ground_y;
+        h.facing = h.shown_facing = h.old_facing = h.flee_direction = dir;
+        h.turn_progress = -1.0f;
+        h.state_timer = 99.0f;
+        h.speed = 160.0f;
+        h.blink_timer = 3.0f;
+        h.target_x = h.x;
+        h.leave_right = w.width;
+        h.state = HorseState::Gallop;
+        h.leaving = 1;
+        if (w.leaving_horses() < MAX_LEAVING_HORSES) w.horses.push_back(h);
+    }
+    for (Horse& h : w.horses)
+        if (std::fabs(h.x - 0.5f * w.width) < 4000.0f) w.spook_horse(h, 0.5f * w.width);
+    w.gust_timer = 4.0f;
+    return true;
+}
+
+// Every seen surface's sand flies off in a gust.
+bool blow_sand_off(World& w) {
+    std::vector<Spill>& spills = w.scratch.spills;
+    spills.clear();
+    for (Surface& s : w.surfaces) {
+        if (s.seen == 0) continue;
+        for (std::size_t i = 0; i < s.sand.size(); ++i) {
+            const float h = s.sand[i];
+            if (h > 0.8f) spills.push_back({s.x + SAND_STEP * static_cast<float>(i), s.y - h, h, i % 2 == 0 ? -1.0f : 1.0f});
+            s.sand[i] = 0.0f;
+        }
+    }
+    w.spill_sand(spills);
+    w.gust_timer = 6.0f;
+    w.wind_dir = w.rng.side();
+    return true;
+}
+
+// Four to six bison cross the ground, a small one in the middle; one herd at a time.
+bool start_bison_herd(World& w) {
+    if (!w.bison.empty()) return false;
+    const float dir = w.rng.side();
+    const std::size_t n = 4 + w.rng.index(3);
+    for (std::size_t i = 0; i < n; ++i) {
+        Bison b;
+        const float jitter = 20.0f * w.rng.next_f32() - 10.0f;
+        b.scale = i == n / 2 ? 0.58f : 0.94f + 0.16f * w.rng.next_f32();
+        b.speed = 78.0f + 20.0f * w.rng.next_f32();
+        b.gait_phase = w.rng.next_f32();
+        b.time_offset = 100.0f * w.rng.next_f32();
+        b.variant = w.rng.next_f32();
+        const float fi = static_cast<float>(i);
+        b.x = dir > 0.0f ? -60.0f - 78.0f * fi + jitter : w.width + 60.0f + 78.0f * fi + jitter;
+        b.y = w.ground_y;
+        b.dir = dir;
+        w.bison.push_back(b);
+    }
+    w.gust_timer = 3.0f;
+    return true;
+}
+
+}  // namespace
+
 bool World::play(std::uint32_t id) {
     if (id < FIRST_PLAY || id > LAST_PLAY) return false;
     const float night = town_night(inputs.hour);
@@ -97,55 +195,8 @@ bool World::play(std::uint32_t id) {
             return true;
         case Play::MexicanStandoff: return start_standoff(false);
         case Play::QuickDrawDuel: return start_standoff(true);
-        case Play::SaloonBrawl: {
-            if (standoff || brawl || people.size() + 2 > MAX_PEOPLE) return false;
-            const ScenerySpot* spot = saloon();
-            if (spot == nullptr) return false;
-            const std::optional<Anchor> at = spot_anchor(*spot);
-            if (!at || !at->on_visible) return false;
-            Brawl b;
-            b.surface_id = spot->surface;
-            b.x = at->x;
-            b.dir = at->x > 0.5f * width ? -1.0f : 1.0f;
-            b.y = stand_y_at(spot->surface, at->x, ground_y);
-            brawl = b;
-            doors_swing = 1.0f;
-            doors_clock = 0.0f;
-            ++brawls;
-            return true;
-        }
-        case Play::HorseStampede: {
-            const float dir = rng.side();
-            const int n = 5 + static_cast<int>(3.0f * rng.next_f32());
-            for (int i = 0; i < n; ++i) {
-                Horse h;
-                h.id = ++next_id;
-                const float jitter = 36.0f * rng.next_f32() - 18.0f;
-                h.coat = static_cast<std::uint8_t>(rng.index(6));
-                h.gait_phase = rng.next_f32();
-                h.target_speed = 156.0f + 28.0f * rng.next_f32();
-                h.air_vy = i % 2 == 0 ? -8.0f + 6.0f * rng.next_f32() : 2.0f + 4.0f * rng.next_f32();
-                h.size = 0.96f + 0.14f * rng.next_f32();
-                const float fi = static_cast<float>(i);
-                h.x = dir > 0.0f ? -70.0f - 96.0f * fi + jitter : width + 70.0f + 96.0f * fi + jitter;
-                h.offset_x = h.x;
-                h.y = ground_y;
-                h.facing = h.shown_facing = h.old_facing = h.flee_direction = dir;
-                h.turn_progress = -1.0f;
-                h.state_timer = 99.0f;
-                h.speed = 160.0f;
-                h.blink_timer = 3.0f;
-                h.target_x = h.x;
-                h.leave_right = width;
-                h.state = HorseState::Gallop;
-                h.leaving = 1;
-                if (leaving_horses() < MAX_LEAVING_HORSES) horses.push_back(h);
-            }
-            for (Horse& h : horses)
-                if (std::fabs(h.x - 0.5f * width) < 4000.0f) spook_horse(h, 0.5f * width);
-            gust_timer = 4.0f;
-            return true;
-        }
+        case Play::SaloonBrawl: return start_brawl(*this);
+        case Play::HorseStampede: return start_stampede(*this);
         case Play::Stagecoach: {
             for (const Vehicle& v : vehicles)
                 if (v.is_coach()) return false;
@@ -191,43 +242,8 @@ bool World::play(std::uint32_t id) {
             return play(play_id(picks[rng.index(n)]));
         }
         case Play::NewScenery: place_scenery(); return true;
-        case Play::BlowTheSandOff: {
-            std::vector<Spill>& spills = scratch.spills;
-            spills.clear();
-            for (Surface& s : surfaces) {
-                if (s.seen == 0) continue;
-                for (std::size_t i = 0; i < s.sand.size(); ++i) {
-                    const float h = s.sand[i];
-                    if (h > 0.8f) spills.push_back({s.x + SAND_STEP * static_cast<float>(i), s.y - h, h, i % 2 == 0 ? -1.0f : 1.0f});
-                    s.sand[i] = 0.0f;
-                }
-            }
-            spill_sand(spills);
-            gust_timer = 6.0f;
-            wind_dir = rng.side();
-            return true;
-        }
-        case Play::BisonHerd: {
-            if (!bison.empty()) return false;
-            const float dir = rng.side();
-            const std::size_t n = 4 + rng.index(3);
-            for (std::size_t i = 0; i < n; ++i) {
-                Bison b;
-                const float jitter = 20.0f * rng.next_f32() - 10.0f;
-                b.scale = i == n / 2 ? 0.58f : 0.94f + 0.16f * rng.next_f32();
-                b.speed = 78.0f + 20.0f * rng.next_f32();
-                b.gait_phase = rng.next_f32();
-                b.time_offset = 100.0f * rng.next_f32();
-                b.variant = rng.next_f32();
-                const float fi = static_cast<float>(i);
-                b.x = dir > 0.0f ? -60.0f - 78.0f * fi + jitter : width + 60.0f + 78.0f * fi + jitter;
-                b.y = ground_y;
-                b.dir = dir;
-                bison.push_back(b);
-            }
-            gust_timer = 3.0f;
-            return true;
-        }
+        case Play::BlowTheSandOff: return blow_sand_off(*this);
+        case Play::BisonHerd: return start_bison_herd(*this);
         case Play::HorseGoesMad: return start_mad_horse();
         case Play::RiderFlees: return start_fleeing_rider();
     }
