@@ -28,7 +28,7 @@ std::size_t residents(const World& w) {
 TEST(PetaluneNinjas, NothingMovesWhileTheNinjasAreOff) {
     World w = two_windows();
     add_ninja(w, 1, 300.0f, NinjaState::Run);
-    w.ninjas_on = 0;
+    w.inputs.settings[petalune::Setting::Ninjas] = 0;
     w.ninja_spawn_timer = 0.0f;
     const Ninja before = w.ninjas[0];
     creature_frames(w, 120);
@@ -48,7 +48,7 @@ TEST(PetaluneNinjas, ResidentsKeptByAmount) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "amount " << int(c.amount) << ", guests " << c.guests);
         World w = two_windows();
-        w.amount = c.amount;
+        w.inputs.settings[petalune::Setting::Intensity] = c.amount;
         for (int i = 0; i < c.guests; ++i) add_ninja(w, 2, 1000.0f + 100.0f * static_cast<float>(i), NinjaState::Idle, true);
         for (Ninja& n : w.ninjas) n.stay_time = 1000.0f;
         w.ninja_spawn_timer = 0.0f;
@@ -61,7 +61,7 @@ TEST(PetaluneNinjas, ResidentsKeptByAmount) {
     }
     // One spawned beside an existing resident is no guardian, even when there is none.
     World w = two_windows();
-    w.amount = 2;
+    w.inputs.settings[petalune::Setting::Intensity] = 2;
     add_ninja(w, 1, 300.0f);
     w.ninja_spawn_timer = 0.0f;
     creature_frames(w, 60);
@@ -199,7 +199,7 @@ TEST(PetaluneNinjas, TheScarfKeepsItsLinks) {
 
 TEST(PetaluneThink, OnACallTheNinjasOnlySneakAndMeditate) {
     World w = two_windows();
-    w.mic_active = 1;
+    w.inputs.mic_active = 1;
     add_ninja(w, 1, 400.0f);
     int sneaks = 0, rests = 0;
     for (int i = 0; i < 300; ++i) {
@@ -224,7 +224,7 @@ TEST(PetaluneThink, OnACallTheNinjasOnlySneakAndMeditate) {
     World narrow = quiet_world();
     const tx::WindowRect r = window(1, 100, 500, 57, 300);
     narrow.set_windows(std::span(&r, 1));
-    narrow.mic_active = 1;
+    narrow.inputs.mic_active = 1;
     add_ninja(narrow, 1, 128.0f);
     for (int i = 0; i < 100; ++i) {
         narrow.ninjas[0].enter(NinjaState::Idle, 0.0f, 0.0f);

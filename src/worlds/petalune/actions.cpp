@@ -161,7 +161,7 @@ void World::action_frame(std::size_t i, float dt) {
                 n.state = NinjaState::Idle;
                 return;
             }
-            n.walk_speed *= rates.d10;
+            n.walk_speed *= rates.arrive_brake;
             const float facing = n.facing;
             for (const float at : {1.36f, 2.11f, 2.86f}) {
                 if (!reached(ninjas[i], at, dt)) continue;

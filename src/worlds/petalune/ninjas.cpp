@@ -15,29 +15,30 @@ void ease(Vec2& v, Vec2 target, float k) { v = v + (target - v) * k; }
 }  // namespace
 
 Rates Rates::of(float dt) {
-    auto k = [&](float a) { return 1.0f - std::exp(-a * dt); };
-    auto d = [&](float a) { return std::exp(-a * dt); };
+    auto ease = [&](float a) { return 1.0f - std::exp(-a * dt); };
+    auto brake = [&](float a) { return std::exp(-a * dt); };
     Rates r;
-    r.k6 = k(6.0f);
-    r.k7 = k(7.0f);
-    r.k9 = k(9.0f);
-    r.k12 = k(12.0f);
-    r.k14 = k(14.0f);
-    r.k16 = k(16.0f);
-    r.k22 = k(22.0f);
-    r.k36 = k(36.0f);
-    r.d8 = d(8.0f);
-    r.d9 = d(9.0f);
-    r.d10 = d(10.0f);
-    r.d12 = d(12.0f);
+    r.attention = ease(6.0f);
+    r.walk_speed = ease(7.0f);
+    r.seek_speed = ease(9.0f);
+    r.facing = ease(12.0f);
+    r.slow_pose = ease(14.0f);
+    r.bout_lean = ease(16.0f);
+    r.slide_to_wall = ease(22.0f);
+    r.quick_pose = ease(36.0f);
+    r.slide_speed = ease(6.0f);
+    r.seek_brake = brake(8.0f);
+    r.idle_brake = brake(9.0f);
+    r.arrive_brake = brake(10.0f);
+    r.land_brake = brake(12.0f);
     return r;
 }
 
 void World::update_creatures(float dt) {
-    if (ninjas_on == 0) return;
+    if (!ninjas_on()) return;
     rates = Rates::of(dt);
     top_up_residents(dt);
-    if (idle_secs > 6.0f) {
+    if (inputs.idle_secs > 6.0f) {
         mask_peek_timer -= dt;
         if (mask_peek_timer <= 0.0f) {
             mask_peek_timer = 45.0f + 65.0f * rng.next_f32();
@@ -58,7 +59,7 @@ void World::update_creatures(float dt) {
 }
 
 void World::top_up_residents(float dt) {
-    const std::size_t cap = amount >= 2 ? 2 : 1;
+    const std::size_t cap = amount() >= 2 ? 2 : 1;
     std::size_t residents = 0;
     for (const Ninja& n : ninjas) residents += n.guest == 0 ? 1 : 0;
     // The timer stops at 0 instead of running down for ever while the residents are complete.
@@ -218,7 +219,7 @@ bool World::update_ninja(std::size_t i, float dt) {
             } else {
                 n.head_turn *= 0.92f;
             }
-            n.attention += (target - n.attention) * rates.k6;
+            n.attention += (target - n.attention) * rates.attention;
             const bool close = std::fabs(dx) < 88.0f && -80.0f < dy && dy < 60.0f;
             const bool swept =
                 tx::length(pointer.velocity) > 600.0f && std::fabs(dx) < 140.0f && std::fabs(dy) < 100.0f;
@@ -244,7 +245,7 @@ bool World::update_ninja(std::size_t i, float dt) {
                 case NinjaState::Sneak: run_frame(i, dt); break;
                 case NinjaState::Crouch: crouch_frame(i); break;
                 case NinjaState::Land: {
-                    n.walk_speed *= rates.d12;
+                    n.walk_speed *= rates.land_brake;
                     if (n.state_time >= n.state_len) {
                         n.state = NinjaState::Idle;
                         n.state_time = 0.0f;
@@ -278,13 +279,13 @@ bool World::update_ninja(std::size_t i, float dt) {
 }
 
 void World::ease_pose(Ninja& n, float dt) {
-    n.pose_facing += (n.facing - n.pose_facing) * rates.k12;
+    n.pose_facing += (n.facing - n.pose_facing) * rates.facing;
     const NinjaPose target = n.pose_for_state(clock);
     if (n.pose_ready == 0) {
         n.pose = target;
         n.pose_ready = 1;
     } else {
-        const float k = state_has(n.state, SLOW_POSE) ? rates.k14 : rates.k36;
+        const float k = state_has(n.state, SLOW_POSE) ? rates.slow_pose : rates.quick_pose;
         ease(n.pose.near_foot, target.near_foot, k);
         ease(n.pose.far_foot, target.far_foot, k);
         ease(n.pose.near_hand, target.near_hand, k);
@@ -299,7 +300,7 @@ void World::ease_pose(Ninja& n, float dt) {
 
 void World::idle_frame(std::size_t i, float dt) {
     Ninja& n = ninjas[i];
-    n.walk_speed *= rates.d9;
+    n.walk_speed *= rates.idle_brake;
     n.offset += n.walk_speed * n.facing * dt;
     // While it watches the pointer it stays.
     if (n.state_time >= n.state_len && n.attention < 0.5f) Ninja::think(*this, i);
@@ -316,7 +317,7 @@ void World::run_frame(std::size_t i, float dt) {
     const std::optional<Span> ledge = s != nullptr ? span_holding(*s, x, 1.0f) : std::nullopt;
     float v = V;
     if (remaining < 0.3f * V) v = V * tx::clampf(remaining / (0.3f * V), 0.1f, 1.0f);
-    n.walk_speed += (v - n.walk_speed) * rates.k7;
+    n.walk_speed += (v - n.walk_speed) * rates.walk_speed;
     n.offset += n.facing * n.walk_speed * dt;
     n.stride = wrap_turn(n.stride + n.walk_speed * dt * stride_rate);
     const bool at_edge =
@@ -347,7 +348,7 @@ void World::run_frame(std::size_t i, float dt) {
 
 void World::crouch_frame(std::size_t i) {
     Ninja& n = ninjas[i];
-    n.walk_speed *= rates.d12;
+    n.walk_speed *= rates.land_brake;
     if (n.state_time < n.state_len) return;
     const std::optional<LedgeSpot> spot = n.leap_plan;
     n.leap_plan.reset();
@@ -484,11 +485,11 @@ void World::wall_slide_frame(std::size_t i, float dt) {
     const float e = tx::clamp01(4.0f * n.state_time);
     const float ease_in = e * e * (3.0f - 2.0f * e);
     n.alpha = 1.0f;
-    n.walk_speed += (130.0f - n.walk_speed) * rates.k6;
+    n.walk_speed += (130.0f - n.walk_speed) * rates.slide_speed;
     n.slide_y += (n.climbing != 0 ? -1.0f : 1.0f) * n.walk_speed * ease_in * dt;
     n.stride = wrap_turn(n.stride + 0.075f * n.walk_speed * dt);
     n.spin = n.slide_side * tx::HALF_PI * ease_in;
-    n.pos.x += (wall + 18.4f * n.slide_side * ease_in - n.pos.x) * rates.k22;
+    n.pos.x += (wall + 18.4f * n.slide_side * ease_in - n.pos.x) * rates.slide_to_wall;
     n.pos.y = n.slide_y + 18.4f * ease_in;
     n.offset = n.pos.x - left;
     if (rng.next_f32() < 11.0f * dt && n.walk_speed > 60.0f)

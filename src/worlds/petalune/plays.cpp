@@ -57,12 +57,10 @@ std::span<const tx::PlayInfo> World::play_table() {
 bool World::play(std::uint32_t id) {
     if (id < FIRST_PLAY || id > LAST_PLAY) return false;
     const Play p = static_cast<Play>(id);
-    if (needs_ninjas(p) && ninjas_on == 0) return false;
+    if (needs_ninjas(p) && !ninjas_on()) return false;
     switch (p) {
         case Play::Gust:
-            gust_timer = 6.0f;
-            gust_dir = rng.next_f32() < 0.5f ? 1.0f : -1.0f;
-            ++gusts;
+            start_gust();
             return true;
         case Play::PetalStorm:
             storm_timer = 14.0f;
@@ -133,9 +131,9 @@ bool World::play(std::uint32_t id) {
             std::array<Play, std::size(SURPRISES) + std::size(NINJA_SURPRISES) + 1> list{};
             std::size_t n = 0;
             for (const Play q : SURPRISES) list[n++] = q;
-            if (ninjas_on != 0)
+            if (ninjas_on())
                 for (const Play q : NINJA_SURPRISES) list[n++] = q;
-            if (night_factor(hour) > 0.4f) list[n++] = Play::SkyLanterns;
+            if (night_factor(inputs.hour) > 0.4f) list[n++] = Play::SkyLanterns;
             return play(play_id(list[rng.index(n)]));
         }
         case Play::NewTemple: {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/wind.h"
 #include "worlds/petalune/world.h"
 
 namespace petalune {
@@ -34,45 +35,44 @@ bool auto_row_holds(AutoWhen when, bool ninjas, bool night) {
     return false;
 }
 
-float wave(double rate_times_clock, float phase = 0.0f) { return std::sin(tx::clock_angle(rate_times_clock) + phase); }
-
 }  // namespace
 
-float World::wind_target() const {
-    const float u = std::min(gust_timer / 6.0f, 1.0f);
-    const float gust = std::max(std::min(u, 0.35f), std::min(4.0f * u * (1.0f - u), 1.0f)) * gust_dir * 260.0f;
-    const float storm = std::min(storm_timer, 1.0f) * gust_dir * 110.0f;
-    return 22.0f * wave(0.07 * clock) + 9.0f * wave(0.31 * clock) + gust + storm;
+float World::wind_target() const { return tx::gusty_wind(clock, gust_timer, storm_timer, gust_dir); }
+
+void World::start_gust() {
+    gust_timer = tx::GUST_SECS;
+    gust_dir = rng.side();
+    ++gusts;
 }
 
 void World::step(float dt) {
-    // 1: time
-    const float s = tx::clampf(speed, 0.01f, 4.0f) * tx::clampf(dt, 0.0f, 0.1f);
+    // time
+    const float s = tx::clampf(inputs.speed, 0.01f, 4.0f) * tx::clampf(dt, 0.0f, 0.1f);
     clock += s;
     gust_timer = std::max(gust_timer - s, 0.0f);
     storm_timer = std::max(storm_timer - s, 0.0f);
 
-    // 2: wind
-    wind += std::min(1.2f * s, 1.0f) * (wind_target() - wind);
+    // wind
+    wind = tx::ease_wind(wind, wind_target(), 1.2f, s);
 
-    // 3: the scene fades in
+    // the scene fades in
     fade = std::min(fade + s / 4.0f, 1.0f);
 
-    // 4: automatic play while the user is away
-    if (fade >= 1.0f && autoplay != 0 && idle_secs > 4.0f) {
+    // automatic play while the user is away
+    if (fade >= 1.0f && inputs.autoplay != 0 && inputs.idle_secs > 4.0f) {
         autoplay_timer -= s;
         if (autoplay_timer <= 0.0f) {
             autoplay_timer = 30.0f + 55.0f * rng.next_f32();
-            const bool night = night_factor(hour) > 0.4f;
+            const bool night = night_factor(inputs.hour) > 0.4f;
             std::array<Play, std::size(AUTOPLAY_PLAYS)> list{};
             std::size_t n = 0;
             for (const AutoRow& row : AUTOPLAY_PLAYS)
-                if (auto_row_holds(row.when, ninjas_on != 0, night)) list[n++] = row.play;
+                if (auto_row_holds(row.when, ninjas_on(), night)) list[n++] = row.play;
             play(play_id(list[rng.index(n)]));
         }
     }
 
-    // 5: sky objects, and the embers of the lanterns
+    // sky objects, and the embers of the lanterns
     {
         std::vector<Vec2>& embers = scratch.points;
         embers.clear();
@@ -107,7 +107,7 @@ void World::step(float dt) {
         }
     }
 
-    // 6: the scenery check
+    // the scenery check
     scenery_timer += s;
     if (scenery_timer > (spots.empty() ? 1.5f : 6.0f)) {
         scenery_timer = 0.0f;
@@ -117,7 +117,7 @@ void World::step(float dt) {
         if (!stands) place_scenery();
     }
 
-    // 7: the blossom tree sheds petals
+    // the blossom tree sheds petals
     for (const ScenerySpot& sp : spots) {
         if (sp.kind != SceneryKind::BlossomTree) continue;
         const SpotAnchor a = spot_anchor(sp);
@@ -126,14 +126,14 @@ void World::step(float dt) {
         spawn_petal(a.x - 38.0f + 76.0f * r1, a.y - 70.0f - 42.0f * r2, 16.0f * r3 - 8.0f, 6.0f);
     }
 
-    // 8: the bell's glow dies away
+    // the bell's glow dies away
     bell_glow *= std::exp(-3.5f * s);
 
-    // 9: sky petals
+    // sky petals
     {
-        const float rate = AMOUNT_RATE[std::min<std::size_t>(amount, 2)];
+        const float rate = AMOUNT_RATE[std::min<std::size_t>(amount(), 2)];
         petal_budget += 62.0f * std::min(fade, 1.0f) * (1.0f + 8.0f * std::min(storm_timer, 1.0f)) * rate *
-                        tx::clampf(power_factor, 0.2f, 1.0f) * s;
+                        tx::clampf(inputs.power_factor, 0.2f, 1.0f) * s;
         while (petal_budget >= 1.0f) {
             petal_budget -= 1.0f;
             const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32();
@@ -163,9 +163,9 @@ void World::step(float dt) {
         }
     }
 
-    // 10: fireflies after dark
-    if (const float night = night_factor(hour); night > 0.5f) {
-        firefly_budget += 1.6f * night * tx::clampf(power_factor, 0.2f, 1.0f) * s;
+    // fireflies after dark
+    if (const float night = night_factor(inputs.hour); night > 0.5f) {
+        firefly_budget += 1.6f * night * tx::clampf(inputs.power_factor, 0.2f, 1.0f) * s;
         while (firefly_budget >= 1.0f) {
             firefly_budget -= 1.0f;
             Particle p;
@@ -180,7 +180,7 @@ void World::step(float dt) {
         }
     }
 
-    // 11-15: particles, piles, the surfaces forgotten, and what the piles threw off
+    // particles, piles, the surfaces forgotten, and what the piles threw off
     move_particles(s);
     update_piles(s);
     for (const PetalFling& f : scratch.flings) {
@@ -190,10 +190,10 @@ void World::step(float dt) {
     }
     shed_moved_pile(scratch.spills);
 
-    // 16: ninjas and their effects
+    // ninjas and their effects
     update_creatures(s);
 
-    // 17: masks, and the bursts of the scared ones
+    // masks, and the bursts of the scared ones
     {
         std::vector<Vec2>& scares = scratch.scares;
         scares.clear();
@@ -208,7 +208,7 @@ void World::step(float dt) {
         }
     }
 
-    // 18: the parade
+    // the parade
     {
         if (parade_timer > 0.0f) {
             parade_timer -= s;
