@@ -56,7 +56,7 @@ inline Ninja& add_ninja(World& w, std::uint64_t surface, float x, NinjaState sta
     n.state_len = 99.0f;
     n.alpha = 1.0f;
     n.blink = 2.0f;
-    n.guest = guest ? 1 : 0;
+    n.guest = guest;
     n.stay_time = guest ? 75.0f : 0.0f;
     n.startle_guard = 100.0f;
     n.throw_cooldown = 100.0f;

@@ -298,8 +298,8 @@ TEST(PetalunePlays, NinjasDroppingIn) {
     const Ninja n = w.ninjas[0];
     EXPECT_EQ(n.state, NinjaState::Airborne);
     EXPECT_FALSE(n.foe);
-    EXPECT_EQ(n.intruder, 1);
-    EXPECT_EQ(n.guest, 1) << "a visitor, with a stay";
+    EXPECT_TRUE(n.intruder);
+    EXPECT_TRUE(n.guest) << "a visitor, with a stay";
     EXPECT_EQ(n.stay_time, 80.0f);
     EXPECT_EQ(n.pos.y, -150.0f);
     ASSERT_TRUE(n.walk_target);

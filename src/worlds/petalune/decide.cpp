@@ -137,7 +137,7 @@ bool flee_attacker(World& w, std::size_t idx) {
 bool take_up_duty(World& w, std::size_t idx) {
     Ninja& n = w.ninjas[idx];
     const float x = n.pos.x;
-    if (n.guardian == 0) {
+    if (!n.guardian) {
         if (!n.foe) return false;
         n.enter(NinjaState::DuelSeek, 0.0f, 99.0f);
         return true;
@@ -148,7 +148,7 @@ bool take_up_duty(World& w, std::size_t idx) {
     }
     for (Ninja& o : w.ninjas) {
         // An intruder already fighting someone else is left to that fight.
-        if (o.id == n.id || o.intruder == 0 || o.foe) continue;
+        if (o.id == n.id || !o.intruder || o.foe) continue;
         o.foe = n.id;
         n.foe = o.id;
         n.errand = Errand::None;
@@ -499,7 +499,7 @@ void World::start_bout(std::size_t a, std::size_t b) {
     for (Ninja* f : {&A, &B}) {
         f->enter(NinjaState::DuelBout, 0.0f, length);
         f->bout = bout;
-        f->intruder = 0;
+        f->intruder = false;
         f->walk_speed = 0.0f;
         f->alert = 0.0f;
         f->throw_count = 0.0f;

@@ -1,5 +1,5 @@
 // The fights between ninjas: going for a foe, the sword bout, the clash of two foes in the air
-// and the staged duel of play 13, with the passes that run after the ninja loop.
+// and the staged duel of the ninja duel play, with the passes that run after the ninja loop.
 #include <algorithm>
 #include <cmath>
 
@@ -17,7 +17,7 @@ void part_drawn(Ninja& n) {
     n.foe.reset();
     n.bout = 0;
     n.seek_time = 0.0f;
-    n.intruder = 0;
+    n.intruder = false;
     n.stay_time = std::min(n.stay_time, 4.0f);
 }
 
@@ -101,11 +101,11 @@ namespace {
 // An intruder standing free takes the nearest free defender as its foe, and both go for it.
 void pair_intruders(World& w) {
     for (Ninja& a : w.ninjas) {
-        if (a.intruder == 0 || a.foe || !state_has(a.state, SEEKS)) continue;
+        if (!a.intruder || a.foe || !state_has(a.state, SEEKS)) continue;
         Ninja* b = nullptr;
         float best = 0.0f;
         for (Ninja& o : w.ninjas) {
-            if (&o == &a || o.foe || o.intruder != 0 || !state_has(o.state, DEFENDS)) continue;
+            if (&o == &a || o.foe || o.intruder || !state_has(o.state, DEFENDS)) continue;
             const float d = std::fabs(o.pos.x - a.pos.x);
             if (b == nullptr || d < best) {
                 b = &o;
@@ -162,7 +162,7 @@ void clash_in_air(World& w) {
 void abandon_staged(World& w, Ninja& n, bool partner_gone, bool ground_there, float t) {
     // The loser is gone once its vanish is over: the winner takes its bow as the script has it,
     // rather than waiting out its whole stay.
-    const bool bow = partner_gone && ground_there && n.duel_loser == 0 && t >= 6.3f;
+    const bool bow = partner_gone && ground_there && !n.duel_loser && t >= 6.3f;
     w.leave_staged(n);
     n.enter(NinjaState::Idle, 0.0f, bow ? 1.2f : 0.5f);
     if (bow) {
@@ -206,7 +206,7 @@ void staged_duel_frame(World& w, std::size_t i, float dt) {
     n.pos.x = s->x + p;
     n.stride = wrap_turn(n.stride + 0.11f * n.walk_speed * dt);
     n.throw_clock = tx::clamp01(t / 6.8f);
-    n.facing = n.duel_loser == 1 || t < 5.1f ? side : -side;
+    n.facing = n.duel_loser || t < 5.1f ? side : -side;
     const std::uint64_t surface = n.surface;
     const float x = n.pos.x, y = n.pos.y;
     if (leads && reached(t, t0, 1.9f)) w.start_gust();
@@ -224,10 +224,10 @@ void staged_duel_frame(World& w, std::size_t i, float dt) {
                        {0.3f, 0.3f});
     }
     Ninja& m = w.ninjas[i];
-    if (m.duel_loser == 1 && reached(t, t0, 6.3f)) {
+    if (m.duel_loser && reached(t, t0, 6.3f)) {
         m.vanish(w, std::nullopt);
         m.stay_time = -1.0f;
-    } else if (m.duel_loser != 1 && t >= 7.0f) {
+    } else if (!m.duel_loser && t >= 7.0f) {
         m.staged_partner.reset();
         m.enter(NinjaState::Idle, 0.0f, 1.2f);
         m.throw_count = 0.0f;
@@ -299,7 +299,7 @@ void end_bout(World& w, Ninja& A, Ninja& B, float mid) {
         loser.foe.reset();
         loser.startle_guard = 8.0f;
         loser.flee_time = 8.0f;
-        loser.intruder = 0;
+        loser.intruder = false;
         winner.enter(NinjaState::DuelSeek, 0.0f, 99.0f);
         winner.foe = loser.id;
     } else {

@@ -61,7 +61,7 @@ void World::update_creatures(float dt) {
 void World::top_up_residents(float dt) {
     const std::size_t cap = amount() >= 2 ? 2 : 1;
     std::size_t residents = 0;
-    for (const Ninja& n : ninjas) residents += n.guest == 0 ? 1 : 0;
+    for (const Ninja& n : ninjas) residents += !n.guest ? 1 : 0;
     // The timer stops at 0 instead of running down for ever while the residents are complete.
     ninja_spawn_timer = std::max(ninja_spawn_timer - dt, 0.0f);
     // Guests count toward the four ninjas the plays keep to, so residents wait for room.
@@ -71,7 +71,7 @@ void World::top_up_residents(float dt) {
     if (!spot) return;
     const std::size_t before = ninjas.size();
     spawn_ninja(spot->surface, spot->offset, residents >= 1 ? 2 : 0, false);
-    if (residents == 0 && ninjas.size() > before) ninjas.back().guardian = 1;
+    if (residents == 0 && ninjas.size() > before) ninjas.back().guardian = true;
 }
 
 void World::spawn_ninja(std::uint64_t surface_id, float x_offset, std::uint8_t outfit, bool guest) {
@@ -100,7 +100,7 @@ void World::spawn_ninja(std::uint64_t surface_id, float x_offset, std::uint8_t o
     n.throw_cooldown = 1.5f;
     n.slide_side = 1.0f;
     n.slide_depth = 160.0f;
-    n.guest = guest ? 1 : 0;
+    n.guest = guest;
     n.outfit = outfit;
     ninjas.push_back(n);
 }
@@ -152,10 +152,10 @@ bool World::update_ninja(std::size_t i, float dt) {
         n.blink -= dt;
         if (n.blink < -0.12f) n.blink = 1.8f + 2.7f * rng.next_f32();
         n.alert = std::max(n.alert - dt, 0.0f);
-        if (n.guest != 0 && n.state != NinjaState::Held && n.stay_time > 0.0f) n.stay_time -= dt;
+        if (n.guest && n.state != NinjaState::Held && n.stay_time > 0.0f) n.stay_time -= dt;
 
         // 2: a guest whose stay is over leaves once it is at ease
-        if (n.guest != 0 && n.stay_time <= 0.0f && !n.staged_partner && !n.foe && state_has(n.state, AT_EASE)) {
+        if (n.guest && n.stay_time <= 0.0f && !n.staged_partner && !n.foe && state_has(n.state, AT_EASE)) {
             if (n.alpha > 0.0f) puff_smoke(n.pos.x, n.pos.y - 14.0f, 12, 1.0f, true);
             return false;
         }
@@ -281,9 +281,9 @@ bool World::update_ninja(std::size_t i, float dt) {
 void World::ease_pose(Ninja& n, float dt) {
     n.pose_facing += (n.facing - n.pose_facing) * rates.facing;
     const NinjaPose target = n.pose_for_state(clock);
-    if (n.pose_ready == 0) {
+    if (!n.pose_ready) {
         n.pose = target;
-        n.pose_ready = 1;
+        n.pose_ready = true;
     } else {
         const float k = state_has(n.state, SLOW_POSE) ? rates.slow_pose : rates.quick_pose;
         ease(n.pose.near_foot, target.near_foot, k);
@@ -486,7 +486,7 @@ void World::wall_slide_frame(std::size_t i, float dt) {
     const float ease_in = e * e * (3.0f - 2.0f * e);
     n.alpha = 1.0f;
     n.walk_speed += (130.0f - n.walk_speed) * rates.slide_speed;
-    n.slide_y += (n.climbing != 0 ? -1.0f : 1.0f) * n.walk_speed * ease_in * dt;
+    n.slide_y += (n.climbing ? -1.0f : 1.0f) * n.walk_speed * ease_in * dt;
     n.stride = wrap_turn(n.stride + 0.075f * n.walk_speed * dt);
     n.spin = n.slide_side * tx::HALF_PI * ease_in;
     n.pos.x += (wall + 18.4f * n.slide_side * ease_in - n.pos.x) * rates.slide_to_wall;
@@ -502,10 +502,10 @@ void World::wall_slide_frame(std::size_t i, float dt) {
             probe.y <= r.y + r.h)
             free = false;
     bool leave = false;
-    if (n.climbing == 0) {
+    if (!n.climbing) {
         if (free && n.slide_y < top + n.slide_depth && n.slide_y <= top + s->h - 26.0f) return;
         if (free && rng.next_f32() < 0.55f) {
-            n.climbing = 1;
+            n.climbing = true;
             n.facing = -n.slide_side;
             return;
         }
@@ -522,7 +522,7 @@ void World::wall_slide_frame(std::size_t i, float dt) {
         n.state_len = 99.0f;
         n.walk_target = LedgeSpot{id, tx_ - left};
         n.spin_rate = -n.spin / 0.42f;
-        n.climbing = 0;
+        n.climbing = false;
         return;
     } else {
         if (free) return;

@@ -216,7 +216,7 @@ bool World::ninja_drop_in() {
     n.blink = 2.0f;
     // A visitor: it leaves after its stay (once its fight is over), so that drop-ins never
     // fill the four places for good.
-    n.guest = 1;
+    n.guest = true;
     n.stay_time = 80.0f;
     n.pose_facing = n.facing;
     n.startle_guard = 4.0f;
@@ -224,8 +224,8 @@ bool World::ninja_drop_in() {
     n.slide_side = 1.0f;
     n.slide_depth = 160.0f;
     n.pose = n.pose_for_state(clock);
-    n.pose_ready = 1;
-    n.intruder = 1;
+    n.pose_ready = true;
+    n.intruder = true;
     n.outfit = static_cast<std::uint8_t>(n.id % 3);
     const std::uint32_t newcomer = n.id;
     ninjas.push_back(n);
@@ -340,8 +340,8 @@ bool World::ninja_duel() {
     B.facing = B.pose_facing = -1.0f;
     A.duel_marks = {A.offset, B.offset};
     B.duel_marks = {B.offset, A.offset};
-    A.duel_loser = static_cast<std::uint8_t>(1 - (raw & 1));
-    B.duel_loser = static_cast<std::uint8_t>(raw & 1);
+    A.duel_loser = (raw & 1) == 0;
+    B.duel_loser = (raw & 1) != 0;
     return true;
 }
 

@@ -77,8 +77,8 @@ void apply(NinjaPose& p, const Key& k) {
 
 void sword_out(NinjaPose& p, Eyes eyes) {
     p.eyes = eyes;
-    p.blade_drawn = 1;
-    p.blade_sheathed = 0;
+    p.blade_drawn = true;
+    p.blade_sheathed = false;
 }
 
 // The slash at progress c (0..1): raise the blade, cut down, let it sink; also the bell's strikes.
@@ -218,7 +218,7 @@ void dangling_pose(NinjaPose& p, const Ninja& n) {
     p.hip = {0.0f, -14.0f};
     p.torso_tilt = 0.0f;
     p.eyes = Eyes::Wide;
-    p.held_limbs = 1;
+    p.held_limbs = true;
 }
 
 void seated_pose(NinjaPose& p, const PoseClock& c) {
@@ -323,8 +323,8 @@ void staged_stare_pose(NinjaPose& p, const PoseClock& c) {
     p.near_hand = {5.0f + 7.0f * Y, -19.0f - 5.0f * Y};
     p.far_hand = {2.0f + 7.5f * Y, -19.5f - 3.0f * Y};
     p.blade_angle = -2.4f + 2.25f * Y + 0.04f * Y * std::sin(7.0f * t);
-    p.blade_drawn = t > 2.2f ? 1 : 0;
-    p.blade_sheathed = t < 2.2f ? 1 : 0;
+    p.blade_drawn = t > 2.2f;
+    p.blade_sheathed = t < 2.2f;
     p.eyes = Eyes::Narrowed;
 }
 
@@ -374,8 +374,8 @@ void staged_fall_pose(NinjaPose& p, const PoseClock& c) {
     p.near_hand = {7.0f, -17.0f + 6.0f * S};
     p.far_hand = {5.0f, -18.0f + 6.0f * S};
     p.eyes = S > 0.6f ? Eyes::Closed : Eyes::Wide;
-    p.blade_drawn = 0;
-    p.blade_sheathed = 0;
+    p.blade_drawn = false;
+    p.blade_sheathed = false;
 }
 
 void staged_sheathe_pose(NinjaPose& p, const PoseClock& c) {
@@ -390,13 +390,13 @@ void staged_sheathe_pose(NinjaPose& p, const PoseClock& c) {
     p.near_hand = {13.0f - 7.0f * sa, -24.0f - 4.0f * sa};
     p.far_hand = {10.0f - 7.0f * sa, -22.0f - 5.0f * sa};
     p.blade_angle = 0.5f - 1.4f * sc * (1.0f - sb) - 1.6f * sa;
-    p.blade_drawn = t < 6.6f ? 1 : 0;
-    p.blade_sheathed = t >= 6.6f ? 1 : 0;
+    p.blade_drawn = t < 6.6f;
+    p.blade_sheathed = t >= 6.6f;
     p.eyes = Eyes::Narrowed;
 }
 
 void staged_duel_pose(NinjaPose& p, const Ninja& n, const PoseClock& c) {
-    const bool loser = n.duel_loser == 1;
+    const bool loser = n.duel_loser;
     const float t = c.t;
     if (t < 1.9f)
         staged_approach_pose(p, c);

@@ -152,7 +152,7 @@ struct Particle {
 
 enum class FlyerKind : std::uint8_t { Crane = 0, Lantern = 1 };
 
-// A paper crane or a sky lantern crossing the sky (plays 8 and 12).
+// A paper crane or a sky lantern crossing the sky (the paper cranes and sky lanterns plays).
 struct Flyer {
     Vec2 pos;
     Vec2 vel;             // DIPs/s
@@ -183,7 +183,7 @@ enum class NinjaState : std::uint8_t {
     GoToSpot = 16,   // walking to a scenery goal
     BellStrike = 17, // striking the temple bell
     WallSlide = 18,  // sliding down, or climbing, the side of its window
-    StagedDuel = 19, // the staged duel of play 13
+    StagedDuel = 19, // the staged duel of the ninja duel play
 };
 
 // What each state lets a ninja do or have done to it (bits of STATE_TRAITS).
@@ -275,9 +275,9 @@ struct PoseValues {
 // A ninja's pose by its state: the values and four flags always taken fresh.
 struct NinjaPose : PoseValues {
     Eyes eyes = Eyes::Open;
-    std::uint8_t blade_drawn = 0;     // 1: sword in the near hand
-    std::uint8_t blade_sheathed = 1;  // 1: sheathed sword across the back
-    std::uint8_t held_limbs = 0;      // 1: elbows bend the other way (while held)
+    bool blade_drawn = false;         // the sword in the near hand
+    bool blade_sheathed = true;       // the sheathed sword across the back
+    bool held_limbs = false;          // the elbows bend the other way (while held)
 };
 
 struct World;
@@ -333,17 +333,17 @@ struct Ninja {
     float slide_y = 0.0f;                     // height on the wall
     float slide_depth = 0.0f;                 // how far down it slides
     float flee_time = 0.0f, clash_cooldown = 0.0f;  // s, falling to 0
-    std::uint8_t guest = 0;                   // a visitor that leaves when stay_time runs out
-    std::uint8_t pose_ready = 0;              // pose has been set once
-    std::uint8_t guardian = 0;                // the first resident of the world
-    std::uint8_t intruder = 0;                // came to attack (play 3)
+    bool guest = false;                       // a visitor that leaves when stay_time runs out
+    bool pose_ready = false;                  // pose has been set once
+    bool guardian = false;                    // the first resident of the world
+    bool intruder = false;                    // came to attack (the drop-in)
     NinjaState state = NinjaState::Reappear;
     std::uint8_t outfit = 0;                  // drawn as outfit mod 3
     std::uint8_t shots = 0;                   // shuriken still to throw in Throw
-    std::uint8_t duel_loser = 0;              // 1 for the staged-duel fighter that loses
+    bool duel_loser = false;                  // the staged-duel fighter that loses
     std::uint8_t bout = 0;                    // bout counter of a sword fight
     Errand errand = Errand::None;             // the guardian's errand
-    std::uint8_t climbing = 0;                // WallSlide: 0 going down, 1 climbing back up
+    bool climbing = false;                    // WallSlide: climbing back up, not going down
 
     void enter(NinjaState s, float time, float len) {
         state = s;
@@ -501,24 +501,6 @@ float grow_in(double clock, double born);
 
 // --- plays ----------------------------------------------------------------------------------
 
-// By the id World::play takes (the tray menu's id minus 100, and the hotkeys').
-enum class Play : std::uint8_t {
-    Gust = 1,
-    PetalStorm = 2,
-    NinjaDropIn = 3,
-    ShurikenVolley = 4,
-    SmokeBomb = 5,
-    MaskPeek = 6,
-    MaskParade = 7,
-    PaperCranes = 8,
-    BlowEverythingOff = 9,
-    SurpriseMe = 10,
-    NewTemple = 11,
-    SkyLanterns = 12,
-    NinjaDuel = 13,
-};
-inline constexpr std::uint32_t FIRST_PLAY = 1, LAST_PLAY = 13;
-inline constexpr std::uint8_t play_id(Play p) { return static_cast<std::uint8_t>(p); }
 
 // An aim of World::find_throw_target.
 struct Aim {
@@ -634,7 +616,7 @@ struct StepScratch {
     };
     std::vector<NinjaTarget> ninja_targets;
     std::vector<std::size_t> picks;   // indices of ninjas, ledges or spans a choice is made from
-    std::vector<std::array<float, 2>> old_anchors;  // play 11
+    std::vector<std::array<float, 2>> old_anchors;  // a new temple
 };
 
 // What the pointer can hold.
@@ -776,6 +758,15 @@ struct World {
     float wind_target() const;
     // A gust of the kit's length, to either side.
     void start_gust();
+    // The stages of the step, in its order (s: the step's scaled time).
+    void step_autoplay(float s);
+    void step_flyers(float s);
+    void check_scenery(float s);
+    void shed_tree_petals(float s);
+    void spawn_sky_petals(float s);
+    void spawn_fireflies(float s);
+    void step_masks(float s);
+    void step_parade(float s);
     // The particles and the piles of the frame: every particle moves, lands or stays, and the
     // landings deposit; then every pile decays, relaxes, spills its covered cells and is thrown off
     // moving windows and swept by the pointer (filling scratch.flings and scratch.spills).
@@ -819,6 +810,11 @@ struct World {
     void wall_slide_frame(std::size_t i, float dt);
     void throws_at_masks();
     void action_frame(std::size_t i, float dt);  // Throw, Slash, Hit, Startled, GoToSpot, BellStrike
+    void throw_frame(std::size_t i);
+    void slash_frame(std::size_t i);
+    void startled_frame(std::size_t i);
+    void errand_frame(std::size_t i, float dt);       // GoToSpot
+    void bell_strike_frame(std::size_t i, float dt);
     void duel_seek_frame(std::size_t i, float dt);
     void duel_passes(float dt);
     void shuriken_pass(float dt);
