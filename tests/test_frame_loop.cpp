@@ -227,7 +227,7 @@ TEST(FrameLoop, TheTrayScenarioThatShips) {
     EXPECT_EQ(w.clock, clock) << "paused";
     s.run_until(31.9);
     EXPECT_GT(w.clock, clock + 10.0);
-    EXPECT_EQ(w.hour, 23.0f);
+    EXPECT_EQ(w.inputs.hour, 23.0f);
     EXPECT_EQ(s.runner.inputs().cpu_load, -1.0f) << "verdel's row does not read the processor";
     s.run_until(60.0);
     EXPECT_TRUE(s.runner.ended());
