@@ -278,7 +278,7 @@ void throw_somewhere(World& w, Ninja& n) {
         if (!(d > 60.0f && d < 760.0f) || !line_of_sight(w.windows, eye, at)) continue;
         for (int k = 0; k < 3; ++k) c.push_back({0, at.x, at.y, tx::sign_of(at.x - x), 0.0f});
     }
-    const float f = w.rng.next_f32() >= 0.5f ? -1.0f : 1.0f;
+    const float f = w.rng.side();
     const float r2 = w.rng.next_f32();
     c.push_back({0, x + 650.0f * f, y - 194.0f + 210.0f * r2, f, 0.0f});
     const StepScratch::Candidate pick = c[w.rng.index(c.size())];
@@ -550,7 +550,7 @@ void World::puff_smoke(float x, float y, int n, float scale, bool flip_allowed) 
         const float v = (80.0f * rng.next_f32() + 10.0f) * scale;
         const float size = (6.0f * rng.next_f32() + 5.0f) * (0.45f * scale + 0.8f);
         const float life = 0.7f * rng.next_f32() + 0.6f;
-        const bool flip = flip_allowed && rng.next_f32() < 0.5f;
+        const bool flip = flip_allowed && rng.chance(0.5f);
         const float rotation = tx::TWO_PI * rng.next_f32();
         Particle p;
         p.kind = ParticleKind::SmokePuff;

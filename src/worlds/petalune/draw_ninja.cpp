@@ -262,7 +262,7 @@ Figure::Marks Figure::draw() const {
         const float a = n.pose_facing >= 0.0f ? pose.blade_angle : tx::PI - pose.blade_angle;
         const Vec2 d{std::cos(a), std::sin(a)};
         const Vec2 across{-std::sin(a), std::cos(a)};
-        const Vec2 side = across * (n.pose_facing >= 0.0f ? 1.0f : -1.0f);
+        const Vec2 side = across * sign_of(n.pose_facing);
         auto along = [&](float k) { return H + (k * FIGURE_SCALE) * d; };
         const Vec2 base = along(3.0f), tip = along(27.0f);
         const Vec2 blade[3] = {base, 0.5f * (base + tip) + (0.8f * FIGURE_SCALE) * side, tip};

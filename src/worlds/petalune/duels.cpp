@@ -51,7 +51,7 @@ void World::duel_seek_frame(std::size_t i, float dt) {
         return;
     }
     if (std::fabs(dx) > 110.0f && std::fabs(dx) < 500.0f && n.throw_cooldown <= 0.0f && std::fabs(dy) < 230.0f &&
-        rng.next_f32() < 2.2f * dt) {
+        rng.chance(2.2f * dt)) {
         n.throw_target = {foe.pos.x, foe.pos.y - 22.0f};
         n.facing = sign_of(dx);
         n.enter(NinjaState::Throw, -0.1f, 0.7f);
@@ -69,7 +69,7 @@ void World::duel_seek_frame(std::size_t i, float dt) {
         n.walk_speed += (235.0f - n.walk_speed) * rates.seek_speed;
         n.offset += n.facing * n.walk_speed * dt;
         n.stride = wrap_turn(n.stride + 0.075f * n.walk_speed * dt);
-        if (rng.next_f32() < 12.0f * dt) kick_pile(n.surface, x, n.facing, 1, 0.8f);
+        if (rng.chance(12.0f * dt)) kick_pile(n.surface, x, n.facing, 1, 0.8f);
         return;
     }
     const std::optional<JumpPlan> plan = pick_leap_toward(n.surface, x, y, fx, fy);
@@ -81,7 +81,7 @@ void World::duel_seek_frame(std::size_t i, float dt) {
         m.leap_plan = LedgeSpot{plan->surface, plan->offset};
         m.vel = {plan->flight_time, plan->land_y};
         if (std::fabs(tx_ - x) > 4.0f) m.facing = sign_of(tx_ - x);
-        m.spin_rate = rng.next_f32() < 0.5f ? 1.0f : 0.0f;
+        m.spin_rate = rng.chance(0.5f) ? 1.0f : 0.0f;
         return;
     }
     if (!sp) return;

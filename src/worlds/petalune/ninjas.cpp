@@ -42,7 +42,7 @@ void World::update_creatures(float dt) {
         mask_peek_timer -= dt;
         if (mask_peek_timer <= 0.0f) {
             mask_peek_timer = 45.0f + 65.0f * rng.next_f32();
-            if (rng.next_f32() < 0.5f) mask_peek();
+            if (rng.chance(0.5f)) mask_peek();
         }
     }
     if (!masks.empty() || !marchers.empty()) throws_at_masks();
@@ -322,7 +322,7 @@ void World::run_frame(std::size_t i, float dt) {
     n.stride = wrap_turn(n.stride + n.walk_speed * dt * stride_rate);
     const bool at_edge =
         !ledge || (n.facing > 0.0f && x > ledge->x1 - 8.0f) || (n.facing < 0.0f && x < ledge->x0 + 8.0f);
-    if (n.walk_speed > 90.0f && rng.next_f32() < 9.0f * dt) kick_pile(n.surface, x, n.facing, 1, 0.8f);
+    if (n.walk_speed > 90.0f && rng.chance(9.0f * dt)) kick_pile(n.surface, x, n.facing, 1, 0.8f);
     if (!at_edge && remaining > 2.0f) return;
     if (n.slide_plan) {
         const float side = *n.slide_plan;
@@ -492,7 +492,7 @@ void World::wall_slide_frame(std::size_t i, float dt) {
     n.pos.x += (wall + 18.4f * n.slide_side * ease_in - n.pos.x) * rates.slide_to_wall;
     n.pos.y = n.slide_y + 18.4f * ease_in;
     n.offset = n.pos.x - left;
-    if (rng.next_f32() < 11.0f * dt && n.walk_speed > 60.0f)
+    if (rng.chance(11.0f * dt) && n.walk_speed > 60.0f)
         kick_up_dust(1, {wall + 2.0f * n.slide_side, 0.0f}, n.slide_y, {10.0f * n.slide_side, 40.0f * n.slide_side},
                      {0.0f, -18.0f}, {2.0f, 1.6f}, {0.25f, 0.25f});
     const Vec2 probe{wall + 22.0f * n.slide_side, n.slide_y - 14.0f};
@@ -504,7 +504,7 @@ void World::wall_slide_frame(std::size_t i, float dt) {
     bool leave = false;
     if (!n.climbing) {
         if (free && n.slide_y < top + n.slide_depth && n.slide_y <= top + s->h - 26.0f) return;
-        if (free && rng.next_f32() < 0.55f) {
+        if (free && rng.chance(0.55f)) {
             n.climbing = true;
             n.facing = -n.slide_side;
             return;

@@ -115,7 +115,7 @@ bool World::play(std::uint32_t id) {
                 int budget = 70;
                 for (std::size_t i = 0; i < s.pile.size() && budget > 0; ++i) {
                     const float h = s.pile[i];
-                    if (!(h >= 0.8f) || !(rng.next_f32() < 0.875f)) continue;
+                    if (!(h >= 0.8f) || !rng.chance(0.875f)) continue;
                     --budget;
                     const float X = s.x + PILE_CELL * static_cast<float>(i);
                     if (!(X >= 0.0f && X <= width)) continue;
@@ -174,7 +174,7 @@ bool World::ninja_drop_in() {
             const float lo = sp->x0 + 16.0f, hi = std::max(sp->x0 + 17.0f, sp->x1 - 16.0f);
             for (int k = 0; k < 16 && !spot; ++k) {
                 const float d = 110.0f + 130.0f * rng.next_f32();
-                const float side = rng.next_f32() < 0.5f ? 1.0f : -1.0f;
+                const float side = rng.side();
                 const float x = tx::clampf(v.pos.x + side * d, lo, hi);
                 if (std::fabs(x - v.pos.x) < 70.0f) continue;
                 // A ledge above the landing point would catch the fall.
@@ -209,7 +209,7 @@ bool World::ninja_drop_in() {
     n.offset = spot->offset;
     n.scarf.fill(Vec2{sx, -184.0f});
     n.pos = {sx, -150.0f};
-    n.facing = n.vel.x < 0.0f ? -1.0f : 1.0f;
+    n.facing = sign_of(n.vel.x);
     n.enter(NinjaState::Airborne, 0.0f, 99.0f);
     n.spin_rate = tx::TWO_PI * n.facing / t;
     n.alpha = 1.0f;

@@ -39,7 +39,7 @@ bool World::step_shuriken(Shuriken& s, float dt) {
         s.spin += 9.0f * dt;
         s.pos = s.pos + s.vel * dt;
     } else {
-        s.spin += 38.0f * dt * (s.vel.x < 0.0f ? -1.0f : 1.0f);
+        s.spin += 38.0f * dt * sign_of(s.vel.x);
         const Vec2 before = s.pos;
         s.pos = s.pos + s.vel * dt;
         for (const StepScratch::Target& t : sc.targets) {
@@ -102,11 +102,11 @@ void World::shuriken_pass(float dt) {
     sc.targets.clear();
     for (std::size_t i = 0; i < masks.size(); ++i) {
         const MaskPlace p = masks[i].position(*this);
-        if (p.present && p.e > 0.3f) sc.targets.push_back({i, {p.x, p.y}, 0, p.g});
+        if (p.present && p.e > 0.3f) sc.targets.push_back({i, {p.x, p.y}, StepScratch::TargetKind::Mask, p.g});
     }
     for (std::size_t i = 0; i < marchers.size(); ++i) {
         const Marcher& m = marchers[i];
-        sc.targets.push_back({i, {m.x, m.y + 5.0f * std::sin(m.phase)}, 1, 18.0f});
+        sc.targets.push_back({i, {m.x, m.y + 5.0f * std::sin(m.phase)}, StepScratch::TargetKind::Marcher, 18.0f});
     }
     sc.target_hits.clear();
     sc.strikes.clear();
@@ -122,10 +122,13 @@ void World::shuriken_pass(float dt) {
     std::stable_sort(sc.target_hits.begin(), sc.target_hits.end(),
                      [](const StepScratch::Target& a, const StepScratch::Target& b) { return a.index > b.index; });
     for (const StepScratch::Target& t : sc.target_hits) {
-        if (t.kind == 1) {
-            if (t.index < marchers.size()) marchers.erase(marchers.begin() + static_cast<std::ptrdiff_t>(t.index));
-        } else if (t.index < masks.size()) {
-            masks.erase(masks.begin() + static_cast<std::ptrdiff_t>(t.index));
+        switch (t.kind) {
+            case StepScratch::TargetKind::Mask:
+                if (t.index < masks.size()) masks.erase(masks.begin() + static_cast<std::ptrdiff_t>(t.index));
+                break;
+            case StepScratch::TargetKind::Marcher:
+                if (t.index < marchers.size()) marchers.erase(marchers.begin() + static_cast<std::ptrdiff_t>(t.index));
+                break;
         }
         const Vec2 p = t.at;
         const float R = t.radius;

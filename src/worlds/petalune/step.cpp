@@ -203,7 +203,7 @@ void World::spawn_fireflies(float s) {
             p.size = 1.2f + rng.next_f32();
             p.life = 5.0f + 4.0f * rng.next_f32();
             p.phase = tx::TWO_PI * rng.next_f32();
-            p.tint = rng.next_f32() < 0.12f ? 1 : 0;
+            p.tint = rng.chance(0.12f) ? 1 : 0;
             push_particle(p);
         }
     }
@@ -245,7 +245,7 @@ void World::step_parade(float s) {
     for (Marcher& m : marchers) {
         m.x += m.vx * s;
         m.phase += 2.0f * s;
-        trails.push_back({m.x - 22.0f * (m.vx < 0.0f ? -1.0f : 1.0f), m.y + 18.0f + 4.0f * std::sin(m.phase)});
+        trails.push_back({m.x - 22.0f * sign_of(m.vx), m.y + 18.0f + 4.0f * std::sin(m.phase)});
     }
     std::erase_if(marchers, [&](const Marcher& m) { return m.x <= -140.0f || m.x >= width + 140.0f; });
     for (const Vec2 t : trails) {

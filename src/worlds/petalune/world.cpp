@@ -9,10 +9,6 @@ namespace petalune {
 
 namespace {
 
-bool finite_rect(const tx::WindowRect& r) {
-    return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.w) && std::isfinite(r.h);
-}
-
 float cell_at(const std::vector<float>& cells, std::size_t i) { return i < cells.size() ? cells[i] : 0.0f; }
 
 // The interpolated depth of cells laid from left_x at the absolute x.
@@ -163,12 +159,8 @@ std::uint32_t World::drift_percent() const {
 // --- surfaces -------------------------------------------------------------------------------
 
 void World::set_windows(std::span<const tx::WindowRect> rects) {
-    // A rectangle that is not finite (a window the tracker measured mid-change) counts as
-    // absent for this scan, as a zero-sized one does.
     std::vector<tx::WindowRect>& listed = scratch.rects;
-    listed.clear();
-    for (const tx::WindowRect& r : rects)
-        if (finite_rect(r)) listed.push_back(r);
+    tx::finite_windows(rects, listed);
     std::vector<PileSpill>& spills = scratch.spills;
     spills.clear();
     tx::track_windows_into(
@@ -239,7 +231,7 @@ void World::push_particle(const Particle& p) {
 }
 
 void World::spawn_petal(float x, float y, float vx, float vy) {
-    const bool leaf = rng.next_f32() < 0.09f;
+    const bool leaf = rng.chance(0.09f);
     const float r2 = rng.next_f32();
     Particle p;
     p.size = 2.0f * r2 + (leaf ? 4.6f : 3.6f);

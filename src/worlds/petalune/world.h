@@ -594,10 +594,11 @@ struct StepScratch {
     };
     std::vector<Solid> solids;        // the shuriken pass's windows and bell post
     std::vector<Solid> anchors;       // surfaces' top-left corners (w, h unused)
+    enum class TargetKind : std::uint8_t { Mask, Marcher };
     struct Target {
-        std::size_t index = 0;
+        std::size_t index = 0;        // in the masks or the marchers
         Vec2 at;
-        std::uint8_t kind = 0;        // 0 mask, 1 marcher
+        TargetKind kind = TargetKind::Mask;
         float radius = 0.0f;
     };
     std::vector<Target> targets;
