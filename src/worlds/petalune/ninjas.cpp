@@ -147,21 +147,21 @@ void World::kick_up_dust(int n, Lin x, float y, Lin vx, Lin vy, Lin size, Lin li
 bool World::update_ninja(std::size_t i, float dt) {
     {
         Ninja& n = ninjas[i];
-        // 1: timers
+        // timers
         n.state_time += dt;
         n.blink -= dt;
         if (n.blink < -0.12f) n.blink = 1.8f + 2.7f * rng.next_f32();
         n.alert = std::max(n.alert - dt, 0.0f);
         if (n.guest && n.state != NinjaState::Held && n.stay_time > 0.0f) n.stay_time -= dt;
 
-        // 2: a guest whose stay is over leaves once it is at ease
+        // a guest whose stay is over leaves once it is at ease
         if (n.guest && n.stay_time <= 0.0f && !n.staged_partner && !n.foe && state_has(n.state, AT_EASE)) {
             if (n.alpha > 0.0f) puff_smoke(n.pos.x, n.pos.y - 14.0f, 12, 1.0f, true);
             return false;
         }
     }
 
-    // 3: the states that keep to no ledge
+    // the states that keep to no ledge
     switch (ninjas[i].state) {
         case NinjaState::Vanish:
             if (!vanish_frame(i)) return false;
@@ -189,7 +189,7 @@ bool World::update_ninja(std::size_t i, float dt) {
         case NinjaState::BellStrike:
         case NinjaState::StagedDuel: {
             Ninja& n = ninjas[i];
-            // 4: on the ledge, or falling off it
+            // on the ledge, or falling off it
             const Surface* s = find_seen_surface(n.surface);
             bool on = false;
             float x = 0.0f;
@@ -206,7 +206,7 @@ bool World::update_ninja(std::size_t i, float dt) {
             n.startle_guard = std::max(n.startle_guard - dt, 0.0f);
             n.throw_cooldown = std::max(n.throw_cooldown - dt, 0.0f);
 
-            // 5: the pointer
+            // the pointer
             const bool notices = state_has(n.state, NOTICES);
             const bool present = pointer.seen != 0;
             const float dx = pointer.x - n.pos.x, dy = pointer.y - (n.pos.y - 18.0f);
@@ -230,14 +230,14 @@ bool World::update_ninja(std::size_t i, float dt) {
                 break;
             }
 
-            // 6: a foe to go for
+            // a foe to go for
             if (n.foe && (n.state == NinjaState::Idle || n.state == NinjaState::Rest)) {
                 n.state = NinjaState::DuelSeek;
                 n.state_time = 0.0f;
                 n.state_len = 99.0f;
             }
 
-            // 7: the state's own frame
+            // the state's own frame
             switch (n.state) {
                 case NinjaState::Idle:
                 case NinjaState::Rest: idle_frame(i, dt); break;
@@ -273,7 +273,7 @@ bool World::update_ninja(std::size_t i, float dt) {
         }
     }
 
-    // 8: pose and scarf
+    // pose and scarf
     ease_pose(ninjas[i], dt);
     return true;
 }

@@ -25,7 +25,8 @@ enum class Setting : std::uint8_t {
 // ninjas about and the petal drifts' depth in percent of the pile cap (0..100).
 enum class Status : std::uint8_t { Gusts, FlyPasts, ShurikenThrown, Ninjas, DriftPercent };
 
-// By the id World::play takes (the tray menu's id minus 100, and the hotkeys').
+// The plays, by the id World::play takes: the tray menu's (its command id minus 100), the
+// hotkeys' and the play table's numbers, named here once.
 enum class Play : std::uint8_t {
     Gust = 1,
     PetalStorm = 2,

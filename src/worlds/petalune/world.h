@@ -501,7 +501,6 @@ float grow_in(double clock, double born);
 
 // --- plays ----------------------------------------------------------------------------------
 
-
 // An aim of World::find_throw_target.
 struct Aim {
     float facing = 1.0f;
