@@ -6,7 +6,6 @@
 
 #include "base/math.h"
 #include "painter/scenery.h"
-#include "painter/scene_sky.h"
 #include "painter/scenes.h"
 #include "painter/sky.h"
 
@@ -34,7 +33,7 @@ constexpr HourKey PETALUNE_HILL_SHADE[] = {{0.0f, rgb8(12, 10, 24)},  {5.5f, rgb
                                            {17.0f, rgb8(58, 30, 48)}, {19.0f, rgb8(30, 18, 34)},
                                            {20.6f, rgb8(12, 10, 24)}};
 
-struct PetaluneScene : SceneSky {
+struct PetaluneScene : SceneFrame {
     Rgb glow, hill_lit, hill_shade;
     float peak_x = 0.0f, peak_y = 0.25f;
     // Per-picture values.
@@ -148,7 +147,7 @@ Rgb shade_petalune(const PetaluneScene& s, const PetaluneColumn& col, const Bank
 
 bool paint_petalune(const PaintJob& job) {
     PetaluneScene s;
-    static_cast<SceneSky&>(s) = scene_sky(job, Scene::Petalune, PETALUNE_ZENITH, PETALUNE_HORIZON);
+    static_cast<SceneFrame&>(s) = scene_frame(job, Scene::Petalune, PETALUNE_ZENITH, PETALUNE_HORIZON);
     const float a = s.aspect;
     s.glow = palette_at(PETALUNE_GLOW, job.hour);
     s.hill_lit = palette_at(PETALUNE_HILL_LIT, job.hour);
