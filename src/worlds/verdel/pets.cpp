@@ -34,7 +34,7 @@ bool wants_kind(std::uint8_t setting, std::uint8_t kind) {
     return kind == DOG ? (setting == 1 || setting == 3) : (setting == 2 || setting == 3);
 }
 
-// Step 1: the pet setting decides which kinds live.
+// The pet setting decides which kinds live.
 // Returns false when the setting wants no pet (the update ends).
 bool apply_roster(World& w) {
     if (!wants_kind(w.setting(Setting::Pet), DOG) && !wants_kind(w.setting(Setting::Pet), CAT)) {
@@ -56,7 +56,7 @@ bool apply_roster(World& w) {
     return true;
 }
 
-// Step 2: a pet for every wanted kind that has none, on the floor when there is room.
+// A pet for every wanted kind that has none, on the floor when there is room.
 void spawn_missing(World& w) {
     for (std::uint8_t kind : {DOG, CAT}) {
         if (!wants_kind(w.setting(Setting::Pet), kind)) continue;
@@ -68,7 +68,7 @@ void spawn_missing(World& w) {
     }
 }
 
-// Step 4: the kennel near the left of the floor, the bed near the right.
+// The kennel near the left of the floor, the bed near the right.
 void place_homes(World& w) {
     std::erase_if(w.homes, [&](const PetHome& h) {
         return std::none_of(w.pets.begin(), w.pets.end(), [&](const Pet& p) { return p.kind == h.kind; });
@@ -97,7 +97,7 @@ void place_homes(World& w) {
     }
 }
 
-// Step 6: sound excites the pets; loud music brings notes.
+// Sound excites the pets; loud music brings notes.
 void hear_sound(World& w, float dt) {
     if (w.inputs.sound_level > 0.02f) w.excitement = std::min(w.excitement + dt, 4.0f);
     else w.excitement = std::max(w.excitement - 1.5f * dt, 0.0f);
@@ -119,7 +119,7 @@ void hear_sound(World& w, float dt) {
     w.push_particle(ParticleKind::Note, x, y, vx, -35.0f, 2.2f, 1.0f, variant);
 }
 
-// Step 8: plugging in, unplugging, a full battery and a low one.
+// Plugging in, unplugging, a full battery and a low one.
 void feel_power(World& w, float dt) {
     if (!(w.inputs.battery >= 0.0f)) return;
     if (w.last_on_mains == 0 && w.inputs.on_mains != 0) {
@@ -170,7 +170,7 @@ void feel_power(World& w, float dt) {
     w.last_on_mains = w.inputs.on_mains;
 }
 
-// Step 9: the user is back after more than five minutes away.
+// The user is back after more than five minutes away.
 void welcome_back(World& w) {
     if (w.inputs.idle_secs < 3.0f && w.last_idle > 300.0f) {
         for (Pet& p : w.pets) {
@@ -185,7 +185,7 @@ void welcome_back(World& w) {
     w.last_idle = w.inputs.idle_secs;
 }
 
-// Step 10: the nearest free pet goes to look at a window that just opened.
+// The nearest free pet goes to look at a window that just opened.
 void explore_new_window(World& w, float dt) {
     w.explore_cooldown -= dt;
     if (w.new_window_ids.empty()) return;
@@ -207,7 +207,7 @@ void explore_new_window(World& w, float dt) {
     w.explore_cooldown = 15.0f;
 }
 
-// Step 13: a pet that thinks it carries a ball it does not have lets go.
+// A pet that thinks it carries a ball it does not have lets go.
 void settle_carriers(World& w) {
     bool someone_carries = false;
     for (Pet& p : w.pets) {

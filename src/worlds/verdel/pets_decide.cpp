@@ -440,7 +440,7 @@ Outcome stalk_pointer(World& w, Pet& p, const Surface& s, float dt) {
     return Outcome::Continue;  // still recovering from a pounce
 }
 
-// Rule 12 for a resting ball the pet may fetch; sets watch when it should sit and watch it.
+// The ball rule's part for a resting ball the pet may fetch; sets watch when it should sit and watch it.
 Outcome fetch_resting_ball(World& w, Pet& p, Surface& s, bool& watch) {
     Ball& b = *w.ball;
     if (b.surface == p.surface && reachable(p, s, b.x) && p.energy > 0.3f) {
