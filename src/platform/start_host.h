@@ -8,6 +8,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/monitor.h"
 
 namespace tx {
 
@@ -19,6 +22,9 @@ struct LoopControls {
     // The world begins to quit: its hotkeys are unregistered, the pointer is let go, the
     // mouse hook ends, and the next frame is the exit frame.
     std::function<void()> shut_down;
+    // Where presses would take something now, in screen pixels, one point a body (the desktop
+    // test build's probe asks; the shipped program never does).
+    std::function<void(std::vector<PointI>&)> press_targets;
     explicit operator bool() const { return frame && shut_down; }
 };
 

@@ -1,6 +1,7 @@
-// Pictures of the blossom world's art: galleries of every piece by day and at night are
-// written to the build folder for a reviewer to open, and small copies are compared with the
-// pictures kept in tests/data/petalune, with a tolerance.
+// The blossom world's pictures that are tested: the gallery of its art and a night frame
+// compared small with those kept in tests/data/petalune, and runs on the simulated desktop
+// through the shell's frame loop whose carries must lift (their frames left in the build
+// folder).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "kept_pictures.h"
+#include "petalune_art.h"
 #include "petalune_helpers.h"
 #include "sim/compose.h"
 #include "sim/picture.h"
@@ -18,6 +20,13 @@
 #include "worlds/petalune/draw.h"
 
 namespace {
+
+using petalune_art::closeup;
+using petalune_art::gallery;
+using petalune_art::GALLERY_H;
+using petalune_art::GALLERY_W;
+using petalune_art::over_wallpaper;
+
 
 std::filesystem::path picture_folder(const char* name) {
     const std::filesystem::path dir = std::filesystem::path(TESSELLUX_TEST_PICTURES) / name;
@@ -31,154 +40,12 @@ void write(const std::filesystem::path& path, const sim::Image& image) {
     std::printf("picture: %s\n", path.string().c_str());
 }
 
-// The mesh over the matching wallpaper at `scale` pixels to a DIP.
-sim::Image over_wallpaper(const tx::Mesh& mesh, float width, float height, float hour, float scale) {
-    const int w = static_cast<int>(width * scale), h = static_cast<int>(height * scale);
-    sim::Image image;
-    sim::paint_wallpaper("petalune", hour, w, h, image);
-    sim::composite_premultiplied(image, 0, 0, w, h, sim::rasterize_rgba8(mesh.vertices, w, h, scale));
-    return image;
-}
-
-// A part of the mesh, from (left, top) width x height DIPs, enlarged.
-sim::Image closeup(const tx::Mesh& mesh, float left, float top, float width, float height, float hour, float scale) {
-    tx::Mesh moved = mesh;
-    for (tx::Vertex& v : moved.vertices) v.x -= left, v.y -= top;
-    return over_wallpaper(moved, width, height, hour, scale);
-}
-
-constexpr float GALLERY_W = 1200.0f, GALLERY_H = 700.0f;
-
-// Every piece of art once: the corner branches and the sky, masks in a row at rest and glaring,
-// petals and leaves turning, the lanterns and the star, and the scenery on a ground line.
-tx::Mesh gallery(float night, double t) {
-    tx::Mesh m;
-    if (night > 0.05f) {
-        petalune::draw_stars(m, GALLERY_W, GALLERY_H, night, t);
-        petalune::draw_moon(m, 0.0f, 0.86f * GALLERY_W, night);
-    }
-    petalune::draw_sky_lantern(m, 0.0f, 760.0f, 210.0f, 3.0f, 1.7f, t);
-    petalune::draw_paper_crane(m, 0.0f, 880.0f, 240.0f, 40.0f, 2.2f, t, night);
-    petalune::draw_paper_crane(m, 0.0f, 1000.0f, 200.0f, -40.0f, 4.6f, t + 0.3, night);
-    petalune::draw_corner_branch(m, 0.0f, GALLERY_W, 1.0f, t, 1.0f, night);
-    petalune::draw_corner_branch(m, 0.0f, GALLERY_W, -1.0f, t, 1.0f, night);
-    for (std::uint8_t kind = 0; kind < 4; ++kind) {
-        const float x = 330.0f + 90.0f * kind;
-        petalune::draw_mask(m, 0.0f, x, 110.0f, 24.0f, kind, 0.35f, 0.0f, night);
-        petalune::draw_mask(m, 0.0f, x, 210.0f, 24.0f, kind, 1.25f, kind % 2 == 0 ? -1.0f : 1.0f, night);
-    }
-    for (int i = 0; i < 12; ++i) {
-        const float fi = static_cast<float>(i);
-        petalune::draw_petal(m, 0.0f, 80.0f + 36.0f * fi, 330.0f, 5.0f + fi, 0.5f * fi, std::cos(0.7f * fi),
-                             static_cast<std::uint8_t>(i), night, 1.0f);
-        petalune::draw_leaf(m, 0.0f, 80.0f + 36.0f * fi, 400.0f, 8.0f + 1.5f * fi, 0.4f * fi, std::cos(0.9f * fi),
-                            static_cast<std::uint8_t>(6 + i % 2), night, 1.0f, i % 3 != 0, 0.1f * fi);
-    }
-    petalune::draw_hanging_lantern(m, 0.0f, 560.0f, 300.0f, 1.9f, night, 0.95f, 1.5f);
-    petalune::draw_hanging_lantern(m, 0.0f, 620.0f, 310.0f, 0.9f, 1.0f, 0.9f, -1.0f);
-    petalune::draw_shuriken(m, 0.0f, 690.0f, 330.0f, 5.0f, 0.3f, 1.0f);
-    petalune::draw_shuriken(m, 0.0f, 720.0f, 330.0f, 8.0f, 1.1f, 0.5f);
-
-    const float ground = 640.0f;
-    petalune::draw_blossom_tree(m, 0.0f, 170.0f, ground, 1.0f, t, night, 37.0f);
-    petalune::draw_pagoda(m, 0.0f, 430.0f, ground, 1.0f, night, t);
-    petalune::draw_torii_gate(m, 0.0f, 590.0f, ground, 1.0f, night);
-    petalune::draw_stone_lantern(m, 0.0f, 700.0f, ground, 1.0f, night, t);
-    petalune::draw_temple_bell(m, 0.0f, 780.0f, ground, 1.0f, night, t, 0.6f);
-    // The scenery growing in: the tree and the pagoda at a quarter and at two thirds.
-    petalune::draw_blossom_tree(m, 0.0f, 900.0f, ground, 0.25f, t, night, 37.0f);
-    petalune::draw_pagoda(m, 0.0f, 980.0f, ground, 0.66f, night, t);
-    petalune::draw_blossom_tree(m, 0.0f, 1100.0f, ground, 0.66f, t, night, 80.0f);
-    return m;
-}
-
 }  // namespace
 
-// The galleries by day and at night, full size in the build folder and kept small.
-TEST(PetaluneDrawPictures, Galleries) {
-    const std::filesystem::path dir = picture_folder("petalune-art");
-    struct Case {
-        const char* name;
-        float night, hour;
-    };
-    for (const Case c : {Case{"gallery-day", 0.0f, 13.0f}, Case{"gallery-night", 1.0f, 23.0f}}) {
-        const tx::Mesh m = gallery(c.night, 4321.5);
-        write(dir / (std::string(c.name) + ".png"), over_wallpaper(m, GALLERY_W, GALLERY_H, c.hour, 1.0f));
-        write(dir / (std::string(c.name) + "-masks.png"), closeup(m, 280, 60, 380, 190, c.hour, 3.0f));
-        write(dir / (std::string(c.name) + "-tree.png"), closeup(m, 60, 470, 300, 180, c.hour, 3.0f));
-        write(dir / (std::string(c.name) + "-temples.png"), closeup(m, 380, 500, 440, 150, c.hour, 2.5f));
-        write(dir / (std::string(c.name) + "-small.png"), closeup(m, 40, 290, 700, 140, c.hour, 2.0f));
-        kept::compare_with_kept("petalune", c.name, kept::over_grey(m, 300, 175, 0.25f));
-    }
-}
-
-// --- the ninjas --------------------------------------------------------------------------------
-
-namespace {
-
-// A ninja of the state standing at (x, y), its pose fresh from its state and its headband's
-// tails settled behind it.
-petalune::Ninja figure(petalune::NinjaState state, float x, float y, float facing, std::uint8_t outfit, double t) {
-    petalune::Ninja n;
-    n.state = state;
-    n.pos = {x, y};
-    n.facing = facing;
-    n.pose_facing = facing;
-    n.alpha = 1.0f;
-    n.outfit = outfit;
-    n.blink = 1.0f;
-    n.state_time = 0.1f;
-    n.state_len = 1.0f;
-    n.throw_clock = 0.4f;
-    n.stride = 1.1f;
-    n.walk_speed = state == petalune::NinjaState::Run ? 170.0f : 0.0f;
-    n.flutter_phase = 7.0f * static_cast<float>(outfit);
-    n.scarf.fill({x, y - 34.0f});
-    for (int i = 0; i < 90; ++i) n.update_scarf(-20.0f * facing, 1.0f / 60.0f, t + i / 60.0);
-    return n;
-}
-
-}  // namespace
-
-// Every state of the figure facing right and left in the three outfits; below them a ninja mid
-// turn, a fading one, a somersault and an alert one, with shuriken in flight and stuck.
-TEST(PetaluneDrawPictures, Ninjas) {
-    const std::filesystem::path dir = picture_folder("petalune-art");
-    const double t = 812.3;
-    tx::Mesh m;
-    for (int row = 0; row < 2; ++row)
-        for (int i = 0; i < 20; ++i) {
-            const float x = 30.0f + 58.0f * static_cast<float>(i), y = 80.0f + 90.0f * static_cast<float>(row);
-            const petalune::Ninja n = figure(static_cast<petalune::NinjaState>(i), x, y, row == 0 ? 1.0f : -1.0f,
-                                             static_cast<std::uint8_t>(i % 3), t);
-            petalune::draw_ninja(m, 0.0f, n, 0.0f, t);
-        }
-    const float y = 270.0f;
-    petalune::Ninja turning = figure(petalune::NinjaState::Idle, 60.0f, y, 1.0f, 0, t);
-    turning.pose_facing = 0.0f;
-    petalune::Ninja fading = figure(petalune::NinjaState::Reappear, 140.0f, y, 1.0f, 1, t);
-    fading.alpha = 0.45f;
-    petalune::Ninja flip = figure(petalune::NinjaState::Airborne, 220.0f, y - 20.0f, 1.0f, 2, t);
-    flip.spin = 2.2f;
-    petalune::Ninja alert = figure(petalune::NinjaState::Idle, 300.0f, y, -1.0f, 0, t);
-    alert.alert = 1.0f;
-    for (const petalune::Ninja* n : {&turning, &fading, &flip, &alert}) petalune::draw_ninja(m, 0.0f, *n, 0.0f, t);
-    petalune::Shuriken flying;
-    flying.pos = {420.0f, y - 30.0f};
-    flying.vel = {780.0f, -40.0f};
-    flying.spin = 0.7f;
-    petalune::Shuriken stuck = flying;
-    stuck.pos = {470.0f, y - 30.0f};
-    stuck.stuck = true;
-    stuck.stuck_time = 7.0f;
-    petalune::draw_flying_shuriken(m, 0.0f, flying);
-    petalune::draw_flying_shuriken(m, 0.0f, stuck);
-    petalune::draw_impact_ring(m, 0.0f, {560.0f, y - 30.0f, 0.08f, 20.0f, 0.3f});
-    petalune::draw_slash_mark(m, 0.0f, {660.0f, y - 30.0f, 0.0f, 0.1f, 1.0f});
-    write(dir / "ninjas.png", over_wallpaper(m, 1200.0f, 300.0f, 13.0f, 1.5f));
-    write(dir / "ninjas-zoom.png", closeup(m, 0.0f, 20.0f, 420.0f, 170.0f, 13.0f, 4.0f));
-    write(dir / "ninjas-zoom2.png", closeup(m, 580.0f, 20.0f, 420.0f, 170.0f, 13.0f, 4.0f));
-    write(dir / "ninjas-zoom3.png", closeup(m, 0.0f, 190.0f, 720.0f, 100.0f, 13.0f, 3.0f));
+// The gallery by day and at night, kept small.
+TEST(PetaluneDrawPictures, KeptGalleries) {
+    for (const auto& [name, night] : {std::pair{"gallery-day", 0.0f}, std::pair{"gallery-night", 1.0f}})
+        kept::compare_with_kept("petalune", name, kept::over_grey(gallery(night, 4321.5), 300, 175, 0.25f));
 }
 
 // --- a frame from a record --------------------------------------------------------------------
