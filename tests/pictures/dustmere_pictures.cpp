@@ -125,3 +125,50 @@ TEST(DustmerePictures, KeptStillLife) {
     for (const auto& [hour, name] : {std::pair{12.0f, "still-noon"}, std::pair{18.0f, "still-evening"}, std::pair{23.0f, "still-night"}})
         kept::compare_with_kept("dustmere", name, kept::over_grey(still_life(hour), 480, 180, 0.5f));
 }
+
+namespace {
+
+// A stagecoach running left and one running right, their doors side by side.
+Mesh coaches(float hour) {
+    Mesh m;
+    Pen pen{m, 0.0f};
+    const SkyLight l = frame_light(hour, 0.0f).sky;
+    draw_stagecoach(pen, 150.0f, 90.0f, -1.0f, 40.0f, l, 100.0);
+    draw_stagecoach(pen, 230.0f, 90.0f, 1.0f, 40.0f, l, 100.0);
+    return m;
+}
+
+// A train of three cars running right above one of two running left.
+Mesh trains(float hour) {
+    Mesh m;
+    const SkyLight l = frame_light(hour, 0.0f).sky;
+    draw_train(m, 0.0f, 312.0f, 60.0f, 1.0f, 40.0f, 3, l.night, l.warmth);
+    draw_train(m, 0.0f, 40.0f, 130.0f, -1.0f, 40.0f, 2, l.night, l.warmth);
+    return m;
+}
+
+// Every glyph of the town's stroke capitals, one line of words that use them all.
+Mesh glyphs() {
+    Mesh m;
+    draw_stroke_text(m, 0.0f, "ABDEGHILMNO", 4.0f, 4.0f, 24.0f, 2.4f, Rgba{0.2f, 0.1f, 0.05f, 1.0f});
+    draw_stroke_text(m, 0.0f, "RSTUVW SALOON STAGE", 4.0f, 36.0f, 24.0f, 2.4f, Rgba{0.2f, 0.1f, 0.05f, 1.0f});
+    return m;
+}
+
+}  // namespace
+
+// Close up, where a fault of a few DIPs is hundreds of pixels: the saloon's sign and the
+// stagecoach's word (a word reversed, or drawn mirrored with a coach that runs left), every
+// glyph of the lettering (one mirrored or turned), and the trains' wheels (a car's set gone).
+TEST(DustmerePictures, KeptCloseUps) {
+    for (const auto& [hour, part] : {std::pair{12.0f, "noon"}, std::pair{23.0f, "night"}}) {
+        const std::string at = part;
+        kept::compare_with_kept("dustmere", "sign-saloon-" + at, kept::crop(still_life(hour), 50.0f, 105.0f, 480, 140, 4.0f),
+                                kept::CLOSE_UP);
+        kept::compare_with_kept("dustmere", "coach-words-" + at, kept::crop(coaches(hour), 120.0f, 40.0f, 560, 160, 4.0f),
+                                kept::CLOSE_UP);
+        kept::compare_with_kept("dustmere", "train-wheels-" + at, kept::crop(trains(hour), 5.0f, 0.0f, 640, 280, 2.0f),
+                                kept::CLOSE_UP);
+    }
+    kept::compare_with_kept("dustmere", "glyphs", kept::crop(glyphs(), 0.0f, 0.0f, 480, 64, 1.0f), kept::CLOSE_UP);
+}

@@ -51,3 +51,32 @@ TEST(SnowleafPictures, Kept) {
     snowleaf::draw_sleigh(p, 360, 40, 1.0f, 10.0, 0.0f);
     kept::compare_with_kept("snowleaf", "singles", kept::over_grey(m, 320, 80, 0.5f));
 }
+
+namespace {
+
+// The yeti with its eyes open and mid-blink, side by side.
+tx::Mesh yeti_faces() {
+    tx::Mesh m;
+    const Pen p{m, 0.0f};
+    snowleaf::Yeti open = scenes::yeti(40, 90, 0);
+    open.sway_phase = 0.5f;
+    snowleaf::Yeti blinking = open;
+    blinking.x = 120;
+    blinking.sway_phase = 0.98f;  // with the clock's 0.5 * 10.0 a whole turn, inside its blink
+    snowleaf::draw_yeti(p, open, 0.0f, 10.0);
+    snowleaf::draw_yeti(p, blinking, 0.0f, 10.0);
+    return m;
+}
+
+}  // namespace
+
+// Close up, where a fault of a few DIPs is hundreds of pixels: the Christmas lights along a
+// window top (the wire rising between the bulbs that hang from it), the corner branch's icicles
+// at their length, and the yeti's eyes open and shut in its blink.
+TEST(SnowleafPictures, KeptCloseUps) {
+    World night = scenes::winter_night(22.0f, true);
+    const tx::Mesh& scene = night.build_mesh();
+    kept::compare_with_kept("snowleaf", "lights", kept::crop(scene, 100.0f, 170.0f, 480, 160, 4.0f), kept::CLOSE_UP);
+    kept::compare_with_kept("snowleaf", "icicles", kept::crop(scene, 50.0f, 8.0f, 400, 390, 6.0f), kept::CLOSE_UP);
+    kept::compare_with_kept("snowleaf", "yeti-blink", kept::crop(yeti_faces(), 20.0f, 45.0f, 480, 140, 4.0f), kept::CLOSE_UP);
+}
