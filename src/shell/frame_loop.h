@@ -142,7 +142,7 @@ public:
     const FrameInputs& inputs() const { return inputs_; }
     const HotkeyRegistry& hotkeys() const { return config_.hotkeys; }
     // Where presses would take something of the live displays' worlds now, in screen pixels,
-    // one point a body (shell/press_targets.h).
+    // one point a body (shell/press_targets.h); none from inside a frame.
     void press_targets(std::vector<PointI>& out) const;
 
 private:
@@ -203,6 +203,7 @@ void FrameLoop<W>::shut_down_services() {
 template <WorldCore W>
 void FrameLoop<W>::press_targets(std::vector<PointI>& out) const {
     out.clear();
+    if (in_frame_) return;
     std::vector<PointDips> dips;
     for (const WorldDisplay<W>& wd : displays_) {
         const MonitorDisplay& d = wd.display;

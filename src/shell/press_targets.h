@@ -31,11 +31,11 @@ void press_targets(const W& w, float width, float height, std::vector<PointDips>
         while (root[i] != i) i = root[i] = root[root[i]];
         return i;
     };
-    const float near = 1.01f * PRESS_GRID;
+    const float beside = 1.01f * PRESS_GRID;
     for (std::size_t i = 0; i < hits.size(); ++i) {
         root[i] = i;
-        for (std::size_t j = i; j-- > 0 && hits[i].y - hits[j].y <= near;) {
-            if (std::fabs(hits[i].x - hits[j].x) > near) continue;
+        for (std::size_t j = i; j-- > 0 && hits[i].y - hits[j].y <= beside;) {
+            if (std::fabs(hits[i].x - hits[j].x) > beside) continue;
             const std::size_t a = find(i), b = find(j);
             if (a != b) root[std::max(a, b)] = std::min(a, b);
         }
