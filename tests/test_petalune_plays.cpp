@@ -159,6 +159,11 @@ TEST(PetalunePlays, WhatIsRefused) {
         const tx::WindowRect r = window(9, 0, 10, 1920, 1100);
         w.set_windows(std::span(&r, 1));
     };
+    // A small window in front of a maximised one: its top lies inside the one behind, which
+    // hides it as well as any window in front would.
+    auto behind_a_maximised = [](World& w) {
+        w.set_windows(std::vector{window(2, 400, 300, 800, 500), window(1, -8, -8, 1936, 1048)});
+    };
     const Case cases[] = {
         {"no such play", 0, true, 12, none, false},
         {"no such play", 14, true, 12, none, false},
@@ -168,6 +173,7 @@ TEST(PetalunePlays, WhatIsRefused) {
         {"drop-in", 3, true, 12, none, true},
         {"drop-in with four about", 3, true, 12, four_ninjas, false},
         {"drop-in with nowhere to land", 3, true, 12, no_room, false},
+        {"drop-in on a top hidden by the window behind", 3, true, 12, behind_a_maximised, false},
         {"volley, ninjas off", 4, false, 12, none, false},
         {"volley with nobody: the drop-in", 4, true, 12, none, true},
         {"volley with nobody calm", 4, true, 12, airborne, false},
@@ -178,6 +184,7 @@ TEST(PetalunePlays, WhatIsRefused) {
         {"peek", 6, true, 12, none, true},
         {"peek with three up", 6, true, 12, three_masks, false},
         {"peek with no window", 6, true, 12, no_room, false},
+        {"peek over a top hidden by the window behind", 6, true, 12, behind_a_maximised, false},
         {"parade, ninjas off", 7, false, 12, none, false},
         {"parade", 7, true, 12, none, true},
         {"parade with a marcher left", 7, true, 12, a_marcher, false},
@@ -193,6 +200,7 @@ TEST(PetalunePlays, WhatIsRefused) {
         {"duel with three about", 13, true, 12, three_ninjas, false},
         {"duel during a staged duel", 13, true, 12, staged, false},
         {"duel without a long ledge", 13, true, 12, no_room, false},
+        {"duel on a top hidden by the window behind", 13, true, 12, behind_a_maximised, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
