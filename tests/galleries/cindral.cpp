@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "draw_pictures.h"
 #include "cindral_scenes.h"
 #include "kept_pictures.h"
 #include "sim/compose.h"
@@ -23,11 +24,7 @@ namespace {
 using cindral::World;
 using namespace cindral_scenes;
 
-std::filesystem::path picture_folder(const char* name) {
-    const std::filesystem::path dir = std::filesystem::path(TESSELLUX_TEST_PICTURES) / name;
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+using draw_pictures::pictures_folder;
 
 // The desktop as the user would see it: the wallpaper, the overlay behind the windows, the
 // windows (bottom first) and the lift mesh above them, at `scale` pixels to a DIP.
@@ -72,7 +69,7 @@ void write(const std::filesystem::path& path, const sim::Image& image) {
 // The busy desktop by day, at night (the picture does not change with the hour: only the
 // wallpaper does) and in an eruption's blast with the drake carried over the windows.
 TEST(CindralGallery, BusyDesktop) {
-    const std::filesystem::path dir = picture_folder("cindral-scenes");
+    const std::filesystem::path dir = pictures_folder("cindral-scenes");
     World w = busy_world(1920.0f, 1080.0f);
     w.build_mesh();
     write(dir / "busy-day.png", desktop_picture(w, w.mesh, w.lift_mesh, 13.0f));
@@ -92,7 +89,7 @@ TEST(CindralGallery, BusyDesktop) {
 // Every pose of both figures, facing right and left, and the salamander climbing a wall; the
 // bats flying and hanging; the particles and the play objects, large.
 TEST(CindralGallery, FiguresAndThings) {
-    const std::filesystem::path dir = picture_folder("cindral-scenes");
+    const std::filesystem::path dir = pictures_folder("cindral-scenes");
     World w = bare_world(1200.0f, 520.0f);
     w.surfaces.front().spans.clear();
     const CreatureState states[] = {CreatureState::Idle,     CreatureState::Stroll, CreatureState::Run,

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "draw_pictures.h"
 #include "petalune_art.h"
 #include "petalune_helpers.h"
 #include "sim/compose.h"
@@ -23,11 +24,7 @@ using petalune_art::GALLERY_W;
 using petalune_art::over_wallpaper;
 
 
-std::filesystem::path picture_folder(const char* name) {
-    const std::filesystem::path dir = std::filesystem::path(TESSELLUX_TEST_PICTURES) / name;
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+using draw_pictures::pictures_folder;
 
 void write(const std::filesystem::path& path, const sim::Image& image) {
     std::string error;
@@ -39,7 +36,7 @@ void write(const std::filesystem::path& path, const sim::Image& image) {
 
 // The galleries by day and at night, full size, and parts of them enlarged.
 TEST(PetaluneGallery, Art) {
-    const std::filesystem::path dir = picture_folder("petalune-art");
+    const std::filesystem::path dir = pictures_folder("petalune-art");
     struct Case {
         const char* name;
         float night, hour;
@@ -85,7 +82,7 @@ petalune::Ninja figure(petalune::NinjaState state, float x, float y, float facin
 // Every state of the figure facing right and left in the three outfits; below them a ninja mid
 // turn, a fading one, a somersault and an alert one, with shuriken in flight and stuck.
 TEST(PetaluneGallery, Ninjas) {
-    const std::filesystem::path dir = picture_folder("petalune-art");
+    const std::filesystem::path dir = pictures_folder("petalune-art");
     const double t = 812.3;
     tx::Mesh m;
     for (int row = 0; row < 2; ++row)

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "draw_pictures.h"
 #include "kept_pictures.h"
 #include "petalune_art.h"
 #include "petalune_helpers.h"
@@ -28,11 +29,7 @@ using petalune_art::GALLERY_W;
 using petalune_art::over_wallpaper;
 
 
-std::filesystem::path picture_folder(const char* name) {
-    const std::filesystem::path dir = std::filesystem::path(TESSELLUX_TEST_PICTURES) / name;
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+using draw_pictures::pictures_folder;
 
 void write(const std::filesystem::path& path, const sim::Image& image) {
     std::string error;
@@ -135,7 +132,7 @@ petalune::World night_scene() {
 TEST(PetaluneDrawPictures, NightFrame) {
     const petalune::World w = night_scene();
     ASSERT_FALSE(w.lift_mesh.empty());
-    const std::filesystem::path dir = picture_folder("petalune-art");
+    const std::filesystem::path dir = pictures_folder("petalune-art");
     write(dir / "frame-night.png", desktop_picture(w, 23.0f, 1.0f));
     tx::Mesh both = w.frame_mesh;
     both.vertices.append(w.lift_mesh.vertices);
