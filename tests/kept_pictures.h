@@ -53,12 +53,14 @@ inline Picture crop(const tx::Mesh& mesh, float x0, float y0, int width, int hei
 struct Tolerance {
     double mean = 1.0;
     double far_share = 1.0 / 500.0;
+    int far = 48;  // a channel off by more than this counts as far off
 };
 // Small whole scenes: a layer moved, lost or recoloured.
 inline constexpr Tolerance SCENE{1.0, 1.0 / 500.0};
 // Close-ups: a word reversed or a glyph mirrored, a wheel or an icicle's tip missing, an eye
-// that does not close.
-inline constexpr Tolerance CLOSE_UP{0.5, 1.0 / 2000.0};
+// that does not close. Faint parts (an icicle's tip fades into the snow behind it) change a
+// pixel by less than a scene's far-off step, so here a smaller change counts.
+inline constexpr Tolerance CLOSE_UP{0.5, 1.0 / 2000.0, 12};
 
 inline bool read_png(const std::filesystem::path& path, Picture& out) {
     png_image image{};
@@ -101,7 +103,7 @@ inline void compare_with_kept(const std::string& world, const std::string& name,
     for (std::size_t i = 0; i < rgb.size(); ++i) {
         const int d = std::abs(static_cast<int>(rgb[i]) - static_cast<int>(want.rgb[i]));
         total += d;
-        far_off += d > 48;
+        far_off += d > tolerance.far;
     }
     const double mean = total / static_cast<double>(rgb.size());
     const double far_share = static_cast<double>(far_off) / static_cast<double>(rgb.size());
