@@ -1,7 +1,8 @@
-// Small pictures of a world's drawing kept in tests/data/<world>, compared with a tolerance:
-// the maths library (its sines and cosines round differently from platform to platform) and
-// the rasteriser's rounding may move a few pixels a little, a moved or missing layer moves
-// many. Each fresh picture is left in the build folder beside the kept one for a reviewer to
+// Pictures of a world's drawing kept in tests/data/<world>, compared with a tolerance: the
+// maths library (its sines and cosines round differently from platform to platform) and the
+// rasteriser's rounding may move a few pixels a little, a moved or missing layer moves many.
+// Whole scenes are kept small, where only a layer shows; a part where a fault is a few DIPs
+// (a word, a wheel, an eye) is kept close up, and compared closely. Each fresh picture is left in the build folder beside the kept one for a reviewer to
 // open; TESSELLUX_REGENERATE_PICTURES=1 writes the kept ones anew, on purpose only.
 #pragma once
 
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -38,6 +40,28 @@ inline Picture over_grey(const tx::Mesh& mesh, int width, int height, float scal
     return p;
 }
 
+// A part of the mesh from (x0, y0) DIPs, width x height pixels at the scale (pixels to a DIP),
+// over the grey backdrop.
+inline Picture crop(const tx::Mesh& mesh, float x0, float y0, int width, int height, float scale) {
+    tx::Mesh moved = mesh;
+    for (tx::Vertex& v : moved.vertices) v.x -= x0, v.y -= y0;
+    return over_grey(moved, width, height, scale);
+}
+
+// How far a fresh picture may stray: its mean difference per channel (0..255), and the share
+// of its channels more than 48 apart.
+struct Tolerance {
+    double mean = 1.0;
+    double far_share = 1.0 / 500.0;
+    int far = 48;  // a channel off by more than this counts as far off
+};
+// Small whole scenes: a layer moved, lost or recoloured.
+inline constexpr Tolerance SCENE{1.0, 1.0 / 500.0};
+// Close-ups: a word reversed or a glyph mirrored, a wheel or an icicle's tip missing, an eye
+// that does not close. Faint parts (an icicle's tip fades into the snow behind it) change a
+// pixel by less than a scene's far-off step, so here a smaller change counts.
+inline constexpr Tolerance CLOSE_UP{0.5, 1.0 / 2000.0, 12};
+
 inline bool read_png(const std::filesystem::path& path, Picture& out) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
@@ -53,7 +77,8 @@ inline bool read_png(const std::filesystem::path& path, Picture& out) {
 
 // Writes the fresh picture to <build pictures>/<world>-kept/<name>.png and compares it with
 // tests/data/<world>/<name>.png.
-inline void compare_with_kept(const std::string& world, const std::string& name, const Picture& fresh_picture) {
+inline void compare_with_kept(const std::string& world, const std::string& name, const Picture& fresh_picture,
+                              Tolerance tolerance = SCENE) {
     const std::filesystem::path kept = std::filesystem::path(TESSELLUX_SOURCE_DIR) / "tests" / "data" / world / (name + ".png");
     sim::Image image;
     image.reset(fresh_picture.width, fresh_picture.height, {});
@@ -78,10 +103,14 @@ inline void compare_with_kept(const std::string& world, const std::string& name,
     for (std::size_t i = 0; i < rgb.size(); ++i) {
         const int d = std::abs(static_cast<int>(rgb[i]) - static_cast<int>(want.rgb[i]));
         total += d;
-        far_off += d > 48;
+        far_off += d > tolerance.far;
     }
-    EXPECT_LT(total / static_cast<double>(rgb.size()), 1.0) << name << ": compare " << fresh << " with " << kept;
-    EXPECT_LT(far_off, rgb.size() / 500) << name << ": compare " << fresh << " with " << kept;
+    const double mean = total / static_cast<double>(rgb.size());
+    const double far_share = static_cast<double>(far_off) / static_cast<double>(rgb.size());
+    std::printf("%s/%s: mean difference %.4f of %.4f, far off %.5f of %.5f\n", world.c_str(), name.c_str(), mean,
+                tolerance.mean, far_share, tolerance.far_share);
+    EXPECT_LT(mean, tolerance.mean) << name << ": compare " << fresh << " with " << kept;
+    EXPECT_LT(far_share, tolerance.far_share) << name << ": compare " << fresh << " with " << kept;
 }
 
 }  // namespace kept

@@ -85,19 +85,4 @@ inline std::size_t count_kind(const World& w, petalune::ParticleKind k) {
     return n;
 }
 
-// A ninja on its feet stands on one of its surface's visible spans (1 DIP of slack), unless
-// its window moved or closed since its last frame, or it has just come down from a reappearance
-// (which follows its window without a ledge test): it falls at its next frame.
-inline std::string footing_fault(const World& w) {
-    for (const Ninja& n : w.ninjas) {
-        if (petalune::state_has(n.state, petalune::OFF_LEDGE) || n.state_time == 0.0f) continue;
-        const petalune::Surface* s = w.find_seen_surface(n.surface);
-        if (s == nullptr) continue;
-        if (std::fabs(s->x + n.offset - n.pos.x) > 0.01f) continue;  // moved since its frame
-        if (!petalune::span_holding(*s, n.pos.x, 1.0f))
-            return "a ninja in state " + std::to_string(static_cast<int>(n.state)) + " stands beside the visible spans";
-    }
-    return {};
-}
-
 }  // namespace petalune_test

@@ -13,6 +13,7 @@
 #include "cindral_scenes.h"
 #include "mesh_checks.h"
 #include "worlds/cindral/draw.h"
+#include "particle_reach.h"
 
 using namespace cindral_scenes;
 using cindral::Bat;
@@ -586,24 +587,22 @@ TEST(CindralParticles, KindsByShape) {
 // every kind's picture lies within it, at every age, size, extra and speed. Catches a reach
 // too short for a kind, which would clip a particle at a window's edge.
 TEST(CindralParticles, PicturesLieWithinTheirReach) {
-    for (int kind = 0; kind <= 7; ++kind) {  // 7: a kind byte past the list, drawn as a drop
-        for (const float extra : {0.0f, 0.51f, 1.0f, 37.0f}) {
-            for (const float size : {0.5f, 3.0f, 60.0f}) {
-                for (const float age : {0.0f, 0.2f, 0.45f, 1.5f}) {
-                    for (const float vx : {0.0f, 240.0f, -900.0f}) {
-                        const Particle p =
-                            particle(static_cast<ParticleKind>(kind), 500.0f, 400.0f, vx, -0.7f * vx + 30.0f, age, 2.0f, size, extra);
-                        Mesh m;
-                        cindral::draw_particle(m, p, 3.0);
-                        const float reach = cindral::particle_reach(p);
-                        for (const Vertex& v : m.vertices)
-                            ASSERT_LE(std::max(std::fabs(v.x - p.x), std::fabs(v.y - p.y)), reach)
-                                << "kind " << kind << " extra " << extra << " size " << size << " age " << age << " vx " << vx;
-                    }
-                }
-            }
-        }
-    }
+    fixtures::ParticleAxes axes;
+    axes.kinds = {0, 1, 2, 3, 4, 5, 6, 7};  // 7: a kind byte past the list, drawn as a drop
+    axes.variants = {0.0f, 0.51f, 1.0f, 37.0f};  // the extra
+    axes.sizes = {0.5f, 3.0f, 60.0f};
+    axes.ages = {0.0f, 0.2f, 0.45f, 1.5f};
+    axes.speeds = {0.0f, 240.0f, -900.0f};
+    const std::vector<fixtures::ParticleCase> table = fixtures::particle_table(axes);
+    EXPECT_EQ(fixtures::reach_fault(
+                  table,
+                  [](const fixtures::ParticleCase& c) {
+                      return particle(static_cast<ParticleKind>(c.kind), 500.0f, 400.0f, c.speed, -0.7f * c.speed + 30.0f,
+                                      c.age, 2.0f, c.size, c.variant);
+                  },
+                  [](Mesh& m, const Particle& p) { cindral::draw_particle(m, p, 3.0); },
+                  [](const Particle& p) { return cindral::particle_reach(p); }),
+              "");
     // In the frame: a particle inside a window is left out; one at its edge or on the open desktop stays.
     cindral::World w = busy_world();
     w.particles = {particle(ParticleKind::Smoke, 0.0f, 0.0f, 0.0f, 0.0f, 0.5f, 2.0f, 3.0f)};

@@ -1,8 +1,8 @@
-// The lava world on the simulated desktop through the shell's frame loop (the busy desktop),
-// and fed as the frame loop feeds it for an hour of windows, plays, settings changes and
-// throws at 60 frames per second and for a week in 0.1 s steps. After every frame everything
-// the world keeps is finite and within its bound, the floor pool leads the pools, the hold
-// names something that is there, the new windows have been noticed and the clock has moved on.
+// The lava world fed as the frame loop feeds it for an hour of windows, plays, settings changes
+// and throws at 60 frames per second (the busy desktop and the week under every setting are the
+// shared harness's, with this world's hooks in fixtures/world_life.h). After every frame
+// everything the world keeps is finite and within its bound, the floor pool leads the pools,
+// the hold names something that is there and the clock has moved on.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,45 +19,6 @@
 namespace {
 
 using namespace cindral_test;
-
-// What must hold after every frame of a run, beyond the world's own invariants.
-std::string frame_fault(sim::Simulation<World>& s, double& last_time) {
-    for (std::size_t i = 0; i < s.runner.size(); ++i) {
-        const World& w = s.runner.world(i);
-        if (std::string fault = world_fault(w); !fault.empty()) return fault;
-        if (s.runner.display(i).covered) continue;
-        if (!w.new_windows.empty()) return "a new window not noticed";
-        if (i == 0) {
-            if (!(w.time > last_time)) return "the clock stood still";
-            last_time = w.time;
-        }
-    }
-    return {};
-}
-
-TEST(CindralSim, BusyDesktop) {
-    std::string error;
-    const auto scenario =
-        sim::load_scenario(std::filesystem::path(TESSELLUX_SOURCE_DIR) / "sim" / "scenarios" / "busy.txt", error);
-    ASSERT_TRUE(scenario) << error;
-    for (const float speed : {1.0f, 400.0f}) {
-        sim::RunnerOptions options;
-        options.speed = speed;
-        sim::Simulation<World> s(*scenario, 15.0f, options);
-        double last = -1.0;
-        while (s.desktop.now() < 300.0) {
-            const double wait = s.runner.frame();
-            s.desktop.advance_to(s.desktop.now() + std::max(wait, 0.001));
-            ASSERT_EQ(frame_fault(s, last), "") << "at " << s.desktop.now() << " s";
-        }
-        const World& w = s.runner.world(0);
-        EXPECT_EQ(w.creatures.size(), 2u);
-        EXPECT_GT(w.spills, 0u) << "windows closed and shrank";
-        if (speed > 1.0f) {
-            EXPECT_GT(w.surfaces[0].fill, 0.99f) << "filled at the demo pace";
-        }
-    }
-}
 
 // The inputs of a frame as the frame loop writes them with a window scan: the settings of a
 // fresh settings file with the companion given, at the pace and hour given.
@@ -134,44 +95,6 @@ TEST(CindralSim, AnHourOfThrowsAndPlays) {
     EXPECT_GT(thrown_fireballs, 0u);
     EXPECT_GT(w.eruptions, 3u);
     EXPECT_GT(w.meteors, 0u);
-}
-
-// A week in 0.1 s steps, fed as the frame loop feeds the world (windows scanned, moved, closed
-// and opened; the day turning; a play every five minutes): the clock keeps moving past six
-// days (where a 32-bit clock would stop), and nothing grows without bound.
-TEST(CindralSim, AWeekInTenthSteps) {
-    World w = World::create(1920.0f, 1080.0f, 0x5EED0000);
-    w.set_ground(1032.0f);
-    Desk desk;
-    std::size_t most_particles = 0, most_bats = 0;
-    double last = -1.0;
-    const std::uint64_t steps = 7ull * 86400ull * 10ull;
-    for (std::uint64_t i = 0; i < steps; ++i) {
-        desk.frame(w, i, 600);
-        if (i % 10 == 0) {
-            w.set_windows(desk.windows);
-            const float hour = static_cast<float>(std::fmod(static_cast<double>(i) / 36000.0 + 15.0, 24.0));
-            w.set_inputs(scan_inputs(1.0f, hour, 3));
-            w.set_pointer_sample(960.0f, 1000.0f, true);
-        }
-        if (i % 3000 == 1500) w.play(static_cast<std::uint32_t>(1 + (i / 3000) % 16));
-        w.step(0.1f);
-        most_particles = std::max(most_particles, w.particles.size());
-        most_bats = std::max(most_bats, w.bats.size());
-        if (i % 10 == 0) {
-            ASSERT_EQ(world_fault(w), "") << "at " << w.time << " s";
-            ASSERT_GT(w.time, last);
-            last = w.time;
-        }
-    }
-    EXPECT_GT(w.time, 6.5 * 86400.0);
-    const double before = w.time;
-    w.step(0.1f);
-    EXPECT_NEAR(w.time - before, 0.1, 0.01) << "a step still moves the clock by its length";
-    EXPECT_LE(most_particles, 1400u);
-    EXPECT_LE(most_bats, cindral::MAX_BATS);
-    EXPECT_LE(w.surfaces.size(), 8u) << "pools of windows long gone are forgotten";
-    EXPECT_EQ(w.creatures.size(), 2u);
 }
 
 }  // namespace

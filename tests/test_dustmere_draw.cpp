@@ -17,6 +17,7 @@
 #include "world_faults.h"
 #include "worlds/dustmere/draw.h"
 #include "worlds/dustmere/world.h"
+#include "particle_reach.h"
 
 namespace {
 
@@ -725,23 +726,25 @@ TEST(DustmereFrame, ParticlesBrawlAndRandomRecords) {
 // every kind's picture, in every style, lies within it at every age, size, speed and angle.
 // Catches a reach too short for a kind, which would clip a particle at a window's edge.
 TEST(DustmereFrame, ParticlesLieWithinTheirReachAndThoseHiddenAreLeftOut) {
-    for (int kind = 0; kind < 12; ++kind)
-        for (int style = 0; style < 10; ++style)
-            for (const float size : {0.3f, 2.0f, 9.0f})
-                for (const float age : {0.0f, 0.4f, 2.9f})
-                    for (const float vx : {0.0f, 60.0f, 130.0f, -900.0f})
-                        for (const float angle : {0.0f, 0.8f, 2.4f}) {
-                            Particle p = particle(static_cast<ParticleKind>(kind), 500.0f, 400.0f, 0.7f);
-                            p.size = size, p.age = age, p.vx = vx, p.vy = -0.7f * vx + 30.0f, p.angle = angle;
-                            p.style = static_cast<std::uint8_t>(style);
-                            Mesh m;
-                            draw_particle(m, 0.0f, p, 0.3f, 0.6f);
-                            const float reach = particle_reach(p);
-                            for (const Vertex& v : m.vertices)
-                                ASSERT_LE(std::max(std::fabs(v.x - p.x), std::fabs(v.y - p.y)), reach - 0.5f)
-                                    << "kind " << kind << " style " << style << " size " << size << " age " << age
-                                    << " vx " << vx << " angle " << angle;
-                        }
+    fixtures::ParticleAxes axes;
+    axes.kinds = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    axes.variants = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};  // the style
+    axes.sizes = {0.3f, 2.0f, 9.0f};
+    axes.ages = {0.0f, 0.4f, 2.9f};
+    axes.speeds = {0.0f, 60.0f, 130.0f, -900.0f};
+    axes.angles = {0.0f, 0.8f, 2.4f};
+    const std::vector<fixtures::ParticleCase> table = fixtures::particle_table(axes);
+    EXPECT_EQ(fixtures::reach_fault(
+                  table,
+                  [](const fixtures::ParticleCase& c) {
+                      Particle p = particle(static_cast<ParticleKind>(c.kind), 500.0f, 400.0f, 0.7f);
+                      p.size = c.size, p.age = c.age, p.vx = c.speed, p.vy = -0.7f * c.speed + 30.0f, p.angle = c.angle;
+                      p.style = static_cast<std::uint8_t>(c.variant);
+                      return p;
+                  },
+                  [](Mesh& m, const Particle& p) { draw_particle(m, 0.0f, p, 0.3f, 0.6f); },
+                  [](const Particle& p) { return particle_reach(p); }, {fixtures::ReachShape::Square, 0.5f}),
+              "");
     // In the frame: inside a window it is left out; at the window's edge, on the open desktop
     // or partly on the display it stays; with a NaN place it is drawn as before.
     World w = town(12.0f);

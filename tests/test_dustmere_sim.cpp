@@ -1,8 +1,8 @@
 // The frontier town over long runs: an hour at 60 frames a second fed as the shell's frame loop
 // feeds it (a window scan every other frame with the cursor sampled also while something is
-// held, several pointer moves a frame), with throws, leads, lifts and every play; and a week of
-// world time in 0.1 s steps under the settings' extremes. After every frame what must always
-// hold holds and the clock keeps moving.
+// held, several pointer moves a frame), with throws, leads, lifts and every play (the week under
+// every setting is the shared harness's, with this world's hooks in fixtures/world_life.h).
+// After every frame what must always hold holds and the clock keeps moving.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -119,56 +119,6 @@ TEST(DustmereSim, AnHourAtSixtyFramesWithThrowsLeadsAndLifts) {
     EXPECT_GT(w.standoffs, 5u);
     EXPECT_GT(w.brawls, 0u);
     EXPECT_GT(w.trains, 0u);
-}
-
-// A week at the fastest pace in 0.1 s frames, once for each extreme of the settings; the
-// windows change every five minutes and a play runs every few minutes. The clock passes six
-// days smoothly and every list stays in its bound. The suite lives six hours past the sixth day (the
-// clock set to six days first, so that every phase runs on a clock that large); the whole week
-// runs with TESSELLUX_SOAK=week.
-TEST(DustmereSim, AWeekInTenthsOfASecondUnderTheSettingsExtremes) {
-    struct Extreme {
-        std::uint8_t horses, wind, autoplay;
-        float hour, power;
-    };
-    const Extreme extremes[] = {
-        {8, 2, 1, 12.5f, 1.0f},  // everything on, high sun
-        {0, 0, 0, 23.0f, 0.5f},  // everything off, night, saving power
-    };
-    const bool full_week = std::getenv("TESSELLUX_SOAK") != nullptr;
-    for (const Extreme& e : extremes) {
-        World w = World::create(1920.0f, 1080.0f, 0x5EED0001);
-        w.set_ground(1032.0f);
-        w.inputs.settings[dustmere::Setting::Horses] = e.horses;
-        w.inputs.settings[dustmere::Setting::Wind] = e.wind;
-        w.inputs.settings[dustmere::Setting::Autoplay] = e.autoplay;
-        w.inputs.power_factor = e.power;
-        w.inputs.idle_secs = 30.0f;
-        // The week's world time in as few frames as the pace allows; the suite's run a day.
-        w.inputs.speed = 4.0f;
-        Desktop desk;
-        w.set_windows(desk.windows);
-        if (!full_week) w.time = 6.0 * 86400.0;
-        const double seconds = full_week ? 7.0 * 86400.0 : 6.0 * 3600.0;
-        const auto frames = static_cast<std::uint64_t>(seconds / (0.1 * 4.0)) + 10;
-        double last = w.time;
-        for (std::uint64_t i = 0; i < frames; ++i) {
-            w.inputs.hour = e.hour;
-            if (i % 750 == 0) {
-                desk.frame(w, i / 750, 1);
-                w.set_windows(desk.windows);
-                w.play(static_cast<std::uint32_t>(1 + (i / 750) % 18));
-            }
-            w.step(0.1f);
-            if (i % 10 == 0) {
-                ASSERT_EQ(world_fault(w), "") << "at " << w.time << " s";
-                ASSERT_GT(w.time, last);
-                last = w.time;
-            }
-        }
-        EXPECT_GT(w.time, (full_week ? 7.0 * 86400.0 : 6.25 * 86400.0) - 10.0);
-        EXPECT_GT(w.standoffs, full_week ? 200u : 6u);
-    }
 }
 
 // The shell's side of two days: the hour moving as "Follow my clock" moves it, plays started

@@ -9,6 +9,7 @@
 #include "base/cover.h"
 #include "fernith_scenes.h"
 #include "worlds/fernith/draw.h"
+#include "particle_reach.h"
 
 using fernith::Dino;
 using fernith::DinoState;
@@ -761,27 +762,30 @@ TEST(FernithWeather, ParticlesAtTheEnd) {
 // Catches a reach that falls short of what a kind draws (a clipped particle at a window's edge).
 TEST(FernithWeather, ParticlesHiddenBehindWindowsOrOffTheDisplay) {
     using K = fernith::ParticleKind;
-    for (int kind = 0; kind <= static_cast<int>(K::Scrap); ++kind) {
-        for (const float size : {0.4f, 3.0f, 9.0f}) {
-            for (const float age : {0.05f, 0.8f, 1.99f}) {
-                for (const float angle : {0.0f, 1.1f, 2.7f}) {
-                    World w = empty_world();
-                    fernith::Particle p;
-                    p.kind = static_cast<K>(kind);
-                    p.x = 400.0f, p.y = 300.0f, p.life = 2.0f, p.age = age, p.size = size, p.angle = angle;
-                    p.vx = 300.0f * std::cos(3.0f * angle), p.vy = -260.0f * std::sin(2.0f * angle);
-                    p.variant = 70.0f;
-                    w.particles = {p};
-                    const float reach = fernith::particle_reach(p);
-                    const Mesh m = drawn([&](Mesh& mm) { fernith::draw_particles(mm, w); });
-                    ASSERT_FALSE(m.empty()) << kind;
-                    for (const Vertex& v : m.vertices)
-                        ASSERT_LE(std::max(std::fabs(v.x - p.x), std::fabs(v.y - p.y)), reach)
-                            << "kind " << kind << " size " << size << " age " << age << " angle " << angle;
-                }
-            }
-        }
-    }
+    fixtures::ParticleAxes axes;
+    for (int kind = 0; kind <= static_cast<int>(K::Scrap); ++kind) axes.kinds.push_back(kind);
+    axes.sizes = {0.4f, 3.0f, 9.0f};
+    axes.ages = {0.05f, 0.8f, 1.99f};
+    axes.angles = {0.0f, 1.1f, 2.7f};
+    const std::vector<fixtures::ParticleCase> table = fixtures::particle_table(axes);
+    EXPECT_EQ(fixtures::reach_fault(
+                  table,
+                  [](const fixtures::ParticleCase& c) {
+                      fernith::Particle p;
+                      p.kind = static_cast<K>(c.kind);
+                      p.x = 400.0f, p.y = 300.0f, p.life = 2.0f, p.age = c.age, p.size = c.size, p.angle = c.angle;
+                      p.vx = 300.0f * std::cos(3.0f * c.angle), p.vy = -260.0f * std::sin(2.0f * c.angle);
+                      p.variant = 70.0f;
+                      return p;
+                  },
+                  [](Mesh& m, const fernith::Particle& p) {
+                      World w = empty_world();
+                      w.particles = {p};
+                      m = drawn([&](Mesh& mm) { fernith::draw_particles(mm, w); });
+                  },
+                  [](const fernith::Particle& p) { return fernith::particle_reach(p); },
+                  {fixtures::ReachShape::Square, 0.0f, true}),
+              "");
     World w = empty_world();
     const tx::WindowRect window{5, 100.0f, 100.0f, 300.0f, 200.0f};
     const std::vector<tx::Cover> covers = txtest::still_covers({&window, 1});

@@ -728,3 +728,25 @@ TEST(FrameLoopGardens, AMonitorRemovedAndAddedBackGetsItsOwnGardenAgain) {
     EXPECT_EQ(s.runner.world(1).save_world_file(), removed);
     EXPECT_NE(s.runner.world(0).save_world_file(), removed);
 }
+
+// The desktop test build aims a real press at the points the loop names: catches a point given
+// in a world's DIPs instead of screen pixels (off on a scaled monitor or on the second one), a
+// body named twice, or a point where the press would take nothing.
+TEST(FrameLoop, PressTargetsNameEachBodyOnceInScreenPixels) {
+    Probe s(parse("0 monitor a 0 0 1920 1080\n0 monitor b 1920 0 2880 1620 scale 1.5\n" + std::string(ON_THE_BALL)));
+    s.run_until(2.0);
+    ASSERT_EQ(s.runner.size(), 2u);
+    std::vector<tx::PointI> targets;
+    s.runner.press_targets(targets);
+    ASSERT_EQ(targets.size(), 2u) << "one ball a monitor";
+    for (std::size_t i = 0; i < 2; ++i) {
+        const tx::MonitorInfo& m = s.runner.display(i).monitor;
+        const tx::PointI p = targets[i];
+        ASSERT_TRUE(m.monitor.contains(p.x, p.y)) << p.x << ", " << p.y;
+        const tx::PointDips at = tx::to_dips(m, p.x, p.y);
+        const ProbeWorld& w = s.runner.world(i);
+        EXPECT_TRUE(w.hit_test(at.x, at.y));
+        EXPECT_LT(std::hypot(at.x - w.ball_x, at.y - w.ball_y), tx::PRESS_GRID)
+            << "near the middle of the ball";
+    }
+}

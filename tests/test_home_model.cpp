@@ -39,8 +39,8 @@ tx::MenuInputs defaults_of(const tx::ShellRow& row) {
 
 }  // namespace
 
-// The verdel page as its Part lists it: the menu's status lines, its own opener and Quit are
-// not on it.
+// The verdel page: its plays with their hotkeys, its switches, its choices and its command;
+// the menu's status lines, its own opener and Quit are not on it.
 TEST(HomeModel, VerdelPage) {
     const Lists l = lists_of(page_of(verdel::SHELL, defaults_of(verdel::SHELL)));
     EXPECT_EQ(l.tiles, (std::vector<std::string>{
@@ -131,7 +131,7 @@ TEST(HomeModel, CindralPage) {
     EXPECT_EQ(l.commands, (std::vector<std::string>{"Cool & reset"}));
 }
 
-// The other worlds' pages as their Parts list them, in each mode: snowleaf's by season with
+// The other worlds' pages, tile by tile and switch by switch, in each mode: snowleaf's by season with
 // its help button, petalune's with and without ninjas, dustmere's by the part of the day with
 // the F keys on "High noon" and "Campfire" and "-" for the seven horses that have no item.
 TEST(HomeModel, OtherWorldsPages) {

@@ -10,6 +10,7 @@
 
 #include "mesh_checks.h"
 #include "worlds/petalune/draw.h"
+#include "particle_reach.h"
 
 using tx::Mesh;
 using tx::Rgba;
@@ -414,21 +415,24 @@ TEST(PetaluneArt, ParticleReachHoldsTheDrawing) {
         {ParticleKind::Spark, 1, 0.2f, 1.0f},     {ParticleKind::Glow, 1, 1.0f, 4.0f},
         {ParticleKind::Glow, 0, 1.0f, 4.0f},      {ParticleKind::Dust, 0, 0.9f, 1.0f},
     };
-    for (const Case& c : cases) {
-        for (const float size : {0.3f, 2.5f, 7.0f}) {
-            for (const float angle : {0.0f, 0.9f, 2.4f, 4.0f}) {
-                petalune::Particle p;
-                p.kind = c.kind, p.tint = c.tint, p.age = c.age, p.life = c.life;
-                p.x = 500.0f, p.y = 400.0f, p.size = size, p.angle = angle, p.phase = 0.3f * angle, p.nearness = 0.9f;
-                Mesh m;
-                petalune::draw_particle(m, 0.0f, p, 1.0f, 12.0);
-                const float reach = petalune::particle_reach(p);
-                for (const Vertex& v : m.vertices)
-                    ASSERT_LE(std::hypot(v.x - p.x, v.y - p.y), reach)
-                        << static_cast<int>(c.kind) << " tint " << int{c.tint} << " size " << size << " angle " << angle;
-            }
-        }
-    }
+    fixtures::ParticleAxes axes;  // a kind of the table: a row of the cases above
+    for (std::size_t i = 0; i < std::size(cases); ++i) axes.kinds.push_back(static_cast<int>(i));
+    axes.sizes = {0.3f, 2.5f, 7.0f};
+    axes.angles = {0.0f, 0.9f, 2.4f, 4.0f};
+    const std::vector<fixtures::ParticleCase> table = fixtures::particle_table(axes);
+    EXPECT_EQ(fixtures::reach_fault(
+                  table,
+                  [&](const fixtures::ParticleCase& t) {
+                      const Case& c = cases[t.kind];
+                      petalune::Particle p;
+                      p.kind = c.kind, p.tint = c.tint, p.age = c.age, p.life = c.life;
+                      p.x = 500.0f, p.y = 400.0f, p.size = t.size, p.angle = t.angle, p.phase = 0.3f * t.angle,
+                      p.nearness = 0.9f;
+                      return p;
+                  },
+                  [](Mesh& m, const petalune::Particle& p) { petalune::draw_particle(m, 0.0f, p, 1.0f, 12.0); },
+                  [](const petalune::Particle& p) { return petalune::particle_reach(p); }, {fixtures::ReachShape::Round}),
+              "");
     petalune::Particle p;
     p.size = 4.0f, p.age = 1.0f, p.life = 99.0f;
     const float r = petalune::particle_reach(p);

@@ -17,6 +17,7 @@
 #include "pointer_player.h"
 #include "sim/scenario.h"
 #include "sim/session.h"
+#include "world_life.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ TEST(PetaluneSoak, AnHourThroughTheFrameLoop) {
         const World& m = s.runner.world(0);
         const std::string at = "at " + std::to_string(s.desktop.now()) + " s";
         ASSERT_EQ(fixtures::world_fault(m), "") << at;
-        ASSERT_EQ(petalune_test::footing_fault(m), "") << at;
+        ASSERT_EQ(fixtures::footing_fault(m), "") << at;
         ASSERT_EQ(fixtures::mesh_fault(m.frame_mesh, fixtures::vertex_bound(m)), "") << at;
         ASSERT_EQ(fixtures::mesh_fault(m.lift_mesh, fixtures::vertex_bound(m)), "") << at;
         if (m.clock > 0.0) {

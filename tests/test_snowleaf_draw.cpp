@@ -12,6 +12,7 @@
 #include "mesh_checks.h"
 #include "snowleaf_scenes.h"
 #include "worlds/snowleaf/draw.h"
+#include "particle_reach.h"
 
 using mesh_checks::count_colour;
 using mesh_checks::expect_sound;
@@ -389,22 +390,27 @@ TEST(SnowleafArt, ParticleKindsAndCounts) {
 // (the frame leaves out the ones whose reach is off the display or under a window).
 TEST(SnowleafArt, ParticleReachHoldsTheDrawing) {
     using K = snowleaf::ParticleKind;
+    fixtures::ParticleAxes axes;
     for (const K kind : {K::Snowflake, K::Leaf, K::Puff, K::Lump, K::Raindrop, K::Sparkle, K::Mote})
-        for (const float size : {0.5f, 3.0f, 8.5f, 11.0f})
-            for (const float speed : {0.0f, 100.0f, 400.0f})
-                for (const float angle : {0.0f, 1.3f, 3.9f})
-                    for (std::uint8_t variant = 0; variant < 6; ++variant) {
-                        snowleaf::Particle q = particle(kind, 0.9f, speed * std::cos(angle), speed * std::sin(angle), 1, 2,
-                                                        variant);
-                        q.size = size;
-                        q.angle = angle;
-                        q.phase = 0.7f * angle;
-                        const float reach = snowleaf::particle_reach(q);
-                        for (const Vertex& v : particle_mesh(q).vertices)
-                            ASSERT_LE(std::hypot(v.x - q.x, v.y - q.y), reach)
-                                << int(kind) << " size " << size << " speed " << speed << " angle " << angle << " variant "
-                                << int{variant};
-                    }
+        axes.kinds.push_back(static_cast<int>(kind));
+    axes.sizes = {0.5f, 3.0f, 8.5f, 11.0f};
+    axes.speeds = {0.0f, 100.0f, 400.0f};
+    axes.angles = {0.0f, 1.3f, 3.9f};
+    axes.variants = {0, 1, 2, 3, 4, 5};
+    const std::vector<fixtures::ParticleCase> table = fixtures::particle_table(axes);
+    EXPECT_EQ(fixtures::reach_fault(
+                  table,
+                  [](const fixtures::ParticleCase& c) {
+                      snowleaf::Particle q = particle(static_cast<K>(c.kind), 0.9f, c.speed * std::cos(c.angle),
+                                                      c.speed * std::sin(c.angle), 1, 2, static_cast<std::uint8_t>(c.variant));
+                      q.size = c.size;
+                      q.angle = c.angle;
+                      q.phase = 0.7f * c.angle;
+                      return q;
+                  },
+                  [](Mesh& m, const snowleaf::Particle& q) { m = particle_mesh(q); },
+                  [](const snowleaf::Particle& q) { return snowleaf::particle_reach(q); }, {fixtures::ReachShape::Round}),
+              "");
 }
 
 // Fading, colours and shapes at the edges: transparent at age 0 and past its life but still

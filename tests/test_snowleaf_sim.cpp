@@ -1,8 +1,9 @@
-// The two-season world over long runs: the busy desktop through the shell's frame loop in both
-// seasons, an hour at 60 frames a second in each season with the pointer scooping, rolling,
-// lifting and flinging, and a week in 0.1 s steps with the season flipping every day and
-// auto-play on. After every frame what must always hold holds (world_faults.h), and the
-// surfaces never outnumber the windows seen in the last 15 minutes.
+// The two-season world over long runs: an hour at 60 frames a second in each season with the
+// pointer scooping, rolling, lifting and flinging, and the natural week of each season (the
+// busy desktop and the week under every setting with the season flipping every day are the
+// shared harness's, with this world's hooks in fixtures/world_life.h). After every frame what
+// must always hold holds (world_faults.h), and the surfaces never outnumber the windows seen in
+// the last 15 minutes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,43 +38,6 @@ struct SeenWindows {
     }
     std::size_t distinct() const { return last_seen.size(); }
 };
-
-TEST(SnowleafSim, TheBusyDesktopInBothSeasons) {
-    std::string error;
-    const auto scenario =
-        sim::load_scenario(std::filesystem::path(TESSELLUX_SOURCE_DIR) / "sim" / "scenarios" / "busy.txt", error);
-    ASSERT_TRUE(scenario) << error;
-    for (const std::uint8_t season : {1, 2}) {
-        SCOPED_TRACE(int(season));
-        sim::RunnerOptions options;
-        options.speed = 1.6f;
-        tx::SettingValues settings;
-        settings[Setting::Season] = season;
-        settings[Setting::Xmas] = 1;
-        settings[Setting::Intensity] = 2;
-        settings[Setting::Events] = 1;
-        options.settings = settings;
-        sim::Simulation<World> s(*scenario, 15.0f, options);
-        fixtures::PointerPlayer player;
-        player.every = 240;
-        std::uint64_t frames = 0;
-        while (s.desktop.now() < 120.0) {
-            World& w = s.runner.world(0);
-            player.frame(w, frames++, s.runner.display(0).plan.width, s.runner.display(0).plan.height);
-            s.runner.frame();
-            s.desktop.advance_to(s.desktop.now() + 1.0 / 60.0);
-            for (std::size_t i = 0; i < s.runner.size(); ++i)
-                ASSERT_EQ(fixtures::world_fault(s.runner.world(i)), "") << "at " << s.desktop.now() << " s";
-        }
-        const World& w = s.runner.world(0);
-        EXPECT_EQ(w.season_now, static_cast<Season>(season));
-        EXPECT_GT(player.presses, 5u);
-        float deepest = 0.0f;
-        for (const Surface& sf : w.surfaces)
-            for (const float c : sf.cells) deepest = std::max(deepest, c);
-        EXPECT_GT(deepest, 3.0f) << "piles grew on the ledges";
-    }
-}
 
 // Frames of the shell's frame loop on the desktop until the time, each checked.
 void frames_until(sim::Simulation<World>& s, double seconds, const std::function<void(const World&)>& each) {
@@ -234,93 +198,6 @@ void an_hour_in(std::uint8_t season) {
 
 TEST(SnowleafSim, AnHourOfWinterWithThePointer) { an_hour_in(2); }
 TEST(SnowleafSim, AnHourOfAutumnWithThePointer) { an_hour_in(1); }
-
-// A week of world time in 0.1 s steps with the windows now and then moved, narrowed, closed
-// and opened, auto-play choosing the plays, the season and the amount flipping at every
-// midnight and the clock passing six days smoothly (a float clock would stop there). The suite
-// lives it at the world's fastest pace (4, a step of 0.4 s); TESSELLUX_SOAK=week lives it at
-// the lively pace the settings give (1.6), which takes minutes.
-void a_week_at(float pace) {
-    World w = World::create(1920.0f, 1080.0f, 0x5EED0000);
-    w.set_ground(1032.0f);
-    tx::FrameInputs in = inputs(2, 12, 0, 1, 2);
-    in.idle_secs = 30.0f;
-    in.speed = pace;
-    w.set_inputs(in);
-    std::vector<tx::WindowRect> windows = {window(1, 100, 200, 700, 500), window(2, 900, 400, 800, 400),
-                                           window(3, 1500, 100, 300, 800)};
-    w.set_windows(windows);
-    SeenWindows seen;
-    const double week = 7.0 * 86400.0;
-    double last = 0.0;
-    std::uint64_t i = 0;
-    int flips = 0;
-    Season season = w.season_now;
-    std::size_t most_particles = 0, most_scene = 0, most_lift = 0;
-    while (w.clock < week) {
-        if (i % 3000 == 0) {
-            // Every few minutes the desktop changes a little.
-            const std::uint64_t k = i / 3000;
-            windows[k % 3].x = 50.0f + static_cast<float>((k * 137) % 1200);
-            if (k % 5 == 2) windows[(k + 1) % 3].w = 300.0f + static_cast<float>((k * 53) % 500);
-            if (k % 7 == 3) {
-                w.window_closed(windows[1].id);
-                windows[1].id += 10;
-            }
-        }
-        if (i % 2 == 0) {
-            const int day = static_cast<int>(w.clock / 86400.0);
-            in.hour = static_cast<float>(std::fmod(w.clock / 3600.0, 24.0));
-            in.settings[Setting::Season] = static_cast<std::uint8_t>(1 + day % 2);
-            // Heavy on two days of the week (one of each season), light on the others.
-            in.settings[Setting::Intensity] = static_cast<std::uint8_t>(day == 2 || day == 5 ? 2 : 0);
-            in.settings[Setting::Xmas] = static_cast<std::uint8_t>(day % 3);
-            in.month = static_cast<std::uint8_t>(1 + day % 12);
-            w.set_windows(windows);
-            seen.note(w.clock, windows);
-            w.set_inputs(in);
-        }
-        w.step(0.1f);
-        most_particles = std::max(most_particles, w.particles.size());
-        if (w.season_now != season) {
-            ++flips;
-            season = w.season_now;
-        }
-        if (i % 10 == 0) {
-            ASSERT_EQ(fixtures::world_fault(w), "") << "at " << w.clock << " s";
-            ASSERT_LE(w.surfaces.size(), 1 + seen.distinct()) << "at " << w.clock << " s";
-            if (i % 600 == 0) {
-                const tx::Mesh& scene = w.build_mesh();
-                ASSERT_EQ(fixtures::mesh_fault(scene, fixtures::vertex_bound(w)), "") << "at " << w.clock << " s";
-                ASSERT_EQ(fixtures::mesh_fault(w.lift_mesh_view(), fixtures::vertex_bound(w)), "")
-                    << "at " << w.clock << " s";
-                most_scene = std::max(most_scene, scene.size());
-                most_lift = std::max(most_lift, w.lift_mesh_view().size());
-            }
-            ASSERT_GT(w.clock, last);
-            last = w.clock;
-        }
-        ++i;
-    }
-    EXPECT_GT(w.clock, 6.0 * 86400.0);
-    const double before = w.clock;
-    w.step(0.1f);
-    EXPECT_NEAR(w.clock - before, 0.1 * std::min(pace, 4.0f), 1e-6) << "a step still moves the clock by its length";
-    EXPECT_GE(flips, 6);
-    EXPECT_LE(most_particles, snowleaf::MAX_PARTICLES);
-    std::printf("the week's frames: at most %zu scene and %zu lift vertices of the bound %zu\n", most_scene, most_lift,
-                fixtures::vertex_bound(w));
-    EXPECT_GT(w.gusts, 1000u);
-    EXPECT_GT(w.fly_bys, 100u);
-}
-
-TEST(SnowleafSim, AWeekInTenthsOfASecondWithTheSeasonFlippingDaily) { a_week_at(4.0f); }
-
-TEST(SnowleafSim, TheLivelyWeek) {
-    const char* soak = std::getenv("TESSELLUX_SOAK");
-    if (soak == nullptr || std::strcmp(soak, "week") != 0) GTEST_SKIP() << "set TESSELLUX_SOAK=week to live the lively week";
-    a_week_at(1.6f);
-}
 
 // A season as a user lives it: the natural week on the ten-window desktop with the default
 // settings (auto-play on, the yeti or the squirrel coming and going), the loose balls lying

@@ -21,31 +21,43 @@
 #include "sim/session.h"
 #include "app/world_dispatch.h"
 #include "world_faults.h"
+#include "world_life.h"
+#include "world_week.h"
 #include "worlds/registry.h"
 #include "worlds/shell_rows.h"
 
 namespace {
 
 template <tx::WorldCore W>
-void live_through_the_busy_desktop() {
+void live_through_the_busy_desktop(float speed) {
     std::string error;
     const auto scenario =
         sim::load_scenario(std::filesystem::path(TESSELLUX_SOURCE_DIR) / "sim" / "scenarios" / "busy.txt", error);
     ASSERT_TRUE(scenario) << error;
     txtest::TempFolder data;
-    sim::RunnerOptions demo;
-    demo.speed = 400.0f;
-    demo.data_root = data.path();
-    sim::Simulation<W> s(*scenario, 15.0f, demo);
+    sim::RunnerOptions pace;
+    pace.speed = speed;
+    pace.data_root = data.path();
+    sim::Simulation<W> s(*scenario, 15.0f, pace);
     ASSERT_GE(s.runner.size(), 1u);
     const auto plays = W::play_table();
     ASSERT_FALSE(plays.empty());
     fixtures::PointerPlayer player;
+    player.every = 240;
     std::size_t next_play = 0;
     std::uint64_t frames = 0, carried = 0;
     bool acted = false;
+    // The world's own hooks (world_life.h), on a user's clock of an hour every 5 s: what the
+    // user switches by the hour or the day is switched a few times within the run.
+    auto life = fixtures::life_of(s.runner.world(0));
+    fixtures::Lifetime when;
+    when.lively = speed > 1.0f;
+    double clock = -1.0;
     while (s.desktop.now() < 150.0) {
         W& w = s.runner.world(0);
+        when.seconds = s.desktop.now();
+        when.hours = when.seconds / 5.0;
+        fixtures::steer(life, s.shell.settings, when);
         const float width = s.runner.display(0).plan.width, height = s.runner.display(0).plan.height;
         if (frames % 600 == 300) {
             // Every play in turn, as the tray menu would start it; only a play whose needs say
@@ -75,13 +87,23 @@ void live_through_the_busy_desktop() {
         for (std::size_t i = 0; i < s.runner.size(); ++i) {
             ASSERT_EQ(fixtures::world_fault(s.runner.world(i)), "") << "at " << s.desktop.now() << " s";
         }
+        ASSERT_EQ(fixtures::note(life, w, when), "") << "at " << s.desktop.now() << " s";
+        if (!s.runner.display(0).covered && !s.runner.display(0).paused) {
+            ASSERT_GT(fixtures::world_clock(w), clock) << "the clock stood still at " << s.desktop.now() << " s";
+            clock = fixtures::world_clock(w);
+        }
         if (frames % 30 == 0) {
             ASSERT_EQ(fixtures::mesh_fault(w.build_mesh(), fixtures::vertex_bound(w)), "") << "at " << s.desktop.now() << " s";
         }
     }
     EXPECT_GT(frames, 5000u);
-    EXPECT_GT(player.presses, 0u) << "the pointer found something to take";
+    EXPECT_GT(player.presses, 5u) << "the pointer found something to take";
     EXPECT_GT(carried, 0u) << "and carried it";
+    const week::Desk desk = week::desk_of(*scenario);
+    fixtures::Lifetime end = when;
+    end.windows = desk.open.size();
+    for (const sim::Event& e : scenario->events) end.closed_lately += e.kind == sim::EventKind::Close ? 1 : 0;
+    EXPECT_EQ(fixtures::verdict(life, s.runner.world(0), end), "");
 
     // The world's file, where it keeps one, loads into a new world and saves back the same.
     W& w = s.runner.world(0);
@@ -122,7 +144,12 @@ void live_through_the_busy_desktop() {
 struct BusyDesktop {
     template <class W>
     void operator()() const {
-        live_through_the_busy_desktop<W>();
+        // The natural pace and the demo's: what a user sees in the first minutes, and what a
+        // day of growth and events does to the same desktop.
+        for (const float speed : {1.0f, 400.0f}) {
+            SCOPED_TRACE(speed);
+            live_through_the_busy_desktop<W>(speed);
+        }
     }
     void missing(tx::WorldKind) const {}
 };
@@ -324,4 +351,4 @@ TEST(Worlds, EveryRegisteredWorldLivesThroughTheBusyDesktop) {
 }
 
 // The probe world meets the same contract; it is the harness's own check.
-TEST(Worlds, TheProbeWorldToo) { live_through_the_busy_desktop<simtest::ProbeWorld>(); }
+TEST(Worlds, TheProbeWorldToo) { BusyDesktop{}.operator()<simtest::ProbeWorld>(); }

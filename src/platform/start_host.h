@@ -8,6 +8,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/monitor.h"
 
 namespace tx {
 
@@ -21,6 +24,9 @@ struct LoopControls {
     std::function<void()> shut_down;
     // Whether the exit frame has run (none: it is not known).
     std::function<bool()> ended;
+    // Where presses would take something now, in screen pixels, one point a body (the desktop
+    // test build's probe asks; the shipped program never does).
+    std::function<void(std::vector<PointI>&)> press_targets;
     explicit operator bool() const { return frame && shut_down; }
 };
 

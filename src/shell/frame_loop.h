@@ -12,6 +12,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -33,6 +34,7 @@
 #include "shell/hotkeys.h"
 #include "shell/pc_signals.h"
 #include "shell/pointer_input.h"
+#include "shell/press_targets.h"
 #include "shell/shell_row.h"
 #include "shell/shell_state.h"
 #include "shell/tracker.h"
@@ -157,6 +159,9 @@ public:
     // The inputs of the last window scan.
     const FrameInputs& inputs() const { return inputs_; }
     const HotkeyRegistry& hotkeys() const { return config_.hotkeys; }
+    // Where presses would take something of the live displays' worlds now, in screen pixels,
+    // one point a body (shell/press_targets.h); none from inside a frame.
+    void press_targets(std::vector<PointI>& out) const;
 
 private:
     void begin_world();
@@ -218,6 +223,22 @@ void FrameLoop<W>::shut_down_services() {
     m_.pointer.set_pointer_interactive(false);
     m_.input.stop_mouse_hook();
     state_.requests.quit = true;
+}
+
+template <WorldCore W>
+void FrameLoop<W>::press_targets(std::vector<PointI>& out) const {
+    out.clear();
+    if (in_frame_) return;
+    std::vector<PointDips> dips;
+    for (const WorldDisplay<W>& wd : displays_) {
+        const MonitorDisplay& d = wd.display;
+        if (d.paused || d.covered) continue;
+        dips.clear();
+        tx::press_targets(*wd.world, d.plan.width, d.plan.height, dips);
+        for (const PointDips& p : dips)
+            out.push_back({saturate_cast<std::int32_t>(std::round(d.monitor.monitor.left + double{p.x} * d.monitor.scale)),
+                           saturate_cast<std::int32_t>(std::round(d.monitor.monitor.top + double{p.y} * d.monitor.scale))});
+    }
 }
 
 template <WorldCore W>

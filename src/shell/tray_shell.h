@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/start_host.h"
 #include "shell/commands.h"
@@ -110,6 +111,12 @@ public:
     // The frame loop's controls while it exists (empty: gone).
     void set_loop(LoopControls controls) { loop_ = std::move(controls); }
     bool has_loop() const { return static_cast<bool>(loop_); }
+    // Where presses would take something now (the probe of the desktop test build); none
+    // without a loop.
+    void press_targets(std::vector<PointI>& out) const {
+        out.clear();
+        if (loop_.press_targets) loop_.press_targets(out);
+    }
     bool busy() const { return busy_; }
 
     // The context of an event: the home window's, and the mode in force by the last scan.

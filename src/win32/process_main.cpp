@@ -34,7 +34,7 @@ std::vector<std::string> process_arguments() {
 
 namespace tx {
 
-void run_process(Presenter presenter) {
+void run_process(Presenter presenter, Probes probes) {
     tx::extract_wallpapers(tx::embedded_wallpapers());
     const std::vector<std::string> args = process_arguments();
     const tx::Dispatch dispatch = tx::decide_dispatch(args);
@@ -52,7 +52,7 @@ void run_process(Presenter presenter) {
             int status = 0;
             // A world whose core is not built runs nothing between its two lines.
             if (const std::optional<tx::WorldKind> kind = tx::world_by_id(id))
-                status = tx::run_windows_world(*kind, args, presenter).value_or(0);
+                status = tx::run_windows_world(*kind, args, presenter, probes).value_or(0);
             tx::release_single_world();
             tx::log_line(tx::world_ended_line(id));
             // Other threads may still run: end at once, without static destructors.

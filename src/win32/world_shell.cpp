@@ -13,6 +13,7 @@
 #include <iterator>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "app/world_process.h"
 #include "shell/hotkeys.h"
@@ -73,8 +74,8 @@ LRESULT CALLBACK tray_wnd_proc(HWND window, UINT message, WPARAM wparam, LPARAM 
 // services share. The UI thread's alone.
 class WorldShell {
 public:
-    explicit WorldShell(const ShellRow& row)
-        : row_(row), world_(*row.world), tray_class_(widen(world_.tray_class.view())), name_(widen(world_.name)),
+    WorldShell(const ShellRow& row, Probes probes)
+        : row_(row), world_(*row.world), probes_(probes), tray_class_(widen(world_.tray_class.view())), name_(widen(world_.name)),
           tray_(row), wallpaper_(world_wallpaper(row), win32_wallpaper_system(), win32_wallpaper_places()) {}
 
     const ShellRow& row() const { return row_; }
@@ -85,6 +86,7 @@ public:
     TrayShell& tray() { return tray_; }
     HWND tray_window() const { return tray_window_; }
     UINT taskbar_created() const { return taskbar_created_; }
+    UINT press_target_message() const { return press_target_message_; }
 
     bool home_started() const { return !home_made_ || home_.started; }
 
@@ -97,6 +99,10 @@ public:
         wc.lpszClassName = tray_class_.c_str();
         RegisterClassExW(&wc);  // a class left from before serves as well
         taskbar_created_ = RegisterWindowMessageW(L"TaskbarCreated");
+        switch (probes_) {
+            case Probes::None: break;
+            case Probes::PressTargets: press_target_message_ = RegisterWindowMessageW(PRESS_TARGET_MESSAGE); break;
+        }
         tray_window_ = CreateWindowExW(WS_EX_TOOLWINDOW, tray_class_.c_str(), name_.c_str(), WS_POPUP, 0, 0, 0, 0,
                                        nullptr, nullptr, instance, nullptr);
         if (tray_window_ == nullptr) {
@@ -182,6 +188,13 @@ public:
     }
 
     void on_event(const TrayEvent& event) { carry_out(tray_.on_event(event, tray_.context(home_made_, home_.started))); }
+
+    // The probe's point of that index, packed; 0 past the last or while a frame or a command runs.
+    LRESULT press_target(WPARAM index) {
+        if (tray_.busy()) return 0;
+        tray_.press_targets(targets_);
+        return index < targets_.size() ? pack_press_target(targets_[index]) : 0;
+    }
 
     // A menu command: its change under the borrow, then the machine's part and the file.
     void run_command(std::uint32_t id) {
@@ -276,6 +289,9 @@ private:
 
     const ShellRow& row_;
     const WorldRow& world_;
+    Probes probes_;
+    UINT press_target_message_ = 0;  // registered only when the probe is asked for
+    std::vector<PointI> targets_;
     std::wstring tray_class_, name_;
     TrayShell tray_;
     WallpaperService wallpaper_;
@@ -297,6 +313,7 @@ WorldShell* g_shell = nullptr;
 LRESULT CALLBACK tray_wnd_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     WorldShell* shell = g_shell;
     if (shell == nullptr) return DefWindowProcW(window, message, wparam, lparam);
+    if (message != 0 && message == shell->press_target_message()) return shell->press_target(wparam);
     TrayInput input = decode_tray_message(message, wparam, static_cast<std::int64_t>(lparam), shell->taskbar_created());
     if (message == WM_POWERBROADCAST && wparam == PBT_POWERSETTINGCHANGE && lparam != 0) {
         const auto* setting = reinterpret_cast<const POWERBROADCAST_SETTING*>(lparam);
@@ -427,10 +444,11 @@ private:
 
 }  // namespace
 
-std::optional<int> run_windows_world(WorldKind kind, std::span<const std::string> args, Presenter presenter) {
+std::optional<int> run_windows_world(WorldKind kind, std::span<const std::string> args, Presenter presenter,
+                                     Probes probes) {
     const ShellRow& row = shell_row(kind);
     const WorldRow& world = *row.world;
-    WorldShell shell(row);
+    WorldShell shell(row, probes);
     ShellState state;
     shell.tray().attach(&state);
     g_shell = &shell;

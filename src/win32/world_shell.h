@@ -10,12 +10,15 @@
 
 #include "base/world_registry.h"
 #include "win32/overlay.h"
+#include "win32/press_probe.h"
 
 namespace tx {
 
 // Runs the world of the kind until it quits, or returns at once when another copy runs or a
 // start-up step failed (after its error box); the process's exit status, which is not 0 after
-// a failure. None when the world's core is not built. The overlays present by `presenter`.
-std::optional<int> run_windows_world(WorldKind kind, std::span<const std::string> args, Presenter presenter);
+// a failure. None when the world's core is not built. The overlays present by `presenter`;
+// the tray window answers the probes asked for.
+std::optional<int> run_windows_world(WorldKind kind, std::span<const std::string> args, Presenter presenter,
+                                     Probes probes = Probes::None);
 
 }  // namespace tx

@@ -3,7 +3,7 @@
 world's pixels lie against the windows on it.
 
 Usage: pngtopnm shot.png | desk_pixels.py <mode> <window> ...
-       pngtopnm shot.png | desk_pixels.py changed|spots <earlier shot as PPM> <window> ...
+       pngtopnm shot.png | desk_pixels.py changed <earlier shot as PPM> <window> ...
   window: x,y,w,h,r,g,b (its rectangle and flat fill), topmost first; a fill of -1,-1,-1 is
     another program's window (Wine's tray, a balloon, a menu): it hides the world, unjudged
   mode "check": one line per finding
@@ -11,9 +11,6 @@ Usage: pngtopnm shot.png | desk_pixels.py <mode> <window> ...
     top <n> <visible columns of its top edge> <of them, columns with world pixels just above>
     ground <columns with world pixels just above the screen's bottom>
     sky <world pixels elsewhere>
-  mode "spots": "x y" of the largest lumps of world pixels near the ground and window tops,
-    largest first (where a creature or a pile may be pressed); given an earlier shot, the
-    bodies that moved since and the still ones take turns
   mode "changed": how many pixels outside the windows differ from the earlier shot, then how
     many of them lie in the sky (away from the window tops and the ground)
 The root is black; a world pixel is any other pixel outside every window, below the band at
@@ -25,7 +22,6 @@ import sys
 TOP_BAND = 16      # pixels above a window's top edge that count as standing on it
 GROUND_BAND = 48   # pixels above the screen's bottom edge
 SKIP_TOP = 48      # Wine's tray window, when it is not listed
-STAND_BAND = 64    # pixels above a window's top or the ground where a creature may stand
 CHANGE = 48        # a channel moved by more than this is a changed pixel
 NONE = 255         # no window at a pixel
 
@@ -53,7 +49,7 @@ def read_ppm(data):
 
 def main():
     mode = sys.argv[1]
-    first = 3 if mode == "changed" or (len(sys.argv) > 2 and sys.argv[2].endswith(".ppm")) else 2
+    first = 3 if mode == "changed" else 2
     windows = [tuple(int(v) for v in a.split(",")) for a in sys.argv[first:]]
     width, height, px = read_ppm(sys.stdin.buffer.read())
 
@@ -153,60 +149,6 @@ def main():
                         sky_changed += not (near[y] >> (8 * x)) & 1
         print(f"changed {changed}")
         print(f"sky-changed {sky_changed}")
-    elif mode == "spots":
-        # Lumps on a coarse grid of 8-pixel cells: a cell counts with 12 world pixels or more.
-        # Only where something stands: above the ground and above each window's top.
-        cell = 8
-        rows = set(range(height - STAND_BAND, height))
-        for wx, wy, *_rest in windows:
-            rows.update(range(max(wy - STAND_BAND, SKIP_TOP), max(wy, SKIP_TOP)))
-        earlier = None
-        if first == 3:
-            with open(sys.argv[2], "rb") as f:
-                earlier = read_ppm(f.read())[2]
-        counts, moved = {}, {}
-        for y in sorted(rows):
-            for x in (x for x, w in enumerate(worlds[y]) if w):
-                key = (x // cell, y // cell)
-                counts[key] = counts.get(key, 0) + 1
-                i = (y * width + x) * 3
-                if earlier is not None and any(abs(px[i + c] - earlier[i + c]) > CHANGE for c in range(3)):
-                    moved[key] = moved.get(key, 0) + 1
-        # A creature or a pile is a body: three cells in a column well filled, which the thin
-        # bands of grass, ground and ledges are not. The fullest first, 48 pixels apart.
-        def filled(k):
-            return counts.get(k, 0) >= 20
-        bodies = sorted(((counts[k] + counts[(k[0], k[1] - 1)] + counts[(k[0], k[1] + 1)], k) for k in counts
-                         if filled(k) and filled((k[0], k[1] - 1)) and filled((k[0], k[1] + 1))), reverse=True)
-        spots = []
-        # A body that moved: a cell of it changed much and its column is well filled.
-        moving = sorted(((moved[k], k) for k in moved if moved[k] >= 16 and filled(k)), reverse=True)
-        # Snow or sand lying on a window top: the fullest 8 columns of each top's thin layer.
-        ledges = []
-        for n, (wx, wy, ww, wh, r, *_fill) in enumerate(windows):
-            if r < 0 or not SKIP_TOP + 8 <= wy < height:
-                continue
-            layer = [sum(worlds[y][x] for y in range(wy - 6, wy)) * (owners[wy][x] == n) for x in range(width)]
-            best = max(range(0, width - 8, 8), key=lambda x: sum(layer[x:x + 8]))
-            if sum(layer[best:best + 8]) >= 24:
-                ledges.append((best + 4, wy - 3))
-        # Moving and still bodies and ledge layers in turn: a walking creature, a tree, a pile.
-        turns = [k for pair in zip(moving, bodies) for k in pair] + moving[len(bodies):] + bodies[len(moving):]
-        for _weight, (cx, cy) in turns:
-            # The middle of the filled column the cell is in: a tall body is pressed at its
-            # middle, not at its feet.
-            top, bottom = cy, cy
-            while filled((cx, top - 1)):
-                top -= 1
-            while filled((cx, bottom + 1)):
-                bottom += 1
-            x, y = cx * cell + cell // 2, (top + bottom + 1) * cell // 2
-            if all(abs(x - sx) >= 48 or abs(y - sy) >= 48 for sx, sy in spots):
-                spots.append((x, y))
-        spots = spots[:8]
-        spots[2:2] = ledges
-        for x, y in spots[:12]:
-            print(f"{x} {y}")
     else:
         raise SystemExit(f"desk_pixels: unknown mode {mode}")
 

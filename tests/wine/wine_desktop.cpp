@@ -1,5 +1,6 @@
 // tessellux.exe as the Wine desktop tests run it: every process the same, the worlds' overlays
-// and lift windows shown through colour-key layered windows, which Wine draws on its desktop.
+// and lift windows shown through colour-key layered windows, which Wine draws on its desktop,
+// and each world's tray window telling the test where a press would take something.
 // Two named events of the process ("Local\TesselluxTest.LoseDevice.<pid>" and
 // "Local\TesselluxTest.DropHook.<pid>") stand in for what Wine cannot do: a graphics device
 // that a driver reset takes away, and the system removing the mouse hook without a word.
@@ -34,5 +35,5 @@ DWORD WINAPI run_test_seams(void*) {
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     if (HANDLE thread = CreateThread(nullptr, 0, run_test_seams, nullptr, 0, nullptr)) CloseHandle(thread);
-    tx::run_process(tx::Presenter::ColourKey);
+    tx::run_process(tx::Presenter::ColourKey, tx::Probes::PressTargets);
 }

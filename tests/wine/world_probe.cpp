@@ -17,6 +17,9 @@
 //   world_probe at <x> <y>              the class of the window the system finds at the point
 //   world_probe hotkey <id>             presses the play hotkey of that number (1 to 20) on the
 //                                       keyboard, as the system sends it
+//   world_probe targets <tray class> [<x> <y>]  where a press would take something of the world
+//                                       now, one "info target x y" line a body (the desktop
+//                                       test build's probe), the nearest to (x, y) first
 //   world_probe exists <class>          a top-level window of the class is there
 //   world_probe endsession <tray class> the session ends as at a logoff: the world is asked
 //                                       whether it may, then told that it ends, and its process
@@ -28,15 +31,19 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
 #include <initializer_list>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "probe_checks.h"
 #include "shell/hotkeys.h"
 #include "shell/single_world.h"
+#include "win32/press_probe.h"
 #include "win32/processes.h"
 #include "win32/wide.h"
 
@@ -238,6 +245,32 @@ void window_at(int x, int y) {
     probe::info("window at (%d, %d): %s", x, y, window == nullptr ? "none" : tx::narrow(name).c_str());
 }
 
+// Asks the tray window for every point of the probe, each within a second.
+void targets(const wchar_t* tray_class, std::optional<tx::PointI> towards) {
+    HWND tray = find_tray(tray_class);
+    const UINT message = RegisterWindowMessageW(tx::PRESS_TARGET_MESSAGE);
+    std::vector<tx::PointI> points;
+    bool answered = tray != nullptr;
+    while (answered && points.size() < 64) {
+        DWORD_PTR answer = 0;
+        answered = SendMessageTimeoutW(tray, message, points.size(), 0, SMTO_ABORTIFHUNG, 1000, &answer) != 0;
+        const std::optional<tx::PointI> p = tx::unpack_press_target(static_cast<LRESULT>(answer));
+        if (!answered || !p) break;
+        points.push_back(*p);
+    }
+    if (!probe::check(answered, "the tray window %s answers where a press would take something (%u points)",
+                      tx::narrow(tray_class).c_str(), static_cast<unsigned>(points.size())))
+        return;
+    if (towards) {
+        const auto apart = [&](tx::PointI p) {
+            const long long dx = p.x - towards->x, dy = p.y - towards->y;
+            return dx * dx + dy * dy;
+        };
+        std::stable_sort(points.begin(), points.end(), [&](tx::PointI a, tx::PointI b) { return apart(a) < apart(b); });
+    }
+    for (const tx::PointI p : points) probe::info("target %d %d", p.x, p.y);
+}
+
 DWORD tray_process(const wchar_t* tray_class) {
     DWORD pid = 0;
     if (HWND tray = find_tray(tray_class)) GetWindowThreadProcessId(tray, &pid);
@@ -302,6 +335,11 @@ int wmain(int argc, wchar_t** argv) {
         lift(tray_class, open_ms(0));
     } else if (mode == L"hotkey") {
         play_hotkey(static_cast<int>(std::wcstol(argv[2], nullptr, 10)));
+    } else if (mode == L"targets") {
+        std::optional<tx::PointI> towards;
+        if (argc >= 5)
+            towards = tx::PointI{static_cast<int>(std::wcstol(argv[3], nullptr, 10)), static_cast<int>(std::wcstol(argv[4], nullptr, 10))};
+        targets(tray_class, towards);
     } else if (mode == L"exists") {
         probe::check(FindWindowW(argv[2], nullptr) != nullptr, "a window of class %s is there", tx::narrow(argv[2]).c_str());
     } else if (mode == L"endsession") {

@@ -3,8 +3,9 @@
 # windows, the real mouse and real screenshots. For each world: Start in its home window;
 # three windows of windows_probe opened, one moved, one resized and one closed with the
 # world judged by pixels after each step (its colours along the visible window tops and the
-# ground line, none inside a window); a real press, drag and release on something it carries
-# (the lift window shown over a window, then hidden, and no click reaching the window); a play
+# ground line, none inside a window); a real press, drag and release on something it carries,
+# aimed where the world's tray window says a press takes something (the lift window shown
+# over a window, then hidden, and no click reaching the window: every world's); a play
 # chosen in the tray menu or pressed on its hotkey (the worlds take turns), judged by how much
 # more of the picture changes over it; Quit, and the world's file written per display.
 # Pictures in <build>/screens/desktop-<world>-*.png; DESKTOP_WORLDS="id ..." runs only those.
@@ -89,40 +90,43 @@ desk_first_look() {  # world, picture name
   done
 }
 
-# Presses on a body of the world (desk_pixels.py spots, in a picture taken just before, as
-# creatures walk) and drags it to the middle of window 2, until one is carried: the lift
-# window shows and the carried thing is drawn over the window, then the release hides the
-# lift and no click reaches the window. A place pressed in vain is not pressed again (a
-# kennel or a volcano stays where it is).
-# A creature walks off between the picture and the press, and a play's effect comes in its own
-# time, so one world may miss either now and then: such a miss is noted, and the case fails
-# only when no world is carried or no play shows (the path from the mouse hook
-# to the lift window, and from the menu or the hotkey to a play, is the same in every world).
-desk_carried=0 desk_carry_missed="" desk_plays=0 desk_plays_shown=0 desk_plays_missed=""
+# Where the world's tray window says a press would take something now (the test build's
+# probe): "x y" a line, one a body, the nearest to (x, y) first when given.
+desk_targets() {  # tray class [x y]
+  "$wine" "$wprobe" targets "$@" 2>/dev/null </dev/null | tr -d '\r' | sed -n 's/^info target \(-*[0-9]*\) \(-*[0-9]*\)$/\1 \2/p'
+}
+# Presses on a body of the world where the probe says a press takes something, asked once
+# more with the cursor there (a creature walks on), and drags it to the middle of window 2:
+# the lift window shows and the carried thing is drawn over the window, then the release hides
+# the lift and no click reaches the window. A place where a press took nothing to carry (a
+# kennel, the saloon's doors, a mask poked) is not pressed again; a world none of whose
+# bodies is carried within eight tries fails.
+# A play's effect comes in its own time, so one world's play may show nothing now and then:
+# such a miss is noted, and the case fails only when no play shows (the path from the menu or
+# the hotkey to a play is the same in every world).
+desk_plays=0 desk_plays_shown=0 desk_plays_missed=""
 desk_miss() { echo "  miss $1"; }
-desk_carry() {  # world, overlay class
+desk_carry() {  # world, tray class, overlay class
   local x y tries=0 before cx=900 cy=560 lift_pid s carried tried=""
   while [ "$tries" -lt 8 ]; do
     tries=$((tries + 1))
-    shot "desktop-$1-spots-before" >/dev/null
-    pngtopnm "$screens/desktop-$1-spots-before.png" >"$work/desk-spots-before.ppm" 2>/dev/null
-    sleep 0.3
-    shot "desktop-$1-spots" >/dev/null
-    # shellcheck disable=SC2086
-    pngtopnm "$screens/desktop-$1-spots.png" 2>/dev/null |
-      python3 "$desk_pixels" spots "$work/desk-spots-before.ppm" $desk_now >"$work/desk_spots.txt"
     x=; y=
     while read -r sx sy; do
       echo "$tried" | awk -v x="$sx" -v y="$sy" '{for (i = 1; i < NF; i += 2) if ((x-$i)^2 + (y-$(i+1))^2 < 576) exit 1}' &&
         { x=$sx; y=$sy; break; }
-    done <"$work/desk_spots.txt"
-    [ -n "$x" ] || break
-    tried="$tried $x $y"
+    done < <(desk_targets "$2")
+    if [ -z "$x" ]; then
+      sleep 1  # nothing to take just now, or only what was pressed in vain
+      continue
+    fi
     before=$(grep -c '^click 2' "$clicks")
-    "$wine" "$wprobe" lift "$2" 6000 >"$work/desk_lift.txt" 2>/dev/null </dev/null &
+    "$wine" "$wprobe" lift "$3" 6000 >"$work/desk_lift.txt" 2>/dev/null </dev/null &
     lift_pid=$!
     xdotool mousemove "$x" "$y"
-    sleep 0.4
+    read -r sx sy < <(desk_targets "$2" "$x" "$y") && [ $(( (sx - x) * (sx - x) + (sy - y) * (sy - y) )) -lt 2304 ] &&
+      { x=$sx; y=$sy; xdotool mousemove "$x" "$y"; }
+    tried="$tried $x $y"
+    sleep 0.15  # a window scan sees the cursor over it
     xdotool mousedown 1
     for s in 1 2 3 4 5 6 7 8 9 10; do
       xdotool mousemove $((x + (cx - x) * s / 10)) $((y + (cy - y) * s / 10))
@@ -137,18 +141,15 @@ desk_carry() {  # world, overlay class
       probe_report "$work/desk_lift.txt" 0 "world_probe lift"
       if [ "${carried:-0}" -gt 0 ]; then
         pass "$1: pressed at ($x, $y) and carried over window 2 ($carried pixels over it)"
-        desk_carried=$((desk_carried + 1))
       else
-        desk_miss "$1: the lift showed, but nothing was drawn over window 2"
-        desk_carry_missed="$desk_carry_missed $1"
+        fail "$1: pressed at ($x, $y), the lift showed, but nothing was drawn over window 2"
       fi
       [ "$(grep -c '^click 2' "$clicks")" -eq "$before" ] && pass "$1: and window 2 got no click" ||
         fail "$1: window 2 got a click while carrying: $(tail -n 2 "$clicks" | tr '\n' ' ')"
       return 0
     fi
   done
-  desk_miss "$1: nothing was carried, pressed at$tried"
-  desk_carry_missed="$desk_carry_missed $1"
+  fail "$1: nothing was carried in $tries tries, pressed at${tried:- no place the probe named}"
 }
 # The number in the last look's list of the window at a point (its order topmost first).
 desk_number_at() {  # x y
@@ -228,7 +229,7 @@ while read -r id name row key file desk_ground bring settings <&3; do
     "$wine" "$wprobe" post "${name}Tray" 0x111 $((100 + bring)) 0 >/dev/null 2>&1
     sleep 3
   fi
-  desk_carry "$id" "${name}Overlay"
+  desk_carry "$id" "${name}Tray" "${name}Overlay"
   if [ "$key" != - ]; then
     desk_look "$id" carried-down
     desk_play "$id" hotkey-play carried-down "play hotkey $key" desk_hotkey "$key"
@@ -270,10 +271,6 @@ petalune Petalune 2 - - 0 3 ninjas=1
 dustmere Dustmere - 4 - 3 - -
 WORLDS
 
-if [ $((desk_carried + ${#desk_carry_missed})) -gt 0 ]; then
-  [ "$desk_carried" -gt 0 ] && pass "desktop: a real drag carried something in $desk_carried worlds${desk_carry_missed:+ (missed:$desk_carry_missed)}" ||
-    fail "desktop: no world's creature or pile was carried (missed:$desk_carry_missed)"
-fi
 if [ "$desk_plays" -gt 0 ]; then
   [ "$desk_plays_shown" -gt 0 ] && pass "desktop: $desk_plays_shown of $desk_plays plays showed${desk_plays_missed:+ (missed:$desk_plays_missed)}" ||
     fail "desktop: none of the $desk_plays plays showed (missed:$desk_plays_missed)"

@@ -1,9 +1,8 @@
-// Pictures of the snowleaf frame. Scenes built record by record (a winter night with
-// Christmas, the same without, a winter day, an autumn day at the golden hour, an autumn
-// night, a blizzard) and galleries of single pieces (the snowman's stages and its topple, the
-// yeti's moods and the carried yeti, the squirrel, followers, the sleigh and geese, the firs,
-// leaves) leave their pictures in the build folder for a reviewer to open; a few small ones
-// are compared with those kept in tests/data/snowleaf, with a tolerance.
+// Pictures of the snowleaf frame for a person to look at (scripts/pictures snowleaf): scenes
+// built record by record (a winter night with Christmas, the same without, a winter day, an
+// autumn day at the golden hour, an autumn night, a blizzard) and galleries of single pieces
+// (the snowman's stages and its topple, the yeti's moods and the carried yeti, the squirrel,
+// followers, the sleigh and geese, the firs, leaves, the leaves' detail by size).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +11,6 @@
 #include <vector>
 
 #include "draw_pictures.h"
-#include "kept_pictures.h"
 #include "sim/picture.h"
 #include "sim/raster.h"
 #include "snowleaf_scenes.h"
@@ -32,7 +30,7 @@ namespace scenes = snowleaf_scenes;
 }  // namespace
 
 // The whole frame in each season, by day and night, Christmas on and off, and a blizzard.
-TEST(SnowleafPictures, Scenes) {
+TEST(SnowleafGallery, Scenes) {
     const std::filesystem::path dir = pictures_folder("snowleaf-scenes");
     struct Scene {
         const char* name;
@@ -76,7 +74,7 @@ TEST(SnowleafPictures, Scenes) {
 
 // Single pieces, large: the snowman's stages and topple, the yeti's moods, the squirrel's
 // poses, the followers, the sleigh, geese, the firs and the maple, the leaf variants.
-TEST(SnowleafPictures, Galleries) {
+TEST(SnowleafGallery, Pieces) {
     const std::filesystem::path dir = pictures_folder("snowleaf-galleries");
     {
         tx::Mesh m;
@@ -185,7 +183,7 @@ TEST(SnowleafPictures, Galleries) {
 // to 13, held up to 24): each variant with the full outline and veins beside the coarse
 // outline, drawn at one pixel a DIP as a monitor shows them, then magnified six times pixel
 // by pixel for the eye. Where the pair looks alike the coarse outline serves.
-TEST(SnowleafPictures, LeafDetailBySize) {
+TEST(SnowleafGallery, LeafDetailBySize) {
     const std::filesystem::path dir = pictures_folder("snowleaf-scenes");
     constexpr float SIZES[] = {7.0f, 9.0f, 11.0f, 13.0f, 16.0f, 20.0f, 24.0f};
     tx::Mesh m;
@@ -209,33 +207,4 @@ TEST(SnowleafPictures, LeafDetailBySize) {
     for (int y = 0; y < h * k; ++y)
         for (int i = 0; i < w * k; ++i) std::copy_n(one.at(i / k, y / k), 4, big.at(i, y));
     write(dir / "leaf-detail-by-size.png", big);
-}
-
-// Small kept pictures of both seasons' scenes and of the single pieces, compared with a
-// tolerance: a layer moved, lost or recoloured shows up as many changed pixels.
-TEST(SnowleafPictures, Kept) {
-    {
-        World w = scenes::winter_night(22.0f, true);
-        w.build_mesh();
-        tx::Mesh both = w.scene_mesh;
-        both.vertices.append(w.lift_mesh.vertices);
-        kept::compare_with_kept("snowleaf", "winter-night", kept::over_grey(both, 320, 180, 0.25f));
-    }
-    {
-        World w = scenes::autumn_day(14.0f);
-        kept::compare_with_kept("snowleaf", "autumn-day", kept::over_grey(w.build_mesh(), 320, 180, 0.25f));
-    }
-    tx::Mesh m;
-    const Pen p{m, 0.0f};
-    const std::array<float, 3> radii{13.0f, 9.5f, 7.2f};
-    for (int i = 0; i < 4; ++i) snowleaf::draw_snowman(p, 20.0f + 40.0f * i, 70.0f, 1.0f, radii, 0.0f, 10.0, 3.0f, 0.3f * i);
-    snowleaf::draw_yeti(p, scenes::yeti(190, 70, 0), 0.0f, 10.0);
-    snowleaf::draw_yeti(p, scenes::yeti(235, 70, 7, 0.3f), 0.0f, 10.0);
-    snowleaf::Squirrel sq;
-    sq.pos = {275, 70};
-    sq.state = snowleaf::SquirrelState::Pause;
-    snowleaf::draw_squirrel(p, sq, 0.0f, 10.0);
-    snowleaf::draw_tree(p, 320, 70, 0.4f, 0.0f, 10.0, true);
-    snowleaf::draw_sleigh(p, 360, 40, 1.0f, 10.0, 0.0f);
-    kept::compare_with_kept("snowleaf", "singles", kept::over_grey(m, 320, 80, 0.5f));
 }
