@@ -76,10 +76,13 @@ struct Timed {
 // Overlays that take every draw and show nothing: the platform's drawing is not the loop's.
 class NullOverlay final : public tx::Overlay {
 public:
-    bool draw(std::span<const tx::Vertex>, std::span<const tx::Vertex>) override { return true; }
+    tx::DrawOutcome draw(std::span<const tx::Vertex>, std::span<const tx::Vertex>) override {
+        return tx::DrawOutcome::Shown;
+    }
     bool keep_at_bottom() override { return true; }
+    tx::DesktopPlace desktop_place() const override { return tx::DesktopPlace::InLayer; }
     bool make_lift(int, int) override { return true; }
-    bool draw_lift(std::span<const tx::Vertex>) override { return true; }
+    tx::DrawOutcome draw_lift(std::span<const tx::Vertex>) override { return tx::DrawOutcome::Shown; }
     void show_lift() override {}
     void hide_lift() override {}
 };
@@ -88,7 +91,7 @@ public:
     explicit NullOverlayHost(sim::SimDesktop& desktop) : desktop_(desktop) {}
     std::vector<tx::MonitorInfo> monitors() override { return desktop_.monitors(); }
     std::unique_ptr<tx::Overlay> create_overlay(const tx::MonitorInfo&) override { return std::make_unique<NullOverlay>(); }
-    void renew_device_if_lost() override {}
+    bool renew_device_if_lost() override { return true; }
 
 private:
     sim::SimDesktop& desktop_;

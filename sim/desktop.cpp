@@ -379,7 +379,9 @@ void SimDesktop::move_cursor(std::int32_t x, std::int32_t y) {
 
 void SimDesktop::mouse(tx::MouseMessage message) {
     last_input_ = now_;
-    if (hook_) hook_->filter_mouse_event(message, cursor_x_, cursor_y_, false);
+    if (!hook_) return;
+    hook_tick_ = tick_count();
+    hook_->filter_mouse_event(message, cursor_x_, cursor_y_, false);
 }
 
 std::vector<tx::MonitorInfo> SimDesktop::monitors() const {
@@ -500,6 +502,12 @@ std::uint32_t SimDesktop::tick_count() { return tick_at(now_); }
 
 std::optional<std::uint32_t> SimDesktop::last_input_tick() { return tick_at(last_input_); }
 
+tx::DesktopItemsState SimDesktop::desktop_items(std::vector<tx::RectI>& out) {
+    ++item_queries;
+    out = items;
+    return items_state;
+}
+
 std::unique_ptr<tx::AudioMeter> SimDesktop::open_audio_meter(tx::AudioFlow flow) {
     return std::make_unique<SimMeter>(flow == tx::AudioFlow::Output ? &signals_.output_peak : &signals_.capture_peak);
 }
@@ -523,9 +531,28 @@ bool SimInput::register_hotkey(std::uint64_t, int id, std::uint32_t, std::uint32
 
 void SimInput::unregister_hotkey(std::uint64_t, int id) { std::erase(hotkeys, id); }
 
+void SimInput::start_mouse_hook() {
+    if (running_) return;
+    running_ = true;
+    desktop_.attach_hook(&channel_);
+}
+
 void SimInput::stop_mouse_hook() {
+    running_ = false;
     desktop_.attach_hook(nullptr);
     channel_.end_capture();
+}
+
+void SimInput::restart_mouse_hook() {
+    ++restarts;
+    channel_.end_capture();
+    running_ = true;
+    desktop_.attach_hook(&channel_);
+}
+
+std::optional<std::uint32_t> SimInput::mouse_hook_event_tick() {
+    if (!running_) return std::nullopt;
+    return desktop_.hook_event_tick();
 }
 
 }  // namespace sim

@@ -97,6 +97,7 @@ public:
     void taskbars(std::vector<tx::TaskbarInfo>& out) override;
     std::optional<tx::PointI> cursor() override;
     std::uint64_t window_at(tx::PointI point) override;
+    tx::DesktopItemsState desktop_items(std::vector<tx::RectI>& out) override;
     std::optional<tx::PowerStatus> power_status() override;
     std::optional<tx::SystemTimes> system_times() override;
     std::uint32_t tick_count() override;
@@ -107,7 +108,20 @@ public:
     std::vector<tx::MonitorInfo> monitors() const;
     // The mouse hook: while attached, every left press, release and move goes through the
     // channel's filter, as the system hands them to a low-level hook.
-    void attach_hook(tx::PointerChannel* channel) { hook_ = channel; }
+    void attach_hook(tx::PointerChannel* channel) {
+        hook_ = channel;
+        hook_tick_ = tick_count();
+    }
+    // The system removes the hook without a word: the mouse no longer reaches the channel.
+    void drop_hook() { hook_ = nullptr; }
+    bool hooked() const { return hook_ != nullptr; }
+    // The tick of the last mouse event the hook saw (of its attaching before any).
+    std::uint32_t hook_event_tick() const { return hook_tick_; }
+
+    // The desktop's items (its icons), screen pixels, and how far they are known.
+    std::vector<tx::RectI> items;
+    tx::DesktopItemsState items_state = tx::DesktopItemsState::Unreadable;
+    std::uint64_t item_queries = 0;
 
     // The world shell's tray window: while attached, what reaches a tray window on Windows
     // reaches the shell state as the tray window would hand it on: a monitor added, removed,
@@ -194,6 +208,7 @@ private:
     std::uint64_t last_report_ = 0;           // the last report: at last_report_ / mouse_rate_ s
     std::uint64_t mouse_moves_ = 0;
     tx::PointerChannel* hook_ = nullptr;
+    std::uint32_t hook_tick_ = 0;
     tx::ShellState* shell_ = nullptr;
     const tx::ShellRow* shell_row_ = nullptr;
     std::unique_ptr<tx::TrayShell> tray_;  // the tray window's shell while one is attached
@@ -217,14 +232,18 @@ public:
     SimInput(SimDesktop& desktop, tx::PointerChannel& channel) : desktop_(desktop), channel_(channel) {}
     bool register_hotkey(std::uint64_t, int id, std::uint32_t, std::uint32_t) override;
     void unregister_hotkey(std::uint64_t, int id) override;
-    void start_mouse_hook() override { desktop_.attach_hook(&channel_); }
+    void start_mouse_hook() override;
     void stop_mouse_hook() override;
+    void restart_mouse_hook() override;
+    std::optional<std::uint32_t> mouse_hook_event_tick() override;
 
     std::vector<int> hotkeys;  // ids registered now
+    std::uint64_t restarts = 0;
 
 private:
     SimDesktop& desktop_;
     tx::PointerChannel& channel_;
+    bool running_ = false;  // started and not stopped (the system may have dropped its hook)
 };
 
 }  // namespace sim

@@ -32,7 +32,7 @@ public:
         return desktop_.monitors();
     }
     std::unique_ptr<tx::Overlay> create_overlay(const tx::MonitorInfo& monitor) override;
-    void renew_device_if_lost() override {}
+    bool renew_device_if_lost() override;
 
     // The overlays that exist now, in the order they were made; valid until the next
     // create_overlay or until an overlay is dropped.
@@ -41,8 +41,21 @@ public:
     // A monitor whose overlay is to fail, by its position in the enumeration (for tests).
     std::vector<std::size_t> failing;
 
-    // Every overlay's draw fails from now on (a lost device), or works again.
+    // Every overlay's draw fails from now on, or works again.
     bool draws_fail = false;
+    // Every present is seen by nobody (the session locked, the screen off), or seen again.
+    bool presents_occluded = false;
+    // Every lift window's making fails, or works again.
+    bool lifts_fail = false;
+    // Where the overlays lie on the desktop.
+    tx::DesktopPlace place = tx::DesktopPlace::InLayer;
+
+    // The graphics device is lost: every overlay made on it draws DeviceLost and no overlay
+    // can be made until a renewal makes a new device, which fails while `renew_fails`.
+    void lose_device() { device_lost_ = true; }
+    bool renew_fails = false;
+    std::uint64_t renewals = 0;      // new devices made
+    std::uint64_t renew_attempts = 0;
     // How often the monitors were enumerated.
     std::uint64_t monitor_queries = 0;
 
@@ -55,6 +68,8 @@ private:
     SimDesktop& desktop_;
     std::vector<const OverlayPicture*> live_;
     std::uint64_t layer_ = 0;  // the desktop layer's generation
+    std::uint64_t device_ = 0;  // the device's generation
+    bool device_lost_ = false;
 };
 
 }  // namespace sim

@@ -47,6 +47,9 @@ public:
 
     std::optional<tx::PointI> cursor_at = tx::PointI{0, 0};
     std::uint64_t window_under_cursor = 0;
+    std::vector<tx::RectI> items;
+    tx::DesktopItemsState items_state = tx::DesktopItemsState::Unreadable;
+    int item_reads = 0;
 
     std::optional<tx::PowerStatus> power;
     int power_reads = 0;
@@ -75,6 +78,11 @@ public:
 
     std::optional<tx::PointI> cursor() override { return cursor_at; }
     std::uint64_t window_at(tx::PointI) override { return window_under_cursor; }
+    tx::DesktopItemsState desktop_items(std::vector<tx::RectI>& out) override {
+        ++item_reads;
+        out = items;
+        return items_state;
+    }
 
     std::optional<tx::PowerStatus> power_status() override { ++power_reads; return power; }
     std::optional<tx::SystemTimes> system_times() override { ++times_reads; return times; }
@@ -102,7 +110,8 @@ public:
     std::set<std::pair<std::uint32_t, std::uint32_t>> held;  // (modifiers, key)
     std::vector<std::pair<int, std::uint32_t>> attempts;    // (id, key), in call order
     std::vector<int> registered, unregistered;               // ids, in call order
-    int hook_starts = 0, hook_stops = 0;
+    int hook_starts = 0, hook_stops = 0, hook_restarts = 0;
+    std::optional<std::uint32_t> hook_tick;
 
     bool register_hotkey(std::uint64_t, int id, std::uint32_t modifiers, std::uint32_t key) override {
         attempts.emplace_back(id, key);
@@ -113,6 +122,8 @@ public:
     void unregister_hotkey(std::uint64_t, int id) override { unregistered.push_back(id); }
     void start_mouse_hook() override { ++hook_starts; }
     void stop_mouse_hook() override { ++hook_stops; }
+    void restart_mouse_hook() override { ++hook_restarts; }
+    std::optional<std::uint32_t> mouse_hook_event_tick() override { return hook_tick; }
 };
 
 }  // namespace txtest

@@ -1,5 +1,5 @@
-// Starting with the computer: the Run value's data, reg.exe's arguments, the reading of its
-// answer, and the quoting of every argument by the rules the system's argument splitter reads.
+// Starting with the computer: the Run value's data and its reading back, and the quoting of
+// every argument by the rules the system's argument splitter reads.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -73,44 +73,55 @@ TEST(CommandLine, EveryArgumentArrivesAsGiven) {
 }
 
 // Catches a value that would start another world, or not this executable, or without the
-// quiet start at logon; and arguments for reg.exe other than the ones that touch exactly the
-// one value.
-TEST(Autostart, TheRunValueAndRegArguments) {
+// quiet start at logon.
+TEST(Autostart, TheRunValue) {
     const std::string exe = "C:\\Users\\Ana Lia\\Tessellux\\tessellux.exe";
     EXPECT_EQ(tx::autostart_command(exe, "verdel", true), "\"" + exe + "\" --world verdel");
     EXPECT_EQ(tx::autostart_command(exe, "verdel", false), "\"" + exe + "\"") << "the launcher starts with no world";
     EXPECT_EQ(tx::autostart_data(exe, "verdel", true), "\"" + exe + "\" --world verdel --login");
     EXPECT_EQ(tx::autostart_data("", "verdel", true), "\"\" --world verdel --login");
-    const std::string key = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-    EXPECT_EQ(tx::autostart_query_args(), (std::vector<std::string>{"query", key, "/v", "Tessellux"}));
-    EXPECT_EQ(tx::autostart_add_args("DATA"),
-              (std::vector<std::string>{"add", key, "/v", "Tessellux", "/t", "REG_SZ", "/d", "DATA", "/f"}));
-    EXPECT_EQ(tx::autostart_delete_args(), (std::vector<std::string>{"delete", key, "/v", "Tessellux", "/f"}));
+    EXPECT_EQ(tx::RUN_SUBKEY, "Software\\Microsoft\\Windows\\CurrentVersion\\Run");
+    EXPECT_EQ(tx::RUN_VALUE, "Tessellux");
 }
 
-// reg.exe's answer: catches a check mark for another world's value, for an executable that
-// was moved, or for reg.exe's error text; and a missing one when only the letter case of the
-// path differs.
-TEST(Autostart, ReadingTheAnswer) {
+// The value as the registry gives it back: catches a check mark for another world's value, for
+// an executable that was moved, for a value that only contains this world's; a missing one when
+// only the letter case of the path differs; and a value read past its end or its first zero.
+TEST(Autostart, ReadingTheValue) {
     const std::string data = tx::autostart_data("C:\\Apps\\Tessellux.exe", "verdel", true);
-    const auto answer = [](std::string_view value) {
-        return "\r\nHKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run\r\n    Tessellux    REG_SZ    " +
-               std::string(value) + "\r\n\r\n";
+    const auto bytes_of = [](std::u16string_view units, bool terminated) {
+        std::vector<std::uint8_t> out;
+        for (const char16_t u : units) out.insert(out.end(), {static_cast<std::uint8_t>(u & 0xFF), static_cast<std::uint8_t>(u >> 8)});
+        if (terminated) out.insert(out.end(), {0, 0});
+        return out;
     };
+    const std::vector<std::uint8_t> mine = bytes_of(u"\"C:\\Apps\\Tessellux.exe\" --world verdel --login", true);
+    EXPECT_EQ(tx::run_value_text(mine), data);
+    EXPECT_EQ(tx::run_value_text(bytes_of(u"\"C:\\Apps\\Tessellux.exe\" --world verdel --login", false)), data)
+        << "a value stored without its zero";
+    std::vector<std::uint8_t> odd = mine;
+    odd.pop_back();
+    odd.pop_back();
+    odd.push_back('x');
+    EXPECT_EQ(tx::run_value_text(odd), data) << "an odd byte at the end is dropped";
+    EXPECT_EQ(tx::run_value_text(bytes_of(u"a\0b", true)), "a") << "up to the first zero";
+    EXPECT_EQ(tx::run_value_text(bytes_of(u"\xD800x", true)), "\xEF\xBF\xBDx") << "a lone surrogate";
+    EXPECT_EQ(tx::run_value_text(bytes_of(u"Z\u00FCrich", true)), "Z\xC3\xBCrich");
+
     struct Case {
         const char* what;
-        std::string output;
+        std::string value;
         bool matches;
     };
     const Case cases[] = {
-        {"this world", answer("\"C:\\Apps\\Tessellux.exe\" --world verdel --login"), true},
-        {"another letter case", answer("\"c:\\APPS\\tessellux.EXE\" --WORLD Verdel --login"), true},
-        {"another world", answer("\"C:\\Apps\\Tessellux.exe\" --world cindral --login"), false},
-        {"moved since", answer("\"D:\\Tessellux.exe\" --world verdel --login"), false},
-        {"without --login", answer("\"C:\\Apps\\Tessellux.exe\" --world verdel"), false},
-        {"no value", "ERROR: The system was unable to find the specified registry key or value.\r\n", false},
-        {"no answer", "", false},
+        {"this world", "\"C:\\Apps\\Tessellux.exe\" --world verdel --login", true},
+        {"another letter case", "\"c:\\APPS\\tessellux.EXE\" --WORLD Verdel --login", true},
+        {"another world", "\"C:\\Apps\\Tessellux.exe\" --world cindral --login", false},
+        {"moved since", "\"D:\\Tessellux.exe\" --world verdel --login", false},
+        {"without --login", "\"C:\\Apps\\Tessellux.exe\" --world verdel", false},
+        {"this world's within more", "cmd /c \"C:\\Apps\\Tessellux.exe\" --world verdel --login", false},
+        {"no value", "", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(tx::autostart_output_matches(c.output, data), c.matches) << c.what;
-    EXPECT_FALSE(tx::autostart_output_matches(answer(""), "")) << "nothing to look for matches nothing";
+    for (const Case& c : cases) EXPECT_EQ(tx::autostart_value_matches(c.value, data), c.matches) << c.what;
+    EXPECT_FALSE(tx::autostart_value_matches("", "")) << "nothing to look for matches nothing";
 }

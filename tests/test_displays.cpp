@@ -22,23 +22,24 @@ struct Calls {
 class FakeOverlay final : public Overlay {
 public:
     explicit FakeOverlay(Calls& calls) : calls_(calls) {}
-    bool draw(std::span<const Vertex> mesh, std::span<const Vertex> lift) override {
+    tx::DrawOutcome draw(std::span<const Vertex> mesh, std::span<const Vertex> lift) override {
         calls_.log.push_back("draw");
         calls_.drawn_mesh = mesh.size();
         calls_.drawn_lift = lift.size();
-        return !calls_.fail_draw;
+        return calls_.fail_draw ? tx::DrawOutcome::Failed : tx::DrawOutcome::Shown;
     }
     bool keep_at_bottom() override {
         calls_.log.push_back("bottom");
         return true;
     }
+    tx::DesktopPlace desktop_place() const override { return tx::DesktopPlace::InLayer; }
     bool make_lift(int width, int height) override {
         calls_.log.push_back("make " + std::to_string(width) + "x" + std::to_string(height));
         return !calls_.fail_make;
     }
-    bool draw_lift(std::span<const Vertex>) override {
+    tx::DrawOutcome draw_lift(std::span<const Vertex>) override {
         calls_.log.push_back("draw lift");
-        return !calls_.fail_draw_lift;
+        return calls_.fail_draw_lift ? tx::DrawOutcome::Failed : tx::DrawOutcome::Shown;
     }
     void show_lift() override { calls_.log.push_back("show"); }
     void hide_lift() override { calls_.log.push_back("hide"); }
@@ -58,7 +59,7 @@ public:
             if (list[i].handle == monitor.handle && i < fails.size() && fails[i]) return nullptr;
         return std::make_unique<FakeOverlay>(calls);
     }
-    void renew_device_if_lost() override {}
+    bool renew_device_if_lost() override { return true; }
 };
 
 MonitorInfo monitor_at(std::int32_t left, std::int32_t top, std::int32_t w, std::int32_t h, float scale,
@@ -176,17 +177,18 @@ TEST(Displays, LiftWindowCycle) {
     LiftWindow lift;
     const RectI monitor{0, 0, 1920, 1080};
     const std::vector<Vertex> carried(3);
+    const Instant now{};
 
     lift_hide_unwanted(lift, true, overlay);
-    lift_show_carried(lift, overlay, monitor, carried);
+    lift_show_carried(lift, overlay, monitor, carried, now);
     EXPECT_EQ(lift.state, LiftState::Shown);
     lift_hide_unwanted(lift, true, overlay);
-    lift_show_carried(lift, overlay, monitor, carried);
+    lift_show_carried(lift, overlay, monitor, carried, now);
     lift_hide_unwanted(lift, false, overlay);
     EXPECT_EQ(lift.state, LiftState::Hidden);
     lift_hide_unwanted(lift, false, overlay);
-    lift_show_carried(lift, overlay, monitor, carried);
-    lift_show_carried(lift, overlay, RectI{0, 0, 2560, 1440}, carried);
+    lift_show_carried(lift, overlay, monitor, carried, now);
+    lift_show_carried(lift, overlay, RectI{0, 0, 2560, 1440}, carried, now);
     EXPECT_EQ(lift.state, LiftState::Shown);
     EXPECT_EQ(lift.width, 2560);
     const std::vector<std::string> expected = {"make 1920x1080", "draw lift", "show", "draw lift", "hide",
@@ -195,39 +197,45 @@ TEST(Displays, LiftWindowCycle) {
 }
 
 // Catches a failed making that leaves a stale size or state behind (so the next frame would
-// draw into nothing), a window shown before it holds a picture, and a zero-sized window.
+// draw into nothing), one tried again every frame (a monitor-sized 4-sample target each
+// time), a window shown before it holds a picture, and a zero-sized window.
 TEST(Displays, LiftWindowFailures) {
     Calls calls;
     FakeOverlay overlay(calls);
     LiftWindow lift;
     const std::vector<Vertex> carried(3);
     const RectI monitor{0, 0, 800, 600};
+    const Instant t0{};
+    const auto at = [&](double s) { return t0 + std::chrono::duration_cast<Instant::duration>(Seconds(s)); };
 
     calls.fail_make = true;
-    lift_show_carried(lift, overlay, monitor, carried);
+    lift_show_carried(lift, overlay, monitor, carried, at(0.0));
     EXPECT_EQ(lift.state, LiftState::None);
     calls.fail_make = false;
+    lift_show_carried(lift, overlay, monitor, carried, at(0.5));
+    EXPECT_EQ(lift.state, LiftState::None) << "not tried again within the second";
     calls.fail_draw_lift = true;
-    lift_show_carried(lift, overlay, monitor, carried);
+    lift_show_carried(lift, overlay, monitor, carried, at(1.0));
     EXPECT_EQ(lift.state, LiftState::Hidden);
     calls.fail_draw_lift = false;
-    lift_show_carried(lift, overlay, monitor, carried);
+    lift_show_carried(lift, overlay, monitor, carried, at(1.016));
     EXPECT_EQ(lift.state, LiftState::Shown);
     const std::vector<std::string> expected = {"make 800x600", "make 800x600", "draw lift", "draw lift", "show"};
     EXPECT_EQ(calls.log, expected);
 
-    // A shown window whose remaking fails is gone, and the next frame makes it again.
+    // A shown window whose remaking fails is gone, and it is made again a second later.
     calls.log.clear();
     calls.fail_make = true;
-    lift_show_carried(lift, overlay, RectI{0, 0, 1024, 768}, carried);
+    lift_show_carried(lift, overlay, RectI{0, 0, 1024, 768}, carried, at(2.0));
     EXPECT_EQ(lift.state, LiftState::None);
     lift_hide_unwanted(lift, false, overlay);
     EXPECT_EQ(calls.log, std::vector<std::string>{"make 1024x768"}) << "nothing left to hide";
 
     calls.log.clear();
     calls.fail_make = false;
-    lift_show_carried(lift, overlay, RectI{5, 5, 5, 5}, carried);
+    lift_show_carried(lift, overlay, RectI{5, 5, 5, 5}, carried, at(3.0));
     EXPECT_EQ(calls.log.front(), "make 1x1");
+    EXPECT_FALSE(lift.failed_at) << "a making that worked forgets the failure";
 }
 
 // While something is carried it is drawn in both windows; without the lift it still lies
@@ -241,7 +249,7 @@ TEST(Displays, CarriedMeshIsDrawnInBothWindows) {
     const std::vector<Vertex> mesh(30), carried(6);
 
     d.lift_wanted = true;
-    EXPECT_TRUE(draw_display(d, mesh, carried));
+    EXPECT_EQ(draw_display(d, mesh, carried, Instant{}), DrawOutcome::Shown);
     EXPECT_EQ(host.calls.log, (std::vector<std::string>{"make 1280x800", "draw lift", "show", "draw"}));
     EXPECT_EQ(host.calls.drawn_mesh, 30u);
     EXPECT_EQ(host.calls.drawn_lift, 6u);
@@ -250,9 +258,38 @@ TEST(Displays, CarriedMeshIsDrawnInBothWindows) {
     d.lift_wanted = false;
     lift_hide_unwanted(d.lift, d.lift_wanted, *d.overlay);
     host.calls.fail_draw = true;
-    EXPECT_FALSE(draw_display(d, mesh, carried));
+    EXPECT_EQ(draw_display(d, mesh, carried, Instant{}), DrawOutcome::Failed);
     EXPECT_EQ(host.calls.log, (std::vector<std::string>{"hide", "draw"}));
     EXPECT_EQ(host.calls.drawn_lift, 6u);
+}
+
+// The outcome of a draw from the presenting system's result: catches a lost device taken for
+// a passing failure (every later draw fails and the world stays invisible), a present nobody
+// sees taken for a failure, and a failure of a device that reports itself removed taken for
+// one that passes.
+TEST(Displays, DrawOutcomeOfTheResult) {
+    struct Case {
+        std::uint32_t result;
+        bool removed;
+        DrawOutcome outcome;
+    };
+    const Case cases[] = {
+        {0x00000000u, false, DrawOutcome::Shown},
+        {RESULT_OCCLUDED, false, DrawOutcome::Occluded},
+        {0x087A0002u, false, DrawOutcome::Shown},         // another status code is a success
+        {RESULT_DEVICE_REMOVED, false, DrawOutcome::DeviceLost},
+        {RESULT_DEVICE_RESET, false, DrawOutcome::DeviceLost},
+        {RESULT_DEVICE_HUNG, false, DrawOutcome::DeviceLost},
+        {RESULT_DRIVER_INTERNAL, false, DrawOutcome::DeviceLost},
+        {RESULT_DDI_DEVICE_REMOVED, false, DrawOutcome::DeviceLost},
+        {0x8007000Eu, false, DrawOutcome::Failed},        // out of memory
+        {0x8007000Eu, true, DrawOutcome::DeviceLost},     // ... on a device that is gone
+        {0x80070005u, false, DrawOutcome::Failed},        // access denied
+        {0x80004005u, true, DrawOutcome::DeviceLost},
+        {0x00000000u, true, DrawOutcome::Shown},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(draw_outcome(c.result, c.removed), c.outcome) << std::hex << c.result << " " << c.removed;
 }
 
 // The renderer's buffer sizes: at least 64 KiB, twice the need when it grows, reused while

@@ -79,7 +79,7 @@ Mesh gallery(float hour) {
     for (Vertex v : still.vertices) {
         v.x = 40.0f + 1.6f * v.x;
         v.y = 50.0f + 1.6f * v.y;
-        m.vertices.push_back(v);
+        *m.grow(1) = v;
     }
     Pen pen{m, 0.0f};
     for (int i = 0; i < 5; ++i) {

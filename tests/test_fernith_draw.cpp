@@ -261,12 +261,12 @@ TEST(FernithFrame, DrawingOrder) {
     Mesh want;
     for (std::size_t i : {1u, 3u, 0u}) {
         const Mesh d = dino_mesh(w.dinos[i], w.clock);
-        want.vertices.insert(want.vertices.end(), d.vertices.begin(), d.vertices.end());
+        want.vertices.append(d.vertices);
     }
     const Mesh glow = drawn([&](Mesh& m) { fernith::draw_particles(m, w); });
-    want.vertices.insert(want.vertices.end(), glow.vertices.begin(), glow.vertices.end());
+    want.vertices.append(glow.vertices);
     const Mesh flyer = dino_mesh(w.dinos[2], w.clock);
-    want.vertices.insert(want.vertices.end(), flyer.vertices.begin(), flyer.vertices.end());
+    want.vertices.append(flyer.vertices);
     EXPECT_TRUE(same(w.build_mesh(), want));
 }
 

@@ -311,6 +311,155 @@ TEST(FrameLoop, AFailedDrawChecksTheMonitors) {
     EXPECT_FALSE(s.shell.requests.displays_changed);
 }
 
+// Catches a lost device that is never made anew (every draw fails while the monitors stay the
+// same, and the world stays invisible), one made anew by rebuilding the displays (every
+// world would start over), renewals tried every frame while no new device can be made (or
+// more often than a few times a second, and on at that pace for good), and a loss counted
+// (and logged) on every failed draw.
+TEST(FrameLoop, ALostDeviceIsMadeAnewWithTheWorldsKept) {
+    Probe s(parse(TWO_MONITORS));
+    s.run_until(1.0);
+    ASSERT_EQ(s.runner.size(), 2u);
+    const ProbeWorld* first = &s.runner.world(0);
+    s.host.lose_device();
+    s.host.renew_fails = true;
+    s.run_until(1.3);
+    EXPECT_EQ(s.host.renew_attempts, 2u) << "at once, then a quarter of a second later";
+    s.run_until(8.0);
+    EXPECT_EQ(s.runner.counts().device_losses, 1u);
+    EXPECT_LE(s.host.renew_attempts, 8u) << "twice as long after each failure, then every 2 s";
+    EXPECT_GE(s.host.renew_attempts, 6u);
+    EXPECT_EQ(s.runner.counts().device_renewals, 0u);
+
+    s.host.renew_fails = false;
+    s.run_until(10.1);
+    EXPECT_EQ(s.host.renewals, 1u);
+    EXPECT_EQ(s.runner.counts().device_renewals, 1u);
+    EXPECT_EQ(s.runner.counts().rebuilds, 1u) << "the displays stay";
+    EXPECT_EQ(&s.runner.world(0), first) << "and so do their worlds";
+    ASSERT_EQ(s.host.pictures().size(), 2u) << "the old overlays went with their device";
+    for (const sim::OverlayPicture* p : s.host.pictures()) {
+        EXPECT_GT(p->draws, 5u);
+        EXPECT_FALSE(p->overlay.empty()) << "the world is drawn again";
+    }
+    const std::uint64_t failed = s.runner.counts().failed_draws;
+    s.run_until(11.0);
+    EXPECT_EQ(s.runner.counts().failed_draws, failed);
+    EXPECT_DOUBLE_EQ(s.runner.frame(), 0.016);
+
+    // Lost again, later: a loss of its own, made anew at once.
+    s.host.lose_device();
+    s.run_until(11.1);
+    EXPECT_EQ(s.runner.counts().device_losses, 2u);
+    EXPECT_EQ(s.runner.counts().device_renewals, 2u);
+}
+
+// Catches frames drawn at the full rate for nobody: while the session is locked or the screen
+// is off, or while every present comes back unseen, the loop waits as it does when every
+// display is covered; a locked session's worlds are not stepped, an unseen present's are (the
+// next present tells when the picture is seen again), and both resume.
+TEST(FrameLoop, ALockedSessionOrAnUnseenPresentWaitsAsCovered) {
+    struct Case {
+        const char* what;
+        bool locked, screen_off, occluded;
+        double wait;
+        bool stepped;
+    };
+    const Case cases[] = {
+        {"seen", false, false, false, 0.016, true},
+        {"locked", true, false, false, 0.25, false},
+        {"the screen off", false, true, false, 0.25, false},
+        {"presents unseen", false, false, true, 0.25, true},
+        {"locked and unseen", true, false, true, 0.25, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Probe s(parse(""));
+        s.run_until(1.0);
+        s.shell.session.locked = c.locked;
+        s.shell.session.screen_off = c.screen_off;
+        s.host.presents_occluded = c.occluded;
+        const std::uint64_t steps = s.runner.world(0).steps;
+        s.desktop.advance_to(1.016);
+        EXPECT_NEAR(s.runner.frame(), c.wait, 1e-9);
+        EXPECT_EQ(s.runner.world(0).steps > steps, c.stepped);
+        EXPECT_EQ(s.runner.counts().failed_draws, 0u) << "an unseen present is no failure";
+        s.shell.session = {};
+        s.host.presents_occluded = false;
+        s.desktop.advance_to(1.3);
+        EXPECT_NEAR(s.runner.frame(), 0.016, 1e-9) << "resumed";
+    }
+    for (const bool paused : {false, true})
+        for (const bool covered : {false, true})
+            for (const bool hidden : {false, true}) {
+                const tx::DisplayStep step = tx::display_step(paused, covered, hidden);
+                EXPECT_EQ(step, paused ? tx::DisplayStep::Clear
+                                       : covered || hidden ? tx::DisplayStep::Keep : tx::DisplayStep::Draw);
+            }
+}
+
+// Catches a press swallowed where it is not the world's: over a desktop icon (its click or
+// double-click meant for the icon), while the icons are still being read, and on an overlay
+// that lies outside the desktop layer (hidden behind the desktop, or over its icons); and a
+// world that takes no press where the desktop has no icons to read or no shell at all.
+TEST(FrameLoop, APressOnADesktopIconIsNeverTheWorlds) {
+    struct Case {
+        const char* what;
+        tx::DesktopItemsState items;
+        bool icon_under_the_ball;
+        tx::DesktopPlace place;
+        bool interactive;
+    };
+    using I = tx::DesktopItemsState;
+    using P = tx::DesktopPlace;
+    const Case cases[] = {
+        {"bare desktop", I::Known, false, P::InLayer, true},
+        {"an icon under the ball", I::Known, true, P::InLayer, false},
+        {"icons not read yet", I::Reading, false, P::InLayer, false},
+        {"no icons to read", I::Unreadable, true, P::InLayer, true},
+        {"outside the layer", I::Known, false, P::OutsideLayer, false},
+        {"a desktop without a shell", I::Unreadable, false, P::NoShell, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Probe s(parse(std::string("0 taskbar main bottom 48\n") + ON_THE_BALL));
+        s.desktop.items_state = c.items;
+        s.desktop.items = {tx::RectI{100, 100, 180, 190}};
+        if (c.icon_under_the_ball) s.desktop.items.push_back(tx::RectI{920, 990, 1000, 1070});
+        s.host.place = c.place;
+        s.run_until(2.0);
+        EXPECT_EQ(s.runner.display(0).interactive, c.interactive);
+        EXPECT_EQ(s.channel.pointer_interactive(), c.interactive);
+    }
+    // The items are asked for only while the world would take a press at the cursor.
+    Probe away(parse("0 pointer 300 300\n"));
+    away.run_until(2.0);
+    EXPECT_EQ(away.desktop.item_queries, 0u);
+}
+
+// Catches a mouse hook that the system removed without a word going unnoticed (nothing can be
+// picked up for the rest of the session), and one made anew while it is fine (the mouse
+// moving, the hook seeing it) or while no mouse input comes.
+TEST(FrameLoop, AMouseHookTheSystemRemovedIsMadeAnew) {
+    Probe s(parse("0 pointer 300 300\n1 pointer 900 500 1.0\n3 pointer 300 300 3.0\n9 pointer 900 600 2\n"));
+    s.run_until(2.5);
+    EXPECT_EQ(s.input.restarts, 0u) << "the hook sees the mouse";
+    s.desktop.drop_hook();
+    s.run_until(4.6);
+    EXPECT_EQ(s.input.restarts, 0u) << "not within 2 s of the first input it missed";
+    s.run_until(5.4);
+    EXPECT_EQ(s.input.restarts, 1u);
+    EXPECT_EQ(s.runner.counts().hook_restarts, 1u);
+    EXPECT_TRUE(s.desktop.hooked());
+    s.run_until(8.0);
+    EXPECT_EQ(s.input.restarts, 1u) << "the new hook sees the mouse";
+    s.desktop.drop_hook();
+    s.run_until(9.0);
+    EXPECT_EQ(s.input.restarts, 1u) << "no mouse input, nothing missed";
+    s.run_until(11.5);
+    EXPECT_EQ(s.input.restarts, 2u);
+}
+
 // Catches a wait that ignores the frame's own duration or the state of the displays.
 TEST(FrameLoop, TheWaitLessTheTimeSpent) {
     struct Case {

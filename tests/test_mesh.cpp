@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -338,10 +339,10 @@ std::vector<float> xs(const tx::VertexList& list) {
 
 }  // namespace
 
-// The vertex list stands in for a vector: catches a grow that hands out room it has not got, a
-// clear that drops the storage a frame reuses, an insert of its own vertices that reads them
-// after moving them, and an erase or copy that loses or shares vertices.
-TEST(Mesh, VertexListBehavesAsAVector) {
+// Catches a grow that hands out room it has not got, a clear that drops the storage a frame
+// reuses, an append of the list's own vertices that reads them after their storage went, and a
+// copy or move that loses or shares vertices.
+TEST(Mesh, VertexListGrowsKeepsItsStorageAndOwnsItsVertices) {
     tx::VertexList list;
     for (int i = 0; i < 100; ++i) {
         Vertex* room = list.grow(3);
@@ -353,28 +354,32 @@ TEST(Mesh, VertexListBehavesAsAVector) {
     const Vertex* storage = list.data();
     list.clear();
     list.grow(300);
+    list.resize(10);
+    list.resize(300);
     EXPECT_EQ(list.capacity(), capacity);
     EXPECT_EQ(list.data(), storage) << "a frame that draws as much as the last one reuses its storage";
 
-    tx::VertexList a{at(0), at(1), at(2), at(3)};
-    a.insert(a.begin() + 1, a.begin() + 2, a.end());  // its own vertices, at a point before them
-    EXPECT_EQ(xs(a), (std::vector<float>{0, 2, 3, 1, 2, 3}));
-    a.shrink_to_fit();
-    a.insert(a.end(), a.begin(), a.end());  // its own vertices, where the storage must move
-    EXPECT_EQ(xs(a), (std::vector<float>{0, 2, 3, 1, 2, 3, 0, 2, 3, 1, 2, 3}));
-    a.erase(a.begin() + 2, a.begin() + 10);
-    EXPECT_EQ(xs(a), (std::vector<float>{0, 2, 2, 3}));
+    tx::VertexList a;
+    for (const float x : {0.0f, 1.0f, 2.0f, 3.0f}) *a.grow(1) = at(x);
+    a.append(std::span<const Vertex>(a).subspan(2));  // its own vertices, with room to spare
+    EXPECT_EQ(xs(a), (std::vector<float>{0, 1, 2, 3, 2, 3}));
+    while (a.size() < a.capacity()) a.append(std::span<const Vertex>(a).first(1));
+    const std::size_t full = a.size();
+    a.append(a);  // its own vertices, where the storage must move
+    ASSERT_EQ(a.size(), 2 * full);
+    for (std::size_t i = 0; i < full; ++i) ASSERT_EQ(a[full + i].x, a[i].x) << i;
+    a.resize(4);
     tx::VertexList b = a;
     b[0].x = 9;
     EXPECT_EQ(a[0].x, 0) << "a copy owns its vertices";
     tx::VertexList c = std::move(b);
     EXPECT_TRUE(b.empty());
-    EXPECT_EQ(xs(c), (std::vector<float>{9, 2, 2, 3}));
-    c.resize(2);
-    c.resize(3, at(7));
-    c.push_back(at(8));
-    EXPECT_EQ(xs(c), (std::vector<float>{9, 2, 7, 8}));
-    EXPECT_EQ(tx::VertexList(2).back().a, 0.0f) << "as a vector, a sized list starts zeroed";
+    EXPECT_EQ(xs(c), (std::vector<float>{9, 1, 2, 3}));
+    c = a;
+    EXPECT_EQ(xs(c), xs(a));
+    b = std::move(c);
+    EXPECT_EQ(xs(b), (std::vector<float>{0, 1, 2, 3}));
+    EXPECT_EQ(b.back().x, 3);
 }
 
 // Catches a band drawn twice that differs from drawing it once in each mesh.

@@ -271,7 +271,7 @@ TEST(PetaluneDrawPictures, NightFrame) {
     const std::filesystem::path dir = picture_folder("petalune-art");
     write(dir / "frame-night.png", desktop_picture(w, 23.0f, 1.0f));
     tx::Mesh both = w.frame_mesh;
-    both.vertices.insert(both.vertices.end(), w.lift_mesh.vertices.begin(), w.lift_mesh.vertices.end());
+    both.vertices.append(w.lift_mesh.vertices);
     kept::compare_with_kept("petalune", "frame-night", kept::over_grey(both, 480, 270, 0.25f));
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -74,19 +75,9 @@ TEST(PointerInput, SwallowStateMachine) {
     }
 }
 
-// The hook ending mid-press leaves nothing captured, so the next hook does not swallow a
-// release whose press it never took.
-TEST(PointerInput, EndCaptureForgetsThePress) {
-    tx::PointerChannel channel;
-    channel.set_pointer_interactive(true);
-    EXPECT_TRUE(channel.filter_mouse_event(MouseMessage::LeftDown, 5, 5, false));
-    channel.end_capture();
-    channel.set_pointer_interactive(false);
-    EXPECT_FALSE(channel.filter_mouse_event(MouseMessage::LeftUp, 5, 5, false));
-}
-
-// Consecutive moves coalesce into the last point, other kinds keep their order, and a full
-// queue keeps its oldest events (a move may still coalesce into a last waiting move).
+// Consecutive moves reach the frame as their last point, other kinds keep their order; a queue
+// the UI thread does not take keeps room for presses and releases after the moves stop fitting,
+// and its oldest events when it is full.
 TEST(PointerInput, QueueCoalescesAndCaps) {
     tx::PointerChannel channel;
     channel.push_pointer_event({1, 1, PointerKind::Press});
@@ -99,17 +90,40 @@ TEST(PointerInput, QueueCoalescesAndCaps) {
     channel.take_pointer_events(events);
     EXPECT_TRUE(events.empty()) << "taking leaves the queue empty";
 
+    channel.push_pointer_event({0, 0, PointerKind::Press});
+    for (std::size_t i = 1; i < tx::PointerChannel::CAPACITY + 10; ++i)
+        channel.push_pointer_event({static_cast<std::int32_t>(i), 0, PointerKind::Move});
+    channel.push_pointer_event({5, 5, PointerKind::Release});  // room is kept for it
+    channel.take_pointer_events(events);
+    EXPECT_EQ(describe(events), "P0,0 M767,0 R5,5 ") << "the moves beyond the limit were dropped";
+
     for (std::size_t i = 0; i + 1 < tx::PointerChannel::CAPACITY; ++i)
         channel.push_pointer_event({static_cast<std::int32_t>(i), 0, i % 2 ? PointerKind::Release : PointerKind::Press});
-    channel.push_pointer_event({7, 7, PointerKind::Move});      // the 1024th
-    channel.push_pointer_event({8, 8, PointerKind::Move});      // coalesces
-    channel.push_pointer_event({9, 9, PointerKind::Press});     // dropped
-    channel.push_pointer_event({9, 9, PointerKind::Release});   // dropped
+    channel.push_pointer_event({7, 7, PointerKind::Move});     // beyond the moves' limit: dropped
+    channel.push_pointer_event({8, 8, PointerKind::Press});    // the 1024th
+    channel.push_pointer_event({9, 9, PointerKind::Release});  // dropped
     channel.take_pointer_events(events);
     ASSERT_EQ(events.size(), tx::PointerChannel::CAPACITY);
     EXPECT_EQ(events.front().x, 0);
-    EXPECT_EQ(events.back().kind, PointerKind::Move);
+    EXPECT_EQ(events.back().kind, PointerKind::Press);
     EXPECT_EQ(events.back().x, 8);
+}
+
+// A hook that ends or is made anew in the middle of a press: the world gets the release at
+// the last point the hook saw (or it would hold what it carries for ever), the next hook
+// starts idle and swallows no release whose press it never took.
+TEST(PointerInput, EndCaptureReleasesThePress) {
+    tx::PointerChannel channel;
+    channel.set_pointer_interactive(true);
+    EXPECT_TRUE(channel.filter_mouse_event(MouseMessage::LeftDown, 5, 5, false));
+    EXPECT_FALSE(channel.filter_mouse_event(MouseMessage::Move, 40, 9, false));
+    channel.end_capture();
+    channel.end_capture();
+    channel.set_pointer_interactive(false);
+    EXPECT_FALSE(channel.filter_mouse_event(MouseMessage::LeftUp, 41, 9, false));
+    std::vector<PointerEvent> events;
+    channel.take_pointer_events(events);
+    EXPECT_EQ(describe(events), "P5,5 M40,9 R40,9 ") << "one release, at the last point";
 }
 
 // The hook thread pushes while the UI thread takes: nothing arrives twice or out of order
@@ -134,6 +148,70 @@ TEST(PointerInput, ConcurrentPushAndTake) {
     for (std::size_t i = 1; i < taken.size(); ++i) increasing = increasing && taken[i].x > taken[i - 1].x;
     EXPECT_TRUE(increasing);
     EXPECT_LE(taken.size(), static_cast<std::size_t>(PRESSES));
+}
+
+// The watch over the mouse hook, check by check: catches a hook the system removed that is
+// never noticed, one restarted for typing (the last input moves, the cursor does not), for a
+// program that moves the cursor (no input), before 2 s have passed, or over a tick's wrap.
+TEST(PointerInput, TheHookWatch) {
+    struct Check {
+        std::uint32_t now;
+        std::optional<std::uint32_t> input;
+        std::optional<tx::PointI> cursor;
+        std::optional<std::uint32_t> hook;
+        bool restart;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Check> checks;
+    };
+    const tx::PointI a{10, 10}, b{20, 10}, c{30, 12};
+    const std::uint32_t wrap = 0xFFFFFC00u;  // a second before the tick wraps
+    const Case cases[] = {
+        {"the hook sees every move",
+         {{1000, 990, a, 990, false}, {1500, 1490, b, 1488, false}, {4000, 3990, c, 3991, false}}},
+        {"the hook sees nothing of the mouse for 2 s",
+         {{1000, 990, a, 990, false}, {1500, 1490, b, 990, false}, {3400, 3390, c, 990, false},
+          {3500, 3390, c, 990, true}, {3600, 3590, a, 990, false}}},
+        {"a late hook event still counts",
+         {{1000, 990, a, 990, false}, {1500, 1490, b, 1300, false}, {4000, 3990, c, 3980, false}}},
+        {"typing: the cursor stands still",
+         {{1000, 990, a, 990, false}, {1500, 1490, a, 990, false}, {4000, 3990, a, 990, false}}},
+        {"a program moves the cursor: no input",
+         {{1000, 990, a, 990, false}, {1500, 990, b, 990, false}, {4000, 990, c, 990, false}}},
+        {"the hook catches up before 2 s",
+         {{1000, 990, a, 990, false}, {1500, 1490, b, 990, false}, {2500, 2490, c, 2400, false},
+          {4000, 3990, a, 3990, false}}},
+        {"no hook runs", {{1000, 990, a, std::nullopt, false}, {1500, 1490, b, std::nullopt, false},
+                          {4000, 3990, c, std::nullopt, false}}},
+        {"nothing readable", {{1000, std::nullopt, std::nullopt, 990, false}, {4000, std::nullopt, std::nullopt, 990, false}}},
+        {"a system that reports no last input: the cursor alone",
+         {{1000, 0, a, 990, false}, {1500, 0, b, 990, false}, {3400, 0, c, 990, false}, {3500, 0, a, 990, true}}},
+        {"and a hook that sees it", {{1000, 0, a, 990, false}, {1500, 0, b, 1490, false}, {4000, 0, c, 3990, false}}},
+        {"over the tick's wrap",
+         {{wrap, wrap - 10, a, wrap - 10, false}, {wrap + 500, wrap + 490, b, wrap - 10, false},
+          {wrap + 2400, wrap + 2390, c, wrap - 10, false}, {wrap + 2500, wrap + 2390, c, wrap - 10, true}}},
+    };
+    for (const Case& k : cases) {
+        tx::HookWatch watch;
+        for (std::size_t i = 0; i < k.checks.size(); ++i) {
+            const Check& ch = k.checks[i];
+            EXPECT_EQ(tx::hook_missed_input(watch, ch.now, ch.input, ch.cursor, ch.hook), ch.restart)
+                << k.what << ", check " << i;
+        }
+    }
+}
+
+// Catches a press taken on a desktop icon, or while the icons are still being read.
+TEST(PointerInput, PressesClearOfTheDesktopsItems) {
+    const std::vector<tx::RectI> items = {{0, 0, 80, 90}, {0, 90, 80, 180}};
+    using S = tx::DesktopItemsState;
+    EXPECT_FALSE(tx::press_clear_of_items(S::Known, items, {40, 100}));
+    EXPECT_FALSE(tx::press_clear_of_items(S::Known, items, {0, 0}));
+    EXPECT_TRUE(tx::press_clear_of_items(S::Known, items, {80, 100})) << "right of the item";
+    EXPECT_TRUE(tx::press_clear_of_items(S::Known, {}, {40, 100}));
+    EXPECT_FALSE(tx::press_clear_of_items(S::Reading, {}, {500, 500}));
+    EXPECT_TRUE(tx::press_clear_of_items(S::Unreadable, items, {40, 100}));
 }
 
 // Only the desktop's own windows and the six worlds' overlays count as the bare desktop: a

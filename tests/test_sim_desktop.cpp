@@ -223,7 +223,8 @@ TEST(SimDesktop, SignalsAsTheDevicesReportThem) {
     EXPECT_NEAR(d.hour(), 0.25f, 1e-3f) << "the clock runs on past midnight";
 }
 
-// Catches taskbar and work-area events that do not reach the frame loop's change requests.
+// Catches taskbar and work-area events that do not reach the frame loop's change requests (a
+// setting change asks for a check of the monitors too: a scale may have changed with it).
 TEST(SimDesktop, MonitorsTaskbarsAndTheirChanges) {
     sim::SimDesktop d(parse("0 monitor main 0 0 1920 1080\n0 monitor side 1920 0 2560 1440 scale 1.5\n"
                          "1 taskbar side top 60\n2 workarea main 0 0 1920 1000\n3 scale side 1.25\n4 taskbar main none\n"));
@@ -238,10 +239,11 @@ TEST(SimDesktop, MonitorsTaskbarsAndTheirChanges) {
     EXPECT_FALSE(displays_changed());
     d.advance_to(1.0);
     EXPECT_TRUE(work_area_changed());
+    EXPECT_TRUE(displays_changed());
     EXPECT_EQ(d.monitors()[1].work.top, 60);
     d.advance_to(2.0);
     EXPECT_TRUE(work_area_changed());
-    EXPECT_FALSE(displays_changed());
+    EXPECT_TRUE(displays_changed());
     EXPECT_EQ(d.monitors()[0].work.bottom, 1000);
     d.advance_to(3.0);
     EXPECT_TRUE(displays_changed());

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <iterator>
+#include <span>
 #include <vector>
 
 #include "mesh_checks.h"
@@ -315,7 +316,13 @@ TEST(SnowleafArt, SleighIsFixedAndMirrors) {
         EXPECT_TRUE(same_colour(m->vertices[runner], tx::night_tint(Rgba{0.95f, 0.76f, 0.28f, 1}, 0.5f)));
         EXPECT_EQ(m->vertices[runner].y < m->vertices[runner + 5].y, m == &right);
     }
-    for (Mesh* m : {&right, &left}) m->vertices.erase(m->vertices.begin() + runner, m->vertices.begin() + runner + 84);
+    for (Mesh* m : {&right, &left}) {
+        const std::span<const Vertex> all(m->vertices);
+        tx::VertexList kept;
+        kept.append(all.first(runner));
+        kept.append(all.subspan(runner + 84));
+        m->vertices = kept;
+    }
     EXPECT_TRUE(mirror_images(right, left, 100));
     for (const float night : {0.0f, 1.0f}) {
         const Mesh m = sleigh(1, 0, night);
@@ -689,7 +696,9 @@ TEST(SnowleafFigures, MapleAndFall) {
     const Mesh landed = fall(1.5f), early = fall(0.1f);
     const Mesh rest = drawn([&](Pen p) { snowleaf::draw_snowman(p, 400, 300, 1, RADII, 0, 100, 7, 1); });
     ASSERT_EQ(landed.size(), rest.size() + 36);
-    EXPECT_TRUE(close_vertices(Mesh{{landed.vertices.begin(), landed.vertices.end() - 36}}, rest, 1e-3f));
+    Mesh head;
+    head.vertices.append(std::span<const Vertex>(landed.vertices).first(landed.size() - 36));
+    EXPECT_TRUE(close_vertices(head, rest, 1e-3f));
     EXPECT_GT(landed.vertices.back().a, early.vertices.back().a);
     for (float t = 1.08f; t <= 1.5f; t += 0.02f) EXPECT_GT(min_y(fall(t)), min_y(rest) - 2.5f) << "a bounce of at most 2.4";
 }

@@ -218,7 +218,7 @@ TEST(SnowleafPictures, Kept) {
         World w = scenes::winter_night(22.0f, true);
         w.build_mesh();
         tx::Mesh both = w.scene_mesh;
-        both.vertices.insert(both.vertices.end(), w.lift_mesh.vertices.begin(), w.lift_mesh.vertices.end());
+        both.vertices.append(w.lift_mesh.vertices);
         kept::compare_with_kept("snowleaf", "winter-night", kept::over_grey(both, 320, 180, 0.25f));
     }
     {

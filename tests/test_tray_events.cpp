@@ -44,7 +44,7 @@ TEST(TrayEvents, Table) {
         {tx::WorldKind::Fernith, {E::Hotkey, 20}, running, A::Nothing, 0},
         {tx::WorldKind::Verdel, {E::FrameTimer}, waiting, A::RunFrame, 0},
         {tx::WorldKind::Verdel, {E::DisplayChange}, running, A::DisplaysChanged, 0},
-        {tx::WorldKind::Verdel, {E::SettingChange}, running, A::WorkAreaChanged, 0},
+        {tx::WorldKind::Verdel, {E::SettingChange}, running, A::SettingChanged, 0},
         {tx::WorldKind::Verdel, {E::QuitWorld}, waiting, A::Quit, 0},
         {tx::WorldKind::Verdel, {E::StillPlaying}, running, A::StillPlaying, 0},
         {tx::WorldKind::Verdel, {E::StillPlaying}, waiting, A::Nothing, 0},

@@ -38,7 +38,8 @@ TEST(TrayShell, MessagesToEventsToEffects) {
         int play = 0;  // the pending play, 0 none
     };
     const Case cases[] = {
-        {"setting change", tx::MESSAGE_SETTINGCHANGE, 0x2F, 0, tx::TrayInputKind::Event, E::None, false, true},
+        {"setting change: the work areas, and a scale changed on any monitor", tx::MESSAGE_SETTINGCHANGE, 0x2F, 0,
+         tx::TrayInputKind::Event, E::None, true, true},
         {"display change", tx::MESSAGE_DISPLAYCHANGE, 32, 0x03200500, tx::TrayInputKind::Event, E::None, true},
         {"DPI change", tx::MESSAGE_DPICHANGED, 0x00780078, 0, tx::TrayInputKind::Event, E::None, true},
         {"another timer", tx::MESSAGE_TIMER, 7, 0, tx::TrayInputKind::Unhandled, E::None},
@@ -54,6 +55,11 @@ TEST(TrayShell, MessagesToEventsToEffects) {
          E::None},
         {"the quick menu", tx::MESSAGE_HOTKEY, 21, 0, tx::TrayInputKind::Event, E::ShowQuickMenu},
         {"quit world", tx::MESSAGE_QUIT_WORLD, 0, 0, tx::TrayInputKind::Event, E::Quit},
+        {"close (taskkill, a tool that closes programs)", tx::MESSAGE_CLOSE, 0, 0, tx::TrayInputKind::Event, E::Quit},
+        {"may the session end", tx::MESSAGE_QUERYENDSESSION, 0, 0x1, tx::TrayInputKind::Event, E::None},
+        {"the session ends", tx::MESSAGE_ENDSESSION, 1, 0x80000000, tx::TrayInputKind::Event, E::EndSession},
+        {"the session goes on after all", tx::MESSAGE_ENDSESSION, 0, 0, tx::TrayInputKind::Unhandled, E::None},
+        {"another session change", tx::MESSAGE_WTSSESSION_CHANGE, 5, 1, tx::TrayInputKind::Unhandled, E::None},
         {"still playing", tx::MESSAGE_STILL_PLAYING, 0, 0, tx::TrayInputKind::Event, E::StillPlaying},
         {"the taskbar made anew", TASKBAR_CREATED, 0, 0, tx::TrayInputKind::Event, E::RestoreIcon},
         {"a menu command", tx::MESSAGE_COMMAND, 51, 0, tx::TrayInputKind::Command, E::None},
@@ -83,6 +89,66 @@ TEST(TrayShell, MessagesToEventsToEffects) {
         << "no TaskbarCreated number: message 0 is not it";
 }
 
+// The session as the system tells it: catches a query to end the session answered FALSE (the
+// world would hold up the user's logoff), and a lock or a display gone dark forgotten before
+// the system says otherwise (every frame would be drawn for nobody) or taken for the other.
+TEST(TrayShell, TheSessionsEndLockAndDisplay) {
+    EXPECT_EQ(tx::decode_tray_message(tx::MESSAGE_QUERYENDSESSION, 0, 0, TASKBAR_CREATED).result, 1);
+    EXPECT_EQ(tx::decode_tray_message(tx::MESSAGE_CLOSE, 0, 0, TASKBAR_CREATED).result, 0);
+
+    tx::ShellState state = fresh_state();
+    tx::TrayShell tray(verdel::SHELL);
+    tray.attach(&state);
+    struct Step {
+        const char* what;
+        tx::TrayInput input;
+        bool locked, screen_off;
+    };
+    const Step steps[] = {
+        {"locked", tx::decode_tray_message(tx::MESSAGE_WTSSESSION_CHANGE, tx::SESSION_LOCK, 1, 0), true, false},
+        {"the display off", tx::decode_display_state(0), true, true},
+        {"the display dimmed still shows", tx::decode_display_state(2), true, false},
+        {"off again", tx::decode_display_state(0), true, true},
+        {"unlocked", tx::decode_tray_message(tx::MESSAGE_WTSSESSION_CHANGE, tx::SESSION_UNLOCK, 1, 0), false, true},
+        {"the display on", tx::decode_display_state(1), false, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        ASSERT_EQ(s.input.kind, tx::TrayInputKind::Event);
+        EXPECT_EQ(tray.on_event(s.input.event, tray.context(true, true)), tx::TrayEffect::None);
+        EXPECT_EQ(state.session.locked, s.locked);
+        EXPECT_EQ(state.session.screen_off, s.screen_off);
+        EXPECT_EQ(state.session.hidden(), s.locked || s.screen_off);
+    }
+}
+
+// The session's end runs the exit frame before the system's message returns: catches an end
+// that only asks for it (the process is ended before the next frame), and one that says it ran
+// while a frame was under way (the system's message came in the middle of one).
+TEST(TrayShell, TheSessionsEndRunsTheExitFrameAtOnce) {
+    tx::ShellState state = fresh_state();
+    tx::TrayShell tray(verdel::SHELL);
+    tray.attach(&state);
+    EXPECT_FALSE(tray.end_session_frame()) << "no loop";
+    bool quit = false, ended = false, inside = false, ran_inside = true;
+    tray.set_loop({[&] {
+                       if (inside) {
+                           inside = false;
+                           ran_inside = tray.end_session_frame();
+                       }
+                       ended = ended || quit;
+                       return 0.0;
+                   },
+                   [&] { quit = true; }, [&] { return ended; }});
+    inside = true;
+    tray.run_frame();
+    EXPECT_FALSE(ran_inside);
+    EXPECT_TRUE(tray.shut_down_loop());
+    EXPECT_FALSE(ended) << "the shut-down alone only asks for the exit frame";
+    EXPECT_TRUE(tray.end_session_frame());
+    EXPECT_TRUE(ended);
+}
+
 // The frame timer runs one frame through the loop's function, none without a loop and none
 // inside a command or another frame; catches a frame run inside a frame (a modal loop in a
 // frame) or a command applied to a state a frame is using.
@@ -104,7 +170,7 @@ TEST(TrayShell, TheBorrowKeepsFramesAndCommandsApart) {
                        inputs_inside = tray.menu_inputs(false, false).has_value();
                        return 0.016;
                    },
-                   [] {}});
+                   [] {}, {}});
     EXPECT_EQ(tray.on_event(timer, tray.context(true, false)), tx::TrayEffect::None);
     EXPECT_EQ(frames, 1) << "the frame timer runs a frame, also while the world waits for Start";
     EXPECT_EQ(nested_frames, 0) << "a frame that finds the state borrowed is skipped";

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <span>
 
 
 namespace tx {
@@ -112,52 +111,40 @@ LeafShape serrated() {
     return s;
 }
 
-#if defined(__SSE2__)
-// The blade's fill fan as draw_leaf_shape's scalar path writes it (anchor, point i, point i + 1,
-// closed back to point 0), each point placed by place(), which is given here as its factors:
-// two points are placed at a time with the same products and sums in the same order (a - b is
-// a + (-b) to the bit), so the vertices are the same bits, with no list of placed points.
-void write_blade(Vertex* v, const Vec2* pts, std::size_t n, float x, float y, float c, float s, float sx, float sy,
-                 Vertex anchor, Rgba rim) {
-    const __m128 cs = _mm_setr_ps(c, s, c, s), sc = _mm_setr_ps(s, c, s, c);
-    const __m128 wx = _mm_set1_ps(sx), wy = _mm_set1_ps(sy), origin = _mm_setr_ps(x, y, x, y);
-    const __m128 minus_x = _mm_setr_ps(-0.0f, 0.0f, -0.0f, 0.0f);
-    const auto place_two = [&](__m128 p) {
-        const __m128 px = _mm_shuffle_ps(p, p, _MM_SHUFFLE(2, 2, 0, 0)), py = _mm_shuffle_ps(p, p, _MM_SHUFFLE(3, 3, 1, 1));
-        const __m128 along = _mm_mul_ps(_mm_mul_ps(cs, px), wx);
-        const __m128 across = _mm_xor_ps(_mm_mul_ps(_mm_mul_ps(sc, py), wy), minus_x);
-        return _mm_add_ps(_mm_add_ps(origin, along), across);
-    };
-    const __m128 middle = sse::load_xy(&anchor.x), c0 = _mm_loadu_ps(&anchor.r), c1 = _mm_loadu_ps(&rim.r);
-    const auto triangle = [&](Vertex* at, __m128 from, __m128 to) { sse::fan_triangle(at, middle, c0, from, to, c1); };
-    __m128 first = _mm_setzero_ps(), last = first;  // point 0, and the last one placed
-    std::size_t i = 0;
-    for (; i + 2 <= n; i += 2) {
-        const __m128 two = place_two(_mm_loadu_ps(&pts[i].x));
-        const __m128 second = _mm_movehl_ps(two, two);
-        if (i == 0) {
-            first = two;
-        } else {
-            triangle(v, last, two);
-            v += 3;
-        }
-        triangle(v, two, second);
-        v += 3;
-        last = second;
+// Where a point of leaf space goes: turned by (c, s) after scaling by (sx, sy), at (x, y).
+// Written once for one point (float) and for four (F4), with the same operations in the same
+// order, so both give the same bits.
+template <class T>
+struct Placement {
+    T x, y, c, s, sx, sy;
+    T placed_x(T px, T py) const { return x + c * px * sx - s * py * sy; }
+    T placed_y(T px, T py) const { return y + s * px * sx + c * py * sy; }
+};
+
+// The blade's fill fan (anchor, point i, point i + 1, closed back to point 0) at v, its points
+// placed four at a time as they are written, with no list of placed points. Measured against
+// placing them one by one into a list for write_ring_fan: 0.5 % fewer instructions in
+// petalune's week-old frame by day.
+void write_blade(Vertex* v, const Vec2* pts, std::size_t n, const Placement<float>& one, Vertex anchor, Rgba rim) {
+    using wide::F4;
+    const Placement<F4> four{F4(one.x), F4(one.y), F4(one.c), F4(one.s), F4(one.sx), F4(one.sy)};
+    const auto placed = [&](Vec2 p) { return wide::pair(one.placed_x(p.x, p.y), one.placed_y(p.x, p.y)); };
+    const F4 middle = wide::load_pair(&anchor.x), c0 = wide::load(&anchor.r), c1 = wide::load(&rim.r);
+    const F4 first = placed(pts[0]);
+    F4 last = first;
+    std::size_t i = 1;
+    for (; i + 4 <= n; i += 4, v += 12) {
+        F4 px, py;
+        wide::deinterleave(wide::load(&pts[i].x), wide::load(&pts[i + 2].x), px, py);
+        last = put_fan_four(v, middle, c0, last, four.placed_x(px, py), four.placed_y(px, py), c1);
     }
-    if (i < n) {  // an odd count: the last point alone
-        const __m128 one = place_two(sse::load_xy(&pts[i].x));
-        if (i == 0) {
-            first = one;
-        } else {
-            triangle(v, last, one);
-            v += 3;
-        }
-        last = one;
+    for (; i < n; ++i, v += 3) {
+        const F4 next = placed(pts[i]);
+        put_fan_triangle(v, middle, c0, last, next, c1);
+        last = next;
     }
-    triangle(v, last, first);
+    put_fan_triangle(v, middle, c0, last, first, c1);
 }
-#endif
 
 }  // namespace
 
@@ -183,7 +170,8 @@ void draw_leaf_shape(Mesh& mesh, float outline, const LeafShape& shape, float x,
 
     const float sx = size * 0.82f * (0.18f + 0.82f * std::fabs(turn)), sy = size;
     const float c = std::cos(angle), s = std::sin(angle);
-    auto place = [&](Vec2 p) { return Vec2{x + c * p.x * sx - s * p.y * sy, y + s * p.x * sx + c * p.y * sy}; };
+    const Placement<float> placement{x, y, c, s, sx, sy};
+    auto place = [&](Vec2 p) { return Vec2{placement.placed_x(p.x, p.y), placement.placed_y(p.x, p.y)}; };
 
     const Vec2 o = place(shape.anchor);
     const Vertex cv = vertex(o.x, o.y, centre);
@@ -196,13 +184,7 @@ void draw_leaf_shape(Mesh& mesh, float outline, const LeafShape& shape, float x,
         }
     } else {
         // The fill pass writes the fan at once: a leaf is the most common shape of a frame.
-#if defined(__SSE2__)
-        write_blade(mesh.grow(3 * n), pts.data(), n, x, y, c, s, sx, sy, cv, rim);
-#else
-        std::array<Vec2, MAX_LEAF_POINTS> placed;
-        for (std::size_t i = 0; i < n; ++i) placed[i] = place(pts[i]);
-        write_ring_fan(mesh.grow(3 * n), cv, std::span<const Vec2>(placed.data(), n), rim);
-#endif
+        write_blade(mesh.grow(3 * n), pts.data(), n, placement, cv, rim);
     }
 
     if (detail && std::fabs(turn) > 0.35f && size > 6.0f) {

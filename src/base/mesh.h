@@ -5,19 +5,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <functional>
-#include <initializer_list>
-#include <iterator>
 #include <memory>
 #include <span>
 #include <utility>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <xmmintrin.h>
-#endif
-
 #include "base/math.h"
+#include "base/wide.h"
 
 namespace tx {
 
@@ -53,47 +47,39 @@ inline Vertex vertex(float x, float y, Rgba c) {
     return v;
 }
 
-// The vertices of a mesh: what a std::vector of them offers (iterators are pointers), and
-// `grow`, the drawing's way to append: room for n more at the end, left unwritten for the
+// The vertices of a mesh, with the few operations the drawing and the mesh's readers use.
+// `grow` is the drawing's way to append: room for n more at the end, left unwritten for the
 // caller to fill, a comparison and an addition while the room lasts. A mesh grows by many
 // thousands of vertices a frame and writes each one at once, so neither zero-filling the room
-// nor a vector's per-element construction may run there. New vertices of `resize` are
-// unwritten too. Storage comes from operator new and is kept by clear.
+// nor a vector's per-element construction may run there: a std::vector whose allocator leaves
+// new vertices unwritten, grown by its resize, costs 4.5 % (cindral) to 10 % (dustmere) more
+// instructions a week-old frame. New vertices of `resize` are unwritten too. Storage comes
+// from operator new and is kept by clear and by a resize that shrinks.
 class VertexList {
 public:
     using value_type = Vertex;
     using size_type = std::size_t;
-    using difference_type = std::ptrdiff_t;
-    using reference = Vertex&;
-    using const_reference = const Vertex&;
-    using pointer = Vertex*;
-    using const_pointer = const Vertex*;
     using iterator = Vertex*;
     using const_iterator = const Vertex*;
 
     VertexList() = default;
-    VertexList(std::initializer_list<Vertex> init) { append(init.begin(), init.size()); }
-    template <std::input_iterator It>
-    VertexList(It first, It last) {
-        insert(end(), first, last);
-    }
-    explicit VertexList(size_type n) : VertexList(n, Vertex{}) {}
-    VertexList(size_type n, const Vertex& v) { std::fill_n(grow(n), n, v); }
-    VertexList(const VertexList& o) { append(o.data_, o.size_); }
-    VertexList(VertexList&& o) noexcept : data_(o.data_), size_(o.size_), capacity_(o.capacity_) {
-        o.data_ = nullptr;
-        o.size_ = o.capacity_ = 0;
-    }
+    VertexList(const VertexList& o) { append(o); }
+    VertexList(VertexList&& o) noexcept
+        : data_(std::exchange(o.data_, nullptr)), size_(std::exchange(o.size_, 0)), capacity_(std::exchange(o.capacity_, 0)) {}
     VertexList& operator=(const VertexList& o) {
-        if (this != &o) assign(o.data_, o.data_ + o.size_);
+        if (this != &o) {
+            clear();
+            append(o);
+        }
         return *this;
     }
     VertexList& operator=(VertexList&& o) noexcept {
-        VertexList(std::move(o)).swap(*this);
-        return *this;
-    }
-    VertexList& operator=(std::initializer_list<Vertex> init) {
-        assign(init.begin(), init.end());
+        if (this != &o) {
+            release(data_, capacity_);
+            data_ = std::exchange(o.data_, nullptr);
+            size_ = std::exchange(o.size_, 0);
+            capacity_ = std::exchange(o.capacity_, 0);
+        }
         return *this;
     }
     ~VertexList() { release(data_, capacity_); }
@@ -102,8 +88,6 @@ public:
     iterator end() { return data_ + size_; }
     const_iterator begin() const { return data_; }
     const_iterator end() const { return data_ + size_; }
-    const_iterator cbegin() const { return data_; }
-    const_iterator cend() const { return data_ + size_; }
     size_type size() const { return size_; }
     size_type capacity() const { return capacity_; }
     bool empty() const { return size_ == 0; }
@@ -111,99 +95,41 @@ public:
     const Vertex* data() const { return data_; }
     Vertex& operator[](size_type i) { return data_[i]; }
     const Vertex& operator[](size_type i) const { return data_[i]; }
-    Vertex& front() { return data_[0]; }
-    const Vertex& front() const { return data_[0]; }
     Vertex& back() { return data_[size_ - 1]; }
     const Vertex& back() const { return data_[size_ - 1]; }
 
     // Room for n more vertices at the end, unwritten; the first of them.
     Vertex* grow(size_type n) {
-        if (n > capacity_ - size_) make_room(n);
+        if (n > capacity_ - size_) reallocate(std::max(size_ + n, 2 * capacity_));
         Vertex* first = data_ + size_;
         size_ += n;
         return first;
     }
-    void push_back(const Vertex& v) { *grow(1) = v; }
-    template <class... Args>
-    Vertex& emplace_back(Args&&... args) {
-        return *grow(1) = Vertex{std::forward<Args>(args)...};
+    // The vertices copied to the end; they may be this list's own.
+    void append(std::span<const Vertex> more) {
+        const size_type n = more.size();
+        if (n == 0) return;
+        if (n > capacity_ - size_) {
+            // Copied into the new storage before the old one, where they may lie, goes.
+            const size_type capacity = std::max(size_ + n, 2 * capacity_);
+            Vertex* p = std::allocator<Vertex>().allocate(capacity);
+            if (size_ > 0) std::memcpy(p, data_, size_ * sizeof(Vertex));
+            std::memcpy(p + size_, more.data(), n * sizeof(Vertex));
+            release(data_, capacity_);
+            data_ = p;
+            capacity_ = capacity;
+        } else {
+            std::memcpy(data_ + size_, more.data(), n * sizeof(Vertex));
+        }
+        size_ += n;
     }
-    void pop_back() { --size_; }
     void clear() { size_ = 0; }
     void reserve(size_type n) {
         if (n > capacity_) reallocate(n);
     }
-    void shrink_to_fit() {
-        if (capacity_ > size_) reallocate(size_);
-    }
     void resize(size_type n) {
-        if (n > size_) {
-            grow(n - size_);
-        } else {
-            size_ = n;
-        }
-    }
-    void resize(size_type n, const Vertex& v) {
-        if (n > size_) {
-            const size_type more = n - size_;
-            std::fill_n(grow(more), more, v);
-        } else {
-            size_ = n;
-        }
-    }
-    template <std::input_iterator It>
-    void assign(It first, It last) {
-        clear();
-        insert(end(), first, last);
-    }
-    void assign(size_type n, const Vertex& v) {
-        clear();
-        resize(n, v);
-    }
-
-    iterator insert(const_iterator pos, const Vertex& v) { return insert(pos, &v, &v + 1); }
-    iterator insert(const_iterator pos, size_type n, const Vertex& v) {
-        const size_type at = open(pos, n);
-        std::fill_n(data_ + at, n, v);
-        return data_ + at;
-    }
-    iterator insert(const_iterator pos, std::initializer_list<Vertex> init) {
-        return insert(pos, init.begin(), init.end());
-    }
-    // The range may lie in this list itself.
-    template <std::input_iterator It>
-    iterator insert(const_iterator pos, It first, It last) {
-        if constexpr (std::forward_iterator<It>) {
-            const size_type n = static_cast<size_type>(std::distance(first, last));
-            if constexpr (std::contiguous_iterator<It>) {
-                if (n > 0 && overlaps(std::to_address(first), n)) {
-                    const VertexList copy(first, last);
-                    return insert(pos, copy.begin(), copy.end());
-                }
-            }
-            const size_type at = open(pos, n);
-            std::copy(first, last, data_ + at);
-            return data_ + at;
-        } else {
-            const size_type at = static_cast<size_type>(pos - data_);
-            for (size_type i = at; first != last; ++first, ++i) insert(data_ + i, Vertex(*first));
-            return data_ + at;
-        }
-    }
-    iterator erase(const_iterator pos) { return erase(pos, pos + 1); }
-    iterator erase(const_iterator first, const_iterator last) {
-        const size_type at = static_cast<size_type>(first - data_);
-        const size_type n = static_cast<size_type>(last - first);
-        if (n > 0) {
-            std::memmove(data_ + at, data_ + at + n, (size_ - at - n) * sizeof(Vertex));
-            size_ -= n;
-        }
-        return data_ + at;
-    }
-    void swap(VertexList& o) noexcept {
-        std::swap(data_, o.data_);
-        std::swap(size_, o.size_);
-        std::swap(capacity_, o.capacity_);
+        if (n > size_) grow(n - size_);
+        else size_ = n;
     }
 
 private:
@@ -215,27 +141,11 @@ private:
         if (p != nullptr) std::allocator<Vertex>().deallocate(p, capacity);
     }
     void reallocate(size_type capacity) {
-        Vertex* p = capacity > 0 ? std::allocator<Vertex>().allocate(capacity) : nullptr;
+        Vertex* p = std::allocator<Vertex>().allocate(capacity);
         if (size_ > 0) std::memcpy(p, data_, size_ * sizeof(Vertex));
         release(data_, capacity_);
         data_ = p;
         capacity_ = capacity;
-    }
-    // Room for n more than there are, at least doubling.
-    void make_room(size_type n) { reallocate(std::max(size_ + n, 2 * capacity_)); }
-    void append(const Vertex* p, size_type n) {
-        if (n > 0) std::memcpy(grow(n), p, n * sizeof(Vertex));
-    }
-    bool overlaps(const Vertex* p, size_type n) const {
-        return n > 0 && std::less_equal<const Vertex*>()(data_, p) && std::less<const Vertex*>()(p, data_ + capacity_);
-    }
-    // A gap of n unwritten vertices at pos; its index.
-    size_type open(const_iterator pos, size_type n) {
-        const size_type at = static_cast<size_type>(pos - data_);
-        const size_type tail = size_ - at;
-        grow(n);
-        if (tail > 0) std::memmove(data_ + at + n, data_ + at, tail * sizeof(Vertex));
-        return at;
     }
 };
 
@@ -272,7 +182,7 @@ struct Pen {
 // the pointer carries is drawn in its place in the frame and then cut into the lift mesh.
 inline void move_tail(Mesh& from, Mesh& to, std::size_t start) {
     if (start >= from.vertices.size()) return;
-    to.vertices.insert(to.vertices.end(), from.vertices.begin() + static_cast<std::ptrdiff_t>(start), from.vertices.end());
+    to.vertices.append(std::span<const Vertex>(from.vertices).subspan(start));
     from.vertices.resize(start);
 }
 
@@ -322,64 +232,57 @@ Vertex* write_fan(Vertex* v, float cx, float cy, float radius, Rgba centre, Rgba
 // already placed. Returns the vertex after the fan.
 Vertex* write_ring_fan(Vertex* v, Vertex centre, std::span<const Vec2> rim, Rgba rim_colour);
 
-#if defined(__SSE2__)
 // Vertices written four floats at a time, for the kit's hot shape loops: a vertex is its
 // position (two floats) and its premultiplied colour (four), so two stores.
-namespace sse {
-// The two floats at `at` in the low half (the high half 0).
-inline __m128 load_xy(const float* at) { return _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(at)); }
-// One vertex from the low half of xy and the four floats of colour.
-inline void put(Vertex* at, __m128 xy, __m128 colour) {
-    _mm_storel_pi(reinterpret_cast<__m64*>(&at->x), xy);
-    _mm_storeu_ps(&at->r, colour);
+// One vertex from lanes 0 and 1 of xy, or from lanes 2 and 3, and the four lanes of colour.
+inline void put_vertex(Vertex* at, wide::F4 xy, wide::F4 colour) {
+    wide::store_pair(&at->x, xy);
+    wide::store(&at->r, colour);
 }
-// The triangle (middle, from, to): a fan's centre in its colour, two rim points in theirs.
-inline void fan_triangle(Vertex* at, __m128 middle, __m128 centre, __m128 from, __m128 to, __m128 rim) {
-    put(at, middle, centre);
-    put(at + 1, from, rim);
-    put(at + 2, to, rim);
+inline void put_high_vertex(Vertex* at, wide::F4 xy, wide::F4 colour) {
+    wide::store_high_pair(&at->x, xy);
+    wide::store(&at->r, colour);
 }
-}  // namespace sse
-#endif
+// The triangle (middle, from, to): a fan's centre in its colour, two rim points (each in lanes 0
+// and 1) in theirs.
+inline void put_fan_triangle(Vertex* at, wide::F4 middle, wide::F4 centre, wide::F4 from, wide::F4 to, wide::F4 rim) {
+    put_vertex(at, middle, centre);
+    put_vertex(at + 1, from, rim);
+    put_vertex(at + 2, to, rim);
+}
+// A fan's next four triangles at v (12 vertices): from the rim point `last` through the four
+// points whose x and y are the lanes of x and y, in order. Returns the fourth point, for the
+// next four.
+inline wide::F4 put_fan_four(Vertex* v, wide::F4 middle, wide::F4 centre, wide::F4 last, wide::F4 x, wide::F4 y,
+                             wide::F4 rim) {
+    const wide::F4 p1 = wide::interleave_low(x, y), p3 = wide::interleave_high(x, y);
+    const wide::F4 p2 = wide::high_pair(p1), p4 = wide::high_pair(p3);
+    put_fan_triangle(v, middle, centre, last, p1, rim);
+    put_fan_triangle(v + 3, middle, centre, p1, p2, rim);
+    put_fan_triangle(v + 6, middle, centre, p2, p3, rim);
+    put_fan_triangle(v + 9, middle, centre, p3, p4, rim);
+    return p4;
+}
 
-// The band's triangles at v (six vertices) from its direction d = (dx, dy) and |d|.
+// The band's triangles at v (six vertices) from its direction d = (dx, dy) and |d|: the normal
+// n = (-dy, dx) / |d|, each end's offset n w / 2, and the corners end + offset and end - offset.
+// Both ends are worked out at once, end 0 in lanes 0 and 1, end 1 in lanes 2 and 3. Measured
+// against the same band a float at a time: 1.5 % fewer instructions in fernith's week-old frame
+// by day, 0.9 % in snowleaf's, within 0.2 % either way in the other worlds'.
 inline void write_band(Vertex* v, float x0, float y0, float x1, float y1, float dx, float dy, float len, float w0,
                        float w1, Rgba c0, Rgba c1) {
-#if defined(__SSE2__)
-    // Both ends at once, lane by lane the same operations as the scalar form below (so the same
-    // vertices bit for bit), and each vertex written as two stores.
-    const __m128 n = _mm_div_ps(_mm_setr_ps(-dy, dx, -dy, dx), _mm_set1_ps(len));
-    const __m128 o = _mm_mul_ps(_mm_mul_ps(n, _mm_setr_ps(w0, w0, w1, w1)), _mm_set1_ps(0.5f));
-    const __m128 p = _mm_setr_ps(x0, y0, x1, y1);
-    const __m128 plus = _mm_add_ps(p, o), minus = _mm_sub_ps(p, o);
-    __m128 a, b;
-    std::memcpy(&a, &c0, sizeof a);
-    std::memcpy(&b, &c1, sizeof b);
-    const auto lo = [](Vertex* at, __m128 xy, __m128 colour) {
-        _mm_storel_pi(reinterpret_cast<__m64*>(&at->x), xy);
-        _mm_storeu_ps(&at->r, colour);
-    };
-    const auto hi = [](Vertex* at, __m128 xy, __m128 colour) {
-        _mm_storeh_pi(reinterpret_cast<__m64*>(&at->x), xy);
-        _mm_storeu_ps(&at->r, colour);
-    };
-    lo(v, plus, a);
-    lo(v + 1, minus, a);
-    hi(v + 2, minus, b);
-    lo(v + 3, plus, a);
-    hi(v + 4, minus, b);
-    hi(v + 5, plus, b);
-#else
-    const float nx = -dy / len, ny = dx / len;
-    const float o0x = nx * w0 * 0.5f, o0y = ny * w0 * 0.5f;
-    const float o1x = nx * w1 * 0.5f, o1y = ny * w1 * 0.5f;
-    v[0] = vertex(x0 + o0x, y0 + o0y, c0);
-    v[1] = vertex(x0 - o0x, y0 - o0y, c0);
-    v[2] = vertex(x1 - o1x, y1 - o1y, c1);
-    v[3] = v[0];
-    v[4] = v[2];
-    v[5] = vertex(x1 + o1x, y1 + o1y, c1);
-#endif
+    using wide::F4;
+    const F4 n = wide::set(-dy, dx, -dy, dx) / F4(len);
+    const F4 o = (n * wide::set(w0, w0, w1, w1)) * F4(0.5f);
+    const F4 p = wide::set(x0, y0, x1, y1);
+    const F4 plus = p + o, minus = p - o;
+    const F4 a = wide::load(&c0.r), b = wide::load(&c1.r);
+    put_vertex(v, plus, a);
+    put_vertex(v + 1, minus, a);
+    put_high_vertex(v + 2, minus, b);
+    put_vertex(v + 3, plus, a);
+    put_high_vertex(v + 4, minus, b);
+    put_high_vertex(v + 5, plus, b);
 }
 
 // Inline, always: the drawing calls the band more than any other shape (thousands of times a

@@ -38,6 +38,14 @@ struct SystemTimes {
 
 enum class AudioFlow : std::uint8_t { Output = 0, Capture = 1 };
 
+// How far the desktop's items (its icons) are known.
+enum class DesktopItemsState : std::uint8_t {
+    Reading,     // not read yet since they were asked for after a pause (a moment)
+    Known,       // the list is the desktop's as of about a second ago
+    Unreadable,  // the desktop gives no list (no shell, or its view cannot be asked), or its
+                 // reading is held up (the desktop's process does not answer)
+};
+
 // A peak meter of one audio endpoint, open until dropped. It belongs to the thread that
 // opened it (the UI thread).
 class AudioMeter {
@@ -78,6 +86,9 @@ public:
     // The window the system would give a click at the point (a child window where there is
     // one, as for the desktop's icon view); 0 for none.
     virtual std::uint64_t window_at(PointI point) = 0;
+    // The rectangles (screen pixels) of the desktop's items where they show, read off the UI
+    // thread about once a second while they are asked for; `out` is replaced. Never waits.
+    virtual DesktopItemsState desktop_items(std::vector<RectI>& out) = 0;
 
     // PC signals.
     virtual std::optional<PowerStatus> power_status() = 0;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace tx {
 
@@ -29,8 +30,14 @@ public:
     // channel's filter on every event. When the system refuses, nothing runs and a later call
     // tries again.
     virtual void start_mouse_hook() = 0;
-    // Asks the watcher to end and returns at once; it forgets a press in flight.
+    // Asks the watcher to end and returns at once; a press in flight ends with a release.
     virtual void stop_mouse_hook() = 0;
+    // The watcher made anew (the system removed its hook): the old one asked to end, a new
+    // one started; returns at once.
+    virtual void restart_mouse_hook() = 0;
+    // The system's tick of the last event the watcher saw (of its start before any); none
+    // while no watcher runs.
+    virtual std::optional<std::uint32_t> mouse_hook_event_tick() = 0;
 };
 
 }  // namespace tx

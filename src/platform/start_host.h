@@ -19,6 +19,8 @@ struct LoopControls {
     // The world begins to quit: its hotkeys are unregistered, the pointer is let go, the
     // mouse hook ends, and the next frame is the exit frame.
     std::function<void()> shut_down;
+    // Whether the exit frame has run (none: it is not known).
+    std::function<bool()> ended;
     explicit operator bool() const { return frame && shut_down; }
 };
 
@@ -26,7 +28,8 @@ class StartHost {
 public:
     virtual ~StartHost() = default;
 
-    // Per-monitor DPI awareness (version 2); a failure is ignored.
+    // Per-monitor DPI awareness (version 2) where the manifest did not give it already; the
+    // awareness the process has then goes to the log.
     virtual void make_dpi_aware() = 0;
     // The module, the arrow cursor and the overlay window class; false with the failure's text.
     virtual bool register_classes(std::string& failure) = 0;

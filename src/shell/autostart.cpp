@@ -19,24 +19,20 @@ std::string autostart_data(std::string_view exe_path, std::string_view world_id,
     return autostart_command(exe_path, world_id, world_process) + " --login";
 }
 
-std::vector<std::string> autostart_query_args() { return {"query", std::string(RUN_KEY), "/v", std::string(RUN_VALUE)}; }
-
-std::vector<std::string> autostart_add_args(std::string_view data) {
-    return {"add", std::string(RUN_KEY), "/v", std::string(RUN_VALUE), "/t", "REG_SZ", "/d", std::string(data), "/f"};
+std::string run_value_text(std::span<const std::uint8_t> bytes) {
+    std::u16string units;
+    units.reserve(bytes.size() / 2);
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto unit = static_cast<char16_t>(bytes[i] | bytes[i + 1] << 8);
+        if (unit == 0) break;
+        units.push_back(unit);
+    }
+    return utf16_to_utf8(units);
 }
 
-std::vector<std::string> autostart_delete_args() {
-    return {"delete", std::string(RUN_KEY), "/v", std::string(RUN_VALUE), "/f"};
-}
-
-std::string reg_answer_text(std::string_view bytes) {
-    if (is_valid_utf8(bytes)) return std::string(bytes);
-    return utf16_to_utf8(utf8_to_utf16(bytes));
-}
-
-bool autostart_output_matches(std::string_view output, std::string_view data) {
+bool autostart_value_matches(std::string_view value, std::string_view data) {
     if (data.empty()) return false;
-    return ascii_lower(output).find(ascii_lower(data)) != std::string::npos;
+    return ascii_lower(value) == ascii_lower(data);
 }
 
 }  // namespace tx

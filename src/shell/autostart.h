@@ -1,15 +1,18 @@
-// Starting a world with the computer: one value under the user's Run key, written and read
-// through the system's reg.exe. At most one world starts with Windows; the value starts it
-// with "--login", so that it comes up without its home window.
+// Starting a world with the computer: one value under the user's Run key, read and written
+// through the registry itself (never through another program the UI thread would wait for).
+// At most one world starts with Windows; the value starts it with "--login", so that it comes
+// up without its home window.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace tx {
 
-inline constexpr std::string_view RUN_KEY = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+// The key under HKEY_CURRENT_USER and the value's name; the value is a REG_SZ.
+inline constexpr std::string_view RUN_SUBKEY = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 inline constexpr std::string_view RUN_VALUE = "Tessellux";
 
 // The command that starts this program as the world: the executable's path in quotes, then
@@ -20,18 +23,15 @@ std::string autostart_command(std::string_view exe_path, std::string_view world_
 // The Run value's data: the command and " --login".
 std::string autostart_data(std::string_view exe_path, std::string_view world_id, bool world_process);
 
-// The arguments of reg.exe that read, write and delete the value.
-std::vector<std::string> autostart_query_args();
-std::vector<std::string> autostart_add_args(std::string_view data);
-std::vector<std::string> autostart_delete_args();
+// The Run value's text from the bytes the registry holds: UTF-16 code units in little-endian
+// order up to the first zero unit (a value may come without its terminating zero, and with an
+// odd byte at its end, which is dropped), as UTF-8; a unit that is not part of a well-formed
+// character becomes U+FFFD.
+std::string run_value_text(std::span<const std::uint8_t> bytes);
 
-// reg.exe's output as text: its bytes as UTF-8, each byte that is not part of a well-formed
-// character replaced by U+FFFD.
-std::string reg_answer_text(std::string_view bytes);
-
-// Whether reg.exe's answer to the query holds the data, letter case aside: the value starts
-// this very world from this very executable. An answer without the value (reg.exe's error
-// text, or nothing) gives false. Folds ASCII letters; the Windows side folds the rest first.
-bool autostart_output_matches(std::string_view output, std::string_view data);
+// Whether the Run value's text is the data, letter case aside: the value starts this very
+// world from this very executable. An empty value or data gives false. Folds ASCII letters;
+// the Windows side folds the rest first.
+bool autostart_value_matches(std::string_view value, std::string_view data);
 
 }  // namespace tx

@@ -82,28 +82,55 @@ void lift_hide_unwanted(LiftWindow& lift, bool wanted, Overlay& overlay) {
     }
 }
 
-void lift_show_carried(LiftWindow& lift, Overlay& overlay, const RectI& monitor, std::span<const Vertex> carried) {
+DrawOutcome lift_show_carried(LiftWindow& lift, Overlay& overlay, const RectI& monitor, std::span<const Vertex> carried,
+                              Instant now) {
     const std::int32_t width = std::max(monitor.width(), 1);
     const std::int32_t height = std::max(monitor.height(), 1);
     if (lift.state == LiftState::None || lift.width != width || lift.height != height) {
+        if (lift.failed_at && now - *lift.failed_at < LIFT_RETRY_PERIOD) return DrawOutcome::Shown;
         if (overlay.make_lift(width, height)) {
-            lift = LiftWindow{LiftState::Hidden, width, height};
+            lift = LiftWindow{LiftState::Hidden, width, height, std::nullopt};
         } else {
             lift = LiftWindow{};
-            return;
+            lift.failed_at = now;
+            return DrawOutcome::Shown;
         }
     }
     // A window is shown only once it holds a picture; a failed draw tries again next frame.
-    if (!overlay.draw_lift(carried)) return;
+    const DrawOutcome drawn = overlay.draw_lift(carried);
+    switch (drawn) {
+        case DrawOutcome::Shown:
+        case DrawOutcome::Occluded: break;
+        case DrawOutcome::Failed:
+        case DrawOutcome::DeviceLost: return drawn;
+    }
     if (lift.state == LiftState::Hidden) {
         overlay.show_lift();
         lift.state = LiftState::Shown;
     }
+    return drawn;
 }
 
-bool draw_display(MonitorDisplay& display, std::span<const Vertex> mesh, std::span<const Vertex> carried) {
-    if (display.lift_wanted) lift_show_carried(display.lift, *display.overlay, display.monitor.monitor, carried);
-    return display.overlay->draw(mesh, carried);
+DrawOutcome draw_display(MonitorDisplay& display, std::span<const Vertex> mesh, std::span<const Vertex> carried,
+                         Instant now) {
+    DrawOutcome lift = DrawOutcome::Shown;
+    if (display.lift_wanted) lift = lift_show_carried(display.lift, *display.overlay, display.monitor.monitor, carried, now);
+    const DrawOutcome drawn = display.overlay->draw(mesh, carried);
+    return lift == DrawOutcome::DeviceLost ? lift : drawn;
+}
+
+DrawOutcome draw_outcome(std::uint32_t result, bool device_removed) {
+    switch (result) {
+        case RESULT_DEVICE_REMOVED:
+        case RESULT_DEVICE_HUNG:
+        case RESULT_DEVICE_RESET:
+        case RESULT_DRIVER_INTERNAL:
+        case RESULT_DDI_DEVICE_REMOVED: return DrawOutcome::DeviceLost;
+        case RESULT_OCCLUDED: return DrawOutcome::Occluded;
+    }
+    const bool failed = (result & 0x80000000u) != 0;
+    if (!failed) return DrawOutcome::Shown;
+    return device_removed ? DrawOutcome::DeviceLost : DrawOutcome::Failed;
 }
 
 std::uint64_t vertex_buffer_growth(std::uint64_t capacity, std::uint64_t vertex_count) {

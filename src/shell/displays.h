@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 
 #include "base/mesh.h"
 #include "base/world_registry.h"
+#include "platform/clock.h"
 #include "platform/monitor.h"
 #include "platform/overlay.h"
 
@@ -40,13 +42,16 @@ DisplayPlan plan_display(const MonitorInfo& monitor, std::uint32_t index, const 
                          const WorldFileRule& rule);
 
 // The lift window's life: None (nothing made) -> Hidden (made) -> Shown -> Hidden -> ...;
-// remade when the monitor's pixel size changes or after a failed attempt.
+// remade when the monitor's pixel size changes, or a second after a failed attempt (a
+// monitor-sized 4-sample target is not tried again every frame).
 enum class LiftState : std::uint8_t { Hidden = 0, Shown = 1, None = 2 };
+inline constexpr Seconds LIFT_RETRY_PERIOD{1.0};
 
 struct LiftWindow {
     LiftState state = LiftState::None;
     std::int32_t width = 0;   // pixels, valid unless state is None
     std::int32_t height = 0;
+    std::optional<Instant> failed_at;  // the last failed making; none since one succeeded
 };
 
 // A display apart from its world: the monitor, the plan its world was made from, the overlay
@@ -85,13 +90,30 @@ void lift_hide_unwanted(LiftWindow& lift, bool wanted, Overlay& overlay);
 // For a display drawn this frame with the lift wanted: makes the lift window when there is
 // none or the monitor's pixel size (each side at least 1) changed, draws the carried mesh and
 // shows the window the first time it draws while hidden. A failed making leaves None and
-// skips this frame's lift drawing; the next frame tries again.
-void lift_show_carried(LiftWindow& lift, Overlay& overlay, const RectI& monitor, std::span<const Vertex> carried);
+// skips the lift drawing until LIFT_RETRY_PERIOD after `now`. The lift draw's outcome (Shown
+// when nothing was drawn into it).
+DrawOutcome lift_show_carried(LiftWindow& lift, Overlay& overlay, const RectI& monitor, std::span<const Vertex> carried,
+                              Instant now);
 
 // One drawn frame of a display: the lift steps when the lift is wanted, then the overlay with
 // the world's mesh and the carried mesh over it (drawn in both windows, at the same place).
-// False when the overlay's draw failed; the frame loop then checks the monitors.
-bool draw_display(MonitorDisplay& display, std::span<const Vertex> mesh, std::span<const Vertex> carried);
+// The overlay draw's outcome, or DeviceLost when the lift's draw found the device gone.
+DrawOutcome draw_display(MonitorDisplay& display, std::span<const Vertex> mesh, std::span<const Vertex> carried,
+                         Instant now);
+
+// The presenting system's result codes that the outcome of a draw is read from (the system's
+// own values): a device that is gone, and a present that nobody sees.
+inline constexpr std::uint32_t RESULT_DEVICE_REMOVED = 0x887A0005u;  // DXGI_ERROR_DEVICE_REMOVED
+inline constexpr std::uint32_t RESULT_DEVICE_HUNG = 0x887A0006u;     // DXGI_ERROR_DEVICE_HUNG
+inline constexpr std::uint32_t RESULT_DEVICE_RESET = 0x887A0007u;    // DXGI_ERROR_DEVICE_RESET
+inline constexpr std::uint32_t RESULT_DRIVER_INTERNAL = 0x887A0020u; // DXGI_ERROR_DRIVER_INTERNAL_ERROR
+inline constexpr std::uint32_t RESULT_DDI_DEVICE_REMOVED = 0x88760870u;  // D3DDDIERR_DEVICEREMOVED
+inline constexpr std::uint32_t RESULT_OCCLUDED = 0x087A0001u;        // DXGI_STATUS_OCCLUDED
+// The outcome of a draw from its result (an HRESULT) and whether the device reports itself
+// removed: any failure of a removed device, and the codes of a lost device whatever the
+// device says, are DeviceLost; another failure is Failed; the occluded status is Occluded;
+// any other success is Shown.
+DrawOutcome draw_outcome(std::uint32_t result, bool device_removed);
 
 // The vertex buffer rule of the renderer: 0 when a buffer of `capacity` bytes holds the
 // vertices, else the size of the new buffer, room for twice the vertices and at least 64 KiB.

@@ -35,6 +35,22 @@ double frame_wait(bool any_live, bool saving, Seconds spent) {
     return std::max(0.0, target - spent.count());
 }
 
+DisplayStep display_step(bool paused, bool covered, bool session_hidden) {
+    if (paused) return DisplayStep::Clear;
+    return covered || session_hidden ? DisplayStep::Keep : DisplayStep::Draw;
+}
+
+void log_device_lost() {
+    log_line("the graphics device was lost (a driver update, a reset or an adapter change): it and every overlay's "
+             "surfaces are made anew");
+}
+
+void log_hook_restarted(std::uint64_t restarts) {
+    if ((restarts & (restarts - 1)) != 0) return;
+    log_line("the mouse hook got none of the mouse's input for 2 s (the system removes a hook that answered too "
+             "late): made anew, " + std::to_string(restarts) + (restarts == 1 ? " time" : " times"));
+}
+
 std::optional<std::string> read_world_file(const std::filesystem::path& path) {
     std::error_code error;
     std::optional<std::string> bytes = read_file(path, error);

@@ -61,9 +61,13 @@ struct FrameLoopConfig {
 inline constexpr Seconds SCAN_PERIOD{0.033};   // window scans at least this far apart
 inline constexpr Seconds RETRY_PERIOD{2.0};    // no display: made again more than this apart
 inline constexpr Seconds SAVE_PERIOD{60.0};    // the worlds' files, more than this apart
+inline constexpr Seconds DEVICE_RENEW_PERIOD{0.25};  // a lost device: made anew at most this often,
+                                                     // twice as long after each failed try, up to
+                                                     // RETRY_PERIOD
 inline constexpr std::uint32_t REATTACH_SCANS = 60;  // every so many scans an overlay is put back at the bottom
 inline constexpr double WAIT_FOR_START = 0.050;  // s; while the home window has not started the world
-inline constexpr double WAIT_IDLE = 0.250;       // s; no display, or every one paused or covered
+inline constexpr double WAIT_IDLE = 0.250;       // s; no display, or every one paused, covered or
+                                                 // unseen (the session locked, the screen off)
 inline constexpr double WAIT_SAVING = 0.033;     // s; the PC saves power
 inline constexpr double WAIT_LIVE = 0.016;       // s
 
@@ -74,7 +78,10 @@ struct FrameCounts {
     std::uint64_t rebuilds = 0;         // the displays were made anew (the first making included)
     std::uint64_t refused_plays = 0;    // plays a world refused (the shell beeped)
     std::uint64_t dropped_pointer = 0;  // pointer events with no display to go to
-    std::uint64_t failed_draws = 0;
+    std::uint64_t failed_draws = 0;     // a lost device's included
+    std::uint64_t device_losses = 0;    // draws that found the graphics device gone, once a loss
+    std::uint64_t device_renewals = 0;  // every display's surfaces made anew on a device after a loss
+    std::uint64_t hook_restarts = 0;    // the mouse hook made anew after it missed the mouse
     std::uint64_t files_saved = 0;      // world files written
     std::uint64_t files_failed = 0;     // world files that could not be written (the old one stays)
     std::uint64_t files_rejected = 0;   // world files read but not taken by their world
@@ -89,6 +96,17 @@ FrameInputs common_inputs(const ShellRow& row, const SettingValues& settings, co
 // The wait after a frame that took `spent`: 250 ms with nothing live, 33 ms while the PC
 // saves power, else 16 ms, less the time spent and never below 0.
 double frame_wait(bool any_live, bool saving, Seconds spent);
+
+// What a display does in a frame: a paused one is cleared once, one that nobody can see (a
+// window covers it all, the session is locked or the screen off) keeps its last picture, any
+// other is stepped and drawn. A display is live when it was drawn and its present was seen.
+enum class DisplayStep : std::uint8_t { Clear, Keep, Draw };
+DisplayStep display_step(bool paused, bool covered, bool session_hidden);
+
+// The log's lines of a lost device (once a loss) and of a mouse hook made anew (the first
+// time and then at each power of two, so a system that keeps removing it cannot fill the log).
+void log_device_lost();
+void log_hook_restarted(std::uint64_t restarts);
 
 // A world's per-monitor file as it lies on disk; none when it is missing or cannot be read
 // (logged unless it is missing: the world then starts fresh).
@@ -143,6 +161,8 @@ public:
 private:
     void begin_world();
     void rebuild(std::span<const MonitorInfo> monitors);
+    void renew_surfaces(Instant now);
+    void note_draw(DrawOutcome outcome);
     void drop_displays();
     void create_displays(std::span<const MonitorInfo> monitors);
     void save_world(const WorldDisplay<W>& d);
@@ -167,6 +187,9 @@ private:
     bool ended_ = false;
     bool in_frame_ = false;
     bool remake_ = false;  // an overlay's window is gone: make the displays anew
+    bool device_lost_ = false;  // a draw found the device gone; cleared once every display drew on a new one
+    std::optional<Instant> renew_at_;  // the last renewal of a lost device
+    Seconds renew_wait_ = DEVICE_RENEW_PERIOD;  // before the next one
     Instant retry_at_, frame_at_, save_at_;
     std::optional<Instant> scan_at_;  // none: the first frame scans
     std::vector<std::uint64_t> known_, vanished_, scratch_;
@@ -175,6 +198,8 @@ private:
     std::vector<PointerEvent> events_;
     std::vector<TaskbarInfo> taskbars_;
     std::vector<StatusNumbers> statuses_;
+    std::vector<RectI> items_;
+    HookWatch hook_watch_;
     FrameCounts counts_;
 };
 
@@ -211,8 +236,55 @@ void FrameLoop<W>::rebuild(std::span<const MonitorInfo> monitors) {
     captured_.reset();
     remake_ = false;
     m_.overlays.renew_device_if_lost();
+    device_lost_ = false;
     create_displays(monitors);
     ++counts_.rebuilds;
+}
+
+// Every display's overlay made anew on a device that works, its world kept as it was; a
+// display whose overlay cannot be made yet keeps the old one, and the next renewal tries again.
+template <WorldCore W>
+void FrameLoop<W>::renew_surfaces(Instant now) {
+    if (renew_at_) renew_wait_ = std::min(renew_wait_ * 2.0, Seconds(RETRY_PERIOD));
+    renew_at_ = now;
+    if (!m_.overlays.renew_device_if_lost()) return;
+    bool all = true;
+    for (WorldDisplay<W>& wd : displays_) {
+        std::unique_ptr<Overlay> fresh = m_.overlays.create_overlay(wd.display.monitor);
+        if (!fresh) {
+            all = false;
+            continue;
+        }
+        MonitorDisplay& d = wd.display;
+        d.overlay = std::move(fresh);
+        d.lift = LiftWindow{};
+        d.cleared = false;
+    }
+    if (!all) return;
+    device_lost_ = false;
+    renew_wait_ = DEVICE_RENEW_PERIOD;
+    ++counts_.device_renewals;
+}
+
+template <WorldCore W>
+void FrameLoop<W>::note_draw(DrawOutcome outcome) {
+    switch (outcome) {
+        case DrawOutcome::Shown:
+        case DrawOutcome::Occluded: return;
+        case DrawOutcome::DeviceLost:
+            if (!device_lost_) {
+                log_device_lost();
+                ++counts_.device_losses;
+                renew_at_.reset();
+                renew_wait_ = DEVICE_RENEW_PERIOD;
+            }
+            device_lost_ = true;
+            break;
+        case DrawOutcome::Failed: break;
+    }
+    // The monitors may have changed with it: the next frame checks them.
+    ++counts_.failed_draws;
+    state_.requests.displays_changed = true;
 }
 
 template <WorldCore W>
@@ -334,7 +406,7 @@ double FrameLoop<W>::frame(bool exit) {
 
     // Monitors: the displays made anew when the monitors differ from theirs (or an overlay's
     // window is gone), retried while there are none; else the ground lines jump to the work
-    // areas.
+    // areas. A lost device: every display's surfaces made anew, the worlds kept.
     {
         bool rebuilt = false;
         bool listed = false;
@@ -351,6 +423,8 @@ double FrameLoop<W>::frame(bool exit) {
             rebuild(m_.overlays.monitors());
             rebuilt = true;
         }
+        const Instant at = m_.clock.now();
+        if (!rebuilt && device_lost_ && (!renew_at_ || at - *renew_at_ >= renew_wait_)) renew_surfaces(at);
         if (!rebuilt && (requests.displays_changed || requests.work_area_changed)) {
             if (!listed) monitors = m_.overlays.monitors();
             for (const MonitorInfo& m : monitors)
@@ -413,7 +487,13 @@ double FrameLoop<W>::frame(bool exit) {
         const OwnClasses own{W::ROW.tray_class.view(), W::ROW.overlay_class.view()};
         track_windows(m_.desktop, own, scan_, scratch_);
         take_vanished(scan_, known_, vanished_);
-        const PointI cursor = m_.desktop.cursor().value_or(PointI{});
+        const std::optional<PointI> cursor_read = m_.desktop.cursor();
+        const PointI cursor = cursor_read.value_or(PointI{});
+        if (hook_missed_input(hook_watch_, m_.desktop.tick_count(), m_.desktop.last_input_tick(), cursor_read,
+                              m_.input.mouse_hook_event_tick())) {
+            m_.input.restart_mouse_hook();
+            log_hook_restarted(++counts_.hook_restarts);
+        }
         poll_scan_signals(signals_, m_.desktop, now, settings.at(row_.roles.react) != 0);
         inputs_ = common_inputs(row_, settings, local, signals_);
         scanned_ = true;
@@ -435,7 +515,7 @@ double FrameLoop<W>::frame(bool exit) {
             const bool hit = !holding && w.hit_test(p.x, p.y);
             const ScanFlags flags = scan_flags(holding, on_monitor, d.paused, d.covered, hit);
             d.lift_wanted = flags.lift_wanted;
-            d.interactive = flags.wants_press && point_over_desktop(m_.desktop, cursor);
+            d.interactive = press_is_worlds(m_.desktop, cursor, flags.wants_press, d.overlay->desktop_place(), items_);
             statuses_.push_back(w.status());
         }
         state_.status = merge_status(row_, statuses_);
@@ -444,32 +524,38 @@ double FrameLoop<W>::frame(bool exit) {
     wallpaper_ = m_.host.wallpaper_tick(hour_of_day(row_, settings, local.hour),
                                         wallpaper_level(row_, mode_in_force(row_, state_.status)));
 
-    // Ground lines, steps, meshes and draws: a paused display is cleared once, a covered one
-    // keeps its last picture, a live one is stepped and drawn.
+    // Ground lines, steps, meshes and draws: a paused display is cleared once, one nobody
+    // sees keeps its last picture, a live one is stepped and drawn.
     const float dt = static_cast<float>(Seconds(now - frame_at_).count());
     frame_at_ = now;
     m_.desktop.taskbars(taskbars_);
+    const bool hidden = state_.session.hidden();
     bool any_live = false;
     for (WorldDisplay<W>& wd : displays_) {
         MonitorDisplay& d = wd.display;
         W& w = *wd.world;
         if (glide_ground(d.ground, ground_target(d.monitor, taskbars_), dt)) w.set_ground(d.ground);
         lift_hide_unwanted(d.lift, d.lift_wanted, *d.overlay);
-        if (d.paused) {
-            if (!d.cleared && d.overlay->draw({}, {})) d.cleared = true;
-            continue;
+        switch (display_step(d.paused, d.covered, hidden)) {
+            case DisplayStep::Clear:
+                if (!d.cleared) {
+                    const DrawOutcome cleared = d.overlay->draw({}, {});
+                    d.cleared = cleared == DrawOutcome::Shown || cleared == DrawOutcome::Occluded;
+                    if (cleared == DrawOutcome::DeviceLost) note_draw(cleared);
+                }
+                continue;
+            case DisplayStep::Keep: continue;
+            case DisplayStep::Draw: break;
         }
-        if (d.covered) continue;
-        any_live = true;
         d.cleared = false;
         w.step(dt);
         const Mesh& mesh = w.build_mesh();
         const Mesh& lift = w.lift_mesh_view();
-        if (!draw_display(d, mesh.vertices, lift.vertices)) {
-            // The device may be gone or the monitors changed: the next frame checks them.
-            ++counts_.failed_draws;
-            state_.requests.displays_changed = true;
-        }
+        const DrawOutcome drawn = draw_display(d, mesh.vertices, lift.vertices, now);
+        note_draw(drawn);
+        // A present nobody sees waits as a covered display does: the frames go on slowly
+        // until one is seen again.
+        any_live = any_live || drawn != DrawOutcome::Occluded;
     }
 
     // The worlds' files, now and then.

@@ -28,10 +28,19 @@ struct ShellRequests {
     bool quit = false;               // the next frame is the exit frame: the world ends
 };
 
+// What the system says of the user's session, as the tray window hears it; it stays until
+// the system says otherwise.
+struct SessionState {
+    bool locked = false;      // the session is locked (the lock screen shows)
+    bool screen_off = false;  // the console's display is off
+    bool hidden() const { return locked || screen_off; }
+};
+
 struct ShellState {
     SettingValues settings;  // the authority once loaded; every change is written at once
     StatusNumbers status{};  // combined over the monitors by the last window scan
     ShellRequests requests;
+    SessionState session;
 };
 
 // The state at start: the loaded settings, and status numbers of 0 but for the mode's number

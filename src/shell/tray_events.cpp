@@ -19,8 +19,13 @@ TrayAction tray_action(const ShellRow& row, const TrayEvent& event, const TrayCo
             return {};
         case TrayEventKind::FrameTimer: return {TrayActionKind::RunFrame};
         case TrayEventKind::DisplayChange: return {TrayActionKind::DisplaysChanged};
-        case TrayEventKind::SettingChange: return {TrayActionKind::WorkAreaChanged};
-        case TrayEventKind::QuitWorld: return {TrayActionKind::Quit};
+        case TrayEventKind::SettingChange: return {TrayActionKind::SettingChanged};
+        case TrayEventKind::QuitWorld:
+        case TrayEventKind::Close: return {TrayActionKind::Quit};
+        case TrayEventKind::QueryEndSession: return {};
+        case TrayEventKind::EndSession: return {TrayActionKind::EndSession};
+        case TrayEventKind::Locked: return {TrayActionKind::Locked, 0, event.on};
+        case TrayEventKind::ScreenOff: return {TrayActionKind::ScreenOff, 0, event.on};
         case TrayEventKind::StillPlaying:
             return context.home_exists && !context.started ? TrayAction{} : TrayAction{TrayActionKind::StillPlaying};
         case TrayEventKind::IconsLost: return {TrayActionKind::RestoreIcon};

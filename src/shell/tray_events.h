@@ -20,10 +20,16 @@ enum class TrayEventKind : std::uint8_t {
     QuitWorld,      // another process asks the world to quit
     StillPlaying,   // another process asks for the "still playing" balloon
     IconsLost,      // the taskbar was made anew (its process restarted): every icon is gone
+    Close,          // the window is asked to close (a program that closes the app)
+    QueryEndSession,  // the session may end: the system asks whether it may
+    EndSession,     // the session ends now (logoff, shutdown, an update's restart)
+    Locked,         // `on`: the session was locked; off: unlocked
+    ScreenOff,      // `on`: the console's display went off; off: it is on again
 };
 struct TrayEvent {
     TrayEventKind kind = TrayEventKind::OtherClick;
     int hotkey = 0;
+    bool on = false;  // Locked and ScreenOff
 };
 
 // What the shell knows when the event arrives.
@@ -41,14 +47,20 @@ enum class TrayActionKind : std::uint8_t {
     QueuePlay,        // `play` becomes the pending play, replacing one not yet taken
     RunFrame,         // one frame, when the frame is not already running
     DisplaysChanged,  // the request of that name
-    WorkAreaChanged,  // the request of that name
+    SettingChanged,   // the work areas followed, and the monitors checked: a scale may have
+                      // changed on a monitor whose windows are not the shell's
     Quit,             // the services shut down, then the quit message
+    EndSession,       // the Quit path carried out before the system's message returns: after
+                      // it the process may be ended at any moment
     StillPlaying,     // the balloon
     RestoreIcon,      // the tray icon added again
+    Locked,           // the session's lock is `on` or off
+    ScreenOff,        // the display is off (`on`) or on
 };
 struct TrayAction {
     TrayActionKind kind = TrayActionKind::Nothing;
     std::uint8_t play = 0;
+    bool on = false;
 };
 
 TrayAction tray_action(const ShellRow& row, const TrayEvent& event, const TrayContext& context);

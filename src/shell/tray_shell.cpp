@@ -9,6 +9,22 @@ TrayInput decode_tray_message(std::uint32_t message, std::uint64_t wparam, std::
     };
     if (taskbar_created != 0 && message == taskbar_created) return event(TrayEventKind::IconsLost);
     switch (message) {
+        case MESSAGE_CLOSE: return event(TrayEventKind::Close);
+        case MESSAGE_QUERYENDSESSION: {
+            TrayInput query = event(TrayEventKind::QueryEndSession);
+            query.result = 1;  // the world never holds the session up: it saves as it ends
+            return query;
+        }
+        case MESSAGE_ENDSESSION:
+            // FALSE: another program refused, and the session goes on.
+            return wparam != 0 ? event(TrayEventKind::EndSession) : TrayInput{};
+        case MESSAGE_WTSSESSION_CHANGE:
+            if (wparam == SESSION_LOCK || wparam == SESSION_UNLOCK) {
+                TrayInput lock = event(TrayEventKind::Locked);
+                lock.event.on = wparam == SESSION_LOCK;
+                return lock;
+            }
+            return {};
         case MESSAGE_SETTINGCHANGE: return event(TrayEventKind::SettingChange);
         case MESSAGE_DISPLAYCHANGE:
         case MESSAGE_DPICHANGED: return event(TrayEventKind::DisplayChange);
@@ -32,6 +48,12 @@ TrayInput decode_tray_message(std::uint32_t message, std::uint64_t wparam, std::
     }
 }
 
+TrayInput decode_display_state(std::uint32_t state) {
+    TrayInput input{TrayInputKind::Event, TrayEvent{TrayEventKind::ScreenOff}, 0, 1};
+    input.event.on = state == 0;
+    return input;
+}
+
 TrayContext TrayShell::context(bool home_exists, bool started) const {
     return {home_exists, started, state_ != nullptr ? mode_in_force(row_, state_->status) : std::uint8_t{0}};
 }
@@ -50,10 +72,17 @@ TrayEffect TrayShell::on_event(const TrayEvent& event, const TrayContext& contex
         case TrayActionKind::DisplaysChanged:
             if (state_ != nullptr) state_->requests.displays_changed = true;
             return TrayEffect::None;
-        case TrayActionKind::WorkAreaChanged:
-            if (state_ != nullptr) state_->requests.work_area_changed = true;
+        case TrayActionKind::SettingChanged:
+            if (state_ != nullptr) state_->requests.work_area_changed = state_->requests.displays_changed = true;
             return TrayEffect::None;
         case TrayActionKind::Quit: return TrayEffect::Quit;
+        case TrayActionKind::EndSession: return TrayEffect::EndSession;
+        case TrayActionKind::Locked:
+            if (state_ != nullptr) state_->session.locked = action.on;
+            return TrayEffect::None;
+        case TrayActionKind::ScreenOff:
+            if (state_ != nullptr) state_->session.screen_off = action.on;
+            return TrayEffect::None;
         case TrayActionKind::StillPlaying: return TrayEffect::StillPlaying;
         case TrayActionKind::RestoreIcon: return TrayEffect::RestoreIcon;
     }
@@ -76,6 +105,11 @@ bool TrayShell::run_frame() {
     const std::function<double()> frame = loop_.frame;
     frame();
     return true;
+}
+
+bool TrayShell::end_session_frame() {
+    run_frame();
+    return loop_.ended && loop_.ended();
 }
 
 bool TrayShell::shut_down_loop() {

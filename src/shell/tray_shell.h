@@ -28,6 +28,9 @@ namespace tx {
 
 // The messages the tray window reads, by the system's own numbers, so that the decoding is
 // decided off Windows too.
+inline constexpr std::uint32_t MESSAGE_CLOSE = 0x0010;
+inline constexpr std::uint32_t MESSAGE_QUERYENDSESSION = 0x0011;
+inline constexpr std::uint32_t MESSAGE_ENDSESSION = 0x0016;
 inline constexpr std::uint32_t MESSAGE_SETTINGCHANGE = 0x001A;
 inline constexpr std::uint32_t MESSAGE_DISPLAYCHANGE = 0x007E;
 inline constexpr std::uint32_t MESSAGE_COMMAND = 0x0111;
@@ -36,6 +39,9 @@ inline constexpr std::uint32_t MESSAGE_LBUTTONUP = 0x0202;
 inline constexpr std::uint32_t MESSAGE_RBUTTONUP = 0x0205;
 inline constexpr std::uint32_t MESSAGE_DPICHANGED = 0x02E0;
 inline constexpr std::uint32_t MESSAGE_HOTKEY = 0x0312;
+inline constexpr std::uint32_t MESSAGE_WTSSESSION_CHANGE = 0x02B1;
+inline constexpr std::uint32_t SESSION_LOCK = 0x7;    // its wParam: the session was locked
+inline constexpr std::uint32_t SESSION_UNLOCK = 0x8;  // and unlocked
 // The program's own, posted between its processes without payload (lParam of MESSAGE_TRAY:
 // the icon's mouse message).
 inline constexpr std::uint32_t MESSAGE_TRAY = 0x8000 + 1;
@@ -57,12 +63,17 @@ struct TrayInput {
     TrayInputKind kind = TrayInputKind::Unhandled;
     TrayEvent event{};
     std::uint32_t command = 0;
+    std::int64_t result = 0;  // what the procedure returns for a handled message
 };
 
 // One message of the tray window. `taskbar_created` is the number the system gave the
 // "TaskbarCreated" message (0: none).
 TrayInput decode_tray_message(std::uint32_t message, std::uint64_t wparam, std::int64_t lparam,
                               std::uint32_t taskbar_created);
+
+// The console display's state as a power-setting notification gives it (0 off, 1 on, 2
+// dimmed, which still shows).
+TrayInput decode_display_state(std::uint32_t state);
 
 // What the machine carries out after an event.
 enum class TrayEffect : std::uint8_t {
@@ -71,6 +82,8 @@ enum class TrayEffect : std::uint8_t {
     ShowMenu,
     ShowQuickMenu,
     Quit,          // the services shut down (shut_down_loop among them), then the quit message
+    EndSession,    // the same, and the exit frame run (end_session_frame) before the message
+                   // returns
     StillPlaying,  // the balloon
     RestoreIcon,   // the tray icon added again
 };
@@ -114,6 +127,12 @@ public:
     // The loop's part of the shut-down (its hotkeys, the pointer, the hook, the exit frame);
     // false when there is no loop to do it.
     bool shut_down_loop();
+
+    // After shut_down_loop, at the session's end: the exit frame (the world's files, the
+    // matching wallpaper's decision) now, as the process may be ended once the system's
+    // message returns. Whether it has run: not while a frame or a command is under way (the
+    // system's message came in the middle of one).
+    bool end_session_frame();
 
     // What the menu shows, read under a borrow; none while the state is borrowed or not
     // attached.

@@ -106,7 +106,8 @@ int run_world(const ShellRow& row, StartHost& start, const ShellMachine& machine
     StartedWorld<W> started = start_world<W>(row, start, machine, state, args);
     if (!started.loop) return started.exit_status;
     FrameLoop<W>& loop = *started.loop;
-    start.frame_loop_ready({[&loop] { return loop.frame(); }, [&loop] { loop.shut_down_services(); }});
+    start.frame_loop_ready({[&loop] { return loop.frame(); }, [&loop] { loop.shut_down_services(); },
+                            [&loop] { return loop.ended(); }});
     run_frames(loop, start);
     start.frame_loop_ready({});
     return 0;

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "support/utf.h"
+#include "win32/desktop_items.h"
 #include "win32/dwm_attributes.h"
 
 // The headers name the peak meter's interface without defining it.
@@ -160,6 +161,8 @@ std::optional<PointI> Win32Desktop::cursor() {
 }
 
 std::uint64_t Win32Desktop::window_at(PointI point) { return window_id(WindowFromPoint(POINT{point.x, point.y})); }
+
+DesktopItemsState Win32Desktop::desktop_items(std::vector<RectI>& out) { return latest_desktop_items(out); }
 
 std::optional<PowerStatus> Win32Desktop::power_status() {
     SYSTEM_POWER_STATUS s{};

@@ -28,6 +28,7 @@ public:
 
     std::optional<PointI> cursor() override;
     std::uint64_t window_at(PointI point) override;
+    DesktopItemsState desktop_items(std::vector<RectI>& out) override;
 
     std::optional<PowerStatus> power_status() override;
     std::optional<SystemTimes> system_times() override;

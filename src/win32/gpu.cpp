@@ -1,5 +1,6 @@
 #include "win32/gpu.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -62,7 +63,14 @@ HRESULT compile_shaders(const ShaderNames& names, const char* entry, const char*
     return hr;
 }
 
-HRESULT Gpu::create(const ShaderNames& names, Gpu& out) {
+namespace {
+std::atomic<bool> g_loss_requested{false};
+}  // namespace
+
+void request_device_loss() { g_loss_requested = true; }
+bool take_device_loss_request() { return g_loss_requested.exchange(false); }
+
+HRESULT Gpu::create(const ShaderNames& names, Gpu& out, bool quiet) {
     Gpu gpu;
     // An empty interface from a call that reports success is a failure all the same. The
     // failing step goes to the log, where a diagnostics report finds it.
@@ -71,7 +79,8 @@ HRESULT Gpu::create(const ShaderNames& names, Gpu& out) {
         step = what;
         return FAILED(hr) ? hr : (object ? S_OK : E_POINTER);
     };
-    const auto failed = [&step](HRESULT hr) {
+    const auto failed = [&step, quiet](HRESULT hr) {
+        if (quiet) return hr;
         char text[96];
         std::snprintf(text, sizeof(text), "graphics device: %s failed (0x%08lx)", step, static_cast<unsigned long>(hr));
         log_line(text);
@@ -150,7 +159,7 @@ HRESULT Gpu::create(const ShaderNames& names, Gpu& out) {
     return S_OK;
 }
 
-bool Gpu::lost() const { return !device || device->GetDeviceRemovedReason() != S_OK; }
+bool Gpu::lost() const { return removed || !device || device->GetDeviceRemovedReason() != S_OK; }
 
 D3D11_TEXTURE2D_DESC bgra_texture_desc(std::int32_t width, std::int32_t height, UINT samples) {
     D3D11_TEXTURE2D_DESC desc{};

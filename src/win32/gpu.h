@@ -41,14 +41,23 @@ struct Gpu {
     Com<ID3D11BlendState> blend_state;    // one + (one - source alpha)
     Com<ID3D11RasterizerState> rasterizer_state;  // solid, no culling, multisampled
     Com<ID3D11Buffer> constant_buffer;    // 16 bytes: viewport (DIPs), pad (DIPs)
+    bool removed = false;  // counts as removed: the Wine test build's stand-in for a reset
 
     // The device and the whole pipeline, or the first failing call's result with
-    // nothing left made. A shader compiler error is shown in a message box first.
-    static HRESULT create(const ShaderNames& names, Gpu& out);
+    // nothing left made. A shader compiler error is shown in a message box first; the failing
+    // step goes to the log unless `quiet` (a renewal tried again while the adapter is away).
+    static HRESULT create(const ShaderNames& names, Gpu& out, bool quiet = false);
 
     // True when the device reports that it was removed or reset.
     bool lost() const;
 };
+
+// Asks, from any thread, that the device in use count as removed at its next draw, as a driver
+// reset would leave it: the Wine test build's way to a lost device. The shipped program never
+// calls it.
+void request_device_loss();
+// On the UI thread, at a draw: whether a loss was requested since the last call.
+bool take_device_loss_request();
 
 // Compiles an HLSL source; on failure `errors` receives the compiler's text (empty when it
 // gave none).

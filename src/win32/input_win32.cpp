@@ -12,9 +12,18 @@ namespace {
 static_assert(HOTKEY_ALT == MOD_ALT && HOTKEY_CONTROL == MOD_CONTROL && HOTKEY_SHIFT == MOD_SHIFT &&
               HOTKEY_WIN == MOD_WIN && HOTKEY_NO_REPEAT == MOD_NOREPEAT);
 
+// The hook thread's message that removes its hook without a word (the test build's).
+constexpr UINT DROP_HOOK_MESSAGE = WM_APP + 7;
+
+// Of the current hook thread, the one of generation g_generation; a thread of an older
+// generation was asked to end and touches none of them again.
 std::atomic<bool> g_hook_started{false};
 std::atomic<DWORD> g_hook_thread_id{0};
 std::atomic<bool> g_hook_stop{false};
+std::atomic<std::uint32_t> g_generation{0};
+std::atomic<DWORD> g_event_tick{0};
+
+thread_local std::uint32_t t_generation = 0;
 
 MouseMessage mouse_message(WPARAM message) {
     switch (message) {
@@ -25,9 +34,13 @@ MouseMessage mouse_message(WPARAM message) {
     }
 }
 
-// Runs on the hook thread for every mouse event of the desktop, so it only filters and queues.
+bool current() { return g_generation.load() == t_generation; }
+
+// Runs on the hook thread for every mouse event of the desktop, so it only filters and queues:
+// nothing here waits for another thread.
 LRESULT CALLBACK mouse_hook_proc(int code, WPARAM message, LPARAM data) {
-    if (code >= 0) {
+    if (code >= 0 && current()) {
+        g_event_tick.store(GetTickCount(), std::memory_order_relaxed);
         const auto* event = reinterpret_cast<const MSLLHOOKSTRUCT*>(data);
         const bool injected = (event->flags & LLMHF_INJECTED) != 0;
         try {
@@ -40,31 +53,52 @@ LRESULT CALLBACK mouse_hook_proc(int code, WPARAM message, LPARAM data) {
     return CallNextHookEx(nullptr, code, message, data);
 }
 
-DWORD WINAPI run_mouse_hook(void*) {
+DWORD WINAPI run_mouse_hook(void* generation) {
+    t_generation = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(generation));
     set_thread_role("mouse hook thread");
     try {
+        // The system gives a low-level hook a moment to answer, then removes it for good: this
+        // thread must get the processor before the desktop's other work.
+        SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
         // Make the thread's message queue before publishing its id, so that a WM_QUIT posted
         // to the id is never lost.
         MSG msg;
         PeekMessageW(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
-        g_hook_thread_id = GetCurrentThreadId();
+        if (current()) g_hook_thread_id = GetCurrentThreadId();
         HHOOK hook = SetWindowsHookExW(WH_MOUSE_LL, mouse_hook_proc, GetModuleHandleW(nullptr), 0);
         if (hook != nullptr) {
+            g_event_tick = GetTickCount();
             // A stop that came before the id was published saw no thread to post to.
-            if (!g_hook_stop) {
+            if (!g_hook_stop && current()) {
                 while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+                    if (msg.hwnd == nullptr && msg.message == DROP_HOOK_MESSAGE) {
+                        if (hook != nullptr) UnhookWindowsHookEx(hook);
+                        hook = nullptr;
+                        continue;
+                    }
                     TranslateMessage(&msg);
                     DispatchMessageW(&msg);
                 }
             }
-            UnhookWindowsHookEx(hook);
+            if (hook != nullptr) UnhookWindowsHookEx(hook);
         }
     } catch (...) {
     }
-    pointer_channel().end_capture();
-    g_hook_thread_id = 0;
-    g_hook_started = false;
+    if (current()) {
+        pointer_channel().end_capture();
+        g_hook_thread_id = 0;
+        g_hook_started = false;
+    }
     return 0;
+}
+
+bool start_thread() {
+    const std::uint32_t generation = g_generation.load();
+    HANDLE thread = CreateThread(nullptr, 0, run_mouse_hook,
+                                 reinterpret_cast<void*>(static_cast<std::uintptr_t>(generation)), 0, nullptr);
+    if (thread == nullptr) return false;
+    CloseHandle(thread);
+    return true;
 }
 
 }  // namespace
@@ -72,12 +106,8 @@ DWORD WINAPI run_mouse_hook(void*) {
 void start_mouse_hook() {
     if (g_hook_started.exchange(true)) return;
     g_hook_stop = false;
-    HANDLE thread = CreateThread(nullptr, 0, run_mouse_hook, nullptr, 0, nullptr);
-    if (thread == nullptr) {
-        g_hook_started = false;  // the world runs on without pointer events; the next start retries
-        return;
-    }
-    CloseHandle(thread);
+    // Without the thread the world runs on without pointer events; the next start retries.
+    if (!start_thread()) g_hook_started = false;
 }
 
 void stop_mouse_hook() {
@@ -85,9 +115,30 @@ void stop_mouse_hook() {
     if (const DWORD id = g_hook_thread_id; id != 0) PostThreadMessageW(id, WM_QUIT, 0, 0);
 }
 
+void restart_mouse_hook() {
+    const DWORD old = g_hook_thread_id.exchange(0);
+    ++g_generation;
+    if (old != 0) PostThreadMessageW(old, WM_QUIT, 0, 0);
+    // The old thread no longer ends the capture: a press it held ends here, with its release.
+    pointer_channel().end_capture();
+    g_hook_started = true;
+    g_hook_stop = false;
+    if (!start_thread()) g_hook_started = false;
+}
+
 bool mouse_hook_started() { return g_hook_started; }
 
 DWORD mouse_hook_thread_id() { return g_hook_thread_id; }
+
+std::optional<std::uint32_t> mouse_hook_event_tick() {
+    // A hook the system refused is as good as one it removed: the watch starts it again.
+    if (g_hook_stop) return std::nullopt;
+    return g_event_tick.load(std::memory_order_relaxed);
+}
+
+void drop_mouse_hook_silently() {
+    if (const DWORD id = g_hook_thread_id; id != 0) PostThreadMessageW(id, DROP_HOOK_MESSAGE, 0, 0);
+}
 
 bool Win32Input::register_hotkey(std::uint64_t window, int id, std::uint32_t modifiers, std::uint32_t key) {
     return RegisterHotKey(window_from_id(window), id, modifiers, key) != FALSE;
@@ -98,5 +149,9 @@ void Win32Input::unregister_hotkey(std::uint64_t window, int id) { UnregisterHot
 void Win32Input::start_mouse_hook() { tx::start_mouse_hook(); }
 
 void Win32Input::stop_mouse_hook() { tx::stop_mouse_hook(); }
+
+void Win32Input::restart_mouse_hook() { tx::restart_mouse_hook(); }
+
+std::optional<std::uint32_t> Win32Input::mouse_hook_event_tick() { return tx::mouse_hook_event_tick(); }
 
 }  // namespace tx

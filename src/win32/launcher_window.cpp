@@ -202,7 +202,7 @@ void open_world(std::size_t i) {
     const lx::WorldEntry& entry = lx::WORLDS[i];
     HWND tray = FindWindowW(widen(entry.tray_class.view()).c_str(), nullptr);
     switch (lx::open_step(g_ui->rows[i], tray != nullptr)) {
-        case lx::OpenStep::ShowHome: PostMessageW(tray, WM_TRAY, 0, WM_LBUTTONUP); return;
+        case lx::OpenStep::ShowHome: post_show_home(tray); return;
         case lx::OpenStep::Wait: return;
         case lx::OpenStep::Start: break;
     }

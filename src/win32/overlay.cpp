@@ -2,10 +2,12 @@
 
 #include <shellscalingapi.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <utility>
 
+#include "shell/desktop_layer.h"
 #include "shell/displays.h"
 #include "support/log.h"
 #include "win32/desktop_layer.h"
@@ -41,26 +43,31 @@ void raise_others_over(HWND own) {
 class Win32Overlay final : public Overlay {
 public:
     Win32Overlay(std::shared_ptr<Gpu> gpu, const OverlayNames& names, Presenter presenter, const MonitorInfo& monitor,
-                 HWND window, WindowSurface surface)
+                 HWND window, WindowSurface surface, DesktopPlace place)
         : gpu_(std::move(gpu)), names_(names), presenter_(presenter), monitor_(monitor), window_(window),
-          surface_(std::move(surface)) {}
+          surface_(std::move(surface)), place_(place) {
+        bind_window_surface(window_, &surface_);
+    }
 
     ~Win32Overlay() override {
+        bind_window_surface(window_, nullptr);
         DestroyWindow(window_);
         surface_.release();
         drop_lift();
     }
 
-    bool draw(std::span<const Vertex> mesh, std::span<const Vertex> lift) override {
-        return SUCCEEDED(render_display(*gpu_, surface_, mesh, lift, monitor_.scale));
+    DrawOutcome draw(std::span<const Vertex> mesh, std::span<const Vertex> lift) override {
+        return outcome_of(render_display(*gpu_, surface_, mesh, lift, monitor_.scale));
     }
 
     bool keep_at_bottom() override {
         if (IsWindow(window_) == FALSE) return false;
         SetWindowPos(window_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
-        keep_attached_to_desktop(window_, monitor_.monitor);
+        place_ = desktop_place_of(keep_attached_to_desktop(window_, monitor_.monitor));
         return true;
     }
+
+    DesktopPlace desktop_place() const override { return place_; }
 
     bool make_lift(int width, int height) override {
         const RectI at{0, 0, width, height};
@@ -77,13 +84,14 @@ public:
         if (made) {
             lift_window_ = window;
             lift_surface_ = std::move(surface);
+            bind_window_surface(lift_window_, &lift_surface_);
         }
         return made;
     }
 
-    bool draw_lift(std::span<const Vertex> lift) override {
-        if (lift_window_ == nullptr) return false;
-        return SUCCEEDED(render_display(*gpu_, lift_surface_, lift, {}, monitor_.scale));
+    DrawOutcome draw_lift(std::span<const Vertex> lift) override {
+        if (lift_window_ == nullptr) return DrawOutcome::Failed;
+        return outcome_of(render_display(*gpu_, lift_surface_, lift, {}, monitor_.scale));
     }
 
     void show_lift() override {
@@ -97,8 +105,16 @@ public:
     }
 
 private:
+    // A failure is the device's loss when the device says it is gone.
+    DrawOutcome outcome_of(HRESULT hr) const {
+        return draw_outcome(static_cast<std::uint32_t>(hr), FAILED(hr) && gpu_->lost());
+    }
+
     void drop_lift() {
-        if (lift_window_ != nullptr) DestroyWindow(lift_window_);
+        if (lift_window_ != nullptr) {
+            bind_window_surface(lift_window_, nullptr);
+            DestroyWindow(lift_window_);
+        }
         lift_window_ = nullptr;
         lift_surface_.release();
     }
@@ -111,14 +127,36 @@ private:
     WindowSurface surface_;
     HWND lift_window_ = nullptr;
     WindowSurface lift_surface_;
+    DesktopPlace place_;
 };
 
+static_assert(RESULT_DEVICE_REMOVED == static_cast<std::uint32_t>(DXGI_ERROR_DEVICE_REMOVED) &&
+              RESULT_DEVICE_HUNG == static_cast<std::uint32_t>(DXGI_ERROR_DEVICE_HUNG) &&
+              RESULT_DEVICE_RESET == static_cast<std::uint32_t>(DXGI_ERROR_DEVICE_RESET) &&
+              RESULT_DRIVER_INTERNAL == static_cast<std::uint32_t>(DXGI_ERROR_DRIVER_INTERNAL_ERROR) &&
+              RESULT_OCCLUDED == static_cast<std::uint32_t>(DXGI_STATUS_OCCLUDED));
+
 }  // namespace
+
+void bind_window_surface(HWND window, WindowSurface* surface) {
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(surface));
+}
 
 LRESULT CALLBACK overlay_wnd_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
         case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
         case WM_NCHITTEST: return HTTRANSPARENT;
+        case WM_CLOSE: return 0;
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            if (BeginPaint(window, &paint) != nullptr) EndPaint(window, &paint);
+            auto* surface = reinterpret_cast<WindowSurface*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+            BOOL valid = TRUE;
+            if (surface != nullptr && surface->composition_device &&
+                SUCCEEDED(surface->composition_device->CheckDeviceState(&valid)) && valid == FALSE)
+                surface->composition_lost = true;
+            return 0;
+        }
         default: return DefWindowProcW(window, message, wparam, lparam);
     }
 }
@@ -203,13 +241,8 @@ HRESULT create_keyed_surface(Gpu& gpu, HWND window, std::int32_t width, std::int
     return S_OK;
 }
 
-HRESULT present_keyed(Gpu& gpu, WindowSurface& surface) {
+HRESULT blit_keyed(WindowSurface& surface) {
     const std::int32_t width = surface.target.width, height = surface.target.height;
-    std::uint32_t* pixels = surface.pixels.data();
-    HRESULT hr = read_back_rows(gpu, surface.target, surface.read, [&](std::int32_t y, const std::uint8_t* row) {
-        colour_key_row(row, pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width), width);
-    });
-    if (FAILED(hr)) return hr;
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
     info.bmiHeader.biWidth = width;
@@ -220,9 +253,25 @@ HRESULT present_keyed(Gpu& gpu, WindowSurface& surface) {
     HDC dc = GetDC(surface.window);
     if (dc == nullptr) return HRESULT_FROM_WIN32(GetLastError());
     const int lines = SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
-                                        static_cast<UINT>(height), pixels, &info, DIB_RGB_COLORS);
+                                        static_cast<UINT>(height), surface.pixels.data(), &info, DIB_RGB_COLORS);
     ReleaseDC(surface.window, dc);
     return lines == height ? S_OK : E_FAIL;
+}
+
+HRESULT present_keyed(Gpu& gpu, WindowSurface& surface) {
+    const std::int32_t width = surface.target.width;
+    std::uint32_t* pixels = surface.pixels.data();
+    HRESULT hr = read_back_rows(gpu, surface.target, surface.read, [&](std::int32_t y, const std::uint8_t* row) {
+        colour_key_row(row, pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width), width);
+    });
+    if (FAILED(hr)) return hr;
+    return blit_keyed(surface);
+}
+
+void show_nothing(WindowSurface& surface) {
+    if (surface.pixels.empty() || surface.pixels.front() == COLOUR_KEY) return;
+    std::fill(surface.pixels.begin(), surface.pixels.end(), COLOUR_KEY);
+    blit_keyed(surface);
 }
 
 }  // namespace
@@ -267,6 +316,12 @@ HRESULT create_window_surface(Gpu& gpu, HWND window, std::int32_t width, std::in
 
 HRESULT render_display(Gpu& gpu, WindowSurface& surface, std::span<const Vertex> mesh, std::span<const Vertex> over,
                        float scale) {
+    if (take_device_loss_request()) gpu.removed = true;
+    if (gpu.removed || surface.composition_lost) {
+        // A reset takes the picture with it; the keyed window shows so much.
+        if (surface.presenter == Presenter::ColourKey) show_nothing(surface);
+        return DXGI_ERROR_DEVICE_REMOVED;
+    }
     if (const HRESULT hr = draw_mesh(gpu, surface.target, surface.vertices, mesh, over, scale); FAILED(hr)) return hr;
     if (surface.presenter == Presenter::ColourKey) return present_keyed(gpu, surface);
     Com<ID3D11Texture2D> back_buffer;
@@ -274,7 +329,7 @@ HRESULT render_display(Gpu& gpu, WindowSurface& surface, std::span<const Vertex>
     if (SUCCEEDED(hr) && !back_buffer) hr = E_POINTER;
     if (FAILED(hr)) return hr;
     resolve_into(gpu, surface.target, back_buffer.get());
-    return surface.swap_chain->Present(0, 0);  // success codes (occluded) count as success
+    return surface.swap_chain->Present(0, 0);  // DXGI_STATUS_OCCLUDED while nobody can see it
 }
 
 OverlayNames overlay_names_for(const WorldRow& row) { return {widen(row.overlay_class.view()), widen(row.name)}; }
@@ -289,7 +344,7 @@ std::unique_ptr<Overlay> Win32OverlayHost::create_overlay(const MonitorInfo& mon
     const RectI& at = monitor.monitor;
     HWND window = create_overlay_window(names_, overlay_ex_style(presenter_), names_.title.c_str(), at);
     if (window == nullptr) return nullptr;
-    attach_to_desktop(window, at);  // a window it cannot attach stays a popup at the bottom
+    const LayerAttach attach = attach_to_desktop(window, at);  // one it cannot attach stays a popup at the bottom
     WindowSurface surface;
     const HRESULT hr = make_see_through(window, presenter_)
                            ? create_window_surface(*gpu_, window, at.width(), at.height(), presenter_, surface)
@@ -306,13 +361,18 @@ std::unique_ptr<Overlay> Win32OverlayHost::create_overlay(const MonitorInfo& mon
     ShowWindow(window, SW_SHOWNOACTIVATE);
     SetWindowPos(window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
     if (presenter_ == Presenter::ColourKey) raise_others_over(window);
-    return std::make_unique<Win32Overlay>(gpu_, names_, presenter_, monitor, window, std::move(surface));
+    return std::make_unique<Win32Overlay>(gpu_, names_, presenter_, monitor, window, std::move(surface),
+                                          desktop_place_of(attach));
 }
 
-void Win32OverlayHost::renew_device_if_lost() {
-    if (!gpu_->lost()) return;
+bool Win32OverlayHost::renew_device_if_lost() {
+    if (!gpu_->lost()) return true;
     auto fresh = std::make_shared<Gpu>();
-    if (SUCCEEDED(Gpu::create(shader_names_, *fresh))) gpu_ = std::move(fresh);
+    // While the adapter is away every try fails the same way: the first failure of a loss is logged.
+    const bool made = SUCCEEDED(Gpu::create(shader_names_, *fresh, renewal_failed_));
+    renewal_failed_ = !made;
+    if (made) gpu_ = std::move(fresh);
+    return made;
 }
 
 }  // namespace tx

@@ -18,7 +18,10 @@
 namespace tx {
 
 // Never takes the focus, never takes a click: the pointer reaches the worlds through the
-// mouse hook, and the desktop under the overlay keeps its clicks.
+// mouse hook, and the desktop under the overlay keeps its clicks. It ignores WM_CLOSE (only
+// the world ends its windows), and on WM_PAINT, which DirectComposition sends to every window
+// it composed with a device that is lost, asks the window's composition device whether it is
+// still valid.
 LRESULT CALLBACK overlay_wnd_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
 // Registers the overlay window class (overlays and lift windows share it); false on failure.
@@ -50,6 +53,7 @@ struct WindowSurface {
     VertexStore vertices;
     ReadBack read;                      // ColourKey only
     std::vector<std::uint32_t> pixels;  // ColourKey only: the window's picture, rows top down
+    bool composition_lost = false;      // its composition device said it is no longer valid
 
     // Swap chain, target texture, target view, vertex buffer, composition target, visual,
     // composition device, read-back, pixels.
@@ -67,9 +71,14 @@ HRESULT create_window_surface(Gpu& gpu, HWND window, std::int32_t width, std::in
                               WindowSurface& out);
 
 // Clears and draws into the surface's target, resolves it and presents it in the window. An
-// empty mesh clears the window and still presents.
+// empty mesh clears the window and still presents. A surface whose composition device is lost,
+// or a device that counts as removed, gives DXGI_ERROR_DEVICE_REMOVED.
 HRESULT render_display(Gpu& gpu, WindowSurface& surface, std::span<const Vertex> mesh, std::span<const Vertex> over,
                        float scale);
+
+// The window procedure finds the surface it shows through the window's user data; set once the
+// surface has its place for the window's life, cleared before the window goes.
+void bind_window_surface(HWND window, WindowSurface* surface);
 
 // The names a world's overlays carry.
 struct OverlayNames {
@@ -86,7 +95,7 @@ public:
 
     std::vector<MonitorInfo> monitors() override;
     std::unique_ptr<Overlay> create_overlay(const MonitorInfo& monitor) override;
-    void renew_device_if_lost() override;
+    bool renew_device_if_lost() override;
 
     const std::shared_ptr<Gpu>& gpu() const { return gpu_; }
 
@@ -95,6 +104,7 @@ private:
     ShaderNames shader_names_;
     OverlayNames names_;
     Presenter presenter_;
+    bool renewal_failed_ = false;  // a renewal of this loss failed and was logged
 };
 
 }  // namespace tx

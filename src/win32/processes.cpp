@@ -79,6 +79,13 @@ std::vector<HWND> find_class_windows(std::wstring_view class_name) {
     return out;
 }
 
+void post_show_home(HWND tray) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(tray, &pid);
+    if (pid != 0) AllowSetForegroundWindow(pid);
+    PostMessageW(tray, WM_TRAY, 0, WM_LBUTTONUP);
+}
+
 bool claim_single_world(std::wstring_view tray_class) {
     const std::wstring name = widen(single_world_mutex_name(narrow(tray_class)));
     HANDLE mutex = CreateMutexW(nullptr, TRUE, name.c_str());
@@ -86,7 +93,7 @@ bool claim_single_world(std::wstring_view tray_class) {
         for (int attempt = 0; attempt < HANDOVER_TRIES; ++attempt) {
             const std::vector<HWND> running = find_class_windows(tray_class);
             if (!running.empty()) {
-                PostMessageW(running.front(), WM_TRAY, 0, WM_LBUTTONUP);
+                post_show_home(running.front());
                 break;
             }
             Sleep(HANDOVER_PAUSE_MS);

@@ -22,6 +22,11 @@ static_assert(WM_TRAY == WM_APP + 1 && WM_QUIT_WORLD == WM_APP + 77 && WM_STILL_
 // At most 64 top-level windows of the class, in the order the system enumerates them.
 std::vector<HWND> find_class_windows(std::wstring_view class_name);
 
+// Asks a world's tray window to show its home window: its process is allowed to take the
+// foreground first (the system gives it only to a process the foreground one allows), then the
+// click on the icon is posted.
+void post_show_home(HWND tray);
+
 // Makes this process the one running copy of the world of the tray class: true when it may
 // run (it holds the world's mutex, or no mutex could be made at all) after asking every other
 // world to quit; false when a copy runs already, which has been asked to show its home window

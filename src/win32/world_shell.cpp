@@ -3,11 +3,13 @@
 #include <windows.h>
 #include <objbase.h>
 #include <shellapi.h>
+#include <wtsapi32.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <utility>
@@ -38,7 +40,10 @@ namespace {
 
 static_assert(MESSAGE_SETTINGCHANGE == WM_SETTINGCHANGE && MESSAGE_DISPLAYCHANGE == WM_DISPLAYCHANGE &&
               MESSAGE_COMMAND == WM_COMMAND && MESSAGE_TIMER == WM_TIMER && MESSAGE_LBUTTONUP == WM_LBUTTONUP &&
-              MESSAGE_RBUTTONUP == WM_RBUTTONUP && MESSAGE_DPICHANGED == WM_DPICHANGED && MESSAGE_HOTKEY == WM_HOTKEY);
+              MESSAGE_RBUTTONUP == WM_RBUTTONUP && MESSAGE_DPICHANGED == WM_DPICHANGED && MESSAGE_HOTKEY == WM_HOTKEY &&
+              MESSAGE_CLOSE == WM_CLOSE && MESSAGE_QUERYENDSESSION == WM_QUERYENDSESSION &&
+              MESSAGE_ENDSESSION == WM_ENDSESSION && MESSAGE_WTSSESSION_CHANGE == WM_WTSSESSION_CHANGE &&
+              SESSION_LOCK == WTS_SESSION_LOCK && SESSION_UNLOCK == WTS_SESSION_UNLOCK);
 
 constexpr UINT TRAY_ICON_ID = 1;
 
@@ -106,6 +111,11 @@ public:
             failure = system_message(GetLastError());
             return false;
         }
+        // The lock and the console's display: nothing is drawn while nobody can see it. The
+        // display's notification says its state at once.
+        sessions_ = WTSRegisterSessionNotification(tray_window_, NOTIFY_FOR_THIS_SESSION) != FALSE;
+        display_ = RegisterPowerSettingNotification(tray_window_, &GUID_CONSOLE_DISPLAY_STATE,
+                                                     DEVICE_NOTIFY_WINDOW_HANDLE);
         return true;
     }
 
@@ -163,6 +173,7 @@ public:
             case TrayEffect::ShowMenu: show_menu(false); break;
             case TrayEffect::ShowQuickMenu: show_menu(true); break;
             case TrayEffect::Quit: quit(); break;
+            case TrayEffect::EndSession: end_session(); break;
             case TrayEffect::StillPlaying: show_still_playing_balloon(); break;
             case TrayEffect::RestoreIcon:
                 if (icon_wanted_) add_tray_icon();
@@ -234,6 +245,15 @@ private:
         PostQuitMessage(0);
     }
 
+    // Logoff, shutdown or an update's restart: the process may be ended as soon as the
+    // system's message returns, so the exit frame (the worlds' files, the user's wallpaper)
+    // runs before it does; the quit message ends the loop if the process lives on.
+    void end_session() {
+        shut_down_shell_services();
+        if (!tray_.end_session_frame()) log_line("the session ended during a frame: the worlds' files were saved last at their minute");
+        PostQuitMessage(0);
+    }
+
     // What the shell holds outside the process goes before the world quits: the hotkeys, the
     // pointer and the mouse hook, the tray icon, every window of the thread from view; and
     // the watchdog that ends the process if its orderly exit hangs.
@@ -246,6 +266,10 @@ private:
             stop_mouse_hook();
         }
         remove_tray_icon();
+        if (sessions_) WTSUnRegisterSessionNotification(tray_window_);
+        if (display_ != nullptr) UnregisterPowerSettingNotification(display_);
+        sessions_ = false;
+        display_ = nullptr;
         EnumThreadWindows(GetCurrentThreadId(), hide_thread_window, 0);
         start_exit_watchdog();
     }
@@ -262,6 +286,8 @@ private:
     bool icon_wanted_ = false;  // added and not removed: the taskbar's restart adds it again
     UINT taskbar_created_ = 0;
     bool shut_down_ = false;
+    bool sessions_ = false;         // registered for the session's lock and unlock
+    HPOWERNOTIFY display_ = nullptr;  // registered for the console display's state
 };
 
 // The tray window's procedure reaches the shell through this one pointer, set for the world's
@@ -271,11 +297,19 @@ WorldShell* g_shell = nullptr;
 LRESULT CALLBACK tray_wnd_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     WorldShell* shell = g_shell;
     if (shell == nullptr) return DefWindowProcW(window, message, wparam, lparam);
-    const TrayInput input = decode_tray_message(message, wparam, static_cast<std::int64_t>(lparam), shell->taskbar_created());
+    TrayInput input = decode_tray_message(message, wparam, static_cast<std::int64_t>(lparam), shell->taskbar_created());
+    if (message == WM_POWERBROADCAST && wparam == PBT_POWERSETTINGCHANGE && lparam != 0) {
+        const auto* setting = reinterpret_cast<const POWERBROADCAST_SETTING*>(lparam);
+        if (IsEqualGUID(setting->PowerSetting, GUID_CONSOLE_DISPLAY_STATE) && setting->DataLength >= sizeof(DWORD)) {
+            DWORD state = 0;
+            std::memcpy(&state, setting->Data, sizeof state);
+            input = decode_display_state(state);
+        }
+    }
     switch (input.kind) {
         case TrayInputKind::Unhandled: return DefWindowProcW(window, message, wparam, lparam);
-        case TrayInputKind::Event: shell->on_event(input.event); return 0;
-        case TrayInputKind::Command: shell->run_command(input.command); return 0;
+        case TrayInputKind::Event: shell->on_event(input.event); return static_cast<LRESULT>(input.result);
+        case TrayInputKind::Command: shell->run_command(input.command); return static_cast<LRESULT>(input.result);
     }
     return DefWindowProcW(window, message, wparam, lparam);
 }
@@ -314,7 +348,25 @@ class Win32StartHost final : public StartHost {
 public:
     Win32StartHost(WorldShell& shell, Win32OverlayHost& overlays) : shell_(shell), overlays_(overlays) {}
 
-    void make_dpi_aware() override { SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2); }
+    // The manifest makes the process per-monitor aware (version 2) before its first window; the
+    // call is for a manifest a packager replaced, and refuses once the awareness is set. What
+    // the process got is what its pixels follow, so the log says it.
+    void make_dpi_aware() override {
+        SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+        const DPI_AWARENESS_CONTEXT context = GetThreadDpiAwarenessContext();
+        const char* awareness = "unaware";
+        if (AreDpiAwarenessContextsEqual(context, DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)) {
+            awareness = "per-monitor v2";
+        } else {
+            switch (GetAwarenessFromDpiAwarenessContext(context)) {
+                case DPI_AWARENESS_PER_MONITOR_AWARE: awareness = "per-monitor (v1)"; break;
+                case DPI_AWARENESS_SYSTEM_AWARE: awareness = "system"; break;
+                case DPI_AWARENESS_UNAWARE:
+                case DPI_AWARENESS_INVALID: break;
+            }
+        }
+        log_line(std::string("DPI awareness: ") + awareness);
+    }
 
     bool register_classes(std::string& failure) override {
         HINSTANCE instance = GetModuleHandleW(nullptr);

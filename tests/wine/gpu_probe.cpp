@@ -243,7 +243,7 @@ int wmain(int argc, wchar_t** argv) {
             extra.insert(extra.end(), {v(x, y, c), v(x + rng_next_f32(rng) * 9.0f, y + 4.0f, c),
                                        v(x - 3.0f, y + rng_next_f32(rng) * 9.0f, c)});
         }
-        m.vertices.insert(m.vertices.end(), extra.begin(), extra.end());
+        m.vertices.append(extra);
 
         Bench big(gpu, CW, CH);
         Picture d3d;

@@ -1,7 +1,7 @@
 // The Windows side of the displays that runs without DirectComposition: the monitor list,
-// the overlay window class, an overlay that cannot be composed leaving nothing behind, the
-// desktop layer against stand-in Progman and WorkerW windows, and the
-// placement of the program's own windows. Prints one "ok <what>" or "FAIL <what>: <detail>"
+// the overlay window class, an overlay that cannot be composed leaving nothing behind, a device
+// that counts as removed made anew, the desktop layer against stand-in Progman and WorkerW
+// windows, and the placement of the program's own windows. Prints one "ok <what>" or "FAIL <what>: <detail>"
 // line per check; exits with the failure count.
 #include <windows.h>
 
@@ -30,11 +30,13 @@ constexpr WorldRow PROBE_ROW = world_row(WorldKind::Verdel, "probe", "probe", "P
                                          true, HoverRule{});
 const wchar_t* const OVERLAY_CLASS = L"ProbeOverlay";
 
-// The stand-in Progman counts the shell's private request to make its WorkerW.
+// The stand-in Progman counts the shell's private request to make its WorkerW, and makes it
+// (as its child) when it has none, as Explorer does.
 struct StandIn {
     HWND progman = nullptr;
     int requests = 0;
     bool request_args_right = true;
+    bool makes_worker = true;
 } g_stand_in;
 
 HWND make_window(const wchar_t* cls, HWND parent, DWORD style) {
@@ -45,6 +47,11 @@ LRESULT CALLBACK progman_proc(HWND window, UINT message, WPARAM w, LPARAM l) {
     if (message == 0x052C) {
         ++g_stand_in.requests;
         g_stand_in.request_args_right = g_stand_in.request_args_right && w == 0x0D && l == 1;
+        if (g_stand_in.makes_worker && FindWindowExW(window, nullptr, L"WorkerW", nullptr) == nullptr) {
+            HWND worker = CreateWindowExW(0, L"WorkerW", L"", WS_CHILD, 0, 0, 1280, 800, window, nullptr,
+                                          GetModuleHandleW(nullptr), nullptr);
+            SetWindowPos(worker, nullptr, -1280, 0, 2560, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
+        }
         return 0;
     }
     return DefWindowProcW(window, message, w, l);
@@ -86,6 +93,8 @@ void monitors_and_class() {
     probe::report(overlay != nullptr && SendMessageW(overlay, WM_NCHITTEST, 0, MAKELPARAM(10, 10)) == HTTRANSPARENT &&
               SendMessageW(overlay, WM_MOUSEACTIVATE, 0, 0) == MA_NOACTIVATE,
           "an overlay answers every hit test with HTTRANSPARENT and never activates");
+    SendMessageW(overlay, WM_CLOSE, 0, 0);
+    probe::report(IsWindow(overlay) != FALSE, "a close asked of an overlay leaves it (only the world ends its windows)");
     DestroyWindow(overlay);
 }
 
@@ -122,12 +131,15 @@ void overlay_without_composition() {
           "the composition swap chain is what decides", text);
     surface.release();
     DestroyWindow(window);
-    host.renew_device_if_lost();
-    probe::report(host.gpu() == gpu, "a device that is not lost is kept");
+    probe::report(host.renew_device_if_lost() && host.gpu() == gpu, "a device that is not lost is kept");
+    gpu->removed = true;
+    probe::report(host.renew_device_if_lost() && host.gpu() != gpu && !host.gpu()->lost(),
+                  "a device that counts as removed is made anew");
 }
 
-// Wine's FindWindowExW does not start its search after a window of another class, so the
-// stand-ins use the other form of the desktop: the WorkerW as a child of Progman.
+// The desktop layer against stand-in Progman and WorkerW windows: the layouts of the desktop
+// before and after Progman is asked for its layer, a restart of the desktop's shell, Explorer
+// moving its layer, and Windows 11 24H2's Progman that holds the icon view and its layer.
 void desktop_layer() {
     if (FindWindowW(L"Progman", nullptr) != nullptr) {
         probe::report(false, "desktop layer stand-ins", "this desktop already has a Progman window");
@@ -136,24 +148,26 @@ void desktop_layer() {
     HWND first = make_probe_overlay();
     const RectI left_monitor{-1280, 0, 0, 1024};
     const RectI primary{0, 0, 1280, 800};
-    probe::report(!attach_to_desktop(first, left_monitor) && GetParent(first) == nullptr,
-          "without Progman the overlay stays a top-level window");
+    probe::report(attach_to_desktop(first, left_monitor) == LayerAttach::NoShell && GetParent(first) == nullptr,
+          "without Progman the overlay stays a top-level window over the bare desktop");
 
     register_class(L"Progman", progman_proc);
     register_class(L"WorkerW", DefWindowProcW);
+    register_class(L"SHELLDLL_DefView", DefWindowProcW);
     g_stand_in.progman = make_window(L"Progman", nullptr, WS_POPUP);
-    HWND worker = make_window(L"WorkerW", g_stand_in.progman, WS_CHILD);
-    SetWindowPos(worker, nullptr, -1280, 0, 2560, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
 
-    probe::report(attach_to_desktop(first, left_monitor) && is_child_of(first, worker) && g_stand_in.requests == 1 &&
+    probe::report(attach_to_desktop(first, left_monitor) == LayerAttach::InLayer && g_stand_in.requests == 1 &&
               g_stand_in.request_args_right,
-          "Progman is asked for its WorkerW and the overlay becomes the WorkerW's child");
+          "Progman without a layer is asked for its WorkerW");
+    HWND worker = FindWindowExW(g_stand_in.progman, nullptr, L"WorkerW", nullptr);
+    probe::report(worker != nullptr && is_child_of(first, worker), "and the overlay becomes the WorkerW's child");
     RECT r{};
     GetWindowRect(first, &r);
     probe::report(r.left == -1280 && r.top == 0 && r.right == 0 && r.bottom == 1024,
           "the overlay covers its monitor left of the primary one", rect_text(r));
     HWND second = make_probe_overlay();
-    attach_to_desktop(second, primary);
+    probe::report(attach_to_desktop(second, primary) == LayerAttach::InLayer && g_stand_in.requests == 1,
+          "with the layer there Progman is not asked again");
     GetWindowRect(second, &r);
     probe::report(is_child_of(second, worker) && r.left == 0 && r.top == 0 && r.right == 1280 && r.bottom == 800,
           "an overlay's position is made relative to the WorkerW's screen origin", rect_text(r));
@@ -162,22 +176,51 @@ void desktop_layer() {
     HWND restarted = make_window(L"WorkerW", g_stand_in.progman, WS_CHILD);
     SetWindowPos(restarted, HWND_TOP, -1280, 0, 2560, 1024, SWP_NOACTIVATE);
     ShowWindow(second, SW_HIDE);
-    const int requests = g_stand_in.requests;
     keep_attached_to_desktop(second, primary);
     GetWindowRect(second, &r);
     // (The stand-ins are never shown, so only the overlay's own visible style can be read.)
     const bool shown = (GetWindowLongPtrW(second, GWL_STYLE) & WS_VISIBLE) != 0;
-    probe::report(is_child_of(second, restarted) && shown && g_stand_in.requests == requests + 1 && r.left == 0 &&
-              r.right == 1280,
+    probe::report(is_child_of(second, restarted) && shown && g_stand_in.requests == 1 && r.left == 0 && r.right == 1280,
           "after a restart of the desktop the overlay moves to the new WorkerW and shows again", rect_text(r));
-    keep_attached_to_desktop(second, primary);
-    probe::report(g_stand_in.requests == requests + 1 && is_child_of(second, restarted),
+    probe::report(keep_attached_to_desktop(second, primary) == LayerAttach::InLayer && is_child_of(second, restarted),
           "an attached overlay is left where it is");
-    probe::report(GetForegroundWindow() != second && GetForegroundWindow() != first, "attaching never activates the overlay");
-    keep_attached_to_desktop(nullptr, RectI{});
 
+    // Monitors rearranged: Explorer moves its layer, and the overlay with it off its monitor.
+    SetWindowPos(restarted, nullptr, -1000, 120, 2560, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
+    GetWindowRect(second, &r);
+    const bool moved = r.left != 0;
+    keep_attached_to_desktop(second, primary);
+    GetWindowRect(second, &r);
+    probe::report(moved && r.left == 0 && r.top == 0 && r.right == 1280 && r.bottom == 800,
+          "a layer that Explorer moved: the overlay is put back over its monitor", rect_text(r));
+    probe::report(GetForegroundWindow() != second && GetForegroundWindow() != first, "attaching never activates the overlay");
+    probe::report(keep_attached_to_desktop(nullptr, RectI{}) == LayerAttach::Refused, "a window that is gone is left alone");
+
+    // No layer at all, and Progman makes none: asked again only after a while.
     DestroyWindow(first);
     DestroyWindow(second);
+    DestroyWindow(restarted);
+    DestroyWindow(worker);
+    g_stand_in.makes_worker = false;
+    HWND third = make_probe_overlay();
+    const int requests = g_stand_in.requests;
+    probe::report(attach_to_desktop(third, primary) == LayerAttach::NoLayer && GetParent(third) == nullptr,
+          "without a layer the overlay stays a top-level window (that takes no presses)");
+    keep_attached_to_desktop(third, primary);
+    probe::check(g_stand_in.requests == requests, "and Progman is not asked again within seconds (%d requests)",
+                 g_stand_in.requests - requests);
+
+    // Windows 11 24H2: the icon view in Progman, the layer Progman's own WorkerW child; a
+    // top-level WorkerW is not it.
+    make_window(L"SHELLDLL_DefView", g_stand_in.progman, WS_CHILD);
+    HWND layer = make_window(L"WorkerW", g_stand_in.progman, WS_CHILD);
+    HWND stray = make_window(L"WorkerW", nullptr, WS_POPUP);
+    SetWindowPos(stray, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    keep_attached_to_desktop(third, primary);
+    probe::report(is_child_of(third, layer), "24H2: the overlay goes into Progman's WorkerW, not a top-level one");
+
+    DestroyWindow(third);
+    DestroyWindow(stray);
     DestroyWindow(g_stand_in.progman);
 }
 

@@ -17,6 +17,14 @@
 //   world_probe at <x> <y>              the class of the window the system finds at the point
 //   world_probe hotkey <id>             presses the play hotkey of that number (1 to 20) on the
 //                                       keyboard, as the system sends it
+//   world_probe exists <class>          a top-level window of the class is there
+//   world_probe endsession <tray class> the session ends as at a logoff: the world is asked
+//                                       whether it may, then told that it ends, and its process
+//                                       is ended the moment the message returns, as the
+//                                       system may end it then
+//   world_probe lose-device <tray class>, drop-hook <tray class>
+//                                       the Wine test build's stand-ins: its graphics device
+//                                       counts as removed, its mouse hook is removed silently
 #include <windows.h>
 #include <shellapi.h>
 
@@ -230,6 +238,42 @@ void window_at(int x, int y) {
     probe::info("window at (%d, %d): %s", x, y, window == nullptr ? "none" : tx::narrow(name).c_str());
 }
 
+DWORD tray_process(const wchar_t* tray_class) {
+    DWORD pid = 0;
+    if (HWND tray = find_tray(tray_class)) GetWindowThreadProcessId(tray, &pid);
+    return pid;
+}
+
+void end_session(const wchar_t* tray_class) {
+    HWND tray = find_tray(tray_class);
+    const DWORD pid = tray_process(tray_class);
+    if (!probe::check(tray != nullptr && pid != 0, "the tray window is there")) return;
+    HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
+    DWORD_PTR answer = 0;
+    const bool asked = SendMessageTimeoutW(tray, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 5000, &answer) != 0;
+    probe::check(asked && answer == TRUE, "asked whether the session may end, the world says it may");
+    const DWORD start = GetTickCount();
+    DWORD_PTR ignored = 0;
+    const bool told = SendMessageTimeoutW(tray, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_NORMAL, 10000, &ignored) != 0;
+    const DWORD took = GetTickCount() - start;
+    const bool running = mutex_exists(tray_class);
+    if (process != nullptr) TerminateProcess(process, 1);
+    probe::check(told && took < 5000, "told that the session ends, the world answers within the time the system allows (%lu ms)",
+                 static_cast<unsigned long>(took));
+    probe::check(!running, "by then it no longer counts as running (its mutex is gone)");
+    probe::check(process != nullptr && WaitForSingleObject(process, 5000) == WAIT_OBJECT_0,
+                 "and its process is ended the moment after, as the system may");
+    if (process != nullptr) CloseHandle(process);
+}
+
+void signal_test_event(const wchar_t* what, const wchar_t* tray_class) {
+    const DWORD pid = tray_process(tray_class);
+    const std::wstring name = std::wstring(L"Local\\TesselluxTest.") + what + L"." + std::to_wstring(pid);
+    HANDLE event = pid != 0 ? OpenEventW(EVENT_MODIFY_STATE, FALSE, name.c_str()) : nullptr;
+    probe::check(event != nullptr && SetEvent(event) != FALSE, "%s signalled in the world's process", tx::narrow(what).c_str());
+    if (event != nullptr) CloseHandle(event);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -258,6 +302,14 @@ int wmain(int argc, wchar_t** argv) {
         lift(tray_class, open_ms(0));
     } else if (mode == L"hotkey") {
         play_hotkey(static_cast<int>(std::wcstol(argv[2], nullptr, 10)));
+    } else if (mode == L"exists") {
+        probe::check(FindWindowW(argv[2], nullptr) != nullptr, "a window of class %s is there", tx::narrow(argv[2]).c_str());
+    } else if (mode == L"endsession") {
+        end_session(tray_class);
+    } else if (mode == L"lose-device") {
+        signal_test_event(L"LoseDevice", tray_class);
+    } else if (mode == L"drop-hook") {
+        signal_test_event(L"DropHook", tray_class);
     } else if (mode == L"at" && argc >= 4) {
         window_at(static_cast<int>(std::wcstol(argv[2], nullptr, 10)), static_cast<int>(std::wcstol(argv[3], nullptr, 10)));
     } else {

@@ -57,7 +57,7 @@ const tx::Mesh& World::build_mesh() {
             draw.drifters.clear();
             tx::draw_drifters(draw.drifters, draw.spans, look.winter ? tx::DriftStyle::Snow : tx::DriftStyle::Leaves, clock,
                               night, power_factor);
-            scene.vertices.insert(scene.vertices.end(), draw.drifters.vertices.begin(), draw.drifters.vertices.end());
+            scene.vertices.append(draw.drifters.vertices);
         }
     }
     if (squirrel) {

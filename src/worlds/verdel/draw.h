@@ -92,8 +92,8 @@ void push_heart(tx::Mesh& m, float x, float y, float size, tx::Rgba colour);
 // The surface's plants, then its flowerless blades, then its flowered blades. A power factor
 // below 0.75 leaves out every second blade of the list among the flowerless ones.
 void draw_surface_grass(tx::Mesh& m, const Palette& palette, const Surface& surface, double clock, float power_factor);
-// The same with every blade worked out on its own (one_by_one true), as on processors without
-// vector registers: the vertices are the same bit for bit.
+// The same with every blade worked out on its own (one_by_one true) instead of four at a time:
+// the vertices are the same bit for bit.
 void draw_surface_grass(tx::Mesh& m, const Palette& palette, const Surface& surface, double clock, float power_factor,
                         bool one_by_one);
 // A crown puff: a 14-segment disc from centre to rim colour and five small rim-coloured discs

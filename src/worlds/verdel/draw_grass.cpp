@@ -1,35 +1,38 @@
 // The grass of one surface: its plants (broadleaf trees, the conifer, bushes), then its
 // blades, each flowered blade with its head. The heaviest layer of the frame: a grown lawn
 // has thousands of blades, so the blade loop takes one sine-cosine pair per blade and derives
-// its other angles from it, and works out four blades at once where the processor can.
+// its other angles from it, and works out four blades at once (base/wide.h).
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "base/wide.h"
 #include "worlds/verdel/draw.h"
 
 namespace verdel {
 namespace {
 
-// sin x for the wind, within 4e-6 of std::sin: taken into [-pi, pi], folded onto [0, pi/2]
-// and a polynomial there, without branches. The grass takes three of these per blade each
-// frame, where the library sine's full precision buys nothing visible.
-inline float wind_sin(float x) {
+// sin x for the wind, within 4e-6 of std::sin for |x| < 1e6: taken into [-pi, pi], folded
+// onto [0, pi/2] and a polynomial there, without branches. Written once for one value (float)
+// and four (F4), so the four-at-a-time blades get the same bits as the one-by-one ones.
+// Always inlined: out of line, the call would cost a third of the sine.
+template <class T>
+[[gnu::always_inline]] inline T wind_sin_near(T x) {
+    namespace w = tx::wide;
     constexpr float INV_TWO_PI = 0.15915494f;
     constexpr float ROUND = 12582912.0f;  // 1.5 x 2^23: adding and removing it rounds to a whole number
-    if (!(std::fabs(x) < 1.0e6f)) return std::sin(x);
-    const float whole = (x * INV_TWO_PI + ROUND) - ROUND;
-    const float r = x - TWO_PI * whole;
-    const float a = std::fabs(r);
-    const float f = std::min(a, PI - a);  // sin(pi - a) = sin a
-    const float f2 = f * f;
-    const float s = f * (1.0f + f2 * (-1.0f / 6.0f + f2 * (1.0f / 120.0f + f2 * (-1.0f / 5040.0f + f2 * (1.0f / 362880.0f)))));
-    return std::copysign(s, r);
+    const T whole = (x * T(INV_TWO_PI) + T(ROUND)) - T(ROUND);
+    const T r = x - T(TWO_PI) * whole;
+    const T a = w::abs(r);
+    const T f = w::min(T(PI) - a, a);  // sin(pi - a) = sin a
+    const T f2 = f * f;
+    const T s = f * (T(1.0f) + f2 * (T(-1.0f / 6.0f) + f2 * (T(1.0f / 120.0f) + f2 * (T(-1.0f / 5040.0f) + f2 * T(1.0f / 362880.0f)))));
+    return w::copysign(s, r);
 }
+
+// The grass takes three of these per blade each frame, where the library sine's full precision
+// buys nothing visible; outside the polynomial's range it is the library's.
+inline float wind_sin(float x) { return std::fabs(x) < 1.0e6f ? wind_sin_near(x) : std::sin(x); }
 
 // The wind at absolute x and phase for one time scale tau (the clock for blades, 0.6 times it
 // for plants): 0.09 sin(0.013 x + 1.1 tau) + 0.045 sin(2.3 tau + phase)
@@ -221,144 +224,111 @@ void draw_flowered_blade(tx::Mesh& m, const BladeFrame& f, const Blade& b) {
 // blades in the lanes of the processor's vector registers: every vertex comes out bit for bit
 // as the one-by-one path writes it (tests compare the two). A group any of whose lanes would
 // leave the fast sine's range or the short series (a corrupt record) goes the one-by-one way.
+// Measured against every blade one by one: 25 % fewer instructions in verdel's week-old frame
+// by day (3.56 M against 2.67 M).
 
-#if defined(__SSE2__)
-
-using F4 = __m128;
-
-inline F4 splat(float v) { return _mm_set1_ps(v); }
-inline F4 pick(F4 mask, F4 a, F4 b) { return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b)); }
-inline F4 magnitude(F4 v) { return _mm_andnot_ps(splat(-0.0f), v); }
-// tx::clamp01 lane by lane: below 0 or NaN gives 0, above 1 gives 1.
-inline F4 clamp01(F4 v) {
-    const F4 low = pick(_mm_cmpge_ps(v, _mm_setzero_ps()), v, _mm_setzero_ps());
-    return pick(_mm_cmpgt_ps(v, splat(1.0f)), splat(1.0f), low);
-}
-
-// wind_sin lane by lane; clears `in_range` in a lane whose argument the scalar one hands to
-// the library.
-inline F4 wind_sin(F4 x, F4& in_range) {
-    constexpr float INV_TWO_PI = 0.15915494f;
-    constexpr float ROUND = 12582912.0f;
-    in_range = _mm_and_ps(in_range, _mm_cmplt_ps(magnitude(x), splat(1.0e6f)));
-    const F4 whole = _mm_sub_ps(_mm_add_ps(_mm_mul_ps(x, splat(INV_TWO_PI)), splat(ROUND)), splat(ROUND));
-    const F4 r = _mm_sub_ps(x, _mm_mul_ps(splat(TWO_PI), whole));
-    const F4 a = magnitude(r);
-    const F4 f = _mm_min_ps(_mm_sub_ps(splat(PI), a), a);
-    const F4 f2 = _mm_mul_ps(f, f);
-    F4 p = _mm_add_ps(splat(-1.0f / 5040.0f), _mm_mul_ps(f2, splat(1.0f / 362880.0f)));
-    p = _mm_add_ps(splat(1.0f / 120.0f), _mm_mul_ps(f2, p));
-    p = _mm_add_ps(splat(-1.0f / 6.0f), _mm_mul_ps(f2, p));
-    p = _mm_add_ps(splat(1.0f), _mm_mul_ps(f2, p));
-    const F4 sv = _mm_mul_ps(f, p);
-    return _mm_or_ps(magnitude(sv), _mm_and_ps(r, splat(-0.0f)));
-}
+using tx::wide::F4;
+using tx::wide::M4;
 
 struct Wind4 {
     F4 a1, a2, a3;
-    explicit Wind4(const Wind& w) : a1(splat(w.a1)), a2(splat(w.a2)), a3(splat(w.a3)) {}
-    F4 operator()(F4 x, F4 phase, F4& in_range) const {
-        const F4 wave = _mm_max_ps(wind_sin(_mm_add_ps(_mm_mul_ps(splat(-0.0016f), x), a3), in_range), _mm_setzero_ps());
-        const F4 s1 = wind_sin(_mm_add_ps(_mm_mul_ps(splat(0.013f), x), a1), in_range);
-        const F4 s2 = wind_sin(_mm_add_ps(a2, phase), in_range);
-        const F4 cube = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(splat(0.22f), wave), wave), wave);
-        return _mm_add_ps(_mm_add_ps(_mm_mul_ps(splat(0.09f), s1), _mm_mul_ps(splat(0.045f), s2)), cube);
+    explicit Wind4(const Wind& w) : a1(w.a1), a2(w.a2), a3(w.a3) {}
+    // Clears `in_range` in a lane whose sine arguments the one-lane wind hands to the library.
+    F4 operator()(F4 x, F4 phase, M4& in_range) const {
+        namespace w = tx::wide;
+        const F4 t1 = F4(0.013f) * x + a1, t2 = a2 + phase, t3 = F4(-0.0016f) * x + a3;
+        const F4 near(1.0e6f);
+        in_range = (w::abs(t1) < near) & (w::abs(t2) < near) & (w::abs(t3) < near);
+        const F4 wave = w::max(wind_sin_near(t3), F4(0.0f));
+        const F4 s1 = wind_sin_near(t1);
+        const F4 s2 = wind_sin_near(t2);
+        const F4 cube = F4(0.22f) * wave * wave * wave;
+        return F4(0.09f) * s1 + F4(0.045f) * s2 + cube;
     }
 };
 
-// Four blades worked out: the points of each (low half x, y), the colours of each at 0, 1/3,
-// 2/3 and 1 of its length, and which lanes are drawn.
+// Four blades worked out: the points of each, the colours of each at 0, 1/3, 2/3 and 1 of its
+// length, and which lanes are drawn.
 struct BladeGroup {
-    F4 lo[7], hi[7];  // points l0 r0 l1 r1 l2 r2 tip: lanes 0 and 1 in lo, 2 and 3 in hi
+    F4 lo[7], hi[7];  // points l0 r0 l1 r1 l2 r2 tip: lanes 0 and 1 as pairs in lo, 2 and 3 in hi
     F4 colour[4][4];  // [lane][k]
     float tip_x[4], tip_y[4];
     int drawn;        // bit per lane
 };
 
 inline F4 lanes(const Blade* const* b, float Blade::*field) {
-    return _mm_setr_ps(b[0]->*field, b[1]->*field, b[2]->*field, b[3]->*field);
+    return tx::wide::set(b[0]->*field, b[1]->*field, b[2]->*field, b[3]->*field);
 }
 
 inline void set_point(BladeGroup& g, int i, F4 x, F4 y) {
-    g.lo[i] = _mm_unpacklo_ps(x, y);
-    g.hi[i] = _mm_unpackhi_ps(x, y);
+    g.lo[i] = tx::wide::interleave_low(x, y);
+    g.hi[i] = tx::wide::interleave_high(x, y);
 }
 
 // False when a lane needs the one-by-one path.
 bool blade_group(const BladeFrame& f, const Wind4& wind, const Blade* const* b, BladeGroup& out) {
-    const F4 X = _mm_add_ps(splat(f.s.x), lanes(b, &Blade::x)), Y = splat(f.s.y);
-    const F4 growth = clamp01(lanes(b, &Blade::growth));
-    const F4 root_growth = _mm_sqrt_ps(growth);
-    const F4 g = _mm_mul_ps(root_growth, _mm_sqrt_ps(root_growth));
-    const F4 L = _mm_mul_ps(lanes(b, &Blade::height), g);
-    out.drawn = _mm_movemask_ps(_mm_cmpge_ps(L, splat(0.6f)));
+    namespace w = tx::wide;
+    const F4 X = F4(f.s.x) + lanes(b, &Blade::x), Y(f.s.y);
+    const F4 growth = w::clamp01(lanes(b, &Blade::growth));
+    const F4 root_growth = w::sqrt(growth);
+    const F4 g = root_growth * w::sqrt(root_growth);
+    const F4 L = lanes(b, &Blade::height) * g;
+    out.drawn = w::bits(L >= F4(0.6f));
     if (out.drawn == 0) return true;
-    const F4 hw = _mm_mul_ps(_mm_add_ps(splat(0.55f), _mm_mul_ps(splat(0.45f), g)), splat(f.root_scale));
-    F4 in_range = _mm_castsi128_ps(_mm_set1_epi32(-1));
-    const F4 w = wind(X, lanes(b, &Blade::phase), in_range);
-    const F4 reach = _mm_min_ps(splat(1.2f), _mm_div_ps(L, splat(24.0f)));
-    const F4 bend = _mm_add_ps(_mm_add_ps(lanes(b, &Blade::lean), lanes(b, &Blade::bend)), _mm_mul_ps(reach, w));
-    const F4 a = _mm_mul_ps(splat(0.225f), bend);
-    in_range = _mm_and_ps(in_range, _mm_cmplt_ps(magnitude(a), splat(0.5f)));
-    if ((_mm_movemask_ps(in_range) & out.drawn) != out.drawn) return false;
-    const F4 a2 = _mm_mul_ps(a, a);
-    F4 ps = _mm_add_ps(splat(1.0f / 120.0f), _mm_mul_ps(a2, splat(-1.0f / 5040.0f)));
-    ps = _mm_add_ps(splat(-1.0f / 6.0f), _mm_mul_ps(a2, ps));
-    const F4 s1 = _mm_mul_ps(a, _mm_add_ps(splat(1.0f), _mm_mul_ps(a2, ps)));
-    F4 pc = _mm_add_ps(splat(-1.0f / 720.0f), _mm_mul_ps(a2, splat(1.0f / 40320.0f)));
-    pc = _mm_add_ps(splat(1.0f / 24.0f), _mm_mul_ps(a2, pc));
-    pc = _mm_add_ps(splat(-0.5f), _mm_mul_ps(a2, pc));
-    const F4 c1 = _mm_add_ps(splat(1.0f), _mm_mul_ps(a2, pc));
-    const F4 c2 = _mm_sub_ps(_mm_mul_ps(c1, c1), _mm_mul_ps(s1, s1));
-    const F4 s2 = _mm_mul_ps(_mm_mul_ps(splat(2.0f), c1), s1);
-    const F4 c3 = _mm_sub_ps(_mm_mul_ps(c2, c1), _mm_mul_ps(s2, s1));
-    const F4 s3 = _mm_add_ps(_mm_mul_ps(s2, c1), _mm_mul_ps(c2, s1));
-    const F4 c5 = _mm_sub_ps(_mm_mul_ps(c3, c2), _mm_mul_ps(s3, s2));
-    const F4 s5 = _mm_add_ps(_mm_mul_ps(s3, c2), _mm_mul_ps(c3, s2));
-    const F4 seg = _mm_div_ps(L, splat(3.0f));
-    const F4 x1 = _mm_add_ps(X, _mm_mul_ps(s1, seg)), y1 = _mm_sub_ps(Y, _mm_mul_ps(c1, seg));
-    const F4 x2 = _mm_add_ps(x1, _mm_mul_ps(s3, seg)), y2 = _mm_sub_ps(y1, _mm_mul_ps(c3, seg));
-    const F4 x3 = _mm_add_ps(x2, _mm_mul_ps(s5, seg)), y3 = _mm_sub_ps(y2, _mm_mul_ps(c5, seg));
-    const F4 w1 = _mm_mul_ps(hw, splat(1.0f - 0.8f / 3.0f)), w2 = _mm_mul_ps(hw, splat(1.0f - 1.6f / 3.0f));
-    set_point(out, 0, _mm_sub_ps(X, hw), Y);
-    set_point(out, 1, _mm_add_ps(X, hw), Y);
-    set_point(out, 2, _mm_sub_ps(x1, _mm_mul_ps(c1, w1)), _mm_sub_ps(y1, _mm_mul_ps(s1, w1)));
-    set_point(out, 3, _mm_add_ps(x1, _mm_mul_ps(c1, w1)), _mm_add_ps(y1, _mm_mul_ps(s1, w1)));
-    set_point(out, 4, _mm_sub_ps(x2, _mm_mul_ps(c3, w2)), _mm_sub_ps(y2, _mm_mul_ps(s3, w2)));
-    set_point(out, 5, _mm_add_ps(x2, _mm_mul_ps(c3, w2)), _mm_add_ps(y2, _mm_mul_ps(s3, w2)));
+    const F4 hw = (F4(0.55f) + F4(0.45f) * g) * F4(f.root_scale);
+    M4 in_range;
+    const F4 gust = wind(X, lanes(b, &Blade::phase), in_range);
+    const F4 reach = w::min(F4(1.2f), L / F4(24.0f));
+    const F4 bend = lanes(b, &Blade::lean) + lanes(b, &Blade::bend) + reach * gust;
+    const F4 a = F4(0.225f) * bend;
+    in_range = in_range & (w::abs(a) < F4(0.5f));
+    if ((w::bits(in_range) & out.drawn) != out.drawn) return false;
+    const F4 a2 = a * a;
+    const F4 s1 = a * (F4(1.0f) + a2 * (F4(-1.0f / 6.0f) + a2 * (F4(1.0f / 120.0f) + a2 * F4(-1.0f / 5040.0f))));
+    const F4 c1 = F4(1.0f) + a2 * (F4(-0.5f) + a2 * (F4(1.0f / 24.0f) + a2 * (F4(-1.0f / 720.0f) + a2 * F4(1.0f / 40320.0f))));
+    const F4 c2 = c1 * c1 - s1 * s1, s2 = F4(2.0f) * c1 * s1;
+    const F4 c3 = c2 * c1 - s2 * s1, s3 = s2 * c1 + c2 * s1;
+    const F4 c5 = c3 * c2 - s3 * s2, s5 = s3 * c2 + c3 * s2;
+    const F4 seg = L / F4(3.0f);
+    const F4 x1 = X + s1 * seg, y1 = Y - c1 * seg;
+    const F4 x2 = x1 + s3 * seg, y2 = y1 - c3 * seg;
+    const F4 x3 = x2 + s5 * seg, y3 = y2 - c5 * seg;
+    const F4 w1 = hw * F4(1.0f - 0.8f / 3.0f), w2 = hw * F4(1.0f - 1.6f / 3.0f);
+    set_point(out, 0, X - hw, Y);
+    set_point(out, 1, X + hw, Y);
+    set_point(out, 2, x1 - c1 * w1, y1 - s1 * w1);
+    set_point(out, 3, x1 + c1 * w1, y1 + s1 * w1);
+    set_point(out, 4, x2 - c3 * w2, y2 - s3 * w2);
+    set_point(out, 5, x2 + c3 * w2, y2 + s3 * w2);
     set_point(out, 6, x3, y3);
-    _mm_storeu_ps(out.tip_x, x3);
-    _mm_storeu_ps(out.tip_y, y3);
+    w::store(out.tip_x, x3);
+    w::store(out.tip_y, y3);
 
-    // Colours: channel by channel (0 red .. 3 alpha), four blades a vector.
+    // Colours: channel by channel (0 red .. 3 alpha), four blades a value.
     const Colour& root = f.pal[0];
     const Colour &tip0 = f.pal[1], &sprout = f.pal[2], &dry = f.pal[3];
     const F4 colour = lanes(b, &Blade::colour);
-    const F4 young = _mm_cmplt_ps(growth, splat(0.4f));
-    const F4 t_young = clamp01(_mm_sub_ps(splat(1.0f), _mm_mul_ps(splat(2.5f), growth)));
-    const F4 dried = _mm_cmpgt_ps(colour, splat(0.75f));
-    const F4 t_dry = _mm_mul_ps(splat(2.0f), _mm_sub_ps(colour, splat(0.75f)));
-    const F4 shade = _mm_add_ps(splat(1.0f), _mm_mul_ps(splat(0.12f), colour));
+    const M4 young = growth < F4(0.4f);
+    const F4 t_young = w::clamp01(F4(1.0f) - F4(2.5f) * growth);
+    const M4 dried = colour > F4(0.75f);
+    const F4 t_dry = F4(2.0f) * (colour - F4(0.75f));
+    const F4 shade = F4(1.0f) + F4(0.12f) * colour;
     const float tip_c[4] = {tip0.r, tip0.g, tip0.b, tip0.a};
     const float sprout_c[4] = {sprout.r, sprout.g, sprout.b, sprout.a}, dry_c[4] = {dry.r, dry.g, dry.b, dry.a};
     F4 tip[4];
     for (int c = 0; c < 4; ++c) {
-        const F4 t0 = splat(tip_c[c]);
-        F4 t = pick(young, _mm_add_ps(t0, _mm_mul_ps(_mm_sub_ps(splat(sprout_c[c]), t0), t_young)), t0);
-        tip[c] = pick(dried, _mm_add_ps(t, _mm_mul_ps(_mm_sub_ps(splat(dry_c[c]), t), t_dry)), t);
+        const F4 t0(tip_c[c]);
+        const F4 t = w::select(young, t0 + (F4(sprout_c[c]) - t0) * t_young, t0);
+        tip[c] = w::select(dried, t + (F4(dry_c[c]) - t) * t_dry, t);
     }
-    const F4 r0 = _mm_mul_ps(splat(root.r), shade), g0 = _mm_mul_ps(splat(root.g), shade), b0 = _mm_mul_ps(splat(root.b), shade);
-    const F4 dr = _mm_sub_ps(_mm_mul_ps(tip[0], shade), r0), dg = _mm_sub_ps(_mm_mul_ps(tip[1], shade), g0);
-    const F4 db = _mm_sub_ps(_mm_mul_ps(tip[2], shade), b0), da = _mm_sub_ps(tip[3], splat(root.a));
+    const F4 r0 = F4(root.r) * shade, g0 = F4(root.g) * shade, b0 = F4(root.b) * shade;
+    const F4 dr = tip[0] * shade - r0, dg = tip[1] * shade - g0, db = tip[2] * shade - b0, da = tip[3] - F4(root.a);
     const float along[4] = {0.0f, 1.0f / 3.0f, 2.0f / 3.0f, 1.0f};
     for (int k = 0; k < 4; ++k) {
-        const F4 t = splat(along[k]);
-        const F4 al = clamp01(_mm_add_ps(splat(root.a), _mm_mul_ps(da, t)));
-        F4 r = _mm_mul_ps(_mm_add_ps(r0, _mm_mul_ps(dr, t)), al);
-        F4 gg = _mm_mul_ps(_mm_add_ps(g0, _mm_mul_ps(dg, t)), al);
-        F4 bb = _mm_mul_ps(_mm_add_ps(b0, _mm_mul_ps(db, t)), al);
-        F4 aa = al;
-        _MM_TRANSPOSE4_PS(r, gg, bb, aa);
+        const F4 t(along[k]);
+        const F4 al = w::clamp01(F4(root.a) + da * t);
+        F4 r = (r0 + dr * t) * al, gg = (g0 + dg * t) * al, bb = (b0 + db * t) * al, aa = al;
+        w::transpose(r, gg, bb, aa);
         out.colour[0][k] = r;
         out.colour[1][k] = gg;
         out.colour[2][k] = bb;
@@ -367,25 +337,21 @@ bool blade_group(const BladeFrame& f, const Wind4& wind, const Blade* const* b, 
     return true;
 }
 
-inline void put(tx::Vertex* v, F4 xy, F4 colour) {
-    _mm_storel_pi(reinterpret_cast<__m64*>(&v->x), xy);
-    _mm_storeu_ps(&v->r, colour);
-}
-
 // Writes the 15 vertices of the group's blade in `lane`.
 template <int LANE>
 void write_blade(const BladeGroup& g, tx::Vertex* v) {
     F4 p[7];
     for (int i = 0; i < 7; ++i) {
         const F4 half = LANE < 2 ? g.lo[i] : g.hi[i];
-        p[i] = LANE % 2 == 0 ? half : _mm_movehl_ps(half, half);
+        p[i] = LANE % 2 == 0 ? half : tx::wide::high_pair(half);
     }
     const F4* k = g.colour[LANE];
-    put(v + 0, p[0], k[0]), put(v + 1, p[1], k[0]), put(v + 2, p[3], k[1]);
-    put(v + 3, p[0], k[0]), put(v + 4, p[3], k[1]), put(v + 5, p[2], k[1]);
-    put(v + 6, p[2], k[1]), put(v + 7, p[3], k[1]), put(v + 8, p[5], k[2]);
-    put(v + 9, p[2], k[1]), put(v + 10, p[5], k[2]), put(v + 11, p[4], k[2]);
-    put(v + 12, p[4], k[2]), put(v + 13, p[5], k[2]), put(v + 14, p[6], k[3]);
+    using tx::put_vertex;
+    put_vertex(v + 0, p[0], k[0]), put_vertex(v + 1, p[1], k[0]), put_vertex(v + 2, p[3], k[1]);
+    put_vertex(v + 3, p[0], k[0]), put_vertex(v + 4, p[3], k[1]), put_vertex(v + 5, p[2], k[1]);
+    put_vertex(v + 6, p[2], k[1]), put_vertex(v + 7, p[3], k[1]), put_vertex(v + 8, p[5], k[2]);
+    put_vertex(v + 9, p[2], k[1]), put_vertex(v + 10, p[5], k[2]), put_vertex(v + 11, p[4], k[2]);
+    put_vertex(v + 12, p[4], k[2]), put_vertex(v + 13, p[5], k[2]), put_vertex(v + 14, p[6], k[3]);
 }
 
 void write_lane(const BladeGroup& g, int lane, tx::Vertex* v) {
@@ -397,20 +363,17 @@ void write_lane(const BladeGroup& g, int lane, tx::Vertex* v) {
     }
 }
 
-#endif
-
 // Draws the blades b[0..n) (n at most 4) in order; flowered ones get their heads. The
 // flowerless go straight into out (room for n blades) and the count written is returned;
 // flowered blades grow the mesh themselves (out unused).
-std::size_t draw_blades(tx::Mesh& m, const BladeFrame& f, [[maybe_unused]] const void* wind4, const Blade* const* b,
-                        std::size_t n, bool flowered, tx::Vertex* out, bool one_by_one) {
+std::size_t draw_blades(tx::Mesh& m, const BladeFrame& f, const Wind4& wind4, const Blade* const* b, std::size_t n,
+                        bool flowered, tx::Vertex* out, bool one_by_one) {
     std::size_t drawn = 0;
-#if defined(__SSE2__)
     if (!one_by_one) {
         const Blade* group[4] = {b[0], b[std::min<std::size_t>(1, n - 1)], b[std::min<std::size_t>(2, n - 1)],
                                  b[std::min<std::size_t>(3, n - 1)]};
         BladeGroup g;
-        if (blade_group(f, *static_cast<const Wind4*>(wind4), group, g)) {
+        if (blade_group(f, wind4, group, g)) {
             for (std::size_t i = 0; i < n; ++i) {
                 if ((g.drawn >> i & 1) == 0) continue;
                 const int lane = static_cast<int>(i);
@@ -425,7 +388,6 @@ std::size_t draw_blades(tx::Mesh& m, const BladeFrame& f, [[maybe_unused]] const
             return drawn;
         }
     }
-#endif
     float tip_x, tip_y;
     for (std::size_t i = 0; i < n; ++i) {
         if (flowered) draw_flowered_blade(m, f, *b[i]);
@@ -677,12 +639,7 @@ void draw_surface_grass(tx::Mesh& m, const Palette& palette, const Surface& s, d
     }
     const BladeFrame frame{palette, s, Wind(clock), tx::clock_angle(1.3 * clock),
                            s.id == GROUND_ID ? 1.35f : 1.1f};
-#if defined(__SSE2__)
-    const Wind4 wind4(frame.wind);
-    const void* wind = &wind4;
-#else
-    const void* wind = nullptr;
-#endif
+    const Wind4 wind(frame.wind);
     const bool thin = power_factor < 0.75f;
     // The flowerless blades, a batch of them at a time: the mesh grows once per batch and the
     // batch stays in the cache while its vertices are written; they are worked out in fours.

@@ -44,7 +44,9 @@ if start_verdel "--world verdel"; then
   retries=$(log_since | grep -Ec "^${stamp}overlay of a 1280 x 800 monitor could not be made \(0x80004001\)\$")
   [ "$retries" -ge 2 ] && [ "$retries" -le 4 ] && pass "without displays the world tries again every 2 s ($retries tries)" ||
     fail "display retries: $retries in 4.5 s"
-  others=$(log_since | grep -Ev "^${stamp}(world verdel started|overlay of a 1280 x 800 monitor could not be made \(0x80004001\))\$")
+  # Beside them only the process's DPI awareness and where its overlays would lie (Wine's
+  # desktop has no shell window).
+  others=$(log_since | grep -Ev "^${stamp}(world verdel started|overlay of a 1280 x 800 monitor could not be made \(0x80004001\)|DPI awareness: per-monitor \(v1\)|the desktop has no shell window: the overlays lie at the bottom of the windows)\$")
   [ -z "$others" ] && pass "and nothing else fails" || fail "other log lines: $(echo "$others" | tr '\n' '|')"
 
   # The menu's commands, each by its id: the value it sets ("-" none), then what it is.
