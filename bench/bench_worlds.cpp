@@ -190,7 +190,7 @@ void BM_world_fernith_ten_windows(benchmark::State& state) {
     demo.settings = settings;
     sim::Simulation<fernith::World> s(*loaded, 12.0f, demo);
     s.run_until(90.0);
-    for (std::size_t i = 0; i < s.runner.size(); ++i) s.runner.world(i).speed = 1.0f;
+    for (std::size_t i = 0; i < s.runner.size(); ++i) s.runner.world(i).inputs.speed = 1.0f;
     txbench::measure_frames(state, s);
 }
 BENCHMARK(BM_world_fernith_ten_windows)->Unit(benchmark::kMicrosecond);

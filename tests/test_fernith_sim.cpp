@@ -96,9 +96,9 @@ TEST(FernithSim, TheBusyDesktopOnItsFeet) {
 TEST(FernithSim, AnHourAtSixtyFramesWithThrows) {
     World w = World::create(1920.0f, 1080.0f, 0x5EED0000);
     w.set_ground(1032.0f);
-    w.speed = 20.0f;
-    w.autoplay = 1;
-    w.idle_secs = 20.0f;
+    w.inputs.speed = 20.0f;
+    w.inputs.autoplay = 1;
+    w.inputs.idle_secs = 20.0f;
     std::vector<tx::WindowRect> windows = {fernith_test::window(11, 120, 160, 900, 620),
                                            fernith_test::window(12, 700, 420, 760, 420),
                                            fernith_test::window(13, 1500, 200, 360, 640)};
@@ -109,7 +109,7 @@ TEST(FernithSim, AnHourAtSixtyFramesWithThrows) {
     double last_clock = -1.0;
     for (std::uint64_t n = 0; n < frames; ++n) {
         const double t = static_cast<double>(n) / 60.0;
-        w.hour = static_cast<float>(std::fmod(10.0 + t / 150.0, 24.0));  // a day every hour
+        w.inputs.hour = static_cast<float>(std::fmod(10.0 + t / 150.0, 24.0));  // a day every hour
         // Every minute one window is dragged: slowly (2 s) or fast (0.1 s); every ten minutes
         // one closes and another opens.
         const std::uint64_t minute = n / 3600, in_minute = n % 3600;
@@ -148,9 +148,9 @@ TEST(FernithSim, AWeekInTenthsOfASecond) {
     // smoothly (a float clock would stop there).
     World w = World::create(1920.0f, 1080.0f, 0x5EED0000);
     w.set_ground(1032.0f);
-    w.autoplay = 1;
-    w.speed = 400.0f;
-    w.idle_secs = 30.0f;
+    w.inputs.autoplay = 1;
+    w.inputs.speed = 400.0f;
+    w.inputs.idle_secs = 30.0f;
     std::vector<tx::WindowRect> windows = {fernith_test::window(1, 100, 200, 700, 500),
                                            fernith_test::window(2, 900, 400, 800, 400),
                                            fernith_test::window(3, 1500, 100, 300, 800)};
@@ -162,7 +162,7 @@ TEST(FernithSim, AWeekInTenthsOfASecond) {
         if (i % 3000 == 0) {
             // Every five minutes the desktop changes a little.
             const std::uint64_t k = i / 3000;
-            w.hour = static_cast<float>(k % 288) / 12.0f;
+            w.inputs.hour = static_cast<float>(k % 288) / 12.0f;
             windows[k % 3].x = 50.0f + static_cast<float>((k * 137) % 1200);
             if (k % 7 == 3) {
                 w.window_closed(windows[1].id);

@@ -70,7 +70,7 @@ void World::apply_hit(const Hit& hit) {
     d.fear_secs = std::max(d.fear_secs, 2.0f);
     d.threat = {hit.from_x, d.y};
     if (d.species == Species::Triceratops && d.state != Charge && d.health > 0.25f && d.growth >= 0.35f &&
-        next_f32() < 0.65f) {
+        rng.next_f32() < 0.65f) {
         d.intent = Intent::FightBack;
         d.target = hit.attacker;
         d.spar = !hit.lethal;
@@ -124,7 +124,7 @@ void World::flee(Dino& d, std::uint64_t surface, float lo, float hi, std::span<c
         float total = 0.0f;
         while (const auto c = next_ledge_away_from(search)) total += c->visible_length;
         if (total > 0.0f) {
-            float r = next_f32() * total;
+            float r = rng.next_f32() * total;
             search.next = 0;
             std::optional<LedgeChoice> chosen;
             while (const auto c = next_ledge_away_from(search)) {
@@ -170,15 +170,15 @@ void World::handle_encounter() {
                            [&](const MetPair& m) { return (m.a == a && m.b == b) || (m.a == b && m.b == a); });
     };
     const std::size_t n = dinos.size();
-    lengths.clear();
-    for (const Dino& d : dinos) lengths.push_back(body_length(d.growth, d.species));
+    scratch.lengths.clear();
+    for (const Dino& d : dinos) scratch.lengths.push_back(body_length(d.growth, d.species));
     for (std::size_t i = 0; i < n; ++i) {
         if (!free_to_meet(dinos[i])) continue;
         for (std::size_t j = i + 1; j < n; ++j) {
             Dino& di = dinos[i];
             Dino& dj = dinos[j];
             if (dj.surface != di.surface || !free_to_meet(dj)) continue;
-            const float li = lengths[i], lj = lengths[j];
+            const float li = scratch.lengths[i], lj = scratch.lengths[j];
             if (!(std::fabs(di.x - dj.x) <= 0.55f * (li + lj)) || met(di.id, dj.id)) continue;
             pair_cooldowns.push_back({di.id, dj.id, 24.0f});
             const bool mi = eats_meat(di.species), mj = eats_meat(dj.species);
@@ -188,9 +188,9 @@ void World::handle_encounter() {
             const bool rivals =
                 first.species != second.species && (eats_meat(first.species) || first.species == Species::Triceratops);
             const bool adults = first.growth >= 0.35f && second.growth >= 0.35f;
-            const bool busy = idle_secs < 8.0f || mic_active != 0;
+            const bool busy = user_busy();
             if (rivals) {
-                if (adults && !busy && hunting != 0 && fight.phase == FightPhase::None && next_f32() < 0.55f) {
+                if (adults && !busy && inputs.settings[Setting::Wildlife] != 0 && fight.phase == FightPhase::None && rng.next_f32() < 0.55f) {
                     begin_fight(first, second);
                     return;
                 }
@@ -211,7 +211,7 @@ void World::handle_encounter() {
                 second.state_secs = 6.0f;
                 return;
             }
-            if (next_f32() < 0.3f) {
+            if (rng.next_f32() < 0.3f) {
                 for (Dino* d : {&first, &second}) {
                     const Dino& other = d == &first ? second : first;
                     if (d->intent == Intent::EatFood || d->intent == Intent::Hunt || d->intent == Intent::FeedCarcass ||
@@ -230,15 +230,15 @@ void World::handle_encounter() {
 // --- the big fight -------------------------------------------------------------------------
 
 void World::begin_fight(Dino& a, Dino& b) {
-    // The fight that runs (an encounter's, when play 6 starts the big one) ends first, or its
+    // The fight that runs (an encounter's, when the T. rex vs Triceratops play starts the big one) ends first, or its
     // fighters would keep in_fight for good: no behaviour, no ground rules, walking in place.
     if (fight.phase != FightPhase::None) abandon_fight();
     fight = Fight{};
     fight.a = a.id;
     fight.b = b.id;
-    fight.roll = next_f32();
-    next_u64();
-    fight.bouts = static_cast<std::uint8_t>(2 + (rng & 1));
+    fight.roll = rng.next_f32();
+    // The bouts come from the lowest bit of the next state word itself.
+    fight.bouts = static_cast<std::uint8_t>(2 + (rng.next_state() & 1));
     fight.phase = FightPhase::Advance;
     for (Dino* d : {&a, &b}) {
         d->in_fight = true;
@@ -292,7 +292,7 @@ void World::advance_fight(float dt) {
             dino_call(a->x, a->species);
             fight.roar_at = fight.clock;
         }
-        if (next_f32() < 6.0f * dt) {
+        if (rng.next_f32() < 6.0f * dt) {
             for (Dino* d : {a, b})
                 if (d->state == Roar && particles.size() < particle_cap())
                     push_particle(ParticleKind::Dust, d->x + 10.0f * d->facing, d->y - 1.0f, 20.0f * d->facing, -8.0f,
@@ -312,7 +312,7 @@ void World::advance_fight(float dt) {
             d->state = Charge;
             d->strike_secs = 0.0f;
             d->gait += 6.0 * dt;
-            if (next_f32() < 22.0f * dt && particles.size() < particle_cap())
+            if (rng.next_f32() < 22.0f * dt && particles.size() < particle_cap())
                 push_particle(ParticleKind::Dust, d->x - 14.0f * d->facing, d->y - 1.0f, -40.0f * d->facing, -10.0f,
                               1.0f, 3.5f);
         }
@@ -330,20 +330,20 @@ void World::advance_fight(float dt) {
         float k1 = 1.0f, k2 = 1.0f;
         if (fight.roll < 0.4f) k1 = 0.8f, k2 = 1.35f;
         else if (fight.roll < 0.8f) k1 = 1.35f, k2 = 0.8f;
-        const float lost_a = (0.4f + 1.2f * next_f32()) * 0.3f * k1;
-        const float lost_b = (0.4f + 1.2f * next_f32()) * 0.3f * k2;
+        const float lost_a = (0.4f + 1.2f * rng.next_f32()) * 0.3f * k1;
+        const float lost_b = (0.4f + 1.2f * rng.next_f32()) * 0.3f * k2;
         fight.stamina_a -= lost_a;
         fight.stamina_b -= lost_b;
         fight.drift_dir = lost_b >= lost_a ? 1.0f : -1.0f;
         push_particle(ParticleKind::Glow, fight.clash_x, a->y - 24.0f, 0.0f, 0.0f, 0.45f, 90.0f);
         for (int k = 0; k < 14 && particles.size() < particle_cap(); ++k) {
             const float ang = -tx::PI * static_cast<float>(k) / 13.0f;
-            const float vx = std::cos(ang) * (80.0f + 180.0f * next_f32());
-            const float vy = std::sin(ang) * (40.0f + 120.0f * next_f32());
+            const float vx = std::cos(ang) * (80.0f + 180.0f * rng.next_f32());
+            const float vy = std::sin(ang) * (40.0f + 120.0f * rng.next_f32());
             push_particle(ParticleKind::Dust, fight.clash_x, a->y - 2.0f, vx, vy, 1.4f, 5.0f);
         }
         for (int k = 0; k < 12 && particles.size() < particle_cap(); ++k) {
-            const float vx = 440.0f * next_f32() - 220.0f, vy = -(20.0f + 220.0f * next_f32());
+            const float vx = 440.0f * rng.next_f32() - 220.0f, vy = -(20.0f + 220.0f * rng.next_f32());
             push_particle(ParticleKind::Streak, fight.clash_x, a->y - 22.0f, vx, vy, 0.5f, 2.4f);
         }
         screen_shake = std::max(screen_shake, 0.6f);
@@ -377,7 +377,7 @@ void World::advance_fight(float dt) {
         if (fight.dust_secs <= 0.0f) {
             fight.dust_secs = 0.11f;
             for (int k2 = 0; k2 < 3 && particles.size() < particle_cap(); ++k2) {
-                const float vx = 260.0f * next_f32() - 130.0f, vy = -(30.0f + 140.0f * next_f32());
+                const float vx = 260.0f * rng.next_f32() - 130.0f, vy = -(30.0f + 140.0f * rng.next_f32());
                 push_particle(ParticleKind::Streak, (a->x + b->x) / 2.0f, a->y - 20.0f, vx, vy, 0.4f, 2.2f);
             }
             for (Dino* d : {a, b})
@@ -409,7 +409,7 @@ void World::advance_fight(float dt) {
             fighter_to(*d, d->x + d->shove * dt, *span);
             d->shove *= std::exp(-4.5f * dt);
             d->gait += 4.0 * dt;
-            if (std::fabs(d->shove) > 30.0f && next_f32() < 20.0f * dt && particles.size() < particle_cap())
+            if (std::fabs(d->shove) > 30.0f && rng.next_f32() < 20.0f * dt && particles.size() < particle_cap())
                 push_particle(ParticleKind::Dust, d->x, d->y - 1.0f, -0.25f * d->shove, -10.0f, 0.8f, 3.4f);
         }
         if (fight.clock > 1.0f) {
