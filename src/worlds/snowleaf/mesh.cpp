@@ -56,14 +56,14 @@ const tx::Mesh& World::build_mesh() {
         if (!draw.spans.empty()) {
             draw.drifters.clear();
             tx::draw_drifters(draw.drifters, draw.spans, look.winter ? tx::DriftStyle::Snow : tx::DriftStyle::Leaves, clock,
-                              night, power_factor);
+                              night, inputs.power_factor);
             scene.vertices.append(draw.drifters.vertices);
         }
     }
     if (squirrel) {
         const std::size_t start = scene.size();
         draw_squirrel(pen, *squirrel, night, clock);
-        if (click_target == ClickTarget::Squirrel) lift_from(start);
+        if (hold.kind == Held::Squirrel) lift_from(start);
     }
     draw_figures(pen, *this, night, draw.maple_leaves);
     draw_thrown_balls(pen, *this, night);
@@ -71,7 +71,7 @@ const tx::Mesh& World::build_mesh() {
     if (yeti) {
         const std::size_t start = scene.size();
         draw_yeti(pen, *yeti, night, clock);
-        if (click_target == ClickTarget::Yeti) lift_from(start);
+        if (hold.kind == Held::Yeti) lift_from(start);
     }
     if (figure_drag) {
         const std::size_t start = scene.size();

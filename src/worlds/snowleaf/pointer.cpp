@@ -68,13 +68,13 @@ bool World::pointer_down(float x, float y) {
         ye.state = YetiState::Laugh;
         ye.timer = 0.5f;
         ye.tumble = 0.0f;
-        click_target = ClickTarget::Yeti;
+        hold = {Held::Yeti, 0};
         poke_pos = {x, y};
         return true;
     }
 
     if (squirrel_under(squirrel, x, y)) {
-        click_target = ClickTarget::Squirrel;
+        hold = {Held::Squirrel, 0};
         poke_pos = {x, y};
         return true;
     }
@@ -111,7 +111,7 @@ bool World::pointer_down(float x, float y) {
         s.cells[i] -= m;
         taken_total += m;
     }
-    const float r = next_f32();
+    const float r = rng.next_f32();
     Hand scoop;
     if (season_now == Season::Winter) {
         scoop.target_radius = std::min(3.0f + 0.5f * taken_total, 8.0f);
@@ -130,7 +130,7 @@ bool World::pointer_down(float x, float y) {
 }
 
 void World::pointer_move(float x, float y) {
-    if (click_target != ClickTarget::None) poke_pos = {x, y};
+    if (!hold.empty()) poke_pos = {x, y};
     if (figure_drag) figure_drag->target_pos = {x, y};
     if (hand.state != HandState::Empty) {
         hand.x = x;
@@ -139,9 +139,9 @@ void World::pointer_move(float x, float y) {
 }
 
 void World::pointer_up(float x, float y) {
-    if (click_target != ClickTarget::None) {
-        const ClickTarget held = click_target;
-        click_target = ClickTarget::None;
+    if (!hold.empty()) {
+        const Held held = hold.kind;
+        hold.clear();
         const Surface* ledge = nullptr;
         float ledge_top = 0.0f;
         for (const Surface& s : surfaces) {
@@ -153,10 +153,10 @@ void World::pointer_up(float x, float y) {
             }
         }
         switch (held) {
-            case ClickTarget::Yeti:
+            case Held::Yeti:
                 if (yeti && ledge != nullptr) yeti_drop = YetiDrop{ledge->id, 0.0f, x - ledge->x, ledge_top};
                 break;
-            case ClickTarget::Squirrel:
+            case Held::Squirrel:
                 if (squirrel) {
                     squirrel->state = SquirrelState::Airborne;
                     squirrel->state_time = 0.5f;
@@ -164,7 +164,7 @@ void World::pointer_up(float x, float y) {
                     squirrel->flee_left = 0.0f;
                 }
                 break;
-            case ClickTarget::None: break;
+            case Held::None: break;
         }
         return;
     }
@@ -228,7 +228,7 @@ void World::pointer_up(float x, float y) {
         return;
     }
     for (std::uint32_t i = 0; i < held.leaf_count; ++i) {
-        const float r1 = next_f32(), r2 = next_f32(), r3 = next_f32(), r4 = next_f32(), r5 = next_f32();
+        const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32(), r4 = rng.next_f32(), r5 = rng.next_f32();
         Particle p = make_particle(ParticleKind::Leaf, held.ball_x + 28.0f * r3 - 14.0f, held.ball_y + 20.0f * r4 - 10.0f,
                                    1.3f * 0.15f * pointer.velocity.x + 100.0f * r1 - 50.0f, 40.0f * r2 - 30.0f,
                                    8.0f + 4.0f * r5, 99.0f);

@@ -149,7 +149,7 @@ void World::step_snowballs(float h) {
                 }
                 const bool loaded = carries(balls, b.id);
                 if (!loaded && pointer.seen == 1 && hand.state == HandState::Empty && !figure_drag &&
-                    click_target == ClickTarget::None) {
+                    hold.empty()) {
                     const float px = pointer.x, py = pointer.y, speed = tx::length(pointer.velocity);
                     const float dx = std::fabs(px - b.x);
                     const bool near = dx < b.radius + 26.0f && py > b.y - b.radius - 30.0f;
@@ -168,7 +168,7 @@ void World::step_snowballs(float h) {
                     b.offset += h * b.vx;
                     b.spin = tx::angle_remainder(b.spin + h * b.vx / std::max(b.radius, 4.0f));
                     b.vx *= std::exp(-3.4f * h);
-                    if (std::fabs(b.vx) > 30.0f && next_f32() < 18.0f * h) spray.push_back({sx, sy, -sign_of(b.vx)});
+                    if (std::fabs(b.vx) > 30.0f && rng.next_f32() < 18.0f * h) spray.push_back({sx, sy, -sign_of(b.vx)});
                 } else {
                     b.vx = 0.0f;
                 }
@@ -217,15 +217,15 @@ void World::step_snowballs(float h) {
             f.surface_id = base.surface_id;
             f.offset = base.offset;
             f.born = clock;
-            f.phase = 100.0f * next_f32();
+            f.phase = 100.0f * rng.next_f32();
             f.radii = {base.radius, middle.radius, head.radius};
-            f.topple_timer = 150.0f + 150.0f * next_f32();
+            f.topple_timer = 150.0f + 150.0f * rng.next_f32();
             f.kind = FigureKind::Snowman;
             f.built = 1;
             figures.push_back(f);
             for (int k = 0; k < 16; ++k) {
-                const float a = tx::TWO_PI * next_f32();
-                const float r1 = next_f32(), r2 = next_f32(), r3 = next_f32();
+                const float a = tx::TWO_PI * rng.next_f32();
+                const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32();
                 Particle p = make_particle(ParticleKind::Sparkle, base.x + 18.0f * std::cos(a),
                                            base.y - 30.0f + 24.0f * std::sin(a), 30.0f * std::cos(a),
                                            30.0f * std::sin(a) - 20.0f, 1.5f + 1.3f * r1, 0.7f + 0.8f * r2);
@@ -238,7 +238,7 @@ void World::step_snowballs(float h) {
     thin_loose_balls(0);
 
     for (const auto& s : spray) {
-        const float r1 = next_f32(), r2 = next_f32(), r3 = next_f32(), r4 = next_f32();
+        const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32(), r4 = rng.next_f32();
         push_particle(make_particle(ParticleKind::Puff, s[0], s[1], (8.0f + 28.0f * r1) * s[2], -(8.0f + 22.0f * r2),
                                     1.2f + 1.2f * r3, 0.3f + 0.3f * r4));
     }
