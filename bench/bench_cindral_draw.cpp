@@ -29,7 +29,7 @@ void on_ten_windows(benchmark::State& state, float hour, Measure&& measure) {
     s.runner.world(0).play(5);
     s.run_until(60.0);
     World& w = s.runner.world(0);
-    w.hour = hour;
+    w.inputs.hour = hour;
     measure(w);
 }
 
@@ -71,9 +71,9 @@ void BM_cindral_build_mesh_blast_at_cap(benchmark::State& state) {
     World w = cindral_scenes::busy_world(1920.0f, 1080.0f, true, 0);
     for (std::size_t i = 0; w.particles.size() < w.particle_cap(); ++i) {
         cindral::Particle p = w.particles[i % 8];
-        p.x = w.rand() * w.width;
-        p.y = w.rand() * w.height;
-        p.phase = w.rand() * 6.0f;
+        p.x = w.rng.next_f32() * w.width;
+        p.y = w.rng.next_f32() * w.height;
+        p.phase = w.rng.next_f32() * 6.0f;
         w.particles.push_back(p);
     }
     frames(state, w);

@@ -23,7 +23,7 @@ void BM_verdel_build_mesh_ten_windows(benchmark::State& state) {
         return;
     }
     verdel::World& w = *grown->world;
-    w.hour = static_cast<float>(state.range(1));
+    w.inputs.hour = static_cast<float>(state.range(1));
     w.build_mesh();
     for (auto _ : state) {
         w.clock += 1.0 / 60.0;
@@ -80,11 +80,11 @@ void BM_drifters_fluff(benchmark::State& state) {
     verdel::World w = verdel_lawn::grown_lawn({false, 12.0f, 5000.0});
     w.build_mesh();
     tx::Mesh m;
-    tx::draw_drifters(m, w.ledge_spans, tx::DriftStyle::Fluff, w.clock, 0.0f, 1.0f);
+    tx::draw_drifters(m, w.draw_scratch.ledge_spans, tx::DriftStyle::Fluff, w.clock, 0.0f, 1.0f);
     for (auto _ : state) {
         m.clear();
         w.clock += 1.0 / 60.0;
-        tx::draw_drifters(m, w.ledge_spans, tx::DriftStyle::Fluff, w.clock, 0.0f, 1.0f);
+        tx::draw_drifters(m, w.draw_scratch.ledge_spans, tx::DriftStyle::Fluff, w.clock, 0.0f, 1.0f);
         benchmark::DoNotOptimize(m.data());
     }
     state.counters["vertices"] = static_cast<double>(m.size());

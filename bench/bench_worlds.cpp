@@ -135,7 +135,7 @@ sim::RunnerOptions cindral_demo() {
 }
 
 void cindral_at_hour(cindral::World& w, float hour) {
-    w.hour = hour;
+    w.inputs.hour = hour;
     w.play(5);
 }
 
@@ -166,12 +166,12 @@ void BM_world_cindral_blast_at_cap(benchmark::State& state) {
         for (std::size_t i = 0; w.particles.size() < w.particle_cap(); ++i) {
             cindral::Particle p;
             p.kind = kinds[i % 4];
-            p.x = w.rand() * w.width;
-            p.y = w.rand() * w.height;
-            p.vx = 20.0f * w.rand() - 10.0f;
+            p.x = w.rng.next_f32() * w.width;
+            p.y = w.rng.next_f32() * w.height;
+            p.vx = 20.0f * w.rng.next_f32() - 10.0f;
             p.life = 1.0e6f;
-            p.size = p.kind == cindral::ParticleKind::Bolt ? 90.0f : 2.0f + 4.0f * w.rand();
-            p.extra = 100.0f * w.rand();
+            p.size = p.kind == cindral::ParticleKind::Bolt ? 90.0f : 2.0f + 4.0f * w.rng.next_f32();
+            p.extra = 100.0f * w.rng.next_f32();
             w.particles.push_back(p);
         }
     });

@@ -30,7 +30,7 @@ TEST(CindralCreatures, CompanionSetting) {
     for (const Case c : {Case{0, 0, CreatureKind::Drake}, Case{1, 1, CreatureKind::Drake}, Case{2, 1, CreatureKind::Salamander},
                          Case{3, 2, CreatureKind::Drake}}) {
         World w = quiet_world();
-        w.companion = c.companion;
+        w.inputs.settings[cindral::Setting::Pet] = c.companion;
         w.step(FRAME);
         ASSERT_EQ(w.creatures.size(), c.count) << int(c.companion);
         if (c.count == 0) continue;
@@ -41,13 +41,13 @@ TEST(CindralCreatures, CompanionSetting) {
             EXPECT_FLOAT_EQ(k.x, k.local_x);
             EXPECT_FALSE(k.recent[0] || k.recent[1] || k.recent[2]) << "nothing excluded at the first choice";
         }
-        w.companion = 0;
+        w.inputs.settings[cindral::Setting::Pet] = 0;
         w.step(FRAME);
         EXPECT_TRUE(w.creatures.empty());
     }
     // With the floor covered end to end a creature waits to be born.
     World covered = quiet_world();
-    covered.companion = 3;
+    covered.inputs.settings[cindral::Setting::Pet] = 3;
     covered.set_windows(std::vector{window(1, -10, 900, 1940, 300)});
     covered.step(FRAME);
     EXPECT_TRUE(covered.creatures.empty());
@@ -57,7 +57,7 @@ TEST(CindralCreatures, CompanionSetting) {
 // 400 s awake and full after 40 s asleep.
 TEST(CindralCreatures, BookkeepingAndEnergy) {
     World w = quiet_world();
-    w.companion = 1;
+    w.inputs.settings[cindral::Setting::Pet] = 1;
     put(w, CreatureKind::Drake, 0, 500.0f).held = true;
     for (int i = 0; i < 400 * 60; ++i) w.update_creatures(FRAME);
     EXPECT_EQ(w.creatures[0].state, CreatureState::Held);
@@ -65,8 +65,8 @@ TEST(CindralCreatures, BookkeepingAndEnergy) {
     EXPECT_NEAR(w.creatures[0].glow, 0.35f, 1e-3f);
 
     World s = quiet_world();
-    s.companion = 2;
-    s.hour = 23.0f;
+    s.inputs.settings[cindral::Setting::Pet] = 2;
+    s.inputs.hour = 23.0f;
     Creature& c = put(s, CreatureKind::Salamander, 0, 500.0f);
     c.state = CreatureState::Sleep;
     c.timer = 1000.0f;
@@ -81,8 +81,8 @@ TEST(CindralCreatures, BookkeepingAndEnergy) {
 // week-old phase (and wing beat) still moves by its per-frame step, within its period.
 TEST(CindralCreatures, AWeekOldPhaseStillMovesByItsStep) {
     World w = quiet_world();
-    w.companion = 1;
-    w.wildlife = 1;
+    w.inputs.settings[cindral::Setting::Pet] = 1;
+    w.inputs.settings[cindral::Setting::Wildlife] = 1;
     put(w, CreatureKind::Drake, 0, 500.0f).held = true;
     w.creatures[0].walk_phase = 5.15e6f;
     w.spawn_bats(1);
@@ -174,8 +174,8 @@ TEST(CindralMotion, SalamanderLeapTime) {
         EXPECT_FLOAT_EQ(s.timer, c.t) << c.x;
         EXPECT_EQ(s.state, CreatureState::Airborne);
         ASSERT_TRUE(s.climb);
-        EXPECT_FLOAT_EQ(s.climb->climb_side, -1.0f);
-        EXPECT_FLOAT_EQ(s.climb->climb_depth, 120.0f);
+        EXPECT_FLOAT_EQ(s.climb->side, -1.0f);
+        EXPECT_FLOAT_EQ(s.climb->depth, 120.0f);
         EXPECT_FALSE(w.jump_to_window(s, 1)) << "the cooldown";
         // It reaches the grab point at the end of its flight time and clings there.
         for (int i = 0; i < 200 && s.state != CreatureState::Climb; ++i) w.update_creatures(0.005f);
@@ -242,7 +242,7 @@ TEST(CindralMotion, Climbing) {
         w.set_windows(std::vector{window(1, 504, 900, 400, 200)});
         Creature& s = put(w, CreatureKind::Salamander, 0, 500.0f);
         s.state = CreatureState::Climb;
-        s.climb = cindral::Climb{1, -1.0f, 40.0f, false};
+        s.climb = tx::WallClimb{1, -1.0f, 40.0f, false};
         pool(w, 1).velocity = {speed, 0.0f};
         w.update_creatures(FRAME);
         const Creature& c = w.creatures[0];
@@ -325,7 +325,7 @@ TEST(CindralActivities, Sleep) {
     for (const Case c : {Case{23, 1, false, false}, Case{12, 1, false, true}, Case{12, 0.6f, false, false},
                          Case{23, 1, true, true}}) {
         World w = quiet_world();
-        w.hour = c.hour;
+        w.inputs.hour = c.hour;
         Creature& k = put(w, CreatureKind::Drake, 0, 500.0f);
         k.state = CreatureState::Sleep;
         k.timer = 30.0f;
@@ -359,7 +359,7 @@ TEST(CindralActivities, BreathingFireFeedsThePool) {
 TEST(CindralGoals, ThrownByAFastWindow) {
     for (const bool asleep : {false, true}) {
         World w = quiet_world();
-        w.hour = 23.0f;  // a sleeper stays asleep at night
+        w.inputs.hour = 23.0f;  // a sleeper stays asleep at night
         w.set_windows(std::vector{window(1, 100, 500, 400, 300)});
         Creature& c = put(w, CreatureKind::Salamander, 1, 200.0f);
         if (asleep) c.state = CreatureState::Sleep;
@@ -402,7 +402,7 @@ TEST(CindralGoals, CorneredCowersThenWatches) {
 TEST(CindralGoals, Marshmallow) {
     for (const bool both : {false, true}) {
         World w = quiet_world();
-        w.hour = 12.0f;
+        w.inputs.hour = 12.0f;
         put(w, CreatureKind::Drake, 0, 300.0f).timer = 0.0f;
         if (both) put(w, CreatureKind::Salamander, 0, 600.0f);
         w.marshmallow = cindral::Marshmallow{0, 430.0f, 430.0f, 1080.0f, 0.0f, 0.0f};
@@ -501,8 +501,8 @@ TEST(CindralBats, WildLimitByNight) {
     };
     for (const Case c : {Case{19.0f, false, 5}, Case{19.0f + 1.0f / 60.0f, false, 6}, Case{23.0f, true, 5}}) {
         World w = quiet_world();
-        w.wildlife = 1;
-        w.hour = c.hour;
+        w.inputs.settings[cindral::Setting::Wildlife] = 1;
+        w.inputs.hour = c.hour;
         w.spawn_bats(5);
         if (c.erupting) w.erupt();
         w.update_creatures(FRAME);
@@ -514,7 +514,7 @@ TEST(CindralBats, WildLimitByNight) {
 // point of its food counts a catch, also when another bat ate the cinder first.
 TEST(CindralBats, PerchesAndCatches) {
     World w = quiet_world();
-    w.wildlife = 1;
+    w.inputs.settings[cindral::Setting::Wildlife] = 1;
     w.bat_timer = 100.0f;
     w.set_windows(std::vector{window(1, 400, 500, 400, 300)});
     w.spawn_bats(2);
@@ -543,7 +543,7 @@ TEST(CindralBats, PerchesAndCatches) {
 // A bat scattered by an alarm of strength 1 flees for 8 s, then calms down.
 TEST(CindralBats, AlarmScatters) {
     World w = quiet_world();
-    w.wildlife = 1;
+    w.inputs.settings[cindral::Setting::Wildlife] = 1;
     w.bat_timer = 100.0f;
     w.spawn_bats(1);
     w.bats[0].x = 500.0f;

@@ -215,7 +215,7 @@ TEST(CindralFrame, LiftMesh) {
     w.creatures = {creature(CreatureKind::Drake, 200.0f, 400.0f, CreatureState::Held),
                    creature(CreatureKind::Salamander, 500.0f, 400.0f, CreatureState::Idle)};
     for (Creature& c : w.creatures) c.mood = Mood::Happy, c.mood_time = 1.0f;
-    w.held = {cindral::HoldKind::Creature, 0};
+    w.held = {cindral::Hold::Creature, 0};
     Mesh drake, rest;
     cindral::draw_drake(drake, w, w.creatures[0], w.time);
     cindral::draw_mood_mark(drake, w.creatures[0]);
@@ -227,7 +227,7 @@ TEST(CindralFrame, LiftMesh) {
     w.creatures[0].active = false;
     w.build_mesh();
     EXPECT_TRUE(w.lift_mesh.empty()) << "an inactive creature is not drawn";
-    w.held.index = 5;
+    w.held.id = 5;
     w.creatures[0].active = true;
     w.build_mesh();
     EXPECT_TRUE(w.lift_mesh.empty()) << "an index past the list holds nothing";
@@ -236,7 +236,7 @@ TEST(CindralFrame, LiftMesh) {
     cindral::Fireball fb;
     fb.x = 300.0f, fb.y = 300.0f, fb.vx = 500.0f, fb.flare = 1.0f;
     w.fireball = fb;
-    w.held = {cindral::HoldKind::Fireball, 0};
+    w.held = {cindral::Hold::Fireball, 0};
     Mesh ball;
     cindral::draw_fireball(ball, fb, w.time);
     EXPECT_TRUE(w.build_mesh().empty());
@@ -261,15 +261,15 @@ TEST(CindralFrame, AshThreshold) {
 // held: whole triangles of finite, premultiplied colour in both lists; the same state gives
 // the same frame, and a steady frame keeps its storage.
 TEST(CindralFrame, BusyFramesAreSound) {
-    struct Case { bool blast; std::size_t extra; cindral::HoldKind hold; };
-    for (const Case& c : {Case{false, 0, cindral::HoldKind::Nothing}, Case{true, 1392, cindral::HoldKind::Creature},
-                          Case{true, 100, cindral::HoldKind::Fireball}}) {
+    struct Case { bool blast; std::size_t extra; cindral::Hold hold; };
+    for (const Case& c : {Case{false, 0, cindral::Hold::None}, Case{true, 1392, cindral::Hold::Creature},
+                          Case{true, 100, cindral::Hold::Fireball}}) {
         World w = busy_world(1920.0f, 1080.0f, c.blast, c.extra);
         w.held = {c.hold, 1};
         const Mesh first = w.build_mesh();
         expect_sound(first, "frame");
         expect_sound(w.lift_mesh, "lift");
-        EXPECT_EQ(w.lift_mesh.empty(), c.hold == cindral::HoldKind::Nothing);
+        EXPECT_EQ(w.lift_mesh.empty(), c.hold == cindral::Hold::None);
         const Vertex* storage = w.mesh.data();
         const std::size_t order = w.draw_scratch.pool_order.capacity(), spans = w.draw_scratch.ledge_spans.capacity();
         EXPECT_TRUE(same_vertices(w.build_mesh().vertices, first.vertices));
@@ -381,7 +381,7 @@ TEST(CindralSky, AshAmounts) {
     struct Case { float power; std::size_t items, embers; };
     for (const Case& c : {Case{1.0f, 170, 25}, Case{0.2f, 85, 13}, Case{0.5f, 85, 13}}) {
         w.ash = 1.0f;
-        w.power_factor = c.power;
+        w.inputs.power_factor = c.power;
         Mesh m;
         cindral::draw_falling_ash(m, w);
         EXPECT_EQ(tris(m), c.items * 6) << c.power;
@@ -865,7 +865,7 @@ TEST(CindralPool, SmokeAndBubbles) {
     struct Smoke { float fill, power; std::size_t puffs; };
     for (const Smoke& k : {Smoke{0.2f, 1.0f, 0}, Smoke{0.21f, 1.0f, 4}, Smoke{0.5f, 0.45f, 0}, Smoke{0.5f, 0.46f, 4}}) {
         PoolCase c = window_pool_case(k.fill);
-        c.world.power_factor = k.power;
+        c.world.inputs.power_factor = k.power;
         cindral::PoolLava lava(c.world, c.pool(), 5.0, 1.0f);
         lava.set_span(100.0f, 300.0f, false, false);
         Mesh m;

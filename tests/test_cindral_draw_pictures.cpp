@@ -179,7 +179,7 @@ TEST(CindralPictures, BusyDesktop) {
     write(dir / "busy-night.png", desktop_picture(w, w.mesh, w.lift_mesh, 23.0f));
 
     World blast = busy_world(1920.0f, 1080.0f, true, 300);
-    blast.held = {cindral::HoldKind::Creature, 0};
+    blast.held = {cindral::Hold::Creature, 0};
     blast.creatures[0].state = CreatureState::Held;
     blast.creatures[0].x = 800.0f, blast.creatures[0].y = 360.0f;
     blast.build_mesh();

@@ -121,7 +121,7 @@ TEST(CindralSim, AnHourOfThrowsAndPlays) {
         }
         if (frame % 1800 == 900) w.play(2);  // a fireball to throw
         if (frame % 36000 == 18000) w.world_action();
-        const bool held_fireball = w.held.kind == cindral::HoldKind::Fireball;
+        const bool held_fireball = w.held.kind == cindral::Hold::Fireball;
         if (player.frame(w, frame, 1920.0f, 1080.0f) && w.holding()) ++carried;
         if (held_fireball && !w.holding()) ++thrown_fireballs;
         w.step(1.0f / 60.0f);

@@ -254,7 +254,7 @@ TEST(CindralParticles, CapFollowsThePowerFactor) {
     };
     for (const Case c : {Case{1.0f, 1400}, Case{0.5f, 700}, Case{0.2f, 560}, Case{NAN, 560}, Case{3.0f, 1400}}) {
         World w = quiet_world();
-        w.power_factor = c.power;
+        w.inputs.power_factor = c.power;
         EXPECT_EQ(w.particle_cap(), c.cap) << c.power;
     }
 }
@@ -323,9 +323,9 @@ TEST(CindralClimate, FlowRule) {
     for (const Case c : {Case{0, 0, 0, 0}, Case{-1, 0, 0, 0}, Case{1, 1, 180, 0}, Case{1, 1, 179.9f, 0.1f},
                          Case{20, 0, 1000, 2.0f}, Case{400, 1, 5, 40.0f}}) {
         World w = quiet_world();
-        w.speed = c.speed;
-        w.focus = c.focus;
-        w.idle_secs = c.idle;
+        w.inputs.speed = c.speed;
+        w.inputs.settings[cindral::Setting::Focus] = c.focus;
+        w.inputs.idle_secs = c.idle;
         EXPECT_FLOAT_EQ(w.flow_step(0.1f), c.flow) << c.speed << " " << c.idle;
     }
 }
@@ -339,8 +339,8 @@ TEST(CindralClimate, LowBatteryDims) {
     };
     for (const Case c : {Case{0.15f, 0, false}, Case{0.149f, 0, true}, Case{-1.0f, 0, false}, Case{0.1f, 1, false}}) {
         World w = quiet_world();
-        w.battery = c.battery;
-        w.on_mains = c.on_mains;
+        w.inputs.battery = c.battery;
+        w.inputs.on_mains = c.on_mains;
         for (int i = 0; i < 600; ++i) w.climate(0.1f);
         EXPECT_EQ(w.dim > 0.3f, c.dims) << c.battery;
     }
@@ -349,10 +349,10 @@ TEST(CindralClimate, LowBatteryDims) {
     for (int i = 0; i < 240; ++i) cool.climate(0.1f);
     EXPECT_GT(cool.dim, 0.85f) << "cooling to stone";
     World cpu = quiet_world();
-    cpu.cpu_load = 1.0f;
+    cpu.inputs.cpu_load = 1.0f;
     for (int i = 0; i < 100; ++i) cpu.climate(0.1f);
     EXPECT_NEAR(cpu.heat, 1.0f, 1e-3f);
-    cpu.cpu_load = -1.0f;
+    cpu.inputs.cpu_load = -1.0f;
     for (int i = 0; i < 100; ++i) cpu.climate(0.1f);
     EXPECT_NEAR(cpu.heat, 0.40500003f, 1e-3f);
 }
@@ -362,21 +362,21 @@ TEST(CindralClimate, LowBatteryDims) {
 TEST(CindralClimate, ChargerReactions) {
     World w = quiet_world();
     put(w, CreatureKind::Drake, 0, 500.0f);
-    w.battery = 0.5f;
-    w.on_mains = 0;
+    w.inputs.battery = 0.5f;
+    w.inputs.on_mains = 0;
     w.reactions(0.016f);
     EXPECT_EQ(w.last_on_mains, 0);
     EXPECT_EQ(w.creatures[0].state, CreatureState::Idle);
-    w.battery = -1.0f;
-    w.on_mains = 1;
+    w.inputs.battery = -1.0f;
+    w.inputs.on_mains = 1;
     w.reactions(0.016f);
     EXPECT_EQ(w.last_on_mains, 0);
-    w.battery = 0.5f;
+    w.inputs.battery = 0.5f;
     w.reactions(0.016f);
     EXPECT_EQ(w.creatures[0].state, CreatureState::Airborne);
     EXPECT_FLOAT_EQ(w.creatures[0].vy, -300.0f);
     EXPECT_FLOAT_EQ(w.heat_boost, 0.45f);
-    w.on_mains = 0;
+    w.inputs.on_mains = 0;
     w.reactions(0.016f);
     EXPECT_EQ(w.creatures[0].mood, cindral::Mood::Startled);
 }
@@ -384,14 +384,14 @@ TEST(CindralClimate, ChargerReactions) {
 // Music of 0.02 is silence; the user's return after more than five minutes fires once.
 TEST(CindralClimate, MusicAndTheUsersReturn) {
     World w = quiet_world();
-    w.sound_level = 0.02f;
+    w.inputs.sound_level = 0.02f;
     w.music = 2.0f;
     w.reactions(0.1f);
     EXPECT_FLOAT_EQ(w.music, 1.85f);
     put(w, CreatureKind::Salamander, 0, 500.0f).state = CreatureState::Sleep;
-    w.idle_secs = 400.0f;
+    w.inputs.idle_secs = 400.0f;
     w.reactions(0.1f);
-    w.idle_secs = 0.0f;
+    w.inputs.idle_secs = 0.0f;
     w.reactions(0.1f);
     EXPECT_EQ(w.creatures[0].state, CreatureState::Idle);
     EXPECT_FLOAT_EQ(w.heat_boost, 0.35f);
@@ -409,7 +409,7 @@ TEST(CindralClimate, AshFollowsTheWeather) {
     for (const Case c : {Case{1, 0, 0, 1.0f}, Case{2, 0, 20, 0.0f}, Case{2, 30, 0, 0.6f}, Case{0, 0, 20, 0.8f},
                          Case{0, 30, 0, 0.8f}, Case{0, 0, 0, 0.0f}}) {
         World w = quiet_world();
-        w.weather = c.weather;
+        w.inputs.settings[cindral::Setting::Weather] = c.weather;
         w.blast_timer = c.blast;
         w.ashfall_timer = c.ashfall;
         for (int i = 0; i < 100; ++i) w.ash_stage(0.1f);
@@ -423,21 +423,21 @@ TEST(CindralClimate, AshFollowsTheWeather) {
 // that starts it also advances it.
 TEST(CindralVolcano, AutomaticEruptions) {
     World off = quiet_world();
-    off.idle_secs = 100.0f;
+    off.inputs.idle_secs = 100.0f;
     for (int i = 0; i < 6000; ++i) off.volcano_stage(0.1f);
     EXPECT_EQ(off.eruptions, 0u);
     EXPECT_GT(count(off, ParticleKind::Smoke), 0u) << "it still smokes";
 
     World w = quiet_world();
-    w.events = 1;
-    w.idle_secs = 0.0f;
+    w.inputs.settings[cindral::Setting::Events] = 1;
+    w.inputs.idle_secs = 0.0f;
     w.volcano_stage(0.1f);
     w.eruption_timer = 0.05f;
     w.volcano_stage(0.1f);
     w.volcano_stage(0.1f);
     EXPECT_EQ(w.eruptions, 0u);
     EXPECT_LT(w.eruption_timer, 0.0f);
-    w.idle_secs = 8.0f;
+    w.inputs.idle_secs = 8.0f;
     w.volcano_stage(0.1f);
     EXPECT_EQ(w.eruptions, 1u);
     EXPECT_FLOAT_EQ(w.eruption.elapsed, 0.1f);
@@ -490,7 +490,7 @@ TEST(CindralEvents, NightFactor) {
 // With events off no surprise ever comes, but the first timer is still set.
 TEST(CindralEvents, EventsOffStillSetTheFirstTimer) {
     World w = quiet_world();
-    w.idle_secs = 100.0f;
+    w.inputs.idle_secs = 100.0f;
     w.surprise_events(0.1f);
     EXPECT_TRUE(w.events_started);
     EXPECT_GE(w.event_timer, 90.0f);
@@ -498,7 +498,7 @@ TEST(CindralEvents, EventsOffStillSetTheFirstTimer) {
     for (int i = 0; i < 20000; ++i) w.surprise_events(0.1f);
     EXPECT_EQ(w.meteor_timer + w.flood_timer + w.ashfall_timer, 0.0f);
     EXPECT_TRUE(w.bats.empty() && w.shooting_stars.empty());
-    w.events = 1;
+    w.inputs.settings[cindral::Setting::Events] = 1;
     std::size_t surprises = 0;
     for (int i = 0; i < 20000; ++i) {
         const float timer = w.event_timer;
@@ -574,7 +574,7 @@ TEST(CindralAutoplay, Candidates) {
         World w = quiet_world();
         if (c.creatures >= 1) put(w, CreatureKind::Drake, 0, 300);
         if (c.creatures >= 2) put(w, CreatureKind::Salamander, 0, 900);
-        w.hour = c.hour;
+        w.inputs.hour = c.hour;
         w.last_autoplay = c.last;
         std::uint8_t list[16];
         const std::size_t n = w.autoplay_candidates(list);
@@ -594,10 +594,10 @@ TEST(CindralAutoplay, OnlyOnAQuietScene) {
     };
     for (const Case c : {Case{1, false, 20, false}, Case{0, true, 20, false}, Case{0, false, 5, false}, Case{0, false, 20, true}}) {
         World w = quiet_world();
-        w.autoplay = 1;
-        w.mic_active = c.mic;
+        w.inputs.autoplay = 1;
+        w.inputs.mic_active = c.mic;
         w.music_on = c.music;
-        w.idle_secs = c.idle;
+        w.inputs.idle_secs = c.idle;
         w.autoplay_stage(0.1f);
         EXPECT_GE(w.autoplay_timer, 90.0f);
         EXPECT_LT(w.autoplay_timer, 200.0f);
@@ -620,7 +620,7 @@ TEST(CindralStep, FrameTimeIsClamped) {
     for (const Case c : {Case{0.5f, 0.1f}, Case{-1.0f, 0.0f}, Case{NAN, 0.0f}, Case{INFINITY, 0.1f}}) {
         World a = quiet_world(), b = quiet_world();
         for (World* w : {&a, &b}) {
-            w->companion = 3;
+            w->inputs.settings[cindral::Setting::Pet] = 3;
             w->set_windows(std::vector{window(1, 100, 500, 400, 300)});
         }
         for (int i = 0; i < 30; ++i) {

@@ -10,9 +10,9 @@
 namespace {
 
 using namespace cindral_test;
-using cindral::HoldKind;
+using cindral::Hold;
 using cindral::Play;
-using cindral::PointerHold;
+using PointerHold = tx::PointerHold<cindral::Hold>;
 
 // --- the record ---------------------------------------------------------------------------------
 
@@ -24,10 +24,10 @@ TEST(CindralWorld, SeedsGiveTheSameDrawsAndTheLowestBitIsIgnored) {
     EXPECT_EQ(a.surfaces[0].phase, c.surfaces[0].phase);
     bool differs = false;
     for (int i = 0; i < 64; ++i) {
-        const float x = a.rand();
-        EXPECT_EQ(x, b.rand());
-        EXPECT_EQ(x, c.rand());
-        differs = differs || x != d.rand();
+        const float x = a.rng.next_f32();
+        EXPECT_EQ(x, b.rng.next_f32());
+        EXPECT_EQ(x, c.rng.next_f32());
+        differs = differs || x != d.rng.next_f32();
     }
     EXPECT_TRUE(differs);
 }
@@ -259,7 +259,7 @@ TEST(CindralReset, CoolsAndResetsButKeepsTheHoldAndTheMarshmallow) {
     w.erupt();
     Creature& climber = put(w, CreatureKind::Salamander, 0, 300.0f);
     climber.state = CreatureState::Climb;
-    climber.climb = cindral::Climb{1, -1.0f, 40.0f, false};
+    climber.climb = tx::WallClimb{1, -1.0f, 40.0f, false};
     Creature& flyer = put(w, CreatureKind::Drake, 0, 900.0f);
     flyer.state = CreatureState::Airborne;
     flyer.flying = true;
@@ -267,7 +267,7 @@ TEST(CindralReset, CoolsAndResetsButKeepsTheHoldAndTheMarshmallow) {
     flyer.flight_target = cindral::FlightTarget{1, 50.0f};
     flyer.vx = 300.0f;
     flyer.held = true;
-    w.held = PointerHold{HoldKind::Creature, 1};
+    w.held = PointerHold{Hold::Creature, 1};
     w.marshmallow = cindral::Marshmallow{0, 400, 400, 1080, 0.5f, 3.0f};
     w.fireball = cindral::Fireball{};
     w.gem = cindral::Gem{};
@@ -301,10 +301,10 @@ TEST(CindralReset, CoolsAndResetsButKeepsTheHoldAndTheMarshmallow) {
     // A held fireball goes, and the hold with it.
     World v = quiet_world();
     v.fireball = cindral::Fireball{};
-    v.held = PointerHold{HoldKind::Fireball, 0};
+    v.held = PointerHold{Hold::Fireball, 0};
     v.cool_and_reset();
     EXPECT_FALSE(v.holding());
-    EXPECT_EQ(v.held.kind, HoldKind::Nothing);
+    EXPECT_EQ(v.held.kind, Hold::None);
 }
 
 // The companion setting changes while the pointer holds a creature: the held drake goes and the
@@ -318,14 +318,14 @@ TEST(CindralCreatures, CompanionChangeWhileHolding) {
         World w = quiet_world();
         put(w, CreatureKind::Drake, 0, 300.0f);
         put(w, CreatureKind::Salamander, 0, 900.0f);
-        w.held = PointerHold{HoldKind::Creature, c.held};
+        w.held = PointerHold{Hold::Creature, c.held};
         w.creatures[c.held].held = true;
-        w.companion = 2;
+        w.inputs.settings[cindral::Setting::Pet] = 2;
         w.update_creatures(1.0f / 60.0f);
         ASSERT_EQ(w.creatures.size(), 1u);
         EXPECT_EQ(w.holding(), c.still_holding);
         if (c.still_holding) {
-            EXPECT_EQ(w.held.index, 0u);
+            EXPECT_EQ(w.held.id, 0u);
             EXPECT_EQ(w.creatures[0].kind, CreatureKind::Salamander);
             EXPECT_EQ(w.creatures[0].state, CreatureState::Held);
         }

@@ -73,7 +73,7 @@ TEST(Drags, SeveralMovesAFrameGiveTheDragsSpeedInEveryWorld) {
             b.x = 300.0f;
             b.y = verdel_pet_test::H - b.radius;
             w.pointer_down(b.x, b.y);
-            ASSERT_EQ(w.drag, verdel::Drag::BallHeld);
+            ASSERT_EQ(w.held.kind, verdel::Hold::BallHeld);
             const float x = drag(w, 300.0f, 700.0f, 1200.0f, per_frame, 20);
             w.pointer_up(x, 700.0f);
             EXPECT_NEAR(w.ball->vx, 1200.0f, 1.0f) << "verdel's throw, " << per_frame << " moves a frame";

@@ -227,7 +227,7 @@ TEST(FrameLoop, TheTrayScenarioThatShips) {
     EXPECT_EQ(w.clock, clock) << "paused";
     s.run_until(31.9);
     EXPECT_GT(w.clock, clock + 10.0);
-    EXPECT_EQ(w.hour, 23.0f);
+    EXPECT_EQ(w.inputs.hour, 23.0f);
     EXPECT_EQ(s.runner.inputs().cpu_load, -1.0f) << "verdel's row does not read the processor";
     s.run_until(60.0);
     EXPECT_TRUE(s.runner.ended());
@@ -517,19 +517,19 @@ TEST(FrameLoop, CindralInputsAndFirstStatus) {
         EXPECT_EQ(s.shell.status, tx::StatusNumbers{}) << "before the first scan";
         s.run_until(12.0);
         const cindral::World& w = s.runner.world(0);
-        EXPECT_NEAR(w.hour, c.hour, 0.01f) << c.react << c.follow_clock;
+        EXPECT_NEAR(w.inputs.hour, c.hour, 0.01f) << c.react << c.follow_clock;
         if (!c.react) {
-            EXPECT_EQ(w.battery, -1.0f);
-            EXPECT_EQ(w.on_mains, 1);
-            EXPECT_EQ(w.sound_level, 0.0f);
-            EXPECT_EQ(w.mic_active, 0);
-            EXPECT_EQ(w.cpu_load, -1.0f);
+            EXPECT_EQ(w.inputs.battery, -1.0f);
+            EXPECT_EQ(w.inputs.on_mains, 1);
+            EXPECT_EQ(w.inputs.sound_level, 0.0f);
+            EXPECT_EQ(w.inputs.mic_active, 0);
+            EXPECT_EQ(w.inputs.cpu_load, -1.0f);
         } else {
-            EXPECT_NEAR(w.battery, 0.6f, 1e-6f);
-            EXPECT_EQ(w.on_mains, 0);
-            EXPECT_GT(w.sound_level, 0.0f);
-            EXPECT_EQ(w.mic_active, 1);
-            EXPECT_GT(w.cpu_load, 0.0f) << "cindral reads the processor load";
+            EXPECT_NEAR(w.inputs.battery, 0.6f, 1e-6f);
+            EXPECT_EQ(w.inputs.on_mains, 0);
+            EXPECT_GT(w.inputs.sound_level, 0.0f);
+            EXPECT_EQ(w.inputs.mic_active, 1);
+            EXPECT_GT(w.inputs.cpu_load, 0.0f) << "cindral reads the processor load";
         }
     }
 }

@@ -254,13 +254,13 @@ TEST(VerdelDraw, BladesInFoursAreTheBladesOneByOne) {
     s.w = 700.0f;
     s.spans = {{40.0f, 300.0f}, {320.0f, 740.0f}};
     for (int i = 0; i < 403; ++i) {
-        verdel::Blade b = grown_blade(700.0f * w.next_f32());
-        b.height = 4.0f + 18.0f * w.next_f32();
-        b.growth = w.next_f32() < 0.3f ? w.next_f32() : 1.0f;
-        b.colour = 2.0f * w.next_f32() - 1.0f;
-        b.phase = 6.2831855f * w.next_f32();
-        b.lean = 0.44f * w.next_f32() - 0.22f;
-        b.bend = 2.0f * w.next_f32() - 1.0f;
+        verdel::Blade b = grown_blade(700.0f * w.rng.next_f32());
+        b.height = 4.0f + 18.0f * w.rng.next_f32();
+        b.growth = w.rng.next_f32() < 0.3f ? w.rng.next_f32() : 1.0f;
+        b.colour = 2.0f * w.rng.next_f32() - 1.0f;
+        b.phase = 6.2831855f * w.rng.next_f32();
+        b.lean = 0.44f * w.rng.next_f32() - 0.22f;
+        b.bend = 2.0f * w.rng.next_f32() - 1.0f;
         if (i % 9 == 0) b.flower = static_cast<std::uint8_t>(1 + i % 3);
         s.blades.push_back(b);
     }
@@ -446,7 +446,7 @@ TEST(VerdelDraw, RainDropsAndSplashes) {
     auto weather = [](float rain, float power, float width) {
         World w = bare_world(width, 600);
         w.rain = rain;
-        w.power_factor = power;
+        w.inputs.power_factor = power;
         Mesh m;
         verdel::draw_weather(m, w);
         return m.size();
@@ -729,7 +729,7 @@ TEST(VerdelDraw, EmptyWorldDrawsGrassAndDrifters) {
         // Window 4 lies under window 3 but for the stretch [100 - visible, 100] of its top.
         v.set_windows(std::vector<tx::WindowRect>{{3, 100, 200, 400, 300}, {4, 100 - visible, 300, 200, 100}});
         v.build_mesh();
-        EXPECT_EQ(v.ledge_spans.size(), visible > 24.0f ? 2u : 1u) << visible;
+        EXPECT_EQ(v.draw_scratch.ledge_spans.size(), visible > 24.0f ? 2u : 1u) << visible;
     }
 }
 
@@ -753,21 +753,21 @@ TEST(VerdelDraw, WhatIsCarriedGoesToTheLiftMesh) {
     Mesh ball;
     verdel::draw_ball(ball, 0.0f, *w.ball);
 
-    w.drag = verdel::Drag::BallHeld;
+    w.held.kind = verdel::Hold::BallHeld;
     w.ball->held = 1;
     const std::size_t held = w.build_mesh().size();
     EXPECT_EQ(held, full - ball.size());
     EXPECT_TRUE(same_vertices(ball, w.lift_mesh.vertices));
 
-    w.drag = verdel::Drag::PetCarried;
-    w.drag_pet = 1;
+    w.held.kind = verdel::Hold::PetCarried;
+    w.held.id = 1;
     w.ball->held = 0;
     Mesh cat;
     verdel::draw_pet(cat, w, w.pets[1], 0.0f);
     EXPECT_EQ(w.build_mesh().size(), full - cat.size());
     EXPECT_TRUE(same_vertices(cat, w.lift_mesh.vertices));
 
-    w.drag = verdel::Drag::None;
+    w.held.clear();
     w.ball->carried = 1;
     const Mesh& frame = w.build_mesh();
     EXPECT_EQ(frame.size(), full);

@@ -24,6 +24,7 @@
 
 namespace {
 
+using verdel::Setting;
 using verdel::World;
 
 // --- the runs ------------------------------------------------------------------------------
@@ -90,8 +91,8 @@ void record(Run run) {
     sim::Simulation<World> s(scenario, run.hour, demo);
     ASSERT_EQ(s.runner.size(), 1u);
     World& w = s.runner.world(0);
-    w.pet = 3;
-    w.events = 0;  // the run's own showers and plays, not chance ones
+    w.inputs.settings[Setting::Pet] = 3;
+    w.inputs.settings[Setting::Events] = 0;  // the run's own showers and plays, not chance ones
     const sim::RunOptions options = simtest::picture_run("verdel", run.folder, run.seconds, run.at, run.hour);
     std::size_t shower = 0;
     const sim::RunResult result = sim::record_run(s.desktop, s.host, options, [&] {

@@ -201,7 +201,7 @@ TEST(VerdelGarden, ALawnAboveTheCapLoadsWholeAndGrowsNoFurther) {
     w.set_windows(std::vector{window(7, 100, 300, 100, 200)});
     ASSERT_EQ(w.find_surface(7)->blades.size(), 200u) << "60 is the window's cap";
     ASSERT_EQ(w.surfaces[0].blades.size(), 1500u) << "1152 is the ground's";
-    w.speed = 400.0f;
+    w.inputs.speed = 400.0f;
     for (int i = 0; i < 600; ++i) w.step(0.1f);
     w.root_seed(1, 150.0f);
     w.root_seed(0, 150.0f);
@@ -269,7 +269,7 @@ TEST(VerdelGarden, RejectsBrokenFiles) {
         w.surfaces[0].blades.push_back(Blade{});
         w.catches = 5;
         const Bytes before = w.save_garden();
-        const std::uint64_t rng = w.rng;
+        const tx::Rng rng = w.rng;
         EXPECT_FALSE(w.load_garden(c.bytes));
         EXPECT_EQ(w.save_garden(), before);
         EXPECT_EQ(w.rng, rng);
@@ -291,7 +291,7 @@ TEST(VerdelGarden, ExtremeFiniteValuesDrawAndSaveAsRead) {
     ASSERT_TRUE(w.load_garden(bytes));
     w.set_windows(std::vector{window(0xABCDEF01, 100, 300, 400, 200)});
     for (const float hour : {12.0f, 23.0f}) {
-        w.hour = hour;
+        w.inputs.hour = hour;
         EXPECT_GT(w.build_mesh().vertices.size(), 0u);
     }
     EXPECT_EQ(w.save_garden(), bytes);

@@ -84,13 +84,13 @@ TEST(VerdelPets, SettingNoneClearsEverything) {
     World w = lawn(3);
     w.step(DT);
     w.treat = Treat{};
-    w.pet = 0;
+    w.inputs.settings[Setting::Pet] = 0;
     w.step(DT);
     EXPECT_TRUE(w.pets.empty());
     EXPECT_TRUE(w.homes.empty());
     EXPECT_FALSE(w.ball.has_value());
     EXPECT_FALSE(w.treat.has_value());
-    EXPECT_EQ(w.drag, Drag::None);
+    EXPECT_EQ(w.held.kind, Hold::None);
 }
 
 // Without pets nobody takes the windows that opened; the list must not grow for ever.
@@ -112,12 +112,12 @@ TEST(VerdelPets, DroppingTheCarriedDogEndsTheDragAndFreesTheCat) {
     const float px = dog.x + 3.7f * dog.facing, py = dog.y - 18.5f;
     w.pointer_down(px, py);
     w.pointer_move(px + 20.0f, py - 20.0f);
-    ASSERT_EQ(w.drag, Drag::PetCarried);
-    w.pet = 2;
+    ASSERT_EQ(w.held.kind, Hold::PetCarried);
+    w.inputs.settings[Setting::Pet] = 2;
     w.step(DT);
     ASSERT_EQ(w.pets.size(), 1u);
     EXPECT_EQ(w.pets[0].kind, CAT);
-    EXPECT_EQ(w.drag, Drag::None);
+    EXPECT_EQ(w.held.kind, Hold::None);
     EXPECT_EQ(w.pets[0].held, 0) << "no pet may stay held once the drag is gone";
 }
 
@@ -129,10 +129,10 @@ TEST(VerdelPets, ABallHeldByThePointerStaysHeldWhenAPetGoes) {
     b.x = 1500.0f;
     b.y = 300.0f;
     w.pointer_down(1500.0f, 300.0f);
-    ASSERT_EQ(w.drag, Drag::BallHeld);
-    w.pet = 2;
+    ASSERT_EQ(w.held.kind, Hold::BallHeld);
+    w.inputs.settings[Setting::Pet] = 2;
     w.step(DT);
-    EXPECT_EQ(w.drag, Drag::BallHeld);
+    EXPECT_EQ(w.held.kind, Hold::BallHeld);
     EXPECT_EQ(w.ball->held, 1);
 }
 
@@ -354,7 +354,7 @@ TEST(VerdelPets, TheDogSitsDownBeforeTheCatsBed) {
 TEST(VerdelPets, TheIdleChoiceAvoidsItsLastFourActions) {
     for (std::uint64_t seed = 1; seed <= 20; ++seed) {
         World w = World::create(W, H, seed);
-        w.pet = 1;
+        w.inputs.settings[Setting::Pet] = 1;
         w.update_pets(DT);
         Pet p = w.pets[0];
         stand(w, p, GROUND_ID, p.rel_x);
@@ -375,7 +375,7 @@ TEST(VerdelPets, BedtimeWaitsForTheEveningOrATiredPet) {
     };
     for (const Case c : {Case{12.0f, 0.3f, false}, Case{12.0f, 0.2f, true}, Case{23.0f, 0.4f, true}, Case{23.0f, 0.5f, false}}) {
         World w = lawn(1);
-        w.hour = c.hour;
+        w.inputs.hour = c.hour;
         w.update_pets(DT);
         w.ball.reset();  // a flying ball would wake it
         Pet p = w.pets[0];
@@ -414,7 +414,7 @@ TEST(VerdelPets, OnlyTheCatHissesWhenItGreets) {
         const int trials = 1000;
         for (int seed = 0; seed < trials; ++seed) {
             World w = World::create(W, H, static_cast<std::uint64_t>(seed) * 2);
-            w.pet = 3;
+            w.inputs.settings[Setting::Pet] = 3;
             w.update_pets(DT);
             w.ball.reset();
             Pet p = *std::find_if(w.pets.begin(), w.pets.end(), [&](const Pet& q) { return q.kind == kind; });
@@ -422,7 +422,7 @@ TEST(VerdelPets, OnlyTheCatHissesWhenItGreets) {
             stand(w, p, GROUND_ID, 500.0f);
             stand(w, other, GROUND_ID, 530.0f);
             p.greet_cooldown = 0.0f;
-            w.pet_others = {other};
+            w.scratch.pet_others = {other};
             Pet::decide(w, p, w.surfaces[0], DT);
             ASSERT_EQ(p.state, PetState::Sit);
             hisses += w.provoked;
@@ -468,8 +468,8 @@ TEST(VerdelPets, ZoomiesOnANarrowLedgeStopAtOnce) {
 
 TEST(VerdelPets, LowBatteryCapsEnergyAndYawns) {
     World w = lawn(1);
-    w.battery = 0.15f;
-    w.on_mains = 0;
+    w.inputs.battery = 0.15f;
+    w.inputs.on_mains = 0;
     w.step(DT);
     int yawns = 0;
     float most = 0.0f;

@@ -17,7 +17,7 @@ namespace {
 
 // The parts of the world a play may change, for "nothing changed" checks.
 struct Snapshot {
-    std::uint64_t rng;
+    tx::Rng rng;
     std::size_t particles, critters, crumbs, flyers, bubbles;
     float timers[5];
     std::optional<Game> game;
@@ -162,21 +162,21 @@ TEST(VerdelPlays, ScatterSeedsWithinTheCap) {
     w.play(play_id(Play::ScatterSeeds));
     EXPECT_EQ(w.particles.size(), 900u);
     EXPECT_EQ(w.particles.back().kind, ParticleKind::Seed);
-    for (int i = 0; i < 5 + 39 * 3; ++i) copy.next_f32();
+    for (int i = 0; i < 5 + 39 * 3; ++i) copy.rng.next_f32();
     EXPECT_EQ(w.rng, copy.rng) << "five draws for the one seed, three for each other pass";
 
     World full = quiet_world();
     full.particles.resize(900);
     World full_copy = full;
     full.play(play_id(Play::ScatterSeeds));
-    for (int i = 0; i < 120; ++i) full_copy.next_f32();
+    for (int i = 0; i < 120; ++i) full_copy.rng.next_f32();
     EXPECT_EQ(full.rng, full_copy.rng);
     EXPECT_EQ(full.particles.size(), 900u);
 }
 
 TEST(VerdelPlays, SurpriseAtNightIsThreeShootingStars) {
     World w = quiet_world();
-    w.hour = 23.0f;
+    w.inputs.hour = 23.0f;
     w.play(play_id(Play::Surprise));
     ASSERT_EQ(w.sky_flyers.size(), 3u);
     for (const SkyFlyer& f : w.sky_flyers) EXPECT_EQ(f.kind, FlyerKind::ShootingStar);
@@ -330,14 +330,14 @@ TEST(VerdelPlays, RootSeedStopsAtTheBladeCap) {
     w.root_seed(1, 150.0f);
     ASSERT_EQ(s.blades.size(), 60u) << "one below the cap still roots";
     EXPECT_NE(s.blades.back().flower, 0);
-    const std::uint64_t rng = w.rng;
+    const tx::Rng rng = w.rng;
     w.root_seed(1, 150.0f);
     w.root_seed(0, 150.0f);  // the bare ground still takes one
     EXPECT_EQ(s.blades.size(), 60u);
     EXPECT_EQ(w.surfaces[0].blades.size(), 1u);
     World same = quiet_world();
     same.rng = rng;
-    same.next_f32(), same.next_f32(), same.next_f32(), same.next_f32(), same.next_u64();
+    same.rng.next_f32(), same.rng.next_f32(), same.rng.next_f32(), same.rng.next_f32(), same.rng.next_u64();
     EXPECT_EQ(w.rng, same.rng) << "the full surface took no draw";
 }
 

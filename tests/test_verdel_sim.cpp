@@ -13,6 +13,7 @@
 
 namespace {
 
+using verdel::Setting;
 using verdel::World;
 
 constexpr const char* BUSY_DESKTOP = R"(
@@ -110,7 +111,7 @@ TEST(VerdelSim, BusyDesktopForMinutes) {
     sim::Simulation<World> s(scenario, 16.0f, options);
     ASSERT_EQ(s.runner.size(), 1u);
     World& w = s.runner.world(0);
-    w.pet = 3;
+    w.inputs.settings[Setting::Pet] = 3;
     Player player;
     std::uint64_t frames = 0;
     std::size_t most_particles = 0, most_critters = 0, most_vertices = 0;

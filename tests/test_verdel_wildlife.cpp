@@ -18,8 +18,8 @@ namespace {
 // A quiet world with the wildlife on and the grass as it is laid out by each test.
 World quiet_world() {
     World w = verdel_test::quiet_world();
-    w.wildlife = 1;
-    w.speed = 0.0f;
+    w.inputs.settings[Setting::Wildlife] = 1;
+    w.inputs.speed = 0.0f;
     return w;
 }
 
@@ -69,7 +69,7 @@ TEST(VerdelWildlife, CensusTargets) {
         World w = quiet_world();
         add_flowers(w.surfaces.front(), c.flowers);
         grow_blades(w.surfaces.front(), c.plain);
-        w.power_factor = c.power;
+        w.inputs.power_factor = c.power;
         w.rain = c.rain;
         EXPECT_EQ(wildlife_targets(w, night_level(c.hour)), c.want);
     }
@@ -87,7 +87,7 @@ TEST(VerdelWildlife, ArriveByDayAndLeaveAtNight) {
         ASSERT_EQ(verdel_test::world_fault(w), "");
     }
     for (int k = 0; k < 5; ++k) EXPECT_EQ(kinds[k], 1u) << "kind " << k << " came";
-    w.hour = 23.0f;
+    w.inputs.hour = 23.0f;
     for (int i = 0; i < 600; ++i) w.step(0.1f);
     EXPECT_TRUE(w.critters.empty()) << "everything left at night";
 }
@@ -96,7 +96,7 @@ TEST(VerdelWildlife, SettingOffSendsThemAwayButFluffStillRises) {
     World w = quiet_world();
     grow_blades(w.surfaces.front(), 50);
     w.critters.push_back(critter_at(CritterKind::Butterfly, CritterState::Flying, 500, 500, 0));
-    w.wildlife = 0;
+    w.inputs.settings[Setting::Wildlife] = 0;
     w.step(0.1f);
     EXPECT_EQ(w.critters[0].state, CritterState::Leaving);
     bool fluff = false;
@@ -109,7 +109,7 @@ TEST(VerdelWildlife, SettingOffSendsThemAwayButFluffStillRises) {
 
 TEST(VerdelWildlife, RemovalBounds) {
     World w = quiet_world();
-    w.wildlife = 0;
+    w.inputs.settings[Setting::Wildlife] = 0;
     Critter near = critter_at(CritterKind::Ladybird, CritterState::Airborne, -149.0f, 100.0f, 0);
     Critter gone = critter_at(CritterKind::Ladybird, CritterState::Airborne, -150.0f, 100.0f, 0);
     w.critters = {near, gone};
@@ -199,7 +199,7 @@ TEST(VerdelWildlife, LeavingGrasshopperNeverLands) {
 TEST(VerdelWildlife, BirdsSpawnOnlyOnValidSpots) {
     World w = quiet_world();
     w.set_windows(std::vector{window(2, 100, 100, 600, 500), window(1, 300, 300, 200, 300)});
-    const std::uint64_t rng = w.rng;
+    const tx::Rng rng = w.rng;
     EXPECT_FALSE(spawn_bird(w, 1, 50.0f, 1.0f)) << "its top is covered by the window above";
     EXPECT_EQ(w.rng, rng) << "and no draw was taken";
     EXPECT_FALSE(spawn_bird(w, 2, 700.0f, 1.0f));

@@ -27,13 +27,13 @@ void expect_spans(const std::vector<Span>& got, const std::vector<Span>& want) {
 // Catches a seeding or output that differs from the shared xorshift64* of every world core.
 TEST(VerdelWorld, GeneratorVectors) {
     World w = World::create(1920.0f, 1080.0f, 0x5EED0000);
-    EXPECT_EQ(w.rng, 0x9E3779B921A77C15ull);
-    EXPECT_EQ(w.next_u64(), 0xA323C7C85C5B6C19ull);
-    EXPECT_EQ(w.rng, 0x034AF002176B662Dull);
+    EXPECT_EQ(w.rng.state, 0x9E3779B921A77C15ull);
+    EXPECT_EQ(w.rng.next_u64(), 0xA323C7C85C5B6C19ull);
+    EXPECT_EQ(w.rng.state, 0x034AF002176B662Dull);
     World again = World::create(1920.0f, 1080.0f, 0x5EED0000);
-    EXPECT_FLOAT_EQ(again.next_f32(), 0.63726467f);
+    EXPECT_FLOAT_EQ(again.rng.next_f32(), 0.63726467f);
 
-    EXPECT_EQ(World::create(10, 10, 0).rng, 0x9E3779B97F4A7C15ull);
+    EXPECT_EQ(World::create(10, 10, 0).rng.state, 0x9E3779B97F4A7C15ull);
     EXPECT_EQ(World::create(10, 10, 0x5EED0001).rng, World::create(10, 10, 0x5EED0000).rng);
     EXPECT_NE(World::create(10, 10, 0x5EED0002).rng, World::create(10, 10, 0x5EED0000).rng);
 }
@@ -192,7 +192,7 @@ TEST(VerdelWorld, RandomSpanX) {
     w.set_windows(std::vector{window(2, 101.5f, 100, 397, 300), window(1, 100, 200, 400, 400)});
     const Surface& s = *w.find_surface(1);
     ASSERT_EQ(s.spans.size(), 2u);  // [100, 101.5] and [498.5, 500]
-    const std::uint64_t before = w.rng;
+    const tx::Rng before = w.rng;
     EXPECT_FALSE(w.random_span_x(s, 0.0f)) << "stretches of 2 DIPs or less are never chosen";
     EXPECT_EQ(w.rng, before) << "no draw when nothing can be chosen";
     EXPECT_FALSE(w.random_span_x(w.surfaces.front(), 961.0f)) << "margin beyond half the width";
@@ -292,15 +292,15 @@ TEST(VerdelWorld, InputsAndPointerSample) {
     in.settings[verdel::Setting::Weather] = 1;
     in.settings[verdel::Setting::Paused] = 1;  // the shell's own; the world has no such field
     w.set_inputs(in);
-    EXPECT_EQ(w.pet, 2);
-    EXPECT_EQ(w.weather, 1);
-    EXPECT_EQ(w.focus, 0) << "every setting byte the world takes comes from the inputs";
-    EXPECT_EQ(w.hour, 23.0f);
-    EXPECT_EQ(w.speed, 20.0f);
-    EXPECT_EQ(w.battery, 0.5f);
-    EXPECT_EQ(w.on_mains, 0);
-    EXPECT_EQ(w.mic_active, 1);
-    EXPECT_EQ(w.autoplay, 0);
+    EXPECT_EQ(w.setting(Setting::Pet), 2);
+    EXPECT_EQ(w.setting(Setting::Weather), 1);
+    EXPECT_EQ(w.setting(Setting::Focus), 0) << "every setting byte the world takes comes from the inputs";
+    EXPECT_EQ(w.inputs.hour, 23.0f);
+    EXPECT_EQ(w.inputs.speed, 20.0f);
+    EXPECT_EQ(w.inputs.battery, 0.5f);
+    EXPECT_EQ(w.inputs.on_mains, 0);
+    EXPECT_EQ(w.inputs.mic_active, 1);
+    EXPECT_EQ(w.inputs.autoplay, 0);
 
     w.set_pointer_sample(100.0f, 100.0f, true);
     EXPECT_EQ(w.pointer.seen, 1u);

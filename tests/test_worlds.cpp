@@ -22,6 +22,7 @@
 #include "app/world_dispatch.h"
 #include "world_faults.h"
 #include "worlds/registry.h"
+#include "worlds/shell_rows.h"
 
 namespace {
 
@@ -258,12 +259,53 @@ struct GroundNoNumber {
     void missing(tx::WorldKind) const {}
 };
 
+// A world's plays are named once, by its Play enum beside its row: the shell row lists them
+// (in the "Play" submenu or as plays without a menu item of their own) and the core's play
+// table holds them, and the two are the same set. Catches a play the menu offers that the
+// core does not know (the tray would start nothing), one the core runs that no menu, hotkey
+// or home page can start, and one play shown twice in one mode (a row of each season may
+// name the same play under its own words).
+struct PlayTableMatchesTheRow {
+    template <class W>
+    void operator()() const {
+        const tx::ShellRow& row = tx::shell_row(W::ROW.kind);
+        std::vector<std::uint8_t> listed, table;
+        for (std::size_t i = 0; i < row.plays.size(); ++i) {
+            const tx::PlayRow& p = row.plays[i];
+            listed.push_back(p.play);
+            for (std::size_t j = i + 1; j < row.plays.size(); ++j)
+                EXPECT_FALSE(row.plays[j].play == p.play && (row.plays[j].modes & p.modes) != 0)
+                    << "play " << int(p.play) << " twice in one mode";
+        }
+        for (const std::uint8_t p : row.unlisted_plays) {
+            EXPECT_TRUE(std::find(listed.begin(), listed.end(), p) == listed.end()) << "play " << int(p) << " listed";
+            listed.push_back(p);
+        }
+        for (const tx::PlayInfo& p : W::play_table()) table.push_back(p.id);
+        std::sort(listed.begin(), listed.end());
+        listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
+        std::sort(table.begin(), table.end());
+        EXPECT_TRUE(std::adjacent_find(table.begin(), table.end()) == table.end()) << "a play in the table twice";
+        EXPECT_EQ(listed, table);
+        for (const tx::HotkeyRow& k : row.hotkeys)
+            EXPECT_TRUE(std::binary_search(table.begin(), table.end(), k.play)) << "hotkey " << int(k.id);
+    }
+    void missing(tx::WorldKind) const {}
+};
+
 }  // namespace
 
 TEST(Worlds, EveryWorldLivesOnlyWhereTheUserCanSeeIt) {
     for (const tx::WorldRow& row : tx::WORLD_ROWS) {
         SCOPED_TRACE(std::string(row.id));
         tx::visit_world(row.kind, Occlusion{});
+    }
+}
+
+TEST(Worlds, EveryWorldsPlayTableIsItsRowsPlays) {
+    for (const tx::WorldRow& row : tx::WORLD_ROWS) {
+        SCOPED_TRACE(std::string(row.id));
+        tx::visit_world(row.kind, PlayTableMatchesTheRow{});
     }
 }
 

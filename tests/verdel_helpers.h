@@ -14,6 +14,7 @@
 namespace verdel_test {
 
 using verdel::Blade;
+using verdel::Setting;
 using verdel::Surface;
 using verdel::World;
 
@@ -21,12 +22,12 @@ using verdel::World;
 // weather, and growth that does not wait for the user.
 inline World quiet_world(float width = 1920.0f, float height = 1080.0f) {
     World w = World::create(width, height, 0x5EED0000);
-    w.events = 0;
-    w.wildlife = 0;
-    w.pet = 0;
-    w.autoplay = 0;
-    w.weather = 2;
-    w.focus = 0;
+    w.inputs.settings[Setting::Events] = 0;
+    w.inputs.settings[Setting::Wildlife] = 0;
+    w.inputs.settings[Setting::Pet] = 0;
+    w.inputs.autoplay = 0;
+    w.inputs.settings[Setting::Weather] = 2;
+    w.inputs.settings[Setting::Focus] = 0;
     return w;
 }
 

@@ -54,6 +54,8 @@ struct Rng {
     constexpr float range(float lo, float hi) { return lo + next_f32() * (hi - lo); }
     // +1 or -1, even odds.
     constexpr float side() { return next_f32() < 0.5f ? 1.0f : -1.0f; }
+
+    friend constexpr bool operator==(const Rng&, const Rng&) = default;
 };
 
 }  // namespace tx

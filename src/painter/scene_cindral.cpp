@@ -52,16 +52,10 @@ struct CindralColumn {
     float lava = 0.0f;              // the lava field's surface
 };
 
-struct CindralScene {
-    std::array<Cloud, 4> clouds;
+struct CindralScene : SceneFrame {
     CabinShape cabin;
-    SkyPlace place;
-    Sky sky;
-    float moon_x = 0.0f, moon_y = 0.0f;
-    float aspect = 0.0f, px_size = 0.0f;
-    Rgb zenith, horizon, glow, rock_lit, rock_shade;
+    Rgb glow, rock_lit, rock_shade;
     float ember_level = 0.0f;
-    float evening_glow = 0.0f;
     // Per-picture values.
     Rgb cloud_a, cloud_b, cloud_c;
     std::array<Rgb, 5> tone{};
@@ -166,25 +160,17 @@ Rgb spark_colour(float h) {
 
 bool paint_cindral(const PaintJob& job) {
     CindralScene s;
-    const float a = job.aspect;
-    s.aspect = a;
-    s.px_size = job.px_size;
-    s.place = sky_place(Scene::Cindral);
-    s.sky = Sky::at(job.hour, a, s.place.base);
-    s.zenith = palette_at(CINDRAL_ZENITH, job.hour);
-    s.horizon = palette_at(CINDRAL_HORIZON, job.hour);
+    static_cast<SceneFrame&>(s) =
+        scene_frame(job, Scene::Cindral, CINDRAL_ZENITH, CINDRAL_HORIZON,
+                    {{{0.25f, 0.16f, 0.13f, 500}, {0.75f, 0.26f, 0.10f, 507}, {1.2f, 0.13f, 0.12f, 514}, {1.52f, 0.30f, 0.08f, 521}}});
+    const float a = s.aspect;
     s.glow = palette_at(CINDRAL_GLOW, job.hour);
     s.rock_lit = palette_at(CINDRAL_ROCK_LIT, job.hour);
     s.rock_shade = palette_at(CINDRAL_ROCK_SHADE, job.hour);
     s.ember_level = 0.3f + 0.7f * s.sky.night;
-    s.evening_glow = evening_glow(s.sky);
-    s.clouds = {Cloud::make(0.25f * a / 1.6f, 0.16f, 0.13f, 500), Cloud::make(0.75f * a / 1.6f, 0.26f, 0.10f, 507),
-                Cloud::make(1.2f * a / 1.6f, 0.13f, 0.12f, 514), Cloud::make(1.52f * a / 1.6f, 0.30f, 0.08f, 521)};
     s.cabin = {.x = 0.14f * a, .base_y = 0.704f, .width = 0.13f, .wall_height = 0.06f, .roof_height = 0.05f,
                .wall = rgb8(58, 48, 54), .roof = rgb8(30, 20, 24), .trim = rgb8(20, 12, 16), .snow = 0.0f,
                .snow_color = s.horizon, .window_light = s.evening_glow, .chimney = 1};
-    s.moon_x = s.place.moon_x * a;
-    s.moon_y = s.place.moon_y;
 
     const float E = s.ember_level;
     const Rgb H = s.horizon, Z = s.zenith;

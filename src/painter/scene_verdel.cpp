@@ -42,15 +42,9 @@ struct VerdelColumn {
     float g = 0.0f;   // pasture
 };
 
-struct VerdelScene {
-    std::array<Cloud, 4> clouds;
+struct VerdelScene : SceneFrame {
     CabinShape cabin;
-    SkyPlace place;
-    Sky sky;
-    float moon_x = 0.0f, moon_y = 0.0f;
-    float aspect = 0.0f, px_size = 0.0f;
-    Rgb zenith, horizon, glow;
-    float evening_glow = 0.0f;
+    Rgb glow;
     // Per-picture amounts.
     Rgb cloud_body, cloud_highlight, cloud_base;
     float light_x = 0.0f;
@@ -215,20 +209,12 @@ Rgb shade_verdel(const VerdelScene& s, const VerdelColumn& col, float x, float y
 
 bool paint_verdel(const PaintJob& job) {
     VerdelScene s;
-    const float a = job.aspect;
-    s.aspect = a;
-    s.px_size = job.px_size;
-    s.place = sky_place(Scene::Verdel);
-    s.sky = Sky::at(job.hour, a, s.place.base);
-    s.zenith = palette_at(VERDEL_ZENITH, job.hour);
-    s.horizon = palette_at(VERDEL_HORIZON, job.hour);
+    static_cast<SceneFrame&>(s) =
+        scene_frame(job, Scene::Verdel, VERDEL_ZENITH, VERDEL_HORIZON,
+                    {{{0.2f, 0.14f, 0.12f, 400}, {0.62f, 0.24f, 0.09f, 407}, {1.05f, 0.12f, 0.11f, 414}, {1.45f, 0.3f, 0.1f, 421}}});
+    const float a = s.aspect;
     s.glow = palette_at(VERDEL_GLOW, job.hour);
-    s.clouds = {Cloud::make(0.2f * a / 1.6f, 0.14f, 0.12f, 400), Cloud::make(0.62f * a / 1.6f, 0.24f, 0.09f, 407),
-                Cloud::make(1.05f * a / 1.6f, 0.12f, 0.11f, 414), Cloud::make(1.45f * a / 1.6f, 0.3f, 0.1f, 421)};
-    s.evening_glow = evening_glow(s.sky);
     const float eg = s.evening_glow;
-    s.moon_x = s.place.moon_x * a;
-    s.moon_y = s.place.moon_y;
     s.cabin = {.x = 0.64f * a, .base_y = 0.6f - 0.02f * fbm(1.28f * a, 31), .width = 0.14f, .wall_height = 0.065f,
                .roof_height = 0.06f, .wall = rgb8(234, 220, 200), .roof = rgb8(176, 74, 58), .trim = rgb8(58, 42, 52),
                .snow = 0.0f, .snow_color = s.horizon, .window_light = eg, .chimney = 1};

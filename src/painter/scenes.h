@@ -2,6 +2,7 @@
 // last two stages (decorations, finish) that every branch runs the same way.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -9,9 +10,11 @@
 #include "base/colour.h"
 #include "base/mesh.h"
 #include "base/world_registry.h"
+#include "painter/cloud.h"
 #include "painter/finish.h"
 #include "painter/pipeline.h"
 #include "painter/raster.h"
+#include "painter/sky.h"
 
 namespace tx::paint {
 
@@ -36,6 +39,44 @@ bool paint_job(Scene scene, const PaintJob& job);
 inline bool finish_job(const PaintJob& job, const FloatImage& image, const FinishParams& params) {
     if (job.before_finish) job.before_finish(image);
     return finish_image(image, params, job.out, job.threads);
+}
+
+// Where a scene puts one of its four clouds: x as a share of a 1.6 aspect (the scene widens
+// with the picture), the bottom line y, the size and the seed of its puffs.
+struct CloudSpot {
+    float x = 0.0f, y = 0.0f, size = 0.0f;
+    std::uint32_t seed = 0;
+};
+
+// What a scene works out before its own colours: the picture's shape, the sky at the hour with
+// the scene's two sky palettes, the evening glow, the crescent moon's place and four clouds.
+// A scene's record derives from it.
+struct SceneFrame {
+    std::array<Cloud, 4> clouds;
+    SkyPlace place;
+    Sky sky;
+    float moon_x = 0.0f, moon_y = 0.0f;
+    float aspect = 0.0f, px_size = 0.0f;
+    Rgb zenith, horizon;
+    float evening_glow = 0.0f;
+};
+
+inline SceneFrame scene_frame(const PaintJob& job, Scene scene, std::span<const HourKey> zenith,
+                              std::span<const HourKey> horizon, const std::array<CloudSpot, 4>& clouds) {
+    SceneFrame f;
+    const float a = job.aspect;
+    f.aspect = a;
+    f.px_size = job.px_size;
+    f.place = sky_place(scene);
+    f.sky = Sky::at(job.hour, a, f.place.base);
+    f.zenith = palette_at(zenith, job.hour);
+    f.horizon = palette_at(horizon, job.hour);
+    f.evening_glow = evening_glow(f.sky);
+    for (std::size_t i = 0; i < clouds.size(); ++i)
+        f.clouds[i] = Cloud::make(clouds[i].x * a / 1.6f, clouds[i].y, clouds[i].size, clouds[i].seed);
+    f.moon_x = f.place.moon_x * a;
+    f.moon_y = f.place.moon_y;
+    return f;
 }
 
 // Each branch returns whether every stage ran to its end.

@@ -282,6 +282,7 @@ struct ShellRow {
     FlagSeed flag_seed{};
     std::span<const MenuRow> menu{};
     std::span<const PlayRow> plays{};  // in the order of the "Play" submenu
+    std::span<const std::uint8_t> unlisted_plays{};  // valid play numbers without a menu item of their own
     std::string_view play_tip{};       // the grey line under the plays
     std::uint32_t play_id_base = 100;
     std::span<const CommandEntry> commands{};  // beside the common ones (commands.h)

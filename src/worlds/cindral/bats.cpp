@@ -35,7 +35,7 @@ Particle* cinder_near(World& w, float x, float y, float reach) {
 
 void wander(World& w, Bat& b, float dt) {
     if (b.timer <= 0.0f) {
-        const float r1 = w.rand(), r2 = w.rand(), r3 = w.rand(), r4 = w.rand();
+        const float r1 = w.rng.next_f32(), r2 = w.rng.next_f32(), r3 = w.rng.next_f32(), r4 = w.rng.next_f32();
         b.timer = 3.0f + 4.0f * r1;
         b.target_x = 40.0f + r2 * (w.width - 80.0f);
         b.target_y = 50.0f + r3 * (0.6f * w.height - 50.0f);
@@ -69,7 +69,7 @@ void home(World& w, Bat& b, float dt) {
         if (d < 8.0f) {
             if (perch_point(w, b)) {
                 b.state = BatState::Perched;
-                b.timer = 12.0f + 28.0f * w.rand();
+                b.timer = 12.0f + 28.0f * w.rng.next_f32();
             } else {
                 b.state = BatState::Wander;
             }
@@ -91,11 +91,11 @@ void home(World& w, Bat& b, float dt) {
 }  // namespace
 
 void World::update_bats(float dt) {
-    if (wildlife == 1) {
+    if (setting(Setting::Wildlife) == 1) {
         bat_timer -= dt;
-        const std::size_t limit = night_factor(hour) > 0.5f ? 7 : 5;
+        const std::size_t limit = night_factor(inputs.hour) > 0.5f ? 7 : 5;
         if (bat_timer <= 0.0f && bats.size() < limit && eruption.state == EruptionState::Idle) {
-            bat_timer = 3.0f + 6.0f * rand();
+            bat_timer = 3.0f + 6.0f * rng.next_f32();
             spawn_bats(1);
         }
     } else {

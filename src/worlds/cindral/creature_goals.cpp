@@ -40,7 +40,7 @@ void cheer(Creature& c, float mood_time) {
 bool marshmallow_goal(World& w, Creature& c, const Footing& at, float dt) {
     const Marshmallow& m = *w.marshmallow;
     if (m.window_id != c.ledge) return jump_after(w, c, m.window_id, m.x);
-    const CreatureKind eater = w.creature_flag != 0 ? CreatureKind::Salamander : CreatureKind::Drake;
+    const CreatureKind eater = w.salamander_lives ? CreatureKind::Salamander : CreatureKind::Drake;
     const float speed = run_speed(c);
     if (c.kind == eater && m.toast >= 0.7f) {
         if (!run_to(c, at, m.x, speed, dt, 12.0f)) return true;
@@ -50,7 +50,7 @@ bool marshmallow_goal(World& w, Creature& c, const Footing& at, float dt) {
         cheer(c, 2.0f);
         c.energy = std::min(c.energy + 0.3f, 1.0f);
         for (int i = 0; i < 6; ++i) {
-            const float r1 = w.rand(), r2 = w.rand();
+            const float r1 = w.rng.next_f32(), r2 = w.rng.next_f32();
             w.spawn(ParticleKind::Ember, c.x, c.y - 8.0f, 80.0f * r1 - 40.0f, -(60.0f * r2 + 30.0f), 0.9f, 1.3f);
         }
         return true;
@@ -129,7 +129,7 @@ bool chase_goal(World& w, Creature& c, const Footing& at, const CreatureSnapshot
             c.prev_ledge = c.ledge;
             c.reland_block = 0.2f;
             for (int i = 0; i < 6; ++i) {
-                const float r = w.rand(), r2 = w.rand();
+                const float r = w.rng.next_f32(), r2 = w.rng.next_f32();
                 w.spawn_ember(c.x + 14.0f * c.heading, c.y - 12.0f, 100.0f * r - 50.0f, -(70.0f * r2 + 20.0f), 0.8f);
             }
         }
@@ -211,7 +211,7 @@ bool watch_eruption(World& w, Creature& c, float dt) {
     face(c, e.x);
     if (!one_of(c.state, {CreatureState::Idle, CreatureState::Stroll, CreatureState::Rest, CreatureState::Watch})) return false;
     const bool peak = e.elapsed >= ERUPTION_BLAST_AT;
-    if (c.kind == CreatureKind::Drake && peak && w.rand() < 0.25f * dt) {
+    if (c.kind == CreatureKind::Drake && peak && w.rng.next_f32() < 0.25f * dt) {
         c.state = CreatureState::BreatheFire;
         c.timer = 1.6f;
         c.fire_timer = 0.0f;
@@ -253,7 +253,7 @@ bool pursue_goals(World& w, Creature& c, const Footing& at, const std::optional<
 }
 
 void World::on_fireball(Creature& c) {
-    const float r1 = rand(), r2 = rand(), r3 = rand();
+    const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32();
     Fireball& f = *fireball;
     if (f.cooldown > 0.0f) return;
     f.vx = c.heading * (150.0f + 150.0f * r1);

@@ -31,7 +31,7 @@ void land(World& w, Creature& c, std::uint64_t ledge, float local_x) {
     if (c.travelling) {
         c.travelling = false;
         c.state = CreatureState::Rest;
-        c.timer = 5.0f + 5.0f * w.rand();
+        c.timer = 5.0f + 5.0f * w.rng.next_f32();
     }
 }
 
@@ -53,11 +53,11 @@ bool World::jump_to_window(Creature& c, std::uint64_t id) {
     }
     const float t = std::max(std::fabs(edge - c.x) - 250.0f, 0.0f) / 800.0f + 0.45f;
     c.vx = (edge - c.x) / t;
-    c.vy = (*g - c.y - 0.5f * SALAMANDER_GRAVITY * t * t) / t;
+    c.vy = tx::leap_vy(*g - c.y, SALAMANDER_GRAVITY, t);
     c.heading = -side;  // it faces the window
     c.prev_ledge = c.ledge;
     c.state = CreatureState::Airborne;
-    c.climb = Climb{id, side, *g - s->y, true};
+    c.climb = tx::WallClimb{id, side, *g - s->y, true};
     c.timer = t;
     c.jump_cooldown = 2.0f;
     c.reland_block = 0.3f;
@@ -105,26 +105,14 @@ void air_motion(World& w, Creature& c, float dt) {
     c.walk_phase = tx::advance_phase(c.walk_phase, 6.0f * dt, WALK_PERIOD);
     c.reland_block -= dt;
 
-    if (c.climb && c.climb->climb_leaping) {
+    if (c.climb && c.climb->leaping) {
         c.timer -= dt;
-        c.x += c.vx * dt;
-        c.y += c.vy * dt;
-        if (c.timer <= 0.0f) {
-            c.climb->climb_leaping = false;
-            c.state = CreatureState::Climb;
-            c.vx = 0.0f;
-            c.vy = 0.0f;
-        }
+        if (tx::leap_at_side(*c.climb, c, c.timer, dt)) c.state = CreatureState::Climb;
         return;
     }
 
     const float y_before = c.y;
-    c.x += c.vx * dt;
-    c.y += c.vy * dt;
-    if (c.x < 8.0f || c.x > w.width - 8.0f) {
-        c.vx *= -0.3f;
-        c.x = tx::clampf(c.x, 8.0f, w.width - 8.0f);
-    }
+    tx::fly_between_sides(c, dt, w.width);
     if (c.vy < 0.0f && c.y < 10.0f) c.vy = 0.0f;
     if (std::fabs(c.vx) > 8.0f) c.heading = sign_of(c.vx);
     c.air_time = tx::count_up(c.air_time, dt);
@@ -183,9 +171,9 @@ void air_motion(World& w, Creature& c, float dt) {
 }
 
 void climb_motion(World& w, Creature& c, float dt) {
-    Climb& cl = *c.climb;
-    const Surface* s = w.find_surface(cl.climb_window);
-    if (s == nullptr || s->seen == 0 || !(tx::length(s->velocity) < 700.0f)) {
+    tx::WallClimb& cl = *c.climb;
+    const Surface* s = w.find_surface(cl.window);
+    if (!tx::holds_climber(s, 700.0f)) {
         // Shaken off: it falls with a little hop away.
         c.climb.reset();
         c.state = CreatureState::Airborne;
@@ -196,16 +184,14 @@ void climb_motion(World& w, Creature& c, float dt) {
         c.mood_time = 1.0f;
         return;
     }
-    const float depth = cl.climb_depth - 78.0f * dt;
+    cl.depth -= 78.0f * dt;
     c.walk_phase = tx::advance_phase(c.walk_phase, 14.0f * dt, WALK_PERIOD);
-    c.heading = -cl.climb_side;
-    const bool left = cl.climb_side < 0.0f;
-    c.x = left ? s->x - 3.0f : s->x + s->w + 3.0f;
-    c.y = s->y + std::max(depth, 0.0f);
-    if (depth > 0.0f) {
-        cl.climb_depth = depth;
-        return;
-    }
+    c.heading = -cl.side;
+    const bool left = cl.side < 0.0f;
+    const Vec2 at = tx::cling_point(*s, cl, 3.0f);
+    c.x = at.x;
+    c.y = at.y;
+    if (cl.depth > 0.0f) return;
     // At the top.
     const float local_x = left ? 12.0f : s->w - 12.0f;
     c.climb.reset();
@@ -217,7 +203,7 @@ void climb_motion(World& w, Creature& c, float dt) {
     if (c.travelling) {
         c.travelling = false;
         c.state = CreatureState::Rest;
-        c.timer = 5.0f + 5.0f * w.rand();
+        c.timer = 5.0f + 5.0f * w.rng.next_f32();
     }
     if (on_spans(*s, s->x + local_x)) {
         c.x = s->x + local_x;

@@ -22,10 +22,10 @@ void World::update_creatures(float dt) {
 
     // Every creature sees the others as they stood at the start of the update.
     scratch.snapshot.clear();
-    creature_flag = 0;
+    salamander_lives = false;
     for (const Creature& c : creatures) {
         scratch.snapshot.push_back(CreatureSnapshot{c.ledge, c.x, c.y, c.kind, c.state});
-        if (c.kind == CreatureKind::Salamander) creature_flag = 1;
+        if (c.kind == CreatureKind::Salamander) salamander_lives = true;
     }
     for (std::size_t i = 0; i < creatures.size(); ++i) update_creature(i, dt);
     encounter(dt);
@@ -34,15 +34,15 @@ void World::update_creatures(float dt) {
 
 void World::companion_sync() {
     for (const CreatureKind kind : {CreatureKind::Drake, CreatureKind::Salamander}) {
-        const bool wanted = kind == CreatureKind::Drake ? companion == 1 || companion == 3 : companion == 2 || companion == 3;
+        const bool wanted = kind == CreatureKind::Drake ? setting(Setting::Pet) == 1 || setting(Setting::Pet) == 3 : setting(Setting::Pet) == 2 || setting(Setting::Pet) == 3;
         if (!wanted) {
             // The list shifts: a held creature that goes ends the hold, one that stays keeps it.
             for (std::size_t i = creatures.size(); i-- > 0;) {
                 if (creatures[i].kind != kind) continue;
                 creatures.erase(creatures.begin() + static_cast<std::ptrdiff_t>(i));
-                if (held.kind == HoldKind::Creature) {
-                    if (held.index == i) held = PointerHold{};
-                    else if (held.index > i) --held.index;
+                if (held.kind == Hold::Creature) {
+                    if (held.id == i) held.clear();
+                    else if (held.id > i) --held.id;
                 }
             }
             continue;
@@ -194,7 +194,7 @@ void World::encounter(float dt) {
         encounter_timer = 3.0f;
         return;
     }
-    encounter_timer = 14.0f + 14.0f * rand();
+    encounter_timer = 14.0f + 14.0f * rng.next_f32();
     const auto first_of = [&](CreatureKind kind) -> Creature* {
         for (Creature& c : creatures)
             if (c.kind == kind) return &c;
@@ -204,7 +204,7 @@ void World::encounter(float dt) {
     Creature* sal = first_of(CreatureKind::Salamander);
     if (drake == nullptr || sal == nullptr) return;
     const float d = drake->x > sal->x ? 1.0f : -1.0f;
-    const std::uint64_t meeting = rand_index(3);
+    const std::uint64_t meeting = rng.index(3);
     if (meeting == 0) {
         // A greeting: the drake watches, the salamander steps back from it.
         drake->heading = -d;
@@ -222,7 +222,7 @@ void World::encounter(float dt) {
         sal->state = CreatureState::Stroll;
         sal->timer = 8.0f;
         for (int i = 0; i < 5; ++i) {
-            const float r1 = rand(), r2 = rand();
+            const float r1 = rng.next_f32(), r2 = rng.next_f32();
             spawn(ParticleKind::Ember, 0.5f * (drake->x + sal->x), drake->y - 14.0f, 60.0f * r1 - 30.0f,
                   -(40.0f * r2 + 20.0f), 0.9f, 1.3f);
         }

@@ -21,7 +21,7 @@ inline constexpr float SALAMANDER_GRAVITY = 820.0f;
 
 inline float gravity(const Creature& c) { return c.kind == CreatureKind::Salamander ? SALAMANDER_GRAVITY : DRAKE_GRAVITY; }
 inline float run_speed(const Creature& c) { return c.kind == CreatureKind::Salamander ? 175.0f : 160.0f; }
-inline float sign_of(float v) { return v < 0.0f ? -1.0f : 1.0f; }
+using tx::sign_of;
 
 // Done with this frame on the pool: the landing of a fall or a flight, with a rest after a trip.
 void land(World& w, Creature& c, std::uint64_t ledge, float local_x);

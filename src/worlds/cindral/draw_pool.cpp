@@ -282,7 +282,7 @@ void draw_pool_lip(Mesh& m, const PoolLava& lava, bool right) {
 void draw_pool_smoke(Mesh& m, const PoolLava& lava) {
     const World& world = lava.world;
     const float b = lava.b, S = lava.S, x0 = lava.x0, len = lava.x1 - lava.x0;
-    if (!(b > 0.2f) || !(world.power_factor > 0.45f)) return;
+    if (!(b > 0.2f) || !(world.inputs.power_factor > 0.45f)) return;
     const int n = tx::saturate_cast<int>(std::ceil(len / 55.0f));
     const double rate = 0.07 * world.heat + 0.1;
     for (int k = 0; k < n; ++k) {

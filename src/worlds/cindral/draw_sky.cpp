@@ -42,7 +42,7 @@ void draw_shooting_stars(Mesh& m, const World& world) {
 
 void draw_falling_ash(Mesh& m, const World& world) {
     if (!(world.ash >= ASH_SHOWS)) return;
-    const int count = tx::saturate_cast<int>(std::max(world.power_factor, 0.5f) * world.ash * 170.0f);
+    const int count = tx::saturate_cast<int>(std::max(world.inputs.power_factor, 0.5f) * world.ash * 170.0f);
     const float F = std::min(0.6f * world.ash, 1.0f), E = std::min(0.85f * world.ash, 1.0f);
     const float H = world.height + 60.0f;
     const double t = world.time;

@@ -25,9 +25,9 @@ void grow_drips(World& w, Surface& s, float visible, float glow, float dt) {
         if (s.drips.size() >= MAX_DRIPS) break;  // the unit is spent
         const float usable = span_offer_total(s, 6.0f);
         if (!(usable > 0.0f)) continue;
-        const std::optional<float> x = pick_in_spans(s, 6.0f, w.rand() * usable);
+        const std::optional<float> x = pick_in_spans(s, 6.0f, w.rng.next_f32() * usable);
         if (!x) continue;
-        const float max_length = 8.0f + 26.0f * w.rand();
+        const float max_length = 8.0f + 26.0f * w.rng.next_f32();
         s.drips.push_back(Drip{*x - s.x, 0.5f, max_length});
     }
     w.scratch.points.clear();
@@ -41,7 +41,7 @@ void grow_drips(World& w, Surface& s, float visible, float glow, float dt) {
     }
     std::erase_if(s.drips, [&](const Drip& d) { return !(d.length >= 0.0f) || !on_spans(s, s.x + d.x); });
     for (const Vec2 p : w.scratch.points) {
-        const float size = (1.8f + 1.2f * w.rand()) * (0.5f + 0.5f * glow);
+        const float size = (1.8f + 1.2f * w.rng.next_f32()) * (0.5f + 0.5f * glow);
         w.spawn(ParticleKind::Drop, p.x, p.y, 0.0f, 10.0f, 6.0f, size);
     }
 }
@@ -83,7 +83,7 @@ void pointer_wake(World& w, Surface& s, float glow, float dt) {
         if (ahead < 110.0f && speed > 0.08f && ahead > 14.0f)
             h = std::min(h + (1.0f - (ahead - 14.0f) / 96.0f) * speed * 0.9f * dt * 4.0f, 1.9f);
     }
-    if (speed > 0.25f && s.ripples.size() <= 9 && w.rand() < 9.0f * dt)
+    if (speed > 0.25f && s.ripples.size() <= 9 && w.rng.next_f32() < 9.0f * dt)
         s.ripples.push_back(Ripple{p.x, 0.0f, 0.8f + 1.6f * speed});
     s.slosh = std::min(s.slosh + speed * dt * 1.2f, 1.0f);
 }
@@ -125,13 +125,13 @@ void tilt_spill(World& w, Surface& s, float glow, float visible, float dt) {
     const bool right = s.tilt > 0.0f;
     const float end_x = right ? s.x + s.w : s.x;
     const float dir = right ? 1.0f : -1.0f;
-    if (w.rand() < 15.0f * e * dt) {
-        const float r_vx = w.rand(), r_vy = w.rand(), r_size = w.rand();
+    if (w.rng.next_f32() < 15.0f * e * dt) {
+        const float r_vx = w.rng.next_f32(), r_vy = w.rng.next_f32(), r_size = w.rng.next_f32();
         w.spawn(ParticleKind::Drop, end_x + 2.5f * dir, s.y - 1.0f, dir * (6.0f + 24.0f * r_vx) + 0.08f * s.velocity.x,
                 26.0f * r_vy, 6.0f, (0.5f + 0.5f * glow) * (1.5f + 1.3f * r_size));
     }
-    if (s.drips.size() <= 7 && w.rand() < 3.5f * e * dt) {
-        const float max_length = 14.0f + 20.0f * w.rand();
+    if (s.drips.size() <= 7 && w.rng.next_f32() < 3.5f * e * dt) {
+        const float max_length = 14.0f + 20.0f * w.rng.next_f32();
         s.drips.push_back(Drip{right ? s.w - 2.5f : 2.5f, 0.5f, max_length});
     }
 }
@@ -172,18 +172,18 @@ void World::pool_pass(float dt, float flow, bool flood_on) {
 }
 
 void World::pool_embers(float dt) {
-    if (!(power_factor > 0.45f) || surfaces.empty()) return;
-    const Surface& s = surfaces[rand_index(surfaces.size())];
+    if (!(inputs.power_factor > 0.45f) || surfaces.empty()) return;
+    const Surface& s = surfaces[rng.index(surfaces.size())];
     if (s.seen == 0 || s.spans.empty()) return;
     float rate = (2.0f * heat + 0.5f) * dt * tx::clamp01(s.fill * brightness());
-    if (idle_secs < 6.0f) rate *= 0.25f;
-    if (!(rand() < rate)) return;
+    if (inputs.idle_secs < 6.0f) rate *= 0.25f;
+    if (!(rng.next_f32() < rate)) return;
     const float usable = span_offer_total(s, 2.0f);
     if (!(usable > 0.0f)) return;
-    const std::optional<float> x = pick_in_spans(s, 2.0f, rand() * usable);
+    const std::optional<float> x = pick_in_spans(s, 2.0f, rng.next_f32() * usable);
     if (!x) return;
     const float y = s.y - 4.0f;
-    const float r_vx = rand(), r_vy = rand(), r_life = rand(), r_size = rand();
+    const float r_vx = rng.next_f32(), r_vy = rng.next_f32(), r_life = rng.next_f32(), r_size = rng.next_f32();
     spawn(ParticleKind::Ember, *x, y, 28.0f * r_vx - 14.0f, -(25.0f + 45.0f * r_vy), 1.0f + 1.4000001f * r_life,
           0.9f + 0.70000005f * r_size);
 }
@@ -237,7 +237,7 @@ void World::pool_bumps(float dt) {
         surfaces[b.j].tilt_velocity -= b.sign * 1.6f * b.strength;
         const int drops = tx::saturate_cast<int>(4.0f * b.strength + 2.0f);
         for (int n = 0; n < drops; ++n) {
-            const float r_x = rand(), r_vx = rand(), r_jitter = rand(), r_vy = rand(), r_size = rand();
+            const float r_x = rng.next_f32(), r_vx = rng.next_f32(), r_jitter = rng.next_f32(), r_vy = rng.next_f32(), r_size = rng.next_f32();
             spawn(ParticleKind::Drop, b.x + 16.0f * r_x - 8.0f, b.y - 1.0f,
                   (10.0f + 60.0f * r_vx) * b.sign * b.strength + (40.0f * r_jitter - 20.0f), -(10.0f + 40.0f * r_vy) * b.strength,
                   6.0f, 1.6f + 1.4f * r_size);

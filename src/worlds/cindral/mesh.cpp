@@ -19,16 +19,16 @@ const tx::Mesh& World::build_mesh() {
     lift.clear();
     const double t = time;
     const World& w = *this;
-    const bool holds_creature = held.kind == HoldKind::Creature && held.index < creatures.size();
+    const bool holds_creature = held.kind == Hold::Creature && held.id < creatures.size();
 
     // What a window surely hides is left out: the overlay lies behind every window.
     tx::window_covers(surfaces, lists.covers);
 
-    // 1-2: the sky and the volcano behind everything
+    // The sky and the volcano behind everything
     draw_ash_clouds(m, w);
     draw_volcano(m, w, eruption, t);
 
-    // 3: the pools, highest on the screen first, each window pool's drips and falls before it
+    // The pools, highest on the screen first, each window pool's drips and falls before it
     {
         std::vector<std::uint32_t>& order = lists.pool_order;
         order.clear();
@@ -48,7 +48,7 @@ const tx::Mesh& World::build_mesh() {
         }
     }
 
-    // 4: embers drifting along the visible window tops
+    // Embers drifting along the visible window tops
     {
         std::vector<tx::LedgeSpan>& spans = lists.ledge_spans;
         spans.clear();
@@ -57,17 +57,17 @@ const tx::Mesh& World::build_mesh() {
             for (const Span& sp : s.spans)
                 if (sp.x1 - sp.x0 > 24.0f) spans.push_back(tx::LedgeSpan{s.id, s.x, s.w, s.y, sp.x0, sp.x1});
         }
-        if (!spans.empty()) tx::draw_drifters(m, spans, tx::DriftStyle::Flames, t, 0.0f, power_factor);
+        if (!spans.empty()) tx::draw_drifters(m, spans, tx::DriftStyle::Flames, t, 0.0f, inputs.power_factor);
     }
 
-    // 5-8: what the plays brought, and the bats hanging from the window tops
+    // What the plays brought, and the bats hanging from the window tops
     draw_blown_bubbles(m, w, t);
     if (gem) draw_gem(m, *gem, t);
     if (marshmallow) draw_marshmallow(m, *marshmallow, t);
     for (const Bat& b : bats)
         if (b.state == BatState::Perched) draw_bat(m, b);
 
-    // 9: the creatures; the one the pointer carries goes to the lift mesh
+    // The creatures; the one the pointer carries goes to the lift mesh
     for (std::size_t i = 0; i < creatures.size(); ++i) {
         const Creature& c = creatures[i];
         const std::size_t start = m.size();
@@ -77,31 +77,31 @@ const tx::Mesh& World::build_mesh() {
             else
                 draw_drake(m, w, c, t);
         }
-        if (holds_creature && held.index == i) tx::move_tail(m, lift, start);
+        if (holds_creature && held.id == i) tx::move_tail(m, lift, start);
     }
 
-    // 10: the fireball, carried or not
+    // The fireball, carried or not
     if (fireball) {
         const std::size_t start = m.size();
         draw_fireball(m, *fireball, t);
-        if (held.kind == HoldKind::Fireball) tx::move_tail(m, lift, start);
+        if (held.kind == Hold::Fireball) tx::move_tail(m, lift, start);
     }
 
-    // 11-12: the particles, then the bats on the wing (leaving out those wholly off the display
+    // The particles, then the bats on the wing (leaving out those wholly off the display
     // or surely behind a window)
     for (const Particle& p : particles)
         if (tx::can_show(p.x, p.y, particle_reach(p), width, height, lists.covers)) draw_particle(m, p, t);
     for (const Bat& b : bats)
         if (b.state != BatState::Perched) draw_bat(m, b);
 
-    // 13: the marks above the creatures; the carried one's goes with it
+    // The marks above the creatures; the carried one's goes with it
     for (std::size_t i = 0; i < creatures.size(); ++i) {
         const std::size_t start = m.size();
         draw_mood_mark(m, creatures[i]);
-        if (holds_creature && held.index == i) tx::move_tail(m, lift, start);
+        if (holds_creature && held.id == i) tx::move_tail(m, lift, start);
     }
 
-    // 14-16: the laser dot, the shooting stars and the falling ash in front of everything
+    // The laser dot, the shooting stars and the falling ash in front of everything
     draw_laser(m, w, t);
     draw_shooting_stars(m, w);
     draw_falling_ash(m, w);

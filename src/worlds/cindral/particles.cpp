@@ -16,7 +16,7 @@ void World::add_particle(const Particle& p) {
 
 void World::spawn(ParticleKind kind, float x, float y, float vx, float vy, float life, float size, float extra) {
     if (particles.size() >= particle_cap()) return;
-    const float r_spin = rand(), r_phase = rand();
+    const float r_spin = rng.next_f32(), r_phase = rng.next_f32();
     Particle p;
     p.x = x;
     p.y = y;
@@ -42,14 +42,14 @@ void World::splash(float x, float y, float strength, bool big) {
     const int sparks = big ? 10 : 2 + tx::saturate_cast<int>(std::max(2.0f * strength, 0.0f));
     const float v = big ? 230.0f : 90.0f, k = big ? 1.4f : 0.7f;
     for (int i = 0; i < sparks; ++i) {
-        const float r1 = rand(), r2 = rand(), r3 = rand(), r4 = rand();
+        const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32(), r4 = rng.next_f32();
         spawn(ParticleKind::Ember, x, y - 2.0f, (220.0f * r1 - 110.0f) * k, -(70.0f + v * r2), 0.5f + 0.70000005f * r3,
               0.9f + 0.8000001f * r4);
     }
     spawn(ParticleKind::Flash, x, y - 2.0f, 0.0f, 0.0f, 0.25f, 6.0f * strength + 7.0f);
     if (!big) return;
     for (int i = 0; i < 3; ++i) {
-        const float r1 = rand(), r2 = rand(), r3 = rand();
+        const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32();
         spawn(ParticleKind::Drop, x, y - 3.0f, 160.0f * r1 - 80.0f, -(120.0f + 140.0f * r2), 4.0f, 1.2f + 0.79999995f * r3);
     }
     spawn(ParticleKind::Smoke, x, y - 5.0f, 0.0f, -30.0f, 2.0f, 4.0f);
@@ -61,8 +61,8 @@ void World::spawn_ember(float x, float y, float vx, float vy, float life) {
 }
 
 void World::spawn_ember_maybe(float x, float y) {
-    if (rand() >= 0.5f) return;
-    const float r1 = rand(), r2 = rand();
+    if (rng.next_f32() >= 0.5f) return;
+    const float r1 = rng.next_f32(), r2 = rng.next_f32();
     spawn(ParticleKind::Ember, x, y - 2.0f, 60.0f * r1 - 30.0f, -(50.0f * r2 + 30.0f), 0.7f, 1.2f);
 }
 
@@ -92,7 +92,7 @@ void World::alarm(float x, float y, float radius, float strength) {
 
 void World::spawn_bats(std::size_t n) {
     for (std::size_t i = 0; i < n && bats.size() < MAX_BATS; ++i) {
-        const float r1 = rand(), r2 = rand(), r3 = rand(), r4 = rand();
+        const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32(), r4 = rng.next_f32();
         const bool from_left = r1 < 0.5f;
         const float y0 = 40.0f + r2 * (height / 2.0f - 40.0f);
         Bat b;
@@ -179,8 +179,8 @@ void World::particle_stage(float dt) {
     for (const Vec2 at : scratch.bursts) {
         for (int i = 0; i < 36; ++i) {
             const float a = tx::TWO_PI * static_cast<float>(i) / 36.0f;
-            const float v = 60.0f + 130.0f * rand();
-            const float life = 0.9f + 0.8000001f * rand();
+            const float v = 60.0f + 130.0f * rng.next_f32();
+            const float life = 0.9f + 0.8000001f * rng.next_f32();
             spawn(ParticleKind::Ember, at.x, at.y, std::cos(a) * v, std::sin(a) * v, life, 1.9f,
                   i % 3 == 0 ? EMBER_WHITE_HOT : 0.0f);
         }

@@ -34,9 +34,9 @@ bool World::hit_test(float x, float y) const {
 
 bool World::holding() const {
     switch (held.kind) {
-        case HoldKind::Nothing: return false;
-        case HoldKind::Creature: return held.index < creatures.size();
-        case HoldKind::Fireball: return fireball.has_value();
+        case Hold::None: return false;
+        case Hold::Creature: return held.id < creatures.size();
+        case Hold::Fireball: return fireball.has_value();
     }
     return false;
 }
@@ -48,14 +48,14 @@ bool World::pointer_down(float x, float y) {
         f.state = FireballState::Flying;
         f.vx = 0.0f;
         f.vy = 0.0f;
-        held = PointerHold{HoldKind::Fireball, 0};
+        held = tx::PointerHold<Hold>{Hold::Fireball, 0};
         drag_moves = 0.0f;
         cursor_history.start(time, x, y);
         return true;
     }
     if (const auto i = creature_at(*this, x, y)) {
         // The history stays as it is: empty since the last release.
-        held = PointerHold{HoldKind::Creature, *i};
+        held = tx::PointerHold<Hold>{Hold::Creature, *i};
         drag_moves = 0.0f;
         return true;
     }
@@ -67,18 +67,18 @@ void World::pointer_move(float x, float y) {
     pointer.sample(x, y, true, time, ROW.hover, tx::SampleKind::Move);
     cursor_history.add(time, x, y);
     switch (held.kind) {
-        case HoldKind::Nothing: break;
-        case HoldKind::Creature:
+        case Hold::None: break;
+        case Hold::Creature:
             // Carried only from the third move on, so that a quick click stays a poke.
-            if (held.index < creatures.size() && drag_moves > 2.0f) {
-                Creature& c = creatures[held.index];
+            if (held.id < creatures.size() && drag_moves > 2.0f) {
+                Creature& c = creatures[held.id];
                 c.held = true;
                 c.x = x;
                 c.y = y + 14.0f;
                 c.alert = 0.0f;
             }
             break;
-        case HoldKind::Fireball:
+        case Hold::Fireball:
             if (fireball) {
                 Fireball& f = *fireball;
                 f.spin = tx::advance_phase(f.spin, (x - f.x) / std::max(f.radius, 1.0f));
@@ -93,13 +93,13 @@ void World::pointer_up(float x, float y) {
     pointer_move(x, y);
     const Vec2 v = cursor_history.throw_velocity(0.12, 1.0 / 120.0, 1500.0f);
     cursor_history.clear();
-    const PointerHold was = held;
-    held = PointerHold{};
+    const tx::PointerHold<Hold> was = held;
+    held.clear();
     switch (was.kind) {
-        case HoldKind::Nothing: break;
-        case HoldKind::Creature: {
-            if (was.index >= creatures.size()) break;
-            Creature& c = creatures[was.index];
+        case Hold::None: break;
+        case Hold::Creature: {
+            if (was.id >= creatures.size()) break;
+            Creature& c = creatures[was.id];
             if (drag_moves > 2.0f) {
                 // Thrown: it may land anywhere, and no flight or climb of before goes on.
                 c.held = false;
@@ -122,7 +122,7 @@ void World::pointer_up(float x, float y) {
             }
             break;
         }
-        case HoldKind::Fireball:
+        case Hold::Fireball:
             if (fireball) {
                 fireball->held = false;
                 fireball->vx = v.x;
@@ -155,12 +155,12 @@ void World::marshmallow_motion(float dt) {
         return;
     }
     const float sx = s->x + m.local_x, sy = s->y;
-    if (m.toast > 0.35f && rand() < std::min(m.toast, 1.5f) * 2.0f * dt) {
-        const float s1 = rand();
+    if (m.toast > 0.35f && rng.next_f32() < std::min(m.toast, 1.5f) * 2.0f * dt) {
+        const float s1 = rng.next_f32();
         spawn(ParticleKind::Smoke, sx, sy - 34.0f, 12.0f * s1 - 6.0f, -18.0f, 2.2f, 2.0f);
     }
-    if (m.toast > 1.1f && rand() < 3.0f * dt) {
-        const float s1 = rand();
+    if (m.toast > 1.1f && rng.next_f32() < 3.0f * dt) {
+        const float s1 = rng.next_f32();
         spawn(ParticleKind::Ember, sx, sy - 34.0f, 28.0f * s1 - 14.0f, -30.0f, 0.8f, 1.1f);
     }
     m.x = sx;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "base/world_registry.h"
@@ -22,6 +23,32 @@ enum class Setting : std::uint8_t {
     React = 8,     // processor heat, sound, microphone and battery feed the world
     Autoplay = 9,  // automatic plays
 };
+
+// The plays, by the id World::play takes: the tray menu's id less 100, the hotkeys' and the
+// play table's numbers, named here once. Id 11 is no play.
+enum class Play : std::uint8_t {
+    Gem = 1,
+    Fireball = 2,
+    Bubbles = 3,
+    Laser = 4,         // 30 s of the laser dot, or off again while it runs
+    FeedBats = 5,
+    Embers = 6,
+    Surprise = 7,
+    Chase = 8,         // refuses without two creatures
+    Party = 9,
+    Fireworks = 10,
+    Eruption = 12,
+    MeteorShower = 13,
+    CoolToStone = 14,
+    Flood = 15,
+    Marshmallow = 16,  // refuses without a creature or a spot beside it
+};
+inline constexpr std::uint8_t play_id(Play play) { return static_cast<std::uint8_t>(play); }
+// The play of that id; none for 11 and outside 1..16.
+inline constexpr std::optional<Play> play_of(std::uint32_t id) {
+    if (id < 1 || id > 16 || id == 11) return std::nullopt;
+    return static_cast<Play>(id);
+}
 
 // The numbers of the tray's status line, as World::status reports them (each summed over the
 // monitors): eruptions started, meteors due, lava spills, cinders the bats caught.

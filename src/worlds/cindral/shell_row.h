@@ -38,13 +38,23 @@ inline constexpr auto MENU = tx::menu_after_head(std::array{
     tx::command_item(13, "Quit Cindral"),
 });
 
-// Fifteen plays; 11 is no play.
+// Fifteen plays, in the order of the "Play" submenu.
 inline constexpr tx::PlayRow PLAYS[] = {
-    {1, "Toss a gem"},          {2, "Throw the fireball"}, {3, "Blow lava bubbles"},
-    {4, "Laser pointer (30 s)"}, {5, "Feed the fire bats"}, {6, "Scatter embers"},
-    {16, "Roast a marshmallow"}, {12, "Erupt a volcano!"},  {13, "Meteor shower"},
-    {15, "Lava flood"},         {14, "Cool down to stone"}, {8, "Drake chases salamander (needs both)"},
-    {9, "Party!"},              {10, "Fireworks"},          {7, "Surprise me!"},
+    {play_id(Play::Gem), "Toss a gem"},
+    {play_id(Play::Fireball), "Throw the fireball"},
+    {play_id(Play::Bubbles), "Blow lava bubbles"},
+    {play_id(Play::Laser), "Laser pointer (30 s)"},
+    {play_id(Play::FeedBats), "Feed the fire bats"},
+    {play_id(Play::Embers), "Scatter embers"},
+    {play_id(Play::Marshmallow), "Roast a marshmallow"},
+    {play_id(Play::Eruption), "Erupt a volcano!"},
+    {play_id(Play::MeteorShower), "Meteor shower"},
+    {play_id(Play::Flood), "Lava flood"},
+    {play_id(Play::CoolToStone), "Cool down to stone"},
+    {play_id(Play::Chase), "Drake chases salamander (needs both)"},
+    {play_id(Play::Party), "Party!"},
+    {play_id(Play::Fireworks), "Fireworks"},
+    {play_id(Play::Surprise), "Surprise me!"},
 };
 
 // Beside the commands every shell has (commands.h).
@@ -60,11 +70,15 @@ inline constexpr tx::CommandEntry COMMANDS[] = {
     tx::play_commands(101, 117),
 };
 
-// Fifteen play keys over the digits and F1..F5, in the order of the "Play" submenu; play 11
-// has none and F6..F10 start nothing.
-inline constexpr tx::HotkeyRow HOTKEYS[] = {{1, 1},   {2, 2},   {3, 3},   {4, 4},   {5, 5},
-                                            {6, 6},   {7, 16},  {8, 12},  {9, 13},  {10, 15},
-                                            {11, 14}, {12, 8},  {13, 9},  {14, 10}, {15, 7}};
+// Fifteen play keys over the digits and F1..F5, in the order of the "Play" submenu; F6..F10
+// start nothing.
+inline constexpr tx::HotkeyRow HOTKEYS[] = {
+    {1, play_id(Play::Gem)},          {2, play_id(Play::Fireball)},     {3, play_id(Play::Bubbles)},
+    {4, play_id(Play::Laser)},        {5, play_id(Play::FeedBats)},     {6, play_id(Play::Embers)},
+    {7, play_id(Play::Marshmallow)},  {8, play_id(Play::Eruption)},     {9, play_id(Play::MeteorShower)},
+    {10, play_id(Play::Flood)},       {11, play_id(Play::CoolToStone)}, {12, play_id(Play::Chase)},
+    {13, play_id(Play::Party)},       {14, play_id(Play::Fireworks)},   {15, play_id(Play::Surprise)},
+};
 
 // By Status: the world's 32-bit counters, summed over the monitors as they are.
 inline constexpr tx::StatusNumber STATUS[] = {

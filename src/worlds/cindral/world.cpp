@@ -1,4 +1,4 @@
-// The World record's construction, its generator, the inputs and the status numbers; the pools
+// The World record's construction, the inputs and the status numbers; the pools
 // kept in step with the desktop's windows (leading a dragged window, resampled and spilling when
 // one shrinks, spilling when one closes); the operations on pools and spans the rest shares.
 #include "worlds/cindral/world.h"
@@ -22,22 +22,15 @@ World World::create(float width, float height, std::uint64_t seed) {
     world.width = width;
     world.height = height;
     world.ground_y = height;
-    world.rng = tx::rng_seed(seed);
-    Surface floor;
-    floor.id = GROUND_ID;
-    floor.y = height;
-    floor.w = width;
+    world.rng = tx::Rng::seeded(seed);
+    Surface floor = tx::ground_surface<Surface>(width, height);
     floor.fill = 0.55f;
     floor.heights.assign(column_count(width), 1.0f);
-    floor.phase = 100.0f * world.rand();
+    floor.phase = 100.0f * world.rng.next_f32();
     world.surfaces.push_back(std::move(floor));
     world.relayout();
     return world;
 }
-
-float World::rand() { return tx::rng_next_f32(rng); }
-
-std::uint64_t World::rand_index(std::uint64_t n) { return tx::rng_next_u64(rng) % (n > 0 ? n : 1); }
 
 Surface* World::find_surface(std::uint64_t id) { return tx::find_surface(std::span<Surface>(surfaces), id); }
 
@@ -46,25 +39,17 @@ const Surface* World::find_surface(std::uint64_t id) const {
 }
 
 std::size_t World::particle_cap() const {
-    return tx::saturate_cast<std::size_t>(PARTICLE_CAP * tx::clampf(power_factor, 0.4f, 1.0f));
+    return tx::saturate_cast<std::size_t>(PARTICLE_CAP * tx::clampf(inputs.power_factor, 0.4f, 1.0f));
 }
 
-void World::set_inputs(const tx::FrameInputs& in) {
-    hour = in.hour;
-    idle_secs = in.idle_secs;
-    speed = in.speed;
-    power_factor = in.power_factor;
-    focus = in.settings[Setting::Focus];
-    companion = in.settings[Setting::Pet];
-    wildlife = in.settings[Setting::Wildlife];
-    weather = in.settings[Setting::Weather];
-    events = in.settings[Setting::Events];
-    battery = in.battery;
-    on_mains = in.on_mains;
-    sound_level = in.sound_level;
-    mic_active = in.mic_active;
-    autoplay = in.autoplay;
-    cpu_load = in.cpu_load;
+tx::FrameInputs World::first_inputs() {
+    tx::FrameInputs in;
+    in.settings[Setting::Focus] = 1;
+    in.settings[Setting::Pet] = 3;
+    in.settings[Setting::Wildlife] = 1;
+    in.settings[Setting::Events] = 1;
+    in.autoplay = 0;
+    return in;
 }
 
 tx::StatusNumbers World::status() const {
@@ -130,7 +115,7 @@ void World::set_windows(std::span<const tx::WindowRect> list) {
         surfaces, windows, list, time, SURFACE_RULES,
         [&](Surface& s) {
             s.heights.assign(column_count(s.w), 1.0f);
-            s.phase = 100.0f * rand();
+            s.phase = 100.0f * rng.next_f32();
             // The greeting looks at the newest only; a display scanned but not stepped (paused,
             // covered) would otherwise keep an id for every window it saw open.
             if (time > 5.0) new_windows.assign(1, s.id);
@@ -164,7 +149,7 @@ void World::set_windows(std::span<const tx::WindowRect> list) {
     relayout();
     for (const SpillRecord& rec : scratch.spills) {
         const float lo = std::min(rec.x_a, rec.x_b), hi = std::max(rec.x_a, rec.x_b);
-        const float r1 = rand(), r2 = rand(), r3 = rand(), r4 = rand();
+        const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32(), r4 = rng.next_f32();
         spawn(ParticleKind::Drop, lo + r1 * (hi - lo), rec.y - 1.0f, (6.0f + 28.0f * r2) * (rec.left ? -1.0f : 1.0f),
               26.0f * r3, 6.0f, (0.5f + 0.5f * rec.level) * (1.6f + 1.4f * r4));
     }
@@ -180,23 +165,14 @@ void World::window_closed(std::uint64_t id) {
     ++spills;
     const std::size_t n = std::min<std::size_t>(std::max<std::size_t>(tx::saturate_cast<std::size_t>(std::floor(length / 18.0f)), 8), 120);
     for (std::size_t i = 0; i < n; ++i) {
-        const float r1 = rand(), r2 = rand(), r3 = rand(), r4 = rand();
+        const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32(), r4 = rng.next_f32();
         spawn(ParticleKind::Drop, edge.x0 + r1 * length, removed->y, 180.0f * r2 - 90.0f + 0.3f * removed->velocity.x,
               60.0f * r3 - 60.0f, 6.0f, (1.6f + 1.1999999f * r4) * (removed->fill + 0.5f));
     }
 }
 
 void World::set_ground(float y) {
-    // A line that is no number keeps the last one; the clamp would put it at the monitor's top.
-    if (!std::isfinite(y)) return;
-    ground_y = tx::clampf(y, 0.0f, height);
-    if (Surface* floor = find_surface(GROUND_ID)) {
-        floor->x = 0.0f;
-        floor->y = ground_y;
-        floor->w = width;
-        floor->h = 0.0f;
-    }
-    relayout();
+    if (tx::move_ground(surfaces, ground_y, y, width, height)) relayout();
 }
 
 void World::relayout() { tx::expose_all_spans(surfaces, windows, width, height, SURFACE_RULES); }
@@ -232,7 +208,7 @@ void World::cool_and_reset() {
         c.vx = 0.0f;
         c.vy = 0.0f;
     }
-    if (held.kind == HoldKind::Fireball) held = PointerHold{};
+    if (held.kind == Hold::Fireball) held.clear();
     fireball.reset();
     gem.reset();
     laser_timer = 0.0f;

@@ -18,11 +18,13 @@
 #include <span>
 #include <vector>
 
+#include "base/climb.h"
 #include "base/colour.h"
 #include "base/cover.h"
 #include "base/drift.h"
 #include "base/mesh.h"
 #include "base/pointer.h"
+#include "base/random.h"
 #include "base/surfaces.h"
 #include "base/world_api.h"
 #include "base/world_types.h"
@@ -203,13 +205,8 @@ struct Marshmallow {
     float age = 0.0f;             // s; gone at 90
 };
 
-enum class HoldKind : std::uint8_t { Nothing = 0, Creature = 1, Fireball = 2 };
-
 // What the pointer holds between a press that took something and the release.
-struct PointerHold {
-    HoldKind kind = HoldKind::Nothing;
-    std::uint64_t index = 0;  // Creature: the index into World::creatures
-};
+enum class Hold : std::uint8_t { None = 0, Creature = 1, Fireball = 2 };
 
 // --- the creatures -------------------------------------------------------------------------
 
@@ -256,17 +253,9 @@ struct FlightTarget {
     float target_x = 0.0f;  // from the target pool's left edge
 };
 
-// A salamander's leap onto a window's side and its climb to the top.
-struct Climb {
-    std::uint64_t climb_window = 0;
-    float climb_side = 1.0f;    // +1 the right edge, -1 the left edge
-    float climb_depth = 0.0f;   // DIPs below the window's top
-    bool climb_leaping = true;  // still in the air
-};
-
 struct Creature {
     std::optional<FlightTarget> flight_target;  // only during a drake's flight
-    std::optional<Climb> climb;                 // only while Airborne (leaping) or Climb
+    std::optional<tx::WallClimb> climb;         // a salamander's, only while Airborne (leaping) or Climb
     std::uint64_t ledge = 0;          // window id of the pool it stands or last stood on (0 the floor)
     float alarm_x = 0.0f, alarm_y = 0.0f;  // the last alarm that frightened it
     std::uint64_t prev_ledge = NO_LEDGE;   // the ledge it last jumped or was thrown from
@@ -316,31 +305,6 @@ struct Bat {
 
 // --- the plays -----------------------------------------------------------------------------
 
-// The plays, by the id World::play takes (the tray menu's id less 100). Id 11 is no play.
-enum class Play : std::uint8_t {
-    Gem = 1,
-    Fireball = 2,
-    Bubbles = 3,
-    Laser = 4,         // 30 s of the laser dot, or off again while it runs
-    FeedBats = 5,
-    Embers = 6,
-    Surprise = 7,
-    Chase = 8,         // refuses without two creatures
-    Party = 9,
-    Fireworks = 10,
-    Eruption = 12,
-    MeteorShower = 13,
-    CoolToStone = 14,
-    Flood = 15,
-    Marshmallow = 16,  // refuses without a creature or a spot beside it
-};
-inline constexpr std::uint8_t play_id(Play play) { return static_cast<std::uint8_t>(play); }
-// The play of that id; none for 11 and outside 1..16.
-inline constexpr std::optional<Play> play_of(std::uint32_t id) {
-    if (id < 1 || id > 16 || id == 11) return std::nullopt;
-    return static_cast<Play>(id);
-}
-
 // --- what the step keeps for one frame ----------------------------------------------------
 // Lists the step fills and empties within one frame, kept in the World only for their storage.
 
@@ -372,7 +336,7 @@ struct CreatureSnapshot {
     CreatureState state = CreatureState::Idle;
 };
 
-struct FrameScratch {
+struct StepScratch {
     std::vector<SpillRecord> spills;
     std::vector<Vec2> points;        // fall points of drips; trail points of bubbles
     std::vector<Vec2> bursts;        // rocket bursts; bubble bursts
@@ -398,7 +362,7 @@ struct World {
     std::optional<Marshmallow> marshmallow;
     std::optional<Fireball> fireball;
     std::optional<Gem> gem;
-    PointerHold held;
+    tx::PointerHold<Hold> held;       // a creature by its index into creatures
     std::vector<Creature> creatures;  // at most one of each kind
     std::vector<Bat> bats;            // at most MAX_BATS
     tx::PointerHistory cursor_history;  // the samples of the drag that runs, at most 16
@@ -409,7 +373,7 @@ struct World {
     float encounter_timer = 0.0f;   // s until the drake and the salamander may meet
     float tag_cooldown = 0.0f;      // s before the chase may swap roles again
     CreatureKind chaser_kind = CreatureKind::Drake;
-    std::uint8_t creature_flag = 0;  // some creature is the salamander (each creature update)
+    bool salamander_lives = false;   // some creature is the salamander (each creature update)
     std::vector<Surface> surfaces;   // the floor pool first, then one pool per window seen
     std::vector<Particle> particles; // at most the particle cap
     std::vector<std::uint64_t> new_windows;  // the newest window first seen after 5 s, not yet noticed (at most 1)
@@ -453,38 +417,24 @@ struct World {
     std::uint32_t spills = 0;       // closed windows whose pool spilled, resizes that spilled
     std::uint32_t bat_catches = 0;  // cinders the bats caught
     tx::PointerTrack pointer;       // the free cursor as last sampled, or the drag
-    std::uint64_t rng = 0;          // generator state
+    tx::Rng rng;                    // the world's one sequence
 
-    // Inputs the shell writes with each window scan (set_inputs).
-    float hour = 12.0f;             // of the world's clock, 0..24
-    float idle_secs = 0.0f;
-    float speed = 1.0f;             // pace: 1, 20 or 400
-    float power_factor = 1.0f;      // 0.5 while the PC saves power
-    std::uint8_t focus = 1;         // setting: the lava flows only while the user works
-    std::uint8_t companion = 3;     // setting: 0 none, 1 the drake, 2 the salamander, 3 both
-    std::uint8_t wildlife = 1;      // setting: fire bats
-    std::uint8_t weather = 0;       // setting: 0 ash now and then, 1 constant ashfall, 2 clear
-    std::uint8_t events = 1;        // setting: surprise events
-    float battery = -1.0f;          // 0..1; -1 none or not known
-    std::uint8_t on_mains = 1;
-    float sound_level = 0.0f;
-    std::uint8_t mic_active = 0;
-    std::uint8_t autoplay = 0;
-    float cpu_load = -1.0f;         // 0..1; -1 not known
+    // What the shell wrote with the last window scan, settings bytes included (by Setting);
+    // before the first scan the world's own: every setting 0 but focus, both companions,
+    // wildlife and events on, and no auto-play.
+    tx::FrameInputs inputs = first_inputs();
 
     float width = 0.0f, height = 0.0f;
     float ground_y = 0.0f;          // the ground line, within [0, height]; the floor pool lies on it
     double time = 0.0;              // world clock, s; only step advances it
 
-    FrameScratch scratch;           // the step's lists of one frame
+    StepScratch scratch;            // the step's lists of one frame
     DrawScratch draw_scratch;       // build_mesh's lists of one frame
 
-    // --- construction and the generator ---------------------------------------------------
+    // --- construction ---------------------------------------------------------------------
     // The lava world of one monitor of width x height DIPs: the floor pool alone (fill 0.55),
     // every list empty. Cannot fail.
     static World create(float width, float height, std::uint64_t seed);
-    float rand();                            // [0, 1)
-    std::uint64_t rand_index(std::uint64_t n);  // below max(n, 1)
 
     // The first pool with that window id, or null.
     Surface* find_surface(std::uint64_t id);
@@ -504,7 +454,9 @@ struct World {
     void relayout();
 
     // --- inputs, the pointer and the hold -------------------------------------------------
-    void set_inputs(const tx::FrameInputs& in);
+    void set_inputs(const tx::FrameInputs& in) { inputs = in; }
+    static tx::FrameInputs first_inputs();
+    std::uint8_t setting(Setting key) const { return inputs.settings[key]; }
     // The free cursor with each scan (not while holding): velocity 0.5/0.5 over max(dt, 1/240).
     void set_pointer_sample(float x, float y, bool on_monitor);
     // True when the press took the fireball or a creature.

@@ -74,7 +74,7 @@ void fly_ball(World& w, Ball& b, float dt) {
     }
     b.spin = tx::advance_phase(b.spin, b.vx / b.radius * dt);
     if (b.y > w.height + 40.0f) {
-        b.x = 40.0f + (w.width - 80.0f) * w.next_f32();
+        b.x = 40.0f + (w.width - 80.0f) * w.rng.next_f32();
         b.y = -10.0f;
         b.vx = 0.0f;
         b.vy = 0.0f;
@@ -126,10 +126,10 @@ void roll_ball(World& w, Ball& b, float dt) {
 
 void World::puff(float x, float y, std::uint64_t n) {
     for (std::uint64_t i = 0; i < n; ++i) {
-        const float vx = 60.0f * next_f32() - 30.0f;
-        const float vy = 35.0f * next_f32() - 70.0f;
-        const float life = 1.0f + 0.6f * next_f32();
-        const float size = 2.2f + 1.2f * next_f32();
+        const float vx = 60.0f * rng.next_f32() - 30.0f;
+        const float vy = 35.0f * rng.next_f32() - 70.0f;
+        const float life = 1.0f + 0.6f * rng.next_f32();
+        const float size = 2.2f + 1.2f * rng.next_f32();
         push_particle(ParticleKind::Sparkle, x, y, vx, vy, life, size, 0.0f);
     }
 }
@@ -152,15 +152,15 @@ void World::pointer_down(float x, float y) {
             p.carrying = 0;
             show(p, Expression::Exclaim, 1.0f);
         }
-        drag = Drag::BallHeld;
+        held.kind = Hold::BallHeld;
         return;
     }
     for (std::size_t i = 0; i < pets.size(); ++i) {
         if (pets[i].placed == 0 || !in_pet_box(pets[i], x, y)) continue;
-        drag = Drag::PetPressed;
+        held.kind = Hold::PetPressed;
         press_x = x;
         press_y = y;
-        drag_pet = i;
+        held.id = i;
         return;
     }
 }
@@ -168,16 +168,16 @@ void World::pointer_down(float x, float y) {
 void World::pointer_move(float x, float y) {
     pointer.sample(x, y, true, clock, ROW.hover, tx::SampleKind::Move);
     pointer_history.add(clock, x, y);
-    switch (drag) {
-    case Drag::BallHeld:
+    switch (held.kind) {
+    case Hold::BallHeld:
         if (ball) {
             ball->spin = tx::advance_phase(ball->spin, (x - ball->x) / ball->radius);
             ball->x = x;
             ball->y = y;
         }
         break;
-    case Drag::PetPressed:
-        if (Pet* p = pet_at(*this, drag_pet); p != nullptr && std::hypot(x - press_x, y - press_y) > 5.0f) {
+    case Hold::PetPressed:
+        if (Pet* p = pet_at(*this, held.id); p != nullptr && std::hypot(x - press_x, y - press_y) > 5.0f) {
             p->state = PetState::Carried;
             p->carrying = 0;
             p->held = 1;
@@ -193,24 +193,24 @@ void World::pointer_move(float x, float y) {
             press_y -= p->y;
             p->x = x - press_x;
             p->y = y - press_y;
-            drag = Drag::PetCarried;
+            held.kind = Hold::PetCarried;
         }
         break;
-    case Drag::PetCarried:
-        if (Pet* p = pet_at(*this, drag_pet)) {
+    case Hold::PetCarried:
+        if (Pet* p = pet_at(*this, held.id)) {
             p->x = x - press_x;
             p->y = y - press_y;
         }
         break;
-    case Drag::None: break;
+    case Hold::None: break;
     }
 }
 
 void World::pointer_up(float x, float y) {
     pointer_move(x, y);
     const Vec2 v = pointer_history.throw_velocity();
-    switch (drag) {
-    case Drag::BallHeld:
+    switch (held.kind) {
+    case Hold::BallHeld:
         // Only a ball the pointer held is thrown; a press that held nothing throws nothing.
         if (ball) {
             ball->held = 0;
@@ -220,11 +220,11 @@ void World::pointer_up(float x, float y) {
             ball->still_time = 0.0f;
         }
         break;
-    case Drag::PetPressed:
-        if (Pet* p = pet_at(*this, drag_pet)) pat(*this, *p);
+    case Hold::PetPressed:
+        if (Pet* p = pet_at(*this, held.id)) pat(*this, *p);
         break;
-    case Drag::PetCarried:
-        if (Pet* p = pet_at(*this, drag_pet)) {
+    case Hold::PetCarried:
+        if (Pet* p = pet_at(*this, held.id)) {
             p->held = 0;
             p->state = PetState::Fly;
             p->vx = 0.8f * v.x;
@@ -232,9 +232,9 @@ void World::pointer_up(float x, float y) {
             p->origin_ignore = 0.0f;
         }
         break;
-    case Drag::None: break;
+    case Hold::None: break;
     }
-    drag = Drag::None;
+    held.clear();
     pointer_history.clear();
 }
 
@@ -257,7 +257,7 @@ void update_ball(World& w, float dt) {
         b.claim_cooldown -= dt;
         return;
     }
-    if (w.pointer.seen != 0 && w.drag == Drag::None && std::hypot(w.pointer.velocity.x, w.pointer.velocity.y) > 80.0f &&
+    if (w.pointer.seen != 0 && w.held.kind == Hold::None && std::hypot(w.pointer.velocity.x, w.pointer.velocity.y) > 80.0f &&
         std::hypot(w.pointer.x - b.x, w.pointer.y - b.y) < b.radius + 9.0f && b.kick_cooldown <= 0.0f) {
         b.vx += 0.5f * w.pointer.velocity.x;
         b.vy += 0.5f * w.pointer.velocity.y - 140.0f;
@@ -309,7 +309,7 @@ void update_treat(World& w, float dt) {
     }
     t.y = ny;
     if (ny > w.height + 30.0f) {
-        t.x = 40.0f + (w.width - 80.0f) * w.next_f32();
+        t.x = 40.0f + (w.width - 80.0f) * w.rng.next_f32();
         t.y = -10.0f;
         t.vy = 0.0f;
     }
@@ -327,7 +327,7 @@ void catch_ball(World& w, Pet& p) {
     b.thrown = 0;
     b.nudge = 0.0f;
     b.claim_cooldown = 1.5f;
-    if (was_held) w.drag = Drag::None;
+    if (was_held) w.held.clear();
     p.carrying = 1;
     p.deliver_x = w.pointer.seen != 0 ? w.pointer.x : p.x;
     show(p, Expression::Heart, 1.5f);
@@ -339,9 +339,9 @@ void catch_ball(World& w, Pet& p) {
         w.push_particle(ParticleKind::Number, mx, p.y - 42.0f, 0.0f, -45.0f, 1.5f, 1.0f, static_cast<float>(w.streak_run));
     }
     for (int i = 0; i < 8; ++i) {
-        const float a = 0.5f * w.next_f32() + static_cast<float>(i) * TWO_PI / 8.0f;
-        const float speed = 60.0f + 70.0f * w.next_f32();
-        const float life = 0.5f + 0.3f * w.next_f32();
+        const float a = 0.5f * w.rng.next_f32() + static_cast<float>(i) * TWO_PI / 8.0f;
+        const float speed = 60.0f + 70.0f * w.rng.next_f32();
+        const float life = 0.5f + 0.3f * w.rng.next_f32();
         w.push_particle(ParticleKind::Puff, mx, my, std::cos(a) * speed, std::sin(a) * speed, life, 3.0f, 0.0f);
     }
 }

@@ -83,11 +83,12 @@ void draw_scuffle_cloud(tx::Mesh& m, const World& w, float n) {
     const float R = 22.0f * fade;
     const float cx = spot->x + 2.5f * std::sin(tx::clock_angle(37.0 * clock));
     const float cy = spot->y - 18.0f + 1.5f * std::cos(tx::clock_angle(29.0 * clock));
-    const float k8 = static_cast<float>(std::floor(8.0 * clock));
+    // The limbs, the faces that peek out and the puffs change eight times a second.
+    const float beat = static_cast<float>(std::floor(8.0 * clock));
 
     const tx::Rgba furs[2] = {figure(pet_colours(DOG).fur, n), figure(pet_colours(CAT).fur, n)};
     for (int i = 0; i < 5; ++i) {
-        const float theta = TWO_PI * tx::hash01(78.233f * static_cast<float>(i) + 12.9898f * k8);
+        const float theta = TWO_PI * tx::hash01(78.233f * static_cast<float>(i) + 12.9898f * beat);
         const float c = std::cos(theta), sn = std::sin(theta);
         const float ex = cx + 1.35f * R * c, ey = cy + 1.1f * R * sn;
         band(m, cx + 0.7f * R * c, cy + 0.6f * R * sn, ex, ey, 2.6f, furs[i % 2]);
@@ -117,7 +118,7 @@ void draw_scuffle_cloud(tx::Mesh& m, const World& w, float n) {
         star(m, cx + 1.4f * R * std::cos(psi), cy - 6.0f + 0.7f * R * std::sin(psi), gold);
     }
     const tx::Rgba anger = premul({0.9f, 0.2f, 0.15f}, fade);
-    const float shown[2] = {tx::hash01(782.33f + 12.9898f * k8), tx::hash01(860.563f + 12.9898f * k8)};
+    const float shown[2] = {tx::hash01(782.33f + 12.9898f * beat), tx::hash01(860.563f + 12.9898f * beat)};
     for (int side = 0; side < 2; ++side) {
         if (!(shown[side] > 0.4f)) continue;
         const float sg = side == 0 ? -1.0f : 1.0f;
@@ -130,7 +131,7 @@ void draw_scuffle_cloud(tx::Mesh& m, const World& w, float n) {
     const float shuffle = tx::clock_angle(15.0 * clock);
     for (int i = 0; i < 4; ++i) {
         const float fi = static_cast<float>(i);
-        const float r = tx::hash01(78.233f * (fi + 20.0f) + 12.9898f * k8) * 2.5f + 3.5f;
+        const float r = tx::hash01(78.233f * (fi + 20.0f) + 12.9898f * beat) * 2.5f + 3.5f;
         disc(m, cx + (fi - 1.5f) * 0.5f * R + 2.0f * std::sin(shuffle + fi), spot->y - 2.0f, r, dust);
     }
 }

@@ -103,7 +103,7 @@ void draw_weather(tx::Mesh& m, const World& w) {
         }
     }
     {  // rain
-        const float count = std::trunc(std::max(w.power_factor, 0.5f) * 260.0f * W);
+        const float count = std::trunc(std::max(w.inputs.power_factor, 0.5f) * 260.0f * W);
         const int drops = count >= 1.0f ? static_cast<int>(std::min(count, 100000.0f)) : 0;
         const float a = std::min(0.45f * W, 1.0f);
         const tx::Rgba c{0.7f * a, 0.8f * a, 0.95f * a, a};

@@ -12,10 +12,11 @@ namespace verdel {
 struct World;
 struct Surface;
 
-// Step 11 of the pet update: a running chase or scuffle goes on, or one starts by chance.
+// A running chase or scuffle goes on, or one starts by chance; the pet update runs it before
+// the pets decide.
 void update_game(World& world, float dt);
 
-// Step 5 of the pet update: the race's phases while a race runs.
+// The race's phases while a race runs, before the pets decide.
 void update_race(World& world, float dt);
 
 // Both pets (indexes into world.pets) start tumbling.
@@ -27,10 +28,10 @@ struct GamePoint {
 };
 void end_scuffle(World& world, std::size_t a, std::size_t b, std::optional<GamePoint> point);
 
-// Rule 3 of the decision list: the chaser or the chased pet's move.
+// The decision list's game rule: the chaser or the chased pet's move.
 Outcome chase_rule(World& world, Pet& p, Surface& surface);
 
-// Rule 4 of the decision list: the pets' part in a race that is not celebrating.
+// The decision list's race rule: the pets' part in a race that is not celebrating.
 Outcome race_rule(World& world, Pet& p, Surface& surface);
 
 }  // namespace verdel

@@ -81,13 +81,13 @@ private:
     std::size_t at_ = 0;
 };
 
-bool read_blade(Reader& in, std::uint64_t& rng, Blade& b) {
+bool read_blade(Reader& in, tx::Rng& rng, Blade& b) {
     // The sway phase is not stored: the third of four draws gives a fresh one.
-    tx::rng_next_u64(rng);
-    tx::rng_next_u64(rng);
-    const std::uint64_t third = tx::rng_next_u64(rng);
-    tx::rng_next_u64(rng);
-    b.phase = static_cast<float>(third >> 40) * (1.0f / 16777216.0f) * tx::TWO_PI;
+    rng.next_u64();
+    rng.next_u64();
+    const float third = rng.next_f32();
+    rng.next_u64();
+    b.phase = third * tx::TWO_PI;
     std::uint8_t flower = 0;
     if (!in.finite(b.x) || !in.finite(b.height) || !in.finite(b.growth) || !in.finite(b.age) ||
         !in.finite(b.colour) || !in.finite(b.lean) || !in.u8(flower))
@@ -167,7 +167,7 @@ bool World::load_garden(std::span<const std::uint8_t> bytes) {
     if (in.left() < TRAILER_BYTES || (in.left() - TRAILER_BYTES) / SURFACE_BYTES < count) return false;
 
     // The world itself changes only once the whole record has been read; the generator too.
-    std::uint64_t draws = rng;
+    tx::Rng draws = rng;
     std::vector<Surface> loaded;
     loaded.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {

@@ -9,41 +9,41 @@ const tx::Mesh& World::build_mesh() {
     tx::Mesh& m = frame_mesh;
     m.clear();
     lift_mesh.clear();
-    const float n = night_level(hour);
+    const float n = night_level(inputs.hour);
     const Palette palette = make_palette(n);
 
-    // 1-2: the sky behind everything
+    // The sky behind everything
     draw_rainbow(m, *this);
     draw_sky_flyers(m, *this, n);
 
-    // 3: grass and flowers, the ground line first
-    for (const Surface& s : surfaces) draw_surface_grass(m, palette, s, clock, power_factor);
+    // Grass and flowers, the ground line first
+    for (const Surface& s : surfaces) draw_surface_grass(m, palette, s, clock, inputs.power_factor);
 
-    // 4: ornaments along every visible stretch of the window tops
-    ledge_spans.clear();
+    // Ornaments along every visible stretch of the window tops
+    draw_scratch.ledge_spans.clear();
     for (const Surface& s : surfaces) {
         if (s.seen == 0 || !is_window_id(s.id)) continue;
         for (const Span& sp : s.spans) {
-            if (sp.x1 - sp.x0 > 24.0f) ledge_spans.push_back(tx::LedgeSpan{s.id, s.x, s.w, s.y, sp.x0, sp.x1});
+            if (sp.x1 - sp.x0 > 24.0f) draw_scratch.ledge_spans.push_back(tx::LedgeSpan{s.id, s.x, s.w, s.y, sp.x0, sp.x1});
         }
     }
-    if (!ledge_spans.empty()) tx::draw_drifters(m, ledge_spans, tx::DriftStyle::Fluff, clock, n, power_factor);
+    if (!draw_scratch.ledge_spans.empty()) tx::draw_drifters(m, draw_scratch.ledge_spans, tx::DriftStyle::Fluff, clock, n, inputs.power_factor);
 
-    // 5-9: what lies on the lawn and lives in it
+    // What lies on the lawn and lives in it
     draw_crumbs(m, *this, n);
     draw_fruits(m, *this, n);
     draw_particles(m, *this, palette);
     for (const Critter& c : critters) draw_critter(m, n, c);
     if (treat) draw_treat(m, *treat, n);
 
-    // 10: the ball behind the pets, unless a pet has it in its mouth
+    // The ball behind the pets, unless a pet has it in its mouth
     if (ball && ball->carried == 0) {
         const std::size_t start = m.size();
         draw_ball(m, n, *ball);
-        if (drag == Drag::BallHeld) tx::move_tail(m, lift_mesh, start);
+        if (held.kind == Hold::BallHeld) tx::move_tail(m, lift_mesh, start);
     }
 
-    // 11-13: the games and the homes
+    // The games and the homes
     draw_scuffle_cloud(m, *this, n);
     draw_race_flag(m, *this, n);
     for (const PetHome& h : homes) {
@@ -51,14 +51,14 @@ const tx::Mesh& World::build_mesh() {
         if (const auto spot = surface_point(surfaces, h.surface, h.x)) draw_home(m, n, h.kind, spot->x, spot->y, false);
     }
 
-    // 14: the pets; the one the pointer carries goes to the lift mesh
+    // The pets; the one the pointer carries goes to the lift mesh
     for (std::size_t i = 0; i < pets.size(); ++i) {
         const std::size_t start = m.size();
         draw_pet(m, *this, pets[i], n);
-        if (drag == Drag::PetCarried && drag_pet == i) tx::move_tail(m, lift_mesh, start);
+        if (held.holds(Hold::PetCarried, i)) tx::move_tail(m, lift_mesh, start);
     }
 
-    // 15-18: the ball in a pet's mouth, bubbles, the weather and the laser in front
+    // The ball in a pet's mouth, bubbles, the weather and the laser in front
     if (ball && ball->carried != 0) draw_ball(m, n, *ball);
     draw_bubbles(m, *this, n);
     draw_weather(m, *this);

@@ -34,21 +34,21 @@ bool wants_kind(std::uint8_t setting, std::uint8_t kind) {
     return kind == DOG ? (setting == 1 || setting == 3) : (setting == 2 || setting == 3);
 }
 
-// Step 1: the pet setting decides which kinds live.
+// The pet setting decides which kinds live.
 // Returns false when the setting wants no pet (the update ends).
 bool apply_roster(World& w) {
-    if (!wants_kind(w.pet, DOG) && !wants_kind(w.pet, CAT)) {
+    if (!wants_kind(w.setting(Setting::Pet), DOG) && !wants_kind(w.setting(Setting::Pet), CAT)) {
         w.pets.clear();
         w.homes.clear();
         w.ball.reset();
         w.treat.reset();
-        w.drag = Drag::None;
+        w.held.clear();
         return false;
     }
     const std::size_t before = w.pets.size();
-    std::erase_if(w.pets, [&](const Pet& p) { return !wants_kind(w.pet, p.kind); });
-    if (w.pets.size() != before && (w.drag == Drag::PetPressed || w.drag == Drag::PetCarried)) {
-        w.drag = Drag::None;
+    std::erase_if(w.pets, [&](const Pet& p) { return !wants_kind(w.setting(Setting::Pet), p.kind); });
+    if (w.pets.size() != before && (w.held.kind == Hold::PetPressed || w.held.kind == Hold::PetCarried)) {
+        w.held.clear();
         // The index of the pressed pet no longer means anything, and a pet the pointer still
         // held would hang in the air for good: every pet that stays is let go.
         for (Pet& p : w.pets) p.held = 0;
@@ -56,10 +56,10 @@ bool apply_roster(World& w) {
     return true;
 }
 
-// Step 2: a pet for every wanted kind that has none, on the floor when there is room.
+// A pet for every wanted kind that has none, on the floor when there is room.
 void spawn_missing(World& w) {
     for (std::uint8_t kind : {DOG, CAT}) {
-        if (!wants_kind(w.pet, kind)) continue;
+        if (!wants_kind(w.setting(Setting::Pet), kind)) continue;
         if (std::any_of(w.pets.begin(), w.pets.end(), [&](const Pet& p) { return p.kind == kind; })) continue;
         std::optional<SurfacePoint> at = random_ledge_point(w, is_floor);
         if (!at) at = random_ledge_point(w, [](const Surface&) { return true; });
@@ -68,7 +68,7 @@ void spawn_missing(World& w) {
     }
 }
 
-// Step 4: the kennel near the left of the floor, the bed near the right.
+// The kennel near the left of the floor, the bed near the right.
 void place_homes(World& w) {
     std::erase_if(w.homes, [&](const PetHome& h) {
         return std::none_of(w.pets.begin(), w.pets.end(), [&](const Pet& p) { return p.kind == h.kind; });
@@ -97,32 +97,32 @@ void place_homes(World& w) {
     }
 }
 
-// Step 6: sound excites the pets; loud music brings notes.
+// Sound excites the pets; loud music brings notes.
 void hear_sound(World& w, float dt) {
-    if (w.sound_level > 0.02f) w.excitement = std::min(w.excitement + dt, 4.0f);
+    if (w.inputs.sound_level > 0.02f) w.excitement = std::min(w.excitement + dt, 4.0f);
     else w.excitement = std::max(w.excitement - 1.5f * dt, 0.0f);
     w.loud = w.excitement > 1.5f ? 1 : 0;
-    if (w.loud == 0 || !(w.next_f32() < 2.0f * dt)) return;
+    if (w.loud == 0 || !(w.rng.next_f32() < 2.0f * dt)) return;
     float bx = 0.0f, by = 0.0f;
     if (!w.pets.empty()) {
-        const Pet& p = w.pets[w.next_u64() % w.pets.size()];
+        const Pet& p = w.pets[w.rng.next_u64() % w.pets.size()];
         bx = p.x;
         by = p.y;
     } else {
-        bx = w.width * w.next_f32();
+        bx = w.width * w.rng.next_f32();
         by = w.ground_y;
     }
-    const float x = bx + 40.0f * w.next_f32() - 20.0f;
-    const float y = by - (15.0f * w.next_f32() + 25.0f);
-    const float vx = 30.0f * w.next_f32() - 15.0f;
-    const float variant = static_cast<float>(w.next_u64() % 4);
+    const float x = bx + 40.0f * w.rng.next_f32() - 20.0f;
+    const float y = by - (15.0f * w.rng.next_f32() + 25.0f);
+    const float vx = 30.0f * w.rng.next_f32() - 15.0f;
+    const float variant = static_cast<float>(w.rng.next_u64() % 4);
     w.push_particle(ParticleKind::Note, x, y, vx, -35.0f, 2.2f, 1.0f, variant);
 }
 
-// Step 8: plugging in, unplugging, a full battery and a low one.
+// Plugging in, unplugging, a full battery and a low one.
 void feel_power(World& w, float dt) {
-    if (!(w.battery >= 0.0f)) return;
-    if (w.last_on_mains == 0 && w.on_mains != 0) {
+    if (!(w.inputs.battery >= 0.0f)) return;
+    if (w.last_on_mains == 0 && w.inputs.on_mains != 0) {
         for (Pet& p : w.pets) {
             if (p.state == PetState::Carried || p.state == PetState::Scuffle || p.state == PetState::Climb) continue;
             if (p.state == PetState::Sleep || p.state == PetState::Settle) {
@@ -138,41 +138,41 @@ void feel_power(World& w, float dt) {
             p.energy = 1.0f;
             burst_particles(w, ParticleKind::Puff, p.x, p.y - 20.0f, 10);
         }
-    } else if (w.last_on_mains == 1 && w.on_mains == 0) {
+    } else if (w.last_on_mains == 1 && w.inputs.on_mains == 0) {
         for (Pet& p : w.pets) {
             if (p.state != PetState::Sleep) show(p, Expression::Exclaim, 1.5f);
         }
     }
-    if (w.on_mains != 0) {
+    if (w.inputs.on_mains != 0) {
         w.yawn_timer = 0.0f;
-        if (w.battery >= 0.99f && w.battery_cheered == 0) {
+        if (w.inputs.battery >= 0.99f && w.battery_cheered == 0) {
             w.battery_cheered = 1;
             for (Pet& p : w.pets) {
                 burst_particles(w, ParticleKind::Sparkle, p.x, p.y - 30.0f, 5);
                 show(p, Expression::Charging, 2.5f);
             }
         }
-        if (w.battery < 0.95f) w.battery_cheered = 0;
-    } else if (w.battery < 0.2f) {
-        const float cap = w.battery < 0.1f ? 0.2f : 0.4f;
+        if (w.inputs.battery < 0.95f) w.battery_cheered = 0;
+    } else if (w.inputs.battery < 0.2f) {
+        const float cap = w.inputs.battery < 0.1f ? 0.2f : 0.4f;
         for (Pet& p : w.pets) p.energy = std::min(p.energy, cap);
         w.yawn_timer -= dt;
         if (w.yawn_timer <= 0.0f) {
             w.yawn_timer = 40.0f;
             if (!w.pets.empty()) {
-                Pet& p = w.pets[w.next_u64() % w.pets.size()];
+                Pet& p = w.pets[w.rng.next_u64() % w.pets.size()];
                 if (p.state != PetState::Scuffle) show(p, Expression::BatteryEmpty, 3.0f);
             }
         }
     } else {
         w.yawn_timer = 0.0f;
     }
-    w.last_on_mains = w.on_mains;
+    w.last_on_mains = w.inputs.on_mains;
 }
 
-// Step 9: the user is back after more than five minutes away.
+// The user is back after more than five minutes away.
 void welcome_back(World& w) {
-    if (w.idle_secs < 3.0f && w.last_idle > 300.0f) {
+    if (w.inputs.idle_secs < 3.0f && w.last_idle > 300.0f) {
         for (Pet& p : w.pets) {
             if (p.state == PetState::Sleep || p.state == PetState::Settle) {
                 p.state = PetState::Wake;
@@ -182,10 +182,10 @@ void welcome_back(World& w) {
             p.energy = std::max(p.energy, 0.7f);
         }
     }
-    w.last_idle = w.idle_secs;
+    w.last_idle = w.inputs.idle_secs;
 }
 
-// Step 10: the nearest free pet goes to look at a window that just opened.
+// The nearest free pet goes to look at a window that just opened.
 void explore_new_window(World& w, float dt) {
     w.explore_cooldown -= dt;
     if (w.new_window_ids.empty()) return;
@@ -207,7 +207,7 @@ void explore_new_window(World& w, float dt) {
     w.explore_cooldown = 15.0f;
 }
 
-// Step 13: a pet that thinks it carries a ball it does not have lets go.
+// A pet that thinks it carries a ball it does not have lets go.
 void settle_carriers(World& w) {
     bool someone_carries = false;
     for (Pet& p : w.pets) {
@@ -318,7 +318,7 @@ void World::update_pets(float dt) {
     hear_sound(*this, dt);
     {
         const float k = std::min(4.0f * dt, 1.0f);
-        const float to = mic_active != 0 ? 1.0f : 0.0f;
+        const float to = inputs.mic_active != 0 ? 1.0f : 0.0f;
         for (Pet& p : pets) p.listening += (to - p.listening) * k;
     }
     feel_power(*this, dt);
@@ -333,15 +333,15 @@ void World::update_pets(float dt) {
         std::vector<Pet> roster = std::move(pets);
         pets.clear();
         for (std::size_t i = 0; i < roster.size(); ++i) {
-            pet_others.clear();
+            scratch.pet_others.clear();
             for (std::size_t j = 0; j < roster.size(); ++j) {
-                if (j != i) pet_others.push_back(roster[j].clone());
+                if (j != i) scratch.pet_others.push_back(roster[j].clone());
             }
             Pet p = roster[i].clone();
             Pet::update(*this, p, dt);
             roster[i] = p;
         }
-        pet_others.clear();
+        scratch.pet_others.clear();
         pets = std::move(roster);
     }
     settle_carriers(*this);

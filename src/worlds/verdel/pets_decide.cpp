@@ -26,7 +26,7 @@ bool is_one_of(PetState s, std::initializer_list<PetState> states) {
 // --- finders over the other pets and the wildlife ----------------------------------------
 
 const Pet* find_greet_partner(const World& w, const Pet& p, const Surface& s) {
-    for (const Pet& o : w.pet_others) {
+    for (const Pet& o : w.scratch.pet_others) {
         if (o.placed == 0 || o.surface != p.surface || std::fabs(o.x - p.x) > 45.0f) continue;
         if (is_one_of(o.state, {Sleep, Fly, Scuffle, Climb}) || !reachable(p, s, o.x)) continue;
         return &o;
@@ -35,7 +35,7 @@ const Pet* find_greet_partner(const World& w, const Pet& p, const Surface& s) {
 }
 
 const Pet* find_sit_partner(const World& w, const Pet& p, const Surface& s) {
-    for (const Pet& o : w.pet_others) {
+    for (const Pet& o : w.scratch.pet_others) {
         if (std::fabs(o.x - p.x) > 180.0f || is_one_of(o.state, {Sleep, Fly, Carried, Climb})) continue;
         if (reachable(p, s, o.x)) return &o;
     }
@@ -43,7 +43,7 @@ const Pet* find_sit_partner(const World& w, const Pet& p, const Surface& s) {
 }
 
 const Pet* find_pass_partner(const World& w, const Pet& p, const Surface& s) {
-    for (const Pet& o : w.pet_others) {
+    for (const Pet& o : w.scratch.pet_others) {
         const float d = std::fabs(o.x - p.x);
         if (d < 60.0f || d > 420.0f || !is_one_of(o.state, {Stand, Walk, Run, Sit})) continue;
         if (reachable(p, s, o.x)) return &o;
@@ -52,7 +52,7 @@ const Pet* find_pass_partner(const World& w, const Pet& p, const Surface& s) {
 }
 
 const Pet* find_dance_partner(const World& w, const Pet& p, const Surface& s) {
-    for (const Pet& o : w.pet_others) {
+    for (const Pet& o : w.scratch.pet_others) {
         if (o.placed == 0 || is_one_of(o.state, {Fly, Carried, Scuffle, Climb})) continue;
         if (reachable(p, s, o.x)) return &o;
     }
@@ -60,7 +60,7 @@ const Pet* find_dance_partner(const World& w, const Pet& p, const Surface& s) {
 }
 
 const Pet* find_zooming_pet(const World& w, const Pet& p, const Surface& s) {
-    for (const Pet& o : w.pet_others) {
+    for (const Pet& o : w.scratch.pet_others) {
         if (o.zoomies == 0 || std::fabs(o.x - p.x) > 400.0f) continue;
         if (reachable(p, s, o.x)) return &o;
     }
@@ -116,10 +116,10 @@ bool step_activity(World& w, Pet& p, const Surface& s, float dt) {
     bool stop = false;
     switch (p.activity) {
     case PetActivity::Dig: {
-        if (w.next_f32() < 16.0f * dt) {
-            const float vx = -(40.0f + 80.0f * w.next_f32()) * p.facing;
-            const float vy = -(80.0f + 120.0f * w.next_f32());
-            const float size = 1.0f + 0.8f * w.next_f32();
+        if (w.rng.next_f32() < 16.0f * dt) {
+            const float vx = -(40.0f + 80.0f * w.rng.next_f32()) * p.facing;
+            const float vy = -(80.0f + 120.0f * w.rng.next_f32());
+            const float size = 1.0f + 0.8f * w.rng.next_f32();
             w.push_particle(ParticleKind::Drop, p.x + 16.0f * p.facing, p.y - 2.0f, vx, vy, 0.8f, size, 2.0f);
         }
         const float hole = p.x + 16.0f * p.facing;
@@ -143,9 +143,9 @@ bool step_activity(World& w, Pet& p, const Surface& s, float dt) {
     case PetActivity::Sniff:
         if (done) {
             for (int i = 0; i < 4; ++i) {
-                const float vx = 60.0f * w.next_f32() - 30.0f;
-                const float vy = -(40.0f * w.next_f32() + 30.0f);
-                const float variant = 1.0f + static_cast<float>(w.next_u64() % 3);
+                const float vx = 60.0f * w.rng.next_f32() - 30.0f;
+                const float vy = -(40.0f * w.rng.next_f32() + 30.0f);
+                const float variant = 1.0f + static_cast<float>(w.rng.next_u64() % 3);
                 w.push_particle(ParticleKind::Petal, p.x + 16.0f * p.facing, p.y - 8.0f, vx, vy, 1.6f, 1.0f, variant);
             }
         }
@@ -157,8 +157,8 @@ bool step_activity(World& w, Pet& p, const Surface& s, float dt) {
         break;
     case PetActivity::LookAtFriend:
     case PetActivity::Nuzzle:
-        if (!w.pet_others.empty()) face_x(p, w.pet_others.front().x);
-        if (p.activity == PetActivity::Nuzzle && w.next_f32() < 1.2f * dt) {
+        if (!w.scratch.pet_others.empty()) face_x(p, w.scratch.pet_others.front().x);
+        if (p.activity == PetActivity::Nuzzle && w.rng.next_f32() < 1.2f * dt) {
             burst_particles(w, ParticleKind::Sparkle, p.x + 14.0f * p.facing, p.y - 26.0f, 1);
         }
         p.tail_rate = 12.0f;
@@ -180,7 +180,7 @@ bool step_activity(World& w, Pet& p, const Surface& s, float dt) {
     }
     case PetActivity::Bark:
         p.tail_rate = 14.0f;
-        if (w.next_f32() < 2.5f * dt) show(p, Expression::Exclaim, 0.5f);
+        if (w.rng.next_f32() < 2.5f * dt) show(p, Expression::Exclaim, 0.5f);
         break;
     case PetActivity::RollOver:
     case PetActivity::Linger:
@@ -199,10 +199,10 @@ bool step_activity(World& w, Pet& p, const Surface& s, float dt) {
 // --- the decision list ----------------------------------------------------------------------
 
 Outcome bedtime(World& w, Pet& p, Surface& s) {
-    float h = std::fmod(w.hour, 24.0f);
+    float h = std::fmod(w.inputs.hour, 24.0f);
     if (h < 0.0f) h += 24.0f;
     const float threshold = h >= 6.5f && h < 22.5f ? 0.22f : 0.45f;
-    if (wake_trigger(w, p) || !(w.idle_secs > 600.0f || p.energy < threshold)) {
+    if (wake_trigger(w, p) || !(w.inputs.idle_secs > 600.0f || p.energy < threshold)) {
         p.bed_bound = 0;
         return Outcome::Continue;
     }
@@ -231,8 +231,8 @@ Outcome greet(World& w, Pet& p, const Surface& s, float dt) {
     p.state = Sit;
     p.tail_rate = 16.0f;
     p.timer = 1.5f;
-    p.greet_cooldown = 25.0f + 25.0f * w.next_f32();
-    if (p.kind == DOG || w.next_f32() >= 0.08f) {
+    p.greet_cooldown = 25.0f + 25.0f * w.rng.next_f32();
+    if (p.kind == DOG || w.rng.next_f32() >= 0.08f) {
         show(p, Expression::Heart, 1.6f);
     } else {
         show(p, Expression::Exclaim, 0.8f);  // the cat hisses
@@ -321,7 +321,7 @@ Outcome chase_laser(World& w, Pet& p, const Surface& s) {
 Outcome steal_ball(World& w, Pet& p, const Surface& s, float dt) {
     if (p.carrying != 0 || !(p.energy > 0.35f) || festive(w) || !w.ball) return Outcome::Continue;
     const Pet* holder = nullptr;
-    for (const Pet& o : w.pet_others) {
+    for (const Pet& o : w.scratch.pet_others) {
         if (o.carrying != 0 && o.placed != 0 && o.surface == p.surface && o.state != Fly && reachable(p, s, o.x)) {
             holder = &o;
             break;
@@ -332,11 +332,11 @@ Outcome steal_ball(World& w, Pet& p, const Surface& s, float dt) {
     run_to(p, s, reachable(p, s, short_of) ? short_of : holder->x);
     p.tail_rate = 16.0f;
     Ball& b = *w.ball;
-    if (std::fabs(holder->x - p.x) <= 16.0f && b.claim_cooldown <= 0.0f && p.ball_wait <= 0.0f && w.next_f32() < 2.0f * dt) {
+    if (std::fabs(holder->x - p.x) <= 16.0f && b.claim_cooldown <= 0.0f && p.ball_wait <= 0.0f && w.rng.next_f32() < 2.0f * dt) {
         b.carrier = p.kind;
         b.carried = 1;
         b.claim_cooldown = 1.5f;
-        if (w.next_f32() < 0.1f) w.provoked = 1;
+        if (w.rng.next_f32() < 0.1f) w.provoked = 1;
         p.carrying = 1;
         p.deliver_x = w.pointer.seen != 0 ? w.pointer.x : p.x - 150.0f * p.facing;
         p.ball_wait = 1.0f;
@@ -397,7 +397,7 @@ Outcome deliver_ball(World& w, Pet& p, const Surface& s) {
     put_down_ball(w, p, s);
     p.carrying = 0;
     w.fetches += 1;
-    p.fetch_cooldown = 25.0f + 35.0f * w.next_f32();
+    p.fetch_cooldown = 25.0f + 35.0f * w.rng.next_f32();
     p.state = Sit;
     p.tail_rate = 16.0f;
     p.timer = 3.0f;
@@ -440,7 +440,7 @@ Outcome stalk_pointer(World& w, Pet& p, const Surface& s, float dt) {
     return Outcome::Continue;  // still recovering from a pounce
 }
 
-// Rule 12 for a resting ball the pet may fetch; sets watch when it should sit and watch it.
+// The ball rule's part for a resting ball the pet may fetch; sets watch when it should sit and watch it.
 Outcome fetch_resting_ball(World& w, Pet& p, Surface& s, bool& watch) {
     Ball& b = *w.ball;
     if (b.surface == p.surface && reachable(p, s, b.x) && p.energy > 0.3f) {
@@ -448,7 +448,7 @@ Outcome fetch_resting_ball(World& w, Pet& p, Surface& s, bool& watch) {
         run_to(p, s, b.x);
         p.tail_rate = 12.0f;
         if (!(std::fabs(b.x - p.x) <= 12.0f && p.ball_wait <= 0.0f && b.claim_cooldown <= 0.0f)) return Outcome::EndDecision;
-        if (const Pet* mate = find_pass_partner(w, p, s); mate != nullptr && w.next_f32() < 0.6f) {
+        if (const Pet* mate = find_pass_partner(w, p, s); mate != nullptr && w.rng.next_f32() < 0.6f) {
             b.vx = tx::clampf((mate->x - b.x) / 0.9f, -450.0f, 450.0f);
             b.vy = -405.0f;
             b.state = BallState::Flying;
@@ -458,15 +458,15 @@ Outcome fetch_resting_ball(World& w, Pet& p, Surface& s, bool& watch) {
             show(p, Expression::Heart, 1.0f);
             return Outcome::EndDecision;
         }
-        if (p.kind == CAT && w.next_f32() < 0.5f) {
+        if (p.kind == CAT && w.rng.next_f32() < 0.5f) {
             const float side = std::fabs(b.x - p.x) < 1.0f ? p.facing : (b.x >= p.x ? 1.0f : -1.0f);
-            b.vx = (170.0f + 210.0f * w.next_f32()) * side;
-            b.vy = -(140.0f + 190.0f * w.next_f32());
+            b.vx = (170.0f + 210.0f * w.rng.next_f32()) * side;
+            b.vy = -(140.0f + 190.0f * w.rng.next_f32());
             b.state = BallState::Flying;
             b.nudge = 0.0f;
         } else {
             p.carrying = 1;
-            p.deliver_x = w.pointer.seen != 0 ? w.pointer.x : p.x + 400.0f * w.next_f32() - 200.0f;
+            p.deliver_x = w.pointer.seen != 0 ? w.pointer.x : p.x + 400.0f * w.rng.next_f32() - 200.0f;
             b.carried = 1;
             b.carrier = p.kind;
             b.claim_cooldown = 1.5f;
@@ -475,7 +475,7 @@ Outcome fetch_resting_ball(World& w, Pet& p, Surface& s, bool& watch) {
         }
         p.ball_wait = 0.7f;
         p.energy = std::max(p.energy - 0.04f, 0.0f);
-        if (w.next_f32() < 0.5f) p.fetch_cooldown = 15.0f + 25.0f * w.next_f32();
+        if (w.rng.next_f32() < 0.5f) p.fetch_cooldown = 15.0f + 25.0f * w.rng.next_f32();
         return Outcome::EndDecision;
     }
     if (!(speed_of({b.vx, b.vy}) < 25.0f) || !(p.energy > 0.3f)) return Outcome::Continue;
@@ -561,17 +561,17 @@ Outcome dance(World& w, Pet& p, const Surface& s) {
         face_x(p, mate->x);
     }
     const float chance = w.party_left > 0.0f ? 0.85f : w.fireworks_left > 0.0f ? 0.0f : (p.kind == DOG ? 0.4f : 0.3f);
-    const PetActivity activity = w.next_f32() < chance ? PetActivity::Dance : PetActivity::Watch;
+    const PetActivity activity = w.rng.next_f32() < chance ? PetActivity::Dance : PetActivity::Watch;
     p.state = Activity;
     p.activity = activity;
-    p.timer = 5.0f + 4.0f * w.next_f32();
+    p.timer = 5.0f + 4.0f * w.rng.next_f32();
     return Outcome::EndDecision;
 }
 
 // Two pets standing on one spot: this one steps aside.
 bool make_room(World& w, Pet& p, const Surface& s) {
     if ((p.state != Stand && p.state != Sit) || w.game) return false;
-    for (const Pet& o : w.pet_others) {
+    for (const Pet& o : w.scratch.pet_others) {
         if (o.placed == 0 || o.surface != p.surface || o.state == Fly || std::fabs(o.x - p.x) > 14.0f) continue;
         const float away = o.x == p.x ? -p.facing : (p.x > o.x ? 1.0f : -1.0f);
         for (const float dir : {away, -away}) {
@@ -644,12 +644,12 @@ Outcome rest_of_list(World& w, Pet& p, Surface& s, bool watch, float dt) {
         if (w.ball) face_x(p, w.ball->x);
         p.state = Sit;
         p.tail_rate = 2.0f;
-        if (p.expression == Expression::None && w.next_f32() < 0.3f * dt) show(p, Expression::Question, 2.0f);
+        if (p.expression == Expression::None && w.rng.next_f32() < 0.3f * dt) show(p, Expression::Question, 2.0f);
         return Outcome::EndDecision;
     }
     if (make_room(w, p, s)) return Outcome::EndDecision;
     if (festive(w) && p.carrying == 0) return dance(w, p, s);
-    if (w.mic_active != 0) p.zoomies = 0;
+    if (w.inputs.mic_active != 0) p.zoomies = 0;
     switch (Pet::walk_to_target(w, p, s)) {
     case WalkResult::Jumped: return Outcome::EndFrame;
     case WalkResult::Walking: return Outcome::EndDecision;
@@ -671,9 +671,9 @@ Outcome rest_of_list(World& w, Pet& p, Surface& s, bool watch, float dt) {
                 p.state = Sit;
                 p.tail_rate = 16.0f;
                 p.timer = 2.5f;
-                p.greet_cooldown = 25.0f + 25.0f * w.next_f32();
+                p.greet_cooldown = 25.0f + 25.0f * w.rng.next_f32();
                 show(p, Expression::Heart, 1.8f);
-                if (p.energy > 0.6f && w.next_f32() < 0.5f) p.zoomies = 3;
+                if (p.energy > 0.6f && w.rng.next_f32() < 0.5f) p.zoomies = 3;
             } else {
                 walk_to(p, s, spot);
             }
@@ -691,7 +691,7 @@ Outcome rest_of_list(World& w, Pet& p, Surface& s, bool watch, float dt) {
 Outcome decision_list(World& w, Pet& p, Surface& s, float dt) {
     Outcome o = bedtime(w, p, s);
     if (o == Outcome::Continue) o = greet(w, p, s, dt);
-    if (o == Outcome::Continue && w.game && w.game->mode == GameMode::Chase && !w.pet_others.empty()) {
+    if (o == Outcome::Continue && w.game && w.game->mode == GameMode::Chase && !w.scratch.pet_others.empty()) {
         o = chase_rule(w, p, s);
     }
     if (o == Outcome::Continue && race_in_play(w)) o = race_rule(w, p, s);
@@ -753,7 +753,7 @@ Outcome Pet::decide(World& w, Pet& p, Surface& s, float dt) {
             p.state = Wake;
             p.timer = 0.55f;
             show(p, Expression::Exclaim, 1.0f);
-        } else if (w.idle_secs <= 600.0f && p.energy >= 0.95f) {
+        } else if (w.inputs.idle_secs <= 600.0f && p.energy >= 0.95f) {
             p.state = Wake;
             p.timer = 1.8f;
         }

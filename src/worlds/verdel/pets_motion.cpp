@@ -135,7 +135,7 @@ void climb(World& w, Pet& p, float dt) {
     p.timer = 0.6f;
     if (p.kind == CAT && !w.race) {
         p.state = PetState::Sit;
-        p.timer = 6.0f + 8.0f * w.next_f32();
+        p.timer = 6.0f + 8.0f * w.rng.next_f32();
     }
     if (!s->spans_contain(s->x + p.rel_x)) p.state = PetState::Fly;
 }
@@ -165,7 +165,7 @@ void walk_step(World& w, Pet& p, const Surface& s, float dt) {
         if (!crosses && !nearer) continue;
         p.state = PetState::Sit;
         p.timer = 1.5f;
-        if (p.expression == Expression::None && w.next_f32() < 0.3f) show(p, Expression::Question, 1.2f);
+        if (p.expression == Expression::None && w.rng.next_f32() < 0.3f) show(p, Expression::Question, 1.2f);
         return;
     }
     if (s.spans_contain(s.x + n)) {

@@ -59,7 +59,7 @@ void feed_birds(World& world) {
         std::size_t fed = 0;
         for (const Crumb& c : world.crumbs) fed += c.bites != 0 ? 1 : 0;
         if (fed == 0) continue;
-        std::size_t pick = world.next_u64() % fed;
+        std::size_t pick = world.rng.next_u64() % fed;
         const Crumb* chosen = nullptr;
         for (const Crumb& c : world.crumbs) {
             if (c.bites == 0) continue;
@@ -69,29 +69,29 @@ void feed_birds(World& world) {
             }
         }
         const std::uint64_t surface = chosen->surface;
-        const float offset = chosen->offset + 12.0f * world.next_f32() - 6.0f;
+        const float offset = chosen->offset + 12.0f * world.rng.next_f32() - 6.0f;
         spawn_bird(world, surface, offset, 1.6f);
     }
 }
 
 void scatter_seeds(World& world) {
     if (world.particles.size() >= MAX_PARTICLES) {
-        for (int i = 0; i < 120; ++i) world.next_f32();
+        for (int i = 0; i < 120; ++i) world.rng.next_f32();
         return;
     }
     for (int i = 0; i < 40; ++i) {
-        const float u1 = world.next_f32(), u2 = world.next_f32(), u3 = world.next_f32();
+        const float u1 = world.rng.next_f32(), u2 = world.rng.next_f32(), u3 = world.rng.next_f32();
         world.push_particle(ParticleKind::Seed, u1 * world.width, 55.0f * u2 - 60.0f, 30.0f * u3 - 15.0f, 20.0f,
                             40.0f, 1.6f, 0.0f);
     }
 }
 
 void surprise(World& world) {
-    const float u = world.next_f32();
-    if (night_level(world.hour) > 0.5f) {
+    const float u = world.rng.next_f32();
+    if (night_level(world.inputs.hour) > 0.5f) {
         for (int i = 0; i < 3; ++i) world.spawn_flyer(false);
     } else if (u >= 0.6f) {
-        world.shower_left = 40.0f + 40.0f * world.next_f32();
+        world.shower_left = 40.0f + 40.0f * world.rng.next_f32();
     } else {
         world.spawn_flyer(true);
     }
@@ -159,11 +159,11 @@ void drop_treat(World& world) {
     std::uint8_t kind = DOG;
     float px = world.width / 2.0f;
     if (!world.pets.empty()) {
-        const Pet& p = world.pets[world.next_u64() % world.pets.size()];
+        const Pet& p = world.pets[world.rng.next_u64() % world.pets.size()];
         kind = p.kind;
         px = p.x;
     }
-    const float u1 = world.next_f32(), u2 = world.next_f32();
+    const float u1 = world.rng.next_f32(), u2 = world.rng.next_f32();
     const float d = 80.0f + 180.0f * u2;
     const float x = tx::clampf(u1 < 0.5f ? px + d : px - d, 20.0f, world.width - 20.0f);
     Treat t;
@@ -189,7 +189,7 @@ bool start_window_race(World& world) {
     if (!best) return false;
     world.race = Race{best->id, 0.0f, 3, 0.0f, RacePhase::Gather, NO_PET_KIND};
     for (Pet& p : world.pets) {
-        const float u = world.next_f32();  // taken for every pet, so the others' factors stay the same
+        const float u = world.rng.next_f32();  // taken for every pet, so the others' factors stay the same
         if (p.state == PetState::Carried || p.state == PetState::Scuffle) continue;
         switch (p.state) {
             case PetState::Sleep:
@@ -252,17 +252,17 @@ std::optional<SurfacePoint> race_start_spot(const World& world, std::uint64_t wi
 
 void burst_particles(World& world, ParticleKind kind, float x, float y, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
-        const float u1 = world.next_f32(), u2 = world.next_f32();
+        const float u1 = world.rng.next_f32(), u2 = world.rng.next_f32();
         Vec2 v;
         if (kind == ParticleKind::Sparkle) {
-            const float u3 = world.next_f32(), u4 = world.next_f32();
+            const float u3 = world.rng.next_f32(), u4 = world.rng.next_f32();
             v = {60.0f * u3 - 30.0f, 35.0f * u4 - 70.0f};
         } else {
             const float speed = 50.0f + 80.0f * u2;
             const float a = 0.6f * u1 + TWO_PI * static_cast<float>(i) / static_cast<float>(count);
             v = {speed * std::cos(a), speed * std::sin(a)};
         }
-        const float u5 = world.next_f32(), u6 = world.next_f32();
+        const float u5 = world.rng.next_f32(), u6 = world.rng.next_f32();
         const float size = 2.4f + (3.6f - 2.4f) * u6;
         world.push_particle(kind, x, y, v.x, v.y, 0.7f + 0.7f * u5, size, 0.0f);
     }
@@ -280,10 +280,10 @@ std::optional<Vec2> nearest_bubble(std::span<const Bubble> bubbles, float x, flo
 }
 
 void World::spawn_flyer(bool enter) {
-    const float u1 = next_f32(), u2 = next_f32();
+    const float u1 = rng.next_f32(), u2 = rng.next_f32();
     SkyFlyer f;
     if (enter) {
-        const float u3 = next_f32(), u4 = next_f32(), u5 = next_f32();
+        const float u3 = rng.next_f32(), u4 = rng.next_f32(), u5 = rng.next_f32();
         const float speed = 90.0f + 40.0f * u4;
         f.x = u1 < 0.5f ? -80.0f : width + 80.0f;
         f.y = 40.0f + (0.35f * height - 40.0f) * u3;
@@ -292,7 +292,7 @@ void World::spawn_flyer(bool enter) {
         f.life = (width + 200.0f) / 90.0f;
         f.kind = FlyerKind::Flock;
     } else {
-        const float u3 = next_f32(), u4 = next_f32(), u5 = next_f32(), u6 = next_f32(), u7 = next_f32();
+        const float u3 = rng.next_f32(), u4 = rng.next_f32(), u5 = rng.next_f32(), u6 = rng.next_f32(), u7 = rng.next_f32();
         const float speed = 500.0f + 300.0f * u5;
         f.x = 0.1f * width + (0.9f * width - 0.1f * width) * u3;
         f.y = 10.0f + (0.3f * height - 10.0f) * u4;
@@ -311,8 +311,8 @@ void World::root_seed(std::size_t surface_index, float x) {
     // The lawn's own cap: the pets, birds and seeds plant all day, for as long as the garden
     // is kept, and an uncapped lawn would grow without end.
     if (s.blades.size() >= blade_cap(s)) return;
-    const float u1 = next_f32(), u2 = next_f32(), u3 = next_f32(), u4 = next_f32();
-    const std::uint64_t r5 = next_u64();
+    const float u1 = rng.next_f32(), u2 = rng.next_f32(), u3 = rng.next_f32(), u4 = rng.next_f32();
+    const std::uint64_t r5 = rng.next_u64();
     Blade b;
     b.x = tx::clampf(x - s.x, 2.0f, std::max(s.w - 2.0f, 2.0f));
     b.height = blade_height(s, u1);
@@ -327,9 +327,9 @@ void World::root_seed(std::size_t surface_index, float x) {
 void step_timed_plays(World& world, float dt) {
     // Bubbles are blown near the first pet (or anywhere) while the play runs.
     world.bubbles_left = std::max(world.bubbles_left - dt, 0.0f);
-    if (world.bubbles_left > 0.0f && world.bubbles.size() < MAX_BUBBLES && world.next_f32() < 3.0f * dt) {
+    if (world.bubbles_left > 0.0f && world.bubbles.size() < MAX_BUBBLES && world.rng.next_f32() < 3.0f * dt) {
         float u[8];
-        for (float& v : u) v = world.next_f32();
+        for (float& v : u) v = world.rng.next_f32();
         const float base = world.pets.empty() ? u[0] * world.width : world.pets.front().x + 440.0f * u[1] - 220.0f;
         Bubble b;
         b.x = tx::clampf(base, 10.0f, world.width - 10.0f);
@@ -383,9 +383,9 @@ void step_timed_plays(World& world, float dt) {
     world.party_left = std::max(world.party_left - dt, 0.0f);
     world.fireworks_left = std::max(world.fireworks_left - dt, 0.0f);
     // Party confetti falls from the top edge.
-    if (world.party_left > 0.0f && world.next_f32() < 22.0f * dt * world.power_factor) {
-        const float u1 = world.next_f32(), u2 = world.next_f32(), u3 = world.next_f32();
-        const std::uint64_t r4 = world.next_u64();
+    if (world.party_left > 0.0f && world.rng.next_f32() < 22.0f * dt * world.inputs.power_factor) {
+        const float u1 = world.rng.next_f32(), u2 = world.rng.next_f32(), u3 = world.rng.next_f32();
+        const std::uint64_t r4 = world.rng.next_u64();
         if (world.particles.size() < MAX_PARTICLES) {
             // Confetti spins faster than the common rule: its own spin replaces the drawn one.
             world.push_particle(ParticleKind::Confetti, u1 * world.width, -8.0f, 40.0f * u2 - 20.0f, 30.0f, 12.0f,
@@ -397,8 +397,8 @@ void step_timed_plays(World& world, float dt) {
     if (world.fireworks_left > 0.0f) {
         world.next_rocket -= dt;
         if (world.next_rocket <= 0.0f) {
-            world.next_rocket = 0.7f + 0.7f * world.next_f32();
-            const float u2 = world.next_f32(), u3 = world.next_f32(), u4 = world.next_f32(), u5 = world.next_f32();
+            world.next_rocket = 0.7f + 0.7f * world.rng.next_f32();
+            const float u2 = world.rng.next_f32(), u3 = world.rng.next_f32(), u4 = world.rng.next_f32(), u5 = world.rng.next_f32();
             world.push_particle(ParticleKind::Rocket, 0.15f * world.width + (0.85f * world.width - 0.15f * world.width) * u2,
                                 world.height - 4.0f, 40.0f * u5 - 20.0f, -(380.0f + 90.0f * u3), 0.9f + 0.35f * u4,
                                 2.0f, 0.0f);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -23,6 +24,30 @@ enum class Setting : std::uint8_t {
     React = 8,     // sound, microphone and battery feed the world
     Autoplay = 9,  // random activities
 };
+
+// The plays, by the id World::play takes: the tray menu's, the hotkeys' and the play table's
+// numbers, named here once.
+enum class Play : std::uint8_t {
+    GiveTreat = 1,
+    ThrowBall = 2,
+    BlowBubbles = 3,
+    Laser = 4,        // 30 s of the laser dot, or off again while it runs
+    FeedBirds = 5,
+    ScatterSeeds = 6,
+    Surprise = 7,
+    Chase = 8,        // the dog chases the cat
+    Party = 9,
+    Fireworks = 10,
+    WindowRace = 11,  // the only play that can refuse
+};
+inline constexpr std::uint32_t FIRST_PLAY = 1, LAST_PLAY = 11;
+
+inline constexpr std::uint8_t play_id(Play play) { return static_cast<std::uint8_t>(play); }
+// The play of that id; none outside FIRST_PLAY..LAST_PLAY.
+inline constexpr std::optional<Play> play_of(std::uint32_t id) {
+    if (id < FIRST_PLAY || id > LAST_PLAY) return std::nullopt;
+    return static_cast<Play>(id);
+}
 
 // The numbers of the tray's status line, as World::status reports them: the blades and
 // flowers on all surfaces, then the game counters; the streak is the largest over the

@@ -36,12 +36,20 @@ inline constexpr auto MENU = tx::menu_after_head(std::array{
     tx::command_item(13, "Quit Verdel"),
 });
 
-// Play 11 is a play without a menu item (and without a hotkey).
 inline constexpr tx::PlayRow PLAYS[] = {
-    {1, "Give a treat"},        {2, "Throw the ball"},   {3, "Blow bubbles"},
-    {4, "Laser pointer (30 s)"}, {5, "Feed the birds"},   {6, "Scatter flower seeds"},
-    {8, "Dog chases cat (needs both)"}, {9, "Party!"}, {10, "Fireworks"}, {7, "Surprise me!"},
+    {play_id(Play::GiveTreat), "Give a treat"},
+    {play_id(Play::ThrowBall), "Throw the ball"},
+    {play_id(Play::BlowBubbles), "Blow bubbles"},
+    {play_id(Play::Laser), "Laser pointer (30 s)"},
+    {play_id(Play::FeedBirds), "Feed the birds"},
+    {play_id(Play::ScatterSeeds), "Scatter flower seeds"},
+    {play_id(Play::Chase), "Dog chases cat (needs both)"},
+    {play_id(Play::Party), "Party!"},
+    {play_id(Play::Fireworks), "Fireworks"},
+    {play_id(Play::Surprise), "Surprise me!"},
 };
+// Started by its command id alone: no menu item, no hotkey.
+inline constexpr std::uint8_t UNLISTED_PLAYS[] = {play_id(Play::WindowRace)};
 
 // Beside the commands every shell has (commands.h).
 inline constexpr tx::CommandEntry COMMANDS[] = {
@@ -53,13 +61,16 @@ inline constexpr tx::CommandEntry COMMANDS[] = {
     tx::set_command(20, 22, Setting::Speed),
     tx::set_command(30, 33, Setting::Pet),
     tx::set_command(50, 52, Setting::Weather),
-    tx::play_commands(101, 111),
+    tx::play_commands(101, 100 + LAST_PLAY),
 };
 
-// Ctrl+Alt+Shift+1..0 start plays 1 to 6, "Dog chases cat" (8), "Party!" (9), "Fireworks"
-// (10) and "Surprise me!" (7); the F keys start nothing.
-inline constexpr tx::HotkeyRow HOTKEYS[] = {{1, 1}, {2, 2}, {3, 3}, {4, 4},  {5, 5},
-                                            {6, 6}, {7, 8}, {8, 9}, {9, 10}, {10, 7}};
+// Ctrl+Alt+Shift+1..0 start the plays in the submenu's order; the F keys start nothing.
+inline constexpr tx::HotkeyRow HOTKEYS[] = {
+    {1, play_id(Play::GiveTreat)}, {2, play_id(Play::ThrowBall)}, {3, play_id(Play::BlowBubbles)},
+    {4, play_id(Play::Laser)},     {5, play_id(Play::FeedBirds)}, {6, play_id(Play::ScatterSeeds)},
+    {7, play_id(Play::Chase)},     {8, play_id(Play::Party)},     {9, play_id(Play::Fireworks)},
+    {10, play_id(Play::Surprise)},
+};
 
 // By Status: the blades and flowers may pass 2^32 together over a few monitors; the game
 // counters are the world's 32-bit counters; the streak is the best one.
@@ -80,6 +91,7 @@ inline constexpr tx::ShellRow SHELL = [] {
     row.hours = tx::STANDARD_HOURS;
     row.menu = MENU;
     row.plays = PLAYS;
+    row.unlisted_plays = UNLISTED_PLAYS;
     row.play_tip = "Tip: grab the ball and throw it, or click the pet";
     row.commands = COMMANDS;
     row.hotkeys = HOTKEYS;

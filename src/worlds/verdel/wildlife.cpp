@@ -65,7 +65,7 @@ void spawn_ladybird(World& world) {
     if (!spot) return;
     Critter c = sitting_critter(CritterKind::Ladybird, *spot, world.find_surface(spot->surface)->y);
     c.state = CritterState::Crawling;
-    const float u1 = world.next_f32(), u2 = world.next_f32(), u3 = world.next_f32();
+    const float u1 = world.rng.next_f32(), u2 = world.rng.next_f32(), u3 = world.rng.next_f32();
     c.lifespan = 120.0f + 180.0f * u1;
     c.phase = c.phase2 = 50.0f * u2;
     c.facing = u3 < 0.5f ? 1.0f : -1.0f;
@@ -77,7 +77,7 @@ void spawn_grasshopper(World& world) {
     if (!spot) return;
     Critter c = sitting_critter(CritterKind::Grasshopper, *spot, world.find_surface(spot->surface)->y);
     c.state = CritterState::Resting;
-    const float u1 = world.next_f32(), u2 = world.next_f32(), u3 = world.next_f32(), u4 = world.next_f32();
+    const float u1 = world.rng.next_f32(), u2 = world.rng.next_f32(), u3 = world.rng.next_f32(), u4 = world.rng.next_f32();
     c.lifespan = 90.0f + 110.0f * u1;
     c.phase = c.phase2 = 50.0f * u2;
     c.timer = 1.0f + 3.0f * u3;
@@ -94,7 +94,7 @@ void census(World& world, float night, float dt) {
     for (int k = 0; k < 5; ++k) {
         const auto kind = static_cast<CritterKind>(k);
         if (live_count(world, kind) >= target[k]) continue;
-        if (!(world.next_f32() < RATES[k] * dt)) continue;
+        if (!(world.rng.next_f32() < RATES[k] * dt)) continue;
         switch (kind) {
             case CritterKind::Butterfly:
             case CritterKind::Bee: spawn_flying_insect(world, kind); break;
@@ -136,7 +136,7 @@ bool pick_flower(World& world, Critter& c) {
         for (const Blade& b : s.blades) n += b.flower != 0 && s.spans_contain(s.x + b.x) ? 1 : 0;
     }
     if (n == 0) return false;
-    std::size_t pick = world.next_u64() % n;
+    std::size_t pick = world.rng.next_u64() % n;
     for (const Surface& s : world.surfaces) {
         if (s.seen == 0) continue;
         for (std::size_t i = 0; i < s.blades.size(); ++i) {
@@ -165,7 +165,7 @@ void update_flying_insect(World& world, Critter& c, float night, float dt) {
         c.perch = RESERVED_ID;
         c.scare = 1.3f;
         c.timer = 1.3f;
-        const float u1 = world.next_f32(), u2 = world.next_f32();
+        const float u1 = world.rng.next_f32(), u2 = world.rng.next_f32();
         const float side = c.x < *sx ? -1.0f : 1.0f;
         c.target_x = c.x + side * (90.0f + 80.0f * u1);
         c.target_y = c.y - (60.0f + 80.0f * u2);
@@ -206,12 +206,12 @@ void update_flying_insect(World& world, Critter& c, float night, float dt) {
         if (c.perch == RESERVED_ID && c.scare <= 0.0f && c.timer <= 0.0f && !pick_flower(world, c)) {
             if (const std::optional<SurfacePoint> spot = grass_spot(world, 1)) {
                 // One draw sets both the hover height and how long it stays there.
-                const float u = world.next_f32();
+                const float u = world.rng.next_f32();
                 c.target_x = spot->x;
                 c.target_y = world.find_surface(spot->surface)->y - (20.0f + 50.0f * u);
                 c.timer = 2.0f + 2.0f * u;
             } else {
-                const float u1 = world.next_f32(), u2 = world.next_f32();
+                const float u1 = world.rng.next_f32(), u2 = world.rng.next_f32();
                 c.target_x = u1 * world.width;
                 c.target_y = 0.3f * world.height + (0.8f * world.height - 0.3f * world.height) * u2;
                 c.timer = 3.0f;
@@ -227,7 +227,7 @@ void update_flying_insect(World& world, Critter& c, float night, float dt) {
     const float dist = steer(c, hurried ? 170.0f : (butterfly ? 65.0f : 105.0f), wobble, dt);
     if (c.state == CritterState::Flying && c.perch != RESERVED_ID && dist < 4.0f) {
         c.state = CritterState::Resting;
-        const float u = world.next_f32();
+        const float u = world.rng.next_f32();
         c.timer = butterfly ? 3.0f + 6.0f * u : 0.8f + 1.4f * u;
     }
     if (c.state == CritterState::Leaving && (c.x < -60.0f || c.x > world.width + 60.0f || c.y < -60.0f)) c.dead = 1;
@@ -278,7 +278,7 @@ void update_ladybird(World& world, Critter& c, float night, float dt) {
             }
             if (window_speed(*home) > 500.0f) {
                 c.state = CritterState::Airborne;
-                const float u1 = world.next_f32(), u2 = world.next_f32();
+                const float u1 = world.rng.next_f32(), u2 = world.rng.next_f32();
                 c.vx = 0.6f * home->velocity.x + 80.0f * u1 - 40.0f;
                 c.vy = 0.3f * home->velocity.y - 80.0f - 80.0f * u2;
                 break;
@@ -300,8 +300,8 @@ void update_ladybird(World& world, Critter& c, float night, float dt) {
                 } else {
                     c.facing = -c.facing;
                 }
-                if (world.next_f32() < 0.15f * dt) c.timer = 0.8f + 1.7f * world.next_f32();
-                if (world.next_f32() < 0.05f * dt) c.facing = -c.facing;
+                if (world.rng.next_f32() < 0.15f * dt) c.timer = 0.8f + 1.7f * world.rng.next_f32();
+                if (world.rng.next_f32() < 0.05f * dt) c.facing = -c.facing;
             }
             if (const std::optional<Vec2> at = surface_point(world.surfaces, c.home, c.offset)) {
                 c.x = at->x;
@@ -349,7 +349,7 @@ void update_grasshopper(World& world, Critter& c, float night, float dt) {
                 c.state = CritterState::Resting;
                 c.home = s->id;
                 c.offset = c.x - s->x;
-                c.timer = 1.5f + 3.5f * world.next_f32();
+                c.timer = 1.5f + 3.5f * world.rng.next_f32();
             }
         }
         if (c.y > world.height + 20.0f) c.dead = 1;
@@ -372,12 +372,12 @@ void update_grasshopper(World& world, Critter& c, float night, float dt) {
     }
     if (pointer_near || leaving) {
         const float from = pointer_near ? world.pointer.x : world.width / 2.0f;
-        const float u1 = world.next_f32(), u2 = world.next_f32();
+        const float u1 = world.rng.next_f32(), u2 = world.rng.next_f32();
         const float speed = 160.0f + 100.0f * u1;
         c.vx = c.x >= from ? speed : -speed;
         c.vy = -(300.0f + 120.0f * u2);
     } else {
-        const float u1 = world.next_f32(), u2 = world.next_f32(), u3 = world.next_f32();
+        const float u1 = world.rng.next_f32(), u2 = world.rng.next_f32(), u3 = world.rng.next_f32();
         const float speed = 50.0f + 80.0f * u2;
         c.vx = u1 < 0.5f ? speed : -speed;
         c.vy = -(200.0f + 120.0f * u3);
@@ -392,11 +392,11 @@ void update_grasshopper(World& world, Critter& c, float night, float dt) {
 
 void blow_seed_fluff(World& world, float night, float dt) {
     if (!(1.0f - night > 0.3f) || world.particles.size() >= 600) return;
-    if (!(world.next_f32() < dt / 7.0f)) return;
+    if (!(world.rng.next_f32() < dt / 7.0f)) return;
     const std::optional<SurfacePoint> spot = grass_spot(world, 41);
     if (!spot) return;
     const float y = world.find_surface(spot->surface)->y;
-    const float u1 = world.next_f32(), u2 = world.next_f32();
+    const float u1 = world.rng.next_f32(), u2 = world.rng.next_f32();
     world.push_particle(ParticleKind::Fluff, spot->x, y - 14.0f, 10.0f + 25.0f * u1, -30.0f, 14.0f, 1.3f + 0.6f * u2,
                         0.0f);
 }
@@ -423,8 +423,8 @@ void shake_petals(World& world, float dt) {
         }
     }
     for (const PetalTip& tip : tips) {
-        if (!(world.next_f32() < 0.2f * dt)) continue;
-        const float u1 = world.next_f32(), u2 = world.next_f32(), u3 = world.next_f32();
+        if (!(world.rng.next_f32() < 0.2f * dt)) continue;
+        const float u1 = world.rng.next_f32(), u2 = world.rng.next_f32(), u3 = world.rng.next_f32();
         world.push_particle(ParticleKind::Petal, tip.at.x, tip.at.y, 30.0f + 40.0f * u1, -25.0f + 30.0f * u2,
                             4.0f + 3.0f * u3, 1.0f, static_cast<float>(tip.flower));
     }
@@ -436,7 +436,7 @@ std::array<std::size_t, 5> wildlife_targets(const World& world, float night) {
     const std::size_t flowers = flower_count(world);
     const std::size_t blades = blade_count(world);
     const float day = world.rain > 0.3f ? 0.0f : 1.0f - night;
-    const float pf = world.power_factor;
+    const float pf = world.inputs.power_factor;
     auto scaled = [&](std::size_t c) { return round_count(pf * static_cast<float>(c)); };
     std::array<std::size_t, 5> target{};
     if (day > 0.5f && flowers >= 1) target[0] = scaled(std::min<std::size_t>(flowers / 5, 4) + 1);
@@ -488,15 +488,15 @@ float steer(Critter& c, float max_speed, Vec2 wobble, float dt) {
 void leave(World& world, Critter& c) {
     c.state = CritterState::Leaving;
     c.target_x = c.x < world.width / 2.0f ? -120.0f : world.width + 120.0f;
-    c.target_y = (0.3f * world.height + 80.0f) * world.next_f32() - 80.0f;
+    c.target_y = (0.3f * world.height + 80.0f) * world.rng.next_f32() - 80.0f;
 }
 
 void spawn_flying_insect(World& world, CritterKind kind) {
-    const float u1 = world.next_f32(), u2 = world.next_f32(), u3 = world.next_f32();
+    const float u1 = world.rng.next_f32(), u2 = world.rng.next_f32(), u3 = world.rng.next_f32();
     (void)u3;
     // The colour comes from the generator's state itself (not its output) after the third draw.
-    const auto variant = static_cast<std::uint8_t>(world.rng & 3);
-    const float u4 = world.next_f32(), u5 = world.next_f32();
+    const auto variant = static_cast<std::uint8_t>(world.rng.state & 3);
+    const float u4 = world.rng.next_f32(), u5 = world.rng.next_f32();
     const float g = world.ground_y;
     Critter c;
     c.kind = kind;
@@ -537,8 +537,8 @@ std::optional<Vec2> flower_tip(const World& world, std::uint64_t surface_id, std
 }
 
 void World::update_wildlife(float dt) {
-    const float night = night_level(hour);
-    if (wildlife != 0) {
+    const float night = night_level(inputs.hour);
+    if (setting(Setting::Wildlife) != 0) {
         census(*this, night, dt);
     } else {
         for (Critter& c : critters) c.age = std::max(c.age, c.lifespan);

@@ -15,21 +15,11 @@ World World::create(float width, float height, std::uint64_t seed) {
     world.width = width;
     world.height = height;
     world.ground_y = height;
-    world.rng = tx::rng_seed(seed);
-    Surface ground;
-    ground.id = GROUND_ID;
-    ground.x = 0.0f;
-    ground.y = height;
-    ground.w = width;
-    ground.h = 0.0f;
-    world.surfaces.push_back(std::move(ground));
+    world.rng = tx::Rng::seeded(seed);
+    world.surfaces.push_back(tx::ground_surface<Surface>(width, height));
     world.relayout();
     return world;
 }
-
-std::uint64_t World::next_u64() { return tx::rng_next_u64(rng); }
-
-float World::next_f32() { return tx::rng_next_f32(rng); }
 
 float night_level(float hour) {
     float h = std::fmod(hour, 24.0f);
@@ -43,21 +33,14 @@ float night_level(float hour) {
     return 1.0f - t * t * (3.0f - 2.0f * t);
 }
 
-void World::set_inputs(const tx::FrameInputs& in) {
-    focus = in.settings[Setting::Focus];
-    pet = in.settings[Setting::Pet];
-    wildlife = in.settings[Setting::Wildlife];
-    weather = in.settings[Setting::Weather];
-    events = in.settings[Setting::Events];
-    hour = in.hour;
-    idle_secs = in.idle_secs;
-    speed = in.speed;
-    power_factor = in.power_factor;
-    battery = in.battery;
-    on_mains = in.on_mains;
-    sound_level = in.sound_level;
-    mic_active = in.mic_active;
-    autoplay = in.autoplay;
+tx::FrameInputs World::first_inputs() {
+    tx::FrameInputs in;
+    in.settings[Setting::Focus] = 1;
+    in.settings[Setting::Pet] = 1;
+    in.settings[Setting::Wildlife] = 1;
+    in.settings[Setting::Events] = 1;
+    in.autoplay = 0;
+    return in;
 }
 
 tx::StatusNumbers World::status() const {
@@ -84,18 +67,7 @@ bool World::hit_test(float x, float y) const {
 }
 
 void World::set_ground(float y) {
-    // A line that is no number keeps the last one; the clamp would put it at the monitor's top.
-    if (!std::isfinite(y)) return;
-    ground_y = tx::clampf(y, 0.0f, height);
-    for (Surface& s : surfaces) {
-        if (s.id != GROUND_ID) continue;
-        s.x = 0.0f;
-        s.y = ground_y;
-        s.w = width;
-        s.h = 0.0f;
-        break;
-    }
-    relayout();
+    if (tx::move_ground(surfaces, ground_y, y, width, height)) relayout();
 }
 
 void World::set_windows(std::span<const tx::WindowRect> windows) {
@@ -143,7 +115,7 @@ void World::blades_to_particles(Surface& s) {
     for (std::size_t j = 0; j < k; ++j) {
         const std::size_t idx = std::min(tx::saturate_cast<std::size_t>(std::floor(static_cast<float>(j) * step)), n - 1);
         const Blade& b = s.blades[picked[idx]];
-        const float u1 = next_f32(), u2 = next_f32(), u3 = next_f32();
+        const float u1 = rng.next_f32(), u2 = rng.next_f32(), u3 = rng.next_f32();
         Particle p;
         p.x = s.x + b.x;
         p.y = s.y - 0.5f * b.height * b.growth;
@@ -162,7 +134,7 @@ void World::blades_to_particles(Surface& s) {
 void World::push_particle(ParticleKind kind, float x, float y, float vx, float vy, float life, float size,
                           float variant) {
     if (particles.size() >= MAX_PARTICLES) return;
-    const float u1 = next_f32(), u2 = next_f32();
+    const float u1 = rng.next_f32(), u2 = rng.next_f32();
     Particle p;
     p.x = x;
     p.y = y;

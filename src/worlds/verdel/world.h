@@ -230,31 +230,8 @@ struct Critter {
     std::uint8_t carries_treat = 0;      // bird: took the treat
 };
 
-// The plays, by the id World::play takes (the tray menu's and the hotkeys' numbers).
-enum class Play : std::uint8_t {
-    GiveTreat = 1,
-    ThrowBall = 2,
-    BlowBubbles = 3,
-    Laser = 4,        // 30 s of the laser dot, or off again while it runs
-    FeedBirds = 5,
-    ScatterSeeds = 6,
-    Surprise = 7,
-    Chase = 8,        // the dog chases the cat
-    Party = 9,
-    Fireworks = 10,
-    WindowRace = 11,  // the only play that can refuse
-};
-inline constexpr std::uint32_t FIRST_PLAY = 1, LAST_PLAY = 11;
-
-inline constexpr std::uint8_t play_id(Play play) { return static_cast<std::uint8_t>(play); }
-// The play of that id; none outside FIRST_PLAY..LAST_PLAY.
-inline constexpr std::optional<Play> play_of(std::uint32_t id) {
-    if (id < FIRST_PLAY || id > LAST_PLAY) return std::nullopt;
-    return static_cast<Play>(id);
-}
-
 // What the pointer holds between its press and its release.
-enum class Drag : std::uint8_t {
+enum class Hold : std::uint8_t {
     None = 0,
     BallHeld = 1,
     PetPressed = 2,  // pressed on a pet that has not moved yet: a release pats it
@@ -310,12 +287,19 @@ struct PetalTip {
     Vec2 at;
     std::uint8_t flower = 0;
 };
+// Lists the step fills and empties within one frame, kept in the World only for their storage.
 struct StepScratch {
+    std::vector<Pet> pet_others;       // copies of the other pets while one pet is updated
     std::vector<LandingEvent> landings;
     std::vector<Vec2> bursts;
     std::vector<Fruit> fruit_requests;
     std::vector<SeedSpot> seeds;
     std::vector<PetalTip> petal_tips;
+};
+
+// Lists build_mesh fills and empties within one frame, kept in the World only for their storage.
+struct DrawScratch {
+    std::vector<tx::LedgeSpan> ledge_spans;  // the window tops the fluff drifts along
 };
 
 struct World {
@@ -327,7 +311,6 @@ struct World {
     std::vector<Particle> particles;   // at most MAX_PARTICLES
     std::vector<Critter> critters;
     std::vector<Pet> pets;
-    std::vector<Pet> pet_others;       // copies of the other pets while one pet is updated
     std::vector<PetHome> homes;
     std::vector<Fruit> fruits;         // at most MAX_FRUITS
     std::vector<Bubble> bubbles;       // at most MAX_BUBBLES
@@ -358,33 +341,21 @@ struct World {
     std::vector<tx::WindowRect> window_list;     // the latest list, topmost first: the occluders
     tx::Mesh frame_mesh;               // this frame's triangles; kept for its storage
     tx::Mesh lift_mesh;                // what is carried this frame
-    std::vector<tx::LedgeSpan> ledge_spans;  // build_mesh's list of window tops to drift along; kept for its storage
     StepScratch scratch;
-    Drag drag = Drag::None;
+    DrawScratch draw_scratch;
+    tx::PointerHold<Hold> held;        // a pressed or carried pet: its index into pets
     float press_x = 0.0f, press_y = 0.0f;  // press point; while carrying, pointer minus pet
-    std::uint64_t drag_pet = 0;        // index of the pressed or carried pet
 
-    // Inputs the shell writes before each step (set_inputs and the settings bytes).
-    float hour = 12.0f;                // 0..24 with fraction
-    float idle_secs = 0.0f;
-    float speed = 1.0f;                // 1, 20 or 400
-    float power_factor = 1.0f;         // 0.5 while the PC saves power
-    std::uint8_t focus = 1;            // setting: grow only while the user is active
-    std::uint8_t pet = 1;              // setting: 0 none, 1 dog, 2 cat, 3 both
-    std::uint8_t wildlife = 1;         // setting
-    std::uint8_t weather = 0;          // setting: 0 automatic, 1 rain, 2 clear
-    std::uint8_t events = 1;           // setting: chance events
-    float battery = -1.0f;             // 0..1; -1 no battery or not known
-    std::uint8_t on_mains = 1;
-    float sound_level = 0.0f;
-    std::uint8_t mic_active = 0;
-    std::uint8_t autoplay = 0;
+    // What the shell wrote with the last window scan, settings bytes included (by Setting);
+    // before the first scan the lawn's own: every setting 0 but focus, pet (a dog), wildlife
+    // and events on, and no auto-play.
+    tx::FrameInputs inputs = first_inputs();
 
     std::optional<Game> game;          // the chase or scuffle that runs, if any
     std::optional<Race> race;          // the race that runs, if any (with its celebration)
 
     tx::PointerTrack pointer;          // the free cursor as the shell last sampled it (or the drag)
-    std::uint64_t rng = 0;             // generator state, never 0
+    tx::Rng rng;                       // the world's one sequence
     float width = 0.0f, height = 0.0f;
     float ground_y = 0.0f;             // the ground line, within [0, height]
     float game_cooldown = 20.0f;       // s before a chance chase
@@ -404,12 +375,10 @@ struct World {
         return tx::find_surface(std::span<const Surface>(surfaces), id);
     }
 
-    // --- construction and the generator ---------------------------------------------------
+    // --- construction ---------------------------------------------------------------------
     // The lawn of one monitor of width x height DIPs: the ground surface alone, every list
     // empty. Cannot fail.
     static World create(float width, float height, std::uint64_t seed);
-    std::uint64_t next_u64();
-    float next_f32();  // [0, 1)
 
     // --- surfaces and spans ---------------------------------------------------------------
     // The monitor's window list, topmost first; ends with relayout.
@@ -429,7 +398,9 @@ struct World {
     std::optional<float> random_span_x(const Surface& surface, float margin);
 
     // --- inputs and the pointer -----------------------------------------------------------
-    void set_inputs(const tx::FrameInputs& in);
+    void set_inputs(const tx::FrameInputs& in) { inputs = in; }
+    static tx::FrameInputs first_inputs();
+    std::uint8_t setting(Setting key) const { return inputs.settings[key]; }
     // The cursor sample the frame loop writes while nothing is held.
     void set_pointer_sample(float x, float y, bool on_monitor);
     void pointer_down(float x, float y);
@@ -437,7 +408,7 @@ struct World {
     void pointer_up(float x, float y);
     // Whether a press at (x, y) would take the ball or a pet.
     bool hit_test(float x, float y) const;
-    bool holding() const { return drag != Drag::None; }
+    bool holding() const { return !held.empty(); }
     const tx::Mesh& lift_mesh_view() const { return lift_mesh; }
 
     // --- the frame ------------------------------------------------------------------------
