@@ -922,11 +922,11 @@ TEST(SnowleafFrame, SpansOrderAndPasses) {
                               {scenes::window(1, 100, 200, 24, 80), scenes::window(2, 300, 200, 24.5f, 80),
                                scenes::window(3, 500, 100, 100, 80), scenes::window(4, 700, 200, 100, 80)});
     w.build_mesh();
-    ASSERT_EQ(w.draw.spans.size(), 3u);
-    EXPECT_EQ(w.draw.spans[0].key, 2u);
-    for (const tx::LedgeSpan& s : w.draw.spans) EXPECT_NE(s.key, snowleaf::GROUND_ID);
+    ASSERT_EQ(w.draw_scratch.spans.size(), 3u);
+    EXPECT_EQ(w.draw_scratch.spans[0].key, 2u);
+    for (const tx::LedgeSpan& s : w.draw_scratch.spans) EXPECT_NE(s.key, snowleaf::GROUND_ID);
     std::vector<std::uint64_t> order;
-    for (const snowleaf::Surface* s : w.draw.order) order.push_back(s->id);
+    for (const snowleaf::Surface* s : w.draw_scratch.order) order.push_back(s->id);
     EXPECT_EQ(order, (std::vector<std::uint64_t>{3, 1, 2, 4, 0}));
     for (const float depth : {0.5f, 0.51f}) {
         World p = ground_only();

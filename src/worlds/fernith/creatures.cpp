@@ -172,6 +172,72 @@ static void run_passer(World& w, Dino& d, float dt) {
     if ((d.facing > 0.0f && d.x > w.width + 220.0f) || (d.facing < 0.0f && d.x < -220.0f)) d.health = 0.0f;
 }
 
+// Cramped on its stretch [lo, hi] of s (a grown Longneck on any window top): it hops over to
+// another window top with room. True when it hopped.
+static bool hop_when_cramped(World& w, Dino& d, const Surface& s, float lo, float hi, float length) {
+    const bool grown_longneck = d.species == Species::Longneck && d.growth > 0.5f;
+    auto cramped_on = [&](const Surface& on, float width) {
+        if (d.species == Species::Pteranodon) return false;
+        if (grown_longneck && on.id != GROUND_ID) return true;
+        return width < 1.05f * length;
+    };
+    if (!cramped_on(s, hi - lo) || !(d.jump_cooldown <= 0.0f)) return false;
+    const std::uint64_t own = d.surface;
+    const float x = d.x;
+    const auto place = tx::random_ledge_point(std::span<const Surface>(w.surfaces), w.rng, 6.0f, 0.0f,
+                                              [&](const Surface& c) {
+                                                  return is_window_id(c.id) && c.id != own &&
+                                                         std::fabs(c.x + c.w / 2.0f - x) <= 900.0f;
+                                              });
+    if (place) {
+        const Surface* to = w.find_surface(place->surface);
+        const auto to_span = to != nullptr ? span_holding(*to, place->x, 0.0f) : std::nullopt;
+        if (to_span && !cramped_on(*to, to_span->x1 - to_span->x0)) {
+            d.vx = place->x >= d.x ? 60.0f : -60.0f;
+            d.vy = -80.0f;
+            d.left_surface = d.surface;
+            d.state = Airborne;
+            d.jump_cooldown = 1.0f;
+            d.no_catch_secs = 0.15f;
+            return true;
+        }
+    }
+    return false;
+}
+
+// While the meteor comes, everyone not fighting back stands and watches it, and the big
+// hunters roar at it once. True while it watches.
+static bool watch_meteor(World& w, Dino& d) {
+    if (w.meteor_state == MeteorState::Incoming || w.meteor_state == MeteorState::Dive) {
+        if (d.intent != Intent::FightBack) {
+            float b = 0.0f;
+            if (w.meteor_state == MeteorState::Incoming) {
+                b = 0.03f + 0.2f * w.phase_secs / INCOMING_SECS;
+            } else {
+                const float c = tx::clamp01(w.phase_secs / DIVE_SECS);
+                b = 0.23f + 0.77f * c * c;
+            }
+            const float a = w.meteor_x > w.width / 2.0f ? w.meteor_x - 520.0f : w.meteor_x + 520.0f;
+            const float at = a + b * (w.meteor_x - a);
+            if (std::fabs(at - d.x) > 8.0f) d.facing = at < d.x ? -1.0f : 1.0f;
+            d.state = Alert;
+            d.state_secs = 0.6f;
+            d.fear_secs = 0.0f;
+            d.intent = Intent::None;
+            d.think_secs = std::max(d.think_secs, 0.5f);
+            if ((d.species == Species::TRex || d.species == Species::Raptor) && !d.meteor_roared && w.meteor_secs > 14.0f) {
+                d.roar_secs = 1.4f;
+                d.meteor_roared = true;
+            }
+            return true;
+        }
+    } else {
+        d.meteor_roared = false;
+    }
+    return false;
+
+}
+
 // The ground rules for one dinosaur standing on a surface.
 static void ground_rules(World& w, Dino& d, std::span<const DinoView> views, bool busy, float dt) {
     if (d.state == Hatch && d.state_secs <= 0.0f) {
@@ -215,35 +281,7 @@ static void ground_rules(World& w, Dino& d, std::span<const DinoView> views, boo
         d.x = nx;
     }
 
-    // Cramped: hop over to another window top with room.
-    const bool grown_longneck = d.species == Species::Longneck && d.growth > 0.5f;
-    auto cramped_on = [&](const Surface& on, float width) {
-        if (d.species == Species::Pteranodon) return false;
-        if (grown_longneck && on.id != GROUND_ID) return true;
-        return width < 1.05f * length;
-    };
-    if (cramped_on(*s, hi - lo) && d.jump_cooldown <= 0.0f) {
-        const std::uint64_t own = d.surface;
-        const float x = d.x;
-        const auto place = tx::random_ledge_point(std::span<const Surface>(w.surfaces), w.rng, 6.0f, 0.0f,
-                                                  [&](const Surface& c) {
-                                                      return is_window_id(c.id) && c.id != own &&
-                                                             std::fabs(c.x + c.w / 2.0f - x) <= 900.0f;
-                                                  });
-        if (place) {
-            const Surface* to = w.find_surface(place->surface);
-            const auto to_span = to != nullptr ? span_holding(*to, place->x, 0.0f) : std::nullopt;
-            if (to_span && !cramped_on(*to, to_span->x1 - to_span->x0)) {
-                d.vx = place->x >= d.x ? 60.0f : -60.0f;
-                d.vy = -80.0f;
-                d.left_surface = d.surface;
-                d.state = Airborne;
-                d.jump_cooldown = 1.0f;
-                d.no_catch_secs = 0.15f;
-                return;
-            }
-        }
-    }
+    if (hop_when_cramped(w, d, *s, lo, hi, length)) return;
 
     // A fast window throws off everyone awake.
     if (tx::length(s->velocity) > 900.0f && d.state != Asleep) {
@@ -267,33 +305,7 @@ static void ground_rules(World& w, Dino& d, std::span<const DinoView> views, boo
         }
     }
 
-    // The meteor: everyone watches it come.
-    if (w.meteor_state == MeteorState::Incoming || w.meteor_state == MeteorState::Dive) {
-        if (d.intent != Intent::FightBack) {
-            float b = 0.0f;
-            if (w.meteor_state == MeteorState::Incoming) {
-                b = 0.03f + 0.2f * w.phase_secs / 26.0f;
-            } else {
-                const float c = tx::clamp01(w.phase_secs / 5.0f);
-                b = 0.23f + 0.77f * c * c;
-            }
-            const float a = w.meteor_x > w.width / 2.0f ? w.meteor_x - 520.0f : w.meteor_x + 520.0f;
-            const float at = a + b * (w.meteor_x - a);
-            if (std::fabs(at - d.x) > 8.0f) d.facing = at < d.x ? -1.0f : 1.0f;
-            d.state = Alert;
-            d.state_secs = 0.6f;
-            d.fear_secs = 0.0f;
-            d.intent = Intent::None;
-            d.think_secs = std::max(d.think_secs, 0.5f);
-            if ((d.species == Species::TRex || d.species == Species::Raptor) && !d.meteor_roared && w.meteor_secs > 14.0f) {
-                d.roar_secs = 1.4f;
-                d.meteor_roared = true;
-            }
-            return;
-        }
-    } else {
-        d.meteor_roared = false;
-    }
+    if (watch_meteor(w, d)) return;
 
     if (d.fear_secs <= 0.0f) d.fright_secs = 0.0f;
 

@@ -22,7 +22,7 @@ void World::step_figures(float h) {
     // One whose surface went before it ever stood has nowhere to fall from and would be kept
     // for good, drawn nowhere: it is lost.
     std::erase_if(figures, [&](const Figure& f) {
-        return f.built == 1 && f.kind != FigureKind::Maple && f.topple < 0.0f && f.last_y == 0.0f &&
+        return f.built && f.kind != FigureKind::Maple && f.topple < 0.0f && f.last_y == 0.0f &&
                figure_anchor(f).state == Footing::Gone;
     });
     std::optional<std::size_t> falling;
@@ -104,7 +104,7 @@ void World::break_snowman(const Figure& f) {
     middle.vx = vm;
     middle.vy = -60.0f;
     middle.radius = r1;
-    middle.airborne = 1;
+    middle.airborne = true;
     add(middle);
     Snowball top = middle;
     top.id = n + 2;
@@ -230,7 +230,7 @@ void World::step_thrown_and_clumps(float h) {
             const float u = 70.0f + 90.0f * rng.next_f32();
             const float w = 10.0f + 80.0f * rng.next_f32();
             const float vx = 0.2f * wind_vx + u * c.dir;
-            if (c.leaf != 0) {
+            if (c.leaf) {
                 Particle p = make_particle(ParticleKind::Leaf, c.x, c.y - 3.0f, vx, -w, 7.0f + 4.0f * rng.next_f32(), 99.0f);
                 dress_leaf(p, 10.0f);
                 push_particle(p);

@@ -14,7 +14,7 @@ void World::step_hand(float h) {
 
     Surface* ground = nullptr;
     float top = 0.0f;
-    if (hd.snow == 1) {
+    if (hd.snow) {
         for (Surface& s : surfaces) {
             if (s.seen == 0 || s.season != season_now || !(hd.ball_x >= s.x && hd.ball_x <= s.x + s.w) ||
                 !s.spans_contain(hd.ball_x))
@@ -36,7 +36,7 @@ void World::step_hand(float h) {
     hd.ball_y += (goal.y - hd.ball_y) * (1.0f - std::exp(-1.3f * k * h));
     const float dx = hd.ball_x - old_x;
 
-    if (dx != 0.0f && rests && hd.snow == 1 && hd.target_radius < 30.0f && !ground->cells.empty()) {
+    if (dx != 0.0f && rests && hd.snow && hd.target_radius < 30.0f && !ground->cells.empty()) {
         std::vector<float>& c = ground->cells;
         const std::size_t i = ground->cell_index(hd.ball_x);
         const std::size_t reach = tx::saturate_cast<std::size_t>(std::floor(hd.radius / 4.0f)) + 2;

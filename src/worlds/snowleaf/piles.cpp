@@ -50,7 +50,7 @@ void World::step_piles(float h) {
         s.velocity = s.velocity * decay;
         std::vector<float>& c = s.cells;
         const std::size_t n = c.size();
-        const std::uint8_t leaf = s.season == Season::Autumn ? 1 : 0;
+        const bool leaf = s.season == Season::Autumn;
 
         if (s.season != season_now) {
             // The old season's pile melts away, dropping bits as it goes.
@@ -120,11 +120,11 @@ void World::step_piles(float h) {
         }
 
         // A fast pointer brushes the pile.
-        const float needed = leaf != 0 ? 140.0f : 380.0f;
+        const float needed = leaf ? 140.0f : 380.0f;
         if (pointer_speed > needed && s.y - 50.0f < py && py < s.y + 14.0f && s.x - 30.0f < px && px < s.x + s.w + 30.0f &&
             n > 0) {
-            const float k = leaf != 0 ? 0.35f : 0.08f;
-            const float chance = leaf != 0 ? 0.55f : 0.28f;
+            const float k = leaf ? 0.35f : 0.08f;
+            const float chance = leaf ? 0.55f : 0.28f;
             const float pace = tx::clampf(pointer_speed / 500.0f, 0.4f, 1.4f);
             const std::size_t lo = s.cell_index(px - 46.0f), hi = s.cell_index(px + 46.0f);
             for (std::size_t i = lo; i <= hi; ++i) {
@@ -142,7 +142,7 @@ void World::step_piles(float h) {
     tx::forget_vanished(surfaces, h, SURFACE_RULES);
 
     for (const ShedPiece& p : sc.shed) {
-        if (p.leaf != 0)
+        if (p.leaf)
             spawn_fall_particle(p.x, p.y, true, p.vx, p.vy, p.jitter);
         else
             spawn_snow_lump(p.x, p.y, p.vx, p.vy, p.jitter);
@@ -153,7 +153,7 @@ void World::step_piles(float h) {
         for (int k = 0; k < pieces && budget > 0; ++k, --budget) {
             const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32();
             const float vx = 0.3f * wind_vx + sp.dir * (25.0f + 80.0f * r1), vy = -(25.0f + 80.0f * r2);
-            if (sp.leaf != 0) {
+            if (sp.leaf) {
                 Particle p = make_particle(ParticleKind::Leaf, sp.x, sp.y, vx, vy, 7.0f + 4.0f * r3, 99.0f);
                 dress_leaf(p, 12.0f);
                 push_particle(p);

@@ -202,7 +202,7 @@ bool World::squirrel_dash() {
 std::optional<World::EntryPoint> World::yeti_entry_point(bool exclude, std::uint64_t exclude_id) {
     const Figure* snowman = nullptr;
     for (const Figure& f : figures)
-        if (f.built == 1 && f.kind == FigureKind::Snowman) {
+        if (f.built && f.kind == FigureKind::Snowman) {
             snowman = &f;
             break;
         }
@@ -253,9 +253,9 @@ bool World::yeti_mischief() {
         y.state == YetiState::WalkOff || y.state == YetiState::Away)
         return true;
     if (y.state == YetiState::Roll) {
-        if (y.carry == 1)
+        if (y.carry)
             if (Snowball* b = find_ball(y.carry_id)) b->vx = 40.0f * y.facing;
-        y.carry = 0;
+        y.carry = false;
     }
     y.facing = rng.next_f32() < 0.5f ? 1.0f : -1.0f;
     y.tumble = 0.0f;
@@ -286,13 +286,13 @@ bool World::yeti_mischief() {
 void World::yeti_depart(Yeti& y) {
     y.state = YetiState::WalkOff;
     y.timer = 0.0f;
-    y.carry = 0;
-    y.target = 0;
+    y.carry = false;
+    y.target = false;
     y.held_ball = 0.0f;
     y.vy = 0.0f;
     y.tumble = 0.0f;
-    y.wants_ball = 0;
-    y.leave_after = 0;
+    y.wants_ball = false;
+    y.leave_after = false;
     y.facing = y.x < width / 2.0f ? 1.0f : -1.0f;
     yeti_trail.assign(1, TrailPoint{0.0f, y.x, y.y});
     followers.clear();

@@ -48,9 +48,9 @@ bool World::pointer_down(float x, float y) {
         const Snowball b = snowballs[*taken];
         snowballs.erase(snowballs.begin() + static_cast<std::ptrdiff_t>(*taken));
         for (Snowball& o : snowballs) {
-            if (o.stacked == 1 && o.below_id == b.id) {
-                o.stacked = 0;
-                o.airborne = 1;
+            if (o.stacked && o.below_id == b.id) {
+                o.stacked = false;
+                o.airborne = true;
                 o.level = 0;
             }
         }
@@ -61,9 +61,9 @@ bool World::pointer_down(float x, float y) {
     if (yeti_under(yeti, x, y)) {
         Yeti& ye = *yeti;
         if (ye.state == YetiState::Roll) {
-            if (ye.carry == 1)
+            if (ye.carry)
                 if (Snowball* b = find_ball(ye.carry_id)) b->vx = 40.0f * ye.facing;
-            ye.carry = 0;
+            ye.carry = false;
         }
         ye.state = YetiState::Laugh;
         ye.timer = 0.5f;
@@ -87,7 +87,7 @@ bool World::pointer_down(float x, float y) {
         float limit = 40.0f;
         if (is_fir(f.kind)) {
             limit = 110.0f;
-            f.built = 1;
+            f.built = true;
         }
         FigureDrag drag;
         drag.from_surface = f.surface_id;
@@ -116,10 +116,10 @@ bool World::pointer_down(float x, float y) {
     if (season_now == Season::Winter) {
         scoop.target_radius = std::min(3.0f + 0.5f * taken_total, 8.0f);
         scoop.radius = 1.0f;
-        scoop.snow = 1;
+        scoop.snow = true;
     } else {
         scoop.leaf_count = tx::saturate_cast<std::uint32_t>(tx::clampf(std::floor(0.9f * taken_total), 3.0f, 18.0f));
-        scoop.snow = 0;
+        scoop.snow = false;
     }
     scoop.x = scoop.ball_x = x;
     scoop.y = scoop.ball_y = y;
@@ -214,7 +214,7 @@ void World::pointer_up(float x, float y) {
     if (hand.state == HandState::Empty) return;
     const Hand held = hand;
     hand.state = HandState::Empty;
-    if (held.snow == 1) {
+    if (held.snow) {
         make_room_for_ball();
         Snowball b;
         b.id = next_ball_id++;
@@ -223,7 +223,7 @@ void World::pointer_up(float x, float y) {
         b.vx = 0.15f * pointer.velocity.x;
         b.radius = std::max(0.9f * held.target_radius, held.radius);
         b.spin = held.roll;
-        b.airborne = 1;
+        b.airborne = true;
         snowballs.push_back(b);
         return;
     }
@@ -271,7 +271,7 @@ bool World::make_room_for_ball() {
     for (std::size_t i = 0; i < snowballs.size(); ++i) {
         const std::uint32_t id = snowballs[i].id;
         const bool carries = std::any_of(snowballs.begin(), snowballs.end(),
-                                         [&](const Snowball& o) { return o.stacked == 1 && o.below_id == id; });
+                                         [&](const Snowball& o) { return o.stacked && o.below_id == id; });
         if (carries) continue;
         const Snowball b = snowballs[i];
         snowballs.erase(snowballs.begin() + static_cast<std::ptrdiff_t>(i));

@@ -8,7 +8,7 @@
 namespace snowleaf {
 
 void World::set_inputs(const tx::FrameInputs& in) {
-    const bool decided = season_ready != 0;
+    const bool decided = season_ready;
     const bool christmas_before = christmas();
     inputs = in;
     apply_settings();
@@ -24,9 +24,9 @@ void World::apply_settings() {
     else if (month >= 1 && month <= 12)
         wanted = static_cast<Season>(MONTH_SEASON[month - 1]);
 
-    if (season_ready == 0) {
+    if (!season_ready) {
         // The first decision: nothing to clear and nothing to fade from.
-        season_ready = 1;
+        season_ready = true;
         season_now = wanted;
         season_fade = 1.0f;
         for (Surface& s : surfaces) s.season = wanted;
@@ -73,7 +73,7 @@ void World::apply_settings() {
 void World::ensure_tree() {
     if (!figures.empty()) {
         if (season_now == Season::Winter && season_fade >= 1.0f)
-            std::erase_if(figures, [](const Figure& f) { return !(f.built == 1 && f.kind != FigureKind::Maple); });
+            std::erase_if(figures, [](const Figure& f) { return !(f.built && f.kind != FigureKind::Maple); });
         else
             figures.clear();
     }
@@ -94,7 +94,7 @@ void World::ensure_tree() {
             f.born = clock;
             f.phase = 100.0f * rng.next_f32();
             f.kind = kind;
-            f.built = 0;
+            f.built = false;
             figures.push_back(f);
         }
     }

@@ -63,8 +63,8 @@ void World::step_tree_check(float h) {
     tree_check_timer = 0.0f;
     bool all_snowmen = true, one_adrift = false;
     for (const Figure& f : figures) {
-        all_snowmen = all_snowmen && f.kind == FigureKind::Snowman && f.built == 1;
-        if (f.built == 0 && figure_anchor(f).state != Footing::Supported) one_adrift = true;
+        all_snowmen = all_snowmen && f.kind == FigureKind::Snowman && f.built;
+        if (!f.built && figure_anchor(f).state != Footing::Supported) one_adrift = true;
     }
     if (!(figures.empty() || all_snowmen || one_adrift)) return;
     // A tree in the pointer's hand or on its way down is the tree; it is not replaced.

@@ -77,7 +77,7 @@ void Surface::resize_pile(const tx::WindowRect& before, std::vector<Clump>& out)
         const float p = cell_x(i);
         if (old_x <= p && p <= old_x + old_w) cells[i] = old_depth(p);
     }
-    const std::uint8_t leaf = season == Season::Autumn ? 1 : 0;
+    const bool leaf = season == Season::Autumn;
     for (std::size_t j = 0; j < old.size(); ++j) {
         if (!(old[j] > 0.6f)) continue;
         const float t = old_x + CELL_WIDTH * static_cast<float>(j);
@@ -241,7 +241,7 @@ std::optional<std::size_t> World::nearest_loose_ball(std::uint64_t surface_id, f
     float best_d = 0.0f;
     for (std::size_t i = 0; i < snowballs.size(); ++i) {
         const Snowball& b = snowballs[i];
-        if (b.stacked != 0 || b.airborne != 0 || b.surface_id != surface_id || !(b.radius > 5.0f)) continue;
+        if (b.stacked || b.airborne || b.surface_id != surface_id || !(b.radius > 5.0f)) continue;
         if (!(lo + 20.0f < b.x && b.x < hi - 20.0f)) continue;
         const float d = std::fabs(b.x - x);
         if (!best || d < best_d) {

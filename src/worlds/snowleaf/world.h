@@ -152,7 +152,7 @@ struct Clump {
     float amount = 0.0f;  // the cell's depth
     float dir = 0.0f;     // -1 over the left edge, +1 over the right edge
     float delay = 0.0f;   // s
-    std::uint8_t leaf = 0;  // 1 on a leaf pile
+    bool leaf = false;      // on a leaf pile
 };
 
 // Where something stands on a surface (World::figure_anchor).
@@ -223,7 +223,7 @@ struct Hand {
     float ball_x = 0.0f, ball_y = 0.0f;  // where the held thing is
     float roll = 0.0f;           // rolling angle, radians, within one turn
     float seed = 0.0f;           // look seed
-    std::uint8_t snow = 0;       // 1 snowball, 0 leaves
+    bool snow = false;           // a snowball; leaves else
     HandState state = HandState::Empty;
 };
 
@@ -247,7 +247,7 @@ struct Figure {
     float topple_dir = 1.0f;   // +1 or -1, the side it falls to
     float last_x = 0.0f, last_y = 0.0f;  // where it last stood supported; 0, 0 before
     FigureKind kind = FigureKind::Snowman;
-    std::uint8_t built = 0;    // 1 assembled from balls, or a fir the user has carried
+    bool built = false;        // assembled from balls, or a fir the user has carried
 };
 
 // The figure the pointer carries.
@@ -350,9 +350,9 @@ enum class YetiState : std::uint8_t {
 enum YetiHand : std::size_t { LEFT_X = 0, LEFT_Y = 1, RIGHT_X = 2, RIGHT_Y = 3 };
 
 struct Yeti {
-    std::uint32_t carry = 0;     // 1 pushes the snowball carry_id
+    bool carry = false;          // pushes the snowball carry_id
     std::uint32_t carry_id = 0;
-    std::uint32_t target = 0;    // 1 when target_id names a snowball it walks to
+    bool target = false;         // target_id names a snowball it walks to
     std::uint32_t target_id = 0;
     std::uint64_t surface_id = 0;
     std::array<float, 4> hands{-14.5f, -17.0f, 14.5f, -17.0f};  // by YetiHand
@@ -376,9 +376,9 @@ struct Yeti {
     float mood_timer = 2.0f;
     float held_ball = 0.0f;      // radius of the snowball in its hands, 0 none
     float vy = 0.0f;             // walking off or back
-    std::uint8_t wants_ball = 0;
-    std::uint8_t relocate = 0;   // on fading out, reappear elsewhere
-    std::uint8_t leave_after = 0;  // depart after the current laugh
+    bool wants_ball = false;
+    bool relocate = false;       // on fading out, reappear elsewhere
+    bool leave_after = false;    // depart after the current laugh
     YetiState state = YetiState::Appear;
     YetiState next_state = YetiState::Walk;  // on arriving at target_x
     std::uint8_t acts = 0;       // behaviours finished on this surface
@@ -411,7 +411,7 @@ struct Follower {
 
 // Loose snowballs.
 struct Snowball {
-    std::uint32_t stacked = 0;   // 1 resting on the ball below_id
+    bool stacked = false;        // resting on the ball below_id
     std::uint32_t below_id = 0;
     std::uint64_t surface_id = NO_SURFACE;
     std::uint32_t id = 0;
@@ -421,7 +421,7 @@ struct Snowball {
     float offset = 0.0f;         // x from its surface's left edge while lying on it
     float spin = 0.0f;           // rolling angle, radians, within one turn
     float age = 0.0f;            // s lying on a surface
-    std::uint8_t airborne = 0;
+    bool airborne = false;
     std::uint8_t level = 0;      // 0 on a surface, 1 on one ball, 2 on two
 };
 
@@ -452,13 +452,13 @@ struct ParticleEnv {
 
 struct ShedPiece {
     float x = 0.0f, y = 0.0f, vx = 0.0f, vy = 0.0f;
-    std::uint8_t leaf = 0;
+    bool leaf = false;
     float jitter = 0.0f;
 };
 
 struct CoveredSpill {
     float x = 0.0f, y = 0.0f, amount = 0.0f, dir = 0.0f;
-    std::uint8_t leaf = 0;
+    bool leaf = false;
 };
 
 struct Deposit {
@@ -571,11 +571,11 @@ struct World {
     float rain_acc = 0.0f, whirl_acc = 0.0f, golden_acc = 0.0f, snow_acc = 0.0f, leaf_acc = 0.0f;
     float autoplay_timer = 40.0f;
     float tree_check_timer = 0.0f;
-    std::uint8_t season_ready = 0;         // 1 once the season was first decided
+    bool season_ready = false;             // once the season was first decided
     Season season_now = Season::Winter;    // the season in force
     tx::PointerHold<Held> hold;            // the yeti or the squirrel the pointer holds
 
-    DrawState draw;                        // build_mesh's reused scratch
+    DrawScratch draw_scratch;              // build_mesh's lists of one frame
     StepScratch scratch;                   // the step's
 
     // --- construction and the generator ---------------------------------------------------

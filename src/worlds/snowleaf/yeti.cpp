@@ -148,7 +148,7 @@ End Behave::walk() {
         b.radius = 4.0f;
         b.offset = b.x - surf.x;
         w.snowballs.push_back(b);
-        y.carry = 1;
+        y.carry = true;
         y.carry_id = b.id;
         enter(y, YetiState::Roll);
     } else if (y.next_state == YetiState::RollTarget) {
@@ -178,14 +178,14 @@ End Behave::dig() {
 }
 
 End Behave::roll() {
-    Snowball* b = y.carry == 1 ? w.find_ball(y.carry_id) : nullptr;
+    Snowball* b = y.carry ? w.find_ball(y.carry_id) : nullptr;
     // The ball was picked up or rolled away and melted: nothing left to roll.
     if (b == nullptr) return End::Done;
     y.offset += 24.0f * f * k;
     bounce_off_ends(30.0f);
     if (surf.depth_at(b->x) > 1.0f && b->radius < 12.0f) b->radius += 1.6f * k;
-    b->airborne = 0;
-    b->stacked = 0;
+    b->airborne = false;
+    b->stacked = false;
     b->level = 0;
     b->vx = 0.0f;
     b->age = 0.0f;
@@ -200,7 +200,7 @@ End Behave::roll() {
     pose.walking = true;
     if (t > 9.0f) {
         b->vx = 150.0f * f;
-        y.carry = 0;
+        y.carry = false;
         y.state = YetiState::Laugh;
         y.timer = 0.9f;
     }
@@ -282,7 +282,7 @@ End Behave::laugh() {
         pose.mouth = 1.0f;
         pose.bounce = 1.0f;
     }
-    if (t > 1.2f && y.leave_after != 0) {
+    if (t > 1.2f && y.leave_after) {
         w.yeti_depart(y);
         return End::Stop;
     }
@@ -315,7 +315,7 @@ End Behave::fade_out() {
     pose.mouth = 0.8f;
     pose.bounce = 0.03f;
     if (y.presence > 0.0f) return End::Continue;
-    if (y.relocate != 0) {
+    if (y.relocate) {
         std::optional<World::EntryPoint> at = w.yeti_entry_point(true, y.surface_id);
         if (!at) at = w.yeti_entry_point(false, 0);
         if (at) {
@@ -325,10 +325,10 @@ End Behave::fade_out() {
             y.state = YetiState::Appear;
             y.timer = 0.0f;
             y.acts = 0;
-            y.carry = 0;
-            y.target = 0;
-            y.wants_ball = 0;
-            y.relocate = 0;
+            y.carry = false;
+            y.target = false;
+            y.wants_ball = false;
+            y.relocate = false;
             y.held_ball = 0.0f;
             y.tumble = 0.0f;
             return End::Stop;
@@ -440,11 +440,11 @@ End Behave::watch() {
     bool toppling = false;
     for (const Figure& g : w.figures)
         toppling = toppling ||
-                   (g.kind == FigureKind::Snowman && g.built == 1 && g.surface_id == surf.id && g.topple >= 0.0f);
+                   (g.kind == FigureKind::Snowman && g.built && g.surface_id == surf.id && g.topple >= 0.0f);
     if (toppling || !w.snowman_on(surf.id)) {
         // The snowman is down: a laugh, and then it leaves.
-        y.wants_ball = 1;
-        y.leave_after = 1;
+        y.wants_ball = true;
+        y.leave_after = true;
         y.state = YetiState::Laugh;
         y.timer = -0.5f;
         return End::Continue;
@@ -508,7 +508,7 @@ bool choose_next(World& w, Yeti& y, const Frame& fr) {
         y.acts = 0;
         if (w.yeti_entry_point(true, y.surface_id)) {
             y.state = YetiState::FadeOut;
-            y.relocate = 1;
+            y.relocate = true;
         } else {
             y.state = YetiState::Rest;
         }
@@ -533,11 +533,11 @@ bool choose_next(World& w, Yeti& y, const Frame& fr) {
         y.target_x = target_x;
     };
     std::optional<std::size_t> ball;
-    if (y.wants_ball != 0) ball = w.nearest_loose_ball(surf.id, x, lo, hi);
+    if (y.wants_ball) ball = w.nearest_loose_ball(surf.id, x, lo, hi);
     if (ball) {
         const Snowball& b = w.snowballs[*ball];
-        y.wants_ball = 0;
-        y.target = 1;
+        y.wants_ball = false;
+        y.target = true;
         y.target_id = b.id;
         walk_to(YetiState::RollTarget, within(b.x + (b.radius + 15.0f) * (x <= b.x ? -1.0f : 1.0f), lo, hi, 14.0f));
     } else {
@@ -587,9 +587,9 @@ void World::step_yeti(float h) {
         spawn_fall_particle(x, py, false, vx, vy, jitter);
     };
     const auto let_go_of_ball = [&](float speed) {
-        if (y.state == YetiState::Roll && y.carry == 1)
+        if (y.state == YetiState::Roll && y.carry)
             if (Snowball* b = find_ball(y.carry_id)) b->vx = speed * y.facing;
-        y.carry = 0;
+        y.carry = false;
     };
 
     if (yeti_drop) {
@@ -668,7 +668,7 @@ void World::step_yeti(float h) {
             if (y.state != YetiState::FadeOut) {
                 y.state = YetiState::FadeOut;
                 y.timer = 0.0f;
-                y.relocate = 1;
+                y.relocate = true;
             }
         }
     }

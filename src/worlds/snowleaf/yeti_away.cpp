@@ -113,7 +113,7 @@ bool World::yeti_away(Yeti& y, float h) {
     if ((f > 0.0f && y.x > width + 80.0f) || (f < 0.0f && y.x < -80.0f)) {
         // No ledge on the way: it fades and comes back at an entry point.
         y.state = YetiState::FadeOut;
-        y.relocate = 1;
+        y.relocate = true;
         y.timer = 1.0f;
         y.presence = 0.0f;
     }
