@@ -33,7 +33,7 @@ void frames(benchmark::State& state, World& w) {
 // The ten windows' dunes and drifters and the sky; Arg: the hour.
 void BM_dustmere_build_mesh_ten_windows(benchmark::State& state) {
     World w = dustmere_scenes::ten_windows(WEEK);
-    w.hour = static_cast<float>(state.range(0));
+    w.inputs.hour = static_cast<float>(state.range(0));
     frames(state, w);
 }
 BENCHMARK(BM_dustmere_build_mesh_ten_windows)->Arg(12)->Arg(18)->Arg(23)->Unit(benchmark::kMicrosecond);
@@ -70,7 +70,7 @@ BENCHMARK(BM_dustmere_profile_worst)->Arg(18)->Arg(23)->Iterations(1)->Unit(benc
 void BM_dustmere_row(benchmark::State& state) {
     const World all = dustmere_scenes::busiest(WEEK);
     World w = dustmere_scenes::ten_windows(WEEK, state.range(0) == 3 ? 6.0f : 0.0f);
-    w.hour = all.hour;
+    w.inputs.hour = all.inputs.hour;
     switch (state.range(0)) {
         case 0: w.particles = all.particles; break;
         case 1: w.dust_devils = all.dust_devils; break;
@@ -79,7 +79,7 @@ void BM_dustmere_row(benchmark::State& state) {
             w.people = all.people;
             w.horses = all.horses;
             w.bison = all.bison;
-            w.carried_horse = all.carried_horse;
+            w.held = all.held;
             break;
         default: break;
     }
@@ -97,8 +97,8 @@ void BM_dustmere_frame_ten_windows(benchmark::State& state) {
     const float hour = static_cast<float>(state.range(0));
     txbench::bench_world<World>(state, "ten-windows.txt", 120.0, options, [hour](World& w) {
         w.time += WEEK;
-        w.hour = hour;
-        w.speed = 1.0f;
+        w.inputs.hour = hour;
+        w.inputs.speed = 1.0f;
         w.play(static_cast<std::uint32_t>(dustmere::Play::MexicanStandoff));
         w.play(static_cast<std::uint32_t>(dustmere::Play::HorseStampede));
         w.play(static_cast<std::uint32_t>(dustmere::Play::SteamTrain));
@@ -121,8 +121,8 @@ void BM_dustmere_figures_share(benchmark::State& state) {
     s.run_until(120.0);
     World w = s.runner.world(0);
     w.time += WEEK;
-    w.hour = static_cast<float>(state.range(0));
-    w.speed = 1.0f;
+    w.inputs.hour = static_cast<float>(state.range(0));
+    w.inputs.speed = 1.0f;
     w.play(static_cast<std::uint32_t>(dustmere::Play::MexicanStandoff));
     w.play(static_cast<std::uint32_t>(dustmere::Play::HorseStampede));
     w.play(static_cast<std::uint32_t>(dustmere::Play::SteamTrain));
@@ -136,7 +136,7 @@ void BM_dustmere_figures_share(benchmark::State& state) {
         w.people.clear();
         w.horses.clear();
         w.bison.clear();
-        w.carried_horse.reset();
+        w.held.clear();
     }
     if (state.range(1) >= 2) std::erase_if(w.vehicles, [](const dustmere::Vehicle& v) { return v.is_coach(); });
     frames(state, w);

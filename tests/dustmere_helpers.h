@@ -27,10 +27,10 @@ using dustmere::World;
 inline World quiet_world(float width = 1920.0f, float height = 1080.0f) {
     World w = World::create(width, height, 0x5EED0000);
     w.set_ground(1032.0f);
-    w.autoplay = 0;
-    w.horse_count = 0;
-    w.wind_level = 0;
-    w.hour = 12.0f;
+    w.inputs.settings[dustmere::Setting::Autoplay] = 0;
+    w.inputs.settings[dustmere::Setting::Horses] = 0;
+    w.inputs.settings[dustmere::Setting::Wind] = 0;
+    w.inputs.hour = 12.0f;
     w.tumbleweed_timer = 1e9f;
     w.music_timer = 1e9f;
     w.scenery_timer = -1e9f;
@@ -64,7 +64,7 @@ inline Horse& add_horse(World& w, float x, std::uint64_t surface_id = dustmere::
     return w.horses.back();
 }
 
-inline Person& add_person(World& w, float x, std::uint8_t role = 0, std::uint64_t surface_id = dustmere::GROUND_ID) {
+inline Person& add_person(World& w, float x, dustmere::Role role = dustmere::Role::Sheriff, std::uint64_t surface_id = dustmere::GROUND_ID) {
     const std::uint32_t id = w.spawn_person(role, surface_id, x, 1.0f, false);
     Person& p = *w.find_person(id);
     p.opacity = 1.0f;

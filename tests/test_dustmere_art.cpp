@@ -579,7 +579,7 @@ TEST(DustmereArt, GroundSkyAndTints) {
         int phase;
         float clock, d;
     } darks[] = {{0, 1.5f, 0.2f}, {1, 3.5f, 0.7f}, {2, 0, 1}, {3, 9, 1}, {4, 1.25f, 0.5f}, {5, 2.5f, 0}};
-    for (const Dark& d : darks) EXPECT_NEAR(standoff_darkness(d.phase, d.clock, 7.0f), d.d, 1e-6) << d.phase;
+    for (const Dark& d : darks) EXPECT_NEAR(standoff_darkness(static_cast<StandoffPhase>(d.phase), d.clock, 7.0f), d.d, 1e-6) << d.phase;
     const Mesh bands = tints({0, 0}, 0, 0, 1.0f);
     ASSERT_EQ(bands.size(), 12u);
     EXPECT_NEAR(bands.vertices[0].a, 0.3f, 1e-6);

@@ -29,7 +29,7 @@ constexpr float GROUND = 1032.0f;
 World town(float hour = 12.0f) {
     World w = World::create(W, H, 0x5EED0000);
     w.set_ground(GROUND);
-    w.hour = hour;
+    w.inputs.hour = hour;
     w.time = 1000.0;
     return w;
 }
@@ -224,7 +224,7 @@ TEST(DustmereFrame, EmptyTownIsItsSky) {
 TEST(DustmereFrame, LiftMesh) {
     World w = town(12.0f);
     Horse h = horse_at(9, 600, 700);
-    h.rider = 2;
+    h.rider = Role::Outlaw;
     h.shot = 1;
     h.removal_timer = 1.0f;
     w.horses.push_back(h);
@@ -232,7 +232,7 @@ TEST(DustmereFrame, LiftMesh) {
         World plain = town(12.0f);
         return frame(plain).size();
     }();
-    w.carried_horse = 9;
+    w.held = {dustmere::HoldKind::CarriedHorse, 9};
     const std::vector<Vertex> f = frame(w);
     EXPECT_EQ(f.size(), without);
     // The horse and its rider, faded to half (a shot horse with 1 s left), and nothing else.
@@ -245,7 +245,7 @@ TEST(DustmereFrame, LiftMesh) {
     rider.anim_time = 9.0 + w.time;
     rider.sit = rider.reins = rider.astride = 1.0f;
     rider.hat_on = 1;
-    draw_person(pen, saddle.x, saddle.y + 13.9104f - 5.0f, 1, PERSON_SCALE, rider, 1, SkyLight{}, 1.0f);
+    draw_person(pen, saddle.x, saddle.y + 13.9104f - 5.0f, 1, PERSON_SCALE, rider, Role::Outlaw, SkyLight{}, 1.0f);
     tx::fade_tail(direct, 0, 0.5f);
     ASSERT_EQ(w.lift_mesh.size(), direct.size());
     for (std::size_t i = 0; i < direct.size(); ++i) ASSERT_TRUE(same(w.lift_mesh.vertices[i], direct.vertices[i])) << i;
@@ -350,10 +350,10 @@ TEST(DustmereFrame, TurnsAndHops) {
         pose.fall = p.fall;
         pose.hat_on = 1;
         if (c.front) {
-            draw_person_front(want, 0, 400, 894, PERSON_SCALE, pose, 0, 0, 0, 1);
+            draw_person_front(want, 0, 400, 894, PERSON_SCALE, pose, Role::Sheriff, 0, 0, 1);
         } else {
             Pen pen{want, 0.0f};
-            draw_person(pen, 400, 894, c.facing, PERSON_SCALE, pose, 0, SkyLight{}, 1);
+            draw_person(pen, 400, 894, c.facing, PERSON_SCALE, pose, Role::Sheriff, SkyLight{}, 1);
         }
         EXPECT_TRUE(contains(frame(w), want)) << c.timer;
     }
@@ -373,7 +373,7 @@ TEST(DustmereFrame, TurnsAndHops) {
         h.facing = -1.0f;
         h.old_facing = 1.0f;
         h.turn_progress = progress;
-        h.rider = 1;
+        h.rider = Role::Sheriff;
         hw.horses.push_back(h);
         HorsePose pose;
         pose.time = 4.0 + hw.time;
@@ -388,7 +388,7 @@ TEST(DustmereFrame, TurnsAndHops) {
         Pen pen{want, 0.0f};
         const auto side = [&](float facing) {
             const Vec2 saddle = draw_horse(want, 0, x, y, facing, HORSE_DRAW_SCALE, pose, horse_coat(0), Tack::Bare, 0, 0);
-            draw_person(pen, saddle.x, saddle.y + RIDER_DROP, facing, PERSON_SCALE, rider.pose, 0, SkyLight{}, 1.0f);
+            draw_person(pen, saddle.x, saddle.y + RIDER_DROP, facing, PERSON_SCALE, rider.pose, Role::Sheriff, SkyLight{}, 1.0f);
         };
         if (progress < 0.3f) {
             side(1.0f - 0.3f * progress / 0.3f);
@@ -674,7 +674,8 @@ TEST(DustmereFrame, ParticlesBrawlAndRandomRecords) {
             Horse h = horse_at(static_cast<std::uint32_t>(10 + k), 1920 * r(), GROUND);
             h.state = static_cast<HorseState>(static_cast<int>(8 * r()));
             h.turn_progress = 1.4f * r() - 0.4f;
-            h.rider = static_cast<std::uint8_t>(4 * r());
+            const auto rider = static_cast<std::uint8_t>(4 * r());
+            h.rider = rider == 0 ? std::nullopt : std::optional<Role>(role_of(static_cast<std::uint8_t>(rider - 1)));
             h.coat = static_cast<std::uint8_t>(9 * r());
             h.shot = r() < 0.3f;
             h.removal_timer = 3 * r();
@@ -684,7 +685,7 @@ TEST(DustmereFrame, ParticlesBrawlAndRandomRecords) {
             Person p = person_at(static_cast<std::uint32_t>(20 + k), 1920 * r(), GROUND);
             p.turn_timer = 1.4f * r() - 0.4f;
             p.fall = r();
-            p.role = static_cast<std::uint8_t>(10 * r());
+            p.role = role_of(static_cast<std::uint8_t>(10 * r()));
             p.opacity = r();
             w.people.push_back(p);
             Vulture v;
@@ -782,13 +783,13 @@ TEST(DustmereFrame, FramesOnAWeekOldClockUnderTheSettingsExtremes) {
     for (const Extreme& e : extremes) {
         World w = World::create(W, H, 0x5EED0002);
         w.set_ground(GROUND);
-        w.horse_count = e.horses;
-        w.wind_level = e.wind;
-        w.autoplay = e.autoplay;
-        w.power_factor = e.power;
-        w.idle_secs = 30.0f;
-        w.speed = 4.0f;
-        w.hour = e.hour;
+        w.inputs.settings[dustmere::Setting::Horses] = e.horses;
+        w.inputs.settings[dustmere::Setting::Wind] = e.wind;
+        w.inputs.settings[dustmere::Setting::Autoplay] = e.autoplay;
+        w.inputs.power_factor = e.power;
+        w.inputs.idle_secs = 30.0f;
+        w.inputs.speed = 4.0f;
+        w.inputs.hour = e.hour;
         std::vector<tx::WindowRect> windows = {{11, 120, 360, 900, 520}, {12, 700, 520, 760, 420}, {13, 1500, 300, 360, 640}};
         w.set_windows(windows);
         if (!full_week) w.time = 6.0 * 86400.0;

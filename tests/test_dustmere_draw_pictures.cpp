@@ -144,7 +144,7 @@ TEST(DustmerePictures, ARidersTurn) {
     for (const auto& [hour, label] : {std::pair{12.0f, "noon"}, std::pair{23.0f, "night"}}) {
         World w = World::create(800.0f, 200.0f, 0x5EED0000);
         w.set_ground(190.0f);
-        w.hour = hour;
+        w.inputs.hour = hour;
         w.time = 100.0;
         for (int row = 0; row < 2; ++row) {
             const float to = row == 0 ? -1.0f : 1.0f;
@@ -159,7 +159,7 @@ TEST(DustmerePictures, ARidersTurn) {
                 h.turn_progress = progress[i];
                 h.saddled = 1;
                 h.coat = static_cast<std::uint8_t>(i % 6);
-                h.rider = static_cast<std::uint8_t>(1 + (i + 3 * static_cast<std::size_t>(row)) % 9);
+                h.rider = role_of(static_cast<std::uint8_t>((i + 3 * static_cast<std::size_t>(row)) % 9));
                 w.horses.push_back(h);
             }
         }

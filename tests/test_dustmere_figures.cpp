@@ -34,11 +34,11 @@ PersonPose hatted() {
 Draw person(const PersonPose& pose, std::uint8_t kind, float opacity = 1.0f) {
     return [=](Mesh& m, float o, float facing, const SceneLight& l) {
         Pen pen{m, o};
-        draw_person(pen, 0, 0, facing, 1, pose, kind, l, opacity);
+        draw_person(pen, 0, 0, facing, 1, pose, role_of(kind), l, opacity);
     };
 }
 Draw front(const PersonPose& pose, std::uint8_t kind, float opacity = 1.0f) {
-    return [=](Mesh& m, float o, float, const SceneLight& l) { draw_person_front(m, o, 0, 0, 1, pose, kind, l.night, l.warmth, opacity); };
+    return [=](Mesh& m, float o, float, const SceneLight& l) { draw_person_front(m, o, 0, 0, 1, pose, role_of(kind), l.night, l.warmth, opacity); };
 }
 Draw horse(const HorsePose& pose, int coat = 0, Tack tack = Tack::Saddle) {
     return [=](Mesh& m, float o, float facing, const SceneLight& l) {
@@ -50,10 +50,10 @@ Draw bison(float phase, float speed, double time = 0.0, float nod = 0.5f) {
         draw_bison(m, o, 0, 0, facing, 1, phase, speed, time, nod, l.night, l.warmth);
     };
 }
-Draw hat(std::uint8_t kind, PersonPalette palette = person_palette(0)) {
+Draw hat(std::uint8_t kind, PersonPalette palette = person_palette(Role::Sheriff)) {
     return [=](Mesh& m, float o, float, const SceneLight& l) {
         const FlyingHatPoint at = FlyingHatPoint::at(0, 0, 0, 1);
-        draw_hat(m, o, kind, PointMap::of(at), palette, l.night, l.warmth, 1);
+        draw_hat(m, o, role_of(kind), PointMap::of(at), palette, l.night, l.warmth, 1);
     };
 }
 
@@ -252,7 +252,7 @@ TEST(DustmereFigures, Hats) {
     EXPECT_NEAR(warm.vertices[0].b, 0.78f * m.vertices[0].b, 1e-5f);
     EXPECT_EQ(warm.vertices.back().r, m.vertices.back().r);
     // A half-transparent hat halves brim, crown and crease; the band stays opaque.
-    PersonPalette ghost = person_palette(0);
+    PersonPalette ghost = person_palette(Role::Sheriff);
     ghost.hat.a = 0.5f;
     const Mesh g = drawn(hat(0, ghost));
     EXPECT_FLOAT_EQ(g.vertices[0].a, 0.5f);
@@ -447,9 +447,9 @@ TEST(DustmereFigures, SoundOverRandomPoses) {
         const float opacity = clamp01(unit(rng));
         Mesh m;
         Pen pen{m, 0.0f};
-        draw_person(pen, 300, 400, facing, scale, p, kind, light, opacity);
-        draw_person_front(m, 0, 300, 400, scale, p, kind, light.night, light.warmth, opacity);
-        draw_hat(m, 0, kind, PointMap::of(FlyingHatPoint::at(10, 20, wide(rng), scale)), person_palette(kind), light.night,
+        draw_person(pen, 300, 400, facing, scale, p, role_of(kind), light, opacity);
+        draw_person_front(m, 0, 300, 400, scale, p, role_of(kind), light.night, light.warmth, opacity);
+        draw_hat(m, 0, role_of(kind), PointMap::of(FlyingHatPoint::at(10, 20, wide(rng), scale)), person_palette(role_of(kind)), light.night,
                  light.warmth, scale);
         HorsePose h;
         for (float* v : {&h.head_low, &h.rear, &h.ear, &h.eyes_shut, &h.buck, &h.paw, &h.lie}) *v = unit(rng);

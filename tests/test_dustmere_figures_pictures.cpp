@@ -127,7 +127,7 @@ Mesh figures_sheet(float hour) {
         for (int facing = 0; facing < 2; ++facing)
             for (int kind = 0; kind < 10; ++kind) {
                 const float x = 40.0f + 44.0f * static_cast<float>(kind) + 460.0f * static_cast<float>(facing);
-                const std::uint8_t k = static_cast<std::uint8_t>(kind);
+                const Role k = role_of(static_cast<std::uint8_t>(kind));
                 if (poses[r].front)
                     draw_person_front(m, 0.0f, x, y, PERSON_SCALE, poses[r].pose, k, l.night, l.warmth, 1.0f);
                 else
@@ -147,7 +147,7 @@ Mesh figures_sheet(float hour) {
                 PersonPose rider;
                 rider.sit = rider.reins = rider.astride = 1.0f;
                 rider.hat_on = 1;
-                draw_person(pen, saddle.x, saddle.y + 13.9104f - 5.0f, facing, PERSON_SCALE, rider, static_cast<std::uint8_t>(coat), l, 1.0f);
+                draw_person(pen, saddle.x, saddle.y + 13.9104f - 5.0f, facing, PERSON_SCALE, rider, role_of(static_cast<std::uint8_t>(coat)), l, 1.0f);
             }
         }
     }
@@ -168,15 +168,15 @@ Mesh kept_group(float hour) {
     PersonPose p;
     p.hat_on = 1;
     p.anim_time = 1.0;
-    draw_person(pen, 30, 100, 1, PERSON_SCALE, p, 0, l, 1.0f);
+    draw_person(pen, 30, 100, 1, PERSON_SCALE, p, Role::Sheriff, l, 1.0f);
     PersonPose fire = p;
     fire.aim = 1.0f;
     fire.flash = 0.7f;
-    draw_person(pen, 60, 100, 1, PERSON_SCALE, fire, 6, l, 1.0f);
+    draw_person(pen, 60, 100, 1, PERSON_SCALE, fire, Role::OneEye, l, 1.0f);
     PersonPose fallen = p;
     fallen.fall = 1.0f;
-    draw_person(pen, 140, 100, -1, PERSON_SCALE, fallen, 2, l, 1.0f);
-    draw_person_front(m, 0.0f, 175, 100, PERSON_SCALE, p, 5, l.night, l.warmth, 1.0f);
+    draw_person(pen, 140, 100, -1, PERSON_SCALE, fallen, Role::Vaquero, l, 1.0f);
+    draw_person_front(m, 0.0f, 175, 100, PERSON_SCALE, p, Role::Gambler, l.night, l.warmth, 1.0f);
     HorsePose h;
     h.time = 1.0;
     h.speed = 90.0f;
@@ -185,7 +185,7 @@ Mesh kept_group(float hour) {
     PersonPose rider;
     rider.sit = rider.reins = rider.astride = 1.0f;
     rider.hat_on = 1;
-    draw_person(pen, saddle.x, saddle.y + 13.9104f - 5.0f, 1, PERSON_SCALE, rider, 4, l, 1.0f);
+    draw_person(pen, saddle.x, saddle.y + 13.9104f - 5.0f, 1, PERSON_SCALE, rider, Role::Barkeep, l, 1.0f);
     draw_horse(m, 0.0f, 300, 100, -1, HORSE_DRAW_SCALE, HorsePose{}, horse_coat(1), Tack::Harness, l.night, l.warmth);
     draw_bison(m, 0.0f, 380, 100, 1, 1.0f, 0.3f, 60.0f, 1.0, 0.5f, l.night, l.warmth);
     return m;

@@ -21,7 +21,7 @@ std::size_t herd(const World& w) {
 TEST(DustmereHorses, TheHerdFollowsTheSetting) {
     World w = quiet_world();
     w.horse_timer = 0.0f;
-    w.horse_count = 12;
+    w.inputs.settings[dustmere::Setting::Horses] = 12;
     steps(w, 60 * 30);
     EXPECT_EQ(herd(w), 8u) << "a setting above 8 keeps 8";
     for (const Horse& h : w.horses) {
@@ -34,7 +34,7 @@ TEST(DustmereHorses, TheHerdFollowsTheSetting) {
     w.horses[7].removal_timer = 1000.0f;
     w.mad_horse = {true, w.horses[6].id, 0, 0.0f, dustmere::MadPhase::WalkUp};
     const std::uint32_t shot = w.horses[7].id, scene = w.horses[6].id, last = w.horses[5].id;
-    w.horse_count = 0;
+    w.inputs.settings[dustmere::Setting::Horses] = 0;
     w.horse_timer = 0.0f;
     w.step(1.0f / 60.0f);
     w.mad_horse.active = true;  // the scene would end without its person; keep it for the upkeep
@@ -52,7 +52,7 @@ TEST(DustmereHorses, TheHerdFollowsTheSetting) {
 TEST(DustmereHorses, ANewHorseStandsWellInsideAWideEnoughStretch) {
     World w = quiet_world();
     set_windows(w, {window(1, 160, 500, 1800, 540)});  // the ground shows [0, 160] only
-    w.horse_count = 3;
+    w.inputs.settings[dustmere::Setting::Horses] = 3;
     w.horse_timer = 0.0f;
     steps(w, 60 * 5);
     EXPECT_TRUE(w.horses.empty()) << "a stretch of exactly 160 gets none";
@@ -132,7 +132,7 @@ TEST(DustmereHorses, PressedItIsLedAndDraggedUpItIsLifted) {
     Horse& h = add_horse(w, 800.0f);
     const std::uint32_t id = h.id;
     ASSERT_TRUE(w.pointer_down(800.0f, h.y - 10.0f));
-    EXPECT_EQ(w.pressed_horse, id);
+    EXPECT_TRUE(w.holds(dustmere::HoldKind::PressedHorse, id));
     // Led sideways.
     for (int i = 0; i < 20; ++i) {
         w.pointer_move(800.0f + 20.0f * static_cast<float>(i), w.horses[0].y - 10.0f);
@@ -146,12 +146,11 @@ TEST(DustmereHorses, PressedItIsLedAndDraggedUpItIsLifted) {
     ASSERT_TRUE(q.pointer_down(800.0f, y0));
     q.pointer_move(800.0f, y0 - 31.0f);
     q.step(1.0f / 60.0f);
-    EXPECT_FALSE(q.carried_horse);
+    EXPECT_EQ(q.held.kind, dustmere::HoldKind::PressedHorse);
     steps(q, 6);
     q.pointer_move(800.0f, y0 - 31.0f);
     q.step(1.0f / 60.0f);
-    EXPECT_EQ(q.carried_horse, q.horses[0].id);
-    EXPECT_FALSE(q.pressed_horse);
+    EXPECT_TRUE(q.holds(dustmere::HoldKind::CarriedHorse, q.horses[0].id)) << "and no longer pressed";
     EXPECT_TRUE(q.holding());
     // It hangs by the nose under the pointer.
     for (int i = 0; i < 60; ++i) {
@@ -248,16 +247,16 @@ TEST(DustmereHorses, AStampedeCrossesWholeAndTheHerdIsToppedUpMeanwhile) {
     // Seven horses made one behind the other off the left edge all cross the screen: none is
     // dropped at the edge behind them or turned back there, and each leaves past the far edge.
     World w = quiet_world();
-    w.wind_level = 0;
-    std::uint64_t probe = w.rng;
+    w.inputs.settings[dustmere::Setting::Wind] = 0;
+    std::uint64_t probe = w.rng.state;
     while (true) {
         std::uint64_t s = probe;
         const float dir_r = tx::rng_next_f32(s), n_r = tx::rng_next_f32(s);
         if (dir_r < 0.5f && n_r >= 2.0f / 3.0f) break;
         tx::rng_next_u64(probe);
     }
-    w.rng = probe;
-    w.horse_count = 2;
+    w.rng.state = probe;
+    w.inputs.settings[dustmere::Setting::Horses] = 2;
     w.horse_timer = 0.0f;
     ASSERT_TRUE(w.play(7));
     std::size_t leaving = 0;

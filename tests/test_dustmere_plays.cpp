@@ -11,6 +11,7 @@ namespace {
 
 using namespace dustmere_test;
 using dustmere::GROUND_ID;
+using dustmere::Role;
 
 World town() {
     World w = quiet_world();
@@ -53,7 +54,7 @@ TEST(DustmerePlays, TheRefusalsByHourAndState) {
         for (std::uint32_t id = 0; id <= 18; ++id) {
             if (c.answers[id] == 2) continue;  // the surprise answers as its pick
             World w = town();
-            w.hour = c.hour;
+            w.inputs.hour = c.hour;
             switch (c.setup) {
                 case Calm: break;
                 case Standoff: ASSERT_TRUE(w.start_standoff(false)); break;
@@ -67,11 +68,11 @@ TEST(DustmerePlays, TheRefusalsByHourAndState) {
                 case NoSaloon: w.scenery.clear(); break;
                 case Covered: set_windows(w, {window(1, 100, 500, 1820, 540)}); break;
             }
-            const std::uint64_t rng = w.rng;
+            const std::uint64_t rng = w.rng.state;
             const bool ran = w.play(id);
             EXPECT_EQ(ran, c.answers[id] == 1) << "play " << id << " at " << c.hour << " in setup " << c.setup;
             if (!ran && id != 10 && id != 12) {
-                EXPECT_EQ(w.rng, rng) << "a refusal draws nothing: play " << id;
+                EXPECT_EQ(w.rng.state, rng) << "a refusal draws nothing: play " << id;
             }
         }
     }
@@ -91,8 +92,8 @@ TEST(DustmerePlays, TheSurpriseAndItsListByTheHour) {
         int noon = 0, fire = 0, rider = 0, gust = 0;
         for (std::uint64_t seed = 0; seed < 3000; ++seed) {
             World w = town();
-            w.rng = tx::rng_seed(seed * 2);
-            w.hour = c.hour;
+            w.rng = tx::Rng::seeded(seed * 2);
+            w.inputs.hour = c.hour;
             w.play(12);
             noon += w.noon_timer > 0.0f ? 1 : 0;
             fire += w.campfire ? 1 : 0;
@@ -117,8 +118,8 @@ TEST(DustmerePlays, WhatThePlaysMake) {
     // The stampede leaves the ridden, shot, rearing and carried horses alone and runs also
     // with the horses setting at 0.
     World s = town();
-    s.horse_count = 0;
-    add_horse(s, 300.0f).rider = 1;
+    s.inputs.settings[dustmere::Setting::Horses] = 0;
+    add_horse(s, 300.0f).rider = Role::Sheriff;
     add_horse(s, 500.0f).shot = 1;
     add_horse(s, 700.0f).state = HorseState::Rear;
     add_horse(s, 900.0f).state = HorseState::Airborne;
@@ -137,7 +138,7 @@ TEST(DustmerePlays, WhatThePlaysMake) {
     // Bison: the calf is the middle one.
     for (std::uint64_t seed = 0; seed < 20; ++seed) {
         World b = town();
-        b.rng = tx::rng_seed(seed * 2);
+        b.rng = tx::Rng::seeded(seed * 2);
         ASSERT_TRUE(b.play(16));
         const std::size_t n = b.bison.size();
         ASSERT_GE(n, 4u);
@@ -189,7 +190,7 @@ TEST(DustmerePlays, TheMadHorseBesideAFleeingRiderTakesAnotherHorse) {
     ASSERT_TRUE(w.play(18));
     ASSERT_EQ(w.fleeing_rider->horse, w.horses[0].id);
     EXPECT_FALSE(w.play(17)) << "no horse but the rider's";
-    add_horse(w, 1300.0f).rider = 3;
+    add_horse(w, 1300.0f).rider = Role::Vaquero;
     EXPECT_FALSE(w.play(17)) << "nor a ridden one";
     add_horse(w, 1500.0f);
     ASSERT_TRUE(w.play(17));
@@ -200,20 +201,19 @@ TEST(DustmerePlays, TheMadHorseBesideAFleeingRiderTakesAnotherHorse) {
 
 TEST(DustmerePlays, AutoPlayRunsOnlyWhileTheUserIsAway) {
     World w = town();
-    w.autoplay = 1;
-    w.idle_secs = 2.0f;
+    w.inputs.settings[dustmere::Setting::Autoplay] = 1;
+    w.inputs.idle_secs = 2.0f;
     w.autoplay_timer = 1.0f;
     steps(w, 120);
     EXPECT_FLOAT_EQ(w.autoplay_timer, 1.0f) << "frozen while the user works";
-    w.idle_secs = 10.0f;
-    w.held_tumbleweed = 99;
+    w.inputs.idle_secs = 10.0f;
+    w.held = {dustmere::HoldKind::Tumbleweed, 99};
     steps(w, 120);
     EXPECT_FLOAT_EQ(w.autoplay_timer, 1.0f) << "and while the pointer holds something";
-    w.held_tumbleweed.reset();
-    w.pressed_horse = w.horses[0].id;
+    w.held = {dustmere::HoldKind::PressedHorse, w.horses[0].id};
     steps(w, 120);
     EXPECT_FLOAT_EQ(w.autoplay_timer, 1.0f) << "a pressed horse counts as held";
-    w.pressed_horse.reset();
+    w.held.clear();
     ASSERT_TRUE(step_until(w, [&] { return w.autoplay_timer > 1.0f; }, 2.0f));
     EXPECT_GE(w.autoplay_timer, 29.0f);
     EXPECT_LE(w.autoplay_timer, 85.0f);
@@ -227,10 +227,10 @@ TEST(DustmerePlays, AutoPlayRunsOnlyWhileTheUserIsAway) {
         bool saw_noon = false, saw_fire = false, saw_scenery = false;
         for (std::uint64_t seed = 0; seed < 400; ++seed) {
             World a = town();
-            a.rng = tx::rng_seed(seed * 2);
-            a.hour = c.hour;
-            a.autoplay = 1;
-            a.idle_secs = 10.0f;
+            a.rng = tx::Rng::seeded(seed * 2);
+            a.inputs.hour = c.hour;
+            a.inputs.settings[dustmere::Setting::Autoplay] = 1;
+            a.inputs.idle_secs = 10.0f;
             a.autoplay_timer = 0.001f;
             const std::uint32_t scenery_before = static_cast<std::uint32_t>(a.scenery.size());
             a.step(1.0f / 60.0f);

@@ -11,6 +11,7 @@ namespace {
 
 using namespace dustmere_test;
 using dustmere::GROUND_ID;
+using dustmere::Role;
 
 TEST(DustmerePointer, OneVelocitySampleAStep) {
     World w = quiet_world();
@@ -62,13 +63,13 @@ TEST(DustmerePointer, GrabbingAndThrowingTumbleweeds) {
     // Two overlapping under a press: the earlier is taken.
     World both = w;
     ASSERT_TRUE(both.pointer_down(495.0f, both.tumbleweeds[0].y));
-    EXPECT_EQ(both.held_tumbleweed, both.tumbleweeds[0].id);
+    EXPECT_TRUE(both.holds(dustmere::HoldKind::Tumbleweed, both.tumbleweeds[0].id));
     // 15 DIPs outside its radius takes it; 16 does not.
     const dustmere::Tumbleweed t = w.tumbleweeds[0];
     EXPECT_FALSE(w.hit_test(t.x + t.radius + 16.0f, t.y));
     EXPECT_FALSE(w.pointer_down(t.x + t.radius + 16.0f, t.y));
     ASSERT_TRUE(w.pointer_down(t.x + t.radius + 15.0f, t.y));
-    EXPECT_EQ(w.held_tumbleweed, t.id);
+    EXPECT_TRUE(w.holds(dustmere::HoldKind::Tumbleweed, t.id));
     EXPECT_TRUE(w.holding());
     EXPECT_TRUE(w.hit_test(10.0f, 10.0f)) << "everywhere while holding";
     // Flung up and right at 2000 DIPs/s: it leaves at no more than 600 on either axis.
@@ -93,21 +94,21 @@ TEST(DustmerePointer, AStandoffsGunmenBeforeTheHorseBehindThem) {
     const float px = gunman.x, py = gunman.y - 20.0f;
     EXPECT_FALSE(w.pointer_down(px, py));
     EXPECT_EQ(w.standoff->draw_requested, 1);
-    EXPECT_FALSE(w.pressed_horse);
+    EXPECT_TRUE(w.held.empty());
     w.pointer_up(px, py);
     w.standoff->phase = dustmere::StandoffPhase::Draw;
     EXPECT_TRUE(w.pointer_down(px, py));
-    EXPECT_EQ(w.pressed_horse, w.horses[0].id);
+    EXPECT_TRUE(w.holds(dustmere::HoldKind::PressedHorse, w.horses[0].id));
 }
 
 TEST(DustmerePointer, ShotAndRiddenHorsesAreNotTaken) {
     World w = quiet_world();
     add_horse(w, 800.0f).shot = 1;
     add_horse(w, 805.0f);
-    add_horse(w, 1200.0f).rider = 4;
+    add_horse(w, 1200.0f).rider = Role::Rancher;
     const float y = w.horses[0].y - 10.0f;
     EXPECT_FALSE(w.pointer_down(800.0f, y)) << "the shot horse in front answers, the one behind is not tried";
-    EXPECT_FALSE(w.pressed_horse);
+    EXPECT_TRUE(w.held.empty());
     EXPECT_TRUE(w.hit_test(800.0f, y));
     EXPECT_FALSE(w.pointer_down(1200.0f, y));
     EXPECT_TRUE(w.hit_test(1200.0f, y));
@@ -144,10 +145,10 @@ TEST(DustmerePointer, ACarriedHorseIsDroppedOrSetOnAWindowTop) {
     Horse& h = add_horse(w, 800.0f);
     h.state = HorseState::Airborne;
     h.y = 500.0f;
-    w.carried_horse = h.id;
+    w.held = {dustmere::HoldKind::CarriedHorse, h.id};
     w.pointer_track.velocity = {0.0f, -1000.0f};
     w.pointer_up(800.0f, 480.0f);
-    EXPECT_FALSE(w.carried_horse);
+    EXPECT_TRUE(w.held.empty());
     EXPECT_EQ(w.horses[0].air_vy, -200.0f);
     EXPECT_EQ(w.horses[0].dropped, 1);
     EXPECT_EQ(w.horses[0].state, HorseState::Airborne);
@@ -157,7 +158,7 @@ TEST(DustmerePointer, ACarriedHorseIsDroppedOrSetOnAWindowTop) {
     Horse& k = add_horse(q, 800.0f);
     k.state = HorseState::Airborne;
     k.y = 500.0f;
-    q.carried_horse = k.id;
+    q.held = {dustmere::HoldKind::CarriedHorse, k.id};
     q.pointer_up(800.0f, 480.0f);
     EXPECT_FLOAT_EQ(q.horses[0].y, 489.5f);
     EXPECT_GE(q.horses[0].air_vy, 60.0f);
@@ -189,7 +190,7 @@ TEST(DustmerePointer, ThePartOfTheDayForTheShell) {
                           {19.1f, 0}, {19.5f, 0}, {19.6f, 2}, {20.5f, 2}, {19.0f + 40.0f / 60.0f, 2}};
     for (const Case& c : cases) {
         World w = quiet_world();
-        w.hour = c.hour;
+        w.inputs.hour = c.hour;
         EXPECT_EQ(w.status()[static_cast<std::size_t>(dustmere::Status::DayPart)], c.part) << c.hour;
     }
 }

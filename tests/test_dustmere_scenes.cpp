@@ -11,6 +11,7 @@ namespace {
 
 using namespace dustmere_test;
 using dustmere::GROUND_ID;
+using dustmere::Role;
 using dustmere::Vehicle;
 
 World saloon_town(float saloon_x = 700.0f) {
@@ -33,9 +34,9 @@ TEST(DustmereScenes, TheBrawlRollsClearsAndTheBrawlersLeave) {
     ASSERT_EQ(w.brawlers.size(), 2u);
     const Person* winner = w.find_person(w.brawlers[0]);
     const Person* loser = w.find_person(w.brawlers[1]);
-    EXPECT_EQ(winner->role, 3);
-    EXPECT_EQ(loser->role, 4);
-    EXPECT_EQ(loser->hat_on, 0);
+    EXPECT_EQ(winner->role, Role::Rancher);
+    EXPECT_EQ(loser->role, Role::Barkeep);
+    EXPECT_FALSE(loser->hat_on);
     EXPECT_EQ(loser->fall_target, 1.0f);
     // The winner walks off at 7.8 s, the loser gets up at 8.8 s and staggers off from 10 s.
     const std::uint32_t l = w.brawlers[1];
@@ -90,7 +91,7 @@ TEST(DustmereScenes, TheRiderFleesAndTheChasersGoBackIn) {
     const Horse* h = w.find_horse(horse);
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(h->leaving, 1);
-    EXPECT_NE(h->rider, 0);
+    EXPECT_TRUE(h->rider.has_value());
     EXPECT_GE(w.fleeing_rider->chaser_count, 1);
     std::size_t tracers = 0;
     ASSERT_TRUE(step_until(w, [&] {
@@ -98,7 +99,7 @@ TEST(DustmereScenes, TheRiderFleesAndTheChasersGoBackIn) {
         return w.fleeing_rider->phase == dustmere::RiderPhase::Return;
     }, 4.0f));
     EXPECT_EQ(w.fleeing_rider->shots, 9) << "nine shots, the last at 2.65 s";
-    EXPECT_NE(w.find_horse(horse)->rider, 0) << "unhurt";
+    EXPECT_TRUE(w.find_horse(horse)->rider.has_value()) << "unhurt";
     ASSERT_TRUE(step_until(w, [&] { return !w.fleeing_rider; }, 11.0f));
     EXPECT_TRUE(w.people.empty()) << "the chasers went back inside";
 }
@@ -210,7 +211,7 @@ TEST(DustmereScenes, TheTrainWhistlesOnceAndLeavesPastTheEdge) {
     World w = quiet_world();
     add_horse(w, 400.0f);                      // rears toward the middle
     add_horse(w, 1400.0f).state = HorseState::Graze;
-    add_horse(w, 900.0f).rider = 2;            // ridden: left alone
+    add_horse(w, 900.0f).rider = Role::Outlaw;            // ridden: left alone
     add_horse(w, 1000.0f).spook_cooldown = 2;  // cooling down: left alone
     Vehicle v;
     v.kind = dustmere::VehicleKind::Train;
@@ -284,7 +285,7 @@ TEST(DustmereScenes, TumbleweedsRollWithTheWindAndBounce) {
     // In calm air one keeps its last direction at 14 DIPs/s; +0 creeps right.
     w.tumbleweeds[0].vx = -3.0f;
     w.tumbleweeds[1].vx = 0.0f;
-    w.wind_level = 0;
+    w.inputs.settings[dustmere::Setting::Wind] = 0;
     w.wind = 0.0f;
     w.noon_timer = 1e9f;  // keeps the wind a fifth as strong: below 12
     steps(w, 60 * 5);
@@ -388,7 +389,7 @@ TEST(DustmereScenes, SaloonMusicByTheHour) {
     const Case cases[] = {{12.5f, false}, {16.5f, false}, {16.7f, true}, {23.0f, true}, {6.4f, true}, {6.6f, false}};
     for (const Case& c : cases) {
         World w = saloon_town();
-        w.hour = c.hour;
+        w.inputs.hour = c.hour;
         w.music_timer = 0.0f;
         steps(w, 60 * 10);
         EXPECT_EQ(count_kind(w, ParticleKind::MusicNote) > 0, c.notes) << c.hour;
@@ -396,7 +397,7 @@ TEST(DustmereScenes, SaloonMusicByTheHour) {
     // Covered, the saloon neither swings its doors by itself nor plays.
     World w = saloon_town();
     set_windows(w, {window(1, 600, 600, 200, 440)});
-    w.hour = 23.0f;
+    w.inputs.hour = 23.0f;
     w.music_timer = 0.0f;
     w.doors_clock = 100.0f;
     steps(w, 60 * 30);

@@ -59,7 +59,7 @@ struct Hand {
         for (const dustmere::Tumbleweed& t : w.tumbleweeds)
             if (t.x > 0.0f && t.x < w.width) return x = t.x, y = t.y, true;
         for (const Horse& h : w.horses)
-            if (h.leaving == 0 && h.state != HorseState::Airborne && h.shot == 0 && h.rider == 0 && w.hit_test(h.x, h.y - 10.0f))
+            if (h.leaving == 0 && h.state != HorseState::Airborne && h.shot == 0 && !h.rider && w.hit_test(h.x, h.y - 10.0f))
                 return x = h.x, y = h.y - 10.0f, true;
         return false;
     }
@@ -80,9 +80,9 @@ struct Hand {
             }
             w.pointer_move(x, y);
         }
-        if (w.carried_horse) ++lifts;
+        if (w.held.kind == dustmere::HoldKind::CarriedHorse) ++lifts;
         if (++stage >= 40) {
-            if (w.held_tumbleweed) ++throws;
+            if (w.held.kind == dustmere::HoldKind::Tumbleweed) ++throws;
             w.pointer_up(x, y);
             stage = -1;
         }
@@ -92,15 +92,15 @@ struct Hand {
 TEST(DustmereSim, AnHourAtSixtyFramesWithThrowsLeadsAndLifts) {
     World w = World::create(1920.0f, 1080.0f, 0x5EED0000);
     w.set_ground(1032.0f);
-    w.horse_count = 6;
-    w.idle_secs = 20.0f;
+    w.inputs.settings[dustmere::Setting::Horses] = 6;
+    w.inputs.idle_secs = 20.0f;
     Desktop desk;
     Hand hand;
     const std::uint64_t frames = 3600ull * 60ull;
     double last = -1.0;
     for (std::uint64_t n = 0; n < frames; ++n) {
         const double t = static_cast<double>(n) / 60.0;
-        w.hour = static_cast<float>(std::fmod(10.0 + t / 150.0, 24.0));  // a day every hour
+        w.inputs.hour = static_cast<float>(std::fmod(10.0 + t / 150.0, 24.0));  // a day every hour
         desk.frame(w, n, 3600);
         if (n % 2 == 0) {
             w.set_windows(desk.windows);
@@ -139,13 +139,13 @@ TEST(DustmereSim, AWeekInTenthsOfASecondUnderTheSettingsExtremes) {
     for (const Extreme& e : extremes) {
         World w = World::create(1920.0f, 1080.0f, 0x5EED0001);
         w.set_ground(1032.0f);
-        w.horse_count = e.horses;
-        w.wind_level = e.wind;
-        w.autoplay = e.autoplay;
-        w.power_factor = e.power;
-        w.idle_secs = 30.0f;
+        w.inputs.settings[dustmere::Setting::Horses] = e.horses;
+        w.inputs.settings[dustmere::Setting::Wind] = e.wind;
+        w.inputs.settings[dustmere::Setting::Autoplay] = e.autoplay;
+        w.inputs.power_factor = e.power;
+        w.inputs.idle_secs = 30.0f;
         // The week's world time in as few frames as the pace allows; the suite's run a day.
-        w.speed = 4.0f;
+        w.inputs.speed = 4.0f;
         Desktop desk;
         w.set_windows(desk.windows);
         if (!full_week) w.time = 6.0 * 86400.0;
@@ -153,7 +153,7 @@ TEST(DustmereSim, AWeekInTenthsOfASecondUnderTheSettingsExtremes) {
         const auto frames = static_cast<std::uint64_t>(seconds / (0.1 * 4.0)) + 10;
         double last = w.time;
         for (std::uint64_t i = 0; i < frames; ++i) {
-            w.hour = e.hour;
+            w.inputs.hour = e.hour;
             if (i % 750 == 0) {
                 desk.frame(w, i / 750, 1);
                 w.set_windows(desk.windows);
@@ -181,22 +181,22 @@ TEST(DustmereSim, TheShellsMenusFollowTheTownThroughTwoDays) {
     const tx::SettingValues settings = tx::default_settings(dustmere::ROW.settings);
     World w = World::create(1920.0f, 1080.0f, 0x5EED0000);
     w.set_ground(1032.0f);
-    w.idle_secs = 30.0f;
-    w.horse_count = 3;
+    w.inputs.idle_secs = 30.0f;
+    w.inputs.settings[dustmere::Setting::Horses] = 3;
     Desktop desk;
     w.set_windows(desk.windows);
     const std::uint64_t frames = 2 * 24 * 60 * 6;  // ten frames a simulated minute
     std::uint64_t days = 0, nights = 0, between = 0;
     for (std::uint64_t n = 0; n < frames; ++n) {
-        w.hour = static_cast<float>(std::fmod(static_cast<double>(n) / (60.0 * 6.0), 24.0));
+        w.inputs.hour = static_cast<float>(std::fmod(static_cast<double>(n) / (60.0 * 6.0), 24.0));
         if (n % 600 == 0) w.play(static_cast<std::uint32_t>(1 + (n / 600) % 18));
         w.step(0.1f);
         if (n % 3 != 0) continue;
         const tx::StatusNumbers status = tx::merge_status(row, std::vector<tx::StatusNumbers>{w.status()});
         const std::uint8_t mode = tx::mode_in_force(row, status);
-        const float night = dustmere::town_night(w.hour);
+        const float night = dustmere::town_night(w.inputs.hour);
         const std::uint8_t want = night > 0.55f ? dustmere::NIGHT : (night < 0.3f ? dustmere::DAY : dustmere::BETWEEN);
-        ASSERT_EQ(mode, want) << "at " << w.hour;
+        ASSERT_EQ(mode, want) << "at " << w.inputs.hour;
         (mode == dustmere::DAY ? days : mode == dustmere::NIGHT ? nights : between) += 1;
         const tx::Menu menu = tx::build_tray_menu(row, {settings, status});
         std::vector<std::uint32_t> extra;
@@ -210,13 +210,13 @@ TEST(DustmereSim, TheShellsMenusFollowTheTownThroughTwoDays) {
         const std::vector<std::uint32_t> want_extra =
             want == dustmere::DAY ? std::vector<std::uint32_t>{111}
                                   : want == dustmere::NIGHT ? std::vector<std::uint32_t>{110} : std::vector<std::uint32_t>{};
-        ASSERT_EQ(extra, want_extra) << "at " << w.hour;
+        ASSERT_EQ(extra, want_extra) << "at " << w.inputs.hour;
         ASSERT_EQ(plays, want == dustmere::BETWEEN ? 16u : 17u);
         const auto quick = tx::quick_play_menu(menu);
         ASSERT_TRUE(quick);
         ASSERT_EQ(quick->size(), plays);
         ASSERT_EQ(tx::build_home_page(menu, row.play_id_base, keys, mode).tiles.size(), plays);
-        ASSERT_EQ(tx::play_for_hotkey(keys, mode, 9).value_or(0), want == dustmere::NIGHT ? 10 : 11) << "at " << w.hour;
+        ASSERT_EQ(tx::play_for_hotkey(keys, mode, 9).value_or(0), want == dustmere::NIGHT ? 10 : 11) << "at " << w.inputs.hour;
         ASSERT_EQ(tx::status_lines(row, settings, status)[1],
                   "Standoffs " + std::to_string(w.standoffs) + " · brawls " + std::to_string(w.brawls) + " · trains " +
                       std::to_string(w.trains));

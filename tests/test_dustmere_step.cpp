@@ -35,7 +35,7 @@ TEST(DustmereStep, TheTownsTime) {
                           {0.0f, 0.1f, 0.001}, {1.0f, -1.0f, 0.0},   {1.0f, nan, 0.0},   {nan, 0.1f, 0.001}};
     for (const Case& c : cases) {
         World w = quiet_world();
-        w.speed = c.speed;
+        w.inputs.speed = c.speed;
         w.step(c.dt);
         EXPECT_NEAR(w.time, c.advance, 1e-6) << c.speed << " " << c.dt;
     }
@@ -44,8 +44,8 @@ TEST(DustmereStep, TheTownsTime) {
     const float powers[][2] = {{1.0f, 0.512f}, {0.5f, 0.256f}, {0.1f, 0.1536f}};
     for (const auto& pw : powers) {
         World w = quiet_world();
-        w.wind_level = 1;
-        w.power_factor = pw[0];
+        w.inputs.settings[dustmere::Setting::Wind] = 1;
+        w.inputs.power_factor = pw[0];
         w.step(0.016f);
         EXPECT_NEAR(w.sand_budget, pw[1], 1e-4f) << pw[0];
     }
@@ -100,7 +100,7 @@ TEST(DustmereStep, TheWindByLevelGustAndNoon) {
 
 TEST(DustmereStep, BlownSandComesFromTheSkyAndTheUpwindEdge) {
     World w = quiet_world();
-    w.wind_level = 2;
+    w.inputs.settings[dustmere::Setting::Wind] = 2;
     w.wind = -60.0f;
     w.step(0.1f);
     ASSERT_GT(w.particles.size(), 3u);
@@ -112,7 +112,7 @@ TEST(DustmereStep, BlownSandComesFromTheSkyAndTheUpwindEdge) {
     }
     // A full list still drains the budget, and takes no grain.
     World full = quiet_world();
-    full.wind_level = 2;
+    full.inputs.settings[dustmere::Setting::Wind] = 2;
     full.particles.assign(dustmere::MAX_PARTICLES, particle(ParticleKind::Tracer, 100.0f, 100.0f, 0.0f));
     full.step(0.1f);
     EXPECT_EQ(full.particles.size(), dustmere::MAX_PARTICLES);
@@ -133,7 +133,7 @@ TEST(DustmereStep, GrainsLandInTheColumns) {
     };
     for (const Case& c : cases) {
         World w = quiet_world();
-        w.wind_level = 0;
+        w.inputs.settings[dustmere::Setting::Wind] = 0;
         w.particles.push_back(particle(c.kind, 502.0f, 1031.0f, 20.0f, c.size, c.depth));
         const Surface& g = surface(w, GROUND_ID);
         step_until(w, [&] { return g.sand[125] > 0.0f; }, 0.5f);
@@ -155,7 +155,7 @@ TEST(DustmereStep, GrainsLandInTheColumns) {
     // On the crest of the deepest dune of a surface (the landing test skips a surface whose
     // sand a grain surely lies above): a grain just reaching the top of the pile lands on it.
     World d = quiet_world();
-    d.wind_level = 0;
+    d.inputs.settings[dustmere::Setting::Wind] = 0;
     Surface& ground = surface(d, GROUND_ID);
     for (std::size_t k = 120; k <= 130; ++k) ground.sand[k] = 19.0f;
     ground.sand[125] = 20.0f;

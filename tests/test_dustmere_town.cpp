@@ -13,13 +13,14 @@ namespace {
 
 using namespace dustmere_test;
 using dustmere::GROUND_ID;
+using dustmere::Role;
 using dustmere::Standoff;
 using dustmere::StandoffOutcome;
 using dustmere::StandoffPhase;
 
 TEST(DustmereTown, APersonFadesInTurnsAndWalks) {
     World w = quiet_world();
-    const std::uint32_t id = w.spawn_person(0, GROUND_ID, 500.0f, 1.0f, false);
+    const std::uint32_t id = w.spawn_person(Role::Sheriff, GROUND_ID, 500.0f, 1.0f, false);
     Person* p = w.find_person(id);
     EXPECT_EQ(p->opacity, 0.0f);
     steps(w, 60);
@@ -47,7 +48,7 @@ TEST(DustmereTown, APersonFadesInTurnsAndWalks) {
 TEST(DustmereTown, HopsSlidesAndTheWindowItStandsOn) {
     World w = quiet_world();
     set_windows(w, {window(5, 400, 500, 600, 400)});
-    Person& p = add_person(w, 600.0f, 0, 5);
+    Person& p = add_person(w, 600.0f, Role::Sheriff, 5);
     const std::uint32_t id = p.id;
     p.hop_velocity = 200.0f;
     p.slide_velocity = 150.0f;
@@ -193,9 +194,9 @@ TEST(DustmereTown, TheStandoffsPlaces) {
     // No stretch longer than 260: refused, and nothing drawn.
     World n = quiet_world();
     set_windows(n, {window(1, 260, 500, 1800, 540)});
-    const std::uint64_t rng = n.rng;
+    const std::uint64_t rng = n.rng.state;
     EXPECT_FALSE(n.start_standoff(false));
-    EXPECT_EQ(n.rng, rng);
+    EXPECT_EQ(n.rng.state, rng);
     EXPECT_TRUE(n.people.empty());
 }
 
@@ -203,10 +204,10 @@ TEST(DustmereTown, TheRolesAreThreeDistinctGunmen) {
     for (std::uint64_t seed = 0; seed < 60; ++seed) {
         World w = World::create(1920.0f, 1080.0f, seed);
         ASSERT_TRUE(w.start_standoff(false));
-        std::set<std::uint8_t> roles;
+        std::set<Role> roles;
         for (const Person& p : w.people) {
-            EXPECT_NE(p.role, 3);
-            EXPECT_NE(p.role, 4);
+            EXPECT_NE(p.role, Role::Rancher);
+            EXPECT_NE(p.role, Role::Barkeep);
             roles.insert(p.role);
         }
         EXPECT_EQ(roles.size(), 3u);
@@ -233,7 +234,7 @@ TEST(DustmereTown, TheShotPlanByTheRoll) {
         for (std::uint64_t s = 1;; ++s) {
             std::uint64_t probe = tx::rng_seed(s * 7919);
             if (std::fabs(tx::rng_next_f32(probe) - c.r) < 0.02f) {
-                w.rng = tx::rng_seed(s * 7919);
+                w.rng = tx::Rng::seeded(s * 7919);
                 break;
             }
         }

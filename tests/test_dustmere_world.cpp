@@ -20,9 +20,9 @@ TEST(DustmereWorld, ANewTownAndItsGenerator) {
     World b = World::create(1920.0f, 1080.0f, 0x5EED0001);
     World c = World::create(1920.0f, 1080.0f, 0x5EED0002);
     // Monitors 0 and 1 share a sequence; 0 and 2 do not.
-    EXPECT_EQ(a.rng, b.rng);
-    EXPECT_NE(a.rng, c.rng);
-    EXPECT_EQ(a.next_u64(), b.next_u64());
+    EXPECT_EQ(a.rng.state, b.rng.state);
+    EXPECT_NE(a.rng.state, c.rng.state);
+    EXPECT_EQ(a.rng.next_u64(), b.rng.next_u64());
 
     ASSERT_EQ(a.surfaces.size(), 1u);
     const Surface& g = a.surfaces[0];
@@ -183,17 +183,17 @@ TEST(DustmereWorld, ParticleCapAndPuffs) {
         EXPECT_LE(p.size, 5.0f);
     }
     w.particles.resize(dustmere::MAX_PARTICLES);
-    std::uint64_t rng = w.rng;
+    std::uint64_t rng = w.rng.state;
     w.push_particle(ParticleKind::Spark, 0, 0, 0, 0, 1, 1, 0);
     EXPECT_EQ(w.particles.size(), dustmere::MAX_PARTICLES);
     for (int i = 0; i < 3; ++i) tx::rng_next_u64(rng);
-    EXPECT_EQ(w.rng, rng) << "a dropped push still takes its three draws";
+    EXPECT_EQ(w.rng.state, rng) << "a dropped push still takes its three draws";
     // A hat knocked off at the cap: the person still goes down, the draws are still taken.
     Person& p = add_person(w, 600.0f);
-    rng = w.rng;
+    rng = w.rng.state;
     w.knock_hat_off(w.people.size() - 1, 1.0f);
     for (int i = 0; i < 3; ++i) tx::rng_next_u64(rng);
-    EXPECT_EQ(w.rng, rng);
+    EXPECT_EQ(w.rng.state, rng);
     EXPECT_EQ(p.alive, 0);
     EXPECT_EQ(p.hat_on, 0);
     EXPECT_EQ(w.particles.size(), dustmere::MAX_PARTICLES);

@@ -577,15 +577,15 @@ TEST(FrameLoop, TheTownsPartOfTheDayPicksItsPlays) {
         s.run_until(12.0);
         const dustmere::World& w = s.runner.world(0);
         const std::string what = "time " + std::to_string(c.time) + " at " + std::to_string(c.clock);
-        EXPECT_NEAR(w.hour, c.hour, 0.01f) << what;
+        EXPECT_NEAR(w.inputs.hour, c.hour, 0.01f) << what;
         EXPECT_EQ(tx::mode_in_force(row, s.shell.status), c.mode) << what;
         EXPECT_EQ(plays_of(s.shell), c.extra) << what;
         EXPECT_EQ(tx::play_for_hotkey(keys, tx::mode_in_force(row, s.shell.status), 9).value_or(0), c.nine) << what;
-        EXPECT_NEAR(w.battery, 0.6f, 1e-6f);
-        EXPECT_EQ(w.on_mains, 0);
-        EXPECT_GT(w.sound_level, 0.0f);
-        EXPECT_EQ(w.mic_active, 1);
-        EXPECT_GT(w.cpu_load, 0.0f) << "the town reads the processor load";
+        EXPECT_NEAR(w.inputs.battery, 0.6f, 1e-6f);
+        EXPECT_EQ(w.inputs.on_mains, 0);
+        EXPECT_GT(w.inputs.sound_level, 0.0f);
+        EXPECT_EQ(w.inputs.mic_active, 1);
+        EXPECT_GT(w.inputs.cpu_load, 0.0f) << "the town reads the processor load";
     }
 
     Town s(parse("0 pointer 100 500\n0.5 pointer 900 500 0.5\n1.2 pointer 2500 500\n"));

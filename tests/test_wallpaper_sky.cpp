@@ -161,7 +161,7 @@ struct OverlaySky {
 
 OverlaySky overlay_sky(const dustmere::World& w) {
     OverlaySky out;
-    const dustmere::TownSun sun = dustmere::town_sun(w.width, w.height, dustmere::frame_light(w.hour, w.noon_timer), w.wallpaper);
+    const dustmere::TownSun sun = dustmere::town_sun(w.width, w.height, dustmere::frame_light(w.inputs.hour, w.noon_timer), w.inputs.wallpaper);
     if (sun.disc) out.suns.push_back(sun.centre);
     for (int i = 0; i < sun.fans; ++i) out.lights.push_back(sun.shafts[static_cast<std::size_t>(i)].origin);
     return out;
@@ -229,6 +229,8 @@ struct SkyCase {
         const std::string at = std::string(W::ROW.id) + " at " + std::to_string(hour) + " " + mode_name(mode);
         if constexpr (requires { w.wallpaper; }) {
             EXPECT_EQ(w.wallpaper, sky) << at << ": the shell's hand-over";
+        } else if constexpr (requires { w.inputs.wallpaper; }) {
+            EXPECT_EQ(w.inputs.wallpaper, sky) << at << ": the shell's hand-over";
         }
 
         if (mode == sim::SimWallpaper::Off) {

@@ -17,6 +17,8 @@
 
 namespace dustmere {
 
+enum class StandoffPhase : std::uint8_t;  // world.h
+
 struct Particle;
 
 // sin of a phase of the world's double clock, reduced in double first.
@@ -56,8 +58,11 @@ struct SaloonPose {
 void draw_saloon(Mesh& m, float outline, float x, float y, float k, const SaloonPose& pose, float night, float warmth,
                  double time, float seed);
 void draw_barrel(Mesh& m, float outline, float x, float y, float k, float night, float warmth);
-// A cactus at scale c: variant 0 the tall saguaro with two arms and a flower, 1 the small one
-// with one arm, 2 the prickly pear (any variant is taken modulo 3); it sways slowly in time.
+// A cactus's kind by its prop's variant byte, taken modulo 3: the tall saguaro with two arms and
+// a flower, the small one with one arm, the prickly pear.
+enum class Cactus : std::uint8_t { TallSaguaro, SmallSaguaro, PricklyPear };
+inline Cactus cactus_kind(std::uint8_t variant) { return static_cast<Cactus>(variant % 3); }
+// A cactus at scale c, of the variant's kind; it sways slowly in time.
 void draw_cactus(Mesh& m, float outline, float x, float y, float c, std::uint8_t variant, float seed, double time,
                  const SkyLight& light);
 void draw_trough(Mesh& m, float outline, float x, float y, float c, const SkyLight& light);
@@ -88,9 +93,9 @@ void draw_tumbleweed(Mesh& m, float outline, float x, float y, float r, float sp
 float devil_strength(float age, float life);
 // A dust devil standing on (x, y); nothing while its strength is 0.01 or less.
 void draw_dust_devil(Mesh& m, float x, float y, float age, float life, double time, const SkyLight& light);
-// The rider a horse carries through its turn: its kind and its seated pose.
+// The rider a horse carries through its turn: its role and its seated pose.
 struct Rider {
-    std::uint8_t kind = 0;
+    Role role = Role::Sheriff;
     PersonPose pose;
 };
 // Where a rider's figure stands below the saddle point: its seated hips lie 20 figure units
@@ -152,7 +157,7 @@ TownSun town_sun(float width, float height, const FrameLight& light, const tx::W
 void draw_sky(Mesh& m, float width, float height, double time, const FrameLight& light,
               std::span<const tx::Cover> covers = {}, const tx::WallpaperSky& wallpaper = {});
 // How dark a standoff makes the screen's edges, 0..1, by its phase and the seconds in it.
-float standoff_darkness(int phase, float clock, float stare_time);
+float standoff_darkness(StandoffPhase phase, float clock, float stare_time);
 // The evening glow, the sandstorm haze, the high-noon glare and, when standoff >= 0 (its
 // darkness), the standoff's bands, each over the whole W x H screen while it shows.
 void draw_tints(Mesh& m, float W, float H, const SkyLight& light, float storm_timer, float noon_timer, float standoff);

@@ -201,14 +201,14 @@ void draw_stagecoach(Pen& pen, float x, float y, float dir, float distance, cons
         PersonPose guard;
         guard.anim_time = clock + 1.3;
         guard.sit = 1.0f;
-        guard.hat_on = 1;
-        draw_person(pen, guard_seat.x, guard_seat.y + seat_drop, dir, FIGURE, guard, 0, light, 1.0f);
+        guard.hat_on = true;
+        draw_person(pen, guard_seat.x, guard_seat.y + seat_drop, dir, FIGURE, guard, Role::Sheriff, light, 1.0f);
         PersonPose driver;
         driver.anim_time = clock;
         driver.sit = 1.0f;
         driver.reins = 1.0f;
-        driver.hat_on = 1;
-        draw_person(pen, driver_seat.x, driver_seat.y + seat_drop, dir, FIGURE, driver, 3, light, 1.0f);
+        driver.hat_on = true;
+        draw_person(pen, driver_seat.x, driver_seat.y + seat_drop, dir, FIGURE, driver, Role::Rancher, light, 1.0f);
     }
     // reins to the leaders' heads and the whip, from the driver's hands on the reins
     {

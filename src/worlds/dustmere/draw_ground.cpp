@@ -45,6 +45,11 @@ void draw_campfire(Mesh& m, float x, float b, float age, float duration, double 
     fan(m, 0.0f, {x + 27.0f, b - 6.0f}, pot, tint(rgb(0.3f, 0.3f, 0.34f), light), tint(rgb(0.12f, 0.12f, 0.14f), light));
 }
 
+namespace {
+// What flies out of a brawl's cloud, in turn.
+enum class Flailing : std::uint8_t { Head, Boot, Fist };
+}  // namespace
+
 void draw_brawl_cloud(Mesh& m, float x, float y, float age, double time, const SkyLight& light) {
     if (!(age < 5.7f)) return;
     const float k = std::min(1.0f, age / 0.8f);
@@ -60,13 +65,13 @@ void draw_brawl_cloud(Mesh& m, float x, float y, float age, double time, const S
         const float r = std::fabs(std::sin(tx::clock_angle(6.0 * time) + fm)) * 12.0f + 22.0f;
         const float ca = std::cos(a), sa = std::sin(a);
         const Vec2 p{cx + ca * r * k, cy + sa * r * 0.8f * k};
-        switch (i % 3) {
-            case 0: tx::push_disc(m, 0.0f, p.x, p.y, 4.5f, skin_c, skin_r, 10); break;
-            case 1:
+        switch (static_cast<Flailing>(i % 3)) {
+            case Flailing::Head: tx::push_disc(m, 0.0f, p.x, p.y, 4.5f, skin_c, skin_r, 10); break;
+            case Flailing::Boot:
                 tx::push_segment(m, 0.0f, p.x, p.y, p.x + 8.0f * ca, p.y + 8.0f * sa, 4.0f, leg);
                 tx::push_disc(m, 0.0f, p.x + 9.0f * ca, p.y + 9.0f * sa, 3.0f, boot_c, boot_r, 8);
                 break;
-            default: tx::push_disc(m, 0.0f, p.x, p.y, 3.6f, fist_c, fist_r, 8); break;
+            case Flailing::Fist: tx::push_disc(m, 0.0f, p.x, p.y, 3.6f, fist_c, fist_r, 8); break;
         }
     }
 }

@@ -38,7 +38,7 @@ void draw_horse_front(Mesh& m, float X, float Y, float s, float turn_to, float p
     // The rider face-on, on the back where the side view's saddle is (52 units up), its head
     // where it is in profile; the legs and the chest hide its own legs.
     if (rider != nullptr)
-        draw_person_front(m, 0.0f, X, Y - 52.0f * s + RIDER_DROP, PERSON_SCALE, rider->pose, rider->kind, light.night,
+        draw_person_front(m, 0.0f, X, Y - 52.0f * s + RIDER_DROP, PERSON_SCALE, rider->pose, rider->role, light.night,
                           light.warmth, 1.0f);
     // legs stepping in place with the gait, left then right
     for (const float sigma : {-1.0f, 1.0f}) {

@@ -116,7 +116,7 @@ void draw_particle(Mesh& m, float outline, const Particle& p, float night, float
         case ParticleKind::FlyingHat: {
             const std::size_t start = m.size();
             const FlyingHatPoint frame = FlyingHatPoint::at(p.x, p.y, p.angle, PERSON_SCALE);
-            draw_hat(m, outline, p.style, PointMap::of(frame), person_palette(p.style), night, warmth, PERSON_SCALE);
+            draw_hat(m, outline, role_of(p.style), PointMap::of(frame), person_palette(role_of(p.style)), night, warmth, PERSON_SCALE);
             tx::fade_tail(m, start, clamp01((p.life - p.age) / 1.2f));
             return;
         }

@@ -89,10 +89,10 @@ void draw_cactus(Mesh& m, float outline, float x, float y, float c, std::uint8_t
                  const SkyLight& light) {
     const float w = std::sin(tx::clock_angle(0.5 * time) + seed) * 0.6f * c;
     const Rgba G = tint(rgb(0.3f, 0.5f, 0.3f), light), spine = tint(rgb(0.95f, 0.92f, 0.78f), light);
-    switch (variant % 3) {
-        case 0: draw_saguaro(m, outline, x, y, c, w, seed, true, G, spine, light); break;
-        case 1: draw_saguaro(m, outline, x, y, c, w, seed, false, G, spine, light); break;
-        default: draw_prickly_pear(m, outline, x, y, c, seed, G, spine, light); break;
+    switch (cactus_kind(variant)) {
+        case Cactus::TallSaguaro: draw_saguaro(m, outline, x, y, c, w, seed, true, G, spine, light); break;
+        case Cactus::SmallSaguaro: draw_saguaro(m, outline, x, y, c, w, seed, false, G, spine, light); break;
+        case Cactus::PricklyPear: draw_prickly_pear(m, outline, x, y, c, seed, G, spine, light); break;
     }
 }
 

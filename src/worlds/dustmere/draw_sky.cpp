@@ -6,6 +6,7 @@
 
 #include "base/sky.h"
 #include "worlds/dustmere/draw.h"
+#include "worlds/dustmere/world.h"
 
 namespace dustmere {
 namespace {
@@ -98,14 +99,16 @@ void draw_sky(Mesh& m, float width, float height, double time, const FrameLight&
     for (int i = 0; i < sun.fans; ++i) sun_shafts(m, sun.shafts[static_cast<std::size_t>(i)], 1.3f * height, time);
 }
 
-float standoff_darkness(int phase, float clock, float stare_time) {
+float standoff_darkness(StandoffPhase phase, float clock, float stare_time) {
     switch (phase) {
-        case 0: return 0.4f * std::min(1.0f, clock / 3.0f);
-        case 1: return 0.4f + 0.6f * std::min(1.0f, clock / stare_time);
-        case 2:
-        case 3: return 1.0f;
-        default: return clamp01(1.0f - clock / 2.5f);
+        case StandoffPhase::ToMarks: return 0.4f * std::min(1.0f, clock / 3.0f);
+        case StandoffPhase::StareDown: return 0.4f + 0.6f * std::min(1.0f, clock / stare_time);
+        case StandoffPhase::Draw:
+        case StandoffPhase::Shots: return 1.0f;
+        case StandoffPhase::Aftermath:
+        case StandoffPhase::Finished: return clamp01(1.0f - clock / 2.5f);
     }
+    return 0.0f;
 }
 
 void draw_tints(Mesh& m, float W, float H, const SkyLight& light, float storm_timer, float noon_timer, float standoff) {

@@ -8,6 +8,9 @@
 namespace dustmere {
 namespace {
 
+// The cars behind the engine, in turn.
+enum class Car : std::uint8_t { Boxcar, Passenger, Flatcar };
+
 constexpr float UNIT = 0.6f;
 
 }  // namespace
@@ -103,8 +106,8 @@ void draw_train(Mesh& m, float outline, float x, float y, float dir, float dista
     for (unsigned i = 0; i < cars; ++i) {
         const float left = -272.0f - 94.0f * static_cast<float>(i), right = left + 88.0f;
         const float mid = (left + right) * 0.5f;
-        switch (i % 3) {
-            case 0: {  // boxcar
+        switch (static_cast<Car>(i % 3)) {
+            case Car::Boxcar: {
                 const Vec2 rim[] = {{left, -44}, {right, -44}, {right, -14}, {left, -14}};
                 s.fan({mid, -29}, rim, tinted(0.672f, 0.24f, 0.168f), tinted(0.3f, 0.1f, 0.07f));
                 for (int k = 0; k < 18; ++k) {
@@ -115,7 +118,7 @@ void draw_train(Mesh& m, float outline, float x, float y, float dir, float dista
                 s.line(left - 2.0f, -45.0f, right + 2.0f, -45.0f, 2.6f, shade(1.4f, iron));
                 break;
             }
-            case 1: {  // passenger car; its windows brighten against the night's darkening
+            case Car::Passenger: {  // its windows brighten against the night's darkening
                 const Vec2 rim[] = {{left, -48}, {right, -48}, {right, -14}, {left, -14}};
                 s.fan({mid, -31}, rim, tinted(0.375f, 0.425f, 0.3f), tinted(0.14f, 0.16f, 0.11f));
                 s.line(left - 2.0f, -49.0f, right + 2.0f, -49.0f, 3.0f, shade(1.4f, iron));
@@ -128,7 +131,7 @@ void draw_train(Mesh& m, float outline, float x, float y, float dir, float dista
                 }
                 break;
             }
-            default: {  // flatcar with barrels
+            case Car::Flatcar: {  // with barrels
                 s.box(left, right, -16.0f, -12.0f, tinted(0.3f, 0.22f, 0.14f), iron);
                 for (int k = 0; k < 4; ++k) {
                     const float o = 19.0f * static_cast<float>(k);

@@ -182,86 +182,23 @@ HorseGait horse_gait(const HorsePose& pose) {
     return g;
 }
 
-}  // namespace
+// A sine at rate (Hz times 2 pi, see tx::clock_angle) of the horse's clock, shifted.
+float wave_at(double t, double rate, float shift = 0.0f) { return std::sin(tx::clock_angle(rate * t) + shift); }
 
-std::array<Vec2, 4> horse_hooves(const HorsePose& pose) { return horse_gait(pose).hooves; }
+// The coat's colours as one horse is lit, and the coat's own opacities.
+struct HorseInk {
+    Rgba B, M, P;  // body, mane, pale belly
+    float body_a = 1.0f, mane_a = 1.0f, pale_a = 1.0f;
+};
 
-Vec2 draw_horse(Mesh& m, float o, float x, float y, float facing, float scale, const HorsePose& pose,
-                const HorseCoat& coat, Tack tack, float night, float glow) {
+// The tail, lifted by speed and temper, swaying and bent by the wind w, with two strands.
+void draw_tail(Mesh& m, float o, const Body& Bd, const HorsePose& pose, const HorseInk& ink, float w, float S) {
     const double t = pose.time;
-    const auto wave = [t](double rate, float shift = 0.0f) { return std::sin(tx::clock_angle(rate * t) + shift); };
-    const float S = scale;
-    const HorseGait g = horse_gait(pose);
-    const float walk = g.walk, kneel = g.kneel, down = g.down, sway = g.sway, pitch = g.pitch, bob = g.bob;
-
-    HorseFrames f;
-    f.x = x;
-    f.y = y;
-    f.facing = facing;
-    f.scale = scale;
-    if (pose.rear > 0.001f) {
-        f.reared = true;
-        f.rear_c = std::cos(pose.rear);
-        f.rear_s = std::sin(pose.rear);
-    }
-    f.sway_c = std::cos(sway);
-    f.sway_s = std::sin(sway);
-    f.lower = bob - 8.0f + 9.0f * kneel + 12.0f * down;
-    f.breath = (1.0f - 0.5f * walk) * 0.012f * wave(1.7);
-    const float pitch_c = std::cos(pitch), pitch_s = std::sin(pitch);
-    if (std::fabs(pitch) > 0.001f) {
-        f.pitched = true;
-        f.pitch_c = pitch_c;
-        f.pitch_s = pitch_s;
-    }
-    const float neck_a = 1.08f - 2.04f * pose.head_low, nc = std::cos(neck_a), ns = std::sin(neck_a);
-    f.poll = {18.0f + 25.0f * nc, -46.0f - 25.0f * ns};
-    const float head_angle = 0.82f + 0.68f * pose.head_low;
-    f.head_c = std::cos(head_angle);
-    f.head_s = std::sin(head_angle);
-    const Placed F{&f};
-    const Body Bd{&f};
-    const Head Hd{&f};
-
-    // Colours: the coat and the tack lit; shadow, hooves, highlight, nostril and eye not.
-    const Rgba B = lit(coat.body, night, glow), M = lit(coat.mane, night, glow), P = lit(coat.pale, night, glow);
-    const float body_a = clamp01(coat.body.a), mane_a = clamp01(coat.mane.a), pale_a = clamp01(coat.pale.a);
-    const bool white_socks = coat.patches != 0 || coat.socks != 0;
-    const Rgba far_upper = tint(Rgba{0.72f * coat.body.r, 0.72f * coat.body.g, 0.74f * coat.body.b, 1.0f}, night, glow);
-    const Rgba near_lower = white_socks ? lit(0.93f, 0.91f, 0.86f, night, glow) : M;
-    const Rgba far_lower = white_socks ? lit(0.7f, 0.68f, 0.64f, night, glow) : shade(0.8f, M);
-
-    // The legs from the hips the trunk carries to the hooves of the pose: the hind hock bends
-    // back, the fore knee forward.
-    constexpr Vec2 HIPS[4] = {{-24.0f, -31.0f}, {-22.0f, -31.0f}, {18.0f, -31.0f}, {20.0f, -31.0f}};
-    std::array<std::array<Vec2, 4>, 4> legs;
-    for (std::size_t i = 0; i < 4; ++i) {
-        const Vec2 hoof = g.hooves[i], hip = f.body(HIPS[i]);
-        if (i < 2) {
-            const Vec2 stifle = hip + Vec2{6.0f, 6.0f};
-            const Vec2 hock = limb_joint(stifle, hoof + Vec2{0.0f, -2.0f}, Limb{15.0f, 15.0f, 0.01f, 29.99f, 1.0f});
-            legs[i] = {hip, stifle, hock, hoof};
-        } else {
-            legs[i] = {hip, limb_joint(hip, hoof, Limb{19.0f, 19.5f, 0.51f, 38.49f, -1.0f}), hoof, {}};
-        }
-    }
-    const auto leg = [&](int i, bool near) {
-        const bool fore = i >= 2;
-        draw_horse_leg(m, o, f, std::span<const Vec2>(legs[static_cast<std::size_t>(i)].data(), fore ? 3 : 4), fore,
-                       near ? B : far_upper, near ? near_lower : far_lower);
-    };
-
-    // 1-2: the ground shadow (not while reared up), the far legs.
-    if (pose.rear < 0.4f)
-        soft_fan(m, o, F, {0.0f, 1.5f}, {Vec2{-34.0f, 1.5f}, {-14.0f, 3.5f}, {14.0f, 3.5f}, {30.0f, 1.5f}, {14.0f, -0.5f}, {-14.0f, -0.5f}},
-                 Rgba{0.015f, 0.009f, 0.006f, 0.3f});
-    leg(1, false);
-    leg(3, false);
-
-    // 3: the tail, lifted by speed and temper, swaying and bent by the wind, with two strands.
-    const float w = clampf(pose.wind * 0.0012f, -0.1f, 0.1f);
-    const float lift_t = std::max({ss((pose.speed - 20.0f) / 150.0f), 0.4f * pose.rear, 0.9f * pose.buck, 0.7f * pose.paw});
+    const auto wave = [t](double rate, float shift) { return wave_at(t, rate, shift); };
+    const Rgba M = ink.M;
+    const float mane_a = ink.mane_a;
     std::array<Vec2, 8> tail;
+    const float lift_t = std::max({ss((pose.speed - 20.0f) / 150.0f), 0.4f * pose.rear, 0.9f * pose.buck, 0.7f * pose.paw});
     tail[0] = Bd({-30.0f, -44.0f});
     {
         Vec2 q{-34.0f, -43.0f};
@@ -297,7 +234,12 @@ Vec2 draw_horse(Mesh& m, float o, float x, float y, float facing, float scale, c
         }
     }
 
-    // 4-9: the trunk, pinto patches, belly, the light along the back, shoulder and haunch.
+}
+
+// The trunk, pinto patches, belly, the light along the back, shoulder and haunch.
+void draw_trunk(Mesh& m, float o, const Body& Bd, const HorseCoat& coat, const HorseInk& ink, float glow, float S) {
+    const Rgba B = ink.B, M = ink.M, P = ink.P;
+    const float body_a = ink.body_a, mane_a = ink.mane_a, pale_a = ink.pale_a;
     constexpr std::array<Vec2, 15> TRUNK = {{{-31.0f, -46.0f},
                                              {-22.0f, -50.5f},
                                              {-12.0f, -49.5f},
@@ -346,11 +288,15 @@ Vec2 draw_horse(Mesh& m, float o, float x, float y, float facing, float scale, c
     soft_fan(m, o, Bd, {-22.0f, -38.0f}, {Vec2{-31.0f, -44.0f}, {-20.0f, -47.0f}, {-12.0f, -38.0f}, {-18.0f, -29.0f}, {-30.0f, -34.0f}},
              at_alpha(shade(1.12f, B), clamp01(0.3f * body_a)));
 
-    // 10: the near legs.
-    leg(0, true);
-    leg(2, true);
+}
 
-    // 11-12: the neck from the withers to the poll, and the mane along it.
+// The neck from the withers to the poll (at neck angle neck_a), and the mane along it.
+void draw_neck(Mesh& m, float o, const Body& Bd, const HorseFrames& f, const HorsePose& pose, const HorseInk& ink, float neck_a,
+               float w) {
+    const double t = pose.time;
+    const auto wave = [t](double rate, float shift) { return wave_at(t, rate, shift); };
+    const Rgba B = ink.B, M = ink.M;
+    const float nc = std::cos(neck_a), ns = std::sin(neck_a), S = f.scale;
     const Vec2 poll = f.poll;
     fan(m, o, Bd, {(poll.x + 18.0f) / 2.0f, (poll.y - 46.0f) / 2.0f + 4.0f},
         {Vec2{18.0f, -46.0f}, {17.0f + 5.0f * nc, -49.0f - 5.0f * ns}, {18.0f + 14.0f * nc, -46.0f - 14.0f * ns - 2.0f * (1.0f - pose.head_low)},
@@ -371,7 +317,13 @@ Vec2 draw_horse(Mesh& m, float o, float x, float y, float facing, float scale, c
         ribbon<Body, 5>(m, o, Bd, mane, {3.0f * S, 6.5f * S, 7.5f * S, 6.5f * S, 4.0f * S}, {a, a, a, a, a}, {b, b, b, b, b});
     }
 
-    // 13-19: head, muzzle, jaw, nostril, eye, ear, forelock.
+}
+
+// Head, muzzle, jaw, nostril, eye, ear, forelock.
+void draw_head(Mesh& m, float o, const Head& Hd, const HorsePose& pose, const HorseInk& ink, float facing, float S, float night,
+               float glow) {
+    const Rgba B = ink.B, M = ink.M;
+    const float body_a = ink.body_a;
     fan(m, o, Hd, {8.0f, 3.0f},
         {Vec2{-1.0f, -3.0f}, {6.0f, -3.2f}, {14.0f, -0.5f}, {20.0f, 3.4f}, {22.5f, 6.2f}, {21.8f, 9.4f}, {17.0f, 10.4f}, {11.0f, 9.2f},
          {6.0f, 8.2f}, {1.0f, 5.6f}, {-2.0f, 1.0f}},
@@ -397,7 +349,10 @@ Vec2 draw_horse(Mesh& m, float o, float x, float y, float facing, float scale, c
         ribbon<Head, 3>(m, o, Hd, {Vec2{1.0f, -3.2f}, {4.5f, -1.5f}, {7.0f, 3.0f}}, {2.8f * S, 2.4f * S, 0.8f * S}, {M, M, M}, {b, b, b});
     }
 
-    // 20: the tack: a bridle on any tacked horse, then the harness of a coach horse or the saddle.
+}
+
+// The tack: a bridle on any tacked horse, then the harness of a coach horse or the saddle.
+void draw_tack(Mesh& m, float o, const Head& Hd, const Body& Bd, Tack tack, float S, float night, float glow) {
     if (tack != Tack::Bare) {
         const Rgba strap = lit(0.3f, 0.17f, 0.09f, night, glow);
         line(m, o, Hd, {6.0f, 8.0f}, {8.5f, -2.0f}, 0.9f * S, strap);
@@ -424,6 +379,94 @@ Vec2 draw_horse(Mesh& m, float o, float x, float y, float facing, float scale, c
         line(m, o, Bd, {-2.5f, -33.0f}, {2.5f, -33.0f}, 1.1f * S, lit(0.7f, 0.7f, 0.72f, night, glow));
         line(m, o, Bd, {6.0f, -37.0f}, {6.0f, -23.0f}, 1.2f * S, shade(0.8f, leather));
     }
+}
+
+}  // namespace
+
+std::array<Vec2, 4> horse_hooves(const HorsePose& pose) { return horse_gait(pose).hooves; }
+
+Vec2 draw_horse(Mesh& m, float o, float x, float y, float facing, float scale, const HorsePose& pose,
+                const HorseCoat& coat, Tack tack, float night, float glow) {
+    const double t = pose.time;
+    const auto wave = [t](double rate, float shift = 0.0f) { return std::sin(tx::clock_angle(rate * t) + shift); };
+    const float S = scale;
+    const HorseGait g = horse_gait(pose);
+    const float walk = g.walk, kneel = g.kneel, down = g.down, sway = g.sway, pitch = g.pitch, bob = g.bob;
+
+    HorseFrames f;
+    f.x = x;
+    f.y = y;
+    f.facing = facing;
+    f.scale = scale;
+    if (pose.rear > 0.001f) {
+        f.reared = true;
+        f.rear_c = std::cos(pose.rear);
+        f.rear_s = std::sin(pose.rear);
+    }
+    f.sway_c = std::cos(sway);
+    f.sway_s = std::sin(sway);
+    f.lower = bob - 8.0f + 9.0f * kneel + 12.0f * down;
+    f.breath = (1.0f - 0.5f * walk) * 0.012f * wave(1.7);
+    const float pitch_c = std::cos(pitch), pitch_s = std::sin(pitch);
+    if (std::fabs(pitch) > 0.001f) {
+        f.pitched = true;
+        f.pitch_c = pitch_c;
+        f.pitch_s = pitch_s;
+    }
+    const float neck_a = 1.08f - 2.04f * pose.head_low, nc = std::cos(neck_a), ns = std::sin(neck_a);
+    f.poll = {18.0f + 25.0f * nc, -46.0f - 25.0f * ns};
+    const float head_angle = 0.82f + 0.68f * pose.head_low;
+    f.head_c = std::cos(head_angle);
+    f.head_s = std::sin(head_angle);
+    const Placed F{&f};
+    const Body Bd{&f};
+    const Head Hd{&f};
+
+    // Colours: the coat and the tack lit; shadow, hooves, highlight, nostril and eye not.
+    const HorseInk ink{lit(coat.body, night, glow),   lit(coat.mane, night, glow),  lit(coat.pale, night, glow),
+                       clamp01(coat.body.a),          clamp01(coat.mane.a),         clamp01(coat.pale.a)};
+    const Rgba B = ink.B, M = ink.M;
+    const bool white_socks = coat.patches != 0 || coat.socks != 0;
+    const Rgba far_upper = tint(Rgba{0.72f * coat.body.r, 0.72f * coat.body.g, 0.74f * coat.body.b, 1.0f}, night, glow);
+    const Rgba near_lower = white_socks ? lit(0.93f, 0.91f, 0.86f, night, glow) : M;
+    const Rgba far_lower = white_socks ? lit(0.7f, 0.68f, 0.64f, night, glow) : shade(0.8f, M);
+
+    // The legs from the hips the trunk carries to the hooves of the pose: the hind hock bends
+    // back, the fore knee forward.
+    constexpr Vec2 HIPS[4] = {{-24.0f, -31.0f}, {-22.0f, -31.0f}, {18.0f, -31.0f}, {20.0f, -31.0f}};
+    std::array<std::array<Vec2, 4>, 4> legs;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Vec2 hoof = g.hooves[i], hip = f.body(HIPS[i]);
+        if (i < 2) {
+            const Vec2 stifle = hip + Vec2{6.0f, 6.0f};
+            const Vec2 hock = limb_joint(stifle, hoof + Vec2{0.0f, -2.0f}, Limb{15.0f, 15.0f, 0.01f, 29.99f, 1.0f});
+            legs[i] = {hip, stifle, hock, hoof};
+        } else {
+            legs[i] = {hip, limb_joint(hip, hoof, Limb{19.0f, 19.5f, 0.51f, 38.49f, -1.0f}), hoof, {}};
+        }
+    }
+    const auto leg = [&](int i, bool near) {
+        const bool fore = i >= 2;
+        draw_horse_leg(m, o, f, std::span<const Vec2>(legs[static_cast<std::size_t>(i)].data(), fore ? 3 : 4), fore,
+                       near ? B : far_upper, near ? near_lower : far_lower);
+    };
+
+    // The ground shadow (not while reared up), the far legs.
+    if (pose.rear < 0.4f)
+        soft_fan(m, o, F, {0.0f, 1.5f}, {Vec2{-34.0f, 1.5f}, {-14.0f, 3.5f}, {14.0f, 3.5f}, {30.0f, 1.5f}, {14.0f, -0.5f}, {-14.0f, -0.5f}},
+                 Rgba{0.015f, 0.009f, 0.006f, 0.3f});
+    leg(1, false);
+    leg(3, false);
+
+    // The tail, the trunk, the near legs in front of it, the neck, the head and the tack.
+    const float w = clampf(pose.wind * 0.0012f, -0.1f, 0.1f);
+    draw_tail(m, o, Bd, pose, ink, w, S);
+    draw_trunk(m, o, Bd, coat, ink, glow, S);
+    leg(0, true);
+    leg(2, true);
+    draw_neck(m, o, Bd, f, pose, ink, neck_a, w);
+    draw_head(m, o, Hd, pose, ink, facing, S, night, glow);
+    draw_tack(m, o, Hd, Bd, tack, S, night, glow);
     return Bd({-1.0f, -52.0f});
 }
 

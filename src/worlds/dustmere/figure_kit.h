@@ -94,11 +94,7 @@ void disc(Mesh& m, float outline, const Map& at, Vec2 c, float radius, Rgba cent
     tx::push_disc(m, outline, p.x, p.y, radius, centre, rim, segments > 0 ? segments : disc_segments(radius));
 }
 
-// A townsperson kind's outfit: 0 long coat, 1 vest and bandana, 2 poncho, 3 suspenders, 4
-// waistcoat; a kind above 8 is its own number, drawn as the waistcoat without a moustache.
-inline constexpr std::array<std::uint8_t, 9> OUTFITS = {0, 1, 2, 3, 4, 4, 0, 3, 3};
-inline std::uint8_t person_outfit(std::uint8_t kind) { return kind < 9 ? OUTFITS[kind] : kind; }
-// Hair by kind 0..8, then every other kind (index min(kind, 9)).
+// Hair by role.
 inline constexpr std::array<tx::Colour, 10> PERSON_HAIR = {{{0.52f, 0.46f, 0.4f},
                                                            {0.1f, 0.08f, 0.08f},
                                                            {0.08f, 0.06f, 0.06f},

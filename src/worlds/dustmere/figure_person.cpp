@@ -43,7 +43,7 @@ struct HeadFrame {
     Vec2 operator()(float u, float v) const { return (*frame)({ox + u * c - v * s, oy + v * c + u * s}); }
 };
 
-// The stubble shadow's opacity by kind, side on.
+// The stubble shadow's opacity by role, side on.
 constexpr std::array<float, 10> STUBBLE = {0.12f, 0.38f, 0.38f, 0.38f, 0.12f, 0.12f, 0.38f, 0.0f, 0.12f, 0.12f};
 
 constexpr Rgba EYE_WHITE{0.96f, 0.94f, 0.88f, 1.0f};
@@ -132,6 +132,190 @@ void revolver(const Person& p, Vec2 G, float gamma, float flash) {
     dustmere::fan(m, o, muzzle, burst, at_alpha(rgb(1.0f, 0.97f, 0.7f), strength), CLEAR);
 }
 
+// Long coats and vests cover the arms; every other outfit shows the shirt's sleeves.
+Rgba outfit_sleeve(Outfit outfit, Rgba outer, Rgba shirt) {
+    switch (outfit) {
+    case Outfit::LongCoat:
+    case Outfit::Vest: return outer;
+    case Outfit::Poncho:
+    case Outfit::Suspenders:
+    case Outfit::Waistcoat:
+    case Outfit::Plain: return shirt;
+    }
+    return shirt;
+}
+
+// The body in its outfit, in profile: the coat or poncho over it, or the shirt with what is
+// worn on it. The sheriff's coat carries the badge at `badge`.
+void draw_outfit(const Person& P, Outfit outfit, Role role, Rgba outer, Rgba shirt, const BadgeFrame& badge) {
+    Mesh& m = P.m;
+    const float o = P.o;
+    const PersonFrame& f = P.f;
+    const Lit& L = P.L;
+    const float k = f.scale;
+    const Vec2 c40{0.0f, -40.0f};
+    const auto long_coat = [&] {
+        fan(m, o, f, c40,
+            {Vec2{-5.5f, -53.0f}, {5.5f, -52.5f}, {6.5f, -44.0f}, {7.0f, -26.0f}, {7.5f, -18.0f}, {-7.5f, -18.5f},
+             {-6.5f, -26.0f}, {-6.5f, -44.0f}},
+            shade(1.12f, outer), shade(0.72f, outer));
+    };
+    const auto poncho = [&] {
+        fan(m, o, f, c40,
+            {Vec2{-5.0f, -53.0f}, {5.0f, -52.5f}, {11.0f, -40.0f}, {13.5f, -22.0f}, {0.0f, -20.0f}, {-13.5f, -22.0f},
+             {-11.0f, -40.0f}},
+            shade(1.12f, outer), shade(0.72f, outer));
+    };
+    const auto shirt_front = [&] {
+        fan(m, o, f, c40,
+            {Vec2{-5.0f, -53.0f}, {5.0f, -52.5f}, {6.0f, -45.0f}, {5.5f, -34.0f}, {4.5f, -29.0f}, {-4.5f, -29.0f},
+             {-5.5f, -36.0f}, {-6.0f, -45.0f}},
+            shade(1.06f, shirt), shade(0.78f, shirt));
+    };
+    const auto waistcoat = [&] {
+        fan(m, o, f, {0.0f, -43.0f},
+            {Vec2{-4.8f, -52.5f}, {4.8f, -52.0f}, {5.4f, -44.0f}, {4.6f, -33.5f}, {-4.6f, -33.5f}, {-5.2f, -44.0f}},
+            shade(1.1f, outer), shade(0.7f, outer));
+        line(m, o, f, {2.0f, -41.0f}, {4.8f, -40.0f}, 0.6f * k, L(0.95f, 0.8f, 0.35f));
+    };
+    const Rgba stud = L(0.96f, 0.8f, 0.35f);
+    switch (outfit) {
+    case Outfit::LongCoat:
+        long_coat();
+        fan(m, o, f, {3.5f, -43.0f}, {Vec2{1.0f, -52.0f}, {5.5f, -51.5f}, {6.2f, -40.0f}, {5.5f, -33.5f}, {1.5f, -33.5f}},
+            shirt, shade(0.8f, shirt));
+        if (role == Role::Sheriff) {
+            const Vec2 b = person_badge_point(f.lean, f.slump, badge);
+            star(m, o, b.x, b.y, 3.4f * k, L(1.0f, 0.92f, 0.55f), L(0.86f, 0.66f, 0.2f));
+        } else {
+            line(m, o, f, {-4.5f, -52.0f}, {6.0f, -33.0f}, 1.8f * k, L(0.24f, 0.15f, 0.09f));
+            studs(P, {-3.0f, -50.0f}, {4.5f, -36.0f}, 0.8f, stud);
+        }
+        line(m, o, f, {0.0f, -50.0f}, {0.5f, -19.0f}, 0.9f * k, at_alpha(shade(0.55f, outer), 0.8f));
+        break;
+    case Outfit::Vest: {
+        shirt_front();
+        fan(m, o, f, {0.0f, -43.0f},
+            {Vec2{-4.8f, -52.5f}, {4.8f, -52.0f}, {5.4f, -44.0f}, {4.8f, -33.5f}, {-4.6f, -33.5f}, {-5.2f, -44.0f}},
+            shade(1.2f, outer), shade(0.7f, outer));
+        const Rgba button = L(0.75f, 0.72f, 0.6f);
+        for (int i = 0; i < 4; ++i) disc(m, o, f, {3.2f, -48.0f + 3.6f * static_cast<float>(i)}, 0.55f * k, button, button);
+        break;
+    }
+    case Outfit::Poncho: {
+        poncho();
+        const Rgba stripes[3] = {L(0.92f, 0.8f, 0.3f), L(0.2f, 0.44f, 0.34f), L(0.88f, 0.88f, 0.8f)};
+        for (int i = 0; i < 3; ++i) {
+            const float fi = static_cast<float>(i), half = 10.0f + 0.9f * fi, row = -44.0f + 7.5f * fi;
+            line(m, o, f, {-half, row}, {half, row}, 1.8f * k, at_alpha(stripes[i], 0.95f));
+        }
+        for (int i = 0; i < 9; ++i) {
+            const float fx = 3.1f * static_cast<float>(i);
+            line(m, o, f, {-12.5f + fx, -21.5f}, {-12.9f + fx, -17.5f}, 0.8f * k, at_alpha(stripes[0], 0.9f));
+        }
+        const Rgba strap = L(0.3f, 0.18f, 0.1f);
+        line(m, o, f, {-4.0f, -52.0f}, {6.0f, -33.0f}, 1.8f * k, strap);
+        line(m, o, f, {4.0f, -52.0f}, {-6.0f, -33.0f}, 1.8f * k, strap);
+        studs(P, {-3.0f, -50.0f}, {5.0f, -35.0f}, 0.8f, stud);
+        break;
+    }
+    case Outfit::Suspenders:
+        shirt_front();
+        line(m, o, f, {-3.2f, -52.0f}, {-3.0f, -34.0f}, 1.2f * k, at_alpha(outer, 0.9f));
+        line(m, o, f, {3.2f, -52.0f}, {3.0f, -34.0f}, 1.2f * k, at_alpha(outer, 0.9f));
+        break;
+    case Outfit::Waistcoat:
+    case Outfit::Plain:
+        shirt_front();
+        waistcoat();
+        break;
+    }
+}
+
+// Who shows a moustache in profile: not the suspenders' wearers, nor the stranger.
+bool moustache_in_profile(Outfit outfit) {
+    switch (outfit) {
+    case Outfit::LongCoat:
+    case Outfit::Vest:
+    case Outfit::Poncho:
+    case Outfit::Waistcoat: return true;
+    case Outfit::Suspenders:
+    case Outfit::Plain: return false;
+    }
+    return false;
+}
+
+// The moustache, then the mouth, or the vest's bandana over it.
+void draw_mouth(const Person& P, Outfit outfit, float hy, Vec2 mouth, Rgba hair, float bob) {
+    Mesh& m = P.m;
+    const float o = P.o;
+    const PersonFrame& f = P.f;
+    const float k = f.scale;
+    if (moustache_in_profile(outfit))
+        fan(m, o, f, {4.6f, hy + 3.4f},
+            {Vec2{2.2f, hy + 3.2f}, {4.8f, hy + 2.4f}, {7.4f, hy + 3.4f}, {6.4f, hy + 4.8f}, {4.6f, hy + 4.0f}, {2.6f, hy + 4.8f}},
+            shade(1.2f, hair), shade(0.84f, hair));
+    if (outfit == Outfit::Vest) {
+        const Rgba bandana = P.L(0.68f, 0.14f, 0.12f);
+        fan(m, o, f, {3.4f, hy + 4.4f},
+            {Vec2{-1.0f, hy + 2.6f}, {6.2f, hy + 1.6f}, {7.4f, hy + 3.4f}, {6.4f, hy + 5.6f}, {3.4f, hy + 7.6f},
+             {-0.6f, hy + 7.2f}},
+            shade(1.15f, bandana), shade(0.7f, bandana));
+        line(m, o, f, {-1.0f, hy + 3.0f}, {-5.5f, hy + 5.5f}, 1.6f * k, bandana);
+        line(m, o, f, {-5.0f, hy + 5.0f}, {-7.5f, hy + 9.5f}, 1.8f * k, shade(0.85f, bandana));
+    } else {
+        const Vec2 a = f.off(mouth, -1.2f, 0.8f + 0.6f * bob), b = f.off(mouth, 1.6f, 0.6f);
+        tx::push_segment(m, o, a.x, a.y, b.x, b.y, 0.6f * k, at_alpha(rgb(0.35f, 0.16f, 0.12f), 0.9f));
+    }
+}
+
+// The gambler's cigar and bow, the one-eyed man's patch, scar and neckerchief, the kid's
+// freckles, the prospector's beard.
+void draw_marks(const Person& P, Role role, float hy, Vec2 eye, Vec2 mouth, Rgba hair) {
+    Mesh& m = P.m;
+    const float o = P.o;
+    const PersonFrame& f = P.f;
+    const Lit& L = P.L;
+    const float k = f.scale;
+    switch (role) {
+    case Role::Gambler: {
+        const Vec2 a = f.off(mouth, 1.0f, 0.0f), tip = f.off(mouth, 6.0f, -0.8f);
+        tx::push_segment(m, o, a.x, a.y, tip.x, tip.y, 1.5f * k, L(0.7f, 0.52f, 0.3f));
+        dot(m, o, tip.x, tip.y, k, at_alpha(rgb(1.0f, 0.5f, 0.15f), 0.95f));
+        tx::push_disc(m, o, tip.x, tip.y, 3.5f * k, at_alpha(rgb(1.0f, 0.45f, 0.12f), 0.35f), CLEAR, 24);
+        const Rgba bow = L(0.75f, 0.1f, 0.12f);
+        disc(m, o, f, {2.0f, -52.5f}, 2.0f * k, bow, bow);
+        break;
+    }
+    case Role::OneEye: {
+        tx::push_ellipse(m, o, eye.x, eye.y, 2.5f * k, 2.2f * k, 0.0f, PATCH, 10);
+        line(m, o, f, {-4.0f, hy - 5.0f}, {7.0f, hy - 3.0f}, 0.7f * k, PATCH);
+        line(m, o, f, {5.2f, hy + 0.5f}, {6.8f, hy + 5.5f}, 0.6f * k, at_alpha(rgb(0.92f, 0.8f, 0.72f), 0.8f));
+        const Rgba a = L(0.7f, 0.14f, 0.12f), b = L(0.45f, 0.08f, 0.08f);
+        ribbon(m, o, f, {-1.0f, -53.0f}, {3.0f, -52.0f}, 4.6f * k, 4.0f * k, a, a, b, b);
+        break;
+    }
+    case Role::Kid: {
+        const Rgba freckle = at_alpha(L(0.62f, 0.34f, 0.22f), 0.8f);
+        for (const Vec2 p : {Vec2{3.0f, hy + 1.4f}, Vec2{4.6f, hy + 2.4f}, Vec2{5.6f, hy + 0.6f}})
+            disc(m, o, f, p, 0.45f * k, freckle, freckle);
+        break;
+    }
+    case Role::Prospector:
+        fan(m, o, f, {3.0f, hy + 9.0f},
+            {Vec2{0.0f, hy + 2.5f}, {7.0f, hy + 3.0f}, {7.4f, hy + 9.0f}, {4.5f, hy + 18.0f}, {-0.5f, hy + 15.0f},
+             {-4.2f, hy + 7.0f}},
+            shade(1.3f, hair), shade(0.75f, hair));
+        break;
+    case Role::Sheriff:
+    case Role::Outlaw:
+    case Role::Vaquero:
+    case Role::Rancher:
+    case Role::Barkeep:
+    case Role::Stranger: break;
+    }
+}
+
 }  // namespace
 
 PersonJoints person_joints(const PersonPose& pose) {
@@ -200,19 +384,18 @@ PersonJoints person_joints(const PersonPose& pose) {
     return j;
 }
 
-void draw_person(Pen& pen, float x, float y, float facing, float scale, const PersonPose& pose, std::uint8_t kind,
+void draw_person(Pen& pen, float x, float y, float facing, float scale, const PersonPose& pose, Role role,
                  const SceneLight& light, float opacity) {
     Mesh& m = pen.mesh;
     const float o = pen.outline;
     const std::size_t start = m.size();
-    const std::size_t ki = kind < 9 ? kind : 9;
-    const PersonPalette& pal = person_palette(kind);
-    const std::uint8_t style = person_outfit(kind);
+    const PersonPalette& pal = person_palette(role);
+    const Outfit outfit = outfit_of(role);
     const float night = light.night, glow = light.warmth;
     const Lit L{night, glow};
     const Rgba skin = lit(pal.skin, night, glow), shirt = lit(pal.shirt, night, glow), outer = lit(pal.outer, night, glow),
                trousers = lit(pal.trousers, night, glow), boots = lit(pal.boots, night, glow),
-               hair = lit(PERSON_HAIR[ki], night, glow);
+               hair = lit(PERSON_HAIR[role_index(role)], night, glow);
 
     const PersonJoints j = person_joints(pose);
     const double t = pose.anim_time;
@@ -224,81 +407,18 @@ void draw_person(Pen& pen, float x, float y, float facing, float scale, const Pe
     }
     const Person P{m, o, f, L};
     const float k = scale;
-    const Rgba sleeve = style <= 1 ? outer : shirt;
+    const Rgba sleeve = outfit_sleeve(outfit, outer, shirt);
 
-    // 1-3: the far leg and arm, darker, then the near leg.
+    // The far leg and arm, darker, then the near leg.
     P.leg(j.hips[0], j.knees[0], j.soles[0], shade(0.72f, trousers), shade(0.75f, boots));
     P.arm(j.shoulders[0], j.elbows[0], j.hands[0], shade(0.74f, sleeve), shade(0.8f, skin));
     P.leg(j.hips[1], j.knees[1], j.soles[1], trousers, boots);
 
-    // 4-5: the body and its outfit.
-    const Vec2 c40{0.0f, -40.0f};
-    if (style == 0)
-        fan(m, o, f, c40,
-            {Vec2{-5.5f, -53.0f}, {5.5f, -52.5f}, {6.5f, -44.0f}, {7.0f, -26.0f}, {7.5f, -18.0f}, {-7.5f, -18.5f},
-             {-6.5f, -26.0f}, {-6.5f, -44.0f}},
-            shade(1.12f, outer), shade(0.72f, outer));
-    else if (style == 2)
-        fan(m, o, f, c40,
-            {Vec2{-5.0f, -53.0f}, {5.0f, -52.5f}, {11.0f, -40.0f}, {13.5f, -22.0f}, {0.0f, -20.0f}, {-13.5f, -22.0f},
-             {-11.0f, -40.0f}},
-            shade(1.12f, outer), shade(0.72f, outer));
-    else
-        fan(m, o, f, c40,
-            {Vec2{-5.0f, -53.0f}, {5.0f, -52.5f}, {6.0f, -45.0f}, {5.5f, -34.0f}, {4.5f, -29.0f}, {-4.5f, -29.0f},
-             {-5.5f, -36.0f}, {-6.0f, -45.0f}},
-            shade(1.06f, shirt), shade(0.78f, shirt));
-    const Rgba stud = L(0.96f, 0.8f, 0.35f), gold = L(0.95f, 0.8f, 0.35f);
-    switch (style) {
-        case 0:
-            fan(m, o, f, {3.5f, -43.0f}, {Vec2{1.0f, -52.0f}, {5.5f, -51.5f}, {6.2f, -40.0f}, {5.5f, -33.5f}, {1.5f, -33.5f}},
-                shirt, shade(0.8f, shirt));
-            if (kind == 0) {
-                const Vec2 b = person_badge_point(lean, slump, BadgeFrame{x, y, facing, scale, pose.fall, {-4.0f, 0.0f}, fall_angle});
-                star(m, o, b.x, b.y, 3.4f * k, L(1.0f, 0.92f, 0.55f), L(0.86f, 0.66f, 0.2f));
-            } else {
-                line(m, o, f, {-4.5f, -52.0f}, {6.0f, -33.0f}, 1.8f * k, L(0.24f, 0.15f, 0.09f));
-                studs(P, {-3.0f, -50.0f}, {4.5f, -36.0f}, 0.8f, stud);
-            }
-            line(m, o, f, {0.0f, -50.0f}, {0.5f, -19.0f}, 0.9f * k, at_alpha(shade(0.55f, outer), 0.8f));
-            break;
-        case 1: {
-            fan(m, o, f, {0.0f, -43.0f},
-                {Vec2{-4.8f, -52.5f}, {4.8f, -52.0f}, {5.4f, -44.0f}, {4.8f, -33.5f}, {-4.6f, -33.5f}, {-5.2f, -44.0f}},
-                shade(1.2f, outer), shade(0.7f, outer));
-            const Rgba button = L(0.75f, 0.72f, 0.6f);
-            for (int i = 0; i < 4; ++i) disc(m, o, f, {3.2f, -48.0f + 3.6f * static_cast<float>(i)}, 0.55f * k, button, button);
-            break;
-        }
-        case 2: {
-            const Rgba stripes[3] = {L(0.92f, 0.8f, 0.3f), L(0.2f, 0.44f, 0.34f), L(0.88f, 0.88f, 0.8f)};
-            for (int i = 0; i < 3; ++i) {
-                const float fi = static_cast<float>(i), half = 10.0f + 0.9f * fi, row = -44.0f + 7.5f * fi;
-                line(m, o, f, {-half, row}, {half, row}, 1.8f * k, at_alpha(stripes[i], 0.95f));
-            }
-            for (int i = 0; i < 9; ++i) {
-                const float fx = 3.1f * static_cast<float>(i);
-                line(m, o, f, {-12.5f + fx, -21.5f}, {-12.9f + fx, -17.5f}, 0.8f * k, at_alpha(stripes[0], 0.9f));
-            }
-            const Rgba strap = L(0.3f, 0.18f, 0.1f);
-            line(m, o, f, {-4.0f, -52.0f}, {6.0f, -33.0f}, 1.8f * k, strap);
-            line(m, o, f, {4.0f, -52.0f}, {-6.0f, -33.0f}, 1.8f * k, strap);
-            studs(P, {-3.0f, -50.0f}, {5.0f, -35.0f}, 0.8f, stud);
-            break;
-        }
-        case 3:
-            line(m, o, f, {-3.2f, -52.0f}, {-3.0f, -34.0f}, 1.2f * k, at_alpha(outer, 0.9f));
-            line(m, o, f, {3.2f, -52.0f}, {3.0f, -34.0f}, 1.2f * k, at_alpha(outer, 0.9f));
-            break;
-        default:
-            fan(m, o, f, {0.0f, -43.0f},
-                {Vec2{-4.8f, -52.5f}, {4.8f, -52.0f}, {5.4f, -44.0f}, {4.6f, -33.5f}, {-4.6f, -33.5f}, {-5.2f, -44.0f}},
-                shade(1.1f, outer), shade(0.7f, outer));
-            line(m, o, f, {2.0f, -41.0f}, {4.8f, -40.0f}, 0.6f * k, gold);
-            break;
-    }
+    // The body and its outfit.
+    draw_outfit(P, outfit, role, outer, shirt, BadgeFrame{x, y, facing, scale, pose.fall, {-4.0f, 0.0f}, fall_angle});
 
-    // 6-7: the belt with its studs and buckle, the holster with the grip while the gun is in it.
+    // The belt with its studs and buckle, the holster with the grip while the gun is in it.
+    const Rgba gold = L(0.95f, 0.8f, 0.35f);
     line(m, o, f, {-5.6f, -33.0f}, {5.8f, -33.0f}, 2.4f * k, L(0.26f, 0.15f, 0.08f));
     const Rgba belt_stud = L(0.9f, 0.7f, 0.3f);
     for (int i = 0; i < 6; ++i) disc(m, o, f, {-4.5f + 1.9f * static_cast<float>(i), -32.9f}, 0.5f * k, belt_stud, belt_stud);
@@ -309,7 +429,7 @@ void draw_person(Pen& pen, float x, float y, float facing, float scale, const Pe
         fan(m, o, f, {3.4f, -34.0f}, {Vec2{1.8f, -34.0f}, {4.8f, -35.0f}, {6.4f, -39.0f}, {3.0f, -39.5f}},
             L(0.5f, 0.3f, 0.14f), L(0.3f, 0.17f, 0.08f));
 
-    // 8-13: neck, head, hair, ear, nose, stubble.
+    // Neck, head, hair, ear, nose, stubble.
     const float hy = head_y;
     ribbon(m, o, f, {0.5f, -52.0f}, {1.5f, -56.5f}, 5.0f * k, 4.4f * k, shade(0.9f, skin), shade(0.9f, skin),
            shade(0.7f, skin), shade(0.7f, skin));
@@ -324,11 +444,11 @@ void draw_person(Pen& pen, float x, float y, float facing, float scale, const Pe
         shade(0.75f, skin));
     fan(m, o, f, {3.0f, hy + 5.0f},
         {Vec2{0.0f, hy + 3.0f}, {6.0f, hy + 3.4f}, {6.2f, hy + 5.4f}, {3.4f, hy + 7.4f}, {-0.4f, hy + 7.0f}},
-        at_alpha(rgb(0.08f, 0.06f, 0.05f), STUBBLE[ki]), CLEAR);
+        at_alpha(rgb(0.08f, 0.06f, 0.05f), STUBBLE[role_index(role)]), CLEAR);
 
-    // 14-15: the eye and brow keep their screen orientation; only their anchor follows the head.
+    // The eye and brow keep their screen orientation; only their anchor follows the head.
     const Vec2 eye = f({3.4f, hy - 0.8f});
-    if (pose.blink == 0 && pose.fall <= 0.4f) {
+    if (!pose.blink && pose.fall <= 0.4f) {
         tx::push_ellipse(m, o, eye.x, eye.y, 2.0f * k, 1.5f * clampf(1.0f - 0.3f * pose.scowl, 0.2f, 1.0f) * k, 0.0f,
                          EYE_WHITE, 10);
         const Vec2 pupil = f.off(eye, 0.9f * pose.gaze, 0.0f);
@@ -342,26 +462,11 @@ void draw_person(Pen& pen, float x, float y, float facing, float scale, const Pe
         tx::push_segment(m, o, a.x, a.y, b.x, b.y, k, shade(0.9f, hair));
     }
 
-    // 16-17: moustache, then the mouth or the bandana over it.
-    if (style == 0 || style == 1 || style == 2 || style == 4)
-        fan(m, o, f, {4.6f, hy + 3.4f},
-            {Vec2{2.2f, hy + 3.2f}, {4.8f, hy + 2.4f}, {7.4f, hy + 3.4f}, {6.4f, hy + 4.8f}, {4.6f, hy + 4.0f}, {2.6f, hy + 4.8f}},
-            shade(1.2f, hair), shade(0.84f, hair));
+    // Moustache, then the mouth or the bandana over it.
     const Vec2 mouth = f({4.8f, hy + 4.6f});
-    if (style == 1) {
-        const Rgba bandana = L(0.68f, 0.14f, 0.12f);
-        fan(m, o, f, {3.4f, hy + 4.4f},
-            {Vec2{-1.0f, hy + 2.6f}, {6.2f, hy + 1.6f}, {7.4f, hy + 3.4f}, {6.4f, hy + 5.6f}, {3.4f, hy + 7.6f},
-             {-0.6f, hy + 7.2f}},
-            shade(1.15f, bandana), shade(0.7f, bandana));
-        line(m, o, f, {-1.0f, hy + 3.0f}, {-5.5f, hy + 5.5f}, 1.6f * k, bandana);
-        line(m, o, f, {-5.0f, hy + 5.0f}, {-7.5f, hy + 9.5f}, 1.8f * k, shade(0.85f, bandana));
-    } else {
-        const Vec2 a = f.off(mouth, -1.2f, 0.8f + 0.6f * pose.bob), b = f.off(mouth, 1.6f, 0.6f);
-        tx::push_segment(m, o, a.x, a.y, b.x, b.y, 0.6f * k, at_alpha(rgb(0.35f, 0.16f, 0.12f), 0.9f));
-    }
+    draw_mouth(P, outfit, hy, mouth, hair, pose.bob);
 
-    // 18: a drop runs down the temple and fades, once every 1 / 1.4 s.
+    // A drop runs down the temple and fades, once every 1 / 1.4 s.
     if (pose.sweat > 0.02f) {
         const float fr = tx::clock_fract(1.4 * t);
         const float a = clamp01(pose.sweat * (1.0f - 0.6f * fr));
@@ -369,50 +474,19 @@ void draw_person(Pen& pen, float x, float y, float facing, float scale, const Pe
              at_alpha(rgb(0.6f, 0.8f, 1.0f), a), 8);
     }
 
-    // 19: what sets a kind apart.
-    switch (kind) {
-        case 5: {
-            const Vec2 a = f.off(mouth, 1.0f, 0.0f), tip = f.off(mouth, 6.0f, -0.8f);
-            tx::push_segment(m, o, a.x, a.y, tip.x, tip.y, 1.5f * k, L(0.7f, 0.52f, 0.3f));
-            dot(m, o, tip.x, tip.y, k, at_alpha(rgb(1.0f, 0.5f, 0.15f), 0.95f));
-            tx::push_disc(m, o, tip.x, tip.y, 3.5f * k, at_alpha(rgb(1.0f, 0.45f, 0.12f), 0.35f), CLEAR, 24);
-            const Rgba bow = L(0.75f, 0.1f, 0.12f);
-            disc(m, o, f, {2.0f, -52.5f}, 2.0f * k, bow, bow);
-            break;
-        }
-        case 6: {
-            tx::push_ellipse(m, o, eye.x, eye.y, 2.5f * k, 2.2f * k, 0.0f, PATCH, 10);
-            line(m, o, f, {-4.0f, hy - 5.0f}, {7.0f, hy - 3.0f}, 0.7f * k, PATCH);
-            line(m, o, f, {5.2f, hy + 0.5f}, {6.8f, hy + 5.5f}, 0.6f * k, at_alpha(rgb(0.92f, 0.8f, 0.72f), 0.8f));
-            const Rgba a = L(0.7f, 0.14f, 0.12f), b = L(0.45f, 0.08f, 0.08f);
-            ribbon(m, o, f, {-1.0f, -53.0f}, {3.0f, -52.0f}, 4.6f * k, 4.0f * k, a, a, b, b);
-            break;
-        }
-        case 7: {
-            const Rgba freckle = at_alpha(L(0.62f, 0.34f, 0.22f), 0.8f);
-            for (const Vec2 p : {Vec2{3.0f, hy + 1.4f}, Vec2{4.6f, hy + 2.4f}, Vec2{5.6f, hy + 0.6f}})
-                disc(m, o, f, p, 0.45f * k, freckle, freckle);
-            break;
-        }
-        case 8:
-            fan(m, o, f, {3.0f, hy + 9.0f},
-                {Vec2{0.0f, hy + 2.5f}, {7.0f, hy + 3.0f}, {7.4f, hy + 9.0f}, {4.5f, hy + 18.0f}, {-0.5f, hy + 15.0f},
-                 {-4.2f, hy + 7.0f}},
-                shade(1.3f, hair), shade(0.75f, hair));
-            break;
-        default: break;
-    }
+    // What sets a role apart.
+    draw_marks(P, role, hy, eye, mouth, hair);
 
-    // 20: the hat in the head frame, and its shadow on the face.
-    if (pose.hat_on != 0) {
+    // The hat in the head frame, and its shadow on the face.
+    if (pose.hat_on) {
         const float theta = -0.35f * pose.tip_hat;
         const HeadFrame head{&f, 1.0f + 3.0f * pose.tip_hat, head_y - 5.2f - 2.0f * pose.tip_hat, std::cos(theta),
                              std::sin(theta)};
-        draw_hat(m, o, kind, PointMap::of(head), pal, night, glow, scale);
+        draw_hat(m, o, role, PointMap::of(head), pal, night, glow, scale);
         disc(m, o, f, {3.0f, hy - 2.4f}, 5.0f * k, HAT_SHADE, CLEAR, 24);
     }
 
-    // 21-23: the near arm, and the revolver in its hand once it is drawn.
+    // The near arm, and the revolver in its hand once it is drawn.
     const Vec2 hand = P.arm(j.shoulders[1], j.elbows[1], j.hands[1], sleeve, skin);
     if (pose.aim > 0.35f) {
         float gamma = facing > 0.0f ? pose.aim_angle : PI - pose.aim_angle;
@@ -420,7 +494,7 @@ void draw_person(Pen& pen, float x, float y, float facing, float scale, const Pe
         revolver(P, hand, gamma, pose.flash);
     }
 
-    // 24: the whole figure faded.
+    // The whole figure faded.
     if (opacity < 0.999f) tx::fade_tail(m, start, clamp01(opacity));
 }
 
@@ -437,15 +511,15 @@ FlyingHatPoint FlyingHatPoint::at(float x, float y, float angle, float scale) {
     return p;
 }
 
-void draw_hat(Mesh& m, float o, std::uint8_t kind, PointMap point, const PersonPalette& palette, float night,
+void draw_hat(Mesh& m, float o, Role role, PointMap point, const PersonPalette& palette, float night,
               float glow, float scale) {
     const auto at = [&point](Vec2 p) { return point(p.x, p.y); };
     const Rgba H = lit(palette.hat, night, glow);
     const auto hat = [&H](float k, float alpha = 1.0f) { return times(alpha, shade(k, H)); };
     const Lit L{night, glow};
     const float k = scale;
-    switch (kind) {
-        case 2: {
+    switch (hat_of(role)) {
+        case Hat::Sombrero: {
             fan(m, o, at, {0.0f, 0.8f},
                 {Vec2{-21.0f, 2.0f}, {-12.0f, -0.5f}, {0.0f, -1.4f}, {12.0f, -0.5f}, {21.0f, 2.0f}, {12.0f, 2.6f},
                  {0.0f, 3.2f}, {-12.0f, 2.6f}},
@@ -462,7 +536,7 @@ void draw_hat(Mesh& m, float o, std::uint8_t kind, PointMap point, const PersonP
             for (int i = 0; i < 5; ++i) disc(m, o, at, {-4.6f + 2.3f * static_cast<float>(i), -2.4f}, 0.6f * k, stud, stud, 6);
             break;
         }
-        case 4:
+        case Hat::Bowler:
             fan(m, o, at, {0.0f, -3.0f},
                 {Vec2{-6.5f, 0.0f}, {-6.0f, -5.0f}, {-3.0f, -8.5f}, {3.0f, -8.5f}, {6.0f, -5.0f}, {6.5f, 0.0f}}, hat(1.3f),
                 hat(0.7f));
@@ -470,14 +544,14 @@ void draw_hat(Mesh& m, float o, std::uint8_t kind, PointMap point, const PersonP
                 {Vec2{-9.5f, 0.6f}, {-4.0f, -0.8f}, {4.0f, -0.8f}, {9.5f, 0.6f}, {4.0f, 1.8f}, {-4.0f, 1.8f}}, hat(1.1f),
                 hat(0.7f));
             break;
-        case 5:
+        case Hat::TopHat:
             fan(m, o, at, {0.0f, -6.0f}, {Vec2{-5.6f, 0.4f}, {5.6f, 0.4f}, {5.0f, -14.0f}, {-5.0f, -14.0f}}, hat(1.5f),
                 hat(0.8f));
             fan(m, o, at, {0.0f, 0.6f}, {Vec2{-9.5f, 0.6f}, {0.0f, -0.6f}, {9.5f, 0.6f}, {0.0f, 2.0f}}, hat(1.2f), hat(0.7f));
             line(m, o, at, {-5.4f, -2.4f}, {5.4f, -2.4f}, 2.2f * k, L(0.7f, 0.14f, 0.14f));
             line(m, o, at, {-3.5f, -12.5f}, {-3.5f, -2.0f}, 0.8f * k, Rgba{0.25f, 0.25f, 0.25f, 0.25f});
             break;
-        case 6:
+        case Hat::FlatCrown:
             fan(m, o, at, {0.0f, 0.6f},
                 {Vec2{-15.5f, 0.8f}, {-8.0f, -0.8f}, {8.0f, -0.8f}, {15.5f, 0.8f}, {8.0f, 2.0f}, {-8.0f, 2.0f}}, hat(1.2f),
                 hat(0.7f));
@@ -485,8 +559,8 @@ void draw_hat(Mesh& m, float o, std::uint8_t kind, PointMap point, const PersonP
                 hat(0.8f));
             line(m, o, at, {-6.2f, -1.2f}, {6.2f, -1.2f}, 1.5f * k, L(0.62f, 0.58f, 0.5f));
             break;
-        default: {
-            // The cowboy hat: its brim longer and turned up in front.
+        case Hat::Cowboy: {
+            // Its brim longer and turned up in front.
             fan(m, o, at, {0.0f, 0.8f},
                 {Vec2{-14.0f, -1.0f}, {-8.0f, 1.6f}, {0.0f, 2.4f}, {9.0f, 1.8f}, {15.0f, -1.8f}, {16.0f, -3.4f},
                  {9.0f, -0.2f}, {0.0f, 0.2f}, {-8.0f, -0.2f}},
@@ -494,7 +568,7 @@ void draw_hat(Mesh& m, float o, std::uint8_t kind, PointMap point, const PersonP
             fan(m, o, at, {0.0f, -4.0f},
                 {Vec2{-6.5f, 0.4f}, {6.5f, 0.4f}, {6.0f, -7.0f}, {3.0f, -9.5f}, {0.0f, -8.4f}, {-3.0f, -9.5f}, {-6.0f, -7.0f}},
                 hat(1.18f), hat(0.8f));
-            const Rgba band = kind == 0 ? L(0.3f, 0.2f, 0.12f) : L(0.24f, 0.2f, 0.18f);
+            const Rgba band = role == Role::Sheriff ? L(0.3f, 0.2f, 0.12f) : L(0.24f, 0.2f, 0.18f);
             quad(m, o, at, {-6.4f, -0.4f}, {6.4f, -0.4f}, {6.3f, -2.4f}, {-6.3f, -2.4f}, band, shade(1.25f, band));
             line(m, o, at, {-2.5f, -8.6f}, {2.5f, -8.6f}, k, hat(0.7f, 0.8f));
             line(m, o, at, {-5.0f, -6.0f}, {-2.0f, -8.4f}, 0.8f * k, Rgba{0.35f, 0.315f, 0.245f, 0.35f});

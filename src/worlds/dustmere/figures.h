@@ -20,6 +20,51 @@ namespace dustmere {
 
 // --- townspeople --------------------------------------------------------------------------------
 
+// Who a townsperson is, by the clothes: the role picks the palette, the outfit, the hat and the
+// marks of the face. A role byte past the town's nine (a test's, a stored byte out of range)
+// is the stranger, drawn in the barkeep's colours with no marks of its own.
+enum class Role : std::uint8_t { Sheriff, Outlaw, Vaquero, Rancher, Barkeep, Gambler, OneEye, Kid, Prospector, Stranger };
+inline constexpr Role role_of(std::uint8_t byte) { return byte < 9 ? static_cast<Role>(byte) : Role::Stranger; }
+inline constexpr std::size_t role_index(Role r) { return static_cast<std::size_t>(r); }
+// The byte a flying hat keeps of the role that lost it.
+inline constexpr std::uint8_t role_byte(Role r) { return static_cast<std::uint8_t>(r); }
+
+// What a role wears on the body: the stranger's plain outfit has the waistcoat's front in
+// profile and the suspenders' face-on.
+enum class Outfit : std::uint8_t { LongCoat, Vest, Poncho, Suspenders, Waistcoat, Plain };
+inline constexpr Outfit outfit_of(Role r) {
+    switch (r) {
+    case Role::Sheriff:
+    case Role::OneEye: return Outfit::LongCoat;
+    case Role::Outlaw: return Outfit::Vest;
+    case Role::Vaquero: return Outfit::Poncho;
+    case Role::Rancher:
+    case Role::Kid:
+    case Role::Prospector: return Outfit::Suspenders;
+    case Role::Barkeep:
+    case Role::Gambler: return Outfit::Waistcoat;
+    case Role::Stranger: return Outfit::Plain;
+    }
+    return Outfit::Plain;
+}
+
+enum class Hat : std::uint8_t { Cowboy, Sombrero, Bowler, TopHat, FlatCrown };
+inline constexpr Hat hat_of(Role r) {
+    switch (r) {
+    case Role::Vaquero: return Hat::Sombrero;
+    case Role::Barkeep: return Hat::Bowler;
+    case Role::Gambler: return Hat::TopHat;
+    case Role::OneEye: return Hat::FlatCrown;
+    case Role::Sheriff:
+    case Role::Outlaw:
+    case Role::Rancher:
+    case Role::Kid:
+    case Role::Prospector:
+    case Role::Stranger: return Hat::Cowboy;
+    }
+    return Hat::Cowboy;
+}
+
 // The pose of one townsperson this frame, filled by the frame from its Person record.
 struct PersonPose {
     float walk_phase = 0.0f;  // gait cycle; only its fraction counts
@@ -41,15 +86,15 @@ struct PersonPose {
     float sit = 0.0f;         // 0..1 seated
     float reins = 0.0f;       // 0..1 both hands forward on the reins
     float astride = 0.0f;     // above 0.5 the riding seat, else the bench
-    std::uint8_t blink = 0;   // nonzero: eyes shut
-    std::uint8_t hat_on = 0;  // nonzero: the hat is worn
+    bool blink = false;       // eyes shut
+    bool hat_on = false;      // the hat is worn
 };
 
 // A person kind's six colours, straight, alpha 1: the hat's own colour is `hat`.
 struct PersonPalette {
     tx::Colour skin, shirt, outer, trousers, hat, boots;
 };
-// By kind 0..8; any other kind takes kind 4's.
+// By role from the sheriff to the prospector; the stranger wears the barkeep's.
 inline constexpr std::array<PersonPalette, 9> PERSON_PALETTES = {{
     {{0.88f, 0.66f, 0.52f}, {0.62f, 0.7f, 0.8f}, {0.42f, 0.3f, 0.2f}, {0.3f, 0.28f, 0.3f}, {0.74f, 0.58f, 0.34f}, {0.3f, 0.18f, 0.1f}},
     {{0.8f, 0.58f, 0.44f}, {0.6f, 0.16f, 0.14f}, {0.14f, 0.12f, 0.13f}, {0.16f, 0.15f, 0.17f}, {0.11f, 0.1f, 0.1f}, {0.1f, 0.08f, 0.08f}},
@@ -61,7 +106,7 @@ inline constexpr std::array<PersonPalette, 9> PERSON_PALETTES = {{
     {{0.94f, 0.74f, 0.6f}, {0.8f, 0.3f, 0.22f}, {0.4f, 0.28f, 0.18f}, {0.3f, 0.4f, 0.58f}, {0.78f, 0.66f, 0.46f}, {0.34f, 0.2f, 0.11f}},
     {{0.82f, 0.6f, 0.46f}, {0.7f, 0.3f, 0.26f}, {0.34f, 0.26f, 0.18f}, {0.46f, 0.38f, 0.28f}, {0.64f, 0.56f, 0.42f}, {0.3f, 0.2f, 0.12f}},
 }};
-inline const PersonPalette& person_palette(std::uint8_t kind) { return PERSON_PALETTES[kind < 9 ? kind : 4]; }
+inline const PersonPalette& person_palette(Role r) { return PERSON_PALETTES[r == Role::Stranger ? role_index(Role::Barkeep) : role_index(r)]; }
 
 // Where a side-on townsperson's limbs are for a pose, in figure units before the figure's lean,
 // slump and fall turn: index 0 the far (back) limb, 1 the near (front) one. The arms' points
@@ -78,12 +123,12 @@ PersonJoints person_joints(const PersonPose& pose);
 
 // One townsperson seen from the side, facing +1 (right) or -1, its whole figure faded by the
 // opacity (0..1). Appends to pen.mesh with pen.outline.
-void draw_person(Pen& pen, float x, float y, float facing, float scale, const PersonPose& pose, std::uint8_t kind,
+void draw_person(Pen& pen, float x, float y, float facing, float scale, const PersonPose& pose, Role role,
                  const SceneLight& light, float opacity);
 // The same townsperson face-on, in the middle of a turn: only the pose's blink and hat_on
 // change it.
 void draw_person_front(Mesh& mesh, float outline, float x, float y, float scale, const PersonPose& pose,
-                       std::uint8_t kind, float night, float glow, float opacity);
+                       Role role, float night, float glow, float opacity);
 
 // Maps a point of the hat's own frame (figure units, x toward the wearer's facing, y down,
 // origin at the base of the crown) to DIPs. A small value: a plain function and a pointer to
@@ -107,9 +152,9 @@ struct FlyingHatPoint {
     static FlyingHatPoint at(float x, float y, float angle, float scale);
     Vec2 operator()(float u, float v) const { return {x + scale * (u * c - v * s), y + scale * (u * s + v * c)}; }
 };
-// One hat in the shape of the kind, in its palette's hat colour, every point through `point`;
-// scale (DIPs per figure unit) multiplies line widths and stud radii only.
-void draw_hat(Mesh& mesh, float outline, std::uint8_t kind, PointMap point, const PersonPalette& palette, float night,
+// The role's hat, in its palette's hat colour, every point through `point`; scale (DIPs per
+// figure unit) multiplies line widths and stud radii only.
+void draw_hat(Mesh& mesh, float outline, Role role, PointMap point, const PersonPalette& palette, float night,
               float glow, float scale);
 
 // --- horses and bison -------------------------------------------------------------------------

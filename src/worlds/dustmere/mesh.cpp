@@ -35,7 +35,7 @@ void draw_vultures(Pen& pen, const World& w, std::span<const tx::Cover> covers, 
             case VultureState::Descending: {
                 const bool circling = v.state == VultureState::Circling;
                 f = circling ? std::min(std::min(v.life / 3.0f, 1.0f), born) : born;
-                const float sigma = v.turn_rate < 0.0f ? -1.0f : 1.0f;
+                const float sigma = tx::sign_of(v.turn_rate);
                 const float c = std::cos(v.angle), s = std::sin(v.angle);
                 x = v.cx + v.radius_x * c;
                 y = v.cy + 0.32f * v.radius_y * s;
@@ -210,7 +210,7 @@ PersonPose person_pose(const Person& p, double time) {
     q.sit = p.mount_progress;
     q.reins = p.mount_progress > 0.5f ? 1.0f : 0.0f;
     q.astride = q.reins;
-    q.blink = p.blink_timer < 0.0f ? 1 : 0;
+    q.blink = p.blink_timer < 0.0f;
     q.hat_on = p.hat_on;
     return q;
 }
@@ -222,7 +222,7 @@ PersonPose rider_pose(const Horse& h, double time) {
     q.sit = 1.0f;
     q.reins = 1.0f;
     q.astride = 1.0f;
-    q.hat_on = 1;
+    q.hat_on = true;
     return q;
 }
 
@@ -234,12 +234,12 @@ void draw_horse_and_rider(Pen& pen, const World& w, const Horse& h, const SkyLig
     const HorseCoat& coat = horse_coat(h.coat);
     const Tack tack = h.saddled != 0 ? Tack::Saddle : Tack::Bare;
     const float p = h.turn_progress;
-    const Rider rider{static_cast<std::uint8_t>(h.rider - 1), rider_pose(h, w.time)};
+    const Rider rider{h.rider.value_or(Role::Sheriff), rider_pose(h, w.time)};
     // A side view with its rider in the saddle, narrowed with the horse.
     const auto side_view = [&](float x, float y, float facing) {
         const Vec2 saddle = draw_horse(m, 0.0f, x, y, facing, size, pose, coat, tack, light.night, light.warmth);
-        if (h.rider != 0)
-            draw_person(pen, saddle.x, saddle.y + RIDER_DROP, facing, PERSON_SCALE, rider.pose, rider.kind, light, 1.0f);
+        if (h.rider)
+            draw_person(pen, saddle.x, saddle.y + RIDER_DROP, facing, PERSON_SCALE, rider.pose, rider.role, light, 1.0f);
     };
     if (p < 0.0f) {
         side_view(h.x, h.y, h.shown_facing);
@@ -252,7 +252,7 @@ void draw_horse_and_rider(Pen& pen, const World& w, const Horse& h, const SkyLig
         if (p < 0.3f) {
             side_view(x, y, h.old_facing * (1.0f - 0.3f * std::min(1.0f, p / 0.3f)));
         } else if (p < 0.66f) {
-            draw_horse_front(m, x, y, size, h.facing, p, pose, coat, light, h.rider != 0 ? &rider : nullptr);
+            draw_horse_front(m, x, y, size, h.facing, p, pose, coat, light, h.rider ? &rider : nullptr);
         } else {
             side_view(x, y, h.facing * (0.7f + 0.3f * clamp01((p - 0.66f) / 0.34f)));
         }
@@ -300,43 +300,44 @@ const tx::Mesh& World::build_mesh() {
     m.clear();
     lift_mesh.clear();
     const World& w = *this;
-    const FrameLight fl = frame_light(hour, noon_timer);
+    const FrameLight fl = frame_light(inputs.hour, noon_timer);
     const SkyLight& light = fl.sky;
     Pen pen{m, 0.0f};
 
-    // 1-3: stars, the sun and its shafts
-    tx::window_covers(surfaces, draw.covers);
-    draw_sky(m, width, height, time, fl, draw.covers, wallpaper);
+    // Stars, the sun and its shafts
+    tx::window_covers(surfaces, draw_scratch.covers);
+    draw_sky(m, width, height, time, fl, draw_scratch.covers, inputs.wallpaper);
 
-    // 4: vultures, behind everything on the ground
-    draw_vultures(pen, w, draw.covers, light);
+    // Vultures, behind everything on the ground
+    draw_vultures(pen, w, draw_scratch.covers, light);
 
-    // 5: far blown sand
-    draw_particles(m, w, draw.covers, light, true);
+    // Far blown sand
+    draw_particles(m, w, draw_scratch.covers, light, true);
 
-    // 6: the train and the stagecoach
+    // The train and the stagecoach
     for (const Vehicle& v : vehicles) {
         if (v.is_coach()) draw_stagecoach(pen, v.x, ground_y - 3.0f, v.dir, v.distance, light, time);
         else draw_train(m, 0.0f, v.x, ground_y - 3.0f, v.dir, v.distance, v.cars, light.night, light.warmth);
     }
 
-    // 7: sand on every present surface, the highest first
-    draw.surfaces.clear();
+    // Sand on every present surface, the highest first
+    draw_scratch.surfaces.clear();
     for (const Surface& s : surfaces)
-        if (s.seen != 0) draw.surfaces.push_back(&s);
-    tx::sort_surfaces_by_top(std::span<const Surface*>(draw.surfaces));
-    for (const Surface* s : draw.surfaces) draw_sand(m, w, *s, light);
+        if (s.seen != 0) draw_scratch.surfaces.push_back(&s);
+    tx::sort_surfaces_by_top(std::span<const Surface*>(draw_scratch.surfaces));
+    for (const Surface* s : draw_scratch.surfaces) draw_sand(m, w, *s, light);
 
-    // 8: dust drifting along the window tops
-    draw.spans.clear();
+    // Dust drifting along the window tops
+    draw_scratch.spans.clear();
     for (const Surface& s : surfaces) {
         if (s.seen == 0 || s.id == GROUND_ID) continue;
         for (const tx::Span& sp : s.spans)
-            if (sp.x1 - sp.x0 > 24.0f) draw.spans.push_back(tx::LedgeSpan{s.id, s.x, s.w, s.y, sp.x0, sp.x1});
+            if (sp.x1 - sp.x0 > 24.0f) draw_scratch.spans.push_back(tx::LedgeSpan{s.id, s.x, s.w, s.y, sp.x0, sp.x1});
     }
-    if (!draw.spans.empty()) tx::draw_drifters(m, draw.spans, tx::DriftStyle::Dust, time, light.night, power_factor);
+    if (!draw_scratch.spans.empty())
+        tx::draw_drifters(m, draw_scratch.spans, tx::DriftStyle::Dust, time, light.night, inputs.power_factor);
 
-    // 9: the campfire
+    // The campfire
     if (campfire) {
         for (const Surface& s : surfaces) {
             if (s.id != campfire->surface_id || s.seen == 0) continue;
@@ -346,13 +347,13 @@ const tx::Mesh& World::build_mesh() {
         }
     }
 
-    // 10: the saloon and the props
+    // The saloon and the props
     draw_props(m, w, light);
 
-    // 11: the brawl's dust cloud
+    // The brawl's dust cloud
     if (brawl) draw_brawl_cloud(m, brawl->x, brawl->y, brawl->age, time, light);
 
-    // 12: shadows of horses and people, longest in the evening light
+    // Shadows of horses and people, longest in the evening light
     if (const float S = fl.day * (1.8f * light.warmth + 0.35f); S > 0.05f) {
         for (const Horse& h : horses)
             if (h.state != HorseState::Airborne)
@@ -361,38 +362,38 @@ const tx::Mesh& World::build_mesh() {
             if (p.fall < 0.8f) draw_ground_shadow(SHADOW, m, 0.0f, p.x, p.y, 3.4776f, 30.8016f * S, p.opacity * 0.24f);
     }
 
-    // 13: horses with their riders, the highest first; the carried one goes to the lift mesh
-    fill_refs(draw.horses, horses);
-    sort_by_feet(draw.horses);
-    for (const Horse* h : draw.horses) {
+    // Horses with their riders, the highest first; the carried one goes to the lift mesh
+    fill_refs(draw_scratch.horses, horses);
+    sort_by_feet(draw_scratch.horses);
+    for (const Horse* h : draw_scratch.horses) {
         const std::size_t start = m.size();
         draw_horse_and_rider(pen, w, *h, light);
-        if (carried_horse && *carried_horse == h->id) tx::move_tail(m, lift_mesh, start);
+        if (holds(HoldKind::CarriedHorse, h->id)) tx::move_tail(m, lift_mesh, start);
     }
 
-    // 14: people
-    fill_refs(draw.people, people);
-    tx::stable_sort_by(std::span<const Person*>(draw.people), person_before);
-    for (const Person* p : draw.people) draw_person_in_frame(pen, w, *p, light);
+    // People
+    fill_refs(draw_scratch.people, people);
+    tx::stable_sort_by(std::span<const Person*>(draw_scratch.people), person_before);
+    for (const Person* p : draw_scratch.people) draw_person_in_frame(pen, w, *p, light);
 
-    // 15: bison
-    fill_refs(draw.bison, bison);
-    sort_by_feet(draw.bison);
-    for (const Bison* b : draw.bison) {
+    // Bison
+    fill_refs(draw_scratch.bison, bison);
+    sort_by_feet(draw_scratch.bison);
+    for (const Bison* b : draw_scratch.bison) {
         const float nod = 0.5f + 0.5f * std::sin(b->time_offset + tx::clock_angle(0.7 * time));
         draw_bison(m, 0.0f, b->x, b->y, b->dir, b->scale * HORSE_UNIT, b->gait_phase, b->speed, time + b->time_offset, nod,
                    light.night, light.warmth);
     }
 
-    // 16-17: tumbleweeds on the ground or in the air, dust devils
+    // Tumbleweeds on the ground or in the air, dust devils
     for (const Tumbleweed& t : tumbleweeds)
         if (!t.held) draw_tumbleweed(m, 0.0f, t.x, t.y, t.radius, t.spin, t.seed, light.night, light.warmth);
     for (const DustDevil& d : dust_devils) draw_dust_devil(m, d.x, d.y, d.age, d.life, time, light);
 
-    // 18: every other particle, in front of the figures
-    draw_particles(m, w, draw.covers, light, false);
+    // Every other particle, in front of the figures
+    draw_particles(m, w, draw_scratch.covers, light, false);
 
-    // 19: the tumbleweed the pointer holds, lifted above the windows
+    // The tumbleweed the pointer holds, lifted above the windows
     for (const Tumbleweed& t : tumbleweeds) {
         if (!t.held) continue;
         const std::size_t start = m.size();
@@ -400,8 +401,8 @@ const tx::Mesh& World::build_mesh() {
         tx::move_tail(m, lift_mesh, start);
     }
 
-    // 20: the evening glow, the sandstorm, high noon and the standoff's dark edges
-    const float dark = standoff ? standoff_darkness(static_cast<int>(standoff->phase), standoff->clock, standoff->stare_time)
+    // The evening glow, the sandstorm, high noon and the standoff's dark edges
+    const float dark = standoff ? standoff_darkness(standoff->phase, standoff->clock, standoff->stare_time)
                                 : -1.0f;
     draw_tints(m, width, height, light, storm_timer, noon_timer, dark);
     return m;

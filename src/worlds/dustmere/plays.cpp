@@ -13,7 +13,6 @@ namespace dustmere {
 
 namespace {
 
-constexpr std::uint8_t id_of(Play p) { return static_cast<std::uint8_t>(p); }
 
 // The surprise's list (the rider twice), and auto-play's (gusts, standoffs and the rider twice).
 constexpr std::array<Play, 16> SURPRISE = {
@@ -44,45 +43,143 @@ std::span<const tx::PlayInfo> World::play_table() {
     using namespace tx;
     static constexpr std::uint8_t SCENE = NEEDS_CALM | NEEDS_SUBJECT | NEEDS_HEADROOM;
     static constexpr PlayInfo PLAYS[] = {
-        {id_of(Play::GustOfWind), true, NEEDS_NOTHING},
-        {id_of(Play::Sandstorm), true, NEEDS_NOTHING},
-        {id_of(Play::DustDevil), true, NEEDS_NOTHING},
-        {id_of(Play::Tumbleweeds), true, NEEDS_NOTHING},
-        {id_of(Play::MexicanStandoff), true, NEEDS_CALM | NEEDS_ROOM | NEEDS_HEADROOM},
-        {id_of(Play::SaloonBrawl), true, SCENE},
-        {id_of(Play::HorseStampede), true, NEEDS_NOTHING},
-        {id_of(Play::Stagecoach), true, NEEDS_CALM},
-        {id_of(Play::SteamTrain), true, NEEDS_CALM},
-        {id_of(Play::Campfire), true, NEEDS_NIGHT | NEEDS_ROOM | NEEDS_CALM},
-        {id_of(Play::HighNoon), true, NEEDS_STRICT},  // by day only
-        {id_of(Play::SurpriseMe), false, NEEDS_STRICT},  // as its pick
-        {id_of(Play::NewScenery), false, NEEDS_NOTHING},
-        {id_of(Play::BlowTheSandOff), false, NEEDS_NOTHING},
-        {id_of(Play::QuickDrawDuel), true, NEEDS_CALM | NEEDS_ROOM | NEEDS_HEADROOM},
-        {id_of(Play::BisonHerd), true, NEEDS_CALM},
-        {id_of(Play::HorseGoesMad), true, SCENE},
-        {id_of(Play::RiderFlees), true, SCENE},
+        {play_id(Play::GustOfWind), true, NEEDS_NOTHING},
+        {play_id(Play::Sandstorm), true, NEEDS_NOTHING},
+        {play_id(Play::DustDevil), true, NEEDS_NOTHING},
+        {play_id(Play::Tumbleweeds), true, NEEDS_NOTHING},
+        {play_id(Play::MexicanStandoff), true, NEEDS_CALM | NEEDS_ROOM | NEEDS_HEADROOM},
+        {play_id(Play::SaloonBrawl), true, SCENE},
+        {play_id(Play::HorseStampede), true, NEEDS_NOTHING},
+        {play_id(Play::Stagecoach), true, NEEDS_CALM},
+        {play_id(Play::SteamTrain), true, NEEDS_CALM},
+        {play_id(Play::Campfire), true, NEEDS_NIGHT | NEEDS_ROOM | NEEDS_CALM},
+        {play_id(Play::HighNoon), true, NEEDS_STRICT},  // by day only
+        {play_id(Play::SurpriseMe), false, NEEDS_STRICT},  // as its pick
+        {play_id(Play::NewScenery), false, NEEDS_NOTHING},
+        {play_id(Play::BlowTheSandOff), false, NEEDS_NOTHING},
+        {play_id(Play::QuickDrawDuel), true, NEEDS_CALM | NEEDS_ROOM | NEEDS_HEADROOM},
+        {play_id(Play::BisonHerd), true, NEEDS_CALM},
+        {play_id(Play::HorseGoesMad), true, SCENE},
+        {play_id(Play::RiderFlees), true, SCENE},
     };
     return PLAYS;
 }
 
+namespace {
+
+// A brawl breaks out at a saloon that shows, when no standoff or brawl holds the street.
+bool start_brawl(World& w) {
+    if (w.standoff || w.brawl || w.people.size() + 2 > MAX_PEOPLE) return false;
+    const ScenerySpot* spot = w.saloon();
+    if (spot == nullptr) return false;
+    const std::optional<Anchor> at = w.spot_anchor(*spot);
+    if (!at || !at->on_visible) return false;
+    Brawl b;
+    b.surface_id = spot->surface;
+    b.x = at->x;
+    b.dir = at->x > 0.5f * w.width ? -1.0f : 1.0f;
+    b.y = w.stand_y_at(spot->surface, at->x, w.ground_y);
+    w.brawl = b;
+    w.doors_swing = 1.0f;
+    w.doors_clock = 0.0f;
+    ++w.brawls;
+    return true;
+}
+
+// Five to seven horses gallop through from off the screen; the herd bolts.
+bool start_stampede(World& w) {
+    const float dir = w.rng.side();
+    const int n = 5 + static_cast<int>(3.0f * w.rng.next_f32());
+    for (int i = 0; i < n; ++i) {
+        Horse h;
+        h.id = ++w.next_id;
+        const float jitter = 36.0f * w.rng.next_f32() - 18.0f;
+        h.coat = static_cast<std::uint8_t>(w.rng.index(6));
+        h.gait_phase = w.rng.next_f32();
+        h.target_speed = 156.0f + 28.0f * w.rng.next_f32();
+        h.air_vy = i % 2 == 0 ? -8.0f + 6.0f * w.rng.next_f32() : 2.0f + 4.0f * w.rng.next_f32();
+        h.size = 0.96f + 0.14f * w.rng.next_f32();
+        const float fi = static_cast<float>(i);
+        h.x = dir > 0.0f ? -70.0f - 96.0f * fi + jitter : w.width + 70.0f + 96.0f * fi + jitter;
+        h.offset_x = h.x;
+        h.y = w.ground_y;
+        h.facing = h.shown_facing = h.old_facing = h.flee_direction = dir;
+        h.turn_progress = -1.0f;
+        h.state_timer = 99.0f;
+        h.speed = 160.0f;
+        h.blink_timer = 3.0f;
+        h.target_x = h.x;
+        h.leave_right = w.width;
+        h.state = HorseState::Gallop;
+        h.leaving = 1;
+        if (w.leaving_horses() < MAX_LEAVING_HORSES) w.horses.push_back(h);
+    }
+    for (Horse& h : w.horses)
+        if (std::fabs(h.x - 0.5f * w.width) < 4000.0f) w.spook_horse(h, 0.5f * w.width);
+    w.gust_timer = 4.0f;
+    return true;
+}
+
+// Every seen surface's sand flies off in a gust.
+bool blow_sand_off(World& w) {
+    std::vector<Spill>& spills = w.scratch.spills;
+    spills.clear();
+    for (Surface& s : w.surfaces) {
+        if (s.seen == 0) continue;
+        for (std::size_t i = 0; i < s.sand.size(); ++i) {
+            const float h = s.sand[i];
+            if (h > 0.8f) spills.push_back({s.x + SAND_STEP * static_cast<float>(i), s.y - h, h, i % 2 == 0 ? -1.0f : 1.0f});
+            s.sand[i] = 0.0f;
+        }
+    }
+    w.spill_sand(spills);
+    w.gust_timer = 6.0f;
+    w.wind_dir = w.rng.side();
+    return true;
+}
+
+// Four to six bison cross the ground, a small one in the middle; one herd at a time.
+bool start_bison_herd(World& w) {
+    if (!w.bison.empty()) return false;
+    const float dir = w.rng.side();
+    const std::size_t n = 4 + w.rng.index(3);
+    for (std::size_t i = 0; i < n; ++i) {
+        Bison b;
+        const float jitter = 20.0f * w.rng.next_f32() - 10.0f;
+        b.scale = i == n / 2 ? 0.58f : 0.94f + 0.16f * w.rng.next_f32();
+        b.speed = 78.0f + 20.0f * w.rng.next_f32();
+        b.gait_phase = w.rng.next_f32();
+        b.time_offset = 100.0f * w.rng.next_f32();
+        b.variant = w.rng.next_f32();
+        const float fi = static_cast<float>(i);
+        b.x = dir > 0.0f ? -60.0f - 78.0f * fi + jitter : w.width + 60.0f + 78.0f * fi + jitter;
+        b.y = w.ground_y;
+        b.dir = dir;
+        w.bison.push_back(b);
+    }
+    w.gust_timer = 3.0f;
+    return true;
+}
+
+}  // namespace
+
 bool World::play(std::uint32_t id) {
     if (id < FIRST_PLAY || id > LAST_PLAY) return false;
-    const float night = town_night(hour);
+    const float night = town_night(inputs.hour);
     switch (static_cast<Play>(id)) {
         case Play::GustOfWind:
             gust_timer = 6.0f;
-            wind_dir = rand_dir();
+            wind_dir = rng.side();
             ++gusts;
             return true;
         case Play::Sandstorm:
             storm_timer = 18.0f;
-            wind_dir = rand_dir();
+            wind_dir = rng.side();
             ++gusts;
             return true;
         case Play::DustDevil: {
-            const float x = 0.2f * width + 0.6f * width * rand();
-            const float dir = rand_dir();
+            const float x = 0.2f * width + 0.6f * width * rng.next_f32();
+            const float dir = rng.side();
             if (dust_devils.size() < MAX_DUST_DEVILS) dust_devils.push_back({x, ground_y, 0.0f, dir, 14.0f});
             return true;
         }
@@ -98,60 +195,13 @@ bool World::play(std::uint32_t id) {
             return true;
         case Play::MexicanStandoff: return start_standoff(false);
         case Play::QuickDrawDuel: return start_standoff(true);
-        case Play::SaloonBrawl: {
-            if (standoff || brawl || people.size() + 2 > MAX_PEOPLE) return false;
-            const ScenerySpot* spot = saloon();
-            if (spot == nullptr) return false;
-            const std::optional<Anchor> at = spot_anchor(*spot);
-            if (!at || !at->on_visible) return false;
-            Brawl b;
-            b.surface_id = spot->surface;
-            b.x = at->x;
-            b.dir = at->x > 0.5f * width ? -1.0f : 1.0f;
-            b.y = stand_y_at(spot->surface, at->x, ground_y);
-            brawl = b;
-            doors_swing = 1.0f;
-            doors_clock = 0.0f;
-            ++brawls;
-            return true;
-        }
-        case Play::HorseStampede: {
-            const float dir = rand_dir();
-            const int n = 5 + static_cast<int>(3.0f * rand());
-            for (int i = 0; i < n; ++i) {
-                Horse h;
-                h.id = ++next_id;
-                const float jitter = 36.0f * rand() - 18.0f;
-                h.coat = static_cast<std::uint8_t>(rand_index(6));
-                h.gait_phase = rand();
-                h.target_speed = 156.0f + 28.0f * rand();
-                h.air_vy = i % 2 == 0 ? -8.0f + 6.0f * rand() : 2.0f + 4.0f * rand();
-                h.size = 0.96f + 0.14f * rand();
-                const float fi = static_cast<float>(i);
-                h.x = dir > 0.0f ? -70.0f - 96.0f * fi + jitter : width + 70.0f + 96.0f * fi + jitter;
-                h.offset_x = h.x;
-                h.y = ground_y;
-                h.facing = h.shown_facing = h.old_facing = h.flee_direction = dir;
-                h.turn_progress = -1.0f;
-                h.state_timer = 99.0f;
-                h.speed = 160.0f;
-                h.blink_timer = 3.0f;
-                h.target_x = h.x;
-                h.leave_right = width;
-                h.state = HorseState::Gallop;
-                h.leaving = 1;
-                if (leaving_horses() < MAX_LEAVING_HORSES) horses.push_back(h);
-            }
-            for (Horse& h : horses)
-                if (std::fabs(h.x - 0.5f * width) < 4000.0f) spook_horse(h, 0.5f * width);
-            gust_timer = 4.0f;
-            return true;
-        }
+        case Play::SaloonBrawl: return start_brawl(*this);
+        case Play::HorseStampede: return start_stampede(*this);
         case Play::Stagecoach: {
             for (const Vehicle& v : vehicles)
                 if (v.is_coach()) return false;
             Vehicle v;
-            v.dir = rand_dir();
+            v.dir = rng.side();
             v.x = v.dir > 0.0f ? -40.0f : width + 40.0f;
             v.speed = 160.0f;
             v.kind = VehicleKind::Stagecoach;
@@ -164,9 +214,9 @@ bool World::play(std::uint32_t id) {
             for (const Vehicle& v : vehicles)
                 if (!v.is_coach()) return false;
             Vehicle v;
-            v.dir = rand_dir();
+            v.dir = rng.side();
             v.x = v.dir > 0.0f ? -30.0f : width + 30.0f;
-            v.cars = static_cast<std::uint8_t>(2 + rand_index(3));
+            v.cars = static_cast<std::uint8_t>(2 + rng.index(3));
             v.speed = 130.0f;
             v.kind = VehicleKind::Train;
             v.whistled = false;
@@ -189,46 +239,11 @@ bool World::play(std::uint32_t id) {
         case Play::SurpriseMe: {
             std::array<Play, SURPRISE.size()> picks{};
             const std::size_t n = by_the_hour(SURPRISE, night, picks);
-            return play(id_of(picks[rand_index(n)]));
+            return play(play_id(picks[rng.index(n)]));
         }
         case Play::NewScenery: place_scenery(); return true;
-        case Play::BlowTheSandOff: {
-            std::vector<Spill>& spills = scratch.spills;
-            spills.clear();
-            for (Surface& s : surfaces) {
-                if (s.seen == 0) continue;
-                for (std::size_t i = 0; i < s.sand.size(); ++i) {
-                    const float h = s.sand[i];
-                    if (h > 0.8f) spills.push_back({s.x + SAND_STEP * static_cast<float>(i), s.y - h, h, i % 2 == 0 ? -1.0f : 1.0f});
-                    s.sand[i] = 0.0f;
-                }
-            }
-            spill_sand(spills);
-            gust_timer = 6.0f;
-            wind_dir = rand_dir();
-            return true;
-        }
-        case Play::BisonHerd: {
-            if (!bison.empty()) return false;
-            const float dir = rand_dir();
-            const std::size_t n = 4 + rand_index(3);
-            for (std::size_t i = 0; i < n; ++i) {
-                Bison b;
-                const float jitter = 20.0f * rand() - 10.0f;
-                b.scale = i == n / 2 ? 0.58f : 0.94f + 0.16f * rand();
-                b.speed = 78.0f + 20.0f * rand();
-                b.gait_phase = rand();
-                b.time_offset = 100.0f * rand();
-                b.variant = rand();
-                const float fi = static_cast<float>(i);
-                b.x = dir > 0.0f ? -60.0f - 78.0f * fi + jitter : width + 60.0f + 78.0f * fi + jitter;
-                b.y = ground_y;
-                b.dir = dir;
-                bison.push_back(b);
-            }
-            gust_timer = 3.0f;
-            return true;
-        }
+        case Play::BlowTheSandOff: return blow_sand_off(*this);
+        case Play::BisonHerd: return start_bison_herd(*this);
         case Play::HorseGoesMad: return start_mad_horse();
         case Play::RiderFlees: return start_fleeing_rider();
     }
@@ -242,7 +257,7 @@ bool World::start_mad_horse() {
     Horse* chosen = nullptr;
     float behind = 0.0f;
     for (Horse& h : horses) {
-        if (h.leaving != 0 || h.shot != 0 || h.rider != 0 || (riders_horse != 0 && h.id == riders_horse)) continue;
+        if (h.leaving != 0 || h.shot != 0 || h.rider || (riders_horse != 0 && h.id == riders_horse)) continue;
         if (h.turn_progress >= 0.0f || std::fabs(h.shown_facing - h.facing) >= 0.1f) continue;
         if (h.state != HorseState::Stand && h.state != HorseState::Walk && h.state != HorseState::Graze) continue;
         const Surface* s = find_surface(h.surface_id);
@@ -263,8 +278,8 @@ bool World::start_mad_horse() {
         }
     }
     if (chosen == nullptr) return false;
-    static constexpr std::uint8_t ROLES[] = {3, 7, 8, 5};
-    const std::uint8_t role = ROLES[rand_index(4)];
+    static constexpr Role ROLES[] = {Role::Rancher, Role::Kid, Role::Prospector, Role::Gambler};
+    const Role role = ROLES[rng.index(4)];
     const float f = chosen->facing;
     const std::uint32_t pid = spawn_person(role, chosen->surface_id, chosen->x - f * std::fmin(behind - 14.0f, 190.0f), f, false);
     Person* p = find_person(pid);
@@ -302,7 +317,7 @@ bool World::start_fleeing_rider() {
         }
     Horse* horse = nullptr;
     for (Horse& h : horses) {
-        if (h.leaving != 0 || h.shot != 0 || h.rider != 0 || h.surface_id != spot->surface || h.turn_progress >= 0.0f) continue;
+        if (h.leaving != 0 || h.shot != 0 || h.rider || h.surface_id != spot->surface || h.turn_progress >= 0.0f) continue;
         if (h.state != HorseState::Stand && h.state != HorseState::Walk && h.state != HorseState::Graze) continue;
         const float d = std::fabs(h.x - x);
         if (d > 90.0f && d < 420.0f && (horse == nullptr || d < std::fabs(horse->x - x))) horse = &h;
@@ -314,7 +329,7 @@ bool World::start_fleeing_rider() {
         const float hx = end - start < 120.0f ? 0.5f * (start + end) : tx::clampf(x + 150.0f * side, start + 60.0f, end - 60.0f);
         Horse h;
         h.id = ++next_id;
-        h.coat = static_cast<std::uint8_t>(rand_index(6));
+        h.coat = static_cast<std::uint8_t>(rng.index(6));
         h.surface_id = spot->surface;
         h.offset_x = hx - s->x;
         h.x = hx;
@@ -335,8 +350,8 @@ bool World::start_fleeing_rider() {
     horse->state_timer = 80.0f;
     horse->target_speed = 0.0f;
     horse->saddled = 1;
-    static constexpr std::uint8_t ROLES[] = {3, 5, 8, 7, 6, 1};
-    const std::uint8_t role = ROLES[rand_index(6)];
+    static constexpr Role ROLES[] = {Role::Rancher, Role::Gambler, Role::Prospector, Role::Kid, Role::OneEye, Role::Outlaw};
+    const Role role = ROLES[rng.index(6)];
     const std::uint32_t rid = spawn_person(role, spot->surface, x, horse->facing, false);
     Person* rider = find_person(rid);
     rider->target_x = horse->x - 8.0f * horse->facing;
@@ -348,8 +363,8 @@ bool World::start_fleeing_rider() {
     fr.saloon_x = x;
     fr.phase = RiderPhase::RunToHorse;
     fr.rider_role = role;
-    fr.rider_hit = rand() < 0.5f;
-    fr.hit_time = 0.9f + 0.6f * rand();
+    fr.rider_hit = rng.chance(0.5f);
+    fr.hit_time = 0.9f + 0.6f * rng.next_f32();
     fleeing_rider = fr;
     doors_swing = 1.0f;
     doors_clock = 0.0f;
@@ -357,13 +372,13 @@ bool World::start_fleeing_rider() {
 }
 
 void World::step_autoplay(float dt) {
-    if (autoplay != 1 || idle_secs < 4.0f || standoff || brawl || held_tumbleweed || pressed_horse || carried_horse) return;
+    if (setting(Setting::Autoplay) != 1 || inputs.idle_secs < 4.0f || standoff || brawl || !held.empty()) return;
     autoplay_timer -= dt;
     if (autoplay_timer > 0.0f) return;
-    autoplay_timer = 30.0f + 55.0f * rand();
+    autoplay_timer = 30.0f + 55.0f * rng.next_f32();
     std::array<Play, AUTOPLAY.size()> picks{};
-    const std::size_t n = by_the_hour(AUTOPLAY, town_night(hour), picks);
-    play(id_of(picks[rand_index(n)]));
+    const std::size_t n = by_the_hour(AUTOPLAY, town_night(inputs.hour), picks);
+    play(play_id(picks[rng.index(n)]));
 }
 
 }  // namespace dustmere

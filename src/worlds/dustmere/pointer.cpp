@@ -22,6 +22,55 @@ bool on_horse(const Horse& h, float x, float y) {
 }
 bool on_doors(const Anchor& a, float x, float y) { return std::fabs(x - a.x) < 16.56f && a.y - 38.088f < y && y < a.y; }
 
+// A lifted horse let go falls with a share of the pointer's speed; let go just below a window's
+// top, it is put on that top.
+void drop_horse(World& w, Horse& h) {
+    const Vec2 pv = w.pointer_track.velocity;
+    h.dropped = 1;
+    float vx = tx::clampf(0.35f * pv.x, -260.0f, 260.0f);
+    float vy = tx::clampf(0.35f * pv.y, -200.0f, 260.0f);
+    std::optional<float> best;
+    for (const Surface& s : w.surfaces) {
+        if (s.seen == 0 || s.id == GROUND_ID || !s.spans_contain(h.x)) continue;
+        const float g = s.y - 0.5f * sand_depth(s, h.x);
+        if (h.y > g && h.y - g <= 46.0f * HORSE_UNIT * h.size && (!best || g < *best)) best = g;
+    }
+    if (best) {
+        h.y = *best - 0.5f;
+        vy = std::fmax(vy, 60.0f);
+    }
+    h.air_vx = vx;
+    h.air_vy = vy;
+    if (std::fabs(vx) > 20.0f) h.facing = tx::sign_of(vx);
+}
+
+// A horse pressed and let go at (x, y): a click startles it into rearing; the end of a lead
+// stops it where it walked.
+void let_go_of_horse(World& w, Horse& h, float x, float y) {
+    const bool click = w.time - w.pointer_down_time < 0.3 && std::fabs(x - w.pointer_down_pos.x) < 8.0f &&
+                       std::fabs(y - w.pointer_down_pos.y) < 8.0f;
+    if (click) {
+        const float at = h.x + w.rng.side();
+        for (Horse& other : w.horses)
+            if (std::fabs(other.x - at) < 1.0f) w.spook_horse(other, at);
+        h.state = HorseState::Rear;
+        h.state_timer = 1.5f;
+        h.target_speed = 0.0f;
+        h.flee_direction = -h.shown_facing;
+    } else if (h.state == HorseState::Walk || h.state == HorseState::Trot) {
+        h.state = HorseState::Stand;
+        h.state_timer = 1.5f + 1.5f * w.rng.next_f32();
+        h.target_speed = 0.0f;
+    }
+}
+
+void throw_tumbleweed(Tumbleweed& t, Vec2 pv) {
+    t.held = false;
+    t.vx = tx::clampf(0.6f * pv.x, -600.0f, 600.0f);
+    t.vy = tx::clampf(0.6f * pv.y, -600.0f, 600.0f);
+    t.surface.reset();
+}
+
 }  // namespace
 
 // --- position and velocity ------------------------------------------------------------------------
@@ -57,7 +106,7 @@ bool World::pointer_down(float x, float y) {
     for (Tumbleweed& t : tumbleweeds) {
         if (!on_tumbleweed(t, x, y)) continue;
         t.held = true;
-        held_tumbleweed = t.id;
+        held = {HoldKind::Tumbleweed, t.id};
         return true;
     }
     if (standoff && (standoff->phase == StandoffPhase::ToMarks || standoff->phase == StandoffPhase::StareDown)) {
@@ -69,8 +118,8 @@ bool World::pointer_down(float x, float y) {
     }
     for (const Horse& h : horses) {
         if (h.leaving != 0 || h.state == HorseState::Airborne || !on_horse(h, x, y)) continue;
-        if (h.shot != 0 || h.rider != 0) return false;
-        pressed_horse = h.id;
+        if (h.shot != 0 || h.rider) return false;
+        held = {HoldKind::PressedHorse, h.id};
         pointer_down_time = time;
         pointer_down_pos = {x, y};
         return true;
@@ -79,8 +128,8 @@ bool World::pointer_down(float x, float y) {
         doors_swing = 1.0f;
         doors_clock = 0.0f;
         for (int i = 0; i < 3; ++i) {
-            const float nx = at->x + 20.0f * rand() - 10.0f;
-            const auto style = static_cast<std::uint8_t>(rand_index(3));
+            const float nx = at->x + 20.0f * rng.next_f32() - 10.0f;
+            const auto style = static_cast<std::uint8_t>(rng.index(3));
             push_particle(ParticleKind::MusicNote, nx, at->y - 40.0f, 0.0f, -14.0f, 4.5f, 3.0f, style);
         }
     }
@@ -88,65 +137,25 @@ bool World::pointer_down(float x, float y) {
 }
 
 void World::pointer_up(float x, float y) {
-    const Vec2 pv = pointer_track.velocity;
-    if (carried_horse) {
-        const std::uint32_t id = *carried_horse;
-        carried_horse.reset();
-        if (Horse* h = find_horse(id)) {
-            h->dropped = 1;
-            float vx = tx::clampf(0.35f * pv.x, -260.0f, 260.0f);
-            float vy = tx::clampf(0.35f * pv.y, -200.0f, 260.0f);
-            // Let go just below a window's top: it is put on that top.
-            std::optional<float> best;
-            for (const Surface& s : surfaces) {
-                if (s.seen == 0 || s.id == GROUND_ID || !s.spans_contain(h->x)) continue;
-                const float g = s.y - 0.5f * sand_depth(s, h->x);
-                if (h->y > g && h->y - g <= 46.0f * HORSE_UNIT * h->size && (!best || g < *best)) best = g;
-            }
-            if (best) {
-                h->y = *best - 0.5f;
-                vy = std::fmax(vy, 60.0f);
-            }
-            h->air_vx = vx;
-            h->air_vy = vy;
-            if (std::fabs(vx) > 20.0f) h->facing = vx < 0.0f ? -1.0f : 1.0f;
-        }
-    }
-    if (pressed_horse) {
-        const std::uint32_t id = *pressed_horse;
-        pressed_horse.reset();
-        if (Horse* h = find_horse(id)) {
-            const bool click = time - pointer_down_time < 0.3 && std::fabs(x - pointer_down_pos.x) < 8.0f &&
-                               std::fabs(y - pointer_down_pos.y) < 8.0f;
-            if (click) {
-                const float at = h->x + rand_dir();
-                for (Horse& other : horses)
-                    if (std::fabs(other.x - at) < 1.0f) spook_horse(other, at);
-                h->state = HorseState::Rear;
-                h->state_timer = 1.5f;
-                h->target_speed = 0.0f;
-                h->flee_direction = -h->shown_facing;
-            } else if (h->state == HorseState::Walk || h->state == HorseState::Trot) {
-                h->state = HorseState::Stand;
-                h->state_timer = 1.5f + 1.5f * rand();
-                h->target_speed = 0.0f;
-            }
-        }
-    }
-    if (held_tumbleweed) {
-        const std::uint32_t id = *held_tumbleweed;
-        held_tumbleweed.reset();
-        if (Tumbleweed* t = find_tumbleweed(id)) {
-            t->held = false;
-            t->vx = tx::clampf(0.6f * pv.x, -600.0f, 600.0f);
-            t->vy = tx::clampf(0.6f * pv.y, -600.0f, 600.0f);
-            t->surface.reset();
-        }
+    const tx::PointerHold<HoldKind> was = held;
+    held.clear();
+    const auto id = static_cast<std::uint32_t>(was.id);
+    switch (was.kind) {
+        case HoldKind::None: break;
+        case HoldKind::CarriedHorse:
+            if (Horse* h = find_horse(id)) drop_horse(*this, *h);
+            break;
+        case HoldKind::PressedHorse:
+            if (Horse* h = find_horse(id)) let_go_of_horse(*this, *h, x, y);
+            break;
+        case HoldKind::Tumbleweed:
+            if (Tumbleweed* t = find_tumbleweed(id)) throw_tumbleweed(*t, pointer_track.velocity);
+            break;
     }
 }
 
 bool World::hit_test(float x, float y) const {
-    if (carried_horse || held_tumbleweed) return true;
+    if (holding()) return true;
     for (const Tumbleweed& t : tumbleweeds)
         if (on_tumbleweed(t, x, y)) return true;
     for (const Horse& h : horses)

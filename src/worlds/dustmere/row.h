@@ -20,6 +20,32 @@ enum class Setting : std::uint8_t {
     React = 6,     // sound, microphone, battery and processor load are sampled
 };
 
+// The plays, by the id World::play takes: the tray menu's, the hotkeys' and the play table's
+// numbers, named here once.
+enum class Play : std::uint8_t {
+    GustOfWind = 1,
+    Sandstorm = 2,
+    DustDevil = 3,
+    Tumbleweeds = 4,
+    MexicanStandoff = 5,
+    SaloonBrawl = 6,
+    HorseStampede = 7,
+    Stagecoach = 8,
+    SteamTrain = 9,
+    Campfire = 10,        // at night only
+    HighNoon = 11,        // by day only
+    SurpriseMe = 12,
+    NewScenery = 13,
+    BlowTheSandOff = 14,  // also the world action: every monitor's sand
+    QuickDrawDuel = 15,
+    BisonHerd = 16,
+    HorseGoesMad = 17,
+    RiderFlees = 18,
+};
+inline constexpr std::uint32_t FIRST_PLAY = 1, LAST_PLAY = 18;
+
+inline constexpr std::uint8_t play_id(Play play) { return static_cast<std::uint8_t>(play); }
+
 // The numbers of the tray's status line, as World::status reports them: three counters, and
 // the part of the day by the world's hour (0 in between, 1 day, 2 night).
 enum class Status : std::uint8_t { Standoffs, Brawls, Trains, DayPart };

@@ -16,7 +16,7 @@ std::optional<GroundPoint> World::random_ground_point(float margin) {
             if (sp.x1 - sp.x0 > 2.0f * margin) total += (sp.x1 - margin) - (sp.x0 + margin);
     }
     if (!(total > 0.0f)) return std::nullopt;
-    float u = rand() * total;
+    float u = rng.next_f32() * total;
     for (const Surface& s : surfaces) {
         if (s.id != GROUND_ID || s.seen == 0) continue;
         for (const Span& sp : s.spans) {
@@ -33,7 +33,7 @@ void World::place_scenery() {
     scenery.clear();
     const double t = time;
     std::array<std::size_t, 9> order{1, 2, 3, 4, 5, 6, 7, 8, 9};
-    for (std::size_t i = 8; i >= 1; --i) std::swap(order[i], order[rand_index(i + 1)]);
+    for (std::size_t i = 8; i >= 1; --i) std::swap(order[i], order[rng.index(i + 1)]);
     struct Placed {
         std::uint64_t surface;
         float x, half;
@@ -55,7 +55,7 @@ void World::place_scenery() {
             spot.surface = p->surface;
             spot.x = p->offset;
             spot.born = t + 0.2 * static_cast<double>(scenery.size());
-            spot.seed = 100.0f * rand();
+            spot.seed = 100.0f * rng.next_f32();
             spot.kind = prop.kind;
             spot.variant = prop.variant;
             scenery.push_back(spot);

@@ -47,23 +47,23 @@ void World::step_brawl(float dt) {
         const float k = std::fmin(b.age / 0.8f, 1.0f);
         const float sf = std::fmax(k, 0.3f);
         for (int i = 0; i < 4; ++i) {
-            const float a = tx::TWO_PI * rand();
-            const float d = k * 22.8f * rand();
-            const float size = sf * (13.0f * rand() + 11.0f) * 0.6f;
-            const float life = 0.4f + 0.4f * rand();
+            const float a = tx::TWO_PI * rng.next_f32();
+            const float d = k * 22.8f * rng.next_f32();
+            const float size = sf * (13.0f * rng.next_f32() + 11.0f) * 0.6f;
+            const float life = 0.4f + 0.4f * rng.next_f32();
             push_particle(ParticleKind::DustPuff, b.x + d * std::cos(a), b.y - 19.2f + 0.8f * d * std::sin(a),
                           34.0f * std::cos(a), 28.0f * std::sin(a) - 6.0f, size, life, 0);
         }
-        if (12.0f * dt > rand()) {
-            const float x = b.x + 72.0f * rand() - 36.0f;
-            const float y = b.y - 56.0f - 22.0f * rand();
-            const float vx = 60.0f * rand() - 30.0f;
-            const float vy = -(20.0f + 30.0f * rand());
-            const float size = 3.0f + 2.0f * rand();
+        if (12.0f * dt > rng.next_f32()) {
+            const float x = b.x + 72.0f * rng.next_f32() - 36.0f;
+            const float y = b.y - 56.0f - 22.0f * rng.next_f32();
+            const float vx = 60.0f * rng.next_f32() - 30.0f;
+            const float vy = -(20.0f + 30.0f * rng.next_f32());
+            const float size = 3.0f + 2.0f * rng.next_f32();
             push_particle(ParticleKind::Star, x, y, vx, vy, size, 0.9f, 0);
         }
-        if (4.0f * dt > rand()) {
-            const float t = tx::PI + 0.3f + (tx::PI - 0.6f) * rand();
+        if (4.0f * dt > rng.next_f32()) {
+            const float t = tx::PI + 0.3f + (tx::PI - 0.6f) * rng.next_f32();
             Particle p;
             p.x = b.x;
             p.y = b.y - 24.0f;
@@ -71,34 +71,34 @@ void World::step_brawl(float dt) {
             p.vy = 240.0f * std::sin(t);
             p.size = 1.0f;
             p.life = 1.6f;
-            p.spin = 20.0f * rand() - 10.0f;
+            p.spin = 20.0f * rng.next_f32() - 10.0f;
             p.phase = 0.0f;
-            p.style = static_cast<std::uint8_t>(rng & 1);
+            p.style = static_cast<std::uint8_t>(rng.state & 1);
             p.kind = ParticleKind::Debris;
             add_particle(p);
         }
-        if (0.55f * dt > rand()) {
-            const float vx = 220.0f * rand() - 110.0f;
-            const float vy = -(180.0f + 100.0f * rand());
-            const std::uint8_t style = rand() >= 0.5f ? 3 : 4;
-            push_particle(ParticleKind::FlyingHat, b.x, b.y - 34.0f, vx, vy, 1.0f, 5.0f, style);
+        if (0.55f * dt > rng.next_f32()) {
+            const float vx = 220.0f * rng.next_f32() - 110.0f;
+            const float vy = -(180.0f + 100.0f * rng.next_f32());
+            const Role lost = rng.next_f32() >= 0.5f ? Role::Rancher : Role::Barkeep;
+            push_particle(ParticleKind::FlyingHat, b.x, b.y - 34.0f, vx, vy, 1.0f, 5.0f, role_byte(lost));
         }
         if (tx::clock_fract(4.0 * time) < 4.0f * dt)
             push_particle(ParticleKind::MusicNote, b.x, b.y - 60.0f, 0.0f, -10.0f, 4.0f, 1.5f, 0);
     } else if (b.phase == BrawlPhase::Cloud) {
         // The cloud clears: one standing with a raised arm, one flat without his hat.
-        const std::uint32_t winner = spawn_person(3, b.surface_id, b.x + 18.0f, -b.dir, false);
-        const std::uint32_t loser = spawn_person(4, b.surface_id, b.x - 18.0f, b.dir, false);
+        const std::uint32_t winner = spawn_person(Role::Rancher, b.surface_id, b.x + 18.0f, -b.dir, false);
+        const std::uint32_t loser = spawn_person(Role::Barkeep, b.surface_id, b.x - 18.0f, b.dir, false);
         if (Person* l = find_person(loser)) {
             l->opacity = 1.0f;
             l->fall_target = 1.0f;
             l->fall = 0.9f;
-            l->hat_on = 0;
+            l->hat_on = false;
         }
         if (Person* w = find_person(winner)) {
             w->opacity = 1.0f;
             w->arm_raise_target = 1.0f;
-            w->hat_on = 1;
+            w->hat_on = true;
         }
         dust_puffs(b.x, b.y, 14, 1.4f);
         brawlers.clear();
@@ -117,7 +117,7 @@ void World::step_brawl(float dt) {
         if (brawlers.size() > 1 && b.age > 8.8f) {
             if (Person* l = find_person(brawlers[1])) {
                 l->fall_target = 0.0f;
-                l->hat_on = 1;
+                l->hat_on = true;
                 if (b.age > 10.0f) {
                     l->target_x = exit_of(*l);
                     l->walk_speed = 16.56f;
@@ -146,6 +146,211 @@ void World::end_rider_chase(const FleeingRider& fr) {
     if (Horse* h = find_horse(fr.horse)) h->state_timer = 0.0f;
 }
 
+namespace {
+
+// Every chaser still about.
+template <class Each>
+void each_chaser(World& w, const FleeingRider& fr, Each&& each) {
+    for (std::size_t i = 0; i < fr.chaser_count; ++i)
+        if (Person* c = w.find_person(fr.chasers[i])) each(*c);
+}
+
+// The rider runs to the horse, which stands facing away from the saloon; once both face the
+// same way at the horse, the mount starts. False when the scene is over.
+bool run_to_horse(World& w, FleeingRider& fr, Horse& horse, float away) {
+    horse.state_timer = 80.0f;
+    horse.facing = away;
+    horse.state = HorseState::Stand;
+    horse.target_speed = 0.0f;
+    Person* rider = w.find_person(fr.rider);
+    if (rider == nullptr) {
+        w.end_rider_chase(fr);
+        return false;
+    }
+    if (std::fabs(rider->x - rider->target_x) < 3.0f && rider->turn_timer < 0.0f && horse.turn_progress < 0.0f &&
+        std::fabs(horse.shown_facing - horse.facing) < 0.1f) {
+        rider->facing = horse.shown_facing;
+        fr.phase = RiderPhase::Mount;
+        fr.timer = 0.0f;
+        fr.shots = 0;
+    } else if (fr.timer > 25.0f) {
+        w.end_rider_chase(fr);
+        return false;
+    }
+    return true;
+}
+
+// In the saddle: the horse rears and one or two chasers burst out of the saloon.
+void burst_out(World& w, FleeingRider& fr, float away) {
+    w.remove_person(fr.rider);
+    Horse* horse = w.find_horse(fr.horse);
+    horse->rider = fr.rider_role;
+    horse->saddled = 1;
+    horse->state = HorseState::Rear;
+    horse->state_timer = 1.3f;
+    horse->facing = horse->flee_direction = away;
+    fr.phase = RiderPhase::Rear;
+    fr.timer = 0.0f;
+    static constexpr Role CHASER_ROLES[] = {Role::Sheriff, Role::Outlaw, Role::Vaquero, Role::OneEye, Role::Barkeep};
+    fr.chaser_count = static_cast<std::uint8_t>(1 + (w.rng.next_u64() & 1));
+    for (std::size_t i = 0; i < fr.chaser_count; ++i) {
+        const Role role = CHASER_ROLES[w.rng.index(5)];
+        const float x = fr.saloon_x + 8.0f * static_cast<float>(i);
+        const std::uint32_t id = w.spawn_person(role, fr.surface_id, x, away, false);
+        fr.chasers[i] = id;
+        if (Person* c = w.find_person(id)) {
+            c->target_x = fr.saloon_x + away * (34.0f + 34.0f * static_cast<float>(i));
+            c->walk_speed = 51.336f;
+            c->gun_target = 1.0f;
+        }
+    }
+    w.doors_swing = 1.0f;
+    w.doors_clock = 0.0f;
+}
+
+// The rider hops up and climbs into the saddle. False when the scene is over.
+bool mount(World& w, FleeingRider& fr, Horse& horse, float away) {
+    horse.state_timer = 80.0f;
+    horse.facing = away;
+    horse.state = HorseState::Stand;
+    Person* rider = w.find_person(fr.rider);
+    if (rider == nullptr) {
+        w.end_rider_chase(fr);
+        return false;
+    }
+    if (fr.timer > 0.35f && fr.shots == 0) {
+        fr.shots = 1;
+        rider->target_x = rider->x;
+        rider->walk_speed = 0.0f;
+        rider->slide_velocity = 2.0f * (horse.x - 0.5f * horse.shown_facing - rider->x);
+        rider->hop_velocity = 264.744f;
+    }
+    if (fr.shots == 1) {
+        rider->mount_progress = tx::clamp01(2.0f * (fr.timer - 0.35f));
+        rider->target_x = rider->x;
+    }
+    if (fr.timer > 0.88f) burst_out(w, fr, away);
+    return true;
+}
+
+// After the rearing the horse gallops off along the lane of its stretch, leaving the town.
+void gallop_off(World& w, FleeingRider& fr, Horse& horse) {
+    if (!(fr.timer > 1.35f)) return;
+    float lo = 0.0f, hi = w.width;
+    if (const Surface* s = w.visible_surface(fr.surface_id)) {
+        for (const Span& sp : s->spans)
+            if (sp.x0 - 1.0f <= horse.x && horse.x <= sp.x1 + 1.0f) {
+                lo = sp.x0;
+                hi = sp.x1;
+                break;
+            }
+    }
+    horse.leave_y = w.stand_y_at(fr.surface_id, horse.x, w.ground_y);
+    // A leaving horse's air_vy is its lane offset: one that had fallen off its window meanwhile
+    // runs on the lane itself.
+    horse.air_vx = horse.air_vy = 0.0f;
+    horse.leaving = 1;
+    horse.surface_id = GROUND_ID;
+    horse.leave_left = lo;
+    horse.leave_right = hi;
+    horse.state = HorseState::Gallop;
+    horse.facing = horse.shown_facing;
+    horse.target_speed = 175.0f;
+    horse.state_timer = 99.0f;
+    horse.speed = 40.0f;
+    fr.phase = RiderPhase::Chase;
+    fr.timer = 0.0f;
+    fr.shots = 0;
+}
+
+// The shot that hits: the rider is thrown off onto what the horse runs along, and lies.
+void throw_rider(World& w, FleeingRider& fr, Horse& horse) {
+    const float hx = horse.x, hy = horse.y;
+    const Role role = *horse.rider;
+    horse.rider.reset();
+    std::uint64_t lands_on = GROUND_ID;
+    if (horse.leave_y > 0.0f) {
+        for (const Surface& s : w.surfaces) {
+            if (s.seen == 0 || s.spans.empty() || !(std::fabs(s.y - horse.leave_y) <= 2.0f)) continue;
+            if (!s.spans_contain(horse.x)) continue;
+            lands_on = s.id;
+            break;
+        }
+    }
+    const float f = horse.facing;
+    const std::uint32_t id = w.spawn_person(role, lands_on, hx, f, false);
+    if (Person* p = w.find_person(id)) {
+        w.knock_hat_off(static_cast<std::size_t>(p - w.people.data()), f);
+        p->opacity = 1.0f;
+        p->slide_velocity = 150.0f * f;
+        p->hop_velocity = 200.0f;
+        p->hop_height = 14.0f;
+        p->removal_timer = 28.0f;
+    }
+    w.dust_puffs(hx, hy - 20.0f, 8, 1.3f);
+    fr.rider = id;
+    fr.shots = 90;
+    fr.rider_hit = false;
+    fr.hit_time = -1.0f;
+}
+
+// The chasers aim after the horse and fire nine shots in turn; one may throw the rider off.
+// After 2.7 s they walk back.
+void chase(World& w, FleeingRider& fr, Horse& horse) {
+    const float hx = horse.x, hy = horse.y;
+    std::size_t existing = 0;
+    each_chaser(w, fr, [&](Person& c) {
+        c.facing = hx - c.x >= 0.0f ? 1.0f : -1.0f;
+        c.gun_target = c.aim_target = 1.0f;
+        ++existing;
+    });
+    if (existing > 0 && fr.shots < 9 && fr.timer > 0.25f + 0.3f * static_cast<float>(fr.shots)) {
+        std::size_t pick = fr.shots % existing, seen = 0;
+        for (std::size_t i = 0; i < fr.chaser_count; ++i) {
+            Person* c = w.find_person(fr.chasers[i]);
+            if (c == nullptr || seen++ != pick) continue;
+            ++fr.shots;
+            const float aim_y = hy - 24.0f + 20.0f * w.rng.next_f32() - 10.0f;
+            w.fire_shot(static_cast<std::size_t>(c - w.people.data()), hx, aim_y);
+            break;
+        }
+    }
+    if (fr.rider_hit && fr.timer > fr.hit_time && horse.rider) throw_rider(w, fr, horse);
+    if (fr.timer > 2.7f) {
+        fr.phase = RiderPhase::Return;
+        fr.timer = 0.0f;
+        each_chaser(w, fr, [&](Person& c) {
+            c.gun_target = c.aim_target = 0.0f;
+            c.target_x = fr.saloon_x;
+            c.walk_speed = 36.432f;
+            c.reach_target = 0.0f;
+        });
+    }
+}
+
+// The chasers go back inside; vultures come to a fallen rider. False when the scene is over.
+bool go_back(World& w, FleeingRider& fr) {
+    for (std::size_t i = 0; i < fr.chaser_count; ++i) {
+        const Person* c = w.find_person(fr.chasers[i]);
+        if (c != nullptr && std::fabs(c->x - fr.saloon_x) < 8.0f) w.remove_person(fr.chasers[i]);
+    }
+    bool all_back = true;
+    for (std::size_t i = 0; i < fr.chaser_count; ++i) all_back = all_back && w.find_person(fr.chasers[i]) == nullptr;
+    if (fr.hit_time < 0.0f && fr.timer > 1.0f && fr.shots == 90) {
+        fr.shots = 91;
+        if (const Person* fallen = w.find_person(fr.rider)) w.gather_vultures(fallen->x, fallen->y, 3);
+    }
+    const bool fell = fr.hit_time < 0.0f;
+    const bool done = fell ? (fr.timer > 10.0f || (all_back && fr.shots == 91)) : (all_back || fr.timer > 10.0f);
+    if (!done) return true;
+    // A chaser still outside when it ends walks off instead of vanishing.
+    w.release_person(fr.chasers[0]);
+    w.release_person(fr.chasers[1]);
+    return false;
+}
+
+}  // namespace
+
 void World::step_fleeing_rider(float dt) {
     if (!fleeing_rider) return;
     FleeingRider fr = *fleeing_rider;
@@ -153,198 +358,20 @@ void World::step_fleeing_rider(float dt) {
     fr.timer += dt;
     Horse* horse = find_horse(fr.horse);
     // A horse lifted away by the pointer is as good as gone for the scene.
-    if (horse == nullptr || horse->shot != 0 || carried_horse == fr.horse) {
+    if (horse == nullptr || horse->shot != 0 || holds(HoldKind::CarriedHorse, fr.horse)) {
         end_rider_chase(fr);
         return;
     }
     const float away = horse->x >= fr.saloon_x ? 1.0f : -1.0f;
-    const auto chasers = [&](auto&& each) {
-        for (std::size_t i = 0; i < fr.chaser_count; ++i)
-            if (Person* c = find_person(fr.chasers[i])) each(*c);
-    };
+    bool goes_on = true;
     switch (fr.phase) {
-        case RiderPhase::RunToHorse: {
-            horse->state_timer = 80.0f;
-            horse->facing = away;
-            horse->state = HorseState::Stand;
-            horse->target_speed = 0.0f;
-            Person* rider = find_person(fr.rider);
-            if (rider == nullptr) {
-                end_rider_chase(fr);
-                return;
-            }
-            if (std::fabs(rider->x - rider->target_x) < 3.0f && rider->turn_timer < 0.0f && horse->turn_progress < 0.0f &&
-                std::fabs(horse->shown_facing - horse->facing) < 0.1f) {
-                rider->facing = horse->shown_facing;
-                fr.phase = RiderPhase::Mount;
-                fr.timer = 0.0f;
-                fr.shots = 0;
-            } else if (fr.timer > 25.0f) {
-                end_rider_chase(fr);
-                return;
-            }
-            break;
-        }
-        case RiderPhase::Mount: {
-            horse->state_timer = 80.0f;
-            horse->facing = away;
-            horse->state = HorseState::Stand;
-            Person* rider = find_person(fr.rider);
-            if (rider == nullptr) {
-                end_rider_chase(fr);
-                return;
-            }
-            if (fr.timer > 0.35f && fr.shots == 0) {
-                fr.shots = 1;
-                rider->target_x = rider->x;
-                rider->walk_speed = 0.0f;
-                rider->slide_velocity = 2.0f * (horse->x - 0.5f * horse->shown_facing - rider->x);
-                rider->hop_velocity = 264.744f;
-            }
-            if (fr.shots == 1) {
-                rider->mount_progress = tx::clamp01(2.0f * (fr.timer - 0.35f));
-                rider->target_x = rider->x;
-            }
-            if (fr.timer > 0.88f) {
-                // In the saddle: the horse rears and the chasers burst out of the saloon.
-                remove_person(fr.rider);
-                horse = find_horse(fr.horse);
-                horse->rider = static_cast<std::uint8_t>(fr.rider_role + 1);
-                horse->saddled = 1;
-                horse->state = HorseState::Rear;
-                horse->state_timer = 1.3f;
-                horse->facing = horse->flee_direction = away;
-                fr.phase = RiderPhase::Rear;
-                fr.timer = 0.0f;
-                static constexpr std::uint8_t CHASER_ROLES[] = {0, 1, 2, 6, 4};
-                fr.chaser_count = static_cast<std::uint8_t>(1 + (next_u64() & 1));
-                for (std::size_t i = 0; i < fr.chaser_count; ++i) {
-                    const std::uint8_t role = CHASER_ROLES[rand_index(5)];
-                    const float x = fr.saloon_x + 8.0f * static_cast<float>(i);
-                    const std::uint32_t id = spawn_person(role, fr.surface_id, x, away, false);
-                    fr.chasers[i] = id;
-                    if (Person* c = find_person(id)) {
-                        c->target_x = fr.saloon_x + away * (34.0f + 34.0f * static_cast<float>(i));
-                        c->walk_speed = 51.336f;
-                        c->gun_target = 1.0f;
-                    }
-                }
-                doors_swing = 1.0f;
-                doors_clock = 0.0f;
-            }
-            break;
-        }
-        case RiderPhase::Rear:
-            if (fr.timer > 1.35f) {
-                float lo = 0.0f, hi = width;
-                if (const Surface* s = visible_surface(fr.surface_id)) {
-                    for (const Span& sp : s->spans)
-                        if (sp.x0 - 1.0f <= horse->x && horse->x <= sp.x1 + 1.0f) {
-                            lo = sp.x0;
-                            hi = sp.x1;
-                            break;
-                        }
-                }
-                horse->leave_y = stand_y_at(fr.surface_id, horse->x, ground_y);
-                // A leaving horse's air_vy is its lane offset: one that had fallen off its
-                // window meanwhile runs on the lane itself.
-                horse->air_vx = horse->air_vy = 0.0f;
-                horse->leaving = 1;
-                horse->surface_id = GROUND_ID;
-                horse->leave_left = lo;
-                horse->leave_right = hi;
-                horse->state = HorseState::Gallop;
-                horse->facing = horse->shown_facing;
-                horse->target_speed = 175.0f;
-                horse->state_timer = 99.0f;
-                horse->speed = 40.0f;
-                fr.phase = RiderPhase::Chase;
-                fr.timer = 0.0f;
-                fr.shots = 0;
-            }
-            break;
-        case RiderPhase::Chase: {
-            const float hx = horse->x, hy = horse->y;
-            std::size_t existing = 0;
-            chasers([&](Person& c) {
-                c.facing = hx - c.x >= 0.0f ? 1.0f : -1.0f;
-                c.gun_target = c.aim_target = 1.0f;
-                ++existing;
-            });
-            if (existing > 0 && fr.shots < 9 && fr.timer > 0.25f + 0.3f * static_cast<float>(fr.shots)) {
-                std::size_t pick = fr.shots % existing, seen = 0;
-                for (std::size_t i = 0; i < fr.chaser_count; ++i) {
-                    Person* c = find_person(fr.chasers[i]);
-                    if (c == nullptr || seen++ != pick) continue;
-                    ++fr.shots;
-                    const float aim_y = hy - 24.0f + 20.0f * rand() - 10.0f;
-                    fire_shot(static_cast<std::size_t>(c - people.data()), hx, aim_y);
-                    break;
-                }
-            }
-            if (fr.rider_hit && fr.timer > fr.hit_time && horse->rider != 0) {
-                const auto role = static_cast<std::uint8_t>(horse->rider - 1);
-                horse->rider = 0;
-                std::uint64_t lands_on = GROUND_ID;
-                if (horse->leave_y > 0.0f) {
-                    for (const Surface& s : surfaces) {
-                        if (s.seen == 0 || s.spans.empty() || !(std::fabs(s.y - horse->leave_y) <= 2.0f)) continue;
-                        if (!s.spans_contain(horse->x)) continue;
-                        lands_on = s.id;
-                        break;
-                    }
-                }
-                const float f = horse->facing;
-                const std::uint32_t id = spawn_person(role, lands_on, hx, f, false);
-                if (Person* p = find_person(id)) {
-                    knock_hat_off(static_cast<std::size_t>(p - people.data()), f);
-                    p->opacity = 1.0f;
-                    p->slide_velocity = 150.0f * f;
-                    p->hop_velocity = 200.0f;
-                    p->hop_height = 14.0f;
-                    p->removal_timer = 28.0f;
-                }
-                dust_puffs(hx, hy - 20.0f, 8, 1.3f);
-                fr.rider = id;
-                fr.shots = 90;
-                fr.rider_hit = false;
-                fr.hit_time = -1.0f;
-            }
-            if (fr.timer > 2.7f) {
-                fr.phase = RiderPhase::Return;
-                fr.timer = 0.0f;
-                chasers([&](Person& c) {
-                    c.gun_target = c.aim_target = 0.0f;
-                    c.target_x = fr.saloon_x;
-                    c.walk_speed = 36.432f;
-                    c.reach_target = 0.0f;
-                });
-            }
-            break;
-        }
-        case RiderPhase::Return: {
-            for (std::size_t i = 0; i < fr.chaser_count; ++i) {
-                const Person* c = find_person(fr.chasers[i]);
-                if (c != nullptr && std::fabs(c->x - fr.saloon_x) < 8.0f) remove_person(fr.chasers[i]);
-            }
-            bool all_back = true;
-            for (std::size_t i = 0; i < fr.chaser_count; ++i) all_back = all_back && find_person(fr.chasers[i]) == nullptr;
-            if (fr.hit_time < 0.0f && fr.timer > 1.0f && fr.shots == 90) {
-                fr.shots = 91;
-                if (const Person* fallen = find_person(fr.rider)) gather_vultures(fallen->x, fallen->y, 3);
-            }
-            const bool fell = fr.hit_time < 0.0f;
-            const bool done = fell ? (fr.timer > 10.0f || (all_back && fr.shots == 91)) : (all_back || fr.timer > 10.0f);
-            if (done) {
-                // A chaser still outside when it ends walks off instead of vanishing.
-                release_person(fr.chasers[0]);
-                release_person(fr.chasers[1]);
-                return;
-            }
-            break;
-        }
+        case RiderPhase::RunToHorse: goes_on = run_to_horse(*this, fr, *horse, away); break;
+        case RiderPhase::Mount: goes_on = mount(*this, fr, *horse, away); break;
+        case RiderPhase::Rear: gallop_off(*this, fr, *horse); break;
+        case RiderPhase::Chase: chase(*this, fr, *horse); break;
+        case RiderPhase::Return: goes_on = go_back(*this, fr); break;
     }
-    fleeing_rider = fr;
+    if (goes_on) fleeing_rider = fr;
 }
 
 // --- the mad horse ------------------------------------------------------------------------------
@@ -356,7 +383,7 @@ void World::step_mad_horse(float dt) {
     mh.timer += dt;
     Horse* horse = find_horse(mh.horse);
     Person* person = find_person(mh.person);
-    if (horse == nullptr || person == nullptr || carried_horse == mh.horse) {
+    if (horse == nullptr || person == nullptr || holds(HoldKind::CarriedHorse, mh.horse)) {
         release_person(mh.person);
         return;
     }

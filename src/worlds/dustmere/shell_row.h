@@ -41,12 +41,24 @@ inline constexpr auto MENU = tx::menu_after_head(std::array{
 });
 
 inline constexpr tx::PlayRow PLAYS[] = {
-    {5, "Mexican standoff"},  {15, "Quick-draw duel"},        {6, "Saloon brawl"}, {7, "Horse stampede"},
-    {16, "Bison herd"},       {17, "Horse goes mad"},         {18, "Rider flees the saloon"},
-    {8, "Stagecoach"},        {9, "Steam train"},             {11, "High noon", DAY_ONLY},
-    {10, "Campfire", NIGHT_ONLY}, {4, "Tumbleweeds"},         {3, "Dust devil"},   {2, "Sandstorm"},
-    {1, "Gust of wind"},      {13, "New scenery"},            {14, "Blow the sand off"},
-    {12, "Surprise me!"},
+    {play_id(Play::MexicanStandoff), "Mexican standoff"},
+    {play_id(Play::QuickDrawDuel), "Quick-draw duel"},
+    {play_id(Play::SaloonBrawl), "Saloon brawl"},
+    {play_id(Play::HorseStampede), "Horse stampede"},
+    {play_id(Play::BisonHerd), "Bison herd"},
+    {play_id(Play::HorseGoesMad), "Horse goes mad"},
+    {play_id(Play::RiderFlees), "Rider flees the saloon"},
+    {play_id(Play::Stagecoach), "Stagecoach"},
+    {play_id(Play::SteamTrain), "Steam train"},
+    {play_id(Play::HighNoon), "High noon", DAY_ONLY},
+    {play_id(Play::Campfire), "Campfire", NIGHT_ONLY},
+    {play_id(Play::Tumbleweeds), "Tumbleweeds"},
+    {play_id(Play::DustDevil), "Dust devil"},
+    {play_id(Play::Sandstorm), "Sandstorm"},
+    {play_id(Play::GustOfWind), "Gust of wind"},
+    {play_id(Play::NewScenery), "New scenery"},
+    {play_id(Play::BlowTheSandOff), "Blow the sand off"},
+    {play_id(Play::SurpriseMe), "Surprise me!"},
 };
 
 // Beside the commands every shell has (commands.h).
@@ -56,15 +68,23 @@ inline constexpr tx::CommandEntry COMMANDS[] = {
     tx::flip_command(17, Setting::Autoplay),
     tx::set_command(20, 22, Setting::Speed),
     tx::set_command(80, 82, Setting::Wind),
-    tx::play_commands(101, 118),
+    tx::play_commands(101, 100 + LAST_PLAY),
     tx::set_command(200, 208, Setting::Horses),
 };
 
 // Ctrl+Alt+Shift+9 is the campfire at night and high noon otherwise; F8 and F9 are always
 // high noon and the campfire, so those are the keys shown for them.
 inline constexpr tx::HotkeyRow HOTKEYS[] = {
-    {1, 5},  {2, 15}, {3, 6},  {4, 7},  {5, 16}, {6, 17}, {7, 8},  {8, 9},  {9, 10, NIGHT_ONLY}, {9, 11, NOT_NIGHT},
-    {10, 12}, {11, 4}, {12, 3}, {13, 2}, {14, 1}, {15, 13}, {16, 14}, {17, 18}, {18, 11}, {19, 10},
+    {1, play_id(Play::MexicanStandoff)},     {2, play_id(Play::QuickDrawDuel)},
+    {3, play_id(Play::SaloonBrawl)},         {4, play_id(Play::HorseStampede)},
+    {5, play_id(Play::BisonHerd)},           {6, play_id(Play::HorseGoesMad)},
+    {7, play_id(Play::Stagecoach)},          {8, play_id(Play::SteamTrain)},
+    {9, play_id(Play::Campfire), NIGHT_ONLY}, {9, play_id(Play::HighNoon), NOT_NIGHT},
+    {10, play_id(Play::SurpriseMe)},         {11, play_id(Play::Tumbleweeds)},
+    {12, play_id(Play::DustDevil)},          {13, play_id(Play::Sandstorm)},
+    {14, play_id(Play::GustOfWind)},         {15, play_id(Play::NewScenery)},
+    {16, play_id(Play::BlowTheSandOff)},     {17, play_id(Play::RiderFlees)},
+    {18, play_id(Play::HighNoon)},           {19, play_id(Play::Campfire)},
 };
 
 inline constexpr tx::HelpRow HELP[] = {
@@ -110,7 +130,7 @@ inline constexpr tx::ShellRow SHELL = [] {
     row.help = HELP;
     row.status = STATUS;
     row.status_lines = {"Dustmere is running", "Standoffs {0} · brawls {1} · trains {2}"};
-    row.action = {tx::WorldActionKind::PlayEverywhere, 14};
+    row.action = {tx::WorldActionKind::PlayEverywhere, play_id(Play::BlowTheSandOff)};
     return row;
 }();
 

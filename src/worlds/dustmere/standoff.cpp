@@ -42,21 +42,21 @@ Vec2 World::fire_from(Person& shooter, float f, float a, int smoke, int sparks) 
     const float px = shooter.x, py = shooter.y;
     const Vec2 m{px + MUZZLE_REACH * f, py - SHOULDER_HEIGHT + MUZZLE_REACH * std::sin(a)};
     for (int i = 0; i < smoke; ++i) {
-        const float vx = (10.0f + 40.0f * rand()) * f;
-        const float vy = -(4.0f + 18.0f * rand());
-        const float size = 3.0f + 3.0f * rand();
-        const float life = 0.7f + 0.7f * rand();
+        const float vx = (10.0f + 40.0f * rng.next_f32()) * f;
+        const float vy = -(4.0f + 18.0f * rng.next_f32());
+        const float size = 3.0f + 3.0f * rng.next_f32();
+        const float life = 0.7f + 0.7f * rng.next_f32();
         push_particle(ParticleKind::DustPuff, m.x, m.y, vx, vy, size, life, 1);
     }
     for (int i = 0; i < sparks; ++i) {
-        const float ang = a + (rand() - 0.5f);
-        const float s = 120.0f + 240.0f * rand();
-        const float size = 0.8f + 0.8f * rand();
-        const float life = 0.2f + 0.3f * rand();
+        const float ang = a + (rng.next_f32() - 0.5f);
+        const float s = 120.0f + 240.0f * rng.next_f32();
+        const float size = 0.8f + 0.8f * rng.next_f32();
+        const float life = 0.2f + 0.3f * rng.next_f32();
         push_particle(ParticleKind::Spark, m.x, m.y, std::cos(ang) * f * s, std::sin(ang) * s, size, life, 0);
     }
-    const float cvx = -(20.0f + 40.0f * rand()) * f;
-    const float cvy = -(60.0f + 80.0f * rand());
+    const float cvx = -(20.0f + 40.0f * rng.next_f32()) * f;
+    const float cvy = -(60.0f + 80.0f * rng.next_f32());
     push_particle(ParticleKind::Casing, px + 5.0f * PERSON_SCALE * f, py - CASING_HEIGHT, cvx, cvy, 1.3f, 1.6f, 0);
     return m;
 }
@@ -81,7 +81,7 @@ void World::fire_shot(std::size_t shooter, float tx, float ty) {
     const float a = std::atan2(ty - (p.y - SHOULDER_HEIGHT), std::fabs(tx - p.x));
     const Vec2 m = fire_from(p, f, a, 3, 4);
     add_tracer(m, {tx, ty});
-    const float ox = 60.0f * rand() - 30.0f;
+    const float ox = 60.0f * rng.next_f32() - 30.0f;
     dust_puffs(tx + ox, ty + 20.0f, 3, 0.9f);
 }
 
@@ -91,8 +91,8 @@ void World::knock_hat_off(std::size_t person, float dir) {
     p.fall_clock = 0.0001f;
     p.gun_target = p.aim_target = p.duel_glare_target = 0.0f;
     p.target_x = p.x;
-    p.hat_on = 0;
-    const float r1 = rand(), r2 = rand(), r3 = rand();
+    p.hat_on = false;
+    const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32();
     Particle hat;
     hat.x = p.x;
     hat.y = p.y - HAT_HEIGHT;
@@ -102,7 +102,7 @@ void World::knock_hat_off(std::size_t person, float dir) {
     hat.life = 6.0f;
     hat.spin = 16.0f * r3 - 8.0f;
     hat.phase = 0.0f;
-    hat.style = p.role;
+    hat.style = role_byte(p.role);
     hat.kind = ParticleKind::FlyingHat;
     add_particle(hat);
 }
@@ -127,8 +127,8 @@ bool World::start_standoff(bool duel) {
         m = s1 - ax > ax - s0 ? std::fmin(ax + 190.0f, s1 - 100.0f) : std::fmax(ax - 190.0f, s0 + 100.0f);
     }
     const float cx = tx::clampf(m, s0 + 90.0f, s1 - 90.0f);
-    std::array<std::uint8_t, 7> roles{0, 1, 2, 5, 6, 7, 8};
-    for (std::size_t i = 6; i >= 1; --i) std::swap(roles[i], roles[rand_index(i + 1)]);
+    std::array<Role, 7> roles{Role::Sheriff, Role::Outlaw, Role::Vaquero, Role::Gambler, Role::OneEye, Role::Kid, Role::Prospector};
+    for (std::size_t i = 6; i >= 1; --i) std::swap(roles[i], roles[rng.index(i + 1)]);
     const float left = std::fmax(s0 + 12.0f, cx - 300.0f);
     const float right = std::fmin(s1 - 12.0f, cx + 300.0f);
     const float third = saloon_at && std::fabs(saloon_at->x - cx) < 360.0f ? saloon_at->x : cx + 120.0f;
@@ -146,7 +146,7 @@ bool World::start_standoff(bool duel) {
     }
     so.surface_id = GROUND_ID;
     so.centre_x = cx;
-    so.stare_time = 7.0f + 3.5f * rand();
+    so.stare_time = 7.0f + 3.5f * rng.next_f32();
     so.two_way = duel ? 1 : 0;
     standoff = so;
     ++standoffs;
@@ -158,11 +158,11 @@ bool World::start_standoff(bool duel) {
 void World::plan_shots(Standoff& so) {
     const std::uint8_t n = so.participant_count;
     so.shot_count = 0;
-    const float r = rand();
+    const float r = rng.next_f32();
     if (r < 0.62f || (so.two_way != 0 && r < 0.8f)) {
-        const auto s = static_cast<std::uint8_t>(rand_index(n));
+        const auto s = static_cast<std::uint8_t>(rng.index(n));
         const std::uint8_t t = opponent(so, s);
-        const float d = 0.08f * rand();
+        const float d = 0.08f * rng.next_f32();
         add_shot(so, s, t, 0.14f + d, true);
         if (n == 3) {
             std::uint8_t w = 0;
@@ -201,7 +201,7 @@ void World::fire_planned(const Standoff& so, const StandoffShot& shot) {
     Vec2 e{xt, yt - CHEST_HEIGHT};
     Horse* struck = nullptr;
     if (shot.hit == 0) {
-        if (rand() < 0.6f) {
+        if (rng.chance(0.6f)) {
             for (Horse& h : horses) {
                 const float beyond = (h.x - xt) * f;
                 if (h.leaving == 0 && h.shot == 0 && h.state != HorseState::Airborne && h.surface_id == lane &&
@@ -211,7 +211,7 @@ void World::fire_planned(const Standoff& so, const StandoffShot& shot) {
                 }
             }
         }
-        e = struck != nullptr ? Vec2{struck->x, struck->y - 26.0f} : Vec2{xt + f * (40.0f + 100.0f * rand()), yt - 2.0f};
+        e = struck != nullptr ? Vec2{struck->x, struck->y - 26.0f} : Vec2{xt + f * (40.0f + 100.0f * rng.next_f32()), yt - 2.0f};
     }
     add_tracer(m, e);
     if (struck != nullptr) {
@@ -221,7 +221,7 @@ void World::fire_planned(const Standoff& so, const StandoffShot& shot) {
         h.target_speed = 0.0f;
         h.shown_facing = h.facing;
         h.turn_progress = -1.0f;
-        h.rider = 0;
+        h.rider.reset();
         h.state = HorseState::Stand;
         const float hx = h.x, hy = h.y;
         dust_puffs(hx, hy - 12.0f, 8, 1.2f);
@@ -240,13 +240,169 @@ void World::end_standoff(const Standoff& so) {
     for (std::size_t k = 0; k < so.participant_count; ++k) release_person(so.participants[k]);
 }
 
+// --- the phases ----------------------------------------------------------------------------
+
+namespace {
+
+// The gunmen of a standoff, found once a frame; none is missing.
+using Gunmen = std::array<Person*, 3>;
+
+// They walk to their marks; there they square up and a gust blows. False when they have not
+// got there in 14 s.
+bool to_marks(World& w, Standoff& so, const Gunmen& who) {
+    const std::size_t n = so.participant_count;
+    bool ready = so.clock > 1.5f;
+    for (std::size_t k = 0; k < n && ready; ++k) ready = std::fabs(who[k]->x - who[k]->target_x) < 3.0f;
+    if (!ready) return !(so.clock > 14.0f);
+    for (std::uint8_t k = 0; k < n; ++k) {
+        Person& p = *who[k];
+        const Person& other = *who[opponent(so, k)];
+        if (p.x != other.x) face(p, other);
+        p.gun_target = 1.0f;
+        p.duel_stance_target = 1.0f;
+        p.duel_glare_target = 1.0f;
+        p.draw_hover_target = 0.5f;
+    }
+    w.gust_timer = 4.0f;
+    w.wind_dir = w.rng.side();
+    so.clock = 0.0f;
+    so.phase = StandoffPhase::StareDown;
+    return true;
+}
+
+// They twitch and glare (a small one glances between the others) while a tumbleweed rolls
+// through; at the stare's end, or at the user's click, they aim and the shots are planned.
+void stare_down(World& w, Standoff& so, const Gunmen& who) {
+    const std::size_t n = so.participant_count;
+    const int glance = static_cast<int>(so.clock / 1.7f) % 2;
+    for (std::uint8_t k = 0; k < n; ++k) {
+        Person& p = *who[k];
+        const float s = std::sin(tx::clock_angle(0.9 * w.time + 2.1 * k));
+        p.twitch = std::signbit(s) ? -0.8f : 0.8f;
+        face(p, p.small != 0 ? *who[static_cast<std::size_t>(glance)] : *who[opponent(so, k)]);
+    }
+    if (so.tumbleweed_sent == 0 && so.clock > 0.45f * so.stare_time) {
+        w.spawn_tumbleweeds(so.centre_x - 300.0f);
+        w.spawn_vultures(2);
+        w.doors_swing = 0.45f;
+        w.doors_clock = 0.0f;
+        so.tumbleweed_sent = 1;
+    }
+    if (so.clock >= so.stare_time || so.draw_requested != 0) {
+        for (std::uint8_t k = 0; k < n; ++k) {
+            Person& p = *who[k];
+            const Person& other = *who[opponent(so, k)];
+            face(p, other);
+            p.aim_target = 1.0f;
+            p.draw_hover_target = 0.0f;
+            p.aim_angle_target = aim_at_chest(p, other);
+        }
+        w.plan_shots(so);
+        so.clock = 0.0f;
+        so.phase = StandoffPhase::Draw;
+    }
+}
+
+void draw_guns(Standoff& so) {
+    if (so.clock > 0.62f) {
+        so.clock = 0.0f;
+        so.phase = StandoffPhase::Shots;
+    }
+}
+
+// The planned shots fire at their times; 0.9 s after the last, the living lower their guns,
+// the fallen lie for 26 s and vultures gather over each.
+void fire_shots(World& w, Standoff& so) {
+    const std::size_t n = so.participant_count;
+    std::array<bool, 4> due{};
+    float last = 0.0f;
+    for (std::size_t i = 0; i < so.shot_count; ++i) {
+        StandoffShot& shot = so.shots[i];
+        last = std::fmax(last, shot.time);
+        if (shot.fired == 0 && shot.time <= so.clock) {
+            shot.fired = 1;
+            due[i] = true;
+        }
+    }
+    for (std::size_t i = 0; i < so.shot_count; ++i)
+        if (due[i]) w.fire_planned(so, so.shots[i]);
+    if (!(so.clock > last + 0.9f)) return;
+    for (std::size_t k = 0; k < n; ++k) {
+        Person* p = w.find_person(so.participants[k]);
+        if (p == nullptr) continue;
+        if (p->alive != 0) {
+            p->gun_target = p->aim_target = 0.0f;
+            p->duel_stance_target = p->duel_glare_target = 0.0f;
+            if (so.outcome == StandoffOutcome::NobodyFires) p->reach_target = 1.0f;
+        } else {
+            p->removal_timer = 26.0f;
+        }
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+        const Person* p = w.find_person(so.participants[k]);
+        if (p == nullptr || p->alive != 0) continue;
+        const float x = p->x, y = p->y;
+        w.gather_vultures(x, y, (w.rng.next_state() & 1) != 0 ? 3 : 2);
+    }
+    so.clock = 0.0f;
+    so.phase = StandoffPhase::Aftermath;
+}
+
+// The living wave, blow the smoke off and walk off the screen; the bodies lie on, raising a
+// little dust. The standoff is finished once nobody of it is left to see; false at 12 s.
+bool aftermath(World& w, Standoff& so, float dt) {
+    const std::size_t n = so.participant_count;
+    const bool wave = so.clock > 0.8f && so.clock < 2.2f;
+    const bool smoke = so.outcome != StandoffOutcome::NobodyFires && so.clock < 1.2f &&
+                       static_cast<int>(6.0f * so.clock) % 5 == 0 && static_cast<int>(60.0f * so.clock) % 4 == 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        Person* p = w.find_person(so.participants[k]);
+        if (p == nullptr) continue;
+        if (p->alive != 0) {
+            if (wave) {
+                p->arm_raise_target = 1.0f;
+                p->reach_target = so.outcome == StandoffOutcome::NobodyFires ? 1.0f : 0.0f;
+            } else {
+                p->arm_raise_target = 0.0f;
+            }
+            if (smoke)
+                w.push_particle(ParticleKind::DustPuff, p->x + 26.0f * p->facing, p->y - 36.0f, 6.0f * p->facing,
+                                -14.0f, 3.0f, 1.2f, 1);
+            if (so.clock > 3.0f) {
+                const bool go_left = so.outcome == StandoffOutcome::NobodyFires ? k % 2 == 0 : p->x < 0.5f * w.width;
+                p->target_x = go_left ? -80.0f : w.width + 80.0f;
+                p->walk_speed = WALK_OFF_SPEED;
+            }
+        } else {
+            const float r = w.rng.next_f32();
+            if (r < 18.0f * dt) {
+                const float ox = 52.0f * w.rng.next_f32() - 26.0f;
+                w.dust_puffs(p->x + ox, p->y - 4.0f, 1, 0.8f);
+            }
+        }
+    }
+    if (so.clock > 12.0f) return false;
+    so.age += dt;
+    if (so.clock > 5.0f) {
+        bool stays = false;
+        for (std::size_t k = 0; k < n && !stays; ++k) {
+            const Person* p = w.find_person(so.participants[k]);
+            if (p == nullptr) continue;
+            stays = p->alive != 0 ? w.on_screen(p->x) : (p->removal_timer <= 0.0f && p->opacity >= 0.02f);
+        }
+        if (!stays) so.phase = StandoffPhase::Finished;
+    }
+    return true;
+}
+
+}  // namespace
+
 void World::step_standoff(float dt) {
     if (!standoff) return;
     Standoff so = *standoff;
     standoff.reset();
-    const std::size_t n = so.participant_count;
-    std::array<Person*, 3> who{};
-    for (std::size_t k = 0; k < n; ++k) {
+    Gunmen who{};
+    for (std::size_t k = 0; k < so.participant_count; ++k) {
         who[k] = find_person(so.participants[k]);
         if (who[k] == nullptr) {
             // A gunman gone: the rest leave the street.
@@ -255,155 +411,17 @@ void World::step_standoff(float dt) {
         }
     }
     so.clock += dt;
+    bool goes_on = true;
     switch (so.phase) {
-        case StandoffPhase::ToMarks: {
-            bool ready = so.clock > 1.5f;
-            for (std::size_t k = 0; k < n && ready; ++k) ready = std::fabs(who[k]->x - who[k]->target_x) < 3.0f;
-            if (!ready) {
-                if (so.clock > 14.0f) {
-                    end_standoff(so);
-                    return;
-                }
-                break;
-            }
-            for (std::uint8_t k = 0; k < n; ++k) {
-                Person& p = *who[k];
-                const Person& other = *who[opponent(so, k)];
-                if (p.x != other.x) face(p, other);
-                p.gun_target = 1.0f;
-                p.duel_stance_target = 1.0f;
-                p.duel_glare_target = 1.0f;
-                p.draw_hover_target = 0.5f;
-            }
-            gust_timer = 4.0f;
-            wind_dir = rand_dir();
-            so.clock = 0.0f;
-            so.phase = StandoffPhase::StareDown;
-            break;
-        }
-        case StandoffPhase::StareDown: {
-            const int glance = static_cast<int>(so.clock / 1.7f) % 2;
-            for (std::uint8_t k = 0; k < n; ++k) {
-                Person& p = *who[k];
-                const float s = std::sin(tx::clock_angle(0.9 * time + 2.1 * k));
-                p.twitch = std::signbit(s) ? -0.8f : 0.8f;
-                face(p, p.small != 0 ? *who[static_cast<std::size_t>(glance)] : *who[opponent(so, k)]);
-            }
-            if (so.tumbleweed_sent == 0 && so.clock > 0.45f * so.stare_time) {
-                spawn_tumbleweeds(so.centre_x - 300.0f);
-                spawn_vultures(2);
-                doors_swing = 0.45f;
-                doors_clock = 0.0f;
-                so.tumbleweed_sent = 1;
-            }
-            if (so.clock >= so.stare_time || so.draw_requested != 0) {
-                for (std::uint8_t k = 0; k < n; ++k) {
-                    Person& p = *who[k];
-                    const Person& other = *who[opponent(so, k)];
-                    face(p, other);
-                    p.aim_target = 1.0f;
-                    p.draw_hover_target = 0.0f;
-                    p.aim_angle_target = aim_at_chest(p, other);
-                }
-                plan_shots(so);
-                so.clock = 0.0f;
-                so.phase = StandoffPhase::Draw;
-            }
-            break;
-        }
-        case StandoffPhase::Draw:
-            if (so.clock > 0.62f) {
-                so.clock = 0.0f;
-                so.phase = StandoffPhase::Shots;
-            }
-            break;
-        case StandoffPhase::Shots: {
-            std::array<bool, 4> due{};
-            float last = 0.0f;
-            for (std::size_t i = 0; i < so.shot_count; ++i) {
-                StandoffShot& shot = so.shots[i];
-                last = std::fmax(last, shot.time);
-                if (shot.fired == 0 && shot.time <= so.clock) {
-                    shot.fired = 1;
-                    due[i] = true;
-                }
-            }
-            for (std::size_t i = 0; i < so.shot_count; ++i)
-                if (due[i]) fire_planned(so, so.shots[i]);
-            if (so.clock > last + 0.9f) {
-                for (std::size_t k = 0; k < n; ++k) {
-                    Person* p = find_person(so.participants[k]);
-                    if (p == nullptr) continue;
-                    if (p->alive != 0) {
-                        p->gun_target = p->aim_target = 0.0f;
-                        p->duel_stance_target = p->duel_glare_target = 0.0f;
-                        if (so.outcome == StandoffOutcome::NobodyFires) p->reach_target = 1.0f;
-                    } else {
-                        p->removal_timer = 26.0f;
-                    }
-                }
-                for (std::size_t k = 0; k < n; ++k) {
-                    const Person* p = find_person(so.participants[k]);
-                    if (p == nullptr || p->alive != 0) continue;
-                    const float x = p->x, y = p->y;
-                    next_u64();
-                    gather_vultures(x, y, (rng & 1) != 0 ? 3 : 2);
-                }
-                so.clock = 0.0f;
-                so.phase = StandoffPhase::Aftermath;
-            }
-            break;
-        }
-        case StandoffPhase::Aftermath: {
-            const bool wave = so.clock > 0.8f && so.clock < 2.2f;
-            const bool smoke = so.outcome != StandoffOutcome::NobodyFires && so.clock < 1.2f &&
-                               static_cast<int>(6.0f * so.clock) % 5 == 0 && static_cast<int>(60.0f * so.clock) % 4 == 0;
-            for (std::size_t k = 0; k < n; ++k) {
-                Person* p = find_person(so.participants[k]);
-                if (p == nullptr) continue;
-                if (p->alive != 0) {
-                    if (wave) {
-                        p->arm_raise_target = 1.0f;
-                        p->reach_target = so.outcome == StandoffOutcome::NobodyFires ? 1.0f : 0.0f;
-                    } else {
-                        p->arm_raise_target = 0.0f;
-                    }
-                    if (smoke)
-                        push_particle(ParticleKind::DustPuff, p->x + 26.0f * p->facing, p->y - 36.0f, 6.0f * p->facing,
-                                      -14.0f, 3.0f, 1.2f, 1);
-                    if (so.clock > 3.0f) {
-                        const bool go_left = so.outcome == StandoffOutcome::NobodyFires ? k % 2 == 0 : p->x < 0.5f * width;
-                        p->target_x = go_left ? -80.0f : width + 80.0f;
-                        p->walk_speed = WALK_OFF_SPEED;
-                    }
-                } else {
-                    // The bodies lie on for their 26 s, beside the vultures.
-                    const float r = rand();
-                    if (r < 18.0f * dt) {
-                        const float ox = 52.0f * rand() - 26.0f;
-                        dust_puffs(p->x + ox, p->y - 4.0f, 1, 0.8f);
-                    }
-                }
-            }
-            if (so.clock > 12.0f) {
-                end_standoff(so);
-                return;
-            }
-            so.age += dt;
-            if (so.clock > 5.0f) {
-                bool stays = false;
-                for (std::size_t k = 0; k < n && !stays; ++k) {
-                    const Person* p = find_person(so.participants[k]);
-                    if (p == nullptr) continue;
-                    stays = p->alive != 0 ? on_screen(p->x) : (p->removal_timer <= 0.0f && p->opacity >= 0.02f);
-                }
-                if (!stays) so.phase = StandoffPhase::Finished;
-            }
-            break;
-        }
-        case StandoffPhase::Finished: end_standoff(so); return;
+        case StandoffPhase::ToMarks: goes_on = to_marks(*this, so, who); break;
+        case StandoffPhase::StareDown: stare_down(*this, so, who); break;
+        case StandoffPhase::Draw: draw_guns(so); break;
+        case StandoffPhase::Shots: fire_shots(*this, so); break;
+        case StandoffPhase::Aftermath: goes_on = aftermath(*this, so, dt); break;
+        case StandoffPhase::Finished: goes_on = false; break;
     }
-    standoff = so;
+    if (goes_on) standoff = so;
+    else end_standoff(so);
 }
 
 }  // namespace dustmere

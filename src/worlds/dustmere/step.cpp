@@ -5,7 +5,9 @@
 #include <array>
 #include <cmath>
 
+#include "base/lists.h"
 #include "base/math.h"
+#include "base/wind.h"
 #include "worlds/dustmere/sim.h"
 #include "worlds/dustmere/world.h"
 
@@ -21,7 +23,7 @@ constexpr float LEVEL_SAND[3] = {0.5f, 1.0f, 2.0f};
 void World::step(float frame_dt) {
     // The town's time: paced, clamped, slowed while a standoff draws.
     const float d = tx::clampf(frame_dt, 0.0f, 0.1f);
-    const float pace = tx::clampf(speed, 0.01f, 4.0f);
+    const float pace = tx::clampf(inputs.speed, 0.01f, 4.0f);
     const float sdt = pace * d;
     bool slow = false;
     if (standoff)
@@ -36,30 +38,29 @@ void World::step(float frame_dt) {
     noon_timer = std::fmax(noon_timer - dt, 0.0f);
     const float storm_t = storm_timer;
     const float storm = storm_t > 0.0f ? tx::clampf(std::fmin(0.5f * storm_t, 0.5f * (18.0f - storm_t)), 0.0f, 1.0f) : 0.0f;
-    const float dir = wind_dir < 0.0f ? -1.0f : 1.0f;
-    const std::size_t level = std::min<std::size_t>(wind_level, 2);
+    const float dir = tx::sign_of(wind_dir);
+    const std::size_t level = std::min<std::size_t>(setting(Setting::Wind), 2);
 
     // The wind.
     {
-        float base = (0.7f * std::sin(tx::clock_angle(0.07 * time)) + 0.3f * std::sin(tx::clock_angle(0.31 * time)) +
-                      0.35f * dir) *
-                     LEVEL_WIND[level];
+        // The swell leans the way the last gust blew; a sandstorm blows harder and longer than
+        // the kit's storm, so the town keeps its own.
+        float base = (tx::wind_swell(time, 0.7f, 0.3f) + 0.35f * dir) * LEVEL_WIND[level];
         if (noon_timer > 0.0f) base *= 0.2f;
-        const float g = std::fmin(1.0f, gust_timer / 6.0f);
-        const float envelope = std::fmax(std::fmin(g, 0.35f), std::fmin(4.0f * g * (1.0f - g), 1.0f));
-        const float target = base + envelope * 260.0f * wind_dir + 230.0f * wind_dir * storm;
-        wind += kstep(1.1f, dt) * (target - wind);
+        const float gust = tx::gust_envelope(gust_timer) * wind_dir * tx::GUST_SPEED;
+        const float target = base + gust + 230.0f * wind_dir * storm;
+        wind = tx::ease_wind(wind, target, 1.1f, dt);
     }
 
     // Blown sand from the sky and the upwind edge.
     {
         float m = 1.0f;
         if (storm_t > 0.0f) m = 1.0f + 9.0f * std::fmin(std::fmin(1.0f, std::fmax(0.0f, (18.0f - storm_t) / 2.0f)), storm_t / 3.0f);
-        const float rate = 32.0f * LEVEL_SAND[level] * m * std::fmin(1.0f, std::fmax(0.3f, power_factor));
+        const float rate = 32.0f * LEVEL_SAND[level] * m * std::fmin(1.0f, std::fmax(0.3f, inputs.power_factor));
         sand_budget += rate * dt;
         while (sand_budget >= 1.0f) {
             sand_budget -= 1.0f;
-            const float r1 = rand(), r2 = rand(), r3 = rand(), r4 = rand(), r5 = rand();
+            const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32(), r4 = rng.next_f32(), r5 = rng.next_f32();
             Particle p;
             if (r2 < 0.5f) {
                 p.x = r3 * (width + 450.0f) - 300.0f;
@@ -95,23 +96,23 @@ void World::step(float frame_dt) {
         in.pointer = pointer.has_value();
         in.at = pointer.value_or(Vec2{-10000.0f, -10000.0f});
         in.velocity = pointer_track.velocity;
-        in.clock1 = tx::clock_angle(time);
-        in.clock09 = tx::clock_angle(0.9 * time);
-        in.clock2 = tx::clock_angle(2.0 * time);
-        in.clock3 = tx::clock_angle(3.0 * time);
-        in.clock5 = tx::clock_angle(5.0 * time);
-        in.ease16 = kstep(1.6f, dt);
-        in.ease12 = kstep(1.2f, dt);
-        in.ease13 = kstep(1.3f, dt);
-        in.ease08 = kstep(0.8f, dt);
-        in.ease2 = kstep(2.0f, dt);
-        in.ease3 = kstep(3.0f, dt);
-        in.ease15 = kstep(1.5f, dt);
-        in.damp14 = std::exp(-1.4f * dt);
-        in.damp05 = std::exp(-0.5f * dt);
-        in.damp06 = std::exp(-0.6f * dt);
-        in.damp15 = std::exp(-1.5f * dt);
-        in.damp03 = std::exp(-0.3f * dt);
+        in.sand_bob = tx::clock_angle(time);
+        in.sand_sway = tx::clock_angle(0.9 * time);
+        in.note_sway = tx::clock_angle(2.0 * time);
+        in.ember_sway = tx::clock_angle(3.0 * time);
+        in.whirl_swirl = tx::clock_angle(5.0 * time);
+        in.sand_ease_x = kstep(1.6f, dt);
+        in.sand_ease_y = kstep(1.2f, dt);
+        in.puff_rise = kstep(1.3f, dt);
+        in.smoke_drift = kstep(0.8f, dt);
+        in.ember_rise = kstep(2.0f, dt);
+        in.ember_drift = kstep(3.0f, dt);
+        in.note_rise = kstep(1.5f, dt);
+        in.puff_keep = std::exp(-1.4f * dt);
+        in.spill_keep = std::exp(-0.5f * dt);
+        in.spark_keep = std::exp(-0.6f * dt);
+        in.star_keep = std::exp(-1.5f * dt);
+        in.tumble_keep = std::exp(-0.3f * dt);
     }
     particle_phase(in);
     sand_upkeep(dt);
@@ -127,46 +128,46 @@ bool World::update_particle(Particle& p, const ParticleFrame& f) {
     const float W = wind;
     switch (p.kind) {
         case ParticleKind::BlownSand:
-            p.vx += f.ease16 * (9.0f * std::sin(f.clock09 + p.phase) + (0.45f * p.depth + 0.55f) * W - p.vx);
-            p.vy += f.ease12 * ((1.0f + 0.2f * std::sin(f.clock1 + p.phase)) * (10.0f + 14.0f * p.depth) - p.vy);
+            p.vx += f.sand_ease_x * (9.0f * std::sin(f.sand_sway + p.phase) + (0.45f * p.depth + 0.55f) * W - p.vx);
+            p.vy += f.sand_ease_y * ((1.0f + 0.2f * std::sin(f.sand_bob + p.phase)) * (10.0f + 14.0f * p.depth) - p.vy);
             break;
         case ParticleKind::DustPuff:
-            p.vx = p.vx * f.damp14 + 0.4f * W * dt;
-            p.vy += f.ease13 * (-8.0f - p.vy);
+            p.vx = p.vx * f.puff_keep + 0.4f * W * dt;
+            p.vy += f.puff_rise * (-8.0f - p.vy);
             break;
         case ParticleKind::SpilledSand:
             p.vy += 720.0f * dt;
-            p.vx *= f.damp05;
+            p.vx *= f.spill_keep;
             if (std::floor(26.0f * (p.age - dt)) != std::floor(26.0f * p.age)) scratch.trails.push_back({p.x, p.y, p.size});
             break;
         case ParticleKind::Smoke:
-            p.vx += f.ease08 * (0.5f * W - p.vx);
-            p.vy += f.ease08 * (-22.0f - p.vy);
+            p.vx += f.smoke_drift * (0.5f * W - p.vx);
+            p.vy += f.smoke_drift * (-22.0f - p.vy);
             p.size += 7.0f * dt;
             break;
         case ParticleKind::Spark:
             p.vy += 90.0f * dt;
-            p.vx *= f.damp06;
+            p.vx *= f.spark_keep;
             break;
         case ParticleKind::Ember:
-            p.vy += f.ease2 * (-46.0f - p.vy);
-            p.vx += f.ease3 * (0.2f * W + 12.0f * std::sin(f.clock3 + p.phase) - p.vx);
+            p.vy += f.ember_rise * (-46.0f - p.vy);
+            p.vx += f.ember_drift * (0.2f * W + 12.0f * std::sin(f.ember_sway + p.phase) - p.vx);
             p.size *= 1.0f - 0.9f * dt;
             break;
         case ParticleKind::MusicNote:
-            p.vx = 16.0f + 12.0f * std::sin(f.clock2 + p.phase);
-            p.vy += f.ease15 * (-26.0f - p.vy);
+            p.vx = 16.0f + 12.0f * std::sin(f.note_sway + p.phase);
+            p.vy += f.note_rise * (-26.0f - p.vy);
             break;
         case ParticleKind::Star:
-            p.vx *= f.damp15;
-            p.vy *= f.damp15;
+            p.vx *= f.star_keep;
+            p.vy *= f.star_keep;
             p.angle = std::remainder(p.angle + p.spin * dt, tx::TWO_PI);
             break;
         case ParticleKind::Casing:
         case ParticleKind::FlyingHat:
         case ParticleKind::Debris:
             p.vy += 820.0f * dt;
-            p.vx *= f.damp03;
+            p.vx *= f.tumble_keep;
             p.angle = std::remainder(p.angle + p.spin * dt, tx::TWO_PI);
             break;
         case ParticleKind::Tracer: break;
@@ -179,7 +180,7 @@ bool World::update_particle(Particle& p, const ParticleFrame& f) {
             if (!(dx < 150.0f && w.y - 300.0f < p.y && p.y < w.y + 10.0f)) continue;
             const float k = (1.0f - dx / 150.0f) * w.strength;
             const float h = w.y - p.y;
-            const float swirl = std::sin(0.03f * h + f.clock5 + p.phase);
+            const float swirl = std::sin(0.03f * h + f.whirl_swirl + p.phase);
             p.vx += (w.x + swirl * (0.22f * h + 18.0f) - p.x) * k * dt * 8.0f;
             p.vy += std::fmin(2.4f * dt * k, 1.0f) * (-130.0f - p.vy);
         }
@@ -263,24 +264,24 @@ void World::particle_phase(const ParticleFrame& f) {
         above[i] = surfaces[i].y - deepest - 1.0f;
     }
     const std::span<const float> tops(above.data(), noted);
-    keep_if(particles, [&](Particle& p) { return update_particle(p, f) && !land_grain(p, f.dt, tops); });
+    tx::keep_if(particles, [&](Particle& p) { return update_particle(p, f) && !land_grain(p, f.dt, tops); });
 
     for (const std::array<float, 3>& tr : scratch.trails) {
-        const float vx = 16.0f * rand() - 8.0f;
-        const float vy = 12.0f * rand() - 6.0f;
-        const float life = 0.3f + 0.3f * rand();
+        const float vx = 16.0f * rng.next_f32() - 8.0f;
+        const float vy = 12.0f * rng.next_f32() - 6.0f;
+        const float life = 0.3f + 0.3f * rng.next_f32();
         push_particle(ParticleKind::DustPuff, tr[0], tr[1], vx, vy, 0.9f * tr[2], life, 0);
     }
     for (const Vec2& at_top : scratch.impacts) {
         for (int i = 0; i < 3; ++i) {
-            const float theta = tx::PI + tx::PI * rand();
-            const float sp = 20.0f + 50.0f * rand();
+            const float theta = tx::PI + tx::PI * rng.next_f32();
+            const float sp = 20.0f + 50.0f * rng.next_f32();
             Particle q;
-            q.size = 1.6f + 1.6f * rand();
-            q.life = 0.4f + 0.4f * rand();
-            q.angle = tx::TWO_PI * rand();
-            q.spin = 8.0f * rand() - 4.0f;
-            q.phase = tx::TWO_PI * rand();
+            q.size = 1.6f + 1.6f * rng.next_f32();
+            q.life = 0.4f + 0.4f * rng.next_f32();
+            q.angle = tx::TWO_PI * rng.next_f32();
+            q.spin = 8.0f * rng.next_f32() - 4.0f;
+            q.phase = tx::TWO_PI * rng.next_f32();
             q.x = at_top.x;
             q.y = at_top.y - 1.0f;
             q.vx = sp * std::cos(theta);
@@ -319,7 +320,7 @@ void World::sand_upkeep(float dt) {
         if (window && !s.spans.empty()) {
             float total = 0.0f;
             for (const Span& sp : s.spans) total += sp.x1 - sp.x0;
-            float u = rand() * std::fmax(total, 1.0f);
+            float u = rng.next_f32() * std::fmax(total, 1.0f);
             for (const Span& sp : s.spans) {
                 const float len = sp.x1 - sp.x0;
                 if (len >= u) {
@@ -338,7 +339,7 @@ void World::sand_upkeep(float dt) {
             for (std::size_t k = 0; k + 1 < n; ++k) {
                 const float dd = s.sand[k] - s.sand[k + 1];
                 if (std::fabs(dd) > 2.4f) {
-                    const float m = (std::fabs(dd) - 2.4f) * 0.4f * (dd < 0.0f ? -1.0f : 1.0f);
+                    const float m = (std::fabs(dd) - 2.4f) * 0.4f * tx::sign_of(dd);
                     s.sand[k] -= m;
                     s.sand[k + 1] += m;
                 }
@@ -375,7 +376,7 @@ void World::sand_upkeep(float dt) {
                 for (std::size_t k = 0; k < n; ++k) {
                     const float v = s.sand[k];
                     if (!(v > 0.4f)) continue;
-                    if (rand() < p) {
+                    if (rng.next_f32() < p) {
                         s.sand[k] = v - std::fmin(v, std::fmax(0.5f * v, 0.4f));
                         puffs.push_back({column_x(k), s.y - s.sand[k]});
                     }
@@ -395,16 +396,16 @@ void World::sand_upkeep(float dt) {
                 if (!(dx < 46.0f) || !(v > 0.5f) || !s.spans_contain(X)) continue;
                 const float take = std::fmin(v, (1.0f - dx / 46.0f) * 0.35f * v * b);
                 s.sand[k] = v - take;
-                if (take > 0.2f && rand() < 0.55f) puffs.push_back({X, s.y - s.sand[k]});
+                if (take > 0.2f && rng.chance(0.55f)) puffs.push_back({X, s.y - s.sand[k]});
             }
         }
     }
     tx::forget_vanished(surfaces, dt, SURFACE_RULES);
     for (const Vec2& q : puffs) {
-        const float vx = 80.0f * rand() - 40.0f + 0.2f * pv.x;
-        const float vy = -(20.0f + 70.0f * rand());
-        const float size = 2.0f + 2.5f * rand();
-        const float life = 0.6f + 0.6f * rand();
+        const float vx = 80.0f * rng.next_f32() - 40.0f + 0.2f * pv.x;
+        const float vy = -(20.0f + 70.0f * rng.next_f32());
+        const float size = 2.0f + 2.5f * rng.next_f32();
+        const float life = 0.6f + 0.6f * rng.next_f32();
         push_particle(ParticleKind::DustPuff, q.x, q.y, vx, vy, size, life, 0);
     }
     spill_sand(spills);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/lists.h"
 #include "base/math.h"
 #include "worlds/dustmere/sim.h"
 #include "worlds/dustmere/world.h"
@@ -27,17 +28,17 @@ void World::simulate(float dt) {
     }
 
     horse_upkeep(dt);
-    keep_if(horses, [&](Horse& h) { return step_horse(h, dt); });
+    tx::keep_if(horses, [&](Horse& h) { return step_horse(h, dt); });
     space_horses();
     for (Person& p : people) step_person(p, dt);
-    keep_if(people, [&](const Person& p) { return !person_gone(p); });
+    tx::keep_if(people, [&](const Person& p) { return !person_gone(p); });
     step_standoff(dt);
     step_brawl(dt);
     step_tumbleweeds(dt);
     step_vultures(dt);
     step_dust_devils(dt);
-    keep_if(vehicles, [&](Vehicle& v) { return step_vehicle(dt, v); });
-    keep_if(bison, [&](Bison& b) { return step_bison(dt, b); });
+    tx::keep_if(vehicles, [&](Vehicle& v) { return step_vehicle(dt, v); });
+    tx::keep_if(bison, [&](Bison& b) { return step_bison(dt, b); });
     step_mad_horse(dt);
     step_fleeing_rider(dt);
     step_campfire(dt);
@@ -45,7 +46,7 @@ void World::simulate(float dt) {
     step_autoplay(dt);
 }
 
-std::uint32_t World::spawn_person(std::uint8_t role, std::uint64_t surface_id, float x, float facing, bool small) {
+std::uint32_t World::spawn_person(Role role, std::uint64_t surface_id, float x, float facing, bool small) {
     if (people.size() >= MAX_PEOPLE) return 0;
     Person p;
     p.y = stand_y_at(surface_id, x, ground_y);
@@ -55,20 +56,20 @@ std::uint32_t World::spawn_person(std::uint8_t role, std::uint64_t surface_id, f
     p.facing = p.shown_facing = p.old_facing = facing;
     p.turn_timer = -1.0f;
     p.opacity = 0.0f;
-    p.scale = (small ? 0.92f : 1.0f) * (role == 7 ? 0.86f : 1.0f);
+    p.scale = (small ? 0.92f : 1.0f) * (role == Role::Kid ? 0.86f : 1.0f);
     p.blink_timer = 2.0f;
     p.target_x = x;
     p.walk_speed = 29.808f;
     p.role = role;
     p.alive = 1;
     p.small = small ? 1 : 0;
-    p.hat_on = 1;
+    p.hat_on = true;
     people.push_back(p);
     return p.id;
 }
 
 void World::remove_person(std::uint32_t id) {
-    keep_if(people, [&](const Person& p) { return p.id != id; });
+    tx::keep_if(people, [&](const Person& p) { return p.id != id; });
 }
 
 bool World::on_screen(float x) const { return x >= -60.0f && x <= width + 60.0f; }
@@ -120,7 +121,7 @@ bool World::person_gone(const Person& p) const {
 
 void World::step_person(Person& p, float dt) {
     p.blink_timer -= dt;
-    if (p.blink_timer < -0.12f) p.blink_timer = 2.0f + 3.0f * rand();
+    if (p.blink_timer < -0.12f) p.blink_timer = 2.0f + 3.0f * rng.next_f32();
     p.opacity = follow(p.opacity, 1.0f, 3.0f, dt);
     if (p.alive == 0 && p.removal_timer > 0.0f) {
         p.removal_timer -= dt;

@@ -36,24 +36,13 @@ World World::create(float width, float height, std::uint64_t seed) {
     w.width = width;
     w.height = height;
     w.ground_y = height;
-    w.rng = tx::rng_seed(seed);
-    Surface ground;
-    ground.id = GROUND_ID;
-    ground.x = 0.0f;
-    ground.y = height;
-    ground.w = width;
-    ground.h = 0.0f;
-    ground.seen = 1;
+    w.rng = tx::Rng::seeded(seed);
+    Surface ground = tx::ground_surface<Surface>(width, height);
     ground.sand.assign(sand_columns(width), 0.0f);
     w.surfaces.push_back(std::move(ground));
     w.relayout();
     return w;
 }
-
-std::uint64_t World::next_u64() { return tx::rng_next_u64(rng); }
-float World::rand() { return tx::rng_next_f32(rng); }
-std::uint64_t World::rand_index(std::uint64_t n) { return next_u64() % std::max<std::uint64_t>(n, 1); }
-float World::rand_dir() { return rand() < 0.5f ? 1.0f : -1.0f; }
 
 Surface* World::find_surface(std::uint64_t id) { return tx::find_surface(std::span<Surface>(surfaces), id); }
 const Surface* World::find_surface(std::uint64_t id) const {
@@ -82,28 +71,12 @@ Tumbleweed* World::find_tumbleweed(std::uint32_t id) {
     return tx::find_by_id(tumbleweeds, id);
 }
 
-void World::set_inputs(const tx::FrameInputs& in) {
-    hour = in.hour;
-    idle_secs = in.idle_secs;
-    speed = in.speed;
-    power_factor = in.power_factor;
-    horse_count = in.settings[Setting::Horses];
-    wind_level = in.settings[Setting::Wind];
-    autoplay = in.settings[Setting::Autoplay];
-    on_mains = in.on_mains;
-    mic_active = in.mic_active;
-    battery = in.battery;
-    sound_level = in.sound_level;
-    cpu_load = in.cpu_load;
-    wallpaper = in.wallpaper;
-}
-
 tx::StatusNumbers World::status() const {
     tx::StatusNumbers n{};
     n[static_cast<std::size_t>(Status::Standoffs)] = standoffs;
     n[static_cast<std::size_t>(Status::Brawls)] = brawls;
     n[static_cast<std::size_t>(Status::Trains)] = trains;
-    const float night = town_night(hour);
+    const float night = town_night(inputs.hour);
     n[static_cast<std::size_t>(Status::DayPart)] = night_enough(night) ? 2u : (day_enough(night) ? 1u : 0u);
     return n;
 }
@@ -176,17 +149,7 @@ void World::window_closed(std::uint64_t id) {
 }
 
 void World::set_ground(float y) {
-    // A line that is no number keeps the last one; the clamp would put it at the monitor's top.
-    if (!std::isfinite(y)) return;
-    ground_y = tx::clampf(y, 0.0f, height);
-    if (Surface* g = find_surface(GROUND_ID)) {
-        g->x = 0.0f;
-        g->y = ground_y;
-        g->w = width;
-        g->h = 0.0f;
-        fit_columns(*g);
-    }
-    relayout();
+    if (tx::move_ground(surfaces, ground_y, y, width, height, fit_columns)) relayout();
 }
 
 void World::relayout() { tx::expose_all_spans(surfaces, windows, width, height, SURFACE_RULES); }
@@ -217,13 +180,13 @@ void World::spill_sand(std::span<const Spill> spills) {
         if (!(sp.amount > 0.0f)) continue;
         const int n = std::min(tx::saturate_cast<int>(std::ceil(sp.amount / 1.6f)), 5);
         for (int g = 0; g < n && budget > 0; ++g, --budget) {
-            const float speed_ = 60.0f + 170.0f * rand();
-            const float rise = 70.0f + 200.0f * rand();
+            const float speed_ = 60.0f + 170.0f * rng.next_f32();
+            const float rise = 70.0f + 200.0f * rng.next_f32();
             const float bx = 0.3f * wind + speed_ * sp.dir, by = -rise;
-            const float ox = 6.0f * rand() - 3.0f, oy = 3.0f * rand() - 2.0f;
-            const float fx = 0.6f + 0.4f * rand(), fy = 0.5f + 0.5f * rand();
-            const float size = 1.1f + 1.5f * rand();
-            const float phase = tx::TWO_PI * rand();
+            const float ox = 6.0f * rng.next_f32() - 3.0f, oy = 3.0f * rng.next_f32() - 2.0f;
+            const float fx = 0.6f + 0.4f * rng.next_f32(), fy = 0.5f + 0.5f * rng.next_f32();
+            const float size = 1.1f + 1.5f * rng.next_f32();
+            const float phase = tx::TWO_PI * rng.next_f32();
             Particle p;
             p.x = sp.x + ox;
             p.y = sp.y + oy;
@@ -249,9 +212,9 @@ bool World::add_particle(const Particle& p) {
 void World::push_particle(ParticleKind kind, float x, float y, float vx, float vy, float size, float life,
                           std::uint8_t style) {
     Particle p;
-    p.angle = tx::TWO_PI * rand();
-    p.spin = 8.0f * rand() - 4.0f;
-    p.phase = tx::TWO_PI * rand();
+    p.angle = tx::TWO_PI * rng.next_f32();
+    p.spin = 8.0f * rng.next_f32() - 4.0f;
+    p.phase = tx::TWO_PI * rng.next_f32();
     p.x = x;
     p.y = y;
     p.vx = vx;
@@ -265,11 +228,11 @@ void World::push_particle(ParticleKind kind, float x, float y, float vx, float v
 
 void World::dust_puffs(float x, float y, int n, float k) {
     for (int i = 0; i < n; ++i) {
-        const float vx = (2.0f * rand() - 1.0f) * 40.0f * k + 0.1f * wind;
-        const float vy = -(5.0f + 29.0f * rand()) * k;
-        const float size = (2.2f + 2.8f * rand()) * (0.6f + 0.4f * k);
-        const float ox = 8.0f * rand() - 4.0f;
-        const float life = 0.5f + 0.6f * rand();
+        const float vx = (2.0f * rng.next_f32() - 1.0f) * 40.0f * k + 0.1f * wind;
+        const float vy = -(5.0f + 29.0f * rng.next_f32()) * k;
+        const float size = (2.2f + 2.8f * rng.next_f32()) * (0.6f + 0.4f * k);
+        const float ox = 8.0f * rng.next_f32() - 4.0f;
+        const float life = 0.5f + 0.6f * rng.next_f32();
         push_particle(ParticleKind::DustPuff, x + ox, y, vx, vy, size, life, 0);
     }
 }

@@ -18,10 +18,12 @@
 #include "base/math.h"
 #include "base/mesh.h"
 #include "base/pointer.h"
+#include "base/random.h"
 #include "base/surfaces.h"
 #include "base/world_api.h"
 #include "base/world_types.h"
-#include "worlds/dustmere/draw_state.h"
+#include "worlds/dustmere/draw_scratch.h"
+#include "worlds/dustmere/figures.h"
 #include "worlds/dustmere/row.h"
 
 namespace dustmere {
@@ -114,7 +116,7 @@ struct Particle {
     float depth = 1.0f;  // nearness 0..1: blown sand 0.15..1 (at most 0.5 is far and never lands), else 1
     float phase = 0.0f;  // radians, for wobbles
     // Art variant by kind: puffs 0 dust, 1 gun smoke, 2 steam; notes bit 0 set: no flag; hats
-    // the role byte of the townsperson who lost it; debris 0 a boot, 1 a fist.
+    // the role_byte of the townsperson who lost it; debris 0 a boot, 1 a fist.
     std::uint8_t style = 0;
     ParticleKind kind = ParticleKind::BlownSand;
 };
@@ -191,7 +193,7 @@ struct Person {
     float turn_timer = -1.0f;     // -1 no turn; else the turn's progress 0..1 (a turn takes 0.34 s)
     float old_facing = 1.0f;      // shown facing when the running turn began
     float opacity = 0.0f;         // 0..1
-    float scale = 1.0f;           // 1, 0.92 small, 0.86 role 7, or their product
+    float scale = 1.0f;           // 1, 0.92 small, 0.86 the kid, or their product
     float speed = 0.0f;           // walking speed now
     float walk_phase = 0.0f;      // 0..1 stride cycle
     float gun = 0.0f;             // follows gun_target
@@ -222,10 +224,10 @@ struct Person {
     float target_x = 0.0f;        // where it walks to
     float walk_speed = 29.808f;   // DIPs/s
     float walk_off_clock = 0.0f;  // s spent walking off the screen (walking_off)
-    std::uint8_t role = 0;        // 0..8: clothes and colours of the figure
+    Role role = Role::Sheriff;    // clothes and colours of the figure
     std::uint8_t alive = 1;       // 1 standing; 0 down
     std::uint8_t small = 0;       // 1 the smaller middle gunman of a three-way standoff
-    std::uint8_t hat_on = 1;
+    bool hat_on = true;
     // 1 once a scene let it go (send_off): it walks off the screen and is removed beyond it (or
     // fades out after 90 s); the person step owns it from then on.
     std::uint8_t walking_off = 0;
@@ -277,7 +279,7 @@ struct Horse {
     float nuzzle_time = 0.0f;      // s the pointer rested at its nose
     float follow_cooldown = 0.0f;
     std::uint8_t coat = 0;         // 0..5
-    std::uint8_t rider = 0;        // 0 none, else the rider's role + 1
+    std::optional<Role> rider;     // who sits in the saddle
     HorseState state = HorseState::Stand;
     std::uint8_t dropped = 0;      // 1 once dropped by the pointer: lands on window tops, turns at span ends
     std::uint8_t saddled = 0;
@@ -342,7 +344,7 @@ struct FleeingRider {
     float hit_time = 0.0f;                       // chase time of the fall (0.9..1.5 s); -1 after it
     float saloon_x = 0.0f;                       // the door
     RiderPhase phase = RiderPhase::RunToHorse;
-    std::uint8_t rider_role = 0;
+    Role rider_role = Role::Sheriff;
     std::uint8_t chaser_count = 0;               // 1 or 2
     std::uint8_t shots = 0;                      // fired so far 0..9; 90 after the fall, 91 once vultures came
     bool rider_hit = false;                      // the rider will be shot off
@@ -438,28 +440,6 @@ struct Campfire {
     float duration = 50.0f;
 };
 
-// --- plays ----------------------------------------------------------------------------------
-enum class Play : std::uint8_t {
-    GustOfWind = 1,
-    Sandstorm = 2,
-    DustDevil = 3,
-    Tumbleweeds = 4,
-    MexicanStandoff = 5,
-    SaloonBrawl = 6,
-    HorseStampede = 7,
-    Stagecoach = 8,
-    SteamTrain = 9,
-    Campfire = 10,
-    HighNoon = 11,
-    SurpriseMe = 12,
-    NewScenery = 13,
-    BlowTheSandOff = 14,
-    QuickDrawDuel = 15,
-    BisonHerd = 16,
-    HorseGoesMad = 17,
-    RiderFlees = 18,
-};
-inline constexpr std::uint32_t FIRST_PLAY = 1, LAST_PLAY = 18;
 
 // The town's night level of an hour (taken modulo 24, in f32): 0 by day (7:00 to 18:30), 1 at
 // night, rising over 18:30..20:30 and falling over 5:00..7:00. Lights the scene and decides
@@ -495,12 +475,19 @@ struct ParticleFrame {
     bool pointer = false;
     Vec2 at;
     Vec2 velocity;
-    // What every particle of the frame shares, worked out once: the clock's angle at each rate
-    // the wobbles use (radians within one turn), the easing shares min(c dt, 1) and the
-    // dampings e^(-c dt).
-    float clock1 = 0.0f, clock09 = 0.0f, clock2 = 0.0f, clock3 = 0.0f, clock5 = 0.0f;
-    float ease16 = 0.0f, ease12 = 0.0f, ease13 = 0.0f, ease08 = 0.0f, ease2 = 0.0f, ease3 = 0.0f, ease15 = 0.0f;
-    float damp14 = 1.0f, damp05 = 1.0f, damp06 = 1.0f, damp15 = 1.0f, damp03 = 1.0f;
+    // What every particle of the frame shares, worked out once (World::step): the clock's angle
+    // at the rate of each wobble (radians within one turn); the share of the way a kind eases
+    // toward its drift this frame, min(c dt, 1); the part of its speed a kind keeps, e^(-c dt).
+    float sand_sway = 0.0f, sand_bob = 0.0f;         // blown sand's sideways and falling wobble
+    float note_sway = 0.0f, ember_sway = 0.0f;       // a music note's and an ember's sideways wobble
+    float whirl_swirl = 0.0f;                        // the swirl a dust devil gives sand and dust
+    float sand_ease_x = 0.0f, sand_ease_y = 0.0f;    // blown sand toward the wind and its fall
+    float puff_rise = 0.0f, smoke_drift = 0.0f;      // a dust puff's rise, smoke's drift and rise
+    float ember_rise = 0.0f, ember_drift = 0.0f;     // an ember's rise and its drift with the wind
+    float note_rise = 0.0f;                          // a music note's rise
+    float puff_keep = 1.0f, spill_keep = 1.0f;       // a dust puff's and spilled sand's speed
+    float spark_keep = 1.0f, star_keep = 1.0f;       // a spark's and a star's speed
+    float tumble_keep = 1.0f;                        // a casing's, a flying hat's and debris's speed
 };
 
 // Where horses keep out of a standoff or a brawl: [left, right] on that surface.
@@ -522,6 +509,25 @@ struct StepScratch {
     std::vector<float> devil_notes;      // x of devils that spook horses this frame
     std::vector<float> old_sand;         // a resized surface's columns
 };
+
+// What the pointer holds from the press that took it to the release.
+enum class HoldKind : std::uint8_t {
+    None,
+    Tumbleweed,    // a tumbleweed taken, which follows the pointer
+    PressedHorse,  // a horse pressed by the nose, which the pointer leads
+    CarriedHorse,  // a horse lifted by the pointer
+};
+
+// What a town reads until the shell writes its inputs: the golden hour, three horses, a breeze
+// and auto-play.
+inline tx::FrameInputs town_inputs() {
+    tx::FrameInputs in;
+    in.hour = 17.6f;
+    in.settings[Setting::Horses] = 3;
+    in.settings[Setting::Wind] = 1;
+    in.settings[Setting::Autoplay] = 1;
+    return in;
+}
 
 struct World {
     static constexpr const tx::WorldRow& ROW = dustmere::ROW;
@@ -546,30 +552,18 @@ struct World {
     std::optional<Brawl> brawl;
     std::optional<FleeingRider> fleeing_rider;
     MadHorse mad_horse;
-    // The grab: at most one of the three is set at a time.
-    std::optional<std::uint32_t> held_tumbleweed;  // id of the tumbleweed held
-    std::optional<std::uint32_t> pressed_horse;    // id of the horse pressed by the nose (led)
-    std::optional<std::uint32_t> carried_horse;    // id of the horse lifted by the pointer
+    tx::PointerHold<HoldKind> held;                // at most one thing, by its tumbleweed or horse id
     Vec2 pointer_down_pos;                         // the pointer at the horse press
     double pointer_down_time = 0.0;                // clock at the horse press
 
-    // Inputs the shell writes (set_inputs; the pointer through set_pointer_sample and
-    // pointer_move).
+    // Inputs the shell writes (set_inputs whole; the pointer through set_pointer_sample and
+    // pointer_move). The town reads the hour (the light and the day and night plays), the idle
+    // time, the pace (speed: 0.7 calm, 1 natural, 1.5 lively), the power factor, the matching
+    // wallpaper's sky on this monitor, and the horses (0..8), wind (0 calm, 1 breezy, 2 strong)
+    // and auto-play settings.
     float width = 0.0f, height = 0.0f;  // DIPs, fixed
     float ground_y = 0.0f;              // within [0, height]
-    float hour = 17.6f;                 // 0..24: the light and the day and night plays
-    float idle_secs = 0.0f;
-    float speed = 1.0f;                 // pace: 0.7 calm, 1 natural, 1.5 lively
-    float power_factor = 1.0f;          // 1, or 0.5 while the PC saves power
-    std::uint8_t horse_count = 3;       // the horses setting 0..8
-    std::uint8_t wind_level = 1;        // 0 calm, 1 breezy, 2 strong
-    std::uint8_t autoplay = 1;
-    std::uint8_t on_mains = 1;          // stored, not read
-    std::uint8_t mic_active = 0;        // stored, not read
-    float battery = -1.0f;              // stored, not read
-    float sound_level = 0.0f;           // stored, not read
-    float cpu_load = -1.0f;             // stored, not read
-    tx::WallpaperSky wallpaper;         // the matching wallpaper's sky on this monitor
+    tx::FrameInputs inputs = town_inputs();
     std::optional<Vec2> pointer;        // the cursor on this monitor; none while it is elsewhere
     // The velocity of the pointer (`pointer_track.velocity`, DIPs/s of world time; 0 while it is
     // elsewhere) and the clock of its last sample (`pointer_track.time`): at most one sample a
@@ -579,7 +573,7 @@ struct World {
     tx::SampleKind last_sample = tx::SampleKind::Move;  // the kind of that sample
 
     // The town.
-    std::uint64_t rng = 0;
+    tx::Rng rng;                  // every draw of the town, in its one sequence
     double time = 0.0;            // world clock: the scaled frame times
     std::uint64_t steps = 0;      // steps taken
     float time_scale = 1.0f;      // 1, or toward 0.38 while a standoff draws
@@ -603,16 +597,12 @@ struct World {
     std::uint32_t stagecoaches = 0;  // not shown
     std::uint32_t gusts = 0;         // gust and sandstorm plays, not shown
 
-    StepScratch scratch;
-    DrawState draw;               // build_mesh's reused scratch
+    StepScratch scratch;          // the step's reused lists
+    DrawScratch draw_scratch;     // build_mesh's reused lists
 
-    // --- construction and the generator ---------------------------------------------------
+    // --- construction and lookups --------------------------------------------------------
     // The town of one monitor: the ground line alone, no sand, nothing under way. Cannot fail.
     static World create(float width, float height, std::uint64_t seed);
-    std::uint64_t next_u64();
-    float rand();                                // r in [0, 1)
-    std::uint64_t rand_index(std::uint64_t n);   // the output modulo max(n, 1)
-    float rand_dir();                            // +1 when r < 0.5, else -1
 
     Surface* find_surface(std::uint64_t id);
     const Surface* find_surface(std::uint64_t id) const;
@@ -661,7 +651,8 @@ struct World {
     std::optional<Anchor> visible_saloon() const;
 
     // --- inputs and the pointer ---------------------------------------------------------------
-    void set_inputs(const tx::FrameInputs& in);
+    void set_inputs(const tx::FrameInputs& in) { inputs = in; }
+    std::uint8_t setting(Setting key) const { return inputs.settings[key]; }
     // The cursor with each window scan, also while holding.
     void set_pointer_sample(float x, float y, bool on_monitor);
     // A move with the button down: the cursor is on this monitor.
@@ -672,7 +663,8 @@ struct World {
     // Something a press would take or knock is under the point (always while holding).
     bool hit_test(float x, float y) const;
     // A tumbleweed held or a horse carried.
-    bool holding() const { return held_tumbleweed.has_value() || carried_horse.has_value(); }
+    bool holding() const { return held.kind == HoldKind::Tumbleweed || held.kind == HoldKind::CarriedHorse; }
+    bool holds(HoldKind kind, std::uint32_t id) const { return held.holds(kind, id); }
     Vec2 pointer_velocity() const { return pointer_track.velocity; }
 
     // --- the frame ------------------------------------------------------------------------------
@@ -698,7 +690,7 @@ struct World {
     void simulate(float dt);
 
     // Townsfolk. A new person stands alive and invisible at x; its id, or 0 when MAX_PEOPLE live.
-    std::uint32_t spawn_person(std::uint8_t role, std::uint64_t surface_id, float x, float facing, bool small);
+    std::uint32_t spawn_person(Role role, std::uint64_t surface_id, float x, float facing, bool small);
     void remove_person(std::uint32_t id);
     // Within 60 DIPs of the screen's sides: where a person walking off is still seen.
     bool on_screen(float x) const;
@@ -777,8 +769,8 @@ struct World {
     static std::span<const tx::PlayInfo> play_table();
 
     // --- the rest of the world contract (base/world_api.h) -------------------------------------
-    // The town has no action of its own: the menu's "Blow the sand off" is play 14 on every
-    // monitor (shell data).
+    // The town has no action of its own: the menu's "Blow the sand off" runs
+    // Play::BlowTheSandOff on every monitor (shell data).
     void world_action() {}
     tx::StatusNumbers status() const;
     std::vector<std::uint8_t> save_world_file() const { return {}; }

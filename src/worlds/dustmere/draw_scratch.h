@@ -15,7 +15,7 @@ struct Horse;
 struct Person;
 struct Bison;
 
-struct DrawState {
+struct DrawScratch {
     std::vector<const Surface*> surfaces;  // present surfaces, highest top edge first
     std::vector<tx::LedgeSpan> spans;      // the window tops' visible stretches for the drifters
     std::vector<const Horse*> horses;      // by hoof line
