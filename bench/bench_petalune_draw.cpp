@@ -29,12 +29,12 @@ void on_ten_windows(benchmark::State& state, float hour, Prepare&& prepare, Meas
     sim::Simulation<World> s(*scenario, hour, lively);
     s.run_until(30.0);
     World& w = s.runner.world(0);
-    w.hour = hour;
-    w.speed = 4.0f;
+    w.inputs.hour = hour;
+    w.inputs.speed = 4.0f;
     for (int i = 0; i < 12000; ++i) w.step(0.1f);  // twenty minutes of world time
     w.clock += WEEK;
     for (petalune::ScenerySpot& spot : w.spots) spot.born += WEEK;
-    w.speed = 1.0f;
+    w.inputs.speed = 1.0f;
     prepare(w);
     measure(w);
 }
@@ -57,7 +57,7 @@ void frames(benchmark::State& state, World& w) {
 
 void day(World&) {}
 void night_with_parade(World& w) {
-    w.lantern_mode = 1;
+    w.inputs.settings[petalune::Setting::Lanterns] = 1;
     w.play(petalune::play_id(petalune::Play::MaskPeek));
     w.play(petalune::play_id(petalune::Play::MaskParade));
     w.play(petalune::play_id(petalune::Play::SkyLanterns));
@@ -144,7 +144,7 @@ void BM_petalune_layers(benchmark::State& state) {
         w.step(1.0f / 60.0f);
         benchmark::DoNotOptimize(w.build_mesh().data());
     }
-    const float night = petalune::night_factor(w.hour);
+    const float night = petalune::night_factor(w.inputs.hour);
     const double t = w.clock;
     tx::Mesh m;
     auto layer = [&](const char* name, auto&& draw) {

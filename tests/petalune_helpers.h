@@ -26,8 +26,8 @@ inline tx::WindowRect window(std::uint64_t id, float x, float y, float w, float 
 inline World quiet_world(float width = 1920.0f, float height = 1080.0f) {
     World w = World::create(width, height, 0x5EED0000);
     w.set_ground(height - 40.0f);
-    w.autoplay = 0;
-    w.idle_secs = 0.0f;
+    w.inputs.autoplay = 0;
+    w.inputs.idle_secs = 0.0f;
     w.ninja_spawn_timer = 1e9f;
     return w;
 }
@@ -56,7 +56,7 @@ inline Ninja& add_ninja(World& w, std::uint64_t surface, float x, NinjaState sta
     n.state_len = 99.0f;
     n.alpha = 1.0f;
     n.blink = 2.0f;
-    n.guest = guest ? 1 : 0;
+    n.guest = guest;
     n.stay_time = guest ? 75.0f : 0.0f;
     n.startle_guard = 100.0f;
     n.throw_cooldown = 100.0f;

@@ -17,6 +17,9 @@ using tx::Vec2;
 using tx::Vertex;
 
 using namespace mesh_checks;
+using petalune::MaskKind;
+
+constexpr MaskKind ALL_MASKS[] = {MaskKind::Oni, MaskKind::Kitsune, MaskKind::Tengu, MaskKind::Hannya};
 
 namespace {
 
@@ -199,16 +202,16 @@ TEST(PetaluneArt, ArchAndPinchedCirclePoints) {
 // --- masks --------------------------------------------------------------------------------------
 
 // Glow discs (a transparent rim) appear only past brightness 0.05, on every face; the look is
-// clamped; any kind above 3 is the hannya; every face is sound; the ink pass draws every part as
+// clamped; every face is sound; the ink pass draws every part as
 // ink, part for part.
 TEST(PetaluneMasks, GlowLookKindsAndInk) {
-    auto face = [](std::uint8_t kind, float b, float look, float night = 0.0f, float outline = 0.0f) {
+    auto face = [](MaskKind kind, float b, float look, float night = 0.0f, float outline = 0.0f) {
         Mesh m;
         petalune::draw_mask(m, outline, 200.0f, 100.0f, 24.0f, kind, b, look, night);
         return m;
     };
     auto glows = [](const Mesh& m) { return count_colour(m, Rgba{}, 0.0f); };
-    for (std::uint8_t kind = 0; kind < 4; ++kind) {
+    for (const MaskKind kind : ALL_MASKS) {
         expect_art(face(kind, 1.25f, -0.5f, 1.0f), "mask");
         EXPECT_EQ(glows(face(kind, 0.05f, 0.0f)), 0u) << int(kind);
         EXPECT_GT(glows(face(kind, 0.051f, 0.0f)), 0u) << int(kind);
@@ -217,10 +220,9 @@ TEST(PetaluneMasks, GlowLookKindsAndInk) {
         EXPECT_EQ(ink.size(), face(kind, 0.7f, 0.3f).size()) << int(kind);
         EXPECT_TRUE(all_ink(ink)) << int(kind);
     }
-    EXPECT_TRUE(same_vertices(face(7, 0.8f, 0.2f), face(3, 0.8f, 0.2f)));
-    EXPECT_FALSE(same_vertices(face(2, 0.8f, 0.2f), face(3, 0.8f, 0.2f)));
+    EXPECT_FALSE(same_vertices(face(MaskKind::Tengu, 0.8f, 0.2f), face(MaskKind::Hannya, 0.8f, 0.2f)));
     // Without glow the kitsune also loses its glints: 2 discs and 2 glints of 24 and 14 fans.
-    EXPECT_EQ(tris(face(1, 1.0f, 0.0f)) - tris(face(1, 0.0f, 0.0f)), 2u * 24u + 2u * 14u);
+    EXPECT_EQ(tris(face(MaskKind::Kitsune, 1.0f, 0.0f)) - tris(face(MaskKind::Kitsune, 0.0f, 0.0f)), 2u * 24u + 2u * 14u);
 }
 
 // The oni's iris at brightness 0 is 0.65 of its gold, the glowing eyes' 0.55 of theirs; look 1
@@ -228,13 +230,13 @@ TEST(PetaluneMasks, GlowLookKindsAndInk) {
 TEST(PetaluneMasks, EyesFollowBrightnessAndLook) {
     const float g = 24.0f;
     Mesh oni;
-    petalune::draw_mask(oni, 0.0f, 0, 0, g, 0, 0.0f, 0.0f, 0.0f);
+    petalune::draw_mask(oni, 0.0f, 0, 0, g, MaskKind::Oni, 0.0f, 0.0f, 0.0f);
     EXPECT_EQ(count_colour(oni, Rgba{0.65f * 0.96f, 0.65f * 0.78f, 0.65f * 0.24f, 1.0f}), 2u * 14u * 3u);
     Mesh tengu;
-    petalune::draw_mask(tengu, 0.0f, 0, 0, g, 2, 0.0f, 0.0f, 0.0f);
+    petalune::draw_mask(tengu, 0.0f, 0, 0, g, MaskKind::Tengu, 0.0f, 0.0f, 0.0f);
     EXPECT_EQ(count_colour(tengu, Rgba{0.55f, 0.55f * 0.8f, 0.55f * 0.22f, 1.0f}), 2u * 12u * 3u);
 
-    for (const std::uint8_t kind : {std::uint8_t{0}, std::uint8_t{2}}) {
+    for (const MaskKind kind : {MaskKind::Oni, MaskKind::Tengu}) {
         Mesh ahead, right;
         petalune::draw_mask(ahead, 0.0f, 0, 0, g, kind, 0.5f, 0.0f, 0.0f);
         petalune::draw_mask(right, 0.0f, 0, 0, g, kind, 0.5f, 1.0f, 0.0f);
@@ -244,7 +246,7 @@ TEST(PetaluneMasks, EyesFollowBrightnessAndLook) {
             const float dx = right.vertices[i].x - ahead.vertices[i].x;
             if (std::fabs(dx) < 1e-4f) continue;
             ++moved;
-            const float want = kind == 0 ? 0.04f * g : (same_colour(ahead.vertices[i], tx::premul(tx::Colour{0.02f, 0, 0}))
+            const float want = kind == MaskKind::Oni ? 0.04f * g : (same_colour(ahead.vertices[i], tx::premul(tx::Colour{0.02f, 0, 0}))
                                                             ? 0.3f * 0.22f * g
                                                             : 0.25f * 0.22f * g);
             EXPECT_NEAR(dx, want, 1e-3f) << int(kind) << " vertex " << i;
@@ -257,14 +259,14 @@ TEST(PetaluneMasks, EyesFollowBrightnessAndLook) {
 // colour; its lower right whiskers stop short of the left ones.
 TEST(PetaluneMasks, KitsuneNightAndWhiskers) {
     Mesh night;
-    petalune::draw_mask(night, 0.0f, 0, 0, 100.0f, 1, 0.0f, 0.0f, 1.0f);
+    petalune::draw_mask(night, 0.0f, 0, 0, 100.0f, MaskKind::Kitsune, 0.0f, 0.0f, 1.0f);
     EXPECT_GT(count_colour(night, Rgba{0.99f * (1 - 0.38f * 0.3f), 0.98f * (1 - 0.30f * 0.3f), 0.95f * (1 - 0.08f * 0.3f), 1}),
               0u);
     EXPECT_EQ(count_colour(night, Rgba{0.99f, 0.98f, 0.95f, 1}), 0u);
     EXPECT_GT(count_colour(night, Rgba{0.06f, 0.04f, 0.06f, 1}), 0u) << "ink is never shaded";
 
     Mesh day;
-    petalune::draw_mask(day, 0.0f, 0, 0, 100.0f, 1, 0.0f, 0.0f, 0.0f);
+    petalune::draw_mask(day, 0.0f, 0, 0, 100.0f, MaskKind::Kitsune, 0.0f, 0.0f, 0.0f);
     const Rgba red{0.80f, 0.10f, 0.16f, 1};
     float left = 0.0f, right = 0.0f;
     for (const Vertex& v : day.vertices)

@@ -62,10 +62,11 @@ tx::Mesh gallery(float night, double t) {
     petalune::draw_paper_crane(m, 0.0f, 1000.0f, 200.0f, -40.0f, 4.6f, t + 0.3, night);
     petalune::draw_corner_branch(m, 0.0f, GALLERY_W, 1.0f, t, 1.0f, night);
     petalune::draw_corner_branch(m, 0.0f, GALLERY_W, -1.0f, t, 1.0f, night);
-    for (std::uint8_t kind = 0; kind < 4; ++kind) {
-        const float x = 330.0f + 90.0f * kind;
+    for (std::uint8_t k = 0; k < 4; ++k) {
+        const float x = 330.0f + 90.0f * k;
+        const auto kind = static_cast<petalune::MaskKind>(k);
         petalune::draw_mask(m, 0.0f, x, 110.0f, 24.0f, kind, 0.35f, 0.0f, night);
-        petalune::draw_mask(m, 0.0f, x, 210.0f, 24.0f, kind, 1.25f, kind % 2 == 0 ? -1.0f : 1.0f, night);
+        petalune::draw_mask(m, 0.0f, x, 210.0f, 24.0f, kind, 1.25f, k % 2 == 0 ? -1.0f : 1.0f, night);
     }
     for (int i = 0; i < 12; ++i) {
         const float fi = static_cast<float>(i);
@@ -210,7 +211,7 @@ petalune::World night_scene() {
     w.set_windows(std::vector{window(101, 160, 320, 700, 420), window(102, 1000, 420, 620, 380), window(103, 1400, 200, 380, 160)});
     for (Surface& s : w.surfaces)
         for (std::size_t i = 0; i < s.pile.size(); ++i) s.pile[i] = 4.0f + 3.0f * std::sin(0.21f * static_cast<float>(i));
-    w.hour = 23.0f;
+    w.inputs.hour = 23.0f;
     w.clock = 3.0 * 24 * 3600.0 + 1234.5;
     w.place_scenery();
     for (petalune::ScenerySpot& spot : w.spots) spot.born = w.clock - 10.0;
@@ -218,8 +219,7 @@ petalune::World night_scene() {
     add_ninja(w, 102, 1300.0f, NinjaState::Sneak);
     Ninja& carried = add_ninja(w, 0, 1100.0f, NinjaState::Held);
     carried.pos = {900.0f, 260.0f};
-    w.held = 1;
-    w.held_id = carried.id;
+    w.held = {petalune::Hold::Ninja, carried.id};
     petalune::Mask mask;
     mask.surface = 103;
     mask.x = 200.0f;

@@ -25,7 +25,7 @@ World drifted_world(float hour = 13.0f) {
     World w = quiet_world();
     w.set_windows(std::vector{window(101, 200, 300, 600, 400), window(102, 1000, 500, 500, 300)});
     for (Surface& s : w.surfaces) std::fill(s.pile.begin(), s.pile.end(), 6.0f);
-    w.hour = hour;
+    w.inputs.hour = hour;
     return w;
 }
 
@@ -35,7 +35,7 @@ Mesh frame_of(World& w) { return w.build_mesh(); }
 }  // namespace
 
 // Only the carried ninja goes to the lift mesh, whole, and nothing of it stays in the frame;
-// a ninja whose id is not held_id stays in the frame; with nothing carried the lift mesh is
+// a ninja whose id is not the held one stays in the frame; with nothing carried the lift mesh is
 // empty again, although it held a ninja the frame before.
 TEST(PetaluneFrame, TheCarriedNinjaAloneIsLifted) {
     World w = drifted_world();
@@ -48,21 +48,20 @@ TEST(PetaluneFrame, TheCarriedNinjaAloneIsLifted) {
     without.ninjas.erase(without.ninjas.begin());
     const Mesh rest = frame_of(without);
 
-    w.held = 1;
-    w.held_id = carried;
+    w.held = {petalune::Hold::Ninja, carried};
     const Mesh frame = frame_of(w);
     Mesh alone;
-    petalune::draw_ninja(alone, 0.0f, w.ninjas[0], petalune::night_factor(w.hour), w.clock);
+    petalune::draw_ninja(alone, 0.0f, w.ninjas[0], petalune::night_factor(w.inputs.hour), w.clock);
     EXPECT_TRUE(same_vertices(w.lift_mesh, alone));
     EXPECT_TRUE(same_vertices(frame, rest));
 
-    w.held_id = carried + 7;  // no such ninja: nothing is lifted
+    w.held.id = carried + 7;  // no such ninja: nothing is lifted
     EXPECT_EQ(frame_of(w).size(), rest.size() + alone.size());
     EXPECT_TRUE(w.lift_mesh.empty());
-    w.held_id = carried;
+    w.held.id = carried;
     w.build_mesh();
     ASSERT_FALSE(w.lift_mesh.empty());
-    w.held = 0;
+    w.held.clear();
     w.build_mesh();
     EXPECT_TRUE(w.lift_mesh.empty());
 }
@@ -87,11 +86,11 @@ TEST(PetaluneFrame, SkyAndLanternsByTheHour) {
     };
     for (const Case c : {Case{0, 18.88f, false}, Case{0, 18.92f, true}, Case{0, 6.12f, false}, Case{0, 6.08f, true},
                          Case{1, 12.0f, true}, Case{2, 23.0f, false}, Case{7, 23.0f, true}}) {
-        EXPECT_EQ(petalune::lanterns_lit(c.mode, petalune::night_factor(c.hour)), c.lit) << int(c.mode) << ' ' << c.hour;
+        EXPECT_EQ(petalune::lanterns_lit(petalune::lantern_mode_of(c.mode), petalune::night_factor(c.hour)), c.lit) << int(c.mode) << ' ' << c.hour;
         World w = drifted_world(c.hour);
-        w.lantern_mode = c.mode;
+        w.inputs.settings[petalune::Setting::Lanterns] = c.mode;
         const std::size_t lit = frame_of(w).size();
-        w.lantern_mode = 2;
+        w.inputs.settings[petalune::Setting::Lanterns] = 2;
         EXPECT_EQ(lit > frame_of(w).size(), c.lit) << int(c.mode) << ' ' << c.hour;
     }
 }
@@ -122,10 +121,10 @@ TEST(PetaluneFrame, LanternPostsOnWideSpans) {
     EXPECT_LT(right_lantern, 250.0f + 40.0f);
 
     World ground = quiet_world();
-    ground.hour = 23.0f;
+    ground.inputs.hour = 23.0f;
     ground.spots.clear();
     const std::size_t dark = frame_of(ground).size();
-    ground.lantern_mode = 2;
+    ground.inputs.settings[petalune::Setting::Lanterns] = 2;
     EXPECT_EQ(frame_of(ground).size(), dark) << "no posts on the ground line";
 }
 
@@ -335,7 +334,7 @@ TEST(PetaluneFrame, FlyersShurikenAndTheStorm) {
 TEST(PetaluneFrame, ASteadyFrameIsRepeatableInItsOwnStorage) {
     World w = drifted_world(19.5f);
     w.ninja_spawn_timer = 0.0f;
-    w.lantern_mode = 1;
+    w.inputs.settings[petalune::Setting::Lanterns] = 1;
     for (std::uint32_t play = 1; play <= 13; ++play) {
         w.play(play);
         steps(w, 30);
@@ -370,7 +369,7 @@ TEST(PetaluneFrame, PeekingMaskRocksOnItsChin) {
     ASSERT_TRUE(place.present);
 
     Mesh face;
-    petalune::draw_mask(face, 0.0f, place.x, place.y, place.g, 1, 0.35f + 0.65f * place.j + 0.25f * std::fabs(std::sin(6.0f)),
+    petalune::draw_mask(face, 0.0f, place.x, place.y, place.g, petalune::MaskKind::Kitsune, 0.35f + 0.65f * place.j + 0.25f * std::fabs(std::sin(6.0f)),
                         0.4f, 0.0f);
     const float tilt = 0.08f * std::sin(2.5f * 2.0f + 0.7f);
     ASSERT_EQ(with.size(), without.size() + face.size());

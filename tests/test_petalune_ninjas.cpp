@@ -19,7 +19,7 @@ namespace {
 
 std::size_t residents(const World& w) {
     std::size_t n = 0;
-    for (const Ninja& ninja : w.ninjas) n += ninja.guest == 0 ? 1 : 0;
+    for (const Ninja& ninja : w.ninjas) n += !ninja.guest ? 1 : 0;
     return n;
 }
 
@@ -28,7 +28,7 @@ std::size_t residents(const World& w) {
 TEST(PetaluneNinjas, NothingMovesWhileTheNinjasAreOff) {
     World w = two_windows();
     add_ninja(w, 1, 300.0f, NinjaState::Run);
-    w.ninjas_on = 0;
+    w.inputs.settings[petalune::Setting::Ninjas] = 0;
     w.ninja_spawn_timer = 0.0f;
     const Ninja before = w.ninjas[0];
     creature_frames(w, 120);
@@ -48,7 +48,7 @@ TEST(PetaluneNinjas, ResidentsKeptByAmount) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "amount " << int(c.amount) << ", guests " << c.guests);
         World w = two_windows();
-        w.amount = c.amount;
+        w.inputs.settings[petalune::Setting::Intensity] = c.amount;
         for (int i = 0; i < c.guests; ++i) add_ninja(w, 2, 1000.0f + 100.0f * static_cast<float>(i), NinjaState::Idle, true);
         for (Ninja& n : w.ninjas) n.stay_time = 1000.0f;
         w.ninja_spawn_timer = 0.0f;
@@ -61,12 +61,12 @@ TEST(PetaluneNinjas, ResidentsKeptByAmount) {
     }
     // One spawned beside an existing resident is no guardian, even when there is none.
     World w = two_windows();
-    w.amount = 2;
+    w.inputs.settings[petalune::Setting::Intensity] = 2;
     add_ninja(w, 1, 300.0f);
     w.ninja_spawn_timer = 0.0f;
     creature_frames(w, 60);
     ASSERT_EQ(w.ninjas.size(), 2u);
-    EXPECT_EQ(w.ninjas[1].guardian, 0);
+    EXPECT_FALSE(w.ninjas[1].guardian);
     EXPECT_EQ(w.ninjas[1].outfit, 2);
 }
 
@@ -199,7 +199,7 @@ TEST(PetaluneNinjas, TheScarfKeepsItsLinks) {
 
 TEST(PetaluneThink, OnACallTheNinjasOnlySneakAndMeditate) {
     World w = two_windows();
-    w.mic_active = 1;
+    w.inputs.mic_active = 1;
     add_ninja(w, 1, 400.0f);
     int sneaks = 0, rests = 0;
     for (int i = 0; i < 300; ++i) {
@@ -224,7 +224,7 @@ TEST(PetaluneThink, OnACallTheNinjasOnlySneakAndMeditate) {
     World narrow = quiet_world();
     const tx::WindowRect r = window(1, 100, 500, 57, 300);
     narrow.set_windows(std::span(&r, 1));
-    narrow.mic_active = 1;
+    narrow.inputs.mic_active = 1;
     add_ninja(narrow, 1, 128.0f);
     for (int i = 0; i < 100; ++i) {
         narrow.ninjas[0].enter(NinjaState::Idle, 0.0f, 0.0f);
@@ -324,12 +324,12 @@ TEST(PetaluneThink, EffectsAndTheirDraws) {
 TEST(PetaluneThink, TheGuardianTakesOnAnIntruder) {
     World w = two_windows();
     Ninja& g = add_ninja(w, 1, 300.0f);
-    g.guardian = 1;
+    g.guardian = true;
     Ninja& busy = add_ninja(w, 2, 1000.0f, NinjaState::Run);
-    busy.intruder = 1;
+    busy.intruder = true;
     busy.foe = 99;  // already fighting someone else
     Ninja& in = add_ninja(w, 2, 1200.0f, NinjaState::Run);
-    in.intruder = 1;
+    in.intruder = true;
     Ninja::think(w, 0);
     EXPECT_EQ(w.ninjas[0].state, NinjaState::DuelSeek);
     EXPECT_EQ(w.ninjas[0].foe, w.ninjas[2].id) << "the intruder without a foe";
@@ -454,7 +454,7 @@ TEST(PetaluneDuels, AStagedDuelRunsToItsScript) {
     EXPECT_EQ(b0.facing, -1.0f);
     EXPECT_NE(a0.duel_loser, b0.duel_loser);
     const float mid = (a0.offset + b0.offset) / 2.0f;
-    const std::uint32_t loser = a0.duel_loser == 1 ? a0.id : b0.id;
+    const std::uint32_t loser = a0.duel_loser ? a0.id : b0.id;
     bool at_marks = false, at_ends = false;
     for (int i = 0; i < 60 * 12; ++i) {
         w.update_creatures(1.0f / 60.0f);
@@ -532,7 +532,7 @@ TEST(PetaluneDuels, BoutsAndClashes) {
 TEST(PetaluneDuels, AnIntruderWaitsForADefender) {
     World w = two_windows();
     Ninja& in = add_ninja(w, 1, 400.0f);
-    in.intruder = 1;
+    in.intruder = true;
     add_ninja(w, 1, 300.0f, NinjaState::Airborne).pos.y = 100.0f;
     creature_frames(w, 1);
     EXPECT_FALSE(w.ninjas[0].foe) << "nobody to pair with yet";
@@ -603,9 +603,9 @@ TEST(PetalunePose, KeyFramesByState) {
     EXPECT_NEAR(n.pose_for_state(0.0).blade_angle, -0.625f, 1e-4f);
     n.state = NinjaState::StagedDuel;
     n.state_time = 6.7f;
-    EXPECT_EQ(n.pose_for_state(0.0).blade_sheathed, 1);
-    EXPECT_EQ(n.pose_for_state(0.0).blade_drawn, 0);
-    n.duel_loser = 1;
+    EXPECT_TRUE(n.pose_for_state(0.0).blade_sheathed);
+    EXPECT_FALSE(n.pose_for_state(0.0).blade_drawn);
+    n.duel_loser = true;
     EXPECT_EQ(n.pose_for_state(0.0).eyes, Eyes::Closed) << "the loser sits with closed eyes";
     // The blade lock replaces the beats in a bout's last 0.8 s.
     n.state = NinjaState::DuelBout;
@@ -615,6 +615,6 @@ TEST(PetalunePose, KeyFramesByState) {
     EXPECT_EQ(n.pose_for_state(0.0).torso_tilt, 0.32f);
     // Held: the limbs bend the other way, and the eyes go wide.
     n.state = NinjaState::Held;
-    EXPECT_EQ(n.pose_for_state(0.0).held_limbs, 1);
+    EXPECT_TRUE(n.pose_for_state(0.0).held_limbs);
     EXPECT_EQ(n.pose_for_state(0.0).eyes, Eyes::Wide);
 }

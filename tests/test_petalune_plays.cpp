@@ -205,8 +205,8 @@ TEST(PetalunePlays, WhatIsRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         World w = desk();
-        w.ninjas_on = c.ninjas_on ? 1 : 0;
-        w.hour = c.hour;
+        w.inputs.settings[petalune::Setting::Ninjas] = c.ninjas_on ? 1 : 0;
+        w.inputs.hour = c.hour;
         c.setup(w);
         EXPECT_EQ(w.play(c.play), c.started);
     }
@@ -224,8 +224,8 @@ TEST(PetalunePlays, TheSurpriseByTheSettings) {
         for (int i = 0; i < 200; ++i) {
             World w = desk();
             w.rng.state += static_cast<std::uint64_t>(i) * 7919u;
-            w.ninjas_on = c.ninjas_on ? 1 : 0;
-            w.hour = c.hour;
+            w.inputs.settings[petalune::Setting::Ninjas] = c.ninjas_on ? 1 : 0;
+            w.inputs.hour = c.hour;
             w.play(play_id(Play::SurpriseMe));
             ninja_play = ninja_play || !w.ninjas.empty() || !w.masks.empty() || w.parade_timer > 0.0f;
             lantern = lantern || std::any_of(w.flyers.begin(), w.flyers.end(),
@@ -298,8 +298,8 @@ TEST(PetalunePlays, NinjasDroppingIn) {
     const Ninja n = w.ninjas[0];
     EXPECT_EQ(n.state, NinjaState::Airborne);
     EXPECT_FALSE(n.foe);
-    EXPECT_EQ(n.intruder, 1);
-    EXPECT_EQ(n.guest, 1) << "a visitor, with a stay";
+    EXPECT_TRUE(n.intruder);
+    EXPECT_TRUE(n.guest) << "a visitor, with a stay";
     EXPECT_EQ(n.stay_time, 80.0f);
     EXPECT_EQ(n.pos.y, -150.0f);
     ASSERT_TRUE(n.walk_target);
@@ -615,7 +615,7 @@ TEST(PetaluneMends, APressWhileCarrying) {
     EXPECT_EQ(w.ninjas[0].state, NinjaState::Airborne);
     EXPECT_EQ(w.ninjas[0].vel.x, 0.0f);
     EXPECT_EQ(w.ninjas[1].state, NinjaState::Held);
-    EXPECT_EQ(w.held_id, w.ninjas[1].id);
+    EXPECT_TRUE(w.held.holds(petalune::Hold::Ninja, w.ninjas[1].id));
     // A press on nothing drops it as well.
     EXPECT_FALSE(w.pointer_down(1800.0f, 100.0f));
     EXPECT_EQ(w.ninjas[1].state, NinjaState::Airborne);

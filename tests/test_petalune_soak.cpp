@@ -97,9 +97,9 @@ TEST(PetaluneSoak, AnHourThroughTheFrameLoop) {
             ASSERT_GT(m.clock, last_clock) << at;
             last_clock = m.clock;
         }
-        if (m.ninjas_on == 0) {
+        if (!m.ninjas_on()) {
             ++frames_off;
-            ASSERT_TRUE(m.ninjas.empty() && m.masks.empty() && m.marchers.empty() && m.held == 0) << at;
+            ASSERT_TRUE(m.ninjas.empty() && m.masks.empty() && m.marchers.empty() && m.held.empty()) << at;
         }
         most_vertices = std::max(most_vertices, m.frame_mesh.size());
         most_ninjas = std::max(most_ninjas, m.ninjas.size());

@@ -46,7 +46,7 @@ TEST(PetaluneStep, TheClockAndThePace) {
                           {-1.0f, 1.0f, 0.0},  {nan, 1.0f, 0.0},      {0.05f, nan, 0.0005}};
     for (const Case& c : cases) {
         World w = quiet_world();
-        w.speed = c.pace;
+        w.inputs.speed = c.pace;
         const double before = w.clock;
         w.step(c.dt);
         EXPECT_NEAR(w.clock - before, c.advance, 1e-7) << c.dt << " at pace " << c.pace;
@@ -69,9 +69,9 @@ TEST(PetaluneStep, SkyPetalsAndFireflies) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hour);
         World w = quiet_world();
-        w.amount = c.amount;
-        w.power_factor = c.power;
-        w.hour = c.hour;
+        w.inputs.settings[petalune::Setting::Intensity] = c.amount;
+        w.inputs.power_factor = c.power;
+        w.inputs.hour = c.hour;
         // No scenery, so that the tree sheds nothing, and no window top the petals reach.
         const tx::WindowRect r = window(1, 0, 1000, 1920, 80);
         w.set_windows(std::span(&r, 1));
@@ -85,13 +85,13 @@ TEST(PetaluneStep, SkyPetalsAndFireflies) {
 
 TEST(PetaluneStep, AutomaticPlaysOnlyWhileTheUserIsAway) {
     World w = quiet_world();
-    w.ninjas_on = 0;
-    w.autoplay = 1;
-    w.hour = 12.0f;
+    w.inputs.settings[petalune::Setting::Ninjas] = 0;
+    w.inputs.autoplay = 1;
+    w.inputs.hour = 12.0f;
     petalune_test::steps(w, 3000, 0.1f);
     EXPECT_EQ(w.autoplay_timer, 40.0f) << "the timer stands while the user works";
     EXPECT_EQ(w.gusts + w.fly_pasts, 0u);
-    w.idle_secs = 10.0f;
+    w.inputs.idle_secs = 10.0f;
     petalune_test::steps(w, 399, 0.1f);
     EXPECT_EQ(w.gusts + w.fly_pasts, 0u);
     petalune_test::steps(w, 2, 0.1f);

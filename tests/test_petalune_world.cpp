@@ -77,10 +77,10 @@ TEST(PetaluneWorld, ANewWorldAndItsGenerator) {
     EXPECT_EQ(g.spans[0].x0, 0.0f);
     EXPECT_EQ(g.spans[0].x1, 1920.0f);
     EXPECT_TRUE(a.spots.empty()) << "the scenery waits for the first scenery check";
-    EXPECT_EQ(a.hour, 14.0f);
-    EXPECT_EQ(a.amount, 1);
-    EXPECT_EQ(a.ninjas_on, 1);
-    EXPECT_EQ(a.autoplay, 1);
+    EXPECT_EQ(a.inputs.hour, 14.0f);
+    EXPECT_EQ(a.inputs.settings[petalune::Setting::Intensity], 1);
+    EXPECT_EQ(a.inputs.settings[petalune::Setting::Ninjas], 1);
+    EXPECT_EQ(a.inputs.autoplay, 1);
     EXPECT_EQ(a.pile_mode, 1);
     EXPECT_EQ(a.next_ninja_id, 1u);
     EXPECT_EQ(a.ninja_spawn_timer, 2.5f);

@@ -177,7 +177,7 @@ OverlaySky overlay_sky(const snowleaf::World& w) {
 
 OverlaySky overlay_sky(const petalune::World& w) {
     OverlaySky out;
-    if (petalune::night_factor(w.hour) > 0.05f) out.moons.push_back({0.86f * w.width, 96.0f});
+    if (petalune::night_factor(w.inputs.hour) > 0.05f) out.moons.push_back({0.86f * w.width, 96.0f});
     return out;
 }
 

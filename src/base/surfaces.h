@@ -202,6 +202,14 @@ Surface* find_surface(std::span<Surface> surfaces, std::uint64_t id) {
     return nullptr;
 }
 
+// The rectangles of a window list whose sides are all numbers, in order, into `out`: a window
+// the tracker measured mid-change counts as absent for this scan, as a zero-sized one does.
+inline void finite_windows(std::span<const WindowRect> list, std::vector<WindowRect>& out) {
+    out.clear();
+    for (const WindowRect& r : list)
+        if (std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.w) && std::isfinite(r.h)) out.push_back(r);
+}
+
 // --- the ground line --------------------------------------------------------------------------
 
 // The ground line's surface of a monitor `width` DIPs wide with its line at y: the whole width,

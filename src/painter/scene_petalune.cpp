@@ -33,11 +33,8 @@ constexpr HourKey PETALUNE_HILL_SHADE[] = {{0.0f, rgb8(12, 10, 24)},  {5.5f, rgb
                                            {17.0f, rgb8(58, 30, 48)}, {19.0f, rgb8(30, 18, 34)},
                                            {20.6f, rgb8(12, 10, 24)}};
 
-struct PetaluneScene {
-    SkyPlace place;
-    Sky sky;
-    float aspect = 0.0f, px_size = 0.0f;
-    Rgb zenith, horizon, glow, hill_lit, hill_shade;
+struct PetaluneScene : SceneFrame {
+    Rgb glow, hill_lit, hill_shade;
     float peak_x = 0.0f, peak_y = 0.25f;
     // Per-picture values.
     Rgb cloud_bright, cloud_dark, rock, snow_base, snow_shaded, mist, far_tone, far_tint, near_tone, near_far, near_tint;
@@ -150,13 +147,8 @@ Rgb shade_petalune(const PetaluneScene& s, const PetaluneColumn& col, const Bank
 
 bool paint_petalune(const PaintJob& job) {
     PetaluneScene s;
-    const float a = job.aspect;
-    s.aspect = a;
-    s.px_size = job.px_size;
-    s.place = sky_place(Scene::Petalune);
-    s.sky = Sky::at(job.hour, a, s.place.base);
-    s.zenith = palette_at(PETALUNE_ZENITH, job.hour);
-    s.horizon = palette_at(PETALUNE_HORIZON, job.hour);
+    static_cast<SceneFrame&>(s) = scene_frame(job, Scene::Petalune, PETALUNE_ZENITH, PETALUNE_HORIZON);
+    const float a = s.aspect;
     s.glow = palette_at(PETALUNE_GLOW, job.hour);
     s.hill_lit = palette_at(PETALUNE_HILL_LIT, job.hour);
     s.hill_shade = palette_at(PETALUNE_HILL_SHADE, job.hour);

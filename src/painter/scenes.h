@@ -61,8 +61,9 @@ struct SceneFrame {
     float evening_glow = 0.0f;
 };
 
+// The frame of a scene that paints clouds of its own kind: its four are left empty.
 inline SceneFrame scene_frame(const PaintJob& job, Scene scene, std::span<const HourKey> zenith,
-                              std::span<const HourKey> horizon, const std::array<CloudSpot, 4>& clouds) {
+                              std::span<const HourKey> horizon) {
     SceneFrame f;
     const float a = job.aspect;
     f.aspect = a;
@@ -72,10 +73,17 @@ inline SceneFrame scene_frame(const PaintJob& job, Scene scene, std::span<const 
     f.zenith = palette_at(zenith, job.hour);
     f.horizon = palette_at(horizon, job.hour);
     f.evening_glow = evening_glow(f.sky);
-    for (std::size_t i = 0; i < clouds.size(); ++i)
-        f.clouds[i] = Cloud::make(clouds[i].x * a / 1.6f, clouds[i].y, clouds[i].size, clouds[i].seed);
     f.moon_x = f.place.moon_x * a;
     f.moon_y = f.place.moon_y;
+    return f;
+}
+
+inline SceneFrame scene_frame(const PaintJob& job, Scene scene, std::span<const HourKey> zenith,
+                              std::span<const HourKey> horizon, const std::array<CloudSpot, 4>& clouds) {
+    SceneFrame f = scene_frame(job, scene, zenith, horizon);
+    const float a = job.aspect;
+    for (std::size_t i = 0; i < clouds.size(); ++i)
+        f.clouds[i] = Cloud::make(clouds[i].x * a / 1.6f, clouds[i].y, clouds[i].size, clouds[i].seed);
     return f;
 }
 

@@ -58,116 +58,134 @@ inline constexpr ChoiceRow QUIET_TABLE[] = {{Choice::Sneak, 14.0f, 0.0f, 0.0f}, 
 
 // --- the choice -----------------------------------------------------------------------------
 
-void Ninja::think(World& w, std::size_t idx) {
+namespace {
+
+// A fleeing ninja's leap to the spot farthest from its attacker at (ax, ay), among two tries on
+// every ledge within reach; true when it crouches for it.
+bool leap_away(World& w, std::size_t idx, float ax, float ay) {
     Ninja& n = w.ninjas[idx];
     const float x = n.pos.x, y = n.pos.y;
-
-    // 1: flee an attacker
-    if (n.flee_time > 0.0f && !n.foe) {
-        const Ninja* attacker = nullptr;
-        for (const Ninja& o : w.ninjas)
-            if (o.foe == n.id) {
-                attacker = &o;
-                break;
-            }
-        if (attacker == nullptr) {
-            n.flee_time = 0.0f;
-        } else {
-            const float ax = attacker->pos.x, ay = attacker->pos.y;
-            const float u = w.rng.next_f32();
-            if (u < 0.28f && plan_wall_slide(w, idx)) return;
-            if (u < 0.78f) {
-                w.ninja_ledges(w.scratch.ledges);
-                bool found = false;
-                Scratch::Candidate best;
-                for (const Ledge& l : w.scratch.ledges) {
-                    const Range rg = landing_range(l);
-                    for (int k = 0; k < 2; ++k) {
-                        const float cx = rg.lo + w.rng.next_f32() * (rg.hi - rg.lo);
-                        const std::optional<float> ty = Surface::depth_at(w.surfaces, l.surface, cx);
-                        if (!ty) continue;
-                        if (std::fabs(cx - x) > 470.0f || *ty - y < -175.0f || *ty - y > 620.0f ||
-                            (l.surface == n.surface && std::fabs(cx - x) < 90.0f) || *ty < ay - 170.0f)
-                            continue;
-                        const float away = std::fabs(cx - ax);
-                        if (!found || away > best.value) {
-                            best = Scratch::Candidate{l.surface, cx, *ty, 1.0f, away};
-                            found = true;
-                        }
-                    }
-                }
-                if (found) {
-                    const Surface* s = w.find_surface(best.surface);
-                    n.enter(NinjaState::Crouch, 0.0f, 0.14f);
-                    if (std::fabs(best.x - x) > 4.0f) n.facing = sign_of(best.x - x);
-                    n.leap_plan = LedgeSpot{best.surface, best.x - (s != nullptr ? s->x : 0.0f)};
-                    n.vel = {leap_time(x, y, best.x, best.y), best.y};
-                    n.spin_rate = w.rng.next_f32() < 0.7f ? 1.0f : 0.0f;
-                    return;
-                }
-            }
-            if (const Surface* s = w.find_seen_surface(n.surface)) {
-                if (const std::optional<Span> sp = span_holding(*s, x, 1.0f)) {
-                    const float target = x < ax ? sp->x0 + 14.0f : sp->x1 - 14.0f;
-                    if (std::fabs(target - x) >= 40.0f) {
-                        n.facing = sign_of(target - x);
-                        n.enter(NinjaState::Run, 0.0f, 99.0f);
-                        n.walk_target = LedgeSpot{s->id, target - s->x};
-                        return;
-                    }
-                }
+    w.ninja_ledges(w.scratch.ledges);
+    bool found = false;
+    StepScratch::Candidate best;
+    for (const Ledge& l : w.scratch.ledges) {
+        const Range rg = landing_range(l);
+        for (int k = 0; k < 2; ++k) {
+            const float cx = rg.lo + w.rng.next_f32() * (rg.hi - rg.lo);
+            const std::optional<float> ty = Surface::depth_at(w.surfaces, l.surface, cx);
+            if (!ty) continue;
+            if (std::fabs(cx - x) > 470.0f || *ty - y < -175.0f || *ty - y > 620.0f ||
+                (l.surface == n.surface && std::fabs(cx - x) < 90.0f) || *ty < ay - 170.0f)
+                continue;
+            const float away = std::fabs(cx - ax);
+            if (!found || away > best.value) {
+                best = StepScratch::Candidate{l.surface, cx, *ty, 1.0f, away};
+                found = true;
             }
         }
     }
+    if (!found) return false;
+    const Surface* s = w.find_surface(best.surface);
+    n.enter(NinjaState::Crouch, 0.0f, 0.14f);
+    if (std::fabs(best.x - x) > 4.0f) n.facing = tx::sign_of(best.x - x);
+    n.leap_plan = LedgeSpot{best.surface, best.x - (s != nullptr ? s->x : 0.0f)};
+    n.vel = {leap_time(x, y, best.x, best.y), best.y};
+    n.spin_rate = w.rng.chance(0.7f) ? 1.0f : 0.0f;
+    return true;
+}
 
-    // 2: the guardian's duties, and a foe to go for
-    if (n.guardian != 0) {
-        if (n.foe) {
-            n.enter(NinjaState::DuelSeek, 0.0f, 99.0f);
-            return;
+// A fleeing ninja's run to the end of its span away from the attacker at ax; true when it runs.
+bool run_away(const World& w, Ninja& n, float ax) {
+    const float x = n.pos.x;
+    const Surface* s = w.find_seen_surface(n.surface);
+    if (s == nullptr) return false;
+    const std::optional<Span> sp = span_holding(*s, x, 1.0f);
+    if (!sp) return false;
+    const float target = x < ax ? sp->x0 + 14.0f : sp->x1 - 14.0f;
+    if (!(std::fabs(target - x) >= 40.0f)) return false;
+    n.facing = tx::sign_of(target - x);
+    n.enter(NinjaState::Run, 0.0f, 99.0f);
+    n.walk_target = LedgeSpot{s->id, target - s->x};
+    return true;
+}
+
+// A ninja that lost a fight flees its attacker while it still has one: a slide down its
+// window, a leap away or a run away. True when it set off.
+bool flee_attacker(World& w, std::size_t idx) {
+    Ninja& n = w.ninjas[idx];
+    if (!(n.flee_time > 0.0f) || n.foe) return false;
+    const Ninja* attacker = nullptr;
+    for (const Ninja& o : w.ninjas)
+        if (o.foe == n.id) {
+            attacker = &o;
+            break;
         }
-        for (Ninja& o : w.ninjas) {
-            // An intruder already fighting someone else is left to that fight.
-            if (o.id == n.id || o.intruder == 0 || o.foe) continue;
-            o.foe = n.id;
-            n.foe = o.id;
-            n.errand = Errand::None;
-            n.errand_target.reset();
-            n.enter(NinjaState::DuelSeek, 0.0f, 99.0f);
-            return;
-        }
-        if (n.errand == Errand::BellStruck) {
-            n.errand = Errand::None;
-            if (const std::optional<SpotAt> bell = w.spot_of_kind(SceneryKind::TempleBell)) {
-                n.throw_target = {bell->x, bell->y - 34.0f};
-                n.facing = sign_of(bell->x - x);
-                n.enter(NinjaState::Throw, -0.15f, 0.7f);
-                n.shots = 4;
-                n.throw_clock = 0.0f;
-                n.throw_count = 0.0f;
-                return;
-            }
-        }
-        if (const std::optional<SpotAt> tree = w.spot_of_kind(SceneryKind::BlossomTree)) {
-            if (w.rng.next_f32() >= 0.2f) {
-                const std::optional<SpotAt> bell = w.spot_of_kind(SceneryKind::TempleBell);
-                if (bell && w.rng.next_f32() < 0.42f) {
-                    n.errand = Errand::Bell;
-                    n.errand_target = ErrandTarget{bell->surface, bell->x > x ? bell->x - 42.0f : bell->x + 42.0f, bell->y};
-                } else {
-                    n.errand = Errand::Tree;
-                    n.errand_target = ErrandTarget{tree->surface, tree->x > x ? tree->x - 30.0f : tree->x + 30.0f, tree->y};
-                }
-                n.enter(NinjaState::GoToSpot, 0.0f, 99.0f);
-                return;
-            }
-        }
-    } else if (n.foe) {
+    if (attacker == nullptr) {
+        n.flee_time = 0.0f;
+        return false;
+    }
+    const float ax = attacker->pos.x, ay = attacker->pos.y;
+    const float u = w.rng.next_f32();
+    if (u < 0.28f && Ninja::plan_wall_slide(w, idx)) return true;
+    if (u < 0.78f && leap_away(w, idx, ax, ay)) return true;
+    return run_away(w, n, ax);
+}
+
+// The guardian's duties: a foe to go for, an intruder to take on, the bell it struck to throw
+// at, an errand to the tree or the bell. Any other ninja only goes for its foe. True when it
+// set off.
+bool take_up_duty(World& w, std::size_t idx) {
+    Ninja& n = w.ninjas[idx];
+    const float x = n.pos.x;
+    if (!n.guardian) {
+        if (!n.foe) return false;
         n.enter(NinjaState::DuelSeek, 0.0f, 99.0f);
-        return;
+        return true;
     }
+    if (n.foe) {
+        n.enter(NinjaState::DuelSeek, 0.0f, 99.0f);
+        return true;
+    }
+    for (Ninja& o : w.ninjas) {
+        // An intruder already fighting someone else is left to that fight.
+        if (o.id == n.id || !o.intruder || o.foe) continue;
+        o.foe = n.id;
+        n.foe = o.id;
+        n.errand = Errand::None;
+        n.errand_target.reset();
+        n.enter(NinjaState::DuelSeek, 0.0f, 99.0f);
+        return true;
+    }
+    if (n.errand == Errand::BellStruck) {
+        n.errand = Errand::None;
+        if (const std::optional<SpotAt> bell = w.spot_of_kind(SceneryKind::TempleBell)) {
+            n.throw_target = {bell->x, bell->y - 34.0f};
+            n.facing = tx::sign_of(bell->x - x);
+            n.enter(NinjaState::Throw, -0.15f, 0.7f);
+            n.shots = 4;
+            n.throw_clock = 0.0f;
+            n.throw_count = 0.0f;
+            return true;
+        }
+    }
+    const std::optional<SpotAt> tree = w.spot_of_kind(SceneryKind::BlossomTree);
+    if (!tree || !(w.rng.next_f32() >= 0.2f)) return false;
+    const std::optional<SpotAt> bell = w.spot_of_kind(SceneryKind::TempleBell);
+    if (bell && w.rng.chance(0.42f)) {
+        n.errand = Errand::Bell;
+        n.errand_target = ErrandTarget{bell->surface, bell->x > x ? bell->x - 42.0f : bell->x + 42.0f, bell->y};
+    } else {
+        n.errand = Errand::Tree;
+        n.errand_target = ErrandTarget{tree->surface, tree->x > x ? tree->x - 30.0f : tree->x + 30.0f, tree->y};
+    }
+    n.enter(NinjaState::GoToSpot, 0.0f, 99.0f);
+    return true;
+}
 
-    // 3: a weighted choice
+// The weighted choice of an idle ninja's next action, by the think table (the quiet one while
+// the user is on a call).
+Choice weigh_choice(World& w, const Ninja& n) {
+    const float x = n.pos.x, y = n.pos.y;
     bool petals_near = false;
     for (const Particle& p : w.particles) {
         if (p.kind != ParticleKind::Petal && p.kind != ParticleKind::Leaf) continue;
@@ -177,7 +195,7 @@ void Ninja::think(World& w, std::size_t idx) {
             break;
         }
     }
-    const bool quiet = w.mic_active != 0;
+    const bool quiet = w.inputs.mic_active != 0;
     const std::span<const ChoiceRow> table = quiet ? std::span<const ChoiceRow>(QUIET_TABLE) : THINK_TABLE;
     auto weight = [&](const ChoiceRow& row) {
         if (row.near_petals > 0.0f && petals_near) return row.near_petals;
@@ -187,95 +205,99 @@ void Ninja::think(World& w, std::size_t idx) {
     float sum = 0.0f;
     for (const ChoiceRow& row : table) sum += weight(row);
     float running = w.rng.next_f32() * sum;
-    Choice choice = quiet ? Choice::Sneak : Choice::Run;
     for (const ChoiceRow& row : table) {
         const float wt = weight(row);
-        if (wt > running) {
-            choice = row.choice;
-            break;
-        }
+        if (wt > running) return row.choice;
         running -= wt;
     }
+    return quiet ? Choice::Sneak : Choice::Run;
+}
 
-    // 4: the action
+void walk_along(World& w, Ninja& n, bool run) {
+    const float x = n.pos.x;
+    const Surface* s = w.find_seen_surface(n.surface);
+    if (s == nullptr) return;
+    const std::optional<Span> sp = span_holding(*s, x, 1.0f);
+    if (!sp) return;
+    const float lo = sp->x0 + 14.0f, length = sp->x1 - 14.0f - lo;
+    if (!(length >= 30.0f)) return;
+    const float t = lo + w.rng.next_f32() * length;
+    n.facing = t > x ? 1.0f : -1.0f;
+    n.enter(run ? NinjaState::Run : NinjaState::Sneak, 0.0f, std::fabs(t - x) / (run ? 165.0f : 52.0f) + 0.1f);
+    n.walk_target = LedgeSpot{s->id, t - s->x};
+}
+
+void leap_somewhere(World& w, std::size_t idx) {
+    const float x = w.ninjas[idx].pos.x, y = w.ninjas[idx].pos.y;
+    const std::optional<JumpPlan> plan = w.pick_leap_target(w.ninjas[idx].surface, x, y);
+    Ninja& m = w.ninjas[idx];
+    if (!plan) {
+        m.state_len = 0.5f;
+        return;
+    }
+    const Surface* s = w.find_surface(plan->surface);
+    const float tx_ = (s != nullptr ? s->x : 0.0f) + plan->offset;
+    m.enter(NinjaState::Crouch, 0.0f, 0.22f);
+    if (std::fabs(tx_ - x) > 4.0f) m.facing = tx::sign_of(tx_ - x);
+    m.leap_plan = LedgeSpot{plan->surface, plan->offset};
+    m.vel = {plan->flight_time, plan->land_y};
+    m.spin_rate = w.rng.chance(0.6f) ? 1.0f : 0.0f;
+}
+
+// Stars at a window's side, the bell, a mask or a marcher in sight, or off into the sky: one
+// of them at random, a mask or marcher three times as likely.
+void throw_somewhere(World& w, Ninja& n) {
+    const float x = n.pos.x, y = n.pos.y;
+    std::vector<StepScratch::Candidate>& c = w.scratch.candidates;
+    c.clear();
+    for (const tx::WindowRect& r : w.windows) {
+        if (50.0f < r.x - x && r.x - x < 760.0f) {
+            const float lo = r.y + 16.0f, hi = std::max(r.y + 17.0f, r.y + r.h - 30.0f);
+            c.push_back({r.id, r.x, lo + w.rng.next_f32() * (hi - lo), 1.0f, 0.0f});
+        }
+        if (50.0f < x - (r.x + r.w) && x - (r.x + r.w) < 760.0f) {
+            const float lo = r.y + 16.0f, hi = std::max(r.y + 17.0f, r.y + r.h - 30.0f);
+            c.push_back({r.id, r.x + r.w, lo + w.rng.next_f32() * (hi - lo), -1.0f, 0.0f});
+        }
+    }
+    if (const std::optional<SpotAt> bell = w.spot_of_kind(SceneryKind::TempleBell)) {
+        const float d = std::fabs(bell->x - x);
+        if (d > 60.0f && d < 700.0f) c.push_back({0, bell->x, bell->y - 34.0f, tx::sign_of(bell->x - x), 0.0f});
+    }
+    const Vec2 eye{x, y - 28.0f};
+    for (const Mask& m : w.masks) {
+        const MaskPlace mp = m.position(w);
+        const float d = std::fabs(mp.x - x);
+        if (!mp.present || !(mp.e > 0.5f) || !(d > 60.0f && d < 760.0f) || !line_of_sight(w.windows, eye, {mp.x, mp.y}))
+            continue;
+        for (int k = 0; k < 3; ++k) c.push_back({0, mp.x, mp.y, tx::sign_of(mp.x - x), 0.0f});
+    }
+    for (const Marcher& m : w.marchers) {
+        const Vec2 at{m.x, m.y + 5.0f * std::sin(m.phase)};
+        const float d = std::fabs(at.x - x);
+        if (!(d > 60.0f && d < 760.0f) || !line_of_sight(w.windows, eye, at)) continue;
+        for (int k = 0; k < 3; ++k) c.push_back({0, at.x, at.y, tx::sign_of(at.x - x), 0.0f});
+    }
+    const float f = w.rng.side();
+    const float r2 = w.rng.next_f32();
+    c.push_back({0, x + 650.0f * f, y - 194.0f + 210.0f * r2, f, 0.0f});
+    const StepScratch::Candidate pick = c[w.rng.index(c.size())];
+    const std::uint64_t raw = w.rng.next_state();
+    n.throw_target = {pick.x, pick.y};
+    n.enter(NinjaState::Throw, -0.15f, 0.7f);
+    n.shots = static_cast<std::uint8_t>((raw & 3) + 1);
+    n.throw_clock = 0.0f;
+    n.throw_count = 0.0f;
+    n.facing = pick.facing;
+}
+
+void act_on(World& w, std::size_t idx, Choice choice) {
+    Ninja& n = w.ninjas[idx];
     switch (choice) {
-        case Choice::Run:
-        case Choice::Sneak: {
-            const Surface* s = w.find_seen_surface(n.surface);
-            if (s == nullptr) return;
-            const std::optional<Span> sp = span_holding(*s, x, 1.0f);
-            if (!sp) return;
-            const float lo = sp->x0 + 14.0f, length = sp->x1 - 14.0f - lo;
-            if (!(length >= 30.0f)) return;
-            const float t = lo + w.rng.next_f32() * length;
-            const bool run = choice == Choice::Run;
-            n.facing = t > x ? 1.0f : -1.0f;
-            n.enter(run ? NinjaState::Run : NinjaState::Sneak, 0.0f,
-                      std::fabs(t - x) / (run ? 165.0f : 52.0f) + 0.1f);
-            n.walk_target = LedgeSpot{s->id, t - s->x};
-            return;
-        }
-        case Choice::Leap: {
-            const std::optional<JumpPlan> plan = w.pick_leap_target(n.surface, x, y);
-            Ninja& m = w.ninjas[idx];
-            if (!plan) {
-                m.state_len = 0.5f;
-                return;
-            }
-            const Surface* s = w.find_surface(plan->surface);
-            const float tx_ = (s != nullptr ? s->x : 0.0f) + plan->offset;
-            m.enter(NinjaState::Crouch, 0.0f, 0.22f);
-            if (std::fabs(tx_ - x) > 4.0f) m.facing = sign_of(tx_ - x);
-            m.leap_plan = LedgeSpot{plan->surface, plan->offset};
-            m.vel = {plan->flight_time, plan->land_y};
-            m.spin_rate = w.rng.next_f32() < 0.6f ? 1.0f : 0.0f;
-            return;
-        }
-        case Choice::Throw: {
-            std::vector<Scratch::Candidate>& c = w.scratch.candidates;
-            c.clear();
-            for (const tx::WindowRect& r : w.windows) {
-                if (50.0f < r.x - x && r.x - x < 760.0f) {
-                    const float lo = r.y + 16.0f, hi = std::max(r.y + 17.0f, r.y + r.h - 30.0f);
-                    c.push_back({r.id, r.x, lo + w.rng.next_f32() * (hi - lo), 1.0f, 0.0f});
-                }
-                if (50.0f < x - (r.x + r.w) && x - (r.x + r.w) < 760.0f) {
-                    const float lo = r.y + 16.0f, hi = std::max(r.y + 17.0f, r.y + r.h - 30.0f);
-                    c.push_back({r.id, r.x + r.w, lo + w.rng.next_f32() * (hi - lo), -1.0f, 0.0f});
-                }
-            }
-            if (const std::optional<SpotAt> bell = w.spot_of_kind(SceneryKind::TempleBell)) {
-                const float d = std::fabs(bell->x - x);
-                if (d > 60.0f && d < 700.0f) c.push_back({0, bell->x, bell->y - 34.0f, sign_of(bell->x - x), 0.0f});
-            }
-            const Vec2 eye{x, y - 28.0f};
-            for (const Mask& m : w.masks) {
-                const MaskPlace mp = m.position(w);
-                const float d = std::fabs(mp.x - x);
-                if (!mp.present || !(mp.e > 0.5f) || !(d > 60.0f && d < 760.0f) ||
-                    !line_of_sight(w.windows, eye, {mp.x, mp.y}))
-                    continue;
-                for (int k = 0; k < 3; ++k) c.push_back({0, mp.x, mp.y, sign_of(mp.x - x), 0.0f});
-            }
-            for (const Marcher& m : w.marchers) {
-                const Vec2 at{m.x, m.y + 5.0f * std::sin(m.phase)};
-                const float d = std::fabs(at.x - x);
-                if (!(d > 60.0f && d < 760.0f) || !line_of_sight(w.windows, eye, at)) continue;
-                for (int k = 0; k < 3; ++k) c.push_back({0, at.x, at.y, sign_of(at.x - x), 0.0f});
-            }
-            const float f = w.rng.next_f32() >= 0.5f ? -1.0f : 1.0f;
-            const float r2 = w.rng.next_f32();
-            c.push_back({0, x + 650.0f * f, y - 194.0f + 210.0f * r2, f, 0.0f});
-            const Scratch::Candidate pick = c[w.rng.index(c.size())];
-            const std::uint64_t raw = w.rng.next_state();
-            n.throw_target = {pick.x, pick.y};
-            n.enter(NinjaState::Throw, -0.15f, 0.7f);
-            n.shots = static_cast<std::uint8_t>((raw & 3) + 1);
-            n.throw_clock = 0.0f;
-            n.throw_count = 0.0f;
-            n.facing = pick.facing;
-            return;
-        }
+        case Choice::Run: walk_along(w, n, true); return;
+        case Choice::Sneak: walk_along(w, n, false); return;
+        case Choice::Leap: leap_somewhere(w, idx); return;
+        case Choice::Throw: throw_somewhere(w, n); return;
         case Choice::Slash:
             n.enter(NinjaState::Slash, 0.0f, 0.85f);
             n.throw_clock = 0.0f;
@@ -294,11 +316,16 @@ void Ninja::think(World& w, std::size_t idx) {
             w.ninjas[idx].vanish(w, spot);
             return;
         }
-        case Choice::WallSlide: plan_wall_slide(w, idx); return;
+        case Choice::WallSlide: Ninja::plan_wall_slide(w, idx); return;
     }
 }
 
-// --- moves ----------------------------------------------------------------------------------
+}  // namespace
+
+void Ninja::think(World& w, std::size_t idx) {
+    if (flee_attacker(w, idx) || take_up_duty(w, idx)) return;
+    act_on(w, idx, weigh_choice(w, w.ninjas[idx]));
+}
 
 bool Ninja::walk_toward(World& w, std::size_t idx, float gx, float gy, std::uint64_t gs, float dt) {
     Ninja& n = w.ninjas[idx];
@@ -308,12 +335,12 @@ bool Ninja::walk_toward(World& w, std::size_t idx, float gx, float gy, std::uint
     if (sp && gs == n.surface && gx >= sp->x0 - 4.0f && gx <= sp->x1 + 4.0f) {
         const float d = std::fabs(gx - x);
         if (d <= 3.0f) {
-            n.walk_speed *= w.rates.d10;
+            n.walk_speed *= w.rates.arrive_brake;
             return true;
         }
         const float target = d < 55.0f ? 150.0f * std::min(std::max(0.12f, d / 55.0f), 1.0f) : 150.0f;
         n.facing = sign_of(gx - x);
-        n.walk_speed += w.rates.k7 * (target - n.walk_speed);
+        n.walk_speed += w.rates.walk_speed * (target - n.walk_speed);
         n.offset += n.facing * n.walk_speed * dt;
         n.stride = wrap_turn(n.stride + n.walk_speed * dt * 0.075f);
         return false;
@@ -395,7 +422,7 @@ std::optional<LedgeSpot> World::pick_spot_away() {
 
 std::optional<JumpPlan> World::pick_leap_target(std::uint64_t surface, float x, float y) {
     ninja_ledges(scratch.ledges);
-    std::vector<Scratch::Candidate>& taken = scratch.candidates;
+    std::vector<StepScratch::Candidate>& taken = scratch.candidates;
     taken.clear();
     for (const Ledge& l : scratch.ledges) {
         const Surface* s = find_surface(l.surface);
@@ -411,7 +438,7 @@ std::optional<JumpPlan> World::pick_leap_target(std::uint64_t surface, float x, 
         }
     }
     if (taken.empty()) return std::nullopt;
-    const Scratch::Candidate c = taken[rng.index(taken.size())];
+    const StepScratch::Candidate c = taken[rng.index(taken.size())];
     return JumpPlan{c.surface, c.x, c.y, c.value};
 }
 
@@ -472,7 +499,7 @@ void World::start_bout(std::size_t a, std::size_t b) {
     for (Ninja* f : {&A, &B}) {
         f->enter(NinjaState::DuelBout, 0.0f, length);
         f->bout = bout;
-        f->intruder = 0;
+        f->intruder = false;
         f->walk_speed = 0.0f;
         f->alert = 0.0f;
         f->throw_count = 0.0f;
@@ -523,7 +550,7 @@ void World::puff_smoke(float x, float y, int n, float scale, bool flip_allowed) 
         const float v = (80.0f * rng.next_f32() + 10.0f) * scale;
         const float size = (6.0f * rng.next_f32() + 5.0f) * (0.45f * scale + 0.8f);
         const float life = 0.7f * rng.next_f32() + 0.6f;
-        const bool flip = flip_allowed && rng.next_f32() < 0.5f;
+        const bool flip = flip_allowed && rng.chance(0.5f);
         const float rotation = tx::TWO_PI * rng.next_f32();
         Particle p;
         p.kind = ParticleKind::SmokePuff;

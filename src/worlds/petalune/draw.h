@@ -144,10 +144,10 @@ CirclePath pinched_circle_points(float cx, float cy, float scale, float rx, floa
 // no night shading.
 void draw_glowing_eye(Mesh& m, float outline, float x, float y, float rx, float ry, float angle, Colour colour,
                       float b, float look);
-// One mask face centred on (x, y), g DIPs to a face unit: kind 0 oni, 1 kitsune, 2 tengu, any
-// other hannya; b the eyes' brightness (no glow at 0.05 or less), look (clamped to [-1, 1]) the
-// face's turn, negative to the left. The faces are data (one table each) drawn in paint order.
-void draw_mask(Mesh& m, float outline, float x, float y, float g, std::uint8_t kind, float b, float look, float night);
+// One mask face of the kind centred on (x, y), g DIPs to a face unit; b the eyes' brightness
+// (no glow at 0.05 or less), look (clamped to [-1, 1]) the face's turn, negative to the left.
+// The faces are data (one table each) drawn in paint order.
+void draw_mask(Mesh& m, float outline, float x, float y, float g, MaskKind kind, float b, float look, float night);
 
 // --- blossoms, the tree and the corner branches -----------------------------------------------
 
@@ -235,9 +235,8 @@ void draw_ninja_limb(Mesh& m, float outline, Vec2 root, Vec2 joint, Vec2 end, fl
 
 // --- the frame's layers (mesh.cpp draws them in order) ----------------------------------------
 
-// Whether the paper lanterns burn: lantern_mode 1 always, 2 never, any other value once the
-// night passes 0.45.
-bool lanterns_lit(std::uint8_t lantern_mode, float night);
+// Whether the paper lanterns burn: always, never, or automatically once the night passes 0.45.
+bool lanterns_lit(LanternMode mode, float night);
 // One surface's drift, span by span: columns every 2 DIPs (a span end at the window's own
 // corner tapers over 12 DIPs, one cut by another window ends square) and the petals lying on
 // it every 4 to 7 DIPs. Spans narrower than 6 draw nothing. Columns and petals wholly inside

@@ -26,7 +26,7 @@ void draw_marcher(Mesh& m, float outline, const Marcher& marcher, float night, d
     tx::push_segment(m, outline, x, y + 14.0f, x, y + 24.0f, 0.8f, Rgba{0.16f, 0.16f, 0.24f, 0.8f});
     draw_hanging_lantern(m, outline, x, y + 22.0f, 0.9f, 1.0f, 0.9f + 0.1f * std::sin(phase(6.0, t, marcher.seed)),
                          2.0f * std::sin(0.7f * marcher.phase));
-    draw_mask(m, outline, x, y, 18.0f, static_cast<std::uint8_t>(marcher.kind),
+    draw_mask(m, outline, x, y, 18.0f, marcher.kind,
               0.5f + 0.3f * std::sin(phase(4.0, t, marcher.seed)), 0.6f * sign_of(marcher.vx), night);
 }
 

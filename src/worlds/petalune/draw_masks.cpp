@@ -476,13 +476,13 @@ void draw_glowing_eye(Mesh& m, float outline, float x, float y, float rx, float 
                      6);
 }
 
-void draw_mask(Mesh& m, float outline, float x, float y, float g, std::uint8_t kind, float b, float look, float night) {
+void draw_mask(Mesh& m, float outline, float x, float y, float g, MaskKind kind, float b, float look, float night) {
     const FaceFrame F{m, outline, x, y, g, b, tx::clampf(look, -1.0f, 1.0f), night};
     switch (kind) {
-        case 0: draw_face(F, oni::FACE); break;
-        case 1: draw_face(F, kitsune::FACE); break;
-        case 2: draw_face(F, tengu::FACE); break;
-        default: draw_face(F, hannya::FACE); break;
+        case MaskKind::Oni: draw_face(F, oni::FACE); break;
+        case MaskKind::Kitsune: draw_face(F, kitsune::FACE); break;
+        case MaskKind::Tengu: draw_face(F, tengu::FACE); break;
+        case MaskKind::Hannya: draw_face(F, hannya::FACE); break;
     }
 }
 

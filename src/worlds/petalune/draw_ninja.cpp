@@ -141,7 +141,7 @@ Vec2 Figure::arm(int side, float shade) const {
     const Vec2 J = N + (side == 0 ? Vec2{0.0f, 0.9f} : Vec2{-0.6f, 0.9f});
     // The elbow hangs below the line to a hand held out in front, above it while carried.
     const Reach r = two_bones(J, side == 0 ? pose.near_hand : pose.far_hand, 6.8f, 6.6f,
-                              pose.held_limbs == 1 ? 1.0f : -1.0f);
+                              pose.held_limbs ? 1.0f : -1.0f);
     const Colour& suit = colours.suit;
     const Colour right = add(suit, sub(colours.suit_light, suit), 0.4f);
     draw_ninja_limb(m, outline, at(J), at(r.joint), at(r.end), 4.6f * FIGURE_SCALE, 3.6f * FIGURE_SCALE,
@@ -162,7 +162,7 @@ Figure::Marks Figure::draw() const {
     leg(1, 0.74f);
     arm(1, 0.78f);
 
-    if (pose.blade_sheathed == 1) {
+    if (pose.blade_sheathed) {
         const Vec2 lower = at(P + Vec2{5.0f, 1.5f}), T = N + Vec2{-7.0f, -10.0f}, upper = at(T);
         tx::push_tapered_segment(m, outline, lower.x, lower.y, upper.x, upper.y, 1.9f * FIGURE_SCALE, 2.2f * FIGURE_SCALE,
                                  paint(Colour{0.20f, 0.15f, 0.17f}), paint(Colour{0.26f, 0.18f, 0.18f}));
@@ -258,11 +258,11 @@ Figure::Marks Figure::draw() const {
 
     const Vec2 H = arm(0, 1.0f);
 
-    if (pose.blade_drawn == 1) {
+    if (pose.blade_drawn) {
         const float a = n.pose_facing >= 0.0f ? pose.blade_angle : tx::PI - pose.blade_angle;
         const Vec2 d{std::cos(a), std::sin(a)};
         const Vec2 across{-std::sin(a), std::cos(a)};
-        const Vec2 side = across * (n.pose_facing >= 0.0f ? 1.0f : -1.0f);
+        const Vec2 side = across * sign_of(n.pose_facing);
         auto along = [&](float k) { return H + (k * FIGURE_SCALE) * d; };
         const Vec2 base = along(3.0f), tip = along(27.0f);
         const Vec2 blade[3] = {base, 0.5f * (base + tip) + (0.8f * FIGURE_SCALE) * side, tip};

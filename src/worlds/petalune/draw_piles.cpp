@@ -41,12 +41,13 @@ float taper(float dist) {
 
 }  // namespace
 
-bool lanterns_lit(std::uint8_t lantern_mode, float night) {
-    switch (lantern_mode) {
-        case 1: return true;
-        case 2: return false;
-        default: return night > 0.45f;
+bool lanterns_lit(LanternMode mode, float night) {
+    switch (mode) {
+        case LanternMode::Automatic: return night > 0.45f;
+        case LanternMode::Always: return true;
+        case LanternMode::Off: return false;
     }
+    return false;
 }
 
 void draw_pile(Mesh& m, float outline, const Surface& s, float night, std::span<const Cover> covers) {

@@ -95,7 +95,7 @@ float wing_rise(float v) {
 }  // namespace
 
 void draw_paper_crane(Mesh& m, float outline, float x, float y, float vx, float flyer_phase, double t, float night) {
-    const float s = vx < 0.0f ? -1.0f : 1.0f;
+    const float s = sign_of(vx);
     const TintPair& paper = CRANE_PALETTES[tx::saturate_cast<std::uint32_t>(std::fabs(flyer_phase)) % 6u];
     const Colour A = night_shade(paper.light, night), B = night_shade(paper.dark, night);
     const Rgba a = premul(A), b = premul(B);

@@ -9,7 +9,7 @@ namespace petalune {
 
 bool World::mask_peek() {
     if (masks.size() >= MAX_MASKS) return false;
-    std::vector<Scratch::Candidate>& c = scratch.candidates;
+    std::vector<StepScratch::Candidate>& c = scratch.candidates;
     c.clear();
     for (const Surface& s : surfaces) {
         if (s.seen == 0 || !is_window_id(s.id) || !(s.y > 40.0f)) continue;
@@ -17,7 +17,7 @@ bool World::mask_peek() {
             if (sp.x1 - sp.x0 > 110.0f) c.push_back({s.id, sp.x0 + 50.0f - s.x, sp.x1 - 50.0f - s.x, 1.0f, 0.0f});
     }
     if (c.empty()) return false;
-    const Scratch::Candidate pick = c[rng.index(c.size())];
+    const StepScratch::Candidate pick = c[rng.index(c.size())];
     const float lo = pick.x, d = std::max(pick.y, lo + 1.0f) - lo;
     Mask m;
     m.surface = pick.surface;

@@ -15,12 +15,12 @@ const tx::Mesh& World::build_mesh() {
     // every routine reads the whole World; they go back at the end with their storage.
     tx::Mesh m = std::move(frame_mesh);
     tx::Mesh lift = std::move(lift_mesh);
-    DrawState scratch_lists = std::move(draw);
+    DrawScratch scratch_lists = std::move(draw);
     m.clear();
     lift.clear();
     const World& w = *this;
     const double t = clock;
-    const float night = night_factor(hour);
+    const float night = night_factor(inputs.hour);
     const float f = tx::clamp01(fade);
 
     // The overlay lies behind every window: what lies wholly within one, clear of its rounded
@@ -28,7 +28,7 @@ const tx::Mesh& World::build_mesh() {
     std::vector<Cover>& covers = scratch_lists.covers;
     tx::window_covers(surfaces, covers);
 
-    // 2-4: the sky, the flyers and the corner branches, behind everything
+    // the sky, the flyers and the corner branches, behind everything
     if (night > 0.05f) {
         draw_stars(m, width, height, night * f, t);
         draw_moon(m, 0.0f, 0.86f * width, night * f);
@@ -45,18 +45,18 @@ const tx::Mesh& World::build_mesh() {
 
     auto shows = [&](const Particle& p) { return particle_shows(p, width, height, covers); };
 
-    // 5: the far particles
+    // the far particles
     for (const Particle& p : particles)
         if (p.nearness <= 0.5f && p.kind != ParticleKind::Glow && shows(p)) draw_particle(m, 0.0f, p, night, t);
 
-    // 6: the drifts, highest on the screen first, each with its lantern posts
+    // the drifts, highest on the screen first, each with its lantern posts
     {
         std::vector<std::uint32_t>& order = scratch_lists.surface_order;
         order.clear();
         for (std::size_t i = 0; i < surfaces.size(); ++i)
             if (surfaces[i].seen != 0) order.push_back(static_cast<std::uint32_t>(i));
         tx::stable_sort_smallest_first(std::span<std::uint32_t>(order), [&](std::uint32_t i) { return surfaces[i].y; });
-        const bool lit = lanterns_lit(lantern_mode, night);
+        const bool lit = lanterns_lit(lantern_mode(), night);
         for (const std::uint32_t i : order) {
             const Surface& s = surfaces[i];
             draw_pile(m, 0.0f, s, night, covers);
@@ -64,7 +64,7 @@ const tx::Mesh& World::build_mesh() {
         }
     }
 
-    // 7: petals drifting along the visible window tops
+    // petals drifting along the visible window tops
     {
         std::vector<tx::LedgeSpan>& spans = scratch_lists.ledge_spans;
         spans.clear();
@@ -73,21 +73,21 @@ const tx::Mesh& World::build_mesh() {
             for (const Span& sp : s.spans)
                 if (sp.x1 - sp.x0 > 24.0f) spans.push_back(tx::LedgeSpan{s.id, s.x, s.w, s.y, sp.x0, sp.x1});
         }
-        if (!spans.empty()) tx::draw_drifters(m, spans, tx::DriftStyle::Petals, t, night, power_factor);
+        if (!spans.empty()) tx::draw_drifters(m, spans, tx::DriftStyle::Petals, t, night, inputs.power_factor);
     }
 
-    // 8: the masks peeking over the window tops, rocking on their chins
+    // the masks peeking over the window tops, rocking on their chins
     for (const Mask& mask : masks) {
         const MaskPlace place = mask.position(w);
         if (!place.present) continue;
         const std::size_t start = m.size();
         const float brightness = 0.35f + 0.65f * place.j + 0.25f * std::fabs(std::sin(3.0f * mask.age));
-        draw_mask(m, 0.0f, place.x, place.y, place.g, static_cast<std::uint8_t>(mask.kind), brightness, mask.bob, night);
+        draw_mask(m, 0.0f, place.x, place.y, place.g, mask.kind, brightness, mask.bob, night);
         const float tilt = 0.08f * std::sin(2.5f * mask.age + mask.phase) * (1.0f - place.j);
         if (tilt != 0.0f) tx::turn_tail(m, start, tilt, {place.x, place.y + place.g});
     }
 
-    // 9: the scenery on the ground line, growing in
+    // the scenery on the ground line, growing in
     for (const ScenerySpot& spot : spots) {
         const SpotAnchor anchor = spot_anchor(spot);
         if (anchor.status != AnchorStatus::Standing) continue;
@@ -103,7 +103,7 @@ const tx::Mesh& World::build_mesh() {
         }
     }
 
-    // 10-13: shuriken, the parade, afterimages and the glow of a ninja resting under the tree
+    // shuriken, the parade, afterimages and the glow of a ninja resting under the tree
     for (const Shuriken& s : shurikens) draw_flying_shuriken(m, 0.0f, s);
     for (const Marcher& marcher : marchers) draw_marcher(m, 0.0f, marcher, night, t);
     for (const Afterimage& a : afterimages) draw_ninja(m, 0.0f, a.ninja, 0.3f * (1.0f - a.age / 0.2f), night, t);
@@ -113,14 +113,14 @@ const tx::Mesh& World::build_mesh() {
         tx::push_disc(m, 0.0f, n.pos.x, n.pos.y - 20.0f, 52.0f, glow(Colour{0.78f, 0.84f, 1.0f, 0.55f}, k), CLEAR, 24);
     }
 
-    // 14: the ninjas; the carried one goes to the lift mesh, and nothing else does
+    // the ninjas; the carried one goes to the lift mesh, and nothing else does
     for (const Ninja& n : ninjas) {
         const std::size_t start = m.size();
         draw_ninja(m, 0.0f, n, night, t);
-        if (held == 1 && held_id == n.id) tx::move_tail(m, lift, start);
+        if (held.holds(Hold::Ninja, n.id)) tx::move_tail(m, lift, start);
     }
 
-    // 15-18: rings and streaks, the near particles and the storm's wash in front
+    // rings and streaks, the near particles and the storm's wash in front
     for (const ImpactRing& r : rings) draw_impact_ring(m, 0.0f, r);
     for (const SlashMark& s : slashes) draw_slash_mark(m, 0.0f, s);
     for (const Particle& p : particles)

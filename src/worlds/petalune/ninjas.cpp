@@ -15,33 +15,34 @@ void ease(Vec2& v, Vec2 target, float k) { v = v + (target - v) * k; }
 }  // namespace
 
 Rates Rates::of(float dt) {
-    auto k = [&](float a) { return 1.0f - std::exp(-a * dt); };
-    auto d = [&](float a) { return std::exp(-a * dt); };
+    auto ease = [&](float a) { return 1.0f - std::exp(-a * dt); };
+    auto brake = [&](float a) { return std::exp(-a * dt); };
     Rates r;
-    r.k6 = k(6.0f);
-    r.k7 = k(7.0f);
-    r.k9 = k(9.0f);
-    r.k12 = k(12.0f);
-    r.k14 = k(14.0f);
-    r.k16 = k(16.0f);
-    r.k22 = k(22.0f);
-    r.k36 = k(36.0f);
-    r.d8 = d(8.0f);
-    r.d9 = d(9.0f);
-    r.d10 = d(10.0f);
-    r.d12 = d(12.0f);
+    r.attention = ease(6.0f);
+    r.walk_speed = ease(7.0f);
+    r.seek_speed = ease(9.0f);
+    r.facing = ease(12.0f);
+    r.slow_pose = ease(14.0f);
+    r.bout_lean = ease(16.0f);
+    r.slide_to_wall = ease(22.0f);
+    r.quick_pose = ease(36.0f);
+    r.slide_speed = ease(6.0f);
+    r.seek_brake = brake(8.0f);
+    r.idle_brake = brake(9.0f);
+    r.arrive_brake = brake(10.0f);
+    r.land_brake = brake(12.0f);
     return r;
 }
 
 void World::update_creatures(float dt) {
-    if (ninjas_on == 0) return;
+    if (!ninjas_on()) return;
     rates = Rates::of(dt);
     top_up_residents(dt);
-    if (idle_secs > 6.0f) {
+    if (inputs.idle_secs > 6.0f) {
         mask_peek_timer -= dt;
         if (mask_peek_timer <= 0.0f) {
             mask_peek_timer = 45.0f + 65.0f * rng.next_f32();
-            if (rng.next_f32() < 0.5f) mask_peek();
+            if (rng.chance(0.5f)) mask_peek();
         }
     }
     if (!masks.empty() || !marchers.empty()) throws_at_masks();
@@ -58,9 +59,9 @@ void World::update_creatures(float dt) {
 }
 
 void World::top_up_residents(float dt) {
-    const std::size_t cap = amount >= 2 ? 2 : 1;
+    const std::size_t cap = amount() >= 2 ? 2 : 1;
     std::size_t residents = 0;
-    for (const Ninja& n : ninjas) residents += n.guest == 0 ? 1 : 0;
+    for (const Ninja& n : ninjas) residents += !n.guest ? 1 : 0;
     // The timer stops at 0 instead of running down for ever while the residents are complete.
     ninja_spawn_timer = std::max(ninja_spawn_timer - dt, 0.0f);
     // Guests count toward the four ninjas the plays keep to, so residents wait for room.
@@ -70,7 +71,7 @@ void World::top_up_residents(float dt) {
     if (!spot) return;
     const std::size_t before = ninjas.size();
     spawn_ninja(spot->surface, spot->offset, residents >= 1 ? 2 : 0, false);
-    if (residents == 0 && ninjas.size() > before) ninjas.back().guardian = 1;
+    if (residents == 0 && ninjas.size() > before) ninjas.back().guardian = true;
 }
 
 void World::spawn_ninja(std::uint64_t surface_id, float x_offset, std::uint8_t outfit, bool guest) {
@@ -99,7 +100,7 @@ void World::spawn_ninja(std::uint64_t surface_id, float x_offset, std::uint8_t o
     n.throw_cooldown = 1.5f;
     n.slide_side = 1.0f;
     n.slide_depth = 160.0f;
-    n.guest = guest ? 1 : 0;
+    n.guest = guest;
     n.outfit = outfit;
     ninjas.push_back(n);
 }
@@ -146,21 +147,21 @@ void World::kick_up_dust(int n, Lin x, float y, Lin vx, Lin vy, Lin size, Lin li
 bool World::update_ninja(std::size_t i, float dt) {
     {
         Ninja& n = ninjas[i];
-        // 1: timers
+        // timers
         n.state_time += dt;
         n.blink -= dt;
         if (n.blink < -0.12f) n.blink = 1.8f + 2.7f * rng.next_f32();
         n.alert = std::max(n.alert - dt, 0.0f);
-        if (n.guest != 0 && n.state != NinjaState::Held && n.stay_time > 0.0f) n.stay_time -= dt;
+        if (n.guest && n.state != NinjaState::Held && n.stay_time > 0.0f) n.stay_time -= dt;
 
-        // 2: a guest whose stay is over leaves once it is at ease
-        if (n.guest != 0 && n.stay_time <= 0.0f && !n.staged_partner && !n.foe && state_has(n.state, AT_EASE)) {
+        // a guest whose stay is over leaves once it is at ease
+        if (n.guest && n.stay_time <= 0.0f && !n.staged_partner && !n.foe && state_has(n.state, AT_EASE)) {
             if (n.alpha > 0.0f) puff_smoke(n.pos.x, n.pos.y - 14.0f, 12, 1.0f, true);
             return false;
         }
     }
 
-    // 3: the states that keep to no ledge
+    // the states that keep to no ledge
     switch (ninjas[i].state) {
         case NinjaState::Vanish:
             if (!vanish_frame(i)) return false;
@@ -188,7 +189,7 @@ bool World::update_ninja(std::size_t i, float dt) {
         case NinjaState::BellStrike:
         case NinjaState::StagedDuel: {
             Ninja& n = ninjas[i];
-            // 4: on the ledge, or falling off it
+            // on the ledge, or falling off it
             const Surface* s = find_seen_surface(n.surface);
             bool on = false;
             float x = 0.0f;
@@ -205,7 +206,7 @@ bool World::update_ninja(std::size_t i, float dt) {
             n.startle_guard = std::max(n.startle_guard - dt, 0.0f);
             n.throw_cooldown = std::max(n.throw_cooldown - dt, 0.0f);
 
-            // 5: the pointer
+            // the pointer
             const bool notices = state_has(n.state, NOTICES);
             const bool present = pointer.seen != 0;
             const float dx = pointer.x - n.pos.x, dy = pointer.y - (n.pos.y - 18.0f);
@@ -218,7 +219,7 @@ bool World::update_ninja(std::size_t i, float dt) {
             } else {
                 n.head_turn *= 0.92f;
             }
-            n.attention += (target - n.attention) * rates.k6;
+            n.attention += (target - n.attention) * rates.attention;
             const bool close = std::fabs(dx) < 88.0f && -80.0f < dy && dy < 60.0f;
             const bool swept =
                 tx::length(pointer.velocity) > 600.0f && std::fabs(dx) < 140.0f && std::fabs(dy) < 100.0f;
@@ -229,14 +230,14 @@ bool World::update_ninja(std::size_t i, float dt) {
                 break;
             }
 
-            // 6: a foe to go for
+            // a foe to go for
             if (n.foe && (n.state == NinjaState::Idle || n.state == NinjaState::Rest)) {
                 n.state = NinjaState::DuelSeek;
                 n.state_time = 0.0f;
                 n.state_len = 99.0f;
             }
 
-            // 7: the state's own frame
+            // the state's own frame
             switch (n.state) {
                 case NinjaState::Idle:
                 case NinjaState::Rest: idle_frame(i, dt); break;
@@ -244,7 +245,7 @@ bool World::update_ninja(std::size_t i, float dt) {
                 case NinjaState::Sneak: run_frame(i, dt); break;
                 case NinjaState::Crouch: crouch_frame(i); break;
                 case NinjaState::Land: {
-                    n.walk_speed *= rates.d12;
+                    n.walk_speed *= rates.land_brake;
                     if (n.state_time >= n.state_len) {
                         n.state = NinjaState::Idle;
                         n.state_time = 0.0f;
@@ -272,19 +273,19 @@ bool World::update_ninja(std::size_t i, float dt) {
         }
     }
 
-    // 8: pose and scarf
+    // pose and scarf
     ease_pose(ninjas[i], dt);
     return true;
 }
 
 void World::ease_pose(Ninja& n, float dt) {
-    n.pose_facing += (n.facing - n.pose_facing) * rates.k12;
+    n.pose_facing += (n.facing - n.pose_facing) * rates.facing;
     const NinjaPose target = n.pose_for_state(clock);
-    if (n.pose_ready == 0) {
+    if (!n.pose_ready) {
         n.pose = target;
-        n.pose_ready = 1;
+        n.pose_ready = true;
     } else {
-        const float k = state_has(n.state, SLOW_POSE) ? rates.k14 : rates.k36;
+        const float k = state_has(n.state, SLOW_POSE) ? rates.slow_pose : rates.quick_pose;
         ease(n.pose.near_foot, target.near_foot, k);
         ease(n.pose.far_foot, target.far_foot, k);
         ease(n.pose.near_hand, target.near_hand, k);
@@ -299,7 +300,7 @@ void World::ease_pose(Ninja& n, float dt) {
 
 void World::idle_frame(std::size_t i, float dt) {
     Ninja& n = ninjas[i];
-    n.walk_speed *= rates.d9;
+    n.walk_speed *= rates.idle_brake;
     n.offset += n.walk_speed * n.facing * dt;
     // While it watches the pointer it stays.
     if (n.state_time >= n.state_len && n.attention < 0.5f) Ninja::think(*this, i);
@@ -316,12 +317,12 @@ void World::run_frame(std::size_t i, float dt) {
     const std::optional<Span> ledge = s != nullptr ? span_holding(*s, x, 1.0f) : std::nullopt;
     float v = V;
     if (remaining < 0.3f * V) v = V * tx::clampf(remaining / (0.3f * V), 0.1f, 1.0f);
-    n.walk_speed += (v - n.walk_speed) * rates.k7;
+    n.walk_speed += (v - n.walk_speed) * rates.walk_speed;
     n.offset += n.facing * n.walk_speed * dt;
     n.stride = wrap_turn(n.stride + n.walk_speed * dt * stride_rate);
     const bool at_edge =
         !ledge || (n.facing > 0.0f && x > ledge->x1 - 8.0f) || (n.facing < 0.0f && x < ledge->x0 + 8.0f);
-    if (n.walk_speed > 90.0f && rng.next_f32() < 9.0f * dt) kick_pile(n.surface, x, n.facing, 1, 0.8f);
+    if (n.walk_speed > 90.0f && rng.chance(9.0f * dt)) kick_pile(n.surface, x, n.facing, 1, 0.8f);
     if (!at_edge && remaining > 2.0f) return;
     if (n.slide_plan) {
         const float side = *n.slide_plan;
@@ -347,7 +348,7 @@ void World::run_frame(std::size_t i, float dt) {
 
 void World::crouch_frame(std::size_t i) {
     Ninja& n = ninjas[i];
-    n.walk_speed *= rates.d12;
+    n.walk_speed *= rates.land_brake;
     if (n.state_time < n.state_len) return;
     const std::optional<LedgeSpot> spot = n.leap_plan;
     n.leap_plan.reset();
@@ -484,14 +485,14 @@ void World::wall_slide_frame(std::size_t i, float dt) {
     const float e = tx::clamp01(4.0f * n.state_time);
     const float ease_in = e * e * (3.0f - 2.0f * e);
     n.alpha = 1.0f;
-    n.walk_speed += (130.0f - n.walk_speed) * rates.k6;
-    n.slide_y += (n.climbing != 0 ? -1.0f : 1.0f) * n.walk_speed * ease_in * dt;
+    n.walk_speed += (130.0f - n.walk_speed) * rates.slide_speed;
+    n.slide_y += (n.climbing ? -1.0f : 1.0f) * n.walk_speed * ease_in * dt;
     n.stride = wrap_turn(n.stride + 0.075f * n.walk_speed * dt);
     n.spin = n.slide_side * tx::HALF_PI * ease_in;
-    n.pos.x += (wall + 18.4f * n.slide_side * ease_in - n.pos.x) * rates.k22;
+    n.pos.x += (wall + 18.4f * n.slide_side * ease_in - n.pos.x) * rates.slide_to_wall;
     n.pos.y = n.slide_y + 18.4f * ease_in;
     n.offset = n.pos.x - left;
-    if (rng.next_f32() < 11.0f * dt && n.walk_speed > 60.0f)
+    if (rng.chance(11.0f * dt) && n.walk_speed > 60.0f)
         kick_up_dust(1, {wall + 2.0f * n.slide_side, 0.0f}, n.slide_y, {10.0f * n.slide_side, 40.0f * n.slide_side},
                      {0.0f, -18.0f}, {2.0f, 1.6f}, {0.25f, 0.25f});
     const Vec2 probe{wall + 22.0f * n.slide_side, n.slide_y - 14.0f};
@@ -501,10 +502,10 @@ void World::wall_slide_frame(std::size_t i, float dt) {
             probe.y <= r.y + r.h)
             free = false;
     bool leave = false;
-    if (n.climbing == 0) {
+    if (!n.climbing) {
         if (free && n.slide_y < top + n.slide_depth && n.slide_y <= top + s->h - 26.0f) return;
-        if (free && rng.next_f32() < 0.55f) {
-            n.climbing = 1;
+        if (free && rng.chance(0.55f)) {
+            n.climbing = true;
             n.facing = -n.slide_side;
             return;
         }
@@ -521,7 +522,7 @@ void World::wall_slide_frame(std::size_t i, float dt) {
         n.state_len = 99.0f;
         n.walk_target = LedgeSpot{id, tx_ - left};
         n.spin_rate = -n.spin / 0.42f;
-        n.climbing = 0;
+        n.climbing = false;
         return;
     } else {
         if (free) return;

@@ -169,7 +169,7 @@ void World::move_particles(float s) {
     // The surfaces a petal can land on, in list order, each with the band its pile top lies
     // in (down to its deepest cell): most falling petals are nowhere near a top and need no
     // closer look.
-    std::vector<Scratch::Catcher>& catchers = scratch.catchers;
+    std::vector<StepScratch::Catcher>& catchers = scratch.catchers;
     catchers.clear();
     for (std::size_t k = 0; k < surfaces.size(); ++k) {
         const Surface& sf = surfaces[k];
@@ -179,7 +179,7 @@ void World::move_particles(float s) {
         catchers.push_back({k, sf.y, sf.y - deepest, sf.x, sf.x + sf.w});
     }
 
-    std::vector<Scratch::Landing>& landings = scratch.landings;
+    std::vector<StepScratch::Landing>& landings = scratch.landings;
     landings.clear();
     std::size_t kept = 0;
     for (std::size_t i = 0; i < particles.size(); ++i) {
@@ -188,13 +188,13 @@ void World::move_particles(float s) {
         if (can_land(p)) {
             const float y0 = p.y - s * p.vy;
             bool landed = false;
-            for (const Scratch::Catcher& ca : catchers) {
+            for (const StepScratch::Catcher& ca : catchers) {
                 if (!(y0 <= ca.y + 0.5f && p.y >= ca.highest && ca.x0 <= p.x && p.x <= ca.x1)) continue;
                 const Surface& sf = surfaces[ca.surface];
                 if (!sf.spans_contain(p.x)) continue;
                 const float top = sf.y - sf.pile_depth(p.x);
                 if (p.y >= top && y0 <= top + 0.5f) {
-                    landings.push_back(Scratch::Landing{ca.surface, p.x, landing_amount(p.kind)});
+                    landings.push_back(StepScratch::Landing{ca.surface, p.x, landing_amount(p.kind)});
                     landed = true;
                     break;
                 }
@@ -206,8 +206,8 @@ void World::move_particles(float s) {
     }
     particles.resize(kept);
 
-    const float cap = pile_cap(amount);
-    for (const Scratch::Landing& l : landings) {
+    const float cap = pile_cap(amount());
+    for (const StepScratch::Landing& l : landings) {
         Surface& sf = surfaces[l.surface];
         if (sf.pile.empty()) continue;
         const std::size_t last = sf.pile.size() - 1;
@@ -230,7 +230,7 @@ void World::update_piles(float s) {
     spills.clear();
     // Ages the unseen windows and forgets those gone for 15 minutes, with their piles.
     tx::forget_vanished(surfaces, s, SURFACE_RULES);
-    const float cap = pile_cap(amount);
+    const float cap = pile_cap(amount());
     const float decay = std::exp(-6.0f * s);
     const float pointer_speed = tx::length(pointer.velocity);
     const float px = pointer.seen != 0 ? pointer.x : -10000.0f, py = pointer.seen != 0 ? pointer.y : -10000.0f;

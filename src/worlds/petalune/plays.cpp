@@ -57,12 +57,10 @@ std::span<const tx::PlayInfo> World::play_table() {
 bool World::play(std::uint32_t id) {
     if (id < FIRST_PLAY || id > LAST_PLAY) return false;
     const Play p = static_cast<Play>(id);
-    if (needs_ninjas(p) && ninjas_on == 0) return false;
+    if (needs_ninjas(p) && !ninjas_on()) return false;
     switch (p) {
         case Play::Gust:
-            gust_timer = 6.0f;
-            gust_dir = rng.next_f32() < 0.5f ? 1.0f : -1.0f;
-            ++gusts;
+            start_gust();
             return true;
         case Play::PetalStorm:
             storm_timer = 14.0f;
@@ -117,7 +115,7 @@ bool World::play(std::uint32_t id) {
                 int budget = 70;
                 for (std::size_t i = 0; i < s.pile.size() && budget > 0; ++i) {
                     const float h = s.pile[i];
-                    if (!(h >= 0.8f) || !(rng.next_f32() < 0.875f)) continue;
+                    if (!(h >= 0.8f) || !rng.chance(0.875f)) continue;
                     --budget;
                     const float X = s.x + PILE_CELL * static_cast<float>(i);
                     if (!(X >= 0.0f && X <= width)) continue;
@@ -133,9 +131,9 @@ bool World::play(std::uint32_t id) {
             std::array<Play, std::size(SURPRISES) + std::size(NINJA_SURPRISES) + 1> list{};
             std::size_t n = 0;
             for (const Play q : SURPRISES) list[n++] = q;
-            if (ninjas_on != 0)
+            if (ninjas_on())
                 for (const Play q : NINJA_SURPRISES) list[n++] = q;
-            if (night_factor(hour) > 0.4f) list[n++] = Play::SkyLanterns;
+            if (night_factor(inputs.hour) > 0.4f) list[n++] = Play::SkyLanterns;
             return play(play_id(list[rng.index(n)]));
         }
         case Play::NewTemple: {
@@ -176,7 +174,7 @@ bool World::ninja_drop_in() {
             const float lo = sp->x0 + 16.0f, hi = std::max(sp->x0 + 17.0f, sp->x1 - 16.0f);
             for (int k = 0; k < 16 && !spot; ++k) {
                 const float d = 110.0f + 130.0f * rng.next_f32();
-                const float side = rng.next_f32() < 0.5f ? 1.0f : -1.0f;
+                const float side = rng.side();
                 const float x = tx::clampf(v.pos.x + side * d, lo, hi);
                 if (std::fabs(x - v.pos.x) < 70.0f) continue;
                 // A ledge above the landing point would catch the fall.
@@ -211,14 +209,14 @@ bool World::ninja_drop_in() {
     n.offset = spot->offset;
     n.scarf.fill(Vec2{sx, -184.0f});
     n.pos = {sx, -150.0f};
-    n.facing = n.vel.x < 0.0f ? -1.0f : 1.0f;
+    n.facing = sign_of(n.vel.x);
     n.enter(NinjaState::Airborne, 0.0f, 99.0f);
     n.spin_rate = tx::TWO_PI * n.facing / t;
     n.alpha = 1.0f;
     n.blink = 2.0f;
     // A visitor: it leaves after its stay (once its fight is over), so that drop-ins never
     // fill the four places for good.
-    n.guest = 1;
+    n.guest = true;
     n.stay_time = 80.0f;
     n.pose_facing = n.facing;
     n.startle_guard = 4.0f;
@@ -226,8 +224,8 @@ bool World::ninja_drop_in() {
     n.slide_side = 1.0f;
     n.slide_depth = 160.0f;
     n.pose = n.pose_for_state(clock);
-    n.pose_ready = 1;
-    n.intruder = 1;
+    n.pose_ready = true;
+    n.intruder = true;
     n.outfit = static_cast<std::uint8_t>(n.id % 3);
     const std::uint32_t newcomer = n.id;
     ninjas.push_back(n);
@@ -342,8 +340,8 @@ bool World::ninja_duel() {
     B.facing = B.pose_facing = -1.0f;
     A.duel_marks = {A.offset, B.offset};
     B.duel_marks = {B.offset, A.offset};
-    A.duel_loser = static_cast<std::uint8_t>(1 - (raw & 1));
-    B.duel_loser = static_cast<std::uint8_t>(raw & 1);
+    A.duel_loser = (raw & 1) == 0;
+    B.duel_loser = (raw & 1) != 0;
     return true;
 }
 

@@ -25,14 +25,14 @@ bool pokeable(const World& w, const Mask& m, float x, float y) {
 bool World::pointer_down(float x, float y) {
     // A press while still carrying means the release was lost: the carried ninja drops first,
     // instead of hanging in the air for good.
-    if (held != 0) {
-        if (Ninja* n = find_ninja(held_id)) {
+    if (held.kind == Hold::Ninja) {
+        if (Ninja* n = find_ninja(static_cast<std::uint32_t>(held.id))) {
             n->enter(NinjaState::Airborne, 0.0f, 99.0f);
             n->vel = {};
             n->spin_rate = 0.0f;
             n->walk_target.reset();
         }
-        held = 0;
+        held.clear();
     }
     for (Ninja& n : ninjas) {
         if (!grabbable(n, x, y)) continue;
@@ -49,8 +49,7 @@ bool World::pointer_down(float x, float y) {
         n.spin_rate = 0.0f;
         n.held_time = 0.0f;
         n.alert = 0.6f;
-        held = 1;
-        held_id = n.id;
+        held = {Hold::Ninja, n.id};
         return true;
     }
     for (Mask& m : masks) {
@@ -63,15 +62,15 @@ bool World::pointer_down(float x, float y) {
 }
 
 void World::pointer_move(float x, float y) {
-    if (held != 1) return;
-    if (Ninja* n = find_ninja(held_id)) n->grab_target = {x, y};
+    if (held.kind != Hold::Ninja) return;
+    if (Ninja* n = find_ninja(static_cast<std::uint32_t>(held.id))) n->grab_target = {x, y};
 }
 
 void World::pointer_up(float x, float) {
-    const bool was_held = held == 1;
-    held = 0;
-    if (!was_held) return;
-    Ninja* n = find_ninja(held_id);
+    const tx::PointerHold<Hold> was = held;
+    held.clear();
+    if (was.kind != Hold::Ninja) return;
+    Ninja* n = find_ninja(static_cast<std::uint32_t>(was.id));
     if (n == nullptr) return;
     const Vec2 v = pointer.velocity;
     if (n->held_time < 0.3f && std::fabs(x - n->pos.x) < 20.0f && tx::length(v) < 60.0f) {
@@ -91,7 +90,7 @@ void World::pointer_up(float x, float) {
 }
 
 bool World::hit_test(float x, float y) const {
-    if (held != 0) return true;
+    if (!held.empty()) return true;
     for (const Ninja& n : ninjas)
         if (grabbable(n, x, y)) return true;
     for (const Mask& m : masks)

@@ -25,6 +25,26 @@ enum class Setting : std::uint8_t {
 // ninjas about and the petal drifts' depth in percent of the pile cap (0..100).
 enum class Status : std::uint8_t { Gusts, FlyPasts, ShurikenThrown, Ninjas, DriftPercent };
 
+// The plays, by the id World::play takes: the tray menu's (its command id minus 100), the
+// hotkeys' and the play table's numbers, named here once.
+enum class Play : std::uint8_t {
+    Gust = 1,
+    PetalStorm = 2,
+    NinjaDropIn = 3,
+    ShurikenVolley = 4,
+    SmokeBomb = 5,
+    MaskPeek = 6,
+    MaskParade = 7,
+    PaperCranes = 8,
+    BlowEverythingOff = 9,
+    SurpriseMe = 10,
+    NewTemple = 11,
+    SkyLanterns = 12,
+    NinjaDuel = 13,
+};
+inline constexpr std::uint8_t play_id(Play p) { return static_cast<std::uint8_t>(p); }
+inline constexpr std::uint32_t FIRST_PLAY = play_id(Play::Gust), LAST_PLAY = play_id(Play::NinjaDuel);
+
 inline constexpr std::string_view SPEED_WORDS[] = {"calm", "natural", "lively"};
 
 inline constexpr tx::SettingKey SETTINGS_KEYS[] = {

@@ -38,19 +38,19 @@ inline constexpr tx::Condition NINJAS_ON = tx::when_setting(Setting::Ninjas);
 // The ninja plays leave the menu while the ninjas are off (their hotkeys still ask for them,
 // and the world refuses).
 inline constexpr tx::PlayRow PLAYS[] = {
-    {1, "Gust of wind"},
-    {2, "Petal storm"},
-    {3, "A ninja drops in and attacks", tx::ALL_MODES, NINJAS_ON},
-    {4, "Shuriken volley", tx::ALL_MODES, NINJAS_ON},
-    {5, "Smoke bomb", tx::ALL_MODES, NINJAS_ON},
-    {6, "Oni mask peeks out", tx::ALL_MODES, NINJAS_ON},
-    {7, "Mask parade", tx::ALL_MODES, NINJAS_ON},
-    {8, "Paper cranes"},
-    {13, "Ninja duel", tx::ALL_MODES, NINJAS_ON},
-    {12, "Sky lanterns"},
-    {11, "New temple"},
-    {9, "Blow everything off"},
-    {10, "Surprise me!"},
+    {play_id(Play::Gust), "Gust of wind"},
+    {play_id(Play::PetalStorm), "Petal storm"},
+    {play_id(Play::NinjaDropIn), "A ninja drops in and attacks", tx::ALL_MODES, NINJAS_ON},
+    {play_id(Play::ShurikenVolley), "Shuriken volley", tx::ALL_MODES, NINJAS_ON},
+    {play_id(Play::SmokeBomb), "Smoke bomb", tx::ALL_MODES, NINJAS_ON},
+    {play_id(Play::MaskPeek), "Oni mask peeks out", tx::ALL_MODES, NINJAS_ON},
+    {play_id(Play::MaskParade), "Mask parade", tx::ALL_MODES, NINJAS_ON},
+    {play_id(Play::PaperCranes), "Paper cranes"},
+    {play_id(Play::NinjaDuel), "Ninja duel", tx::ALL_MODES, NINJAS_ON},
+    {play_id(Play::SkyLanterns), "Sky lanterns"},
+    {play_id(Play::NewTemple), "New temple"},
+    {play_id(Play::BlowEverythingOff), "Blow everything off"},
+    {play_id(Play::SurpriseMe), "Surprise me!"},
 };
 
 // Beside the commands every shell has (commands.h).
@@ -62,11 +62,17 @@ inline constexpr tx::CommandEntry COMMANDS[] = {
     tx::set_command(20, 22, Setting::Speed),
     tx::set_command(80, 82, Setting::Intensity),
     tx::set_command(90, 92, Setting::Lanterns),
-    tx::play_commands(101, 113),
+    tx::play_commands(100 + FIRST_PLAY, 100 + LAST_PLAY),
 };
 
-inline constexpr tx::HotkeyRow HOTKEYS[] = {{1, 1}, {2, 2}, {3, 3}, {4, 4},   {5, 5},   {6, 6},  {7, 7},
-                                            {8, 8}, {9, 9}, {10, 10}, {11, 13}, {12, 12}, {13, 11}};
+// Ctrl+Alt+Shift with 1..9, 0, then F1..F3.
+inline constexpr tx::HotkeyRow HOTKEYS[] = {
+    {1, play_id(Play::Gust)},           {2, play_id(Play::PetalStorm)},         {3, play_id(Play::NinjaDropIn)},
+    {4, play_id(Play::ShurikenVolley)}, {5, play_id(Play::SmokeBomb)},          {6, play_id(Play::MaskPeek)},
+    {7, play_id(Play::MaskParade)},     {8, play_id(Play::PaperCranes)},        {9, play_id(Play::BlowEverythingOff)},
+    {10, play_id(Play::SurpriseMe)},    {11, play_id(Play::NinjaDuel)},         {12, play_id(Play::SkyLanterns)},
+    {13, play_id(Play::NewTemple)},
+};
 
 inline constexpr tx::HelpRow HELP[] = {
     {tx::ALL_MODES, "Meet the ninjas",

@@ -9,17 +9,17 @@ namespace petalune {
 
 namespace {
 
-bool contains(const Scratch::Solid& r, Vec2 p) { return r.x <= p.x && p.x <= r.x + r.w && r.y <= p.y && p.y <= r.y + r.h; }
+bool contains(const StepScratch::Solid& r, Vec2 p) { return r.x <= p.x && p.x <= r.x + r.w && r.y <= p.y && p.y <= r.y + r.h; }
 
 }  // namespace
 
 bool World::step_shuriken(Shuriken& s, float dt) {
-    Scratch& sc = scratch;
+    StepScratch& sc = scratch;
     s.age += dt;
     if (s.stuck) {
         s.stuck_time += dt;
-        const Scratch::Solid* anchor = nullptr;
-        for (const Scratch::Solid& a : sc.anchors)
+        const StepScratch::Solid* anchor = nullptr;
+        for (const StepScratch::Solid& a : sc.anchors)
             if (a.id == s.stuck_id) {
                 anchor = &a;
                 break;
@@ -39,33 +39,33 @@ bool World::step_shuriken(Shuriken& s, float dt) {
         s.spin += 9.0f * dt;
         s.pos = s.pos + s.vel * dt;
     } else {
-        s.spin += 38.0f * dt * (s.vel.x < 0.0f ? -1.0f : 1.0f);
+        s.spin += 38.0f * dt * sign_of(s.vel.x);
         const Vec2 before = s.pos;
         s.pos = s.pos + s.vel * dt;
-        for (const Scratch::Target& t : sc.targets) {
+        for (const StepScratch::Target& t : sc.targets) {
             if (!(std::hypot(s.pos.x - t.at.x, s.pos.y - t.at.y) < 0.95f * t.radius)) continue;
-            const bool taken = std::any_of(sc.target_hits.begin(), sc.target_hits.end(), [&](const Scratch::Target& h) {
+            const bool taken = std::any_of(sc.target_hits.begin(), sc.target_hits.end(), [&](const StepScratch::Target& h) {
                 return h.kind == t.kind && h.index == t.index;
             });
             if (taken) continue;
             sc.target_hits.push_back(t);
             return false;
         }
-        for (const Scratch::NinjaTarget& n : sc.ninja_targets) {
+        for (const StepScratch::NinjaTarget& n : sc.ninja_targets) {
             if (n.id == s.last_id || !state_has(n.state, STRIKABLE)) continue;
             if (!(std::fabs(s.pos.x - n.pos.x) < 11.0f && n.pos.y - 46.0f < s.pos.y && s.pos.y < n.pos.y - 2.0f)) continue;
             // A hash of the shuriken's age and place, not a draw: the pass takes nothing from the
             // world's generator.
             const float h = tx::hash01(3.1f * s.age + 0.11f * s.pos.y + 0.37f * s.pos.x);
             const bool deflected = h < 0.5f;
-            sc.strikes.push_back(Scratch::Strike{n.id, s.pos.x, s.pos.y, deflected});
+            sc.strikes.push_back(StepScratch::Strike{n.id, s.pos.x, s.pos.y, deflected});
             if (!deflected) return false;
             s.last_id = n.id;
             s.vel.x *= -0.45f;
             s.vel.y = -(260.0f + 200.0f * h);
             break;
         }
-        for (const Scratch::Solid& r : sc.solids) {
+        for (const StepScratch::Solid& r : sc.solids) {
             if (!contains(r, s.pos)) continue;
             // A shuriken thrown from inside a window sticks only once it has come in from outside.
             if (contains(r, before)) continue;
@@ -82,7 +82,7 @@ bool World::step_shuriken(Shuriken& s, float dt) {
 }
 
 void World::shuriken_pass(float dt) {
-    Scratch& sc = scratch;
+    StepScratch& sc = scratch;
     sc.ninja_targets.clear();
     for (const Ninja& n : ninjas) sc.ninja_targets.push_back({n.id, n.pos, n.state});
     sc.solids.clear();
@@ -102,11 +102,11 @@ void World::shuriken_pass(float dt) {
     sc.targets.clear();
     for (std::size_t i = 0; i < masks.size(); ++i) {
         const MaskPlace p = masks[i].position(*this);
-        if (p.present && p.e > 0.3f) sc.targets.push_back({i, {p.x, p.y}, 0, p.g});
+        if (p.present && p.e > 0.3f) sc.targets.push_back({i, {p.x, p.y}, StepScratch::TargetKind::Mask, p.g});
     }
     for (std::size_t i = 0; i < marchers.size(); ++i) {
         const Marcher& m = marchers[i];
-        sc.targets.push_back({i, {m.x, m.y + 5.0f * std::sin(m.phase)}, 1, 18.0f});
+        sc.targets.push_back({i, {m.x, m.y + 5.0f * std::sin(m.phase)}, StepScratch::TargetKind::Marcher, 18.0f});
     }
     sc.target_hits.clear();
     sc.strikes.clear();
@@ -120,12 +120,15 @@ void World::shuriken_pass(float dt) {
 
     // From the highest index down, so that each removal leaves the lower indices valid.
     std::stable_sort(sc.target_hits.begin(), sc.target_hits.end(),
-                     [](const Scratch::Target& a, const Scratch::Target& b) { return a.index > b.index; });
-    for (const Scratch::Target& t : sc.target_hits) {
-        if (t.kind == 1) {
-            if (t.index < marchers.size()) marchers.erase(marchers.begin() + static_cast<std::ptrdiff_t>(t.index));
-        } else if (t.index < masks.size()) {
-            masks.erase(masks.begin() + static_cast<std::ptrdiff_t>(t.index));
+                     [](const StepScratch::Target& a, const StepScratch::Target& b) { return a.index > b.index; });
+    for (const StepScratch::Target& t : sc.target_hits) {
+        switch (t.kind) {
+            case StepScratch::TargetKind::Mask:
+                if (t.index < masks.size()) masks.erase(masks.begin() + static_cast<std::ptrdiff_t>(t.index));
+                break;
+            case StepScratch::TargetKind::Marcher:
+                if (t.index < marchers.size()) marchers.erase(marchers.begin() + static_cast<std::ptrdiff_t>(t.index));
+                break;
         }
         const Vec2 p = t.at;
         const float R = t.radius;
@@ -160,7 +163,7 @@ void World::shuriken_pass(float dt) {
         }
     }
 
-    for (const Scratch::Strike& st : sc.strikes) {
+    for (const StepScratch::Strike& st : sc.strikes) {
         push_ring(ImpactRing{st.x, st.y, 0.0f, st.deflected ? 16.0f : 22.0f, 0.0f});
         burst_sparks(st.x, st.y, st.deflected ? 16 : 19, 1.4f);
         if (st.deflected) continue;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/wind.h"
 #include "worlds/petalune/world.h"
 
 namespace petalune {
@@ -34,153 +35,41 @@ bool auto_row_holds(AutoWhen when, bool ninjas, bool night) {
     return false;
 }
 
-float wave(double rate_times_clock, float phase = 0.0f) { return std::sin(tx::clock_angle(rate_times_clock) + phase); }
-
 }  // namespace
 
-float World::wind_target() const {
-    const float u = std::min(gust_timer / 6.0f, 1.0f);
-    const float gust = std::max(std::min(u, 0.35f), std::min(4.0f * u * (1.0f - u), 1.0f)) * gust_dir * 260.0f;
-    const float storm = std::min(storm_timer, 1.0f) * gust_dir * 110.0f;
-    return 22.0f * wave(0.07 * clock) + 9.0f * wave(0.31 * clock) + gust + storm;
+float World::wind_target() const { return tx::gusty_wind(clock, gust_timer, storm_timer, gust_dir); }
+
+void World::start_gust() {
+    gust_timer = tx::GUST_SECS;
+    gust_dir = rng.side();
+    ++gusts;
 }
 
 void World::step(float dt) {
-    // 1: time
-    const float s = tx::clampf(speed, 0.01f, 4.0f) * tx::clampf(dt, 0.0f, 0.1f);
+    // time
+    const float s = tx::clampf(inputs.speed, 0.01f, 4.0f) * tx::clampf(dt, 0.0f, 0.1f);
     clock += s;
     gust_timer = std::max(gust_timer - s, 0.0f);
     storm_timer = std::max(storm_timer - s, 0.0f);
 
-    // 2: wind
-    wind += std::min(1.2f * s, 1.0f) * (wind_target() - wind);
+    // wind
+    wind = tx::ease_wind(wind, wind_target(), 1.2f, s);
 
-    // 3: the scene fades in
+    // the scene fades in
     fade = std::min(fade + s / 4.0f, 1.0f);
 
-    // 4: automatic play while the user is away
-    if (fade >= 1.0f && autoplay != 0 && idle_secs > 4.0f) {
-        autoplay_timer -= s;
-        if (autoplay_timer <= 0.0f) {
-            autoplay_timer = 30.0f + 55.0f * rng.next_f32();
-            const bool night = night_factor(hour) > 0.4f;
-            std::array<Play, std::size(AUTOPLAY_PLAYS)> list{};
-            std::size_t n = 0;
-            for (const AutoRow& row : AUTOPLAY_PLAYS)
-                if (auto_row_holds(row.when, ninjas_on != 0, night)) list[n++] = row.play;
-            play(play_id(list[rng.index(n)]));
-        }
-    }
+    step_autoplay(s);
+    step_flyers(s);
+    check_scenery(s);
+    shed_tree_petals(s);
 
-    // 5: sky objects, and the embers of the lanterns
-    {
-        std::vector<Vec2>& embers = scratch.points;
-        embers.clear();
-        for (Flyer& f : flyers) {
-            f.age += s;
-            if (f.age < 0.0f) continue;
-            f.pos = f.pos + f.vel * s;
-            switch (f.kind) {
-                case FlyerKind::Lantern: f.pos.x += 9.0f * std::sin(0.6f * f.age + f.phase) * s; break;
-                case FlyerKind::Crane: f.pos.y += 10.0f * std::sin(0.9f * f.age + f.phase) * s; break;
-            }
-        }
-        for (const Flyer& f : flyers)
-            if (f.kind == FlyerKind::Lantern && f.age > 0.0f) embers.push_back({f.pos.x, f.pos.y + 8.0f});
-        std::erase_if(flyers, [&](const Flyer& f) {
-            return !(f.pos.x > -300.0f && f.pos.x < width + 300.0f && f.pos.y > -120.0f && f.pos.y < height + 200.0f &&
-                     f.age < 120.0f);
-        });
-        for (const Vec2 e : embers) {
-            if (!rng.chance(1.2f * s)) continue;
-            Particle p;
-            p.kind = ParticleKind::Spark;
-            p.x = e.x;
-            p.y = e.y;
-            p.vx = 12.0f * rng.next_f32() - 6.0f;
-            p.vy = 8.0f + 16.0f * rng.next_f32();
-            p.size = 1.0f + 0.7f * rng.next_f32();
-            p.life = 0.6f + 0.6f * rng.next_f32();
-            p.phase = tx::TWO_PI * rng.next_f32();
-            p.tint = 1;
-            push_particle(p);
-        }
-    }
-
-    // 6: the scenery check
-    scenery_timer += s;
-    if (scenery_timer > (spots.empty() ? 1.5f : 6.0f)) {
-        scenery_timer = 0.0f;
-        bool stands = !spots.empty();
-        for (const ScenerySpot& sp : spots)
-            if (spot_anchor(sp).status != AnchorStatus::Standing) stands = false;
-        if (!stands) place_scenery();
-    }
-
-    // 7: the blossom tree sheds petals
-    for (const ScenerySpot& sp : spots) {
-        if (sp.kind != SceneryKind::BlossomTree) continue;
-        const SpotAnchor a = spot_anchor(sp);
-        if (a.status != AnchorStatus::Standing || !rng.chance(2.4f * s)) continue;
-        const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32();
-        spawn_petal(a.x - 38.0f + 76.0f * r1, a.y - 70.0f - 42.0f * r2, 16.0f * r3 - 8.0f, 6.0f);
-    }
-
-    // 8: the bell's glow dies away
+    // the bell's glow dies away
     bell_glow *= std::exp(-3.5f * s);
 
-    // 9: sky petals
-    {
-        const float rate = AMOUNT_RATE[std::min<std::size_t>(amount, 2)];
-        petal_budget += 62.0f * std::min(fade, 1.0f) * (1.0f + 8.0f * std::min(storm_timer, 1.0f)) * rate *
-                        tx::clampf(power_factor, 0.2f, 1.0f) * s;
-        while (petal_budget >= 1.0f) {
-            petal_budget -= 1.0f;
-            const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32();
-            Particle p;
-            if (r3 < 0.09f) {
-                p.kind = ParticleKind::Leaf;
-                p.size = 4.0f + 2.6f * r1;
-                p.tint = static_cast<std::uint8_t>(6 + (rng.next_state() & 1));
-                p.vx = 0.5f * wind;
-                p.y = -14.0f;
-            } else {
-                p.kind = ParticleKind::Petal;
-                const float r4 = rng.next_f32();
-                const std::uint64_t st = rng.next_state();
-                p.tint = static_cast<std::uint8_t>(r4 >= 0.16f ? (st & 3) : 4 + (st & 1));
-                p.size = 2.8f + 3.0f * r1;
-                p.vx = 0.4f * wind;
-                p.y = -10.0f;
-            }
-            p.angle = tx::TWO_PI * rng.next_f32();
-            p.spin = 6.0f * rng.next_f32() - 3.0f;
-            p.phase = tx::TWO_PI * rng.next_f32();
-            p.x = (width + 360.0f) * r2 - 240.0f - 1.5f * wind;
-            p.life = 99.0f;
-            p.nearness = 0.2f + 0.8f * r1;
-            push_particle(p);
-        }
-    }
+    spawn_sky_petals(s);
+    spawn_fireflies(s);
 
-    // 10: fireflies after dark
-    if (const float night = night_factor(hour); night > 0.5f) {
-        firefly_budget += 1.6f * night * tx::clampf(power_factor, 0.2f, 1.0f) * s;
-        while (firefly_budget >= 1.0f) {
-            firefly_budget -= 1.0f;
-            Particle p;
-            p.kind = ParticleKind::Glow;
-            p.x = width * rng.next_f32();
-            p.y = height * (0.3f + 0.7f * rng.next_f32());
-            p.size = 1.2f + rng.next_f32();
-            p.life = 5.0f + 4.0f * rng.next_f32();
-            p.phase = tx::TWO_PI * rng.next_f32();
-            p.tint = rng.next_f32() < 0.12f ? 1 : 0;
-            push_particle(p);
-        }
-    }
-
-    // 11-15: particles, piles, the surfaces forgotten, and what the piles threw off
+    // particles, piles, the surfaces forgotten, and what the piles threw off
     move_particles(s);
     update_piles(s);
     for (const PetalFling& f : scratch.flings) {
@@ -190,61 +79,186 @@ void World::step(float dt) {
     }
     shed_moved_pile(scratch.spills);
 
-    // 16: ninjas and their effects
     update_creatures(s);
+    step_masks(s);
+    step_parade(s);
+}
 
-    // 17: masks, and the bursts of the scared ones
-    {
-        std::vector<Vec2>& scares = scratch.scares;
-        scares.clear();
-        keep_if(masks, [&](Mask& m) { return m.advance(*this, s, scares); });
-        for (const Vec2 p : scares) {
-            puff_smoke(p.x, p.y + 10.0f, 8, 1.0f, false);
-            for (int i = 0; i < 14; ++i) {
-                const float a = tx::PI + tx::PI * rng.next_f32();
-                const float v = 60.0f + 160.0f * rng.next_f32();
-                spawn_petal(p.x, p.y + 14.0f, v * std::cos(a), v * std::sin(a));
-            }
+// Automatic play while the user is away.
+void World::step_autoplay(float s) {
+    if (fade >= 1.0f && inputs.autoplay != 0 && inputs.idle_secs > 4.0f) {
+        autoplay_timer -= s;
+        if (autoplay_timer <= 0.0f) {
+            autoplay_timer = 30.0f + 55.0f * rng.next_f32();
+            const bool night = night_factor(inputs.hour) > 0.4f;
+            std::array<Play, std::size(AUTOPLAY_PLAYS)> list{};
+            std::size_t n = 0;
+            for (const AutoRow& row : AUTOPLAY_PLAYS)
+                if (auto_row_holds(row.when, ninjas_on(), night)) list[n++] = row.play;
+            play(play_id(list[rng.index(n)]));
         }
     }
+}
 
-    // 18: the parade
-    {
-        if (parade_timer > 0.0f) {
-            parade_timer -= s;
-            marcher_countdown -= s;
-            if (parade_timer > 5.0f && marcher_countdown <= 0.0f) {
-                marcher_countdown = 1.15f;
-                Marcher m;
-                m.kind = static_cast<MaskKind>(rng.next_state() & 3);
-                m.y = parade_y + 28.0f * rng.next_f32() - 14.0f;
-                m.x = gust_dir > 0.0f ? -60.0f : width + 60.0f;
-                m.vx = gust_dir > 0.0f ? 82.0f : -82.0f;
-                m.phase = tx::TWO_PI * rng.next_f32();
-                m.seed = 100.0f * rng.next_f32();
-                marchers.push_back(m);
-            }
+// The sky objects fly on, and the lanterns shed embers.
+void World::step_flyers(float s) {
+    std::vector<Vec2>& embers = scratch.points;
+    embers.clear();
+    for (Flyer& f : flyers) {
+        f.age += s;
+        if (f.age < 0.0f) continue;
+        f.pos = f.pos + f.vel * s;
+        switch (f.kind) {
+            case FlyerKind::Lantern: f.pos.x += 9.0f * std::sin(0.6f * f.age + f.phase) * s; break;
+            case FlyerKind::Crane: f.pos.y += 10.0f * std::sin(0.9f * f.age + f.phase) * s; break;
         }
-        std::vector<Vec2>& trails = scratch.points;
-        trails.clear();
-        for (Marcher& m : marchers) {
-            m.x += m.vx * s;
-            m.phase += 2.0f * s;
-            trails.push_back({m.x - 22.0f * (m.vx < 0.0f ? -1.0f : 1.0f), m.y + 18.0f + 4.0f * std::sin(m.phase)});
+    }
+    for (const Flyer& f : flyers)
+        if (f.kind == FlyerKind::Lantern && f.age > 0.0f) embers.push_back({f.pos.x, f.pos.y + 8.0f});
+    std::erase_if(flyers, [&](const Flyer& f) {
+        return !(f.pos.x > -300.0f && f.pos.x < width + 300.0f && f.pos.y > -120.0f && f.pos.y < height + 200.0f &&
+                 f.age < 120.0f);
+    });
+    for (const Vec2 e : embers) {
+        if (!rng.chance(1.2f * s)) continue;
+        Particle p;
+        p.kind = ParticleKind::Spark;
+        p.x = e.x;
+        p.y = e.y;
+        p.vx = 12.0f * rng.next_f32() - 6.0f;
+        p.vy = 8.0f + 16.0f * rng.next_f32();
+        p.size = 1.0f + 0.7f * rng.next_f32();
+        p.life = 0.6f + 0.6f * rng.next_f32();
+        p.phase = tx::TWO_PI * rng.next_f32();
+        p.tint = 1;
+        push_particle(p);
+    }
+}
+
+// The scenery is placed anew when an item of it no longer stands.
+void World::check_scenery(float s) {
+    scenery_timer += s;
+    if (scenery_timer > (spots.empty() ? 1.5f : 6.0f)) {
+        scenery_timer = 0.0f;
+        bool stands = !spots.empty();
+        for (const ScenerySpot& sp : spots)
+            if (spot_anchor(sp).status != AnchorStatus::Standing) stands = false;
+        if (!stands) place_scenery();
+    }
+}
+
+void World::shed_tree_petals(float s) {
+    for (const ScenerySpot& sp : spots) {
+        if (sp.kind != SceneryKind::BlossomTree) continue;
+        const SpotAnchor a = spot_anchor(sp);
+        if (a.status != AnchorStatus::Standing || !rng.chance(2.4f * s)) continue;
+        const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32();
+        spawn_petal(a.x - 38.0f + 76.0f * r1, a.y - 70.0f - 42.0f * r2, 16.0f * r3 - 8.0f, 6.0f);
+    }
+}
+
+void World::spawn_sky_petals(float s) {
+    const float rate = AMOUNT_RATE[std::min<std::size_t>(amount(), 2)];
+    petal_budget += 62.0f * std::min(fade, 1.0f) * (1.0f + 8.0f * std::min(storm_timer, 1.0f)) * rate *
+                    tx::clampf(inputs.power_factor, 0.2f, 1.0f) * s;
+    while (petal_budget >= 1.0f) {
+        petal_budget -= 1.0f;
+        const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32();
+        Particle p;
+        if (r3 < 0.09f) {
+            p.kind = ParticleKind::Leaf;
+            p.size = 4.0f + 2.6f * r1;
+            p.tint = static_cast<std::uint8_t>(6 + (rng.next_state() & 1));
+            p.vx = 0.5f * wind;
+            p.y = -14.0f;
+        } else {
+            p.kind = ParticleKind::Petal;
+            const float r4 = rng.next_f32();
+            const std::uint64_t st = rng.next_state();
+            p.tint = static_cast<std::uint8_t>(r4 >= 0.16f ? (st & 3) : 4 + (st & 1));
+            p.size = 2.8f + 3.0f * r1;
+            p.vx = 0.4f * wind;
+            p.y = -10.0f;
         }
-        std::erase_if(marchers, [&](const Marcher& m) { return m.x <= -140.0f || m.x >= width + 140.0f; });
-        for (const Vec2 t : trails) {
-            if (!rng.chance(9.0f * s)) continue;
+        p.angle = tx::TWO_PI * rng.next_f32();
+        p.spin = 6.0f * rng.next_f32() - 3.0f;
+        p.phase = tx::TWO_PI * rng.next_f32();
+        p.x = (width + 360.0f) * r2 - 240.0f - 1.5f * wind;
+        p.life = 99.0f;
+        p.nearness = 0.2f + 0.8f * r1;
+        push_particle(p);
+    }
+}
+
+// Fireflies after dark.
+void World::spawn_fireflies(float s) {
+    if (const float night = night_factor(inputs.hour); night > 0.5f) {
+        firefly_budget += 1.6f * night * tx::clampf(inputs.power_factor, 0.2f, 1.0f) * s;
+        while (firefly_budget >= 1.0f) {
+            firefly_budget -= 1.0f;
             Particle p;
             p.kind = ParticleKind::Glow;
-            p.x = t.x;
-            p.y = t.y;
-            p.size = 1.2f * rng.next_f32() + 1.6f;
-            p.life = 1.2f * rng.next_f32() + 1.2f;
+            p.x = width * rng.next_f32();
+            p.y = height * (0.3f + 0.7f * rng.next_f32());
+            p.size = 1.2f + rng.next_f32();
+            p.life = 5.0f + 4.0f * rng.next_f32();
             p.phase = tx::TWO_PI * rng.next_f32();
-            p.tint = 1;
+            p.tint = rng.chance(0.12f) ? 1 : 0;
             push_particle(p);
         }
+    }
+}
+
+// The masks, and the bursts of the scared ones.
+void World::step_masks(float s) {
+    std::vector<Vec2>& scares = scratch.scares;
+    scares.clear();
+    keep_if(masks, [&](Mask& m) { return m.advance(*this, s, scares); });
+    for (const Vec2 p : scares) {
+        puff_smoke(p.x, p.y + 10.0f, 8, 1.0f, false);
+        for (int i = 0; i < 14; ++i) {
+            const float a = tx::PI + tx::PI * rng.next_f32();
+            const float v = 60.0f + 160.0f * rng.next_f32();
+            spawn_petal(p.x, p.y + 14.0f, v * std::cos(a), v * std::sin(a));
+        }
+    }
+}
+
+void World::step_parade(float s) {
+    if (parade_timer > 0.0f) {
+        parade_timer -= s;
+        marcher_countdown -= s;
+        if (parade_timer > 5.0f && marcher_countdown <= 0.0f) {
+            marcher_countdown = 1.15f;
+            Marcher m;
+            m.kind = static_cast<MaskKind>(rng.next_state() & 3);
+            m.y = parade_y + 28.0f * rng.next_f32() - 14.0f;
+            m.x = gust_dir > 0.0f ? -60.0f : width + 60.0f;
+            m.vx = gust_dir > 0.0f ? 82.0f : -82.0f;
+            m.phase = tx::TWO_PI * rng.next_f32();
+            m.seed = 100.0f * rng.next_f32();
+            marchers.push_back(m);
+        }
+    }
+    std::vector<Vec2>& trails = scratch.points;
+    trails.clear();
+    for (Marcher& m : marchers) {
+        m.x += m.vx * s;
+        m.phase += 2.0f * s;
+        trails.push_back({m.x - 22.0f * sign_of(m.vx), m.y + 18.0f + 4.0f * std::sin(m.phase)});
+    }
+    std::erase_if(marchers, [&](const Marcher& m) { return m.x <= -140.0f || m.x >= width + 140.0f; });
+    for (const Vec2 t : trails) {
+        if (!rng.chance(9.0f * s)) continue;
+        Particle p;
+        p.kind = ParticleKind::Glow;
+        p.x = t.x;
+        p.y = t.y;
+        p.size = 1.2f * rng.next_f32() + 1.6f;
+        p.life = 1.2f * rng.next_f32() + 1.2f;
+        p.phase = tx::TWO_PI * rng.next_f32();
+        p.tint = 1;
+        push_particle(p);
     }
 }
 

@@ -9,10 +9,6 @@ namespace petalune {
 
 namespace {
 
-bool finite_rect(const tx::WindowRect& r) {
-    return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.w) && std::isfinite(r.h);
-}
-
 float cell_at(const std::vector<float>& cells, std::size_t i) { return i < cells.size() ? cells[i] : 0.0f; }
 
 // The interpolated depth of cells laid from left_x at the absolute x.
@@ -74,17 +70,11 @@ std::optional<Span> span_holding(const Surface& s, float x, float slack) {
 
 World World::create(float width, float height, std::uint64_t seed) {
     World w;
-    w.rng.state = tx::rng_seed(seed);
+    w.rng = Rng::seeded(seed);
     w.width = width;
     w.height = height;
     w.ground_y = height;
-    Surface ground;
-    ground.id = GROUND_ID;
-    ground.x = 0.0f;
-    ground.y = height;
-    ground.w = width;
-    ground.h = 0.0f;
-    ground.seen = 1;
+    Surface ground = tx::ground_surface<Surface>(width, height);
     ground.pile.assign(pile_cells(width), 0.0f);
     w.surfaces.push_back(std::move(ground));
     // Before the first span computation the ground has no free span, so no scenery stands
@@ -110,23 +100,15 @@ const Ninja* World::find_ninja(std::uint32_t id) const {
 
 void World::remove_ninja(std::size_t i) {
     if (i >= ninjas.size()) return;
-    if (held != 0 && ninjas[i].id == held_id) held = 0;
+    if (held.holds(Hold::Ninja, ninjas[i].id)) held.clear();
     ninjas.erase(ninjas.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 // --- inputs and status ----------------------------------------------------------------------
 
 void World::set_inputs(const tx::FrameInputs& in) {
-    hour = in.hour;
-    idle_secs = in.idle_secs;
-    speed = in.speed;
-    power_factor = in.power_factor;
-    amount = in.settings[Setting::Intensity];
-    lantern_mode = in.settings[Setting::Lanterns];
-    ninjas_on = in.settings[Setting::Ninjas];
-    mic_active = in.mic_active;
-    autoplay = in.autoplay;
-    if (ninjas_on == 0) {
+    inputs = in;
+    if (!ninjas_on()) {
         // Everything of the ninjas goes with them, so that nothing stands frozen in the air
         // and no parade keeps sending marchers until the next scan empties them.
         ninjas.clear();
@@ -138,7 +120,7 @@ void World::set_inputs(const tx::FrameInputs& in) {
         afterimages.clear();
         parade_timer = 0.0f;
         marcher_countdown = 0.0f;
-        held = 0;
+        held.clear();
     }
 }
 
@@ -157,7 +139,7 @@ tx::StatusNumbers World::status() const {
 }
 
 std::uint32_t World::drift_percent() const {
-    const float cap = (0.8f + 0.2f * static_cast<float>(amount)) * (pile_mode == 1 ? 9.0f : 10.0f);
+    const float cap = (0.8f + 0.2f * static_cast<float>(amount())) * (pile_mode == 1 ? 9.0f : 10.0f);
     double sum = 0.0;
     std::size_t counted = 0;
     for (const Surface& s : surfaces) {
@@ -177,12 +159,8 @@ std::uint32_t World::drift_percent() const {
 // --- surfaces -------------------------------------------------------------------------------
 
 void World::set_windows(std::span<const tx::WindowRect> rects) {
-    // A rectangle that is not finite (a window the tracker measured mid-change) counts as
-    // absent for this scan, as a zero-sized one does.
     std::vector<tx::WindowRect>& listed = scratch.rects;
-    listed.clear();
-    for (const tx::WindowRect& r : rects)
-        if (finite_rect(r)) listed.push_back(r);
+    tx::finite_windows(rects, listed);
     std::vector<PileSpill>& spills = scratch.spills;
     spills.clear();
     tx::track_windows_into(
@@ -225,17 +203,9 @@ void World::window_closed(std::uint64_t id) {
 }
 
 void World::set_ground(float y) {
-    // A line that is no number keeps the last one; the clamp would put it at the monitor's top.
-    if (!std::isfinite(y)) return;
-    ground_y = tx::clampf(y, 0.0f, height);
-    if (Surface* g = find_surface(GROUND_ID)) {
-        g->x = 0.0f;
-        g->y = ground_y;
-        g->w = width;
-        g->h = 0.0f;
-        g->pile.resize(pile_cells(width), 0.0f);
-    }
-    relayout();
+    const bool moved = tx::move_ground(surfaces, ground_y, y, width, height,
+                                       [&](Surface& g) { g.pile.resize(pile_cells(width), 0.0f); });
+    if (moved) relayout();
 }
 
 void World::relayout() { tx::expose_all_spans(surfaces, windows, width, height, SURFACE_RULES); }
@@ -261,7 +231,7 @@ void World::push_particle(const Particle& p) {
 }
 
 void World::spawn_petal(float x, float y, float vx, float vy) {
-    const bool leaf = rng.next_f32() < 0.09f;
+    const bool leaf = rng.chance(0.09f);
     const float r2 = rng.next_f32();
     Particle p;
     p.size = 2.0f * r2 + (leaf ? 4.6f : 3.6f);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/colour.h"
+#include "base/lists.h"
 #include "base/math.h"
 #include "base/mesh.h"
 #include "base/pointer.h"
@@ -23,7 +24,7 @@
 #include "base/surfaces.h"
 #include "base/world_api.h"
 #include "base/world_types.h"
-#include "worlds/petalune/draw_state.h"
+#include "worlds/petalune/draw_scratch.h"
 #include "worlds/petalune/row.h"
 
 namespace petalune {
@@ -66,28 +67,9 @@ inline constexpr std::uint64_t BELL_POST_ID = static_cast<std::uint64_t>(-6);
 // Sky petals a second at full fade and power, by `amount` (values above 2 count as 2).
 inline constexpr float AMOUNT_RATE[] = {0.45f, 1.0f, 2.1f};
 
-// --- the generator --------------------------------------------------------------------------
-
-// The kit's xorshift64* over one u64 state; some colour and kind choices take the low bits of
-// the state word after a step (next_state) instead of a float.
-struct Rng {
-    std::uint64_t state = 0;
-
-    std::uint64_t next_u64() { return tx::rng_next_u64(state); }
-    float next_f32() { return tx::rng_next_f32(state); }  // [0, 1)
-    // One xorshift step, stored; the new state word itself (no product, no float).
-    std::uint64_t next_state() {
-        tx::rng_next_u64(state);
-        return state;
-    }
-    // A random index below n (0 for n == 0, with the draw made all the same).
-    std::size_t index(std::size_t n) {
-        const std::uint64_t v = next_u64();
-        return n == 0 ? 0 : static_cast<std::size_t>(v % n);
-    }
-    bool chance(float p) { return next_f32() < p; }
-    float range(float lo, float hi) { return lo + next_f32() * (hi - lo); }
-};
+// The kit's generator; some colour and kind choices take the low bits of the state word after
+// a step (next_state) instead of a float.
+using tx::Rng;
 
 // --- surfaces and piles ---------------------------------------------------------------------
 
@@ -170,7 +152,7 @@ struct Particle {
 
 enum class FlyerKind : std::uint8_t { Crane = 0, Lantern = 1 };
 
-// A paper crane or a sky lantern crossing the sky (plays 8 and 12).
+// A paper crane or a sky lantern crossing the sky (the paper cranes and sky lanterns plays).
 struct Flyer {
     Vec2 pos;
     Vec2 vel;             // DIPs/s
@@ -201,7 +183,7 @@ enum class NinjaState : std::uint8_t {
     GoToSpot = 16,   // walking to a scenery goal
     BellStrike = 17, // striking the temple bell
     WallSlide = 18,  // sliding down, or climbing, the side of its window
-    StagedDuel = 19, // the staged duel of play 13
+    StagedDuel = 19, // the staged duel of the ninja duel play
 };
 
 // What each state lets a ninja do or have done to it (bits of STATE_TRAITS).
@@ -293,28 +275,15 @@ struct PoseValues {
 // A ninja's pose by its state: the values and four flags always taken fresh.
 struct NinjaPose : PoseValues {
     Eyes eyes = Eyes::Open;
-    std::uint8_t blade_drawn = 0;     // 1: sword in the near hand
-    std::uint8_t blade_sheathed = 1;  // 1: sheathed sword across the back
-    std::uint8_t held_limbs = 0;      // 1: elbows bend the other way (while held)
+    bool blade_drawn = false;         // the sword in the near hand
+    bool blade_sheathed = true;       // the sheathed sword across the back
+    bool held_limbs = false;          // the elbows bend the other way (while held)
 };
 
 struct World;
 
-// Keeps the items for which keep(item) is true, in order, calling it once per item from the
-// first to the last (keep may change the item and draw from the generator).
-template <class T, class Keep>
-void keep_if(std::vector<T>& items, Keep&& keep) {
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (!keep(items[i])) continue;
-        if (kept != i) items[kept] = std::move(items[i]);
-        ++kept;
-    }
-    items.resize(kept);
-}
-
-// +1, or -1 for a negative value.
-inline float sign_of(float v) { return v < 0.0f ? -1.0f : 1.0f; }
+using tx::keep_if;
+using tx::sign_of;
 // A phase that only feeds sine and cosine, kept within one turn so that it never grows coarse.
 inline float wrap_turn(float phase) {
     const float r = std::fmod(phase, tx::TWO_PI);
@@ -364,17 +333,17 @@ struct Ninja {
     float slide_y = 0.0f;                     // height on the wall
     float slide_depth = 0.0f;                 // how far down it slides
     float flee_time = 0.0f, clash_cooldown = 0.0f;  // s, falling to 0
-    std::uint8_t guest = 0;                   // a visitor that leaves when stay_time runs out
-    std::uint8_t pose_ready = 0;              // pose has been set once
-    std::uint8_t guardian = 0;                // the first resident of the world
-    std::uint8_t intruder = 0;                // came to attack (play 3)
+    bool guest = false;                       // a visitor that leaves when stay_time runs out
+    bool pose_ready = false;                  // pose has been set once
+    bool guardian = false;                    // the first resident of the world
+    bool intruder = false;                    // came to attack (the drop-in)
     NinjaState state = NinjaState::Reappear;
     std::uint8_t outfit = 0;                  // drawn as outfit mod 3
     std::uint8_t shots = 0;                   // shuriken still to throw in Throw
-    std::uint8_t duel_loser = 0;              // 1 for the staged-duel fighter that loses
+    bool duel_loser = false;                  // the staged-duel fighter that loses
     std::uint8_t bout = 0;                    // bout counter of a sword fight
     Errand errand = Errand::None;             // the guardian's errand
-    std::uint8_t climbing = 0;                // WallSlide: 0 going down, 1 climbing back up
+    bool climbing = false;                    // WallSlide: climbing back up, not going down
 
     void enter(NinjaState s, float time, float len) {
         state = s;
@@ -532,25 +501,6 @@ float grow_in(double clock, double born);
 
 // --- plays ----------------------------------------------------------------------------------
 
-// By the id World::play takes (the tray menu's id minus 100, and the hotkeys').
-enum class Play : std::uint8_t {
-    Gust = 1,
-    PetalStorm = 2,
-    NinjaDropIn = 3,
-    ShurikenVolley = 4,
-    SmokeBomb = 5,
-    MaskPeek = 6,
-    MaskParade = 7,
-    PaperCranes = 8,
-    BlowEverythingOff = 9,
-    SurpriseMe = 10,
-    NewTemple = 11,
-    SkyLanterns = 12,
-    NinjaDuel = 13,
-};
-inline constexpr std::uint32_t FIRST_PLAY = 1, LAST_PLAY = 13;
-inline constexpr std::uint8_t play_id(Play p) { return static_cast<std::uint8_t>(p); }
-
 // An aim of World::find_throw_target.
 struct Aim {
     float facing = 1.0f;
@@ -585,17 +535,29 @@ struct StepContext {
 // Moves p by one step; false when it is to be removed.
 bool update_particle(const StepContext& c, Particle& p);
 
-// The smoothing of one frame, computed once per creature update: k(a) = 1 - e^(-a dt) is the
-// fraction by which a value moves toward its target with rate a per second, d(a) = e^(-a dt).
+// The smoothing of one frame, computed once per creature update: an ease is the fraction
+// 1 - e^(-a dt) by which a value moves toward its target with rate a per second, a brake the
+// factor e^(-a dt) a speed keeps. Rates per second beside each use.
 struct Rates {
-    float k6 = 0.0f, k7 = 0.0f, k9 = 0.0f, k12 = 0.0f, k14 = 0.0f, k16 = 0.0f, k22 = 0.0f, k36 = 0.0f;
-    float d8 = 1.0f, d9 = 1.0f, d10 = 1.0f, d12 = 1.0f;
+    float attention = 0.0f;      // 6: the interest in the pointer
+    float walk_speed = 0.0f;     // 7: a run's or a walk's speed toward its pace
+    float seek_speed = 0.0f;     // 9: the run at a foe toward 235 DIPs/s
+    float facing = 0.0f;         // 12: the drawn facing toward the facing
+    float slow_pose = 0.0f;      // 14: the pose in the states that ease it slowly
+    float bout_lean = 0.0f;      // 16: a fighter's push back to its place
+    float slide_to_wall = 0.0f;  // 22: a wall slider onto its wall
+    float quick_pose = 0.0f;     // 36: the pose in every other state
+    float slide_speed = 0.0f;    // 6: a wall slide's speed toward 130 DIPs/s
+    float seek_brake = 1.0f;     // 8: a seeker waiting for its busy foe
+    float idle_brake = 1.0f;     // 9: an idle ninja's drift
+    float arrive_brake = 1.0f;   // 10: a walker at its goal, a bell striker
+    float land_brake = 1.0f;     // 12: a landing's and a crouch's slide
     static Rates of(float dt);
 };
 
 // Scratch lists of the step, kept for their storage so that a steady frame allocates nothing.
 // None of them holds anything between two calls that use it.
-struct Scratch {
+struct StepScratch {
     std::vector<tx::WindowRect> rects;  // the finite rectangles of a window list
     std::vector<PileSpill> spills;
     std::vector<PetalFling> flings;
@@ -631,10 +593,11 @@ struct Scratch {
     };
     std::vector<Solid> solids;        // the shuriken pass's windows and bell post
     std::vector<Solid> anchors;       // surfaces' top-left corners (w, h unused)
+    enum class TargetKind : std::uint8_t { Mask, Marcher };
     struct Target {
-        std::size_t index = 0;
+        std::size_t index = 0;        // in the masks or the marchers
         Vec2 at;
-        std::uint8_t kind = 0;        // 0 mask, 1 marcher
+        TargetKind kind = TargetKind::Mask;
         float radius = 0.0f;
     };
     std::vector<Target> targets;
@@ -653,8 +616,31 @@ struct Scratch {
     };
     std::vector<NinjaTarget> ninja_targets;
     std::vector<std::size_t> picks;   // indices of ninjas, ledges or spans a choice is made from
-    std::vector<std::array<float, 2>> old_anchors;  // play 11
+    std::vector<std::array<float, 2>> old_anchors;  // a new temple
 };
+
+// What the pointer can hold.
+enum class Hold : std::uint8_t { None, Ninja };
+
+// The paper lanterns' setting.
+enum class LanternMode : std::uint8_t { Automatic, Always, Off };
+// The setting's byte: 1 always, 2 off, anything else automatic at night.
+constexpr LanternMode lantern_mode_of(std::uint8_t setting) {
+    if (setting == 1) return LanternMode::Always;
+    if (setting == 2) return LanternMode::Off;
+    return LanternMode::Automatic;
+}
+
+// What a world knows of its inputs before the first scan: the afternoon, normal petals,
+// ninjas on, auto-play on.
+inline tx::FrameInputs default_inputs() {
+    tx::FrameInputs in;
+    in.hour = 14.0f;
+    in.settings[Setting::Intensity] = 1;
+    in.settings[Setting::Ninjas] = 1;
+    in.autoplay = 1;
+    return in;
+}
 
 struct World {
     static constexpr const tx::WorldRow& ROW = petalune::ROW;
@@ -693,8 +679,7 @@ struct World {
     float parade_timer = 0.0f;             // s of the parade left (15 at its start)
     float marcher_countdown = 0.0f;        // s to the next marcher
     float parade_y = 150.0f;               // the parade's row
-    std::uint32_t held = 0;                // 1 while a ninja is carried
-    std::uint32_t held_id = 0;             // which (meaningless while held is 0)
+    tx::PointerHold<Hold> held;            // the ninja the pointer carries, by its id
     // The shell's cursor sample: `seen` is pointer_present, (x, y) pointer_pos, `velocity`
     // pointer_velocity (0.5 old + 0.5 new over max(dt, 1/240 s)) and `time` pointer_sample_time.
     tx::PointerTrack pointer;
@@ -706,19 +691,14 @@ struct World {
     tx::Mesh lift_mesh;                    // the carried ninja, drawn above the windows
     std::uint8_t pile_mode = 1;            // the pile style; 1, never written by the shell
 
-    // Frame inputs, written with each window scan (set_inputs).
-    float hour = 14.0f;
-    float idle_secs = 0.0f;
-    float speed = 1.0f;                    // pace, clamped to [0.01, 4] by the step
-    float power_factor = 1.0f;             // 0.5 on battery
-    std::uint8_t amount = 1;               // 0 light, 1 normal, 2 heavy
-    std::uint8_t lantern_mode = 0;         // 0 automatic at night, 1 always, 2 off
-    std::uint8_t ninjas_on = 1;
-    std::uint8_t mic_active = 0;           // the user is on a call
-    std::uint8_t autoplay = 1;
-
-    DrawState draw;                        // the drawing's scratch
-    Scratch scratch;                       // the step's scratch
+    // The frame inputs of the last window scan (set_inputs); the settings by the row's slots.
+    tx::FrameInputs inputs = default_inputs();
+    // The settings the world reads, from their bytes.
+    std::uint8_t amount() const { return inputs.settings[Setting::Intensity]; }  // 0 light, 1 normal, 2 heavy
+    bool ninjas_on() const { return inputs.settings[Setting::Ninjas] != 0; }
+    LanternMode lantern_mode() const { return lantern_mode_of(inputs.settings[Setting::Lanterns]); }
+    DrawScratch draw;                      // the drawing's scratch
+    StepScratch scratch;                   // the step's scratch
     Rates rates;                           // of the current creature update
 
     // --- construction -----------------------------------------------------------------------
@@ -768,7 +748,7 @@ struct World {
     // The release: a poke or a throw of the carried ninja.
     void pointer_up(float x, float y);
     bool hit_test(float x, float y) const;
-    bool holding() const { return held != 0; }
+    bool holding() const { return !held.empty(); }
 
     // --- the frame --------------------------------------------------------------------------
     // dt is the real frame time; the step clamps it to [0, 0.1] and applies the pace.
@@ -776,8 +756,19 @@ struct World {
     // Where the wind is heading: a gentle breeze, a gust (91 DIPs/s at once, 260 at its middle,
     // fading out over its 6 s) and a storm's 110 until its last second, in the last gust's way.
     float wind_target() const;
-    // Steps 11 and 12 of the frame: every particle moves, lands or stays, and the landings
-    // deposit; then every pile decays, relaxes, spills its covered cells and is thrown off
+    // A gust of the kit's length, to either side.
+    void start_gust();
+    // The stages of the step, in its order (s: the step's scaled time).
+    void step_autoplay(float s);
+    void step_flyers(float s);
+    void check_scenery(float s);
+    void shed_tree_petals(float s);
+    void spawn_sky_petals(float s);
+    void spawn_fireflies(float s);
+    void step_masks(float s);
+    void step_parade(float s);
+    // The particles and the piles of the frame: every particle moves, lands or stays, and the
+    // landings deposit; then every pile decays, relaxes, spills its covered cells and is thrown off
     // moving windows and swept by the pointer (filling scratch.flings and scratch.spills).
     void move_particles(float s);
     void update_piles(float s);
@@ -819,6 +810,11 @@ struct World {
     void wall_slide_frame(std::size_t i, float dt);
     void throws_at_masks();
     void action_frame(std::size_t i, float dt);  // Throw, Slash, Hit, Startled, GoToSpot, BellStrike
+    void throw_frame(std::size_t i);
+    void slash_frame(std::size_t i);
+    void startled_frame(std::size_t i);
+    void errand_frame(std::size_t i, float dt);       // GoToSpot
+    void bell_strike_frame(std::size_t i, float dt);
     void duel_seek_frame(std::size_t i, float dt);
     void duel_passes(float dt);
     void shuriken_pass(float dt);

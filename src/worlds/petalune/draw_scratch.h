@@ -22,7 +22,7 @@ inline bool hidden(std::span<const Cover> covers, float x0, float y0, float x1, 
     return false;
 }
 
-struct DrawState {
+struct DrawScratch {
     std::vector<std::uint32_t> surface_order;  // the seen surfaces, highest on the screen first
     std::vector<tx::LedgeSpan> ledge_spans;    // the drifters' window tops
     std::vector<Cover> covers;                 // this frame's windows, for the particles
