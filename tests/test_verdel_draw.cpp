@@ -167,7 +167,7 @@ TEST(VerdelDraw, HeadsAndEarsMirrorWithTheFacing) {
 
 namespace {
 
-verdel::Blade grown_blade(float x, std::uint8_t flower = 0) {
+verdel::Blade grown_blade(float x, verdel::Flower flower = verdel::Flower::None) {
     verdel::Blade b;
     b.x = x;
     b.height = 12.0f;
@@ -220,7 +220,7 @@ TEST(VerdelDraw, PowerSavingThinsTheFlowerlessBlades) {
     for (int i = 0; i < 10; ++i) s.blades.push_back(grown_blade(10.0f + 30.0f * static_cast<float>(i)));
     EXPECT_EQ(grass(s, 1.0f).size(), 10 * BLADE_VERTICES);
     EXPECT_EQ(grass(s, 0.5f).size(), 5 * BLADE_VERTICES);
-    s.blades[1].flower = 1;  // a flowered blade in a left-out place is still drawn
+    s.blades[1].flower = verdel::Flower::Daisy;  // a flowered blade in a left-out place is still drawn
     const std::size_t with_flower = grass(s, 0.5f).size();
     Mesh head;
     verdel::Surface one = s;
@@ -233,7 +233,7 @@ TEST(VerdelDraw, FlowersLieOverTheGrass) {
     s.w = 100;
     s.y = 200;
     s.spans = {{0.0f, 100.0f}};
-    s.blades = {grown_blade(50.0f, 3), grown_blade(52.0f), grown_blade(54.0f, 1)};
+    s.blades = {grown_blade(50.0f, verdel::Flower::Clover), grown_blade(52.0f), grown_blade(54.0f, verdel::Flower::Daisy)};
     const Mesh m = grass(s);
     // The plain blade first, then the flowered blades with their heads.
     const Vertex& first_flowered = m.vertices[BLADE_VERTICES];
@@ -261,7 +261,7 @@ TEST(VerdelDraw, BladesInFoursAreTheBladesOneByOne) {
         b.phase = 6.2831855f * w.rng.next_f32();
         b.lean = 0.44f * w.rng.next_f32() - 0.22f;
         b.bend = 2.0f * w.rng.next_f32() - 1.0f;
-        if (i % 9 == 0) b.flower = static_cast<std::uint8_t>(1 + i % 3);
+        if (i % 9 == 0) b.flower = static_cast<verdel::Flower>(1 + i % 3);
         s.blades.push_back(b);
     }
     s.blades[17].bend = 40.0f;
@@ -620,7 +620,7 @@ TEST(VerdelDraw, PetsThatAreNotDrawn) {
     verdel::draw_pet(scuffling, w, p, 0.0f);
     EXPECT_TRUE(scuffling.empty());
     p.state = verdel::PetState::Stand;
-    p.placed = 0;
+    p.placed = false;
     Mesh fallen;
     verdel::draw_pet(fallen, w, p, 0.0f);
     EXPECT_TRUE(fallen.empty());
@@ -754,21 +754,21 @@ TEST(VerdelDraw, WhatIsCarriedGoesToTheLiftMesh) {
     verdel::draw_ball(ball, 0.0f, *w.ball);
 
     w.held.kind = verdel::Hold::BallHeld;
-    w.ball->held = 1;
+    w.ball->held = true;
     const std::size_t held = w.build_mesh().size();
     EXPECT_EQ(held, full - ball.size());
     EXPECT_TRUE(same_vertices(ball, w.lift_mesh.vertices));
 
     w.held.kind = verdel::Hold::PetCarried;
     w.held.id = 1;
-    w.ball->held = 0;
+    w.ball->held = false;
     Mesh cat;
     verdel::draw_pet(cat, w, w.pets[1], 0.0f);
     EXPECT_EQ(w.build_mesh().size(), full - cat.size());
     EXPECT_TRUE(same_vertices(cat, w.lift_mesh.vertices));
 
     w.held.clear();
-    w.ball->carried = 1;
+    w.ball->carried = true;
     const Mesh& frame = w.build_mesh();
     EXPECT_EQ(frame.size(), full);
     EXPECT_TRUE(w.lift_mesh.empty());

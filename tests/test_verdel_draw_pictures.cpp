@@ -68,7 +68,7 @@ struct PetCarry {
     void frame(World& w, double now) {
         carry.frame(w, now, [&](const World& world) -> std::optional<tx::Vec2> {
             if (pet && which < world.pets.size()) return tx::Vec2{world.pets[which].x, world.pets[which].y - 18.0f};
-            if (!pet && world.ball && world.ball->carried == 0) return tx::Vec2{world.ball->x, world.ball->y};
+            if (!pet && world.ball && !world.ball->carried) return tx::Vec2{world.ball->x, world.ball->y};
             return std::nullopt;
         });
     }

@@ -46,7 +46,7 @@ World sample_world() {
     flower.x = 50.0f;
     flower.height = 8.0f;
     flower.growth = 1.0f;
-    flower.flower = 3;
+    flower.flower = verdel::Flower::Clover;
     s.blades.push_back(flower);
     s.plants.push_back(Plant{200.0f, 1.0f, 40.0f, 7.5f, 3.0f, PlantKind::CitrusTree});
     w.catches = 11;
@@ -69,7 +69,7 @@ void put_f32(Bytes& b, std::size_t at, float v) { put_u32(b, at, std::bit_cast<s
 // The record of one ground surface with `blades` blades and `plants` plants of known values.
 Bytes garden_bytes(std::uint32_t blades, std::uint32_t plants) {
     World w = World::create(800.0f, 600.0f, 1);
-    for (std::uint32_t i = 0; i < blades; ++i) w.surfaces[0].blades.push_back(Blade{5.0f, 9.0f, 0.5f, 1.0f, 0.2f, 0, 0.1f, 0, 0, 1});
+    for (std::uint32_t i = 0; i < blades; ++i) w.surfaces[0].blades.push_back(Blade{5.0f, 9.0f, 0.5f, 1.0f, 0.2f, 0, 0.1f, 0, 0, verdel::Flower::Daisy});
     for (std::uint32_t i = 0; i < plants; ++i) w.surfaces[0].plants.push_back(Plant{100.0f, 0.5f, 70.0f, 3.0f, 0, PlantKind::Conifer});
     return w.save_garden();
 }
@@ -219,7 +219,7 @@ TEST(VerdelGarden, RepairsOutOfRangeKindsAndGrowth) {
     World w = World::create(800.0f, 600.0f, 1);
     ASSERT_TRUE(w.load_garden(bytes));
     const Surface& g = w.surfaces.front();
-    EXPECT_EQ(g.blades[0].flower, 0);
+    EXPECT_EQ(g.blades[0].flower, verdel::Flower::None);
     EXPECT_EQ(g.blades[0].growth, 1.0f);
     EXPECT_EQ(g.blades[1].growth, 0.0f);
     EXPECT_EQ(g.plants[0].kind, PlantKind::AppleTree);

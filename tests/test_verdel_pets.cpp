@@ -65,7 +65,7 @@ TEST(VerdelPets, AWeekOldPetStillMovesItsLegsAndTailByTheirStep) {
     w.update_pets(DT);
     ASSERT_FALSE(w.pets.empty());
     Pet& p = w.pets[0];
-    p.held = 1;
+    p.held = true;
     p.tail_rate = 10.0f;
     p.leg_phase = 9.0f * 7.0f * 86400.0f;
     p.tail_phase = 10.0f * 7.0f * 86400.0f;
@@ -382,7 +382,7 @@ TEST(VerdelPets, BedtimeWaitsForTheEveningOrATiredPet) {
         stand(w, p, GROUND_ID, p.rel_x);
         p.energy = c.energy;
         Pet::decide(w, p, w.surfaces[0], DT);
-        EXPECT_EQ(p.bed_bound == 1, c.to_bed) << c.hour << " " << c.energy;
+        EXPECT_EQ(p.bed_bound, c.to_bed) << c.hour << " " << c.energy;
     }
 }
 

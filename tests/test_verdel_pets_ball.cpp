@@ -87,7 +87,7 @@ TEST(VerdelBall, OnlyAHeldBallIsThrown) {
 TEST(VerdelBall, PressingTheBallTakesItFromThePetsMouth) {
     World w = yard();
     Pet& p = w.pets[0];
-    p.carrying = 1;
+    p.carrying = true;
     w.ball->carrier = DOG;
     hold_ball_in_mouth(w, p);
     w.pointer_down(w.ball->x, w.ball->y);
@@ -152,7 +152,7 @@ TEST(VerdelBall, OnlyAThrownOrHeldBallCountsACatch) {
         b.y = p.y - 25.0f;
         b.thrown = c.thrown;
         b.held = c.held;
-        w.held.kind = c.held != 0 ? Hold::BallHeld : Hold::None;
+        w.held.kind = c.held ? Hold::BallHeld : Hold::None;
         catch_ball(w, p);
         EXPECT_EQ(p.carrying, 1);
         EXPECT_EQ(w.ball->carrier, DOG);
@@ -171,7 +171,7 @@ TEST(VerdelBall, AThrownBallThatLandsEndsTheStreakRun) {
     b.x = 1000.0f;
     b.y = H - b.radius - 1.0f;
     b.vy = 100.0f;
-    b.thrown = 1;
+    b.thrown = true;
     update_ball(w, DT);
     EXPECT_EQ(w.streak_run, 0u);
     EXPECT_EQ(w.streak, 3u);

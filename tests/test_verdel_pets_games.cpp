@@ -44,7 +44,7 @@ TEST(VerdelGames, OnePetAloneNeverPlays) {
     w.inputs.settings[Setting::Pet] = 1;
     w.update_pets(DT);
     chase(w, GameStart::Fresh, 0.0f);
-    w.provoked = 1;
+    w.provoked = true;
     update_game(w, DT);
     EXPECT_EQ(game_start(w), std::nullopt);
     EXPECT_EQ(w.provoked, 0);
@@ -151,7 +151,7 @@ TEST(VerdelGames, AProvokedMeetingStartsAScuffleUnlessItIsLoud) {
     for (const std::uint8_t loud : {0, 1}) {
         World w = two_pets();
         w.scuffle_cooldown = 10.0f;  // the close-to-the-ball rule is not in play
-        w.provoked = 1;
+        w.provoked = true;
         w.loud = loud;
         update_game(w, DT);
         EXPECT_EQ(game_start(w), loud != 0 ? std::nullopt : std::optional(GameStart::Fresh));

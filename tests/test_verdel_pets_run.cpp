@@ -27,7 +27,7 @@ std::string pet_fault(const World& w) {
         if (p.y > w.height) continue;  // put back on the floor after a fall; placed next frame
         const Surface* s = w.find_surface(p.surface);
         if (s == nullptr) return "standing on a missing surface";
-        if (p.placed != 0 && s->seen != 0 && std::fabs(p.y - s->y) > 0.01f) return "standing off its surface";
+        if (p.placed && s->seen != 0 && std::fabs(p.y - s->y) > 0.01f) return "standing off its surface";
     }
     if (w.held.kind == Hold::PetCarried && w.held.id >= w.pets.size()) return "carrying a pet that does not exist";
     return {};
@@ -73,10 +73,10 @@ TEST(VerdelPetsRun, PlayingForFiveMinutesKeepsThePetsSound) {
                 w.pointer_up(w.pointer.x, w.pointer.y);
                 drag_frames = 0;
             }
-        } else if (i % 360 == 200 && w.ball && w.ball->carried == 0) {
+        } else if (i % 360 == 200 && w.ball && !w.ball->carried) {
             w.pointer_down(w.ball->x, w.ball->y);
             drag_frames = 8;
-        } else if (i % 1500 == 700 && w.pets.size() == 2 && w.pets[1].placed != 0) {
+        } else if (i % 1500 == 700 && w.pets.size() == 2 && w.pets[1].placed) {
             const Pet& cat = w.pets[1];
             w.pointer_down(cat.x + 3.7f * cat.facing, cat.y - 18.5f);
             w.pointer_move(cat.x + 12.0f, cat.y - 30.0f);

@@ -95,15 +95,15 @@ TEST(VerdelPlays, ThrowTheBall) {
 
     World w = quiet_world();
     Pet dog = pet_at(DOG, 400.0f, 1080.0f);
-    dog.carrying = 1;
+    dog.carrying = true;
     w.pets.push_back(dog);
     w.ball = Ball{};
-    w.ball->held = 1;
+    w.ball->held = true;
     w.play(play_id(Play::ThrowBall));
     EXPECT_EQ(w.pets[0].carrying, 1) << "a held ball stops the play before anything changes";
 
-    w.ball->held = 0;
-    w.ball->carried = 1;
+    w.ball->held = false;
+    w.ball->carried = true;
     w.ball->carrier = DOG;
     w.play(play_id(Play::ThrowBall));
     EXPECT_EQ(w.pets[0].carrying, 0);
@@ -188,11 +188,11 @@ TEST(VerdelPlays, ChaseNeedsTwoFreePets) {
     w.play(play_id(Play::Chase));
     EXPECT_FALSE(w.game);
     Pet cat = pet_at(CAT, 600.0f, 1080.0f);
-    cat.held = 1;
+    cat.held = true;
     w.pets.push_back(cat);
     w.play(play_id(Play::Chase));
     EXPECT_FALSE(w.game);
-    w.pets[1].held = 0;
+    w.pets[1].held = false;
     w.play(play_id(Play::Chase));
     ASSERT_TRUE(w.game);
     EXPECT_EQ(w.game->start, GameStart::Fresh);
@@ -329,7 +329,7 @@ TEST(VerdelPlays, RootSeedStopsAtTheBladeCap) {
     verdel_test::grow_blades(s, 59);
     w.root_seed(1, 150.0f);
     ASSERT_EQ(s.blades.size(), 60u) << "one below the cap still roots";
-    EXPECT_NE(s.blades.back().flower, 0);
+    EXPECT_NE(s.blades.back().flower, verdel::Flower::None);
     const tx::Rng rng = w.rng;
     w.root_seed(1, 150.0f);
     w.root_seed(0, 150.0f);  // the bare ground still takes one
@@ -347,8 +347,8 @@ TEST(VerdelPlays, RootSeedAndPoints) {
     w.root_seed(1, 95.0f);
     const Blade& b = w.find_surface(1)->blades.back();
     EXPECT_EQ(b.x, 2.0f) << "clamped inside the surface";
-    EXPECT_GE(b.flower, 1);
-    EXPECT_LE(b.flower, 3);
+    EXPECT_NE(b.flower, verdel::Flower::None);
+    EXPECT_LE(static_cast<int>(b.flower), static_cast<int>(verdel::Flower::Clover));
     EXPECT_EQ(b.growth, 0.15f);
     EXPECT_LE(b.height, 13.0f) << "window blades are shorter";
 

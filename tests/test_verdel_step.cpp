@@ -27,7 +27,7 @@ std::size_t count_kind(const World& w, ParticleKind kind) {
 
 std::size_t flowers(const Surface& s) {
     std::size_t n = 0;
-    for (const Blade& b : s.blades) n += b.flower != 0 ? 1 : 0;
+    for (const Blade& b : s.blades) n += b.flower != Flower::None ? 1 : 0;
     return n;
 }
 

@@ -29,7 +29,7 @@ void add_flowers(Surface& s, std::size_t n) {
         b.x = 10.0f + 20.0f * static_cast<float>(i);
         b.height = 12.0f;
         b.growth = 1.0f;
-        b.flower = 1;
+        b.flower = verdel::Flower::Daisy;
         s.blades.push_back(b);
     }
 }
@@ -245,7 +245,7 @@ TEST(VerdelWildlife, SwoopsAndRides) {
         w.pets.back().state = PetState::Run;
         Critter bird = critter_at(CritterKind::Bird, CritterState::Resting, 500, 1080, GROUND_ID);
         bird.offset = 500.0f;
-        bird.bold = 1;
+        bird.bold = true;
         bird.swoop_cooldown = cooldown;
         w.critters.push_back(bird);
         w.update_wildlife(0.0f);
@@ -285,7 +285,7 @@ TEST(VerdelWildlife, FlowerTipFollowsTheBlade) {
     World w = quiet_world();
     w.set_windows(std::vector{window(1, 300, 500, 600, 300)});
     add_flowers(*w.find_surface(1), 2);
-    w.find_surface(1)->blades[1].flower = 0;
+    w.find_surface(1)->blades[1].flower = verdel::Flower::None;
     const std::optional<Vec2> tip = flower_tip(w, 1, 0);
     ASSERT_TRUE(tip);
     EXPECT_NEAR(tip->y, 500.0f - 12.0f, 1.0f);

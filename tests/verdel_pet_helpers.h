@@ -36,7 +36,7 @@ inline void stand(World& w, Pet& p, std::uint64_t surface, float rel_x) {
     p.vx = p.vy = 0.0f;
     p.state = PetState::Stand;
     p.timer = 100.0f;
-    p.placed = 1;
+    p.placed = true;
     p.target.reset();
 }
 

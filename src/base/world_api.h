@@ -35,7 +35,9 @@
 #include <array>
 #include <concepts>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "base/mesh.h"
@@ -62,6 +64,16 @@ struct FrameInputs {
     float cpu_load = -1.0f;     // processor load 0..1; -1 when not known
     WallpaperSky wallpaper;     // the matching wallpaper's sky on this world's monitor
 };
+
+// What a world reads before the shell's first window scan: the inputs' own values with
+// auto-play off, every setting byte 0 but the given ones.
+template <class Key>
+constexpr FrameInputs inputs_before_first_scan(std::initializer_list<std::pair<Key, std::uint8_t>> settings) {
+    FrameInputs in;
+    for (const auto& [key, value] : settings) in.settings[key] = value;
+    in.autoplay = 0;
+    return in;
+}
 
 // The numbers a world reports for its tray status line; their meaning and how the shell
 // combines them over monitors (sum or largest) are the world's shell data.

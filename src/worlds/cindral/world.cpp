@@ -42,16 +42,6 @@ std::size_t World::particle_cap() const {
     return tx::saturate_cast<std::size_t>(PARTICLE_CAP * tx::clampf(inputs.power_factor, 0.4f, 1.0f));
 }
 
-tx::FrameInputs World::first_inputs() {
-    tx::FrameInputs in;
-    in.settings[Setting::Focus] = 1;
-    in.settings[Setting::Pet] = 3;
-    in.settings[Setting::Wildlife] = 1;
-    in.settings[Setting::Events] = 1;
-    in.autoplay = 0;
-    return in;
-}
-
 tx::StatusNumbers World::status() const {
     tx::StatusNumbers n{};
     n[static_cast<std::size_t>(Status::Eruptions)] = eruptions;

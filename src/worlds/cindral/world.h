@@ -422,7 +422,8 @@ struct World {
     // What the shell wrote with the last window scan, settings bytes included (by Setting);
     // before the first scan the world's own: every setting 0 but focus, both companions,
     // wildlife and events on, and no auto-play.
-    tx::FrameInputs inputs = first_inputs();
+    tx::FrameInputs inputs = tx::inputs_before_first_scan<Setting>(
+        {{Setting::Focus, 1}, {Setting::Pet, 3}, {Setting::Wildlife, 1}, {Setting::Events, 1}});
 
     float width = 0.0f, height = 0.0f;
     float ground_y = 0.0f;          // the ground line, within [0, height]; the floor pool lies on it
@@ -455,7 +456,6 @@ struct World {
 
     // --- inputs, the pointer and the hold -------------------------------------------------
     void set_inputs(const tx::FrameInputs& in) { inputs = in; }
-    static tx::FrameInputs first_inputs();
     std::uint8_t setting(Setting key) const { return inputs.settings[key]; }
     // The free cursor with each scan (not while holding): velocity 0.5/0.5 over max(dt, 1/240).
     void set_pointer_sample(float x, float y, bool on_monitor);

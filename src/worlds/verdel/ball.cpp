@@ -57,10 +57,10 @@ void fly_ball(World& w, Ball& b, float dt) {
     if (b.vy < 0.0f && b.y < b.radius) b.vy = -0.5f * b.vy;
     if (b.vy > 0.0f) {
         if (const Surface* s = crossed_surface(w, b.x, old_bottom, b.y + b.radius)) {
-            if (b.thrown != 0) w.streak_run = 0;
+            if (b.thrown) w.streak_run = 0;
             b.y = s->y - b.radius;
             if (b.vy > 140.0f) {
-                b.thrown = 0;
+                b.thrown = false;
                 b.vx *= 0.9f;
                 b.vy *= -0.55f;
             } else {
@@ -68,7 +68,7 @@ void fly_ball(World& w, Ball& b, float dt) {
                 b.surface = s->id;
                 b.rel_x = b.x - s->x;
                 b.vy = 0.0f;
-                b.thrown = 0;
+                b.thrown = false;
             }
         }
     }
@@ -78,7 +78,7 @@ void fly_ball(World& w, Ball& b, float dt) {
         b.y = -10.0f;
         b.vx = 0.0f;
         b.vy = 0.0f;
-        b.thrown = 0;
+        b.thrown = false;
     }
     b.still_time = 0.0f;
 }
@@ -143,20 +143,20 @@ void World::pointer_down(float x, float y) {
         b.nudge = 0.0f;
         b.vx = 0.0f;
         b.vy = 0.0f;
-        b.held = 1;
-        b.carried = 0;
-        b.thrown = 0;
+        b.held = true;
+        b.carried = false;
+        b.thrown = false;
         b.carrier = NO_PET_KIND;
         for (Pet& p : pets) {
-            if (p.carrying == 0) continue;
-            p.carrying = 0;
+            if (!p.carrying) continue;
+            p.carrying = false;
             show(p, Expression::Exclaim, 1.0f);
         }
         held.kind = Hold::BallHeld;
         return;
     }
     for (std::size_t i = 0; i < pets.size(); ++i) {
-        if (pets[i].placed == 0 || !in_pet_box(pets[i], x, y)) continue;
+        if (!pets[i].placed || !in_pet_box(pets[i], x, y)) continue;
         held.kind = Hold::PetPressed;
         press_x = x;
         press_y = y;
@@ -179,13 +179,13 @@ void World::pointer_move(float x, float y) {
     case Hold::PetPressed:
         if (Pet* p = pet_at(*this, held.id); p != nullptr && std::hypot(x - press_x, y - press_y) > 5.0f) {
             p->state = PetState::Carried;
-            p->carrying = 0;
-            p->held = 1;
+            p->carrying = false;
+            p->held = true;
             p->climb_mode = ClimbMode::None;
             p->target.reset();
             p->zoomies = 0;
             if (ball && ball->carrier == p->kind) {
-                ball->carried = 0;
+                ball->carried = false;
                 ball->carrier = NO_PET_KIND;
             }
             show(*p, Expression::Exclaim, 1.2f);
@@ -213,10 +213,10 @@ void World::pointer_up(float x, float y) {
     case Hold::BallHeld:
         // Only a ball the pointer held is thrown; a press that held nothing throws nothing.
         if (ball) {
-            ball->held = 0;
+            ball->held = false;
             ball->vx = v.x;
             ball->vy = v.y;
-            ball->thrown = std::hypot(v.x, v.y) > 150.0f ? 1 : 0;
+            ball->thrown = std::hypot(v.x, v.y) > 150.0f;
             ball->still_time = 0.0f;
         }
         break;
@@ -225,7 +225,7 @@ void World::pointer_up(float x, float y) {
         break;
     case Hold::PetCarried:
         if (Pet* p = pet_at(*this, held.id)) {
-            p->held = 0;
+            p->held = false;
             p->state = PetState::Fly;
             p->vx = 0.8f * v.x;
             p->vy = 0.8f * v.y;
@@ -252,7 +252,7 @@ void update_ball(World& w, float dt) {
     if (!w.ball) return;
     Ball& b = *w.ball;
     b.kick_cooldown -= dt;
-    if (b.carried != 0 || b.held != 0) {
+    if (b.carried || b.held) {
         b.still_time = 0.0f;
         b.claim_cooldown -= dt;
         return;
@@ -261,7 +261,7 @@ void update_ball(World& w, float dt) {
         std::hypot(w.pointer.x - b.x, w.pointer.y - b.y) < b.radius + 9.0f && b.kick_cooldown <= 0.0f) {
         b.vx += 0.5f * w.pointer.velocity.x;
         b.vy += 0.5f * w.pointer.velocity.y - 140.0f;
-        b.thrown = 1;
+        b.thrown = true;
         b.nudge = 0.0f;
         b.kick_cooldown = 0.2f;
         const float speed = std::hypot(b.vx, b.vy);
@@ -276,8 +276,8 @@ void update_ball(World& w, float dt) {
     case BallState::Resting: roll_ball(w, b, dt); break;
     }
     b.claim_cooldown -= dt;
-    b.held = 0;
-    b.carried = 0;
+    b.held = false;
+    b.carried = false;
 }
 
 void update_treat(World& w, float dt) {
@@ -316,19 +316,19 @@ void update_treat(World& w, float dt) {
 }
 
 void catch_ball(World& w, Pet& p) {
-    if (!w.ball || w.ball->state != BallState::Flying || w.ball->carried != 0) return;
+    if (!w.ball || w.ball->state != BallState::Flying || w.ball->carried) return;
     Ball& b = *w.ball;
     const float mx = p.x + 18.0f * p.facing, my = p.y - 20.0f;
     if (!(std::hypot(mx - b.x, my - b.y) <= 18.0f)) return;
-    const bool was_held = b.held != 0, was_thrown = b.thrown != 0;
-    b.held = 0;
-    b.carried = 1;
+    const bool was_held = b.held, was_thrown = b.thrown;
+    b.held = false;
+    b.carried = true;
     b.carrier = p.kind;
-    b.thrown = 0;
+    b.thrown = false;
     b.nudge = 0.0f;
     b.claim_cooldown = 1.5f;
     if (was_held) w.held.clear();
-    p.carrying = 1;
+    p.carrying = true;
     p.deliver_x = w.pointer.seen != 0 ? w.pointer.x : p.x;
     show(p, Expression::Heart, 1.5f);
     p.tail_rate = 16.0f;
@@ -349,7 +349,7 @@ void catch_ball(World& w, Pet& p) {
 void hold_ball_in_mouth(World& w, Pet& p) {
     if (w.ball && w.ball->carrier == p.kind) {
         Ball& b = *w.ball;
-        b.carried = 1;
+        b.carried = true;
         b.state = BallState::Flying;
         b.x = p.x + 18.0f * p.facing;
         b.y = p.y - 20.0f;
@@ -357,7 +357,7 @@ void hold_ball_in_mouth(World& w, Pet& p) {
         b.vy = 0.0f;
         return;
     }
-    p.carrying = 0;
+    p.carrying = false;
     show(p, Expression::Question, 1.2f);
 }
 

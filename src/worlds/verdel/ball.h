@@ -27,9 +27,9 @@ struct Ball {
     float still_time = 0.0f;      // s it has rested without rolling
     float nudge = 0.0f;           // roll direction given after lying still too long: +1, -1, 0 none
     float claim_cooldown = 0.0f;  // s during which no pet may pick it up
-    std::uint8_t held = 0;        // held by the pointer
-    std::uint8_t carried = 0;     // in a pet's mouth
-    std::uint8_t thrown = 0;      // a fast throw or kick that has not touched a surface yet
+    bool held = false;            // held by the pointer
+    bool carried = false;         // in a pet's mouth
+    bool thrown = false;          // a fast throw or kick that has not touched a surface yet
     std::uint8_t carrier = 2;     // kind of the pet that has it; 2 none
 };
 

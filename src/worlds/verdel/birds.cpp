@@ -51,7 +51,7 @@ std::optional<Vec2> ride_point(const Pet& p) {
 // The pet a bird rides or flies to: the first placed pet of that kind.
 const Pet* ridden_pet(const World& world, std::uint8_t kind) {
     for (const Pet& p : world.pets) {
-        if (p.kind == kind && p.placed != 0) return &p;
+        if (p.kind == kind && p.placed) return &p;
     }
     return nullptr;
 }
@@ -119,7 +119,7 @@ void update_perched(World& world, Critter& b, float dt) {
     bool perch_valid = true;
     if (!riding) {
         for (const Pet& p : world.pets) {
-            if (p.placed == 0) continue;
+            if (!p.placed) continue;
             const float radius = pet_is_lively(p) ? 95.0f : 42.75f;
             if (distance(p.x, p.y - 12.0f, b.x, b.y - 6.0f) < radius) {
                 pet_near = true;
@@ -134,7 +134,7 @@ void update_perched(World& world, Critter& b, float dt) {
     const bool must_leave =
         night_level(world.inputs.hour) > 0.6f || b.age > b.lifespan || world.rain > 0.5f || home_moving;
 
-    if (!riding && pet_near && b.bold != 0 && b.swoop_cooldown <= 0.0f && !pointer_near && !must_leave) {
+    if (!riding && pet_near && b.bold && b.swoop_cooldown <= 0.0f && !pointer_near && !must_leave) {
         b.state = CritterState::Swooping;
         b.timer = 0.0f;
         b.rider_of = NO_PET_KIND;
@@ -190,7 +190,7 @@ void update_swoop(World& world, Critter& b, float dt) {
     const Pet* aim = nullptr;
     float best = 0.0f;
     for (const Pet& p : world.pets) {
-        if (p.placed == 0) continue;
+        if (!p.placed) continue;
         const float d = distance(p.x, p.y - 24.0f, b.x, b.y);
         if (!aim || d < best) {
             aim = &p;
@@ -253,7 +253,7 @@ bool spawn_bird(World& world, std::uint64_t surface_id, float offset, float life
     b.target_y = b.y;
     b.variant = species;
     b.state = CritterState::Flying;
-    b.bold = species == 3 || species == 4 || species == 7 ? 1 : 0;
+    b.bold = species == 3 || species == 4 || species == 7;
     world.critters.push_back(b);
     return true;
 }
@@ -271,30 +271,30 @@ void spawn_census_bird(World& world) {
 void try_treat_thief(World& world, float day, float dt) {
     if (!world.treat || world.treat->state != TreatState::Lying || !(world.treat->age > 0.8f) || !(day > 0.3f)) return;
     for (const Critter& c : world.critters) {
-        if (c.after_treat != 0) return;
+        if (c.after_treat) return;
     }
     if (!(world.rng.next_f32() < 0.6f * dt)) return;
     if (spawn_bird(world, world.treat->surface, world.treat->rel_x, 1.0f)) {
-        world.critters.back().bold = 1;
-        world.critters.back().after_treat = 1;
+        world.critters.back().bold = true;
+        world.critters.back().after_treat = true;
     }
 }
 
 void steal_treat(World& world, Critter& bird) {
-    bird.after_treat = 0;
+    bird.after_treat = false;
     if (!world.treat || world.treat->state != TreatState::Lying || world.treat->surface != bird.home ||
         !(std::fabs(world.treat->x - bird.x) < 24.0f)) {
         leave(world, bird);
         return;
     }
     world.treat.reset();
-    bird.carries_treat = 1;
+    bird.carries_treat = true;
     leave(world, bird);
     bird.vy = -150.0f;
     for (Pet& p : world.pets) {
         const bool about = p.state == PetState::Stand || p.state == PetState::Walk || p.state == PetState::Run ||
                            p.state == PetState::Sit;
-        if (p.placed == 0 || !about) continue;
+        if (!p.placed || !about) continue;
         p.facing = bird.x >= p.x ? 1.0f : -1.0f;
         p.state = PetState::Activity;
         p.timer = 2.4f;
@@ -338,14 +338,14 @@ void update_bird(World& world, Critter& b, float dt) {
                 b.state = CritterState::Resting;
                 b.phase2 = 0.8f + 1.2f * world.rng.next_f32();
                 b.vx = b.vy = 0.0f;
-                if (b.after_treat != 0) steal_treat(world, b);
+                if (b.after_treat) steal_treat(world, b);
             }
             break;
         }
         case CritterState::Leaving:
             b.phase += 18.0f * dt;
             steer(b, 280.0f, {}, dt);
-            if (b.x < -60.0f || b.x > world.width + 60.0f || b.y < -60.0f) b.dead = 1;
+            if (b.x < -60.0f || b.x > world.width + 60.0f || b.y < -60.0f) b.dead = true;
             break;
         case CritterState::Swooping: update_swoop(world, b, dt); break;
         case CritterState::Resting:

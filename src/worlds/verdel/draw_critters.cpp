@@ -150,7 +150,7 @@ void bird(const Frame& base, const Critter& c, float n) {
     float lift = 0.0f;
     if (c.pose2 > 0.0f) lift = 3.0f * std::sin((1.0f - c.pose2 / 0.22f) * PI);
     const Frame f{base.m, base.x, base.y - lift, d};
-    if (c.carries_treat != 0) {
+    if (c.carries_treat) {
         const tx::Rgba bone = shade({0.97f, 0.93f, 0.84f});
         f.bar(9.0f, -8.0f, 14.0f, -7.0f, 1.6f, bone);
         f.fan(14.5f, -7.6f, 1.4f, bone, 6);

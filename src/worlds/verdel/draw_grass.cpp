@@ -96,10 +96,10 @@ const PetalAngles& petal_angles() {
 }
 
 // A head grows the mesh once and writes its petals and fans straight into it.
-void flower_head(tx::Mesh& m, const Palette& pal, std::uint8_t kind, float px, float py, float ce, float se) {
+void flower_head(tx::Mesh& m, const Palette& pal, Flower kind, float px, float py, float ce, float se) {
     const PetalAngles& pa = petal_angles();
     switch (kind) {
-        case 1: {
+        case Flower::Daisy: {
             const tx::Rgba petal = flat(pal[4]);
             tx::Vertex* v = m.grow(8 * 6 + 10 * 3);
             for (int n = 0; n < 8; ++n) {
@@ -115,7 +115,7 @@ void flower_head(tx::Mesh& m, const Palette& pal, std::uint8_t kind, float px, f
             tx::write_fan(v, px, py, 1.5f, flat(pal[5]), flat(pal[5]), 10);
             break;
         }
-        case 2: {
+        case Flower::Puff: {
             const Colour puff = pal[6];
             const Colour light = mix(puff, Colour{1.0f, 1.0f, 1.0f, puff.a}, 0.35f);
             tx::Vertex* v = m.grow(3 * (8 + 6));
@@ -123,7 +123,7 @@ void flower_head(tx::Mesh& m, const Palette& pal, std::uint8_t kind, float px, f
             tx::write_fan(v, px, py, 1.3f, flat(light), flat(puff), 6);
             break;
         }
-        case 3: {
+        case Flower::Clover: {
             const Colour petal = pal[7];
             const tx::Rgba centre = flat(petal), rim = flat(scaled(petal, 0.8f));
             tx::Vertex* v = m.grow(3 * (4 * 7 + 6));
@@ -134,7 +134,7 @@ void flower_head(tx::Mesh& m, const Palette& pal, std::uint8_t kind, float px, f
             tx::write_fan(v, px, py, 1.2f, flat(pal[8]), flat(pal[8]), 6);
             break;
         }
-        default: break;
+        case Flower::None: break;
     }
 }
 
@@ -654,7 +654,7 @@ void draw_surface_grass(tx::Mesh& m, const Palette& palette, const Surface& s, d
             std::size_t n = 0;
             for (; i < s.blades.size() && n < 4; ++i) {
                 const Blade& b = s.blades[i];
-                if (b.flower == 0 && !(thin && i % 2 == 1) && visible(s, b.x, s.x + b.x)) four[n++] = &b;
+                if (b.flower == Flower::None && !(thin && i % 2 == 1) && visible(s, b.x, s.x + b.x)) four[n++] = &b;
             }
             if (n > 0) drawn += draw_blades(m, frame, wind, four, n, false, out + drawn * BLADE_VERTICES, one_by_one);
         }
@@ -662,7 +662,7 @@ void draw_surface_grass(tx::Mesh& m, const Palette& palette, const Surface& s, d
     }
     std::size_t n = 0;
     for (const Blade& b : s.blades) {
-        if (b.flower == 0 || !visible(s, b.x, s.x + b.x)) continue;
+        if (b.flower == Flower::None || !visible(s, b.x, s.x + b.x)) continue;
         four[n++] = &b;
         if (n == 4) draw_blades(m, frame, wind, four, std::exchange(n, 0), true, nullptr, one_by_one);
     }

@@ -298,7 +298,7 @@ void crown(tx::Mesh& m, const Pet& p, double clock) {
 }  // namespace
 
 void draw_pet(tx::Mesh& m, const World& w, const Pet& p, float n) {
-    if (p.placed == 0 || p.state == PetState::Scuffle) return;
+    if (!p.placed || p.state == PetState::Scuffle) return;
     const double clock = w.clock;
     const PetColours& pc = pet_colours(p.kind);
     const Shades shades{premul(night_remap(pc.fur, n)), premul(night_remap(pc.dark, n)),

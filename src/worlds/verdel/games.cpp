@@ -45,8 +45,8 @@ void maybe_start_game(World& w, std::size_t dog_i, std::size_t cat_i, float dt) 
     const Pet& dog = w.pets[dog_i];
     const Pet& cat = w.pets[cat_i];
     const Surface* s = w.find_surface(dog.surface);
-    const bool meet = s != nullptr && dog.surface == cat.surface && same_span(*s, dog.x, cat.x) && dog.placed != 0 &&
-                      in_states(dog.state, {Stand, Walk, Run, Sit}) && cat.placed != 0;
+    const bool meet = s != nullptr && dog.surface == cat.surface && same_span(*s, dog.x, cat.x) && dog.placed &&
+                      in_states(dog.state, {Stand, Walk, Run, Sit}) && cat.placed;
     const bool cat_free = in_states(cat.state, {Stand, Walk, Run, Sit});
     const float apart = std::fabs(dog.x - cat.x);
     const bool celebrating = w.race && w.race->phase == RacePhase::Celebrate;
@@ -54,29 +54,29 @@ void maybe_start_game(World& w, std::size_t dog_i, std::size_t cat_i, float dt) 
     if (meet) {
         if (w.scuffle_cooldown <= 0.0f && cat_free && apart < 30.0f && w.ball) {
             const Ball& b = *w.ball;
-            if (b.held == 0 && std::fabs(b.x - dog.x) <= 30.0f && std::fabs(b.x - cat.x) <= 30.0f && std::fabs(b.y - dog.y) <= 45.0f) {
+            if (!b.held && std::fabs(b.x - dog.x) <= 30.0f && std::fabs(b.x - cat.x) <= 30.0f && std::fabs(b.y - dog.y) <= 45.0f) {
                 w.scuffle_cooldown = 25.0f + 20.0f * w.rng.next_f32();
-                wanted = w.rng.next_f32() < 0.25f || w.provoked != 0;
+                wanted = w.rng.next_f32() < 0.25f || w.provoked;
             } else {
-                wanted = w.provoked != 0;
+                wanted = w.provoked;
             }
         } else {
-            wanted = cat_free && w.provoked != 0 && apart < 45.0f;
+            wanted = cat_free && w.provoked && apart < 45.0f;
         }
     }
-    w.provoked = 0;
-    const bool quiet = w.loud == 0 && !(w.party_left > 0.0f) && !(w.fireworks_left > 0.0f) && !celebrating && w.inputs.mic_active == 0;
+    w.provoked = false;
+    const bool quiet = !w.loud && !(w.party_left > 0.0f) && !(w.fireworks_left > 0.0f) && !celebrating && w.inputs.mic_active == 0;
     if (wanted && quiet) {
         start_scuffle(w, dog_i, cat_i);
         w.scuffle_cooldown = 60.0f + 60.0f * w.rng.next_f32();
         return;
     }
     if (!meet || !cat_free || !quiet) return;
-    const bool ball_idle = !w.ball || w.ball->state == BallState::Resting || w.ball->carried != 0;
+    const bool ball_idle = !w.ball || w.ball->state == BallState::Resting || w.ball->carried;
     if (w.treat || w.laser_left > 0.0f || !w.bubbles.empty() || w.held.kind != Hold::None || !ball_idle) return;
     if (w.game_cooldown > 0.0f || !(dog.energy > 0.45f) || !(cat.energy > 0.4f)) return;
     if (!(w.rng.next_f32() < dt / 150.0f)) return;
-    if (dog.held != 0 || cat.held != 0) return;
+    if (dog.held || cat.held) return;
     begin_chase(w, w.rng.next_f32() >= 0.75f ? CAT : DOG, GameStart::Fresh);
 }
 
@@ -153,7 +153,7 @@ void update_game(World& w, float dt) {
     const auto dog_i = first_of_kind(w, DOG), cat_i = first_of_kind(w, CAT);
     if (!dog_i || !cat_i) {
         w.game.reset();
-        w.provoked = 0;
+        w.provoked = false;
         return;
     }
     if (!w.game) {
@@ -163,7 +163,7 @@ void update_game(World& w, float dt) {
     w.game->clock += dt;
     Pet& dog = w.pets[*dog_i];
     Pet& cat = w.pets[*cat_i];
-    if (dog.placed == 0 || cat.placed == 0 || blocked(dog) || blocked(cat)) {
+    if (!dog.placed || !cat.placed || blocked(dog) || blocked(cat)) {
         for (Pet* p : {&dog, &cat}) {
             if (p->state == Scuffle) p->state = Stand;
         }
@@ -185,7 +185,7 @@ void start_scuffle(World& w, std::size_t a, std::size_t b) {
     w.game = Game{window, 0.0f, mid - (s != nullptr ? s->x : 0.0f), GameMode::Scuffle, DOG, GameStart::Fresh};
     for (Pet* p : {&pa, &pb}) {
         p->state = Scuffle;
-        p->carrying = 0;
+        p->carrying = false;
         p->expression = Expression::None;
         p->climb_mode = ClimbMode::None;
         p->target.reset();
@@ -195,8 +195,8 @@ void start_scuffle(World& w, std::size_t a, std::size_t b) {
     if (!w.ball) return;
     Ball& ball = *w.ball;
     const bool lying_close = ball.state == BallState::Resting && ball.surface == window && std::fabs(ball.x - mid) <= 40.0f;
-    if (lying_close || ball.carried != 0) {
-        ball.carried = 0;
+    if (lying_close || ball.carried) {
+        ball.carried = false;
         ball.carrier = NO_PET_KIND;
         ball.state = BallState::Flying;
         ball.vx = 280.0f * u - 140.0f;
@@ -236,7 +236,7 @@ void end_scuffle(World& w, std::size_t a, std::size_t b, std::optional<GamePoint
         const float v = w.rng.next_f32();
         show(w.pets[v >= 0.5f ? b : a], Expression::Exclaim, 1.5f);
         const bool free = w.pets.size() == 2 && std::all_of(w.pets.begin(), w.pets.end(), [](const Pet& p) {
-            return p.placed != 0 && p.held == 0;
+            return p.placed && !p.held;
         });
         if (free) begin_chase(w, v >= 0.5f ? CAT : DOG, GameStart::AfterScuffle);
     }

@@ -92,7 +92,7 @@ bool read_blade(Reader& in, tx::Rng& rng, Blade& b) {
     if (!in.finite(b.x) || !in.finite(b.height) || !in.finite(b.growth) || !in.finite(b.age) ||
         !in.finite(b.colour) || !in.finite(b.lean) || !in.u8(flower))
         return false;
-    b.flower = flower > 3 ? 0 : flower;
+    b.flower = flower > 3 ? Flower::None : static_cast<Flower>(flower);
     b.growth = tx::clamp01(b.growth);
     b.bend = 0.0f;
     b.bend_velocity = 0.0f;
@@ -138,7 +138,7 @@ std::vector<std::uint8_t> World::save_garden() const {
             w.f32(b.age);
             w.f32(b.colour);
             w.f32(b.lean);
-            w.u8(b.flower);
+            w.u8(static_cast<std::uint8_t>(b.flower));
         }
         w.u32(static_cast<std::uint32_t>(s.plants.size()));
         for (const Plant& p : s.plants) {

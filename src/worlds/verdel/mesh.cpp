@@ -37,7 +37,7 @@ const tx::Mesh& World::build_mesh() {
     if (treat) draw_treat(m, *treat, n);
 
     // The ball behind the pets, unless a pet has it in its mouth
-    if (ball && ball->carried == 0) {
+    if (ball && !ball->carried) {
         const std::size_t start = m.size();
         draw_ball(m, n, *ball);
         if (held.kind == Hold::BallHeld) tx::move_tail(m, lift_mesh, start);
@@ -59,7 +59,7 @@ const tx::Mesh& World::build_mesh() {
     }
 
     // The ball in a pet's mouth, bubbles, the weather and the laser in front
-    if (ball && ball->carried != 0) draw_ball(m, n, *ball);
+    if (ball && ball->carried) draw_ball(m, n, *ball);
     draw_bubbles(m, *this, n);
     draw_weather(m, *this);
     draw_laser(m, *this);

@@ -26,7 +26,7 @@ Pet new_pet(std::uint8_t kind, const SurfacePoint& at, float y) {
     p.goal_x = at.offset;
     p.deliver_x = at.x;
     p.kind = kind;
-    p.placed = 1;
+    p.placed = true;
     return p;
 }
 
@@ -51,7 +51,7 @@ bool apply_roster(World& w) {
         w.held.clear();
         // The index of the pressed pet no longer means anything, and a pet the pointer still
         // held would hang in the air for good: every pet that stays is let go.
-        for (Pet& p : w.pets) p.held = 0;
+        for (Pet& p : w.pets) p.held = false;
     }
     return true;
 }
@@ -101,8 +101,8 @@ void place_homes(World& w) {
 void hear_sound(World& w, float dt) {
     if (w.inputs.sound_level > 0.02f) w.excitement = std::min(w.excitement + dt, 4.0f);
     else w.excitement = std::max(w.excitement - 1.5f * dt, 0.0f);
-    w.loud = w.excitement > 1.5f ? 1 : 0;
-    if (w.loud == 0 || !(w.rng.next_f32() < 2.0f * dt)) return;
+    w.loud = w.excitement > 1.5f;
+    if (!w.loud || !(w.rng.next_f32() < 2.0f * dt)) return;
     float bx = 0.0f, by = 0.0f;
     if (!w.pets.empty()) {
         const Pet& p = w.pets[w.rng.next_u64() % w.pets.size()];
@@ -145,14 +145,14 @@ void feel_power(World& w, float dt) {
     }
     if (w.inputs.on_mains != 0) {
         w.yawn_timer = 0.0f;
-        if (w.inputs.battery >= 0.99f && w.battery_cheered == 0) {
-            w.battery_cheered = 1;
+        if (w.inputs.battery >= 0.99f && !w.battery_cheered) {
+            w.battery_cheered = true;
             for (Pet& p : w.pets) {
                 burst_particles(w, ParticleKind::Sparkle, p.x, p.y - 30.0f, 5);
                 show(p, Expression::Charging, 2.5f);
             }
         }
-        if (w.inputs.battery < 0.95f) w.battery_cheered = 0;
+        if (w.inputs.battery < 0.95f) w.battery_cheered = false;
     } else if (w.inputs.battery < 0.2f) {
         const float cap = w.inputs.battery < 0.1f ? 0.2f : 0.4f;
         for (Pet& p : w.pets) p.energy = std::min(p.energy, cap);
@@ -196,13 +196,13 @@ void explore_new_window(World& w, float dt) {
     const float c = 0.5f * (s->spans.front().x0 + s->spans.front().x1);
     Pet* best = nullptr;
     for (Pet& p : w.pets) {
-        if (p.placed == 0) continue;
+        if (!p.placed) continue;
         if (p.state != PetState::Stand && p.state != PetState::Walk && p.state != PetState::Sit) continue;
         if (best == nullptr || std::fabs(p.x - c) < std::fabs(best->x - c)) best = &p;
     }
     if (best == nullptr) return;
     best->target = PetTarget{id, c - s->x};
-    best->sleep_on_arrival = 0;
+    best->sleep_on_arrival = false;
     show(*best, Expression::Exclaim, 1.2f);
     w.explore_cooldown = 15.0f;
 }
@@ -211,16 +211,16 @@ void explore_new_window(World& w, float dt) {
 void settle_carriers(World& w) {
     bool someone_carries = false;
     for (Pet& p : w.pets) {
-        if (p.carrying == 0) continue;
+        if (!p.carrying) continue;
         if (!w.ball || w.ball->carrier != p.kind) {
-            p.carrying = 0;
+            p.carrying = false;
             show(p, Expression::Question, 1.2f);
         } else {
             someone_carries = true;
         }
     }
-    if (w.ball && w.ball->carried != 0 && !someone_carries) {
-        w.ball->carried = 0;
+    if (w.ball && w.ball->carried && !someone_carries) {
+        w.ball->carried = false;
         w.ball->carrier = NO_PET_KIND;
     }
 }
@@ -280,7 +280,7 @@ void start_activity(Pet& p, PetActivity activity) {
 }
 
 bool festive(const World& w) {
-    return w.loud != 0 || w.party_left > 0.0f || w.fireworks_left > 0.0f || (w.race && w.race->phase == RacePhase::Celebrate);
+    return w.loud || w.party_left > 0.0f || w.fireworks_left > 0.0f || (w.race && w.race->phase == RacePhase::Celebrate);
 }
 
 bool race_in_play(const World& w) { return w.race && w.race->phase != RacePhase::Celebrate; }
@@ -289,10 +289,10 @@ bool wake_trigger(const World& w, const Pet& p) {
     if (w.treat) return true;
     if (w.ball) {
         const Ball& b = *w.ball;
-        if (b.held != 0) return true;
-        if (b.state == BallState::Flying && b.carried == 0 && std::hypot(b.vx, b.vy) > 60.0f) return true;
+        if (b.held) return true;
+        if (b.state == BallState::Flying && !b.carried && std::hypot(b.vx, b.vy) > 60.0f) return true;
     }
-    if (p.carrying != 0 || w.laser_left > 0.0f || !w.bubbles.empty()) return true;
+    if (p.carrying || w.laser_left > 0.0f || !w.bubbles.empty()) return true;
     return w.pointer.seen != 0 && std::hypot(w.pointer.velocity.x, w.pointer.velocity.y) > 250.0f &&
            std::hypot(w.pointer.x - p.x, w.pointer.y - p.y) < 160.0f;
 }

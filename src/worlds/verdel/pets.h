@@ -155,11 +155,11 @@ struct Pet {
     float winner_timer = 0.0f;        // s the race winner's mark is shown
     float fetch_cooldown = 0.0f;
     std::uint8_t kind = DOG;
-    std::uint8_t placed = 1;          // stands on a valid point (0 after a fall with nowhere to go)
-    std::uint8_t carrying = 0;        // the ball is in its mouth
-    std::uint8_t held = 0;            // the user carries it
-    std::uint8_t bed_bound = 0;
-    std::uint8_t sleep_on_arrival = 0;
+    bool placed = true;               // stands on a valid point (0 after a fall with nowhere to go)
+    bool carrying = false;            // the ball is in its mouth
+    bool held = false;                // the user carries it
+    bool bed_bound = false;    
+    bool sleep_on_arrival = false;    
     Expression expression = Expression::None;
     PetActivity activity = PetActivity::None;          // what it does in state Activity
     PetActivity pending_activity = PetActivity::None;  // started when its walk ends

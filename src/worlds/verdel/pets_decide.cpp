@@ -27,7 +27,7 @@ bool is_one_of(PetState s, std::initializer_list<PetState> states) {
 
 const Pet* find_greet_partner(const World& w, const Pet& p, const Surface& s) {
     for (const Pet& o : w.scratch.pet_others) {
-        if (o.placed == 0 || o.surface != p.surface || std::fabs(o.x - p.x) > 45.0f) continue;
+        if (!o.placed || o.surface != p.surface || std::fabs(o.x - p.x) > 45.0f) continue;
         if (is_one_of(o.state, {Sleep, Fly, Scuffle, Climb}) || !reachable(p, s, o.x)) continue;
         return &o;
     }
@@ -53,7 +53,7 @@ const Pet* find_pass_partner(const World& w, const Pet& p, const Surface& s) {
 
 const Pet* find_dance_partner(const World& w, const Pet& p, const Surface& s) {
     for (const Pet& o : w.scratch.pet_others) {
-        if (o.placed == 0 || is_one_of(o.state, {Fly, Carried, Scuffle, Climb})) continue;
+        if (!o.placed || is_one_of(o.state, {Fly, Carried, Scuffle, Climb})) continue;
         if (reachable(p, s, o.x)) return &o;
     }
     return nullptr;
@@ -105,7 +105,7 @@ bool interrupted(const World& w, const Pet& p) {
     if (w.treat || w.laser_left > 0.0f || p.welcome_timer > 0.0f || race_in_play(w)) return true;
     if (w.game) return true;
     if (!w.ball) return false;
-    return w.ball->held != 0 || (w.ball->state == BallState::Flying && w.ball->carried == 0 && w.ball->thrown != 0);
+    return w.ball->held || (w.ball->state == BallState::Flying && !w.ball->carried && w.ball->thrown);
 }
 
 // One frame of state Activity; true when the activity ended (the decision list then runs).
@@ -203,13 +203,13 @@ Outcome bedtime(World& w, Pet& p, Surface& s) {
     if (h < 0.0f) h += 24.0f;
     const float threshold = h >= 6.5f && h < 22.5f ? 0.22f : 0.45f;
     if (wake_trigger(w, p) || !(w.inputs.idle_secs > 600.0f || p.energy < threshold)) {
-        p.bed_bound = 0;
+        p.bed_bound = false;
         return Outcome::Continue;
     }
-    if (p.bed_bound == 0) {
-        p.bed_bound = 1;
+    if (!p.bed_bound) {
+        p.bed_bound = true;
         p.target = Pet::pick_destination(w, p.kind);
-        p.sleep_on_arrival = 1;
+        p.sleep_on_arrival = true;
     }
     switch (Pet::walk_to_target(w, p, s)) {
     case WalkResult::NoTarget:
@@ -224,7 +224,7 @@ Outcome bedtime(World& w, Pet& p, Surface& s) {
 
 Outcome greet(World& w, Pet& p, const Surface& s, float dt) {
     p.greet_cooldown -= dt;
-    if (w.game || p.carrying != 0 || p.greet_cooldown > 0.0f) return Outcome::Continue;
+    if (w.game || p.carrying || p.greet_cooldown > 0.0f) return Outcome::Continue;
     const Pet* f = find_greet_partner(w, p, s);
     if (f == nullptr) return Outcome::Continue;
     face_x(p, f->x);
@@ -236,7 +236,7 @@ Outcome greet(World& w, Pet& p, const Surface& s, float dt) {
         show(p, Expression::Heart, 1.6f);
     } else {
         show(p, Expression::Exclaim, 0.8f);  // the cat hisses
-        w.provoked = 1;
+        w.provoked = true;
     }
     return Outcome::EndDecision;
 }
@@ -319,10 +319,10 @@ Outcome chase_laser(World& w, Pet& p, const Surface& s) {
 }
 
 Outcome steal_ball(World& w, Pet& p, const Surface& s, float dt) {
-    if (p.carrying != 0 || !(p.energy > 0.35f) || festive(w) || !w.ball) return Outcome::Continue;
+    if (p.carrying || !(p.energy > 0.35f) || festive(w) || !w.ball) return Outcome::Continue;
     const Pet* holder = nullptr;
     for (const Pet& o : w.scratch.pet_others) {
-        if (o.carrying != 0 && o.placed != 0 && o.surface == p.surface && o.state != Fly && reachable(p, s, o.x)) {
+        if (o.carrying && o.placed && o.surface == p.surface && o.state != Fly && reachable(p, s, o.x)) {
             holder = &o;
             break;
         }
@@ -334,10 +334,10 @@ Outcome steal_ball(World& w, Pet& p, const Surface& s, float dt) {
     Ball& b = *w.ball;
     if (std::fabs(holder->x - p.x) <= 16.0f && b.claim_cooldown <= 0.0f && p.ball_wait <= 0.0f && w.rng.next_f32() < 2.0f * dt) {
         b.carrier = p.kind;
-        b.carried = 1;
+        b.carried = true;
         b.claim_cooldown = 1.5f;
-        if (w.rng.next_f32() < 0.1f) w.provoked = 1;
-        p.carrying = 1;
+        if (w.rng.next_f32() < 0.1f) w.provoked = true;
+        p.carrying = true;
         p.deliver_x = w.pointer.seen != 0 ? w.pointer.x : p.x - 150.0f * p.facing;
         p.ball_wait = 1.0f;
         show(p, Expression::Exclaim, 0.8f);
@@ -346,7 +346,7 @@ Outcome steal_ball(World& w, Pet& p, const Surface& s, float dt) {
 }
 
 Outcome leap_at_bubble(World& w, Pet& p, const Surface& s) {
-    if (p.carrying != 0) return Outcome::Continue;
+    if (p.carrying) return Outcome::Continue;
     const auto bubble = nearest_bubble(w.bubbles, p.x, p.y);
     if (!bubble) return Outcome::Continue;
     p.tail_rate = 14.0f;
@@ -371,7 +371,7 @@ void put_down_ball(World& w, Pet& p, const Surface& s) {
     b.y = s.y - b.radius;
     b.vx = 25.0f * p.facing;
     b.vy = 0.0f;
-    b.carried = 0;
+    b.carried = false;
     b.carrier = NO_PET_KIND;
     b.nudge = 0.0f;
     b.still_time = 0.0f;
@@ -379,7 +379,7 @@ void put_down_ball(World& w, Pet& p, const Surface& s) {
 
 Outcome deliver_ball(World& w, Pet& p, const Surface& s) {
     // A ball the other pet took this frame is not this pet's to deliver; the mouth step lets go.
-    if (p.carrying == 0 || !w.ball || w.ball->carrier != p.kind) return Outcome::Continue;
+    if (!p.carrying || !w.ball || w.ball->carrier != p.kind) return Outcome::Continue;
     float lo = s.x + 10.0f, hi = s.x + s.w - 10.0f;
     if (const auto sp = span_under(s, p.x, 0.0f)) {
         lo = std::max(lo, sp->first);
@@ -395,7 +395,7 @@ Outcome deliver_ball(World& w, Pet& p, const Surface& s) {
         return Outcome::EndDecision;
     }
     put_down_ball(w, p, s);
-    p.carrying = 0;
+    p.carrying = false;
     w.fetches += 1;
     p.fetch_cooldown = 25.0f + 35.0f * w.rng.next_f32();
     p.state = Sit;
@@ -407,7 +407,7 @@ Outcome deliver_ball(World& w, Pet& p, const Surface& s) {
 }
 
 Outcome stalk_pointer(World& w, Pet& p, const Surface& s, float dt) {
-    if (w.ball && w.ball->state != BallState::Resting && w.ball->carried == 0) return Outcome::Continue;
+    if (w.ball && w.ball->state != BallState::Resting && !w.ball->carried) return Outcome::Continue;
     const auto pointer = find_resting_pointer(w, p, s);
     if (!pointer) {
         p.stalk_time = std::min(std::min(p.stalk_time, 0.0f) + dt, 0.0f);
@@ -465,9 +465,9 @@ Outcome fetch_resting_ball(World& w, Pet& p, Surface& s, bool& watch) {
             b.state = BallState::Flying;
             b.nudge = 0.0f;
         } else {
-            p.carrying = 1;
+            p.carrying = true;
             p.deliver_x = w.pointer.seen != 0 ? w.pointer.x : p.x + 400.0f * w.rng.next_f32() - 200.0f;
-            b.carried = 1;
+            b.carried = true;
             b.carrier = p.kind;
             b.claim_cooldown = 1.5f;
             b.state = BallState::Flying;
@@ -503,7 +503,7 @@ Outcome fetch_resting_ball(World& w, Pet& p, Surface& s, bool& watch) {
 Outcome play_ball(World& w, Pet& p, Surface& s, bool& watch) {
     if (!(p.energy > 0.2f) || !w.ball) return Outcome::Continue;
     Ball& b = *w.ball;
-    if (b.held != 0) {
+    if (b.held) {
         face_x(p, b.x);
         p.tail_rate = 14.0f;
         const float above = p.y - b.y;
@@ -517,7 +517,7 @@ Outcome play_ball(World& w, Pet& p, Surface& s, bool& watch) {
         else run_to(p, s, b.x - 10.0f * p.facing);
         return Outcome::EndDecision;
     }
-    if (b.state == BallState::Flying && b.carried == 0) {
+    if (b.state == BallState::Flying && !b.carried) {
         p.ball_jumps = 0;
         // When the ball comes down to 20 DIPs above the pet's feet.
         const float a = p.y - 20.0f - b.y, v = b.vy;
@@ -543,7 +543,7 @@ Outcome play_ball(World& w, Pet& p, Surface& s, bool& watch) {
         }
         return Outcome::EndDecision;
     }
-    if (b.state == BallState::Resting && b.carried == 0 && p.fetch_cooldown <= 0.0f && !festive(w)) {
+    if (b.state == BallState::Resting && !b.carried && p.fetch_cooldown <= 0.0f && !festive(w)) {
         return fetch_resting_ball(w, p, s, watch);
     }
     return Outcome::Continue;
@@ -572,7 +572,7 @@ Outcome dance(World& w, Pet& p, const Surface& s) {
 bool make_room(World& w, Pet& p, const Surface& s) {
     if ((p.state != Stand && p.state != Sit) || w.game) return false;
     for (const Pet& o : w.scratch.pet_others) {
-        if (o.placed == 0 || o.surface != p.surface || o.state == Fly || std::fabs(o.x - p.x) > 14.0f) continue;
+        if (!o.placed || o.surface != p.surface || o.state == Fly || std::fabs(o.x - p.x) > 14.0f) continue;
         const float away = o.x == p.x ? -p.facing : (p.x > o.x ? 1.0f : -1.0f);
         for (const float dir : {away, -away}) {
             const float x = p.x + 24.0f * dir;
@@ -648,7 +648,7 @@ Outcome rest_of_list(World& w, Pet& p, Surface& s, bool watch, float dt) {
         return Outcome::EndDecision;
     }
     if (make_room(w, p, s)) return Outcome::EndDecision;
-    if (festive(w) && p.carrying == 0) return dance(w, p, s);
+    if (festive(w) && !p.carrying) return dance(w, p, s);
     if (w.inputs.mic_active != 0) p.zoomies = 0;
     switch (Pet::walk_to_target(w, p, s)) {
     case WalkResult::Jumped: return Outcome::EndFrame;

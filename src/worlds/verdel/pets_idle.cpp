@@ -33,7 +33,7 @@ struct Surroundings {
 Surroundings look_around(const World& w, const Pet& p, const Surface& s) {
     Surroundings out;
     for (const Pet& o : w.scratch.pet_others) {
-        if (o.placed == 0 || o.surface != p.surface || !reachable(p, s, o.x)) continue;
+        if (!o.placed || o.surface != p.surface || !reachable(p, s, o.x)) continue;
         if (o.state == Sleep || o.state == Fly || o.state == Carried || o.state == Scuffle || o.state == Climb ||
             o.state == Settle) {
             continue;
@@ -42,7 +42,7 @@ Surroundings look_around(const World& w, const Pet& p, const Surface& s) {
         break;
     }
     for (const Blade& b : s.blades) {
-        if (b.flower == 0) continue;
+        if (b.flower == Flower::None) continue;
         const float ax = s.x + b.x, d = std::fabs(ax - p.x);
         if (d < 8.0f || d > 160.0f || !reachable(p, s, ax)) continue;
         if (!out.flower_x || d < std::fabs(*out.flower_x - p.x)) out.flower_x = ax;
@@ -245,7 +245,7 @@ bool start_action(World& w, Pet& p, Surface& s, const Surroundings& around, Idle
     case IdleAction::GoHome:
         if (const PetHome* h = home_of(w, p.kind)) {
             p.target = PetTarget{h->surface, h->x};
-            p.sleep_on_arrival = 0;
+            p.sleep_on_arrival = false;
             p.pending_activity = PetActivity::LookAtFriend;
         }
         p.timer = 1.0f;

@@ -65,7 +65,7 @@ void fly(World& w, Pet& p, float dt) {
         }
         return;
     }
-    if (p.carrying == 0) catch_ball(w, p);
+    if (!p.carrying) catch_ball(w, p);
     if (p.vy > 0.0f) {
         // Not back onto the surface it just leapt from while that is held back.
         const Surface* landing = tx::crossed_surface(std::span<const Surface>(w.surfaces), p.x, old_y, p.y, 0.5f,
@@ -84,13 +84,13 @@ void fly(World& w, Pet& p, float dt) {
         }
     }
     if (p.y > w.height + 40.0f) {
-        p.placed = 0;
+        p.placed = false;
         if (const auto at = floor_point(w)) {
             p.surface = at->surface;
             p.rel_x = at->offset;
             p.state = PetState::Stand;
-            p.placed = 1;
-            p.carrying = 0;
+            p.placed = true;
+            p.carrying = false;
         } else {
             // No floor to come back to (a maximised window covers the whole ground line): it
             // waits just below the screen instead of falling on for hours.
@@ -200,7 +200,7 @@ void on_surface(World& w, Pet& p, float dt) {
     if (standable(*s, p.rel_x)) {
         p.x = s->x + p.rel_x;
         p.y = s->y;
-        p.placed = 1;
+        p.placed = true;
         p.energy = tx::clampf(p.energy + energy_rate(p.state) * dt, 0.0f, 1.0f);
         // The decisions read the surface in place: none of them changes it, so this is the same
         // as deciding on a copy.
@@ -210,7 +210,7 @@ void on_surface(World& w, Pet& p, float dt) {
     // A window now covers the stretch it stood on.
     const auto at = floor_point(w);
     if (!at) {
-        p.placed = 0;
+        p.placed = false;
         return;
     }
     if (p.surface != GROUND_ID) {
@@ -245,10 +245,10 @@ void Pet::update(World& w, Pet& p, float dt) {
     p.jump_cooldown -= dt;
     p.expression_timer -= dt;
     if (p.expression_timer <= 0.0f) p.expression = Expression::None;
-    if (p.held != 0) {
+    if (p.held) {
         p.state = PetState::Carried;
         p.leg_phase = tx::advance_phase(p.leg_phase, 9.0f * dt);
-        p.placed = 1;
+        p.placed = true;
         p.tail_rate = 10.0f;
         return;
     }
@@ -270,7 +270,7 @@ void Pet::update(World& w, Pet& p, float dt) {
     case PetState::Settle:
     case PetState::Wake: on_surface(w, p, dt); break;
     }
-    if (p.carrying != 0) hold_ball_in_mouth(w, p);
+    if (p.carrying) hold_ball_in_mouth(w, p);
 }
 
 WalkResult Pet::walk_to_target(World& w, Pet& p, Surface& s) {
@@ -292,7 +292,7 @@ WalkResult Pet::walk_to_target(World& w, Pet& p, Surface& s) {
         return WalkResult::Walking;
     }
     p.target.reset();
-    if (p.sleep_on_arrival != 0) {
+    if (p.sleep_on_arrival) {
         p.state = PetState::Settle;
         p.timer = 1.3f;
     } else if (p.pending_activity != PetActivity::None) {

@@ -28,7 +28,7 @@ void throw_ball(World& world) {
     const float tx_ = right ? px - 60.0f : px + 60.0f;
     if (world.ball) {
         Ball& b = *world.ball;
-        if (b.held != 0) return;
+        if (b.held) return;
         const float sy = std::max(py - 250.0f, 20.0f);
         const float ty = py - 40.0f;
         b.state = BallState::Flying;
@@ -37,11 +37,11 @@ void throw_ball(World& world) {
         // Reaches the target in 1.3 s under the ball's gravity of 900 DIPs/s^2.
         b.vx = (tx_ - sx) / 1.3f;
         b.vy = (ty - sy - 760.5f) / 1.3f;
-        b.carried = 0;
-        b.thrown = 1;
+        b.carried = false;
+        b.thrown = true;
         b.nudge = 0.0f;
     }
-    for (Pet& p : world.pets) p.carrying = 0;
+    for (Pet& p : world.pets) p.carrying = false;
     if (world.ball) world.ball->carrier = NO_PET_KIND;
 }
 
@@ -100,7 +100,7 @@ void surprise(World& world) {
 void start_chase(World& world) {
     if (world.pets.size() != 2) return;
     for (const Pet& p : world.pets) {
-        if (p.placed == 0 || p.held != 0) return;
+        if (!p.placed || p.held) return;
     }
     world.game = Game{0, 0.0f, 0.0f, GameMode::Chase, DOG, GameStart::Fresh};
 }
@@ -210,7 +210,7 @@ bool start_window_race(World& world) {
         }
         p.target.reset();
         p.zoomies = 0;
-        p.carrying = 0;
+        p.carrying = false;
         p.speed_factor = 0.94f + 0.16f * u;
         p.energy = std::max(p.energy, 0.7f);
         p.expression = Expression::Exclaim;
@@ -218,7 +218,7 @@ bool start_window_race(World& world) {
         p.expression_timer = 1.2f;
     }
     if (world.ball) {
-        world.ball->carried = 0;
+        world.ball->carried = false;
         world.ball->carrier = NO_PET_KIND;
     }
     return true;
@@ -320,7 +320,7 @@ void World::root_seed(std::size_t surface_index, float x) {
     b.colour = 2.0f * u2 - 1.0f;
     b.phase = TWO_PI * u3;
     b.lean = 0.44f * u4 - 0.22f;
-    b.flower = static_cast<std::uint8_t>(1 + r5 % 3);
+    b.flower = static_cast<Flower>(1 + r5 % 3);
     s.blades.push_back(b);
 }
 

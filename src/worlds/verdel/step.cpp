@@ -77,14 +77,14 @@ static void spawn_blades(World& world, Surface& s, float w, float g) {
 
 static void grow_flowers(World& world, Surface& s, float w, float g) {
     std::size_t flowers = 0;
-    for (const Blade& b : s.blades) flowers += b.flower != 0 ? 1 : 0;
+    for (const Blade& b : s.blades) flowers += b.flower != Flower::None ? 1 : 0;
     const auto max_flowers = tx::saturate_cast<std::size_t>(std::floor(w / 45.0f));
     for (Blade& b : s.blades) {
         b.growth = std::min(b.growth + g / 1500.0f, 1.0f);
         b.age = tx::count_up(b.age, g);
-        if (b.growth >= 1.0f && b.flower == 0 && b.age > 3600.0f && flowers < max_flowers) {
+        if (b.growth >= 1.0f && b.flower == Flower::None && b.age > 3600.0f && flowers < max_flowers) {
             if (world.rng.next_f32() < g / 7200.0f) {
-                b.flower = static_cast<std::uint8_t>(1 + world.rng.next_u64() % 3);
+                b.flower = static_cast<Flower>(1 + world.rng.next_u64() % 3);
                 ++flowers;
             }
         }
@@ -346,12 +346,12 @@ static void step_weather(World& world, float dt) {
     const bool wet = world.setting(Setting::Weather) == 1 || (world.setting(Setting::Weather) != 2 && world.shower_left > 0.0f);
     const float target = wet ? 1.0f : 0.0f;
     world.rain += (target - world.rain) * std::min(dt / 6.0f, 1.0f);
-    if (world.rain > 0.5f) world.was_raining = 1;
-    if (world.rain < 0.15f && world.was_raining != 0) {
-        world.was_raining = 0;
+    if (world.rain > 0.5f) world.was_raining = true;
+    if (world.rain < 0.15f && world.was_raining) {
+        world.was_raining = false;
         if (night_level(world.inputs.hour) < 0.5f) world.rainbow_left = 35.0f;
         for (const Pet& pet : world.pets) {
-            if (pet.placed == 0 || pet.state == PetState::Fly) continue;
+            if (!pet.placed || pet.state == PetState::Fly) continue;
             for (int i = 0; i < 14; ++i) {
                 const float a = TWO_PI * world.rng.next_f32();
                 const float sp = 60.0f + 80.0f * world.rng.next_f32();
@@ -367,8 +367,8 @@ static void step_weather(World& world, float dt) {
 }
 
 static void step_events(World& world, float dt) {
-    if (world.events_armed == 0) {
-        world.events_armed = 1;
+    if (!world.events_armed) {
+        world.events_armed = true;
         world.events_left = 30.0f + 60.0f * world.rng.next_f32();
     }
     if (world.setting(Setting::Events) == 0) return;
@@ -427,7 +427,7 @@ static void kick_fruit(const World& world, Fruit& f, float pointer_speed) {
     if (std::sqrt(dx * dx + dy * dy) < f.radius + 8.0f) {
         f.vx += 0.4f * world.pointer.velocity.x;
         f.vy += 0.4f * world.pointer.velocity.y - 120.0f;
-        f.resting = 0;
+        f.resting = false;
         f.kick_cooldown = 0.25f;
     }
 }
@@ -439,7 +439,7 @@ static bool roll_fruit(const World& world, Fruit& f, float dt) {
     if (s && length(s->velocity) > 400.0f) {
         f.vx = 0.7f * s->velocity.x;
         f.vy = -120.0f;
-        f.resting = 0;
+        f.resting = false;
         return true;
     }
     f.offset += f.vx * dt;
@@ -447,7 +447,7 @@ static bool roll_fruit(const World& world, Fruit& f, float dt) {
     f.angle += f.vx / f.radius * dt;
     if (!s || !(f.offset >= 0.0f && f.offset <= s->w) || s->seen == 0 || s->spans.empty() ||
         !s->spans_contain(s->x + f.offset)) {
-        f.resting = 0;
+        f.resting = false;
     } else {
         f.x = s->x + f.offset;
         f.y = s->y - f.radius;
@@ -495,8 +495,8 @@ static void step_fruits(World& world, float dt) {
         f.kick_cooldown -= dt;
         // The fruit's one draw of this frame is taken only when a bounce or rotting needs it.
         kick_fruit(world, f, pointer_speed);
-        if (f.resting != 0 && roll_fruit(world, f, dt)) continue;
-        if (f.resting == 0) {
+        if (f.resting && roll_fruit(world, f, dt)) continue;
+        if (!f.resting) {
             const float old_y = f.y;
             f.vy += 900.0f * dt;
             f.x += f.vx * dt;
@@ -512,14 +512,14 @@ static void step_fruits(World& world, float dt) {
                         f.vx = 0.8f * f.vx + 60.0f * world.rng.next_f32() - 30.0f;
                     } else {
                         f.vy = 0.0f;
-                        f.resting = 1;
+                        f.resting = true;
                         f.surface_id = best->id;
                         f.offset = f.x - best->x;
                     }
                 }
             }
         }
-        if (f.age > 90.0f && f.resting != 0 && world.rng.next_f32() < 0.35f) tmp.seeds.push_back({f.surface_id, f.offset});
+        if (f.age > 90.0f && f.resting && world.rng.next_f32() < 0.35f) tmp.seeds.push_back({f.surface_id, f.offset});
     }
     std::erase_if(world.fruits, [&](const Fruit& f) {
         return f.age > 90.0f || f.y >= world.height + 30.0f || f.x <= -30.0f || f.x >= world.width + 30.0f;
@@ -545,7 +545,7 @@ static void step_autoplay(World& world, float dt) {
     world.autoplay_left = 30.0f + 45.0f * world.rng.next_f32();
     const bool busy = world.treat || world.laser_left > 0.0f || world.bubbles_left > 0.0f || world.party_left > 0.0f ||
                       world.fireworks_left > 0.0f || world.race || world.game ||
-                      world.loud != 0 || world.inputs.mic_active != 0 || world.held.kind != Hold::None;
+                      world.loud || world.inputs.mic_active != 0 || world.held.kind != Hold::None;
     if (busy) return;
     // The candidates in the table's order: one draw picks among them.
     std::uint8_t list[LAST_PLAY - FIRST_PLAY + 1];

@@ -17,7 +17,7 @@ namespace {
 std::size_t flower_count(const World& world) {
     std::size_t n = 0;
     for (const Surface& s : world.surfaces) {
-        for (const Blade& b : s.blades) n += b.flower != 0 ? 1 : 0;
+        for (const Blade& b : s.blades) n += b.flower != Flower::None ? 1 : 0;
     }
     return n;
 }
@@ -120,7 +120,7 @@ std::optional<float> scarer_x(const World& world, const Critter& c) {
         if (std::sqrt(dx * dx + dy * dy) < radius) return world.pointer.x;
     }
     for (const Pet& p : world.pets) {
-        if (p.placed == 0) continue;
+        if (!p.placed) continue;
         const float dx = p.x - c.x, dy = p.y - 12.0f - c.y;
         const float radius = pet_is_lively(p) ? 60.0f : 27.0f;
         if (std::sqrt(dx * dx + dy * dy) < radius) return p.x;
@@ -133,7 +133,7 @@ bool pick_flower(World& world, Critter& c) {
     std::size_t n = 0;
     for (const Surface& s : world.surfaces) {
         if (s.seen == 0) continue;
-        for (const Blade& b : s.blades) n += b.flower != 0 && s.spans_contain(s.x + b.x) ? 1 : 0;
+        for (const Blade& b : s.blades) n += b.flower != Flower::None && s.spans_contain(s.x + b.x) ? 1 : 0;
     }
     if (n == 0) return false;
     std::size_t pick = world.rng.next_u64() % n;
@@ -141,7 +141,7 @@ bool pick_flower(World& world, Critter& c) {
         if (s.seen == 0) continue;
         for (std::size_t i = 0; i < s.blades.size(); ++i) {
             const Blade& b = s.blades[i];
-            if (b.flower == 0 || !s.spans_contain(s.x + b.x)) continue;
+            if (b.flower == Flower::None || !s.spans_contain(s.x + b.x)) continue;
             if (pick-- == 0) {
                 c.home = s.id;
                 c.perch = i;
@@ -230,7 +230,7 @@ void update_flying_insect(World& world, Critter& c, float night, float dt) {
         const float u = world.rng.next_f32();
         c.timer = butterfly ? 3.0f + 6.0f * u : 0.8f + 1.4f * u;
     }
-    if (c.state == CritterState::Leaving && (c.x < -60.0f || c.x > world.width + 60.0f || c.y < -60.0f)) c.dead = 1;
+    if (c.state == CritterState::Leaving && (c.x < -60.0f || c.x > world.width + 60.0f || c.y < -60.0f)) c.dead = true;
 }
 
 // The highest seen top with a span at the new x that the fall crossed this frame.
@@ -332,7 +332,7 @@ void update_ladybird(World& world, Critter& c, float night, float dt) {
         case CritterState::Swooping: {
             c.phase += 30.0f * dt;
             steer(c, 70.0f, {}, dt);
-            if (c.x < -60.0f || c.x > world.width + 60.0f || c.y < -60.0f) c.dead = 1;
+            if (c.x < -60.0f || c.x > world.width + 60.0f || c.y < -60.0f) c.dead = true;
             break;
         }
     }
@@ -352,7 +352,7 @@ void update_grasshopper(World& world, Critter& c, float night, float dt) {
                 c.timer = 1.5f + 3.5f * world.rng.next_f32();
             }
         }
-        if (c.y > world.height + 20.0f) c.dead = 1;
+        if (c.y > world.height + 20.0f) c.dead = true;
         return;
     }
     const Surface* home = world.find_surface(c.home);
@@ -416,7 +416,7 @@ void shake_petals(World& world, float dt) {
         if (s.seen == 0) continue;
         for (std::size_t i = 0; i < s.blades.size(); ++i) {
             const Blade& b = s.blades[i];
-            if (b.flower == 0) continue;
+            if (b.flower == Flower::None) continue;
             const float base = s.x + b.x;
             if (!s.spans_contain(base) || !(gust(base, world.clock) > 0.55f)) continue;
             if (const std::optional<Vec2> tip = flower_tip(world, s.id, i)) tips.push_back({*tip, b.flower});
@@ -521,7 +521,7 @@ std::optional<Vec2> flower_tip(const World& world, std::uint64_t surface_id, std
     if (!s || blade_index >= s->blades.size() || s->seen == 0) return std::nullopt;
     const Blade& b = s->blades[blade_index];
     const float x = s->x + b.x;
-    if (b.flower == 0 || !s->spans_contain(x)) return std::nullopt;
+    if (b.flower == Flower::None || !s->spans_contain(x)) return std::nullopt;
     const double t = world.clock;
     const float len = std::pow(b.growth, 0.75f) * b.height;
     const float sway = 0.09f * static_cast<float>(std::sin(0.013 * x + 1.1 * t)) +
@@ -555,7 +555,7 @@ void World::update_wildlife(float dt) {
         }
     }
     std::erase_if(critters, [&](const Critter& c) {
-        return c.dead != 0 || c.x <= -150.0f || c.x >= width + 150.0f || c.y <= -150.0f || c.y >= height + 60.0f;
+        return c.dead || c.x <= -150.0f || c.x >= width + 150.0f || c.y <= -150.0f || c.y >= height + 60.0f;
     });
     update_pets(dt);
     blow_seed_fluff(*this, night, dt);

@@ -33,21 +33,11 @@ float night_level(float hour) {
     return 1.0f - t * t * (3.0f - 2.0f * t);
 }
 
-tx::FrameInputs World::first_inputs() {
-    tx::FrameInputs in;
-    in.settings[Setting::Focus] = 1;
-    in.settings[Setting::Pet] = 1;
-    in.settings[Setting::Wildlife] = 1;
-    in.settings[Setting::Events] = 1;
-    in.autoplay = 0;
-    return in;
-}
-
 tx::StatusNumbers World::status() const {
     tx::StatusNumbers n{};
     for (const Surface& s : surfaces) {
         n[static_cast<std::size_t>(Status::Blades)] += s.blades.size();
-        for (const Blade& b : s.blades) n[static_cast<std::size_t>(Status::Flowers)] += b.flower != 0 ? 1 : 0;
+        for (const Blade& b : s.blades) n[static_cast<std::size_t>(Status::Flowers)] += b.flower != Flower::None ? 1 : 0;
     }
     n[static_cast<std::size_t>(Status::Catches)] = catches;
     n[static_cast<std::size_t>(Status::Fetches)] = fetches;

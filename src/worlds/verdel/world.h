@@ -49,6 +49,14 @@ inline constexpr float VANISH_LIMIT = 43200.0f;
 // stretch however narrow, and wait 12 hours for a window that went away.
 inline constexpr tx::SurfaceRules SURFACE_RULES{0.4f, 0.6f, 1.0 / 120.0, 0.0f, VANISH_LIMIT};
 
+// The head a blade may carry; the garden file keeps it as this number.
+enum class Flower : std::uint8_t {
+    None = 0,
+    Daisy = 1,   // eight petals round a centre
+    Puff = 2,    // a round puff
+    Clover = 3,  // four round petals
+};
+
 struct Blade {
     float x = 0.0f;              // relative to the surface's x
     float height = 0.0f;         // full-grown height, DIPs
@@ -59,7 +67,7 @@ struct Blade {
     float lean = 0.0f;           // -0.22..0.22 rad
     float bend = 0.0f;           // -1..1, current bend
     float bend_velocity = 0.0f;  // per s
-    std::uint8_t flower = 0;     // 0 none, 1..3 the flower's kind
+    Flower flower = Flower::None;
 };
 
 // The plants; the garden file keeps the kind as this number.
@@ -145,7 +153,7 @@ struct Particle {
 };
 
 struct Fruit {
-    std::uint8_t resting = 0;     // 0 free (flying or falling), 1 lying on a surface
+    bool resting = false;         // 0 free (flying or falling), 1 lying on a surface
     std::uint64_t surface_id = 0; // valid while resting
     float x = 0.0f, y = 0.0f;     // centre
     float vx = 0.0f, vy = 0.0f;
@@ -224,10 +232,10 @@ struct Critter {
     CritterState state = CritterState::Flying;
     CritterKind kind = CritterKind::Butterfly;
     std::uint8_t rider_of = NO_PET_KIND; // bird: the pet kind it rides or flies to
-    std::uint8_t dead = 0;               // left the screen; removed at the end of the update
-    std::uint8_t bold = 0;               // bird: swoops at pets
-    std::uint8_t after_treat = 0;        // bird: flies to a lying treat
-    std::uint8_t carries_treat = 0;      // bird: took the treat
+    bool dead = false;                   // left the screen; removed at the end of the update
+    bool bold = false;                   // bird: swoops at pets
+    bool after_treat = false;            // bird: flies to a lying treat
+    bool carries_treat = false;          // bird: took the treat
 };
 
 // What the pointer holds between its press and its release.
@@ -285,7 +293,7 @@ struct SeedSpot {
 };
 struct PetalTip {
     Vec2 at;
-    std::uint8_t flower = 0;
+    Flower flower = Flower::None;
 };
 // Lists the step fills and empties within one frame, kept in the World only for their storage.
 struct StepScratch {
@@ -326,16 +334,16 @@ struct World {
     float fireworks_left = 0.0f;
     float next_rocket = 0.0f;
     float autoplay_left = 0.0f;        // s to the next autoplay attempt
-    std::uint8_t was_raining = 0;      // the rain rose above 0.5
-    std::uint8_t events_armed = 0;     // events_left has been set
+    bool was_raining = false;          // the rain rose above 0.5
+    bool events_armed = false;         // events_left has been set
     std::uint8_t last_autoplay = 0;    // the id of the play last started by autoplay; 0 none yet
     std::vector<std::uint64_t> new_window_ids;  // the newest window first seen after the clock passed 5 s (at most 1)
     float excitement = 0.0f;           // the pets' excitement from sound, 0..4
     float last_idle = 0.0f;            // idle_secs of the previous frame
     float yawn_timer = 0.0f;
     float explore_cooldown = 0.0f;
-    std::uint8_t loud = 0;             // excitement above 1.5
-    std::uint8_t battery_cheered = 0;
+    bool loud = false;                 // excitement above 1.5
+    bool battery_cheered = false;    
     std::uint8_t last_on_mains = 2;    // on_mains of the previous frame; 2 not known yet
     tx::PointerHistory pointer_history;  // the samples of the drag that runs
     std::vector<tx::WindowRect> window_list;     // the latest list, topmost first: the occluders
@@ -349,7 +357,8 @@ struct World {
     // What the shell wrote with the last window scan, settings bytes included (by Setting);
     // before the first scan the lawn's own: every setting 0 but focus, pet (a dog), wildlife
     // and events on, and no auto-play.
-    tx::FrameInputs inputs = first_inputs();
+    tx::FrameInputs inputs = tx::inputs_before_first_scan<Setting>(
+        {{Setting::Focus, 1}, {Setting::Pet, 1}, {Setting::Wildlife, 1}, {Setting::Events, 1}});
 
     std::optional<Game> game;          // the chase or scuffle that runs, if any
     std::optional<Race> race;          // the race that runs, if any (with its celebration)
@@ -367,7 +376,7 @@ struct World {
     std::uint32_t treats_stolen = 0;
     std::uint32_t races = 0;           // races finished with a winner
     double clock = 0.0;                // s of world time; only step advances it
-    std::uint8_t provoked = 0;         // a tease happened; the next close meeting may scuffle
+    bool provoked = false;             // a tease happened; the next close meeting may scuffle
 
     // The first surface with that id, or null.
     Surface* find_surface(std::uint64_t id) { return tx::find_surface(std::span<Surface>(surfaces), id); }
@@ -399,7 +408,6 @@ struct World {
 
     // --- inputs and the pointer -----------------------------------------------------------
     void set_inputs(const tx::FrameInputs& in) { inputs = in; }
-    static tx::FrameInputs first_inputs();
     std::uint8_t setting(Setting key) const { return inputs.settings[key]; }
     // The cursor sample the frame loop writes while nothing is held.
     void set_pointer_sample(float x, float y, bool on_monitor);
