@@ -37,8 +37,8 @@ std::unique_ptr<World> prepared(Case c) {
     sim::Simulation<World> s(*scenario, 12.0f, demo, fixtures::FERNITH_SHELL);
     s.run_until(90.0);
     auto w = std::make_unique<World>(s.runner.world(0));
-    w->speed = 1.0f;
-    w->hour = c == Case::Night ? 23.0f : 12.0f;
+    w->inputs.speed = 1.0f;
+    w->inputs.hour = c == Case::Night ? 23.0f : 12.0f;
     if (c == Case::Worst) {
         for (int i = 0; i < 40 && w->population() < fernith::MAX_DINOS_AND_EGGS; ++i)
             w->play(fernith::play_id(fernith::Play::LayClutch));

@@ -47,7 +47,7 @@ void count(benchmark::State& state, const World& w) {
 // The busiest frame, built from records, only its clock moving on.
 void BM_fernith_build_mesh_worst(benchmark::State& state) {
     World w = fernith_scenes::busiest(40);
-    w.hour = 12.0f;
+    w.inputs.hour = 12.0f;
     w.build_mesh();
     for (auto _ : state) {
         w.clock += 1.0 / 60.0;

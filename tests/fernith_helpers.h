@@ -14,6 +14,8 @@ namespace fernith_test {
 
 using fernith::Dino;
 using fernith::DinoState;
+using fernith::Held;
+using fernith::Setting;
 using fernith::Species;
 using fernith::Surface;
 using fernith::World;
@@ -23,15 +25,15 @@ using fernith::World;
 // and growth that does not wait for the user.
 inline World quiet_world(float width = 1920.0f, float height = 1080.0f) {
     World w = World::create(width, height, 0x5EED0000);
-    w.populated = 1;
-    w.last_dino_count = w.dino_count;
+    w.populated = true;
+    w.last_dino_count = w.dino_count();
     w.population_check_secs = 1e9f;
-    w.events = 0;
-    w.hunting = 0;
-    w.weather = 2;
-    w.autoplay = 0;
-    w.focus = 0;
-    w.idle_secs = 0.0f;
+    w.inputs.settings[Setting::Events] = 0;
+    w.inputs.settings[Setting::Wildlife] = 0;
+    w.inputs.settings[Setting::Weather] = 2;
+    w.inputs.autoplay = 0;
+    w.inputs.settings[Setting::Focus] = 0;
+    w.inputs.idle_secs = 0.0f;
     return w;
 }
 

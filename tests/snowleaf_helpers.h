@@ -13,7 +13,7 @@
 
 namespace snowleaf_test {
 
-using snowleaf::ClickTarget;
+using snowleaf::Held;
 using snowleaf::Figure;
 using snowleaf::FigureKind;
 using snowleaf::HandState;

@@ -61,7 +61,7 @@ TEST(FernithBehave, WhichPreyAHunterTakes) {
     };
     for (const Case& c : cases) {
         World w = quiet_world();
-        w.hunting = 1;
+        w.inputs.settings[Setting::Wildlife] = 1;
         Dino& d = add_dino(w, c.hunter, GROUND_ID, 500.0f);
         d.hunger = 0.9f;
         const std::vector<DinoView> views = {view(d.id, c.hunter, 500.0f), view(50, c.prey, 700.0f, c.prey_growth)};
@@ -70,7 +70,7 @@ TEST(FernithBehave, WhichPreyAHunterTakes) {
     }
     // Equal distances keep the earlier view; 400 on the same surface beats 10 on another (510).
     World w = quiet_world();
-    w.hunting = 1;
+    w.inputs.settings[Setting::Wildlife] = 1;
     Dino& d = add_dino(w, Species::TRex, GROUND_ID, 500.0f);
     d.hunger = 0.9f;
     std::vector<DinoView> views = {view(d.id, Species::TRex, 500.0f), view(60, Species::Triceratops, 700.0f),
@@ -90,7 +90,7 @@ TEST(FernithBehave, WhichPreyAHunterTakes) {
 TEST(FernithBehave, TheDecisionRulesInOrder) {
     // Sleepy wins over hungry; hungry over roaming; a plant eater eats.
     World w = quiet_world();
-    w.hunting = 1;
+    w.inputs.settings[Setting::Wildlife] = 1;
     int slept = 0, hunted = 0;
     for (int i = 0; i < 200; ++i) {
         Dino& d = add_dino(w, Species::TRex, GROUND_ID, 500.0f);

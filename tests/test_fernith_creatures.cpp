@@ -37,14 +37,13 @@ TEST(FernithCreatures, TheCountSettingEmptiesAndRefills) {
         for (const Dino& d : w.dinos) adults += d.species == s && d.growth >= 0.85f ? 1 : 0;
         EXPECT_EQ(adults, population_plan(9, s) > 0 ? 1u : 0u);
     }
-    w.held = 1;
-    w.held_id = w.dinos[0].id;
-    w.dino_count = 0;
+    w.hold = {Held::Dino, w.dinos[0].id};
+    w.inputs.settings[Setting::Pet] = 0;
     w.step(1.0f / 60.0f);
     EXPECT_TRUE(w.dinos.empty());
     EXPECT_TRUE(w.eggs.empty());
-    EXPECT_EQ(w.held, 0u) << "the held dinosaur left the world: nothing is held";
-    w.dino_count = 9;
+    EXPECT_TRUE(w.hold.empty()) << "the held dinosaur left the world: nothing is held";
+    w.inputs.settings[Setting::Pet] = 9;
     w.step(1.0f / 60.0f);
     EXPECT_EQ(w.dinos.size(), 9u);
 }
@@ -52,7 +51,7 @@ TEST(FernithCreatures, TheCountSettingEmptiesAndRefills) {
 TEST(FernithCreatures, LoweringTheCountTakesEggsFirstAndSparesTheBusy) {
     World w = quiet_world();
     w.set_windows(std::vector{window(1, 100, 400, 1700, 300)});
-    w.dino_count = 20;  // plan: 6 raptors
+    w.inputs.settings[Setting::Pet] = 20;  // plan: 6 raptors
     w.last_dino_count = 20;
     for (int i = 0; i < 5; ++i) add_dino(w, Species::Raptor, GROUND_ID, 100.0f + 150.0f * static_cast<float>(i));
     w.dinos[0].in_fight = true;
@@ -61,7 +60,7 @@ TEST(FernithCreatures, LoweringTheCountTakesEggsFirstAndSparesTheBusy) {
     for (int i = 0; i < 3; ++i) w.place_egg(Species::Raptor, 1000.0f);
     const std::size_t eggs = w.eggs.size();
     ASSERT_GE(eggs, 2u);
-    w.dino_count = 9;  // plan: 2 raptors
+    w.inputs.settings[Setting::Pet] = 9;  // plan: 2 raptors
     w.step(0.001f);
     // 4 + eggs present (the passer does not count): the eggs go first, then the newest free one.
     const std::size_t raptors = count_of(w, Species::Raptor);
@@ -76,7 +75,7 @@ TEST(FernithCreatures, EggsAreLaidAndLost) {
     World w = quiet_world();
     w.set_windows(std::vector{window(1, 100, 400, 700, 300)});
     w.population_check_secs = 0.0f;
-    w.dino_count = 12;  // two Longnecks planned
+    w.inputs.settings[Setting::Pet] = 12;  // two Longnecks planned
     w.last_dino_count = 12;
     const std::uint32_t parent = add_dino(w, Species::Longneck, GROUND_ID, 1400.0f).id;
     w.find_dino(parent)->hunger = 0.9f;
@@ -151,8 +150,8 @@ TEST(FernithCreatures, KeepingApartAndWaking) {
     };
     for (const Case c : {Case{12, 0, 0.9f, false}, Case{12, 0, 0.7f, true}, Case{12, 700, 0.9f, true}, Case{23, 0, 0.95f, true}}) {
         World s = quiet_world();
-        s.hour = c.hour;
-        s.idle_secs = c.idle;
+        s.inputs.hour = c.hour;
+        s.inputs.idle_secs = c.idle;
         Dino& d = add_dino(s, Species::TRex, GROUND_ID, 800.0f);
         d.state = DinoState::Asleep;
         d.state_secs = 20.0f;
@@ -199,7 +198,7 @@ TEST(FernithFights, Blows) {
 TEST(FernithFights, Encounters) {
     // Rivals with hunting off: the first roars the second away; they do not meet again for 24 s.
     World w = quiet_world();
-    w.idle_secs = 100.0f;
+    w.inputs.idle_secs = 100.0f;
     const std::uint32_t tri = add_dino(w, Species::Triceratops, GROUND_ID, 800.0f).id;
     const std::uint32_t rex = add_dino(w, Species::TRex, GROUND_ID, 830.0f).id;
     w.step(0.01f);
@@ -218,9 +217,9 @@ TEST(FernithFights, Encounters) {
     int fights = 0;
     for (std::uint64_t seed = 0; seed < 40; ++seed) {
         World f = quiet_world();
-        f.rng ^= seed * 0x9E3779B97F4A7C15ull;
-        f.hunting = 1;
-        f.idle_secs = 100.0f;
+        f.rng.state ^= seed * 0x9E3779B97F4A7C15ull;
+        f.inputs.settings[Setting::Wildlife] = 1;
+        f.inputs.idle_secs = 100.0f;
         add_dino(f, Species::Triceratops, GROUND_ID, 800.0f);
         add_dino(f, Species::TRex, GROUND_ID, 830.0f);
         f.step(0.01f);
@@ -267,8 +266,7 @@ TEST(FernithFights, TheBigFightByItsRoll) {
     World w = quiet_world();
     w.play(play_id(Play::TRexVsTriceratops));
     steps(w, 30);
-    w.held = 1;
-    w.held_id = w.fight.b;
+    w.hold = {Held::Dino, w.fight.b};
     steps(w, 2);
     EXPECT_EQ(w.fight.phase, FightPhase::None);
     EXPECT_EQ(w.fights_ended, 0u);
@@ -416,7 +414,7 @@ TEST(FernithFlight, ThrownFallingAndClimbing) {
     c.set_windows(std::vector{window(1, 700, 600, 400, 400)});
     Dino& climber = add_dino(c, Species::Raptor, GROUND_ID, 650.0f);
     climber.state = DinoState::Climb;
-    climber.climb = Climb{1, -1.0f, 200.0f, false};
+    climber.climb = tx::WallClimb{1, -1.0f, 200.0f, false};
     c.step(0.02f);
     EXPECT_EQ(c.dinos[0].x, 697.0f) << "it clings to the left side";
     c.window_closed(1);

@@ -15,6 +15,7 @@ using fernith::Dino;
 using fernith::DinoState;
 using fernith::Species;
 using fernith::World;
+using fernith::Held;
 using tx::Mesh;
 using tx::Vertex;
 namespace scenes = fernith_scenes;
@@ -136,10 +137,10 @@ TEST(FernithFrame, DrifterSpans) {
     reserved.spans = {{0.0f, 400.0f}};
     w.surfaces.push_back(reserved);
     w.build_mesh();
-    ASSERT_EQ(w.drift_spans.size(), 1u);
-    EXPECT_EQ(w.drift_spans[0].key, 1u);
-    EXPECT_EQ(w.drift_spans[0].x0, 130.0f);
-    EXPECT_EQ(w.drift_spans[0].y, 200.0f);
+    ASSERT_EQ(w.draw_scratch.drift_spans.size(), 1u);
+    EXPECT_EQ(w.draw_scratch.drift_spans[0].key, 1u);
+    EXPECT_EQ(w.draw_scratch.drift_spans[0].x0, 130.0f);
+    EXPECT_EQ(w.draw_scratch.drift_spans[0].y, 200.0f);
 }
 
 // A carcass: the faded body while meat is left (meat above 0.067), the bones showing as it
@@ -197,8 +198,7 @@ TEST(FernithFrame, LiftRuleFrightMarksAndShake) {
     EXPECT_TRUE(w.lift_mesh.empty());
     EXPECT_NEAR(w.mesh.vertices.back().a, 0.3f, 1e-6f) << "the mark fades with the fear";
 
-    w.held = 1;
-    w.held_id = 2;
+    w.hold = {Held::Dino, 2};
     w.build_mesh();
     EXPECT_EQ(w.lift_mesh.size(), alone.size() + MARK);
     EXPECT_EQ(w.mesh.size() + w.lift_mesh.size(), all);
@@ -237,8 +237,7 @@ TEST(FernithFrame, LiftRuleFrightMarksAndShake) {
 TEST(FernithFrame, HeldNobody) {
     World w = empty_world();
     w.dinos.push_back(scenes::dino(Species::TRex, 1, 200.0f, 500.0f, DinoState::Walk, w.clock));
-    w.held = 1;
-    w.held_id = 99;
+    w.hold = {Held::Dino, 99};
     EXPECT_FALSE(w.build_mesh().empty());
     EXPECT_TRUE(w.lift_mesh.empty());
 }
@@ -297,7 +296,7 @@ TEST(FernithFrame, Food) {
 TEST(FernithFrame, BusyScenesAreSoundAndRepeatable) {
     for (const float hour : {12.0f, 23.0f}) {
         World w = scenes::busiest(40);
-        w.hour = hour;
+        w.inputs.hour = hour;
         const Mesh first = w.build_mesh();
         expect_sound(first, "busiest");
         expect_sound(w.lift_mesh, "busiest lift");
@@ -677,7 +676,7 @@ TEST(FernithWeather, RainCountsAndSplashes) {
     // Half the drops on battery, never fewer.
     World w = empty_world();
     w.rain = 1.0f;
-    w.power_factor = 0.2f;
+    w.inputs.power_factor = 0.2f;
     EXPECT_EQ(drawn([&](Mesh& m) { fernith::draw_rain(m, w); }).size(), 7 * 26 * 3 + 6 * 120u);
 }
 
@@ -1024,7 +1023,7 @@ TEST(FernithBody, Legs) {
     EXPECT_NEAR(pad.y, -1.3f, 1e-4f);
 
     fernith::Pose swing = pose;
-    swing.dangling = 1;
+    swing.dangling = true;
     fernith::Pose other = swing;
     other.stride = 13.0f;
     other.lift = 6.0f;

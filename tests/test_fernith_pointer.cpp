@@ -18,8 +18,8 @@ TEST(FernithPointer, APressTakesTheSmallerOfOverlappingDinosaurs) {
     const std::uint32_t raptor = add_dino(w, Species::Raptor, GROUND_ID, 505.0f, 0.3f).id;
     EXPECT_TRUE(w.hit_test(505.0f, 1070.0f));
     EXPECT_TRUE(w.pointer_down(505.0f, 1070.0f));
-    EXPECT_EQ(w.held, 1u);
-    EXPECT_EQ(w.held_id, raptor);
+    EXPECT_EQ(w.hold.kind, Held::Dino);
+    EXPECT_EQ(w.hold.id, raptor);
     EXPECT_TRUE(w.holding());
     EXPECT_EQ(w.drag_moves, 0.0f);
     World empty = quiet_world();
@@ -37,14 +37,14 @@ TEST(FernithPointer, AClickMakesItCall) {
     const std::uint32_t raptor = add_dino(w, Species::Raptor, GROUND_ID, 1100.0f).id;
     const std::uint32_t other_rex = add_dino(w, Species::TRex, GROUND_ID, 800.0f).id;
     ASSERT_TRUE(w.pointer_down(495.0f, 1060.0f));
-    ASSERT_EQ(w.held_id, rex);
+    ASSERT_EQ(w.hold.id, rex);
     w.pointer_move(496.0f, 1060.0f);
     w.pointer_move(497.0f, 1060.0f);
     w.pointer_up(497.0f, 1060.0f);
     const Dino& d = *w.find_dino(rex);
     EXPECT_EQ(d.x, 500.0f) << "not moved";
     EXPECT_EQ(d.roar_secs, 1.6f);
-    EXPECT_EQ(w.held, 0u);
+    EXPECT_TRUE(w.hold.empty());
     // The T. rex's call: 5 DIPs away is too near, 650 frightens, a Raptor 600 away does not.
     EXPECT_EQ(w.find_dino(near)->fear_secs, 0.0f);
     EXPECT_EQ(w.find_dino(far)->fear_secs, 2.5f);
@@ -64,7 +64,7 @@ TEST(FernithPointer, ACarryAndItsThrow) {
                          Case{{-80.0f, 30.0f}, {-40.0f, 15.0f}}}) {
         World w = quiet_world();
         const std::uint32_t id = add_dino(w, Species::Triceratops, GROUND_ID, 500.0f).id;
-        w.find_dino(id)->climb = Climb{};
+        w.find_dino(id)->climb = tx::WallClimb{};
         ASSERT_TRUE(w.pointer_down(500.0f, 1070.0f));
         w.pointer_move(510.0f, 1000.0f);
         w.pointer_move(520.0f, 900.0f);
@@ -145,7 +145,7 @@ TEST(FernithPointer, AHeldDinosaurThatLeavesIsLetGo) {
     w.meteor_x = 955.0f;
     w.step(0.01f);
     EXPECT_EQ(w.find_dino(id), nullptr);
-    EXPECT_EQ(w.held, 0u);
+    EXPECT_TRUE(w.hold.empty());
     EXPECT_FALSE(w.holding());
     w.pointer_move(970.0f, 600.0f);
     w.pointer_up(970.0f, 600.0f);

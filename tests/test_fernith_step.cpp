@@ -40,7 +40,7 @@ TEST(FernithStep, FernTargetsAndGrowth) {
     };
     for (const Case c : {Case{60.0f, 2}, Case{75.9f, 2}, Case{380.0f, 10}, Case{4560.0f, 120}, Case{9000.0f, 120}}) {
         World w = quiet_world(c.width, 1080.0f);
-        w.speed = 400.0f;
+        w.inputs.speed = 400.0f;
         for (int i = 0; i < 6000; ++i) w.step(0.1f);
         EXPECT_EQ(w.surfaces[0].plants.size(), c.target) << c.width;
         for (const Plant& p : w.surfaces[0].plants) {
@@ -52,10 +52,10 @@ TEST(FernithStep, FernTargetsAndGrowth) {
     for (const bool focus_idle : {false, true}) {
         World w = quiet_world();
         if (focus_idle) {
-            w.focus = 1;
-            w.idle_secs = 180.0f;
+            w.inputs.settings[Setting::Focus] = 1;
+            w.inputs.idle_secs = 180.0f;
         } else {
-            w.speed = 0.0f;
+            w.inputs.speed = 0.0f;
         }
         w.set_windows(std::vector{window(1, 100, 300, 760, 200)});
         w.step(0.1f);
@@ -141,11 +141,11 @@ TEST(FernithStep, WhatStartsByItself) {
     };
     for (const Case& c : cases) {
         World w = quiet_world();
-        w.weather = 0;
-        w.events = c.events;
-        w.dino_count = c.dino_count;
-        w.mic_active = c.mic;
-        w.idle_secs = c.idle;
+        w.inputs.settings[Setting::Weather] = 0;
+        w.inputs.settings[Setting::Events] = c.events;
+        w.inputs.settings[Setting::Pet] = c.dino_count;
+        w.inputs.mic_active = c.mic;
+        w.inputs.idle_secs = c.idle;
         w.step(0.05f);
         EXPECT_EQ(w.storm_secs > 0.0f, c.storm) << c.what << ": a storm begins in the first frames";
         w.era_length = 1.0f;
@@ -160,20 +160,20 @@ TEST(FernithStep, WhatStartsByItself) {
     // A running meteor goes on through a call.
     World w = quiet_world();
     w.play(play_id(Play::CallMeteor));
-    w.mic_active = 1;
+    w.inputs.mic_active = 1;
     for (int i = 0; i < 32 * 60; ++i) w.step(1.0f / 60.0f);
     EXPECT_EQ(w.meteor_state, MeteorState::Blast);
 }
 
 TEST(FernithStep, WeatherSettings) {
     World clear = quiet_world();
-    clear.weather = 2;
+    clear.inputs.settings[Setting::Weather] = 2;
     clear.storm_secs = 60.0f;
     steps(clear, 600);
     EXPECT_EQ(clear.rain, 0.0f) << "always clear, storm or not";
     World rainy = quiet_world();
-    rainy.weather = 1;
-    rainy.events = 0;
+    rainy.inputs.settings[Setting::Weather] = 1;
+    rainy.inputs.settings[Setting::Events] = 0;
     bool flashed = false;
     for (int i = 0; i < 60 * 120; ++i) {
         rainy.step(1.0f / 60.0f);
@@ -257,7 +257,7 @@ TEST(FernithEra, TheNewErasQueue) {
     for (const Case c : {Case{0, {1, 1, 1, 1, 1}}, Case{1, {1, 1, 1, 1, 1}}, Case{9, {2, 1, 3, 2, 3}},
                          Case{40, {5, 5, 10, 9, 13}}}) {
         World w = quiet_world();
-        w.dino_count = c.count;
+        w.inputs.settings[Setting::Pet] = c.count;
         w.queue_new_era();
         std::array<std::size_t, 5> got{};
         for (const Species s : w.era_queue) ++got[species_index(s)];
@@ -271,8 +271,7 @@ TEST(FernithEra, NewEraClearsAndRepopulates) {
     w.set_windows(std::vector{window(1, 100, 400, 600, 300)});
     w.step(0.016f);
     add_dino(w, Species::TRex, GROUND_ID, 900.0f);
-    w.held = 1;
-    w.held_id = w.dinos[0].id;
+    w.hold = {Held::Dino, w.dinos[0].id};
     w.eggs.push_back(Egg{});
     w.food.push_back(Food{});
     w.surfaces[1].scorch = 1.0f;
@@ -282,7 +281,7 @@ TEST(FernithEra, NewEraClearsAndRepopulates) {
     EXPECT_TRUE(w.eggs.empty());
     EXPECT_TRUE(w.food.empty());
     EXPECT_TRUE(w.carcasses.empty()) << "the remains just made vanish too";
-    EXPECT_EQ(w.held, 0u);
+    EXPECT_TRUE(w.hold.empty());
     EXPECT_EQ(w.meteor_state, MeteorState::Repopulate);
     EXPECT_EQ(w.since_impact, -1.0f);
     for (const Surface& s : w.surfaces) {
@@ -343,10 +342,10 @@ TEST(FernithEra, TheCapOfDinosaursAndEggs) {
         e.hatch_secs = 1000.0f;
         w.eggs.push_back(e);
     }
-    const std::uint64_t rng = w.rng;
+    const std::uint64_t rng = w.rng.state;
     EXPECT_FALSE(w.spawn_dino(Species::Raptor, 0.5f));
     EXPECT_FALSE(w.place_egg(Species::Raptor, 30.0f));
-    EXPECT_EQ(w.rng, rng) << "a refusal at the cap draws nothing";
+    EXPECT_EQ(w.rng.state, rng) << "a refusal at the cap draws nothing";
     EXPECT_FALSE(w.play(play_id(Play::LayClutch)));
     EXPECT_FALSE(w.play(play_id(Play::PteranodonFlyover)));
     EXPECT_EQ(w.population(), MAX_DINOS_AND_EGGS);

@@ -17,7 +17,7 @@ using fernith_test::window;
 TEST(FernithWorld, ConstructionFromTheSeed) {
     const World a = World::create(1920.0f, 1080.0f, 0x5EED0000);
     const World b = World::create(1920.0f, 1080.0f, 0x5EED0001);
-    EXPECT_EQ(a.rng, b.rng) << "the seed's lowest bit is lost: monitors 0 and 1 share a state";
+    EXPECT_EQ(a.rng.state, b.rng.state) << "the seed's lowest bit is lost: monitors 0 and 1 share a state";
     EXPECT_EQ(a.surfaces[0].seed, b.surfaces[0].seed);
     // The state is (seed ^ mix) | 1 after one xorshift step; the ground's seed is the uniform of
     // that state, taken without advancing it.
@@ -25,7 +25,7 @@ TEST(FernithWorld, ConstructionFromTheSeed) {
     s ^= s >> 12;
     s ^= s << 25;
     s ^= s >> 27;
-    EXPECT_EQ(a.rng, s);
+    EXPECT_EQ(a.rng.state, s);
     EXPECT_EQ(a.surfaces[0].seed, static_cast<float>((s * tx::RNG_MULTIPLIER) >> 40) * (1.0f / 16777216.0f) * 100.0f);
     ASSERT_EQ(a.surfaces.size(), 1u);
     const Surface& g = a.surfaces[0];
@@ -37,12 +37,12 @@ TEST(FernithWorld, ConstructionFromTheSeed) {
     EXPECT_EQ(a.ground_y, 1080.0f);
     EXPECT_EQ(a.status(), tx::StatusNumbers{});
     EXPECT_FALSE(a.hit_test(960.0f, 1070.0f));
-    EXPECT_EQ(a.autoplay, 0) << "until the first scan writes the setting";
-    EXPECT_EQ(a.dino_count, 9);
+    EXPECT_EQ(a.inputs.autoplay, 0) << "until the first scan writes the setting";
+    EXPECT_EQ(a.dino_count(), 9);
     EXPECT_EQ(a.since_impact, -1.0f);
     EXPECT_EQ(a.fight.phase, FightPhase::None);
     EXPECT_FALSE(a.last_winner);
-    EXPECT_EQ(a.held, 0u);
+    EXPECT_TRUE(a.hold.empty());
 }
 
 TEST(FernithWorld, SpansOfTheWindowTops) {
@@ -113,11 +113,11 @@ TEST(FernithWorld, ClosingAWindowShedsAtMostNinetyLeaves) {
     // With the list full it sheds nothing but spends two draws per fern it would have shed.
     World full = world_with_ferns(110);
     full.particles.resize(full.particle_cap());
-    std::uint64_t expect = full.rng;
+    std::uint64_t expect = full.rng.state;
     for (int i = 0; i < 180; ++i) tx::rng_next_u64(expect);
     full.window_closed(7);
     EXPECT_EQ(full.particles.size(), full.particle_cap());
-    EXPECT_EQ(full.rng, expect);
+    EXPECT_EQ(full.rng.state, expect);
     // Gone 2 s or more before it is reported closed: no leaves; ids 0 and ~0 are ignored.
     World late = world_with_ferns(10);
     late.set_windows({});
@@ -144,14 +144,14 @@ TEST(FernithWorld, GroundLineAndParticleCap) {
         std::size_t cap;
     };
     for (const Cap c : {Cap{1.0f, 1500}, Cap{0.5f, 750}, Cap{0.1f, 600}, Cap{2.0f, 1500}}) {
-        w.power_factor = c.power;
+        w.inputs.power_factor = c.power;
         EXPECT_EQ(w.particle_cap(), c.cap) << c.power;
     }
-    w.power_factor = 0.5f;
+    w.inputs.power_factor = 0.5f;
     w.particles.resize(750);
-    const std::uint64_t rng = w.rng;
+    const std::uint64_t rng = w.rng.state;
     EXPECT_FALSE(w.push_particle(ParticleKind::Dust, 0, 0, 0, 0, 1, 1));
-    EXPECT_EQ(w.rng, rng) << "no draw at the cap";
+    EXPECT_EQ(w.rng.state, rng) << "no draw at the cap";
 }
 
 TEST(FernithWorld, NightFactor) {

@@ -575,8 +575,8 @@ TEST(SnowleafPiles, ColumnsEndsAndColours) {
 TEST(SnowleafPiles, LightStrings) {
     auto lights = [](const snowleaf::Surface& s, std::uint8_t mode, std::uint8_t month, Season season = Season::Winter) {
         World w = scenes::desktop(800, 600, season, 12, true, {});
-        w.xmas_mode = mode;
-        w.month = month;
+        w.inputs.settings[snowleaf::Setting::Xmas] = mode;
+        w.inputs.month = month;
         return drawn([&](Pen p) { snowleaf::draw_lights(p, w, s, 0); });
     };
     auto bulbs = [](const Mesh& m) { return (m.size() + 12) / 108; };
@@ -916,7 +916,7 @@ TEST(SnowleafFrame, EmptyWorldAndNight) {
     };
     for (const Case c : {Case{18.5f, 0.25f}, Case{6.5f, 0.25f}, Case{19.5f, 0.75f}, Case{24, 1}, Case{-1, 1}, Case{12, 0}}) {
         World w = ground_only();
-        w.hour = c.hour;
+        w.inputs.hour = c.hour;
         EXPECT_FLOAT_EQ(snowleaf::frame_look(w).night, c.night) << c.hour;
     }
 }
@@ -928,11 +928,11 @@ TEST(SnowleafFrame, SpansOrderAndPasses) {
                               {scenes::window(1, 100, 200, 24, 80), scenes::window(2, 300, 200, 24.5f, 80),
                                scenes::window(3, 500, 100, 100, 80), scenes::window(4, 700, 200, 100, 80)});
     w.build_mesh();
-    ASSERT_EQ(w.draw.spans.size(), 3u);
-    EXPECT_EQ(w.draw.spans[0].key, 2u);
-    for (const tx::LedgeSpan& s : w.draw.spans) EXPECT_NE(s.key, snowleaf::GROUND_ID);
+    ASSERT_EQ(w.draw_scratch.spans.size(), 3u);
+    EXPECT_EQ(w.draw_scratch.spans[0].key, 2u);
+    for (const tx::LedgeSpan& s : w.draw_scratch.spans) EXPECT_NE(s.key, snowleaf::GROUND_ID);
     std::vector<std::uint64_t> order;
-    for (const snowleaf::Surface* s : w.draw.order) order.push_back(s->id);
+    for (const snowleaf::Surface* s : w.draw_scratch.order) order.push_back(s->id);
     EXPECT_EQ(order, (std::vector<std::uint64_t>{3, 1, 2, 4, 0}));
     for (const float depth : {0.5f, 0.51f}) {
         World p = ground_only();
@@ -1032,9 +1032,9 @@ TEST(SnowleafFrame, CarriedLayersGoToTheLift) {
         bool winter = true, autumn = false;  // the scenes it is tried in
     };
     const Case cases[] = {
-        {"squirrel", [](World& w) { w.click_target = snowleaf::ClickTarget::Squirrel; }, [](World& w) { w.squirrel.reset(); }, true, false, true},
+        {"squirrel", [](World& w) { w.hold = {snowleaf::Held::Squirrel, 0}; }, [](World& w) { w.squirrel.reset(); }, true, false, true},
         {"squirrel left alone", [](World&) {}, [](World& w) { w.squirrel.reset(); }, false, false, true},
-        {"yeti", [](World& w) { w.click_target = snowleaf::ClickTarget::Yeti; }, [](World& w) { w.yeti.reset(); }, true},
+        {"yeti", [](World& w) { w.hold = {snowleaf::Held::Yeti, 0}; }, [](World& w) { w.yeti.reset(); }, true},
         {"snowman", [](World& w) {
              snowleaf::FigureDrag d;
              d.figure = scenes::figure(snowleaf::FigureKind::Snowman, 0, 0, 0);
@@ -1120,7 +1120,7 @@ TEST(SnowleafFrame, SoundOverRandomStates) {
             w.yeti->hands[1] = 60 * r() - 30;
         }
         if (w.squirrel) w.squirrel->state = static_cast<snowleaf::SquirrelState>(6 * r());
-        w.click_target = static_cast<snowleaf::ClickTarget>(3 * r());
+        w.hold.kind = static_cast<snowleaf::Held>(3 * r());
         const Mesh m = w.build_mesh();
         expect_sound(m, "scene", 1.2f);
         expect_sound(w.lift_mesh, "lift", 1.2f);

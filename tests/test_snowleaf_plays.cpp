@@ -42,13 +42,13 @@ TEST(SnowleafPlays, TheRefusalMatrix) {
             for (const bool christmas : {false, true})
                 for (const float fade : {0.5f, 1.0f}) {
                     World w = stage(season, christmas, fade);
-                    const std::uint64_t rng = w.rng;
+                    const std::uint64_t rng = w.rng.state;
                     const bool answer = w.play(id);
                     EXPECT_EQ(answer, expected(id, season, christmas, fade))
                         << "play " << id << " season " << int(season) << " christmas " << christmas << " fade " << fade;
                     // A play refused by the season or the fade leaves the world as it was.
                     if (!answer && id != 9) {
-                        EXPECT_EQ(w.rng, rng) << "play " << id;
+                        EXPECT_EQ(w.rng.state, rng) << "play " << id;
                         EXPECT_EQ(w.gusts, 0u);
                     }
                 }
@@ -182,7 +182,7 @@ TEST(SnowleafPlays, SurpriseMePicksFairlyAndNeverTheSleighWithoutChristmas) {
     World base = stage(1, false, 1.0f);
     for (int i = 0; i < rounds; ++i) {
         World w = base;
-        w.rng = base.rng + 2 * static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ull;
+        w.rng.state = base.rng.state + 2 * static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ull;
         ASSERT_TRUE(w.play(9));
         int which = 1;
         if (w.storm_left > 0.0f) which = 2;

@@ -85,12 +85,12 @@ TEST(SnowleafParticles, AFullListStillDrawsTheConstructorsNumbers) {
     w.particles.assign(snowleaf::MAX_PARTICLES, particle(ParticleKind::Puff, 0, 0));
     World twin = w;
     w.spawn_snow_lump(100, 100, 0, 0, 1.0f);
-    for (int i = 0; i < 4; ++i) twin.next_u64();
-    EXPECT_EQ(w.rng, twin.rng);
+    for (int i = 0; i < 4; ++i) twin.rng.next_u64();
+    EXPECT_EQ(w.rng.state, twin.rng.state);
     EXPECT_EQ(w.particles.size(), snowleaf::MAX_PARTICLES);
     w.spawn_fall_particle(100, 100, true, 0, 0, 1.0f);
-    for (int i = 0; i < 7; ++i) twin.next_u64();
-    EXPECT_EQ(w.rng, twin.rng);
+    for (int i = 0; i < 7; ++i) twin.rng.next_u64();
+    EXPECT_EQ(w.rng.state, twin.rng.state);
 }
 
 TEST(SnowleafParticles, AThrownBallHitsTheSnowmansBalls) {
@@ -204,9 +204,9 @@ TEST(SnowleafPointer, Scoops) {
     }
     // Nothing under the press: false and nothing changes.
     World w = world_in(2);
-    const std::uint64_t rng = w.rng;
+    const std::uint64_t rng = w.rng.state;
     EXPECT_FALSE(w.pointer_down(500, 300));
-    EXPECT_EQ(w.rng, rng);
+    EXPECT_EQ(w.rng.state, rng);
     EXPECT_FALSE(w.holding());
 }
 
@@ -281,7 +281,7 @@ TEST(SnowleafPointer, TheSampleRunsWhileHolding) {
     w.clock += 0.05;
     w.set_pointer_sample(900, 100, true);  // a fast approach
     ASSERT_TRUE(w.pointer_down(500, 590));
-    EXPECT_EQ(w.click_target, ClickTarget::Squirrel);
+    EXPECT_EQ(w.hold.kind, Held::Squirrel);
     for (int i = 0; i < 10; ++i) {
         w.clock += 0.033;
         w.set_pointer_sample(500, 590, true);  // held still
@@ -301,7 +301,7 @@ TEST(SnowleafPointer, FlingingTheYeti) {
     w.yeti->x = 500;
     w.yeti->y = 600;
     ASSERT_TRUE(w.pointer_down(500, 580));
-    EXPECT_EQ(w.click_target, ClickTarget::Yeti);
+    EXPECT_EQ(w.hold.kind, Held::Yeti);
     EXPECT_EQ(w.yeti->state, YetiState::Laugh);
     // Released over no exposed ledge: no landing.
     w.pointer_up(3, 900);

@@ -27,7 +27,7 @@ TEST(SnowleafStep, TheStepTime) {
     for (const Case c : {Case{1.0f, -1.0f, 0.0}, Case{1.0f, 0.5f, 0.1}, Case{0.0f, 0.05f, 0.0005},
                          Case{10.0f, 0.05f, 0.2}, Case{1.0f, NAN, 0.0}}) {
         World w = world_in(2);
-        w.speed = c.speed;
+        w.inputs.speed = c.speed;
         w.step(c.dt);
         EXPECT_NEAR(w.clock, c.advance, 1e-6) << c.speed << " " << c.dt;
     }
@@ -47,19 +47,19 @@ TEST(SnowleafStep, AGustBlowsAndDiesDown) {
 TEST(SnowleafStep, AutoPlayWaitsForItsConditions) {
     const auto plays_after = [](auto&& setup) {
         World w = world_in(2, 1920, 1080, 11);
-        w.autoplay = 1;
-        w.idle_secs = 10.0f;
+        w.inputs.autoplay = 1;
+        w.inputs.idle_secs = 10.0f;
         setup(w);
         steps(w, 60 * 45);
         return w.gusts + w.shooting_stars + w.fly_bys + (w.yeti ? 1u : 0u) + (w.storm_left > 0.0f ? 1u : 0u);
     };
-    EXPECT_EQ(plays_after([](World& w) { w.autoplay = 0; }), 0u);
-    EXPECT_EQ(plays_after([](World& w) { w.idle_secs = 4.0f; }), 0u);
+    EXPECT_EQ(plays_after([](World& w) { w.inputs.autoplay = 0; }), 0u);
+    EXPECT_EQ(plays_after([](World& w) { w.inputs.idle_secs = 4.0f; }), 0u);
     EXPECT_EQ(plays_after([](World& w) { w.hand.state = HandState::Hanging; }), 0u);
     // The first comes after 40 s of such time, the next 35 to 95 s later.
     World w = world_in(2, 1920, 1080, 11);
-    w.autoplay = 1;
-    w.idle_secs = 10.0f;
+    w.inputs.autoplay = 1;
+    w.inputs.idle_secs = 10.0f;
     steps(w, 60 * 39);
     EXPECT_GT(w.autoplay_timer, 0.0f);
     steps(w, 60 * 2);
@@ -148,7 +148,7 @@ TEST(SnowleafSky, RainByItsEnvelopeAndThePower) {
     for (const Case c : {Case{20.0f, 1.0f, 0.0f}, Case{10.0f, 1.0f, 30.0f}, Case{10.0f, 0.1f, 9.0f}}) {
         World w = world_in(1);
         w.rain_left = c.left;
-        w.power_factor = c.power;
+        w.inputs.power_factor = c.power;
         w.leaf_acc = -1e9f;
         w.step(0.1f);
         EXPECT_NEAR(static_cast<float>(count(w, ParticleKind::Raindrop)), c.drops, 1.0f) << c.left << " " << c.power;
@@ -198,8 +198,8 @@ TEST(SnowleafFall, TheFallRate) {
                           {1, 1.0f, 0.5f, 1.0f, 95.0f * 2.5f},   {1, 1.0f, 0.0f, 0.0f, 0.0f}};
     for (const Case& c : cases) {
         World w = world_in(2);
-        w.amount = c.amount;
-        w.power_factor = c.power;
+        w.inputs.settings[Setting::Intensity] = c.amount;
+        w.inputs.power_factor = c.power;
         w.storm_left = c.storm;
         w.season_fade = c.fade;
         w.particles.clear();

@@ -110,7 +110,7 @@ TEST(SnowleafSquirrel, AWindowNarrowedOrCoveredUnderItDropsIt) {
     // standing on the end, and runs on along the window.
     World w = autumn_desk();
     set_windows(w, {window(7, 600, 400, 700, 400)});
-    w.speed = 4.0f;
+    w.inputs.speed = 4.0f;
     w.squirrel = squirrel_on(w, 7, 1260, 1.0f, SquirrelState::Run);
     w.squirrel->run_speed = 108.0f;
     bool turned = false;
@@ -227,9 +227,9 @@ TEST(SnowleafYeti, ReactionsToThePC) {
         World w = winter_desk();
         w.yeti = yeti_on(w, 7, 600, c.state);
         w.yeti->target_x = 900.0f;
-        w.battery = c.battery;
-        w.on_mains = 0;
-        w.sound_level = c.sound;
+        w.inputs.battery = c.battery;
+        w.inputs.on_mains = 0;
+        w.inputs.sound_level = c.sound;
         w.step_yeti(1.0f / 60.0f);
         ASSERT_TRUE(w.yeti);
         EXPECT_EQ(w.yeti->state, c.now) << int(c.state);
@@ -237,7 +237,7 @@ TEST(SnowleafYeti, ReactionsToThePC) {
     // The laugh over, the dance comes instead of the usual choice.
     World w = winter_desk();
     w.yeti = yeti_on(w, 7, 600, YetiState::Laugh);
-    w.sound_level = 0.2f;
+    w.inputs.sound_level = 0.2f;
     for (int i = 0; i < 60 * 3; ++i) w.step_yeti(1.0f / 60.0f);
     EXPECT_EQ(w.yeti->state, YetiState::Dance);
     // Dancing for a week of music keeps its timer short.
@@ -254,9 +254,9 @@ TEST(SnowleafYeti, WhateverEndsATumbleLeavesItUpright) {
     };
     const Case cases[] = {
         {"poked", [](World& w) { ASSERT_TRUE(w.pointer_down(w.yeti->x, w.yeti->y - 20.0f)); }},
-        {"music", [](World& w) { w.sound_level = 0.3f; }},
-        {"low battery", [](World& w) { w.battery = 0.1f, w.on_mains = 0; }},
-        {"a call", [](World& w) { w.mic_active = 1; }},
+        {"music", [](World& w) { w.inputs.sound_level = 0.3f; }},
+        {"low battery", [](World& w) { w.inputs.battery = 0.1f, w.inputs.on_mains = 0; }},
+        {"a call", [](World& w) { w.inputs.mic_active = 1; }},
         {"play 15", [](World& w) { ASSERT_TRUE(w.play(15)); }},
     };
     for (const Case& c : cases) {
@@ -277,7 +277,7 @@ TEST(SnowleafYeti, WhateverEndsATumbleLeavesItUpright) {
                 break;
             }
         }
-        if (w.click_target == ClickTarget::Yeti) w.pointer_up(w.yeti->x, w.yeti->y);
+        if (w.hold.kind == Held::Yeti) w.pointer_up(w.yeti->x, w.yeti->y);
         steps(w, 60);
         EXPECT_EQ(w.yeti->tumble, 0.0f) << "let go";
     }

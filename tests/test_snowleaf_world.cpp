@@ -38,14 +38,14 @@ TEST(SnowleafWorld, SameSeedSameCallsSameWorld) {
     ASSERT_EQ(a.surfaces.size(), b.surfaces.size());
     for (std::size_t i = 0; i < a.surfaces.size(); ++i) EXPECT_EQ(a.surfaces[i].cells, b.surfaces[i].cells);
     EXPECT_EQ(a.snowballs.size(), b.snowballs.size());
-    EXPECT_EQ(a.rng, b.rng);
+    EXPECT_EQ(a.rng.state, b.rng.state);
 }
 
 TEST(SnowleafWorld, Construction) {
     const World narrow = World::create(1.0f, 600.0f, 3);
     ASSERT_EQ(narrow.surfaces.size(), 1u);
     EXPECT_EQ(narrow.surfaces[0].cells.size(), 3u);  // max(ceil(0.25), 1) + 2
-    EXPECT_EQ(World::create(800, 600, 0x5EED0000).rng, World::create(800, 600, 0x5EED0001).rng);
+    EXPECT_EQ(World::create(800, 600, 0x5EED0000).rng.state, World::create(800, 600, 0x5EED0001).rng.state);
     const World w = World::create(1920, 1080, 0x5EED0000);
     EXPECT_EQ(w.season_now, Season::Winter);
     EXPECT_EQ(w.season_ready, 0);
@@ -288,7 +288,7 @@ TEST(SnowleafSeasons, AChangeClearsTheOldSeason) {
     ASSERT_TRUE(w.yeti_mischief());
     w.yeti_drop = snowleaf::YetiDrop{7, 0.0f, 10.0f, 390.0f};
     w.yeti_trail.push_back({0.0f, 1.0f, 2.0f});
-    w.click_target = ClickTarget::Yeti;
+    w.hold = {Held::Yeti, 0};
     Particle flake;
     flake.kind = ParticleKind::Snowflake;
     flake.age = 3.0f;
@@ -308,7 +308,7 @@ TEST(SnowleafSeasons, AChangeClearsTheOldSeason) {
     EXPECT_FALSE(w.yeti.has_value());
     EXPECT_FALSE(w.yeti_drop.has_value()) << "the next yeti must not fall to this one's landing";
     EXPECT_TRUE(w.yeti_trail.empty());
-    EXPECT_EQ(w.click_target, ClickTarget::None);
+    EXPECT_EQ(w.hold.kind, Held::None);
     EXPECT_EQ(w.hand.state, HandState::Empty);
     EXPECT_EQ(w.gust_left, 1.0f);
     EXPECT_EQ(w.find_surface(7)->season, Season::Winter) << "the snow pile stays a snow pile";

@@ -63,4 +63,13 @@ constexpr SettingKey setting_key(std::string_view key, SettingKind kind, Slot sl
     return {key, kind, static_cast<std::uint8_t>(slot), initial, max, fallback, words, fallback_kind};
 }
 
+// The initial value of every key; unused slots 0. What a world holds before the shell's first
+// inputs, and what a settings file that sets nothing reads as.
+constexpr SettingValues initial_settings(std::span<const SettingKey> keys) {
+    SettingValues values;
+    for (const SettingKey& k : keys)
+        if (k.slot < MAX_SETTINGS) values.bytes[k.slot] = k.initial;
+    return values;
+}
+
 }  // namespace tx

@@ -18,12 +18,7 @@ std::optional<std::uint8_t> parse_setting_number(std::string_view value) {
     return static_cast<std::uint8_t>(n);
 }
 
-SettingValues default_settings(std::span<const SettingKey> keys) {
-    SettingValues values;
-    for (const SettingKey& k : keys)
-        if (k.slot < MAX_SETTINGS) values.bytes[k.slot] = k.initial;
-    return values;
-}
+SettingValues default_settings(std::span<const SettingKey> keys) { return initial_settings(keys); }
 
 namespace {
 

@@ -41,7 +41,7 @@ TEST(SnowleafGallery, Scenes) {
     storm.storm_left = 7.0f;
     // The yeti held by the pointer, a snowman carried and a ball in the hand: all in front.
     World carried = scenes::winter_night(20.5f, true);
-    carried.click_target = snowleaf::ClickTarget::Yeti;
+    carried.hold = {snowleaf::Held::Yeti, 0};
     carried.yeti->tumble = 0.3f;
     snowleaf::FigureDrag drag;
     drag.figure = scenes::figure(snowleaf::FigureKind::Snowman, 0, 0, 0, 4);

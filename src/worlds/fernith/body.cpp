@@ -103,11 +103,11 @@ Pose pose_for_state(const Dino& d, double t) {
     }
     case Asleep:
         pose.sleep = 1.0f;
-        pose.asleep = 1;
+        pose.asleep = true;
         break;
     case Airborne:
     case Carried:
-        pose.dangling = 1;
+        pose.dangling = true;
         pose.stride = 10.0f;
         pose.head = -0.1f;
         break;

@@ -26,14 +26,14 @@ std::uint64_t present(const World& w, Species s) {
 
 void puff_at_feet(World& w, float x, float y) {
     for (int i = 0; i < 5 && w.particles.size() < w.particle_cap(); ++i) {
-        const float vx = -40.0f + 80.0f * w.next_f32(), vy = -(5.0f + 35.0f * w.next_f32());
+        const float vx = -40.0f + 80.0f * w.rng.next_f32(), vy = -(5.0f + 35.0f * w.rng.next_f32());
         w.push_particle(ParticleKind::Dust, x, y - 6.0f, vx, vy, 0.9f, 4.0f);
     }
 }
 
 // Removes dinos[index] keeping the others' order; a held one is let go.
 void erase_dino(World& w, std::size_t index) {
-    if (w.held != 0 && w.dinos[index].id == w.held_id) w.held = 0;
+    if (w.hold.holds(Held::Dino, w.dinos[index].id)) w.hold.clear();
     w.dinos.erase(w.dinos.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
@@ -52,23 +52,23 @@ void move_within(Dino& d, float x, float lo, float hi) {
 
 static void first_population(World& w) {
     const bool any_live = std::any_of(w.surfaces.begin(), w.surfaces.end(), [](const Surface& s) { return s.seen != 0; });
-    if (w.populated != 0 || w.dino_count == 0 || !(w.clock > 0.3) || !any_live) return;
-    w.populated = 1;
-    w.last_dino_count = w.dino_count;
+    if (w.populated || w.dino_count() == 0 || !(w.clock > 0.3) || !any_live) return;
+    w.populated = true;
+    w.last_dino_count = w.dino_count();
     for (const Species s : POPULATION_ORDER) {
-        const std::uint64_t n = population_plan(w.dino_count, s);
+        const std::uint64_t n = population_plan(w.dino_count(), s);
         for (std::uint64_t k = 0; k < n; ++k) {
-            const float growth = k == 0 ? 0.85f + 0.15f * w.next_f32() : 0.05f + 0.55f * w.next_f32();
+            const float growth = k == 0 ? 0.85f + 0.15f * w.rng.next_f32() : 0.05f + 0.55f * w.rng.next_f32();
             w.spawn_dino(s, growth);
         }
     }
 }
 
 static void follow_count_change(World& w) {
-    if (w.populated == 0 || w.dino_count == w.last_dino_count) return;
-    w.last_dino_count = w.dino_count;
+    if (!w.populated || w.dino_count() == w.last_dino_count) return;
+    w.last_dino_count = w.dino_count();
     for (const Species s : POPULATION_ORDER) {
-        const std::uint64_t n = population_plan(w.dino_count, s);
+        const std::uint64_t n = population_plan(w.dino_count(), s);
         std::uint64_t p = present(w, s);
         while (p > n) {
             // The newest egg goes first, then the youngest dinosaur that is free to go.
@@ -91,7 +91,7 @@ static void follow_count_change(World& w) {
             --p;
         }
         for (int added = 0; p < n && added < 30; ++added, ++p) {
-            if (!w.spawn_dino(s, 0.1f + 0.8f * w.next_f32())) break;
+            if (!w.spawn_dino(s, 0.1f + 0.8f * w.rng.next_f32())) break;
             puff_at_feet(w, w.dinos.back().x, w.dinos.back().y);
         }
     }
@@ -101,8 +101,8 @@ static void lay_from_parent(World& w, const Dino& parent) {
     const Surface* s = w.find_surface(parent.surface);
     float offset = parent.offset - parent.facing * 0.6f * body_length(parent.growth, parent.species);
     if (const auto spot = landing_spot(w.surfaces, parent.surface, offset)) offset = *spot;
-    const float hatch = 40.0f + 35.0f * w.next_f32();
-    const float phase = 100.0f * w.next_f32();
+    const float hatch = 40.0f + 35.0f * w.rng.next_f32();
+    const float phase = 100.0f * w.rng.next_f32();
     if (s == nullptr || s->seen == 0 || !s->spans_contain(s->x + offset)) return;
     if (w.population() >= MAX_DINOS_AND_EGGS) return;
     Egg egg;
@@ -118,11 +118,11 @@ static void lay_from_parent(World& w, const Dino& parent) {
 
 static void check_population(World& w, float dt) {
     w.population_check_secs -= dt;
-    if (w.population_check_secs > 0.0f || w.dino_count == 0) return;
+    if (w.population_check_secs > 0.0f || w.dino_count() == 0) return;
     w.population_check_secs = 4.0f;
     for (std::size_t slot = 0; slot < SPECIES_COUNT; ++slot) {
         const Species s = POPULATION_ORDER[slot];
-        const std::uint64_t n = population_plan(w.dino_count, s);
+        const std::uint64_t n = population_plan(w.dino_count(), s);
         if (present(w, s) >= n) {
             w.nest_deficit_secs[slot] = 0.0f;
             continue;
@@ -143,7 +143,7 @@ static void check_population(World& w, float dt) {
         }
         if (!laid && w.nest_deficit_secs[slot] > 70.0f) {
             w.nest_deficit_secs[slot] = 0.0f;
-            w.place_egg(s, 25.0f + 20.0f * w.next_f32());
+            w.place_egg(s, 25.0f + 20.0f * w.rng.next_f32());
         }
     }
 }
@@ -163,13 +163,79 @@ static void run_passer(World& w, Dino& d, float dt) {
     d.fear_secs = 0.0f;
     w.screen_shake = std::max(w.screen_shake, 0.14f);
     const float scale = size_scale(d.growth);
-    if (w.next_f32() < std::sqrt(scale) * 24.0f * dt && w.particles.size() < w.particle_cap()) {
-        const float vx = -d.facing * (20.0f + 70.0f * w.next_f32()), vy = -(5.0f + 25.0f * w.next_f32());
+    if (w.rng.next_f32() < std::sqrt(scale) * 24.0f * dt && w.particles.size() < w.particle_cap()) {
+        const float vx = -d.facing * (20.0f + 70.0f * w.rng.next_f32()), vy = -(5.0f + 25.0f * w.rng.next_f32());
         w.push_particle(ParticleKind::Dust, d.x - 0.3f * d.facing * body_length(d.growth, d.species), d.y - 1.0f, vx,
                         vy, 1.4f, 3.0f + 3.0f * scale);
     }
-    if (d.species == Species::TRex && d.roar_secs <= 0.0f && w.next_f32() < 0.9f * dt) d.roar_secs = 1.0f;
+    if (d.species == Species::TRex && d.roar_secs <= 0.0f && w.rng.next_f32() < 0.9f * dt) d.roar_secs = 1.0f;
     if ((d.facing > 0.0f && d.x > w.width + 220.0f) || (d.facing < 0.0f && d.x < -220.0f)) d.health = 0.0f;
+}
+
+// Cramped on its stretch [lo, hi] of s (a grown Longneck on any window top): it hops over to
+// another window top with room. True when it hopped.
+static bool hop_when_cramped(World& w, Dino& d, const Surface& s, float lo, float hi, float length) {
+    const bool grown_longneck = d.species == Species::Longneck && d.growth > 0.5f;
+    auto cramped_on = [&](const Surface& on, float width) {
+        if (d.species == Species::Pteranodon) return false;
+        if (grown_longneck && on.id != GROUND_ID) return true;
+        return width < 1.05f * length;
+    };
+    if (!cramped_on(s, hi - lo) || !(d.jump_cooldown <= 0.0f)) return false;
+    const std::uint64_t own = d.surface;
+    const float x = d.x;
+    const auto place = tx::random_ledge_point(std::span<const Surface>(w.surfaces), w.rng, 6.0f, 0.0f,
+                                              [&](const Surface& c) {
+                                                  return is_window_id(c.id) && c.id != own &&
+                                                         std::fabs(c.x + c.w / 2.0f - x) <= 900.0f;
+                                              });
+    if (place) {
+        const Surface* to = w.find_surface(place->surface);
+        const auto to_span = to != nullptr ? span_holding(*to, place->x, 0.0f) : std::nullopt;
+        if (to_span && !cramped_on(*to, to_span->x1 - to_span->x0)) {
+            d.vx = place->x >= d.x ? 60.0f : -60.0f;
+            d.vy = -80.0f;
+            d.left_surface = d.surface;
+            d.state = Airborne;
+            d.jump_cooldown = 1.0f;
+            d.no_catch_secs = 0.15f;
+            return true;
+        }
+    }
+    return false;
+}
+
+// While the meteor comes, everyone not fighting back stands and watches it, and the big
+// hunters roar at it once. True while it watches.
+static bool watch_meteor(World& w, Dino& d) {
+    if (w.meteor_state == MeteorState::Incoming || w.meteor_state == MeteorState::Dive) {
+        if (d.intent != Intent::FightBack) {
+            float b = 0.0f;
+            if (w.meteor_state == MeteorState::Incoming) {
+                b = 0.03f + 0.2f * w.phase_secs / INCOMING_SECS;
+            } else {
+                const float c = tx::clamp01(w.phase_secs / DIVE_SECS);
+                b = 0.23f + 0.77f * c * c;
+            }
+            const float a = w.meteor_x > w.width / 2.0f ? w.meteor_x - 520.0f : w.meteor_x + 520.0f;
+            const float at = a + b * (w.meteor_x - a);
+            if (std::fabs(at - d.x) > 8.0f) d.facing = at < d.x ? -1.0f : 1.0f;
+            d.state = Alert;
+            d.state_secs = 0.6f;
+            d.fear_secs = 0.0f;
+            d.intent = Intent::None;
+            d.think_secs = std::max(d.think_secs, 0.5f);
+            if ((d.species == Species::TRex || d.species == Species::Raptor) && !d.meteor_roared && w.meteor_secs > 14.0f) {
+                d.roar_secs = 1.4f;
+                d.meteor_roared = true;
+            }
+            return true;
+        }
+    } else {
+        d.meteor_roared = false;
+    }
+    return false;
+
 }
 
 // The ground rules for one dinosaur standing on a surface.
@@ -198,7 +264,7 @@ static void ground_rules(World& w, Dino& d, std::span<const DinoView> views, boo
     if (std::fabs(d.shove) > 3.0f) {
         move_within(d, d.x + d.shove * dt, rmin, rmax);
         d.shove *= std::exp(-5.0f * dt);
-        if (w.next_f32() < 18.0f * dt && w.particles.size() < w.particle_cap()) {
+        if (w.rng.next_f32() < 18.0f * dt && w.particles.size() < w.particle_cap()) {
             const float from = d.shove > 0.0f ? -8.0f : 8.0f;
             w.push_particle(ParticleKind::Dust, d.x + from, d.y - 1.0f, -0.2f * d.shove, -10.0f, 0.7f, 2.6f);
         }
@@ -215,35 +281,7 @@ static void ground_rules(World& w, Dino& d, std::span<const DinoView> views, boo
         d.x = nx;
     }
 
-    // Cramped: hop over to another window top with room.
-    const bool grown_longneck = d.species == Species::Longneck && d.growth > 0.5f;
-    auto cramped_on = [&](const Surface& on, float width) {
-        if (d.species == Species::Pteranodon) return false;
-        if (grown_longneck && on.id != GROUND_ID) return true;
-        return width < 1.05f * length;
-    };
-    if (cramped_on(*s, hi - lo) && d.jump_cooldown <= 0.0f) {
-        const std::uint64_t own = d.surface;
-        const float x = d.x;
-        const auto place = tx::random_ledge_point(std::span<const Surface>(w.surfaces), w.rng, 6.0f, 0.0f,
-                                                  [&](const Surface& c) {
-                                                      return is_window_id(c.id) && c.id != own &&
-                                                             std::fabs(c.x + c.w / 2.0f - x) <= 900.0f;
-                                                  });
-        if (place) {
-            const Surface* to = w.find_surface(place->surface);
-            const auto to_span = to != nullptr ? span_holding(*to, place->x, 0.0f) : std::nullopt;
-            if (to_span && !cramped_on(*to, to_span->x1 - to_span->x0)) {
-                d.vx = place->x >= d.x ? 60.0f : -60.0f;
-                d.vy = -80.0f;
-                d.left_surface = d.surface;
-                d.state = Airborne;
-                d.jump_cooldown = 1.0f;
-                d.no_catch_secs = 0.15f;
-                return;
-            }
-        }
-    }
+    if (hop_when_cramped(w, d, *s, lo, hi, length)) return;
 
     // A fast window throws off everyone awake.
     if (tx::length(s->velocity) > 900.0f && d.state != Asleep) {
@@ -267,33 +305,7 @@ static void ground_rules(World& w, Dino& d, std::span<const DinoView> views, boo
         }
     }
 
-    // The meteor: everyone watches it come.
-    if (w.meteor_state == MeteorState::Incoming || w.meteor_state == MeteorState::Dive) {
-        if (d.intent != Intent::FightBack) {
-            float b = 0.0f;
-            if (w.meteor_state == MeteorState::Incoming) {
-                b = 0.03f + 0.2f * w.phase_secs / 26.0f;
-            } else {
-                const float c = tx::clamp01(w.phase_secs / 5.0f);
-                b = 0.23f + 0.77f * c * c;
-            }
-            const float a = w.meteor_x > w.width / 2.0f ? w.meteor_x - 520.0f : w.meteor_x + 520.0f;
-            const float at = a + b * (w.meteor_x - a);
-            if (std::fabs(at - d.x) > 8.0f) d.facing = at < d.x ? -1.0f : 1.0f;
-            d.state = Alert;
-            d.state_secs = 0.6f;
-            d.fear_secs = 0.0f;
-            d.intent = Intent::None;
-            d.think_secs = std::max(d.think_secs, 0.5f);
-            if ((d.species == Species::TRex || d.species == Species::Raptor) && !d.meteor_roared && w.meteor_secs > 14.0f) {
-                d.roar_secs = 1.4f;
-                d.meteor_roared = true;
-            }
-            return;
-        }
-    } else {
-        d.meteor_roared = false;
-    }
+    if (watch_meteor(w, d)) return;
 
     if (d.fear_secs <= 0.0f) d.fright_secs = 0.0f;
 
@@ -301,8 +313,8 @@ static void ground_rules(World& w, Dino& d, std::span<const DinoView> views, boo
         // State timeouts.
         switch (d.state) {
         case Asleep: {
-            const bool sleeps_on = night_factor(w.hour) > 0.5f ? d.state_secs > 0.0f
-                                                     : d.state_secs > 0.0f && (w.idle_secs > 600.0f || d.energy <= 0.8f);
+            const bool sleeps_on = night_factor(w.inputs.hour) > 0.5f ? d.state_secs > 0.0f
+                                                     : d.state_secs > 0.0f && (w.inputs.idle_secs > 600.0f || d.energy <= 0.8f);
             if (!sleeps_on) {
                 d.state = Idle;
                 d.state_secs = 0.8f;
@@ -347,7 +359,7 @@ static void ground_rules(World& w, Dino& d, std::span<const DinoView> views, boo
             d.facing = w.stampede_dir;
             move_within(d, d.x + w.stampede_dir * run_speed(d) * dt, rmin, rmax);
             d.state = Run;
-            if (w.next_f32() < 5.0f * dt && w.particles.size() < w.particle_cap())
+            if (w.rng.next_f32() < 5.0f * dt && w.particles.size() < w.particle_cap())
                 w.push_particle(ParticleKind::Dust, d.x - 14.0f * w.stampede_dir, d.y - 2.0f, -20.0f * w.stampede_dir,
                                 -8.0f, 0.9f, 2.6f);
             return;
@@ -361,7 +373,7 @@ static void ground_rules(World& w, Dino& d, std::span<const DinoView> views, boo
 static void dino_pass(World& w, Dino& d, bool busy, float dt) {
     const std::uint64_t start_surface = d.surface;
     const float start_offset = d.offset;
-    for (const Alarm& a : w.alarms_in_use) {
+    for (const Alarm& a : w.scratch.alarms_in_use) {
         if (a.prey != d.id || !(d.fear_secs < 1.5f)) continue;
         d.fear_secs = 2.5f;
         d.threat = {a.from_x, d.y};
@@ -376,7 +388,7 @@ static void dino_pass(World& w, Dino& d, bool busy, float dt) {
     d.alert = ease(d.alert, d.state == Roar || d.state == Alert ? 1.0f : 0.0f, std::min(4.0f * dt, 1.0f));
     d.neck = ease(d.neck, d.state == Graze ? d.neck_target : 1.0f, std::min(2.0f * dt, 1.0f));
     if (d.health > 0.0f) {
-        if (w.held == 1 && w.held_id == d.id) {
+        if (w.hold.holds(Held::Dino, d.id)) {
             d.state = Carried;
             d.gait += 6.0 * dt;
         } else {
@@ -389,7 +401,7 @@ static void dino_pass(World& w, Dino& d, bool busy, float dt) {
                 else if (d.species == Species::Pteranodon) w.pteranodon_flight(d, dt);
                 else if (d.state == Airborne) w.airborne_motion(d, dt);
                 else if (d.state == DinoState::Climb) w.climb_motion(d, dt);
-                else ground_rules(w, d, w.views, busy, dt);
+                else ground_rules(w, d, w.scratch.views, busy, dt);
             }
         }
     }
@@ -412,9 +424,9 @@ static void dino_pass(World& w, Dino& d, bool busy, float dt) {
 
 static void separate(World& w, float dt) {
     const std::size_t n = w.dinos.size();
-    w.pushes.assign(n, 0.0f);
-    w.lengths.clear();
-    for (const Dino& d : w.dinos) w.lengths.push_back(body_length(d.growth, d.species));
+    w.scratch.pushes.assign(n, 0.0f);
+    w.scratch.lengths.clear();
+    for (const Dino& d : w.dinos) w.scratch.lengths.push_back(body_length(d.growth, d.species));
     auto takes_part = [](const Dino& d) {
         return d.health > 0.0f && !d.passing && d.species != Species::Pteranodon &&
                !is_one_of(d.state, {Walk, Run, Airborne, DinoState::Climb, Hatch, Carried});
@@ -425,12 +437,12 @@ static void separate(World& w, float dt) {
     for (std::size_t i = 0; i < n; ++i) {
         const Dino& a = w.dinos[i];
         if (!takes_part(a)) continue;
-        const float la = w.lengths[i];
+        const float la = w.scratch.lengths[i];
         for (std::size_t j = i + 1; j < n; ++j) {
             const Dino& b = w.dinos[j];
             if (b.surface != a.surface || !takes_part(b)) continue;
             const float f = aims_at(a, b) || aims_at(b, a) ? 0.2f : 0.45f;
-            const float allowed = f * (la + w.lengths[j]);
+            const float allowed = f * (la + w.scratch.lengths[j]);
             const float gap = b.x - a.x;
             if (!(std::fabs(gap) < allowed)) continue;
             const float push = std::min(std::min(7.0f * dt, 1.0f) * (allowed - std::fabs(gap)), 40.0f * dt);
@@ -439,17 +451,17 @@ static void separate(World& w, float dt) {
             float share_a = 0.5f, share_b = 0.5f;
             if (still_a && !still_b) share_a = 0.0f, share_b = 1.0f;
             if (still_b && !still_a) share_a = 1.0f, share_b = 0.0f;
-            w.pushes[i] -= share_a * push * dir;
-            w.pushes[j] += share_b * push * dir;
+            w.scratch.pushes[i] -= share_a * push * dir;
+            w.scratch.pushes[j] += share_b * push * dir;
         }
     }
     for (std::size_t i = 0; i < n; ++i) {
-        if (!(std::fabs(w.pushes[i]) >= 0.001f)) continue;
+        if (!(std::fabs(w.scratch.pushes[i]) >= 0.001f)) continue;
         Dino& d = w.dinos[i];
         const Surface* s = w.find_surface(d.surface);
         const auto span = s != nullptr ? span_holding(*s, d.x, 1.0f) : std::nullopt;
         if (!span) continue;
-        move_within(d, d.x + w.pushes[i], range_min(d.growth, d.species, span->x0, span->x1),
+        move_within(d, d.x + w.scratch.pushes[i], range_min(d.growth, d.species, span->x0, span->x1),
                     range_max(d.growth, d.species, span->x0, span->x1));
     }
 }
@@ -502,7 +514,7 @@ static void hatch_egg(World& w, const Egg& e) {
     } else {
         d.state = Hatch;
     }
-    d.facing = w.next_f32() < 0.5f ? 1.0f : -1.0f;
+    d.facing = w.rng.side();
     d.facing_smooth = d.facing;
     d.hunger = 0.5f;
     d.energy = 0.9f;
@@ -511,8 +523,8 @@ static void hatch_egg(World& w, const Egg& e) {
     w.dinos.push_back(d);
     w.hatched += 1;
     for (int i = 0; i < 6 && w.particles.size() < w.particle_cap(); ++i) {
-        const float vx = -50.0f + 100.0f * w.next_f32(), vy = -(30.0f + 60.0f * w.next_f32());
-        const float variant = 100.0f * w.next_f32();
+        const float vx = -50.0f + 100.0f * w.rng.next_f32(), vy = -(30.0f + 60.0f * w.rng.next_f32());
+        const float variant = 100.0f * w.rng.next_f32();
         w.push_particle(ParticleKind::Shell, e.x, e.y - 6.0f, vx, vy, 1.2f, 1.4f, variant);
     }
     w.push_particle(ParticleKind::Glow, e.x, e.y - 6.0f, 0.0f, 0.0f, 0.25f, 14.0f);
@@ -560,21 +572,21 @@ static void keep_carcasses(World& w, float dt) {
 
 static void keep_food(World& w, float dt) {
     for (Food& f : w.food) {
-        if (f.landed != 0) {
+        if (f.landed) {
             const Surface* s = w.find_surface(f.surface_id);
             if (s != nullptr && s->seen != 0 && s->spans_contain(s->x + f.offset)) {
                 f.x = s->x + f.offset;
                 f.y = s->y;
                 continue;
             }
-            f.landed = 0;
+            f.landed = false;
         }
         f.vy = std::min(f.vy + 600.0f * dt, 500.0f);
         const float old_y = f.y;
         f.y += f.vy * dt;
         if (const Surface* s = tx::crossed_surface(std::span<const Surface>(w.surfaces), f.x, old_y, f.y, 0.0f,
                                                    tx::CrossRule::Topmost)) {
-            f.landed = 1;
+            f.landed = true;
             f.surface_id = s->id;
             f.offset = f.x - s->x;
             f.y = s->y;
@@ -587,11 +599,11 @@ static void keep_food(World& w, float dt) {
 void World::update_creatures(float dt, float grow_dt) {
     first_population(*this);
     follow_count_change(*this);
-    if (dino_count == 0) {
-        if (!dinos.empty()) held = 0;
+    if (dino_count() == 0) {
+        if (!dinos.empty()) hold.clear();
         dinos.clear();
         eggs.clear();
-        populated = 0;
+        populated = false;
     }
     stampede_secs = std::max(stampede_secs - dt, 0.0f);
 
@@ -611,13 +623,13 @@ void World::update_creatures(float dt, float grow_dt) {
     if (fight.phase != FightPhase::None) advance_fight(dt);
 
     // Blows.
-    hits_in_use.clear();
-    std::swap(hits_in_use, pending_hits);
-    for (const Hit& h : hits_in_use) apply_hit(h);
-    hits_in_use.clear();
+    scratch.hits_in_use.clear();
+    std::swap(scratch.hits_in_use, pending_hits);
+    for (const Hit& h : scratch.hits_in_use) apply_hit(h);
+    scratch.hits_in_use.clear();
 
     // Views.
-    views.clear();
+    scratch.views.clear();
     for (const Dino& d : dinos) {
         if (d.passing) continue;
         DinoView v;
@@ -633,15 +645,15 @@ void World::update_creatures(float dt, float grow_dt) {
         v.length = body_length(d.growth, d.species);
         v.state = d.state;
         v.species = d.species;
-        views.push_back(v);
+        scratch.views.push_back(v);
     }
 
     // The pass: each dinosaur acts on itself and queues what it does to others.
-    alarms_in_use.clear();
-    std::swap(alarms_in_use, pending_alarms);
-    const bool busy = idle_secs < 8.0f || mic_active != 0;
+    scratch.alarms_in_use.clear();
+    std::swap(scratch.alarms_in_use, pending_alarms);
+    const bool busy = user_busy();
     for (std::size_t i = 0; i < dinos.size(); ++i) dino_pass(*this, dinos[i], busy, dt);
-    alarms_in_use.clear();
+    scratch.alarms_in_use.clear();
 
     for (std::size_t i = dinos.size(); i-- > 0;)
         if (dinos[i].passing && !(dinos[i].health > 0.0f)) erase_dino(*this, i);

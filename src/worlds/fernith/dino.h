@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <optional>
 
+#include "base/climb.h"
 #include "base/surfaces.h"
 
 namespace fernith {
@@ -136,16 +137,8 @@ struct Pose {
     float reach = 0.0f;   // forward stretch of the neck and head
     float lunge = 0.0f;   // shift of the whole body along its facing
     float sleep = 0.0f;   // 1 asleep, else 0; eased, it fades the sleeping figure
-    std::uint8_t asleep = 0;    // 1 in the asleep state
-    std::uint8_t dangling = 0;  // 1 while the legs hang (airborne or carried)
-};
-
-// A climb up a window's side.
-struct Climb {
-    std::uint64_t surface = 0;  // the window
-    float side = -1.0f;         // -1 its left side, +1 its right side
-    float height_left = 0.0f;   // DIPs still to climb
-    bool leaping = true;        // still leaping at the wall (true) or already clinging
+    bool asleep = false;    // in the asleep state
+    bool dangling = false;  // the legs hang (airborne or carried)
 };
 
 // A place on a surface: the surface and an x relative to its left edge.
@@ -158,7 +151,7 @@ struct Dino {
     std::optional<Spot> perch;       // the Pteranodon's chosen place to land or rest
     std::optional<float> graze_x;    // absolute x of the fern it has chosen to eat
     Pose pose;                       // drawn this frame, eased toward its state's pose
-    std::optional<Climb> climb;
+    std::optional<tx::WallClimb> climb;  // the leap at a window's side and the climb up it
     Intent intent = Intent::None;
     bool spar = false;               // its counter-attacks cannot kill
     std::uint32_t target = 0;        // id of the dinosaur or carcass its intent is about
@@ -174,7 +167,7 @@ struct Dino {
     float vx = 0.0f, vy = 0.0f;      // DIPs/s while airborne or flying
     float offset = 0.0f;             // x relative to its surface's left edge
     float facing = 1.0f;             // +1 right, -1 left
-    float state_secs = 0.0f;         // countdown of the current state (intent 5 lets it run below 0)
+    float state_secs = 0.0f;         // countdown of the current state (Intent::WalkTo lets it run below 0)
     double gait = 0.0;               // animation phase; grows with time and motion for days
     float health = 1.0f;             // 0..1; 0 dead
     float hunger = 0.0f;             // 0..1

@@ -35,7 +35,7 @@ constexpr LegSwing COLUMN_SWING{0.0f, 0.4f, 0.6f, 6.0f, -6.0f, 4.0f};
 
 // The foot's offset ahead of the hip and its lift in this frame of the walk cycle.
 Vec2 foot_step(const Pose& pose, float offset, const LegSwing& k) {
-    if (pose.dangling != 0) return {offset < 1.5f ? k.ahead : k.behind, k.hang};
+    if (pose.dangling) return {offset < 1.5f ? k.ahead : k.behind, k.hang};
     if (pose.stride == 0.0f) return {k.rest, 0.0f};
     const float p = offset + pose.phase;
     return {k.swing * pose.stride * std::cos(p), k.raise * std::max(std::sin(p), 0.0f) * pose.lift};

@@ -27,7 +27,7 @@ Flight flight_of(const World& w) {
     fl.dive = w.meteor_state == MeteorState::Dive;
     float p = 0.0f;
     if (fl.dive) {
-        const float s = clamp01(w.phase_secs / 5.0f);
+        const float s = clamp01(w.phase_secs / DIVE_SECS);
         p = 0.23f + 0.77f * s * s;
         const float q = clamp01((p - 0.23f) / 0.77f);
         fl.R = 24.0f + 64.0f * q;
@@ -36,7 +36,7 @@ Flight flight_of(const World& w) {
         fl.L = 320.0f + 520.0f * q;
         fl.puffs = 28;
     } else {
-        p = 0.03f + 0.2f * w.phase_secs / 26.0f;
+        p = 0.03f + 0.2f * w.phase_secs / INCOMING_SECS;
         const float q = clamp01(p / 0.23f);
         fl.R = 12.0f + 12.0f * q;
         fl.k2 = 0.72f + 0.2f * q;

@@ -122,7 +122,7 @@ void draw_rain(Mesh& m, const World& w) {
                   hash01(12.9898f * fi + 547.631f) * 30.0f - 50.0f, hash01(12.9898f * fi + 234.699f) * 60.0f + 130.0f,
                   cloud, 26);
     }
-    const int drops = weather_count(w.power_factor, rain, 240.0f);
+    const int drops = weather_count(w.inputs.power_factor, rain, 240.0f);
     const float Hh = w.height + 60.0f;
     const Rgba drop = times(std::min(0.5f * rain, 1.0f), Rgba{0.72f, 0.82f, 0.92f, 1.0f});
     for (int j = 0; j < drops; ++j) {
@@ -175,7 +175,7 @@ void draw_lightning(Mesh& m, const World& w) {
 void draw_ash(Mesh& m, const World& w) {
     const float dark = w.darkness;
     if (!(dark >= 0.05f)) return;
-    const int n = weather_count(w.power_factor, dark, 130.0f);
+    const int n = weather_count(w.inputs.power_factor, dark, 130.0f);
     const float Hh = w.height + 60.0f;
     const Rgba ember = times(std::min(0.8f * dark, 1.0f), Rgba{1.0f, 0.5f, 0.15f, 1.0f});
     const Rgba grey = times(std::min(0.55f * dark, 1.0f), Rgba{0.55f, 0.52f, 0.5f, 1.0f});

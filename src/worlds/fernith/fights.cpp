@@ -70,7 +70,7 @@ void World::apply_hit(const Hit& hit) {
     d.fear_secs = std::max(d.fear_secs, 2.0f);
     d.threat = {hit.from_x, d.y};
     if (d.species == Species::Triceratops && d.state != Charge && d.health > 0.25f && d.growth >= 0.35f &&
-        next_f32() < 0.65f) {
+        rng.next_f32() < 0.65f) {
         d.intent = Intent::FightBack;
         d.target = hit.attacker;
         d.spar = !hit.lethal;
@@ -124,7 +124,7 @@ void World::flee(Dino& d, std::uint64_t surface, float lo, float hi, std::span<c
         float total = 0.0f;
         while (const auto c = next_ledge_away_from(search)) total += c->visible_length;
         if (total > 0.0f) {
-            float r = next_f32() * total;
+            float r = rng.next_f32() * total;
             search.next = 0;
             std::optional<LedgeChoice> chosen;
             while (const auto c = next_ledge_away_from(search)) {
@@ -170,15 +170,15 @@ void World::handle_encounter() {
                            [&](const MetPair& m) { return (m.a == a && m.b == b) || (m.a == b && m.b == a); });
     };
     const std::size_t n = dinos.size();
-    lengths.clear();
-    for (const Dino& d : dinos) lengths.push_back(body_length(d.growth, d.species));
+    scratch.lengths.clear();
+    for (const Dino& d : dinos) scratch.lengths.push_back(body_length(d.growth, d.species));
     for (std::size_t i = 0; i < n; ++i) {
         if (!free_to_meet(dinos[i])) continue;
         for (std::size_t j = i + 1; j < n; ++j) {
             Dino& di = dinos[i];
             Dino& dj = dinos[j];
             if (dj.surface != di.surface || !free_to_meet(dj)) continue;
-            const float li = lengths[i], lj = lengths[j];
+            const float li = scratch.lengths[i], lj = scratch.lengths[j];
             if (!(std::fabs(di.x - dj.x) <= 0.55f * (li + lj)) || met(di.id, dj.id)) continue;
             pair_cooldowns.push_back({di.id, dj.id, 24.0f});
             const bool mi = eats_meat(di.species), mj = eats_meat(dj.species);
@@ -188,9 +188,9 @@ void World::handle_encounter() {
             const bool rivals =
                 first.species != second.species && (eats_meat(first.species) || first.species == Species::Triceratops);
             const bool adults = first.growth >= 0.35f && second.growth >= 0.35f;
-            const bool busy = idle_secs < 8.0f || mic_active != 0;
+            const bool busy = user_busy();
             if (rivals) {
-                if (adults && !busy && hunting != 0 && fight.phase == FightPhase::None && next_f32() < 0.55f) {
+                if (adults && !busy && inputs.settings[Setting::Wildlife] != 0 && fight.phase == FightPhase::None && rng.next_f32() < 0.55f) {
                     begin_fight(first, second);
                     return;
                 }
@@ -211,7 +211,7 @@ void World::handle_encounter() {
                 second.state_secs = 6.0f;
                 return;
             }
-            if (next_f32() < 0.3f) {
+            if (rng.next_f32() < 0.3f) {
                 for (Dino* d : {&first, &second}) {
                     const Dino& other = d == &first ? second : first;
                     if (d->intent == Intent::EatFood || d->intent == Intent::Hunt || d->intent == Intent::FeedCarcass ||
@@ -230,15 +230,15 @@ void World::handle_encounter() {
 // --- the big fight -------------------------------------------------------------------------
 
 void World::begin_fight(Dino& a, Dino& b) {
-    // The fight that runs (an encounter's, when play 6 starts the big one) ends first, or its
+    // The fight that runs (an encounter's, when the T. rex vs Triceratops play starts the big one) ends first, or its
     // fighters would keep in_fight for good: no behaviour, no ground rules, walking in place.
     if (fight.phase != FightPhase::None) abandon_fight();
     fight = Fight{};
     fight.a = a.id;
     fight.b = b.id;
-    fight.roll = next_f32();
-    next_u64();
-    fight.bouts = static_cast<std::uint8_t>(2 + (rng & 1));
+    fight.roll = rng.next_f32();
+    // The bouts come from the lowest bit of the next state word itself.
+    fight.bouts = static_cast<std::uint8_t>(2 + (rng.next_state() & 1));
     fight.phase = FightPhase::Advance;
     for (Dino* d : {&a, &b}) {
         d->in_fight = true;
@@ -247,6 +247,189 @@ void World::begin_fight(Dino& a, Dino& b) {
         d->fear_secs = 0.0f;
     }
 }
+
+namespace {
+
+// One frame of a bout of the big fight, a phase each: the fighters a (on the left when dir is
+// +1) and b on the one span of their window, the distance at which they meet, the frame's dt.
+struct Bout {
+    World& w;
+    Dino* a;
+    Dino* b;
+    std::optional<Span> span;
+    float dir = 1.0f;
+    float contact = 0.0f;
+    float dt = 0.0f;
+
+    void face() {
+        a->facing = dir;
+        b->facing = -dir;
+    }
+    // They close in, roar, and go to the charge.
+    void advance();
+    // The charge until they clash; the clash costs each stamina by the fight's roll.
+    void charge();
+    // Locked, one shoves the other back, then they part.
+    void shove();
+    // Both slide apart; then the next bout, or the fight's end.
+    void recover();
+};
+
+void Bout::advance() {
+    if (std::fabs(b->x - a->x) > 200.0f && w.fight.roar_at < 0.0f) {
+        fighter_to(*a, a->x + dir * 1.8f * walk_speed(*a) * dt, *span);
+        fighter_to(*b, b->x - dir * 1.8f * walk_speed(*b) * dt, *span);
+        a->state = Walk;
+        b->state = Walk;
+        face();
+        return;
+    }
+    if (w.fight.roar_at < 0.0f) {
+        for (Dino* d : {a, b}) {
+            d->state = Roar;
+            d->state_secs = 1.7f;
+            d->roar_secs = 1.7f;
+        }
+        face();
+        w.dino_call(a->x, a->species);
+        w.fight.roar_at = w.fight.clock;
+    }
+    if (w.rng.next_f32() < 6.0f * dt) {
+        for (Dino* d : {a, b})
+            if (d->state == Roar && w.particles.size() < w.particle_cap())
+                w.push_particle(ParticleKind::Dust, d->x + 10.0f * d->facing, d->y - 1.0f, 20.0f * d->facing, -8.0f,
+                              0.9f, 3.0f);
+    }
+    w.screen_shake = std::max(w.screen_shake, 0.1f);
+    if (w.fight.clock - w.fight.roar_at > 1.7f) {
+        w.fight.phase = FightPhase::Charge;
+        w.fight.clock = 0.0f;
+    }
+}
+
+void Bout::charge() {
+    fighter_to(*a, a->x + dir * 1.25f * run_speed(*a) * dt, *span);
+    fighter_to(*b, b->x - dir * 1.25f * run_speed(*b) * dt, *span);
+    face();
+    for (Dino* d : {a, b}) {
+        d->state = Charge;
+        d->strike_secs = 0.0f;
+        d->gait += 6.0 * dt;
+        if (w.rng.next_f32() < 22.0f * dt && w.particles.size() < w.particle_cap())
+            w.push_particle(ParticleKind::Dust, d->x - 14.0f * d->facing, d->y - 1.0f, -40.0f * d->facing, -10.0f,
+                          1.0f, 3.5f);
+    }
+    const float gap = std::fabs(b->x - a->x);
+    if (!(gap <= contact || w.fight.clock > 3.4f || (gap < 3.0f * contact && (pinned(*a, *span) || pinned(*b, *span)))))
+        return;
+    w.fight.clash_x = tx::clampf((a->x + b->x) / 2.0f, span->x0 + contact / 2.0f + 10.0f,
+                               span->x1 - contact / 2.0f - 10.0f);
+    for (Dino* d : {a, b}) {
+        d->locked = true;
+        d->state = Charge;
+        d->strike_secs = 0.0f;
+    }
+    face();
+    float k1 = 1.0f, k2 = 1.0f;
+    if (w.fight.roll < 0.4f) k1 = 0.8f, k2 = 1.35f;
+    else if (w.fight.roll < 0.8f) k1 = 1.35f, k2 = 0.8f;
+    const float lost_a = (0.4f + 1.2f * w.rng.next_f32()) * 0.3f * k1;
+    const float lost_b = (0.4f + 1.2f * w.rng.next_f32()) * 0.3f * k2;
+    w.fight.stamina_a -= lost_a;
+    w.fight.stamina_b -= lost_b;
+    w.fight.drift_dir = lost_b >= lost_a ? 1.0f : -1.0f;
+    w.push_particle(ParticleKind::Glow, w.fight.clash_x, a->y - 24.0f, 0.0f, 0.0f, 0.45f, 90.0f);
+    for (int k = 0; k < 14 && w.particles.size() < w.particle_cap(); ++k) {
+        const float ang = -tx::PI * static_cast<float>(k) / 13.0f;
+        const float vx = std::cos(ang) * (80.0f + 180.0f * w.rng.next_f32());
+        const float vy = std::sin(ang) * (40.0f + 120.0f * w.rng.next_f32());
+        w.push_particle(ParticleKind::Dust, w.fight.clash_x, a->y - 2.0f, vx, vy, 1.4f, 5.0f);
+    }
+    for (int k = 0; k < 12 && w.particles.size() < w.particle_cap(); ++k) {
+        const float vx = 440.0f * w.rng.next_f32() - 220.0f, vy = -(20.0f + 220.0f * w.rng.next_f32());
+        w.push_particle(ParticleKind::Streak, w.fight.clash_x, a->y - 22.0f, vx, vy, 0.5f, 2.4f);
+    }
+    w.screen_shake = std::max(w.screen_shake, 0.6f);
+    for (Surface& on : w.surfaces)
+        if (on.id == a->surface) on.shake = 1.0f;
+    a->roar_secs = 0.8f;
+    b->roar_secs = 0.8f;
+    w.fight.phase = FightPhase::Shove;
+    w.fight.drift = 0.0f;
+    w.fight.clock = 0.0f;
+}
+
+void Bout::shove() {
+    w.fight.drift += dt * 22.0f * w.fight.drift_dir * dir;
+    const float at = w.fight.clash_x + w.fight.drift;
+    const float k = 1.0f - std::exp(-14.0f * dt);
+    auto toward = [&](Dino& d, float target) {
+        const float goal = tx::clampf(target, range_min(d.growth, d.species, span->x0, span->x1),
+                                      range_max(d.growth, d.species, span->x0, span->x1));
+        fighter_to(d, d.x + (goal - d.x) * k, *span);
+    };
+    toward(*a, at - dir * contact / 2.0f);
+    toward(*b, at + dir * contact / 2.0f);
+    face();
+    for (Dino* d : {a, b}) {
+        d->locked = true;
+        d->state = Charge;
+        d->gait += 9.0 * dt;
+    }
+    w.fight.dust_secs -= dt;
+    if (w.fight.dust_secs <= 0.0f) {
+        w.fight.dust_secs = 0.11f;
+        for (int k2 = 0; k2 < 3 && w.particles.size() < w.particle_cap(); ++k2) {
+            const float vx = 260.0f * w.rng.next_f32() - 130.0f, vy = -(30.0f + 140.0f * w.rng.next_f32());
+            w.push_particle(ParticleKind::Streak, (a->x + b->x) / 2.0f, a->y - 20.0f, vx, vy, 0.4f, 2.2f);
+        }
+        for (Dino* d : {a, b})
+            if (w.particles.size() < w.particle_cap())
+                w.push_particle(ParticleKind::Dust, d->x - 8.0f * d->facing, d->y - 1.0f, -50.0f * d->facing, -12.0f,
+                              0.8f, 3.2f);
+    }
+    w.screen_shake = std::max(w.screen_shake, 0.32f);
+    if (w.fight.clock > 1.7f) {
+        Dino& pushed = w.fight.drift_dir < 0.0f ? *a : *b;
+        Dino& pusher = w.fight.drift_dir < 0.0f ? *b : *a;
+        for (Dino* d : {a, b}) {
+            d->locked = false;
+            d->state_secs = 0.7f;
+            d->since_hurt = 0.0f;
+        }
+        auto away = [&](const Dino& d) { return &d == a ? -dir : dir; };
+        pushed.shove = 420.0f * away(pushed);
+        pushed.state = Recoil;
+        pusher.shove = 260.0f * away(pusher);
+        pusher.state = Idle;
+        w.fight.phase = FightPhase::Recover;
+        w.fight.clock = 0.0f;
+    }
+}
+
+void Bout::recover() {
+    for (Dino* d : {a, b}) {
+        fighter_to(*d, d->x + d->shove * dt, *span);
+        d->shove *= std::exp(-4.5f * dt);
+        d->gait += 4.0 * dt;
+        if (std::fabs(d->shove) > 30.0f && w.rng.next_f32() < 20.0f * dt && w.particles.size() < w.particle_cap())
+            w.push_particle(ParticleKind::Dust, d->x, d->y - 1.0f, -0.25f * d->shove, -10.0f, 0.8f, 3.4f);
+    }
+    if (w.fight.clock > 1.0f) {
+        w.fight.bouts_done += 1;
+        if (w.fight.bouts_done >= w.fight.bouts || w.fight.stamina_a < 0.15f || w.fight.stamina_b < 0.15f) {
+            w.end_fight();
+            return;
+        }
+        a->state = Idle;
+        b->state = Idle;
+        w.fight.phase = FightPhase::Advance;
+        w.fight.clock = 0.0f;
+        w.fight.roar_at = -1.0f;
+    }
+}
+
+}  // namespace
 
 void World::advance_fight(float dt) {
     Dino* a = find_dino(fight.a);
@@ -268,163 +451,12 @@ void World::advance_fight(float dt) {
     const float dir = a->x <= b->x ? 1.0f : -1.0f;
     const float contact = 0.3f * (body_length(a->growth, a->species) + body_length(b->growth, b->species));
     fight.clock += dt;
-    auto face = [&] {
-        a->facing = dir;
-        b->facing = -dir;
-    };
+    Bout bout{*this, a, b, *span, dir, contact, dt};
     switch (fight.phase) {
-    case FightPhase::Advance:
-        if (std::fabs(b->x - a->x) > 200.0f && fight.roar_at < 0.0f) {
-            fighter_to(*a, a->x + dir * 1.8f * walk_speed(*a) * dt, *span);
-            fighter_to(*b, b->x - dir * 1.8f * walk_speed(*b) * dt, *span);
-            a->state = Walk;
-            b->state = Walk;
-            face();
-            return;
-        }
-        if (fight.roar_at < 0.0f) {
-            for (Dino* d : {a, b}) {
-                d->state = Roar;
-                d->state_secs = 1.7f;
-                d->roar_secs = 1.7f;
-            }
-            face();
-            dino_call(a->x, a->species);
-            fight.roar_at = fight.clock;
-        }
-        if (next_f32() < 6.0f * dt) {
-            for (Dino* d : {a, b})
-                if (d->state == Roar && particles.size() < particle_cap())
-                    push_particle(ParticleKind::Dust, d->x + 10.0f * d->facing, d->y - 1.0f, 20.0f * d->facing, -8.0f,
-                                  0.9f, 3.0f);
-        }
-        screen_shake = std::max(screen_shake, 0.1f);
-        if (fight.clock - fight.roar_at > 1.7f) {
-            fight.phase = FightPhase::Charge;
-            fight.clock = 0.0f;
-        }
-        return;
-    case FightPhase::Charge: {
-        fighter_to(*a, a->x + dir * 1.25f * run_speed(*a) * dt, *span);
-        fighter_to(*b, b->x - dir * 1.25f * run_speed(*b) * dt, *span);
-        face();
-        for (Dino* d : {a, b}) {
-            d->state = Charge;
-            d->strike_secs = 0.0f;
-            d->gait += 6.0 * dt;
-            if (next_f32() < 22.0f * dt && particles.size() < particle_cap())
-                push_particle(ParticleKind::Dust, d->x - 14.0f * d->facing, d->y - 1.0f, -40.0f * d->facing, -10.0f,
-                              1.0f, 3.5f);
-        }
-        const float gap = std::fabs(b->x - a->x);
-        if (!(gap <= contact || fight.clock > 3.4f || (gap < 3.0f * contact && (pinned(*a, *span) || pinned(*b, *span)))))
-            return;
-        fight.clash_x = tx::clampf((a->x + b->x) / 2.0f, span->x0 + contact / 2.0f + 10.0f,
-                                   span->x1 - contact / 2.0f - 10.0f);
-        for (Dino* d : {a, b}) {
-            d->locked = true;
-            d->state = Charge;
-            d->strike_secs = 0.0f;
-        }
-        face();
-        float k1 = 1.0f, k2 = 1.0f;
-        if (fight.roll < 0.4f) k1 = 0.8f, k2 = 1.35f;
-        else if (fight.roll < 0.8f) k1 = 1.35f, k2 = 0.8f;
-        const float lost_a = (0.4f + 1.2f * next_f32()) * 0.3f * k1;
-        const float lost_b = (0.4f + 1.2f * next_f32()) * 0.3f * k2;
-        fight.stamina_a -= lost_a;
-        fight.stamina_b -= lost_b;
-        fight.drift_dir = lost_b >= lost_a ? 1.0f : -1.0f;
-        push_particle(ParticleKind::Glow, fight.clash_x, a->y - 24.0f, 0.0f, 0.0f, 0.45f, 90.0f);
-        for (int k = 0; k < 14 && particles.size() < particle_cap(); ++k) {
-            const float ang = -tx::PI * static_cast<float>(k) / 13.0f;
-            const float vx = std::cos(ang) * (80.0f + 180.0f * next_f32());
-            const float vy = std::sin(ang) * (40.0f + 120.0f * next_f32());
-            push_particle(ParticleKind::Dust, fight.clash_x, a->y - 2.0f, vx, vy, 1.4f, 5.0f);
-        }
-        for (int k = 0; k < 12 && particles.size() < particle_cap(); ++k) {
-            const float vx = 440.0f * next_f32() - 220.0f, vy = -(20.0f + 220.0f * next_f32());
-            push_particle(ParticleKind::Streak, fight.clash_x, a->y - 22.0f, vx, vy, 0.5f, 2.4f);
-        }
-        screen_shake = std::max(screen_shake, 0.6f);
-        for (Surface& on : surfaces)
-            if (on.id == a->surface) on.shake = 1.0f;
-        a->roar_secs = 0.8f;
-        b->roar_secs = 0.8f;
-        fight.phase = FightPhase::Shove;
-        fight.drift = 0.0f;
-        fight.clock = 0.0f;
-        return;
-    }
-    case FightPhase::Shove: {
-        fight.drift += dt * 22.0f * fight.drift_dir * dir;
-        const float at = fight.clash_x + fight.drift;
-        const float k = 1.0f - std::exp(-14.0f * dt);
-        auto toward = [&](Dino& d, float target) {
-            const float goal = tx::clampf(target, range_min(d.growth, d.species, span->x0, span->x1),
-                                          range_max(d.growth, d.species, span->x0, span->x1));
-            fighter_to(d, d.x + (goal - d.x) * k, *span);
-        };
-        toward(*a, at - dir * contact / 2.0f);
-        toward(*b, at + dir * contact / 2.0f);
-        face();
-        for (Dino* d : {a, b}) {
-            d->locked = true;
-            d->state = Charge;
-            d->gait += 9.0 * dt;
-        }
-        fight.dust_secs -= dt;
-        if (fight.dust_secs <= 0.0f) {
-            fight.dust_secs = 0.11f;
-            for (int k2 = 0; k2 < 3 && particles.size() < particle_cap(); ++k2) {
-                const float vx = 260.0f * next_f32() - 130.0f, vy = -(30.0f + 140.0f * next_f32());
-                push_particle(ParticleKind::Streak, (a->x + b->x) / 2.0f, a->y - 20.0f, vx, vy, 0.4f, 2.2f);
-            }
-            for (Dino* d : {a, b})
-                if (particles.size() < particle_cap())
-                    push_particle(ParticleKind::Dust, d->x - 8.0f * d->facing, d->y - 1.0f, -50.0f * d->facing, -12.0f,
-                                  0.8f, 3.2f);
-        }
-        screen_shake = std::max(screen_shake, 0.32f);
-        if (fight.clock > 1.7f) {
-            Dino& pushed = fight.drift_dir < 0.0f ? *a : *b;
-            Dino& pusher = fight.drift_dir < 0.0f ? *b : *a;
-            for (Dino* d : {a, b}) {
-                d->locked = false;
-                d->state_secs = 0.7f;
-                d->since_hurt = 0.0f;
-            }
-            auto away = [&](const Dino& d) { return &d == a ? -dir : dir; };
-            pushed.shove = 420.0f * away(pushed);
-            pushed.state = Recoil;
-            pusher.shove = 260.0f * away(pusher);
-            pusher.state = Idle;
-            fight.phase = FightPhase::Recover;
-            fight.clock = 0.0f;
-        }
-        return;
-    }
-    case FightPhase::Recover:
-        for (Dino* d : {a, b}) {
-            fighter_to(*d, d->x + d->shove * dt, *span);
-            d->shove *= std::exp(-4.5f * dt);
-            d->gait += 4.0 * dt;
-            if (std::fabs(d->shove) > 30.0f && next_f32() < 20.0f * dt && particles.size() < particle_cap())
-                push_particle(ParticleKind::Dust, d->x, d->y - 1.0f, -0.25f * d->shove, -10.0f, 0.8f, 3.4f);
-        }
-        if (fight.clock > 1.0f) {
-            fight.bouts_done += 1;
-            if (fight.bouts_done >= fight.bouts || fight.stamina_a < 0.15f || fight.stamina_b < 0.15f) {
-                end_fight();
-                return;
-            }
-            a->state = Idle;
-            b->state = Idle;
-            fight.phase = FightPhase::Advance;
-            fight.clock = 0.0f;
-            fight.roar_at = -1.0f;
-        }
-        return;
+    case FightPhase::Advance: bout.advance(); return;
+    case FightPhase::Charge: bout.charge(); return;
+    case FightPhase::Shove: bout.shove(); return;
+    case FightPhase::Recover: bout.recover(); return;
     case FightPhase::None: return;
     }
 }

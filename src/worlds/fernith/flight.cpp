@@ -12,6 +12,9 @@ namespace {
 
 using enum DinoState;
 
+// DIPs/s: a window moving faster than this shakes off the dinosaur that climbs or perches on it.
+constexpr float SHAKE_OFF_SPEED = 700.0f;
+
 bool perched_state(DinoState s) {
     switch (s) {
     case Idle:
@@ -38,8 +41,8 @@ bool perched_state(DinoState s) {
 
 // A random point in the sky: x in [60, width - 60], y in [40, top x height].
 Vec2 sky_point(World& w, float top) {
-    const float x = 60.0f + w.next_f32() * (w.width - 120.0f);
-    const float y = 40.0f + w.next_f32() * (top * w.height - 40.0f);
+    const float x = 60.0f + w.rng.next_f32() * (w.width - 120.0f);
+    const float y = 40.0f + w.rng.next_f32() * (top * w.height - 40.0f);
     return {x, y};
 }
 
@@ -76,7 +79,7 @@ void World::pteranodon_flight(Dino& d, float dt) {
             d.state_secs = 3.0f;
         }
         const bool meteor = meteor_state == MeteorState::Incoming || meteor_state == MeteorState::Dive;
-        if (d.fear_secs > 0.0f || meteor || tx::length(s->velocity) > 700.0f) {
+        if (d.fear_secs > 0.0f || meteor || tx::length(s->velocity) > SHAKE_OFF_SPEED) {
             take_off(d);
             d.vy = -160.0f;
             d.vx = 70.0f * d.facing;
@@ -111,10 +114,10 @@ void World::pteranodon_flight(Dino& d, float dt) {
         if (d.state_secs <= 0.0f) {
             take_off(d);
             d.vy = -150.0f;
-            d.vx = next_f32() < 0.5f ? 80.0f : -80.0f;
-            d.facing = d.vx > 0.0f ? 1.0f : -1.0f;
+            d.facing = rng.side();
+            d.vx = 80.0f * d.facing;
             d.flight_target = sky_point(*this, 0.4f);
-            d.state_secs = 8.0f + 12.0f * next_f32();
+            d.state_secs = 8.0f + 12.0f * rng.next_f32();
         }
         return;
     }
@@ -134,10 +137,10 @@ void World::pteranodon_flight(Dino& d, float dt) {
             d.target = meal->id;
             if (const auto at = surface_point(surfaces, meal->surface, meal->offset)) d.flight_target = {at->x, at->y - 4.0f};
             d.state_secs = 12.0f;
-        } else if (next_f32() < 0.6f) {
-            const bool busy = idle_secs < 8.0f || mic_active != 0;
+        } else if (rng.next_f32() < 0.6f) {
+            const bool busy = user_busy();
             d.flight_target = sky_point(*this, busy ? 0.3f : 0.5f);
-            d.state_secs = 4.0f + 5.0f * next_f32();
+            d.state_secs = 4.0f + 5.0f * rng.next_f32();
         } else if (const auto p = pick_ledge_point([](const Surface&) { return true; })) {
             d.perch = Spot{p->surface, p->offset};
             d.flight_target = {p->x, p->y - 6.0f};
@@ -179,7 +182,7 @@ void World::pteranodon_flight(Dino& d, float dt) {
     d.vy += (want_vy - d.vy) * std::min((below_floor ? 4.5f : 1.6f) * dt, 1.0f);
     d.x += d.vx * dt;
     d.y += d.vy * dt;
-    if (std::fabs(d.vx) > 20.0f) d.facing = d.vx > 0.0f ? 1.0f : -1.0f;
+    if (std::fabs(d.vx) > 20.0f) d.facing = tx::sign_of(d.vx);
     if (place) {
         const float px = place->x - d.x, py = place->y - d.y;
         const float near = std::sqrt(px * px + py * py);
@@ -194,7 +197,7 @@ void World::pteranodon_flight(Dino& d, float dt) {
             d.x = place->x;
             d.y = place->y;
             d.state = d.intent == Intent::FeedCarcass ? Feed : Perch;
-            d.state_secs = 8.0f + 14.0f * next_f32();
+            d.state_secs = 8.0f + 14.0f * rng.next_f32();
             d.vx = 0.0f;
             d.vy = 0.0f;
         }
@@ -209,24 +212,12 @@ void World::airborne_motion(Dino& d, float dt) {
     d.vy += dt * t.gravity;
     if (d.climb && d.climb->leaping) {
         // The pass has counted state_secs down already: the leap lasts its flight time.
-        d.x += d.vx * dt;
-        d.y += d.vy * dt;
-        if (d.state_secs <= 0.0f) {
-            d.climb->leaping = false;
-            d.state = DinoState::Climb;
-            d.vx = 0.0f;
-            d.vy = 0.0f;
-        }
+        if (tx::leap_at_side(*d.climb, d, d.state_secs, dt)) d.state = DinoState::Climb;
         return;
     }
     const float old_y = d.y;
-    d.x += d.vx * dt;
-    d.y += d.vy * dt;
-    if (d.x < 8.0f || d.x > width - 8.0f) {
-        d.vx *= -0.3f;
-        d.x = tx::clampf(d.x, 8.0f, width - 8.0f);
-    }
-    if (std::fabs(d.vx) > 8.0f) d.facing = d.vx > 0.0f ? 1.0f : -1.0f;
+    tx::fly_between_sides(d, dt, width);
+    if (std::fabs(d.vx) > 8.0f) d.facing = tx::sign_of(d.vx);
     if (d.vy > 0.0f) {
         const std::uint64_t skip = d.no_catch_secs > 0.0f ? d.left_surface : NO_SURFACE;
         const Surface* s = tx::crossed_surface(std::span<const Surface>(surfaces), d.x, old_y, d.y, 0.0f,
@@ -250,7 +241,7 @@ void World::airborne_motion(Dino& d, float dt) {
                 Surface* hit = find_surface(s->id);
                 hit->shake = std::min(hit->shake + 0.4f * scale, 1.0f);
                 for (int i = 0; i < 3 && particles.size() < particle_cap(); ++i) {
-                    const float vx = -50.0f + 100.0f * next_f32(), vy = -(5.0f + 20.0f * next_f32());
+                    const float vx = -50.0f + 100.0f * rng.next_f32(), vy = -(5.0f + 20.0f * rng.next_f32());
                     push_particle(ParticleKind::Dust, d.x, d.y - 1.0f, vx, vy, 0.9f, 2.0f + 3.0f * scale);
                 }
             }
@@ -282,8 +273,8 @@ void World::climb_motion(Dino& d, float dt) {
         d.state = Airborne;
         return;
     }
-    const Surface* s = find_surface(d.climb->surface);
-    if (s == nullptr || s->seen == 0 || tx::length(s->velocity) > 700.0f) {
+    const Surface* s = find_surface(d.climb->window);
+    if (!tx::holds_climber(s, SHAKE_OFF_SPEED)) {
         d.climb.reset();
         d.state = Airborne;
         d.vx = 0.0f;
@@ -294,16 +285,17 @@ void World::climb_motion(Dino& d, float dt) {
     auto& c = *d.climb;
     d.gait += 12.0 * dt;
     d.facing = -c.side;
-    d.x = c.side < 0.0f ? s->x - 3.0f : s->x + s->w + 3.0f;
-    c.height_left -= dt * (1.15f - 0.15f * d.growth) * traits(d.species).climb_speed;
-    d.y = s->y + std::max(c.height_left, 0.0f);
-    if (next_f32() < 6.0f * dt && particles.size() < particle_cap()) {
-        const float vy = 5.0f + 15.0f * next_f32();
+    c.depth -= dt * (1.15f - 0.15f * d.growth) * traits(d.species).climb_speed;
+    const Vec2 cling = tx::cling_point(*s, c, 3.0f);
+    d.x = cling.x;
+    d.y = cling.y;
+    if (rng.next_f32() < 6.0f * dt && particles.size() < particle_cap()) {
+        const float vy = 5.0f + 15.0f * rng.next_f32();
         push_particle(ParticleKind::Dust, d.x, d.y, 10.0f * c.side, vy, 0.6f, 1.8f);
     }
-    if (c.height_left > 0.0f) return;
-    const float inward = 16.0f + 90.0f * next_f32();
-    const float jitter = -8.0f + 16.0f * next_f32();
+    if (c.depth > 0.0f) return;
+    const float inward = 16.0f + 90.0f * rng.next_f32();
+    const float jitter = -8.0f + 16.0f * rng.next_f32();
     const float side = c.side;
     d.climb.reset();
     d.surface = s->id;

@@ -15,7 +15,7 @@ namespace {
 void draw_sky(Mesh& m, const World& w) {
     float glow = 0.0f;
     if (w.meteor_state == MeteorState::Dive) glow = 0.2f;
-    if (w.meteor_state == MeteorState::Incoming) glow = clamp01(w.meteor_secs / 26.0f) * 0.2f;
+    if (w.meteor_state == MeteorState::Incoming) glow = clamp01(w.meteor_secs / INCOMING_SECS) * 0.2f;
     if (w.darkness < 0.01f && glow < 0.01f) return;
     const float c = clamp01(3.0f * glow);
     const Rgba tint{0.16f + 0.19f * c, 0.08f + 0.04f * c, 0.05f, 1.0f};
@@ -135,10 +135,10 @@ const tx::Mesh& World::build_mesh() {
     m.clear();
     lift_mesh.clear();
     const World& w = *this;
-    const float night = night_factor(hour);
+    const float night = night_factor(inputs.hour);
     // A carried dinosaur (and its mark) leave the frame for the lift mesh.
     auto lift_from = [&](const Dino& d, std::size_t start) {
-        if (held == 1 && d.id == held_id) tx::move_tail(m, lift_mesh, start);
+        if (hold.holds(Held::Dino, d.id)) tx::move_tail(m, lift_mesh, start);
     };
 
     // 1-2: the sky tint and the dust clouds after an impact
@@ -149,19 +149,19 @@ const tx::Mesh& World::build_mesh() {
     draw_impact(m, w);
 
     // 5: the ledges and their plants, the highest surface first
-    draw_surfaces.clear();
-    for (const Surface& s : surfaces) draw_surfaces.push_back(&s);
-    tx::sort_surfaces_by_top(std::span<const Surface*>(draw_surfaces));
-    for (const Surface* s : draw_surfaces) draw_surface(m, w, *s, night, draw_plants);
+    draw_scratch.surfaces.clear();
+    for (const Surface& s : surfaces) draw_scratch.surfaces.push_back(&s);
+    tx::sort_surfaces_by_top(std::span<const Surface*>(draw_scratch.surfaces));
+    for (const Surface* s : draw_scratch.surfaces) draw_surface(m, w, *s, night, draw_scratch.plants);
 
     // 6: motes along the visible stretches of the window tops
-    drift_spans.clear();
+    draw_scratch.drift_spans.clear();
     for (const Surface& s : surfaces) {
         if (s.seen == 0 || !is_window_id(s.id)) continue;
         for (const Span& sp : s.spans)
-            if (sp.x1 - sp.x0 > 24.0f) drift_spans.push_back(tx::LedgeSpan{s.id, s.x, s.w, s.y, sp.x0, sp.x1});
+            if (sp.x1 - sp.x0 > 24.0f) draw_scratch.drift_spans.push_back(tx::LedgeSpan{s.id, s.x, s.w, s.y, sp.x0, sp.x1});
     }
-    if (!drift_spans.empty()) tx::draw_drifters(m, drift_spans, tx::DriftStyle::Motes, clock, night, power_factor);
+    if (!draw_scratch.drift_spans.empty()) tx::draw_drifters(m, draw_scratch.drift_spans, tx::DriftStyle::Motes, clock, night, inputs.power_factor);
 
     // 7-9: what lies on the ledges: remains, eggs, dropped food
     for (const Carcass& c : carcasses) draw_carcass(m, c, clock);
@@ -172,11 +172,11 @@ const tx::Mesh& World::build_mesh() {
     for (const Food& f : food) draw_food(m, f, clock);
 
     // 10: the dinosaurs, largest first, but for the Pteranodons in the air
-    draw_dinos.clear();
-    for (const Dino& d : dinos) draw_dinos.push_back(&d);
-    tx::sort_creatures_by_size(std::span<const Dino*>(draw_dinos));
+    draw_scratch.dinos.clear();
+    for (const Dino& d : dinos) draw_scratch.dinos.push_back(&d);
+    tx::sort_creatures_by_size(std::span<const Dino*>(draw_scratch.dinos));
     Pen pen{m, 0.0f};
-    for (const Dino* d : draw_dinos) {
+    for (const Dino* d : draw_scratch.dinos) {
         if (in_flight(*d)) continue;
         const std::size_t start = m.size();
         draw_dino(pen, *d, clock);
@@ -184,9 +184,9 @@ const tx::Mesh& World::build_mesh() {
     }
 
     // 11-12: the particles, then the Pteranodons over them
-    tx::window_covers(surfaces, draw_covers);
-    draw_particles(m, w, draw_covers);
-    for (const Dino* d : draw_dinos) {
+    tx::window_covers(surfaces, draw_scratch.covers);
+    draw_particles(m, w, draw_scratch.covers);
+    for (const Dino* d : draw_scratch.dinos) {
         if (!in_flight(*d)) continue;
         const std::size_t start = m.size();
         draw_dino(pen, *d, clock);
@@ -194,7 +194,7 @@ const tx::Mesh& World::build_mesh() {
     }
 
     // 13: fright marks
-    for (const Dino* d : draw_dinos) {
+    for (const Dino* d : draw_scratch.dinos) {
         if (!frightened(*d)) continue;
         const std::size_t start = m.size();
         draw_fright_mark(m, *d);

@@ -71,10 +71,7 @@ bool World::play(std::uint32_t id) {
     case Play::DropMeat: drop_food(FoodKind::Meat); return true;
     case Play::CallMeteor:
         if (meteor_state != MeteorState::Calm) return false;
-        meteor_state = MeteorState::Incoming;
-        phase_secs = 0.0f;
-        meteor_secs = 0.0f;
-        meteor_x = 0.25f * width + 0.5f * width * next_f32();
+        start_meteor();
         return true;
     case Play::TRexRoars: {
         Dino* rex = find_or_spawn_adult(*this, Species::TRex);
@@ -116,7 +113,7 @@ bool World::play(std::uint32_t id) {
     case Play::Storm: storm_secs = 60.0f; return true;
     case Play::PteranodonFlyover: return pteranodon_flyover();
     case Play::SurpriseMe: {
-        const float u = next_f32();
+        const float u = rng.next_f32();
         if (u < 0.25f) stampede();
         else if (u < 0.5f) pteranodon_flyover();
         else if (u < 0.7f) start_fight();
@@ -153,12 +150,12 @@ void World::drop_food(FoodKind kind) {
     for (const Dino& d : dinos)
         if (eater(d) && (hungriest == nullptr || d.hunger >= hungriest->hunger)) hungriest = &d;
     if (hungriest != nullptr) c = hungriest->x;
-    near_pairs.clear();
+    scratch.near_pairs.clear();
     for (const Dino& d : dinos)
-        if (eater(d)) near_pairs.push_back({d.id, std::fabs(d.x - c)});
-    tx::sort_nearest_first(near_pairs);
-    for (std::size_t i = 0; i < near_pairs.size() && i < 3; ++i) {
-        Dino* d = find_dino(near_pairs[i].id);
+        if (eater(d)) scratch.near_pairs.push_back({d.id, std::fabs(d.x - c)});
+    tx::sort_nearest_first(scratch.near_pairs);
+    for (std::size_t i = 0; i < scratch.near_pairs.size() && i < 3; ++i) {
+        Dino* d = find_dino(scratch.near_pairs[i].id);
         if (d == nullptr) continue;
         d->hunger = std::max(d->hunger, 0.75f);
         d->intent = Intent::EatFood;
@@ -168,7 +165,7 @@ void World::drop_food(FoodKind kind) {
     if (width < 40.0f) return;
     for (int i = 0; i < 3; ++i) {
         Food f;
-        f.x = tx::clampf(c + 240.0f * next_f32() - 120.0f + 30.0f * static_cast<float>(i), 20.0f, width - 20.0f);
+        f.x = tx::clampf(c + 240.0f * rng.next_f32() - 120.0f + 30.0f * static_cast<float>(i), 20.0f, width - 20.0f);
         f.y = -10.0f - 26.0f * static_cast<float>(i);
         f.vy = 100.0f;
         f.kind = kind;
@@ -178,7 +175,7 @@ void World::drop_food(FoodKind kind) {
 }
 
 void World::stampede() {
-    stampede_dir = next_f32() < 0.5f ? 1.0f : -1.0f;
+    stampede_dir = rng.side();
     const float start = stampede_dir > 0.0f ? -90.0f : width + 90.0f;
     stampede_secs = 9.0f;
     float spacing = 0.0f;
@@ -198,9 +195,9 @@ void World::stampede() {
         d.lay_cooldown = 80.0f;
         d.appear = 1.0f;
         d.passing = true;
-        d.pass_speed = m.speed * (0.92f + 0.16f * next_f32());
-        d.gait = 6.0f * next_f32();
-        spacing += (0.5f + 0.5f * size_scale(m.growth)) * (34.0f + 44.0f * next_f32());
+        d.pass_speed = m.speed * (0.92f + 0.16f * rng.next_f32());
+        d.gait = 6.0f * rng.next_f32();
+        spacing += (0.5f + 0.5f * size_scale(m.growth)) * (34.0f + 44.0f * rng.next_f32());
         dinos.push_back(d);
     }
     const float threat_x = stampede_dir > 0.0f ? -200.0f : width + 200.0f;
@@ -247,7 +244,7 @@ bool World::start_fight() {
         d->hunt_secs = 12.0f;
         d->hunger = std::min(d->hunger, 0.6f);
         for (int i = 0; i < 9 && particles.size() < particle_cap(); ++i) {
-            const float vx = 120.0f * next_f32() - 60.0f, vy = -(5.0f + 40.0f * next_f32());
+            const float vx = 120.0f * rng.next_f32() - 60.0f, vy = -(5.0f + 40.0f * rng.next_f32());
             push_particle(ParticleKind::Dust, d->x, gy - 4.0f, vx, vy, 1.3f, 5.0f);
         }
     }
@@ -265,14 +262,14 @@ bool World::lay_clutch() {
             std::size_t have = 0;
             for (const Dino& d : dinos) have += d.species == s && d.health > 0.0f && !d.passing ? 1 : 0;
             for (const Egg& e : eggs) have += e.species == s ? 1 : 0;
-            const float plan = static_cast<float>(std::max<std::uint64_t>(population_plan(dino_count, s), 1));
-            const float score = (static_cast<float>(have) + 1.5f * next_f32()) / plan;
+            const float plan = static_cast<float>(std::max<std::uint64_t>(population_plan(dino_count(), s), 1));
+            const float score = (static_cast<float>(have) + 1.5f * rng.next_f32()) / plan;
             if (!lowest || score < lowest_score) {
                 lowest = s;
                 lowest_score = score;
             }
         }
-        laid = place_egg(*lowest, 15.0f + 20.0f * next_f32()) || laid;
+        laid = place_egg(*lowest, 15.0f + 20.0f * rng.next_f32()) || laid;
     }
     return laid;
 }
@@ -282,9 +279,9 @@ bool World::pteranodon_flyover() {
     for (const Dino& d : dinos) flyers += d.species == Species::Pteranodon ? 1 : 0;
     if (flyers >= 5 || population() >= MAX_DINOS_AND_EGGS) return false;
     Dino d;
-    d.facing = next_f32() < 0.5f ? 1.0f : -1.0f;
+    d.facing = rng.side();
     d.x = d.facing > 0.0f ? -60.0f : width + 60.0f;
-    d.y = 60.0f + next_f32() * (0.35f * height - 60.0f);
+    d.y = 60.0f + rng.next_f32() * (0.35f * height - 60.0f);
     d.id = next_dino_id++;
     d.species = Species::Pteranodon;
     d.growth = 1.0f;

@@ -20,20 +20,19 @@ bool World::pointer_down(float x, float y) {
         }
     }
     if (best == nullptr) return false;
-    held = 1;
-    held_id = best->id;
+    hold = {Held::Dino, best->id};
     drag_moves = 0.0f;
     return true;
 }
 
 void World::pointer_move(float x, float y) {
     drag_moves += 1.0f;
-    if (held == 0) return;
+    if (hold.empty()) return;
     // The throw takes the pointer's velocity as it moves now, every move sampled against the
     // world's clock (the shell's hover sample stands still while a dinosaur is held).
     pointer.sample(x, y, true, clock, ROW.hover, tx::SampleKind::Move);
     if (drag_moves <= 2.0f) return;
-    Dino* d = find_dino(held_id);
+    Dino* d = find_dino(static_cast<std::uint32_t>(hold.id));
     if (d == nullptr) return;
     d->state = DinoState::Carried;
     d->x = x;
@@ -43,10 +42,10 @@ void World::pointer_move(float x, float y) {
 }
 
 void World::pointer_up(float, float) {
-    const bool was_held = held == 1;
-    held = 0;
-    if (!was_held) return;
-    Dino* d = find_dino(held_id);
+    const tx::PointerHold<Held> was = hold;
+    hold.clear();
+    if (was.empty()) return;
+    Dino* d = find_dino(static_cast<std::uint32_t>(was.id));
     if (d == nullptr) return;
     if (drag_moves > 2.0f) {
         const bool flyer = d->species == Species::Pteranodon;
@@ -99,8 +98,8 @@ void World::dino_call(float x, Species species) {
         }
     }
     for (int i = 0; i < 6 && particles.size() < particle_cap(); ++i) {
-        const float vx = 120.0f * next_f32() - 60.0f;
-        const float vy = -(5.0f + 25.0f * next_f32());
+        const float vx = 120.0f * rng.next_f32() - 60.0f;
+        const float vy = -(5.0f + 25.0f * rng.next_f32());
         push_particle(ParticleKind::Dust, x, ground_y - 30.0f, vx, vy, 1.2f, 3.0f);
     }
 }

@@ -54,7 +54,7 @@ bool World::leap_to(Dino& d, std::uint64_t surface_id, float local_x) {
         const float time = std::min(std::sqrt(dx * dx + dy * dy) / 900.0f + 0.4f, 1.0f);
         d.vx = dx / time;
         d.vy = std::max((dy - t.gravity / 2.0f * time * time) / time, -760.0f);
-        d.facing = d.vx < 0.0f ? -1.0f : 1.0f;
+        d.facing = tx::sign_of(d.vx);
         d.left_surface = d.surface;
         d.state = DinoState::Airborne;
         d.jump_cooldown = 1.6f;
@@ -81,7 +81,7 @@ bool World::leap_to(Dino& d, std::uint64_t surface_id, float local_x) {
         d.facing = -side[1];
         d.left_surface = d.surface;
         d.state = DinoState::Airborne;
-        d.climb = Climb{s->id, side[1], grab - s->y, true};
+        d.climb = tx::WallClimb{s->id, side[1], grab - s->y, true};
         d.state_secs = time;
         d.jump_cooldown = 2.0f;
         d.no_catch_secs = 0.3f;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "base/world_registry.h"
@@ -22,6 +23,30 @@ enum class Setting : std::uint8_t {
     React = 8,     // sound, microphone, battery and processor load are sampled
     Autoplay = 9,  // random activities
 };
+
+// The plays, by the id World::play takes (the tray menu's id minus 100, and the hotkeys').
+enum class Play : std::uint8_t {
+    TossFerns = 1,
+    DropMeat = 2,
+    CallMeteor = 3,
+    TRexRoars = 4,
+    Stampede = 5,
+    TRexVsTriceratops = 6,
+    LayClutch = 7,
+    HatchEggs = 8,
+    Storm = 9,
+    PteranodonFlyover = 10,
+    SurpriseMe = 11,
+    NewEra = 12,  // this monitor only
+};
+inline constexpr std::uint32_t FIRST_PLAY = 1, LAST_PLAY = 12;
+
+inline constexpr std::uint8_t play_id(Play play) { return static_cast<std::uint8_t>(play); }
+// The play of that id; none outside FIRST_PLAY..LAST_PLAY.
+inline constexpr std::optional<Play> play_of(std::uint32_t id) {
+    if (id < FIRST_PLAY || id > LAST_PLAY) return std::nullopt;
+    return static_cast<Play>(id);
+}
 
 // The numbers of the tray's status line, as World::status reports them; each is summed over
 // the monitors.

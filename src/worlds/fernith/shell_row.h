@@ -43,12 +43,21 @@ inline constexpr auto MENU = tx::menu_after_head(std::array{
     tx::command_item(13, "Quit Fernith"),
 });
 
-// In the order of the hotkeys. "New era (start over)" here is play 12: the monitor under the
+// In the order of the hotkeys. "New era (start over)" here is the NewEra play: the monitor under the
 // pointer only, where the main menu's item restarts every monitor.
 inline constexpr tx::PlayRow PLAYS[] = {
-    {1, "Toss some ferns"},    {2, "Drop a side of meat"},  {4, "T. rex roars"},         {6, "T. rex vs Triceratops"},
-    {5, "Stampede"},           {10, "Pteranodon flyover"},  {7, "Lay a clutch of eggs"}, {8, "Hatch the eggs now"},
-    {9, "Storm"},              {3, "Call the meteor!"},     {12, "New era (start over)"}, {11, "Surprise me!"},
+    {play_id(Play::TossFerns), "Toss some ferns"},
+    {play_id(Play::DropMeat), "Drop a side of meat"},
+    {play_id(Play::TRexRoars), "T. rex roars"},
+    {play_id(Play::TRexVsTriceratops), "T. rex vs Triceratops"},
+    {play_id(Play::Stampede), "Stampede"},
+    {play_id(Play::PteranodonFlyover), "Pteranodon flyover"},
+    {play_id(Play::LayClutch), "Lay a clutch of eggs"},
+    {play_id(Play::HatchEggs), "Hatch the eggs now"},
+    {play_id(Play::Storm), "Storm"},
+    {play_id(Play::CallMeteor), "Call the meteor!"},
+    {play_id(Play::NewEra), "New era (start over)"},
+    {play_id(Play::SurpriseMe), "Surprise me!"},
 };
 
 // Beside the commands every shell has (commands.h). 101 to 117 and 200 to 240 take ids that no

@@ -15,28 +15,15 @@ World World::create(float width, float height, std::uint64_t seed) {
     w.width = width;
     w.height = height;
     w.ground_y = height;
-    w.rng = tx::rng_seed(seed);
-    tx::rng_next_u64(w.rng);
-    // The ground's seed comes from the state as it stands, without advancing it.
-    std::uint64_t peek = w.rng;
-    peek = (peek * tx::RNG_MULTIPLIER) >> 40;
-    Surface ground;
-    ground.id = GROUND_ID;
-    ground.x = 0.0f;
-    ground.y = height;
-    ground.w = width;
-    ground.h = 0.0f;
+    w.rng = tx::Rng::seeded(seed);
+    Surface ground = tx::ground_surface<Surface>(width, height);
     ground.born = -1000.0;
-    ground.seed = static_cast<float>(peek) * (1.0f / 16777216.0f) * 100.0f;
-    ground.seen = 1;
+    // The generator's first draw shapes the ground.
+    ground.seed = w.rng.next_f32() * 100.0f;
     w.surfaces.push_back(std::move(ground));
     w.relayout();
     return w;
 }
-
-std::uint64_t World::next_u64() { return tx::rng_next_u64(rng); }
-
-float World::next_f32() { return tx::rng_next_f32(rng); }
 
 Dino* World::find_dino(std::uint32_t id) {
     return tx::find_by_id(dinos, id);
@@ -46,23 +33,7 @@ const Dino* World::find_dino(std::uint32_t id) const {
     return tx::find_by_id(dinos, id);
 }
 
-void World::set_inputs(const tx::FrameInputs& in) {
-    hour = in.hour;
-    idle_secs = in.idle_secs;
-    speed = in.speed;
-    power_factor = in.power_factor;
-    focus = in.settings[Setting::Focus];
-    dino_count = std::min(in.settings[Setting::Pet], MAX_DINO_COUNT);
-    hunting = in.settings[Setting::Wildlife];
-    weather = in.settings[Setting::Weather];
-    events = in.settings[Setting::Events];
-    battery = in.battery;
-    on_mains = in.on_mains;
-    sound_level = in.sound_level;
-    mic_active = in.mic_active;
-    autoplay = in.autoplay;
-    cpu_load = in.cpu_load;
-}
+void World::set_inputs(const tx::FrameInputs& in) { inputs = in; }
 
 tx::StatusNumbers World::status() const {
     tx::StatusNumbers n{};
@@ -74,7 +45,7 @@ tx::StatusNumbers World::status() const {
 }
 
 void World::set_pointer_sample(float x, float y, bool on_monitor) {
-    if (held != 0) return;
+    if (!hold.empty()) return;
     pointer.sample(x, y, on_monitor, clock, ROW.hover, tx::SampleKind::Hover);
 }
 
@@ -83,7 +54,7 @@ void World::set_pointer_sample(float x, float y, bool on_monitor) {
 void World::set_windows(std::span<const tx::WindowRect> windows) {
     tx::track_windows_into(surfaces, window_rects, windows, clock, SURFACE_RULES, [&](Surface& s) {
         s.born = clock;
-        s.seed = next_f32() * 100.0f;
+        s.seed = rng.next_f32() * 100.0f;
     });
     relayout();
 }
@@ -95,23 +66,14 @@ void World::window_closed(std::uint64_t id) {
     for (std::size_t i = 0; i < n; ++i) {
         const Plant& p = removed->plants[i];
         // The velocity is drawn even when the leaf finds no room.
-        const float vx = next_f32() * 220.0f - 110.0f;
-        const float vy = next_f32() * 160.0f - 200.0f;
+        const float vx = rng.next_f32() * 220.0f - 110.0f;
+        const float vy = rng.next_f32() * 160.0f - 200.0f;
         push_particle(ParticleKind::Leaf, removed->x + p.x, removed->y - 6.0f, vx, vy, 4.0f, 2.0f, p.phase);
     }
 }
 
 void World::set_ground(float y) {
-    // A line that is no number keeps the last one; the clamp would put it at the monitor's top.
-    if (!std::isfinite(y)) return;
-    ground_y = tx::clampf(y, 0.0f, height);
-    if (Surface* g = find_surface(GROUND_ID)) {
-        g->x = 0.0f;
-        g->y = ground_y;
-        g->w = width;
-        g->h = 0.0f;
-    }
-    relayout();
+    if (tx::move_ground(surfaces, ground_y, y, width, height)) relayout();
 }
 
 void World::relayout() { tx::expose_all_spans(surfaces, window_rects, width, height, SURFACE_RULES); }
@@ -125,15 +87,15 @@ std::optional<Span> span_holding(const Surface& s, float x, float slack) {
 // --- particles -----------------------------------------------------------------------------
 
 std::size_t World::particle_cap() const {
-    return tx::saturate_cast<std::size_t>(1500.0f * tx::clampf(power_factor, 0.4f, 1.0f));
+    return tx::saturate_cast<std::size_t>(1500.0f * tx::clampf(inputs.power_factor, 0.4f, 1.0f));
 }
 
 bool World::push_particle(ParticleKind kind, float x, float y, float vx, float vy, float life, float size,
                           float variant) {
     if (particles.size() >= particle_cap()) return false;
     Particle p;
-    p.spin = next_f32() * 8.0f - 4.0f;
-    p.angle = next_f32() * 6.0f;
+    p.spin = rng.next_f32() * 8.0f - 4.0f;
+    p.angle = rng.next_f32() * 6.0f;
     p.x = x;
     p.y = y;
     p.vx = vx;

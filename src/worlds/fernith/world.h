@@ -5,6 +5,7 @@
 // built with the same seed and fed the same inputs evolve identically.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "base/drift.h"
 #include "base/mesh.h"
 #include "base/pointer.h"
+#include "base/random.h"
 #include "base/sort.h"
 #include "base/surfaces.h"
 #include "base/world_api.h"
@@ -74,7 +76,7 @@ struct Surface : tx::TrackedSurface {
     float scorch = 0.0f;         // burn mark 0..1 left by a blast
     float shake = 0.0f;          // 0..1
     float fern_budget = 0.0f;    // fractional number of ferns due to sprout
-    std::uint8_t seeded = 0;     // 1 once the first ferns were placed
+    bool seeded = false;         // once the first ferns were placed
 };
 
 enum class ParticleKind : std::uint8_t {
@@ -106,7 +108,7 @@ enum class FoodKind : std::uint8_t { Ferns = 0, Meat = 1 };
 
 // Ferns or meat dropped by a play.
 struct Food {
-    std::uint8_t landed = 0;       // 1 while resting on a surface
+    bool landed = false;           // resting on a surface
     std::uint64_t surface_id = 0;  // that surface
     float x = 0.0f, y = 0.0f;
     float vy = 0.0f;
@@ -117,36 +119,20 @@ struct Food {
 
 enum class MeteorState : std::uint8_t {
     Calm = 0,
-    Incoming = 1,    // 26 s
-    Dive = 2,        // 5 s
+    Incoming = 1,    // INCOMING_SECS
+    Dive = 2,        // DIVE_SECS
     Blast = 3,       // until the blast wave passes the screen's far side
-    Aftermath = 4,   // 34 s
+    Aftermath = 4,   // AFTERMATH_SECS
     Repopulate = 5,  // the new era's eggs are laid
 };
 
-// The plays, by the id World::play takes (the tray menu's id minus 100, and the hotkeys').
-enum class Play : std::uint8_t {
-    TossFerns = 1,
-    DropMeat = 2,
-    CallMeteor = 3,
-    TRexRoars = 4,
-    Stampede = 5,
-    TRexVsTriceratops = 6,
-    LayClutch = 7,
-    HatchEggs = 8,
-    Storm = 9,
-    PteranodonFlyover = 10,
-    SurpriseMe = 11,
-    NewEra = 12,  // this monitor only
-};
-inline constexpr std::uint32_t FIRST_PLAY = 1, LAST_PLAY = 12;
+inline constexpr float INCOMING_SECS = 26.0f;   // the meteor's approach
+inline constexpr float DIVE_SECS = 5.0f;        // its dive to the impact
+inline constexpr float AFTERMATH_SECS = 34.0f;  // fires and darkness after the blast
+inline constexpr float BLAST_SPEED = 950.0f;    // DIPs/s the blast wave widens
 
-inline constexpr std::uint8_t play_id(Play play) { return static_cast<std::uint8_t>(play); }
-// The play of that id; none outside FIRST_PLAY..LAST_PLAY.
-inline constexpr std::optional<Play> play_of(std::uint32_t id) {
-    if (id < FIRST_PLAY || id > LAST_PLAY) return std::nullopt;
-    return static_cast<Play>(id);
-}
+// What the pointer can hold between a press and its release.
+enum class Held : std::uint8_t { None, Dino };
 
 // What a press at a point would meet (World::hit_kind).
 enum class HitKind : std::uint8_t { Nothing = 0, Food = 1, Dino = 2 };
@@ -189,6 +175,36 @@ struct LedgesAwayFrom {
 // dinosaur is; none when the surfaces are exhausted (and on every later call).
 std::optional<LedgeChoice> next_ledge_away_from(LedgesAwayFrom& search);
 
+// The inputs of a world the shell has not yet given any: the settings' initial bytes, the
+// signals of FrameInputs, no auto-play.
+inline tx::FrameInputs initial_inputs() {
+    tx::FrameInputs in;
+    in.settings = tx::initial_settings(SETTINGS_KEYS);
+    in.autoplay = 0;
+    return in;
+}
+
+// The step's lists of one frame, kept for their storage so that a steady frame allocates
+// nothing.
+struct StepScratch {
+    std::vector<DinoView> views;           // the frame's pass sees the other dinosaurs through them
+    std::vector<Hit> hits_in_use;          // the pending blows while they are applied
+    std::vector<Alarm> alarms_in_use;      // the pending warnings the same way
+    std::vector<Vec2> noted_points;        // burning ferns, landed debris
+    std::vector<float> pushes;             // the sideways push on each dinosaur by its neighbours
+    std::vector<float> lengths;            // the body length of each dinosaur, for the pair passes
+    std::vector<tx::NearPair> near_pairs;
+};
+
+// build_mesh's lists, the same way.
+struct DrawScratch {
+    std::vector<const Dino*> dinos;
+    std::vector<const Surface*> surfaces;
+    std::vector<const Plant*> plants;
+    std::vector<tx::LedgeSpan> drift_spans;
+    std::vector<tx::Cover> covers;
+};
+
 struct World {
     static constexpr const tx::WorldRow& ROW = fernith::ROW;
 
@@ -197,12 +213,11 @@ struct World {
     std::vector<Dino> dinos;
     std::vector<Egg> eggs;
     std::vector<Carcass> carcasses;        // at most MAX_CARCASSES, oldest first
-    std::vector<Food> food;                // dropped by plays 1 and 2, at most MAX_FOOD, oldest first
+    std::vector<Food> food;                // dropped by the food plays, at most MAX_FOOD, oldest first
     std::vector<Hit> pending_hits;         // queued during a frame's pass, applied in the next update
     std::vector<Alarm> pending_alarms;     // the same for the hunters' warnings
     std::vector<MetPair> pair_cooldowns;
-    std::uint32_t held = 0;                // 1 while the pointer holds a dinosaur
-    std::uint32_t held_id = 0;             // that dinosaur's id; meaningless while held is 0
+    tx::PointerHold<Held> hold;            // the dinosaur the pointer holds, by id
     Fight fight;                           // phase None: no fight
     std::uint32_t next_dino_id = 0;
     std::array<float, SPECIES_COUNT> nest_deficit_secs{};  // by POPULATION_ORDER slot: how long short of the plan
@@ -211,7 +226,7 @@ struct World {
     float stampede_dir = 0.0f;             // +1 or -1
     float population_check_secs = 0.0f;    // to the next population check
     std::uint32_t fights_ended = 0;        // big fights that ended with an outcome
-    std::uint8_t populated = 0;            // 1 once the first population was placed
+    bool populated = false;                // once the first population was placed
     std::optional<Species> last_winner;    // of the last big fight; none before or after a draw
     std::uint8_t last_dino_count = 0;      // the count the population was last adjusted to
     std::vector<Species> era_queue;        // still to arrive in the new era, taken from the end
@@ -242,50 +257,31 @@ struct World {
     std::uint32_t meteors = 0;             // impacts (tray status)
     std::uint32_t hatched = 0;             // eggs hatched (tray status)
     std::uint32_t hunts = 0;               // kills by a blow (tray status)
-    std::uint32_t fights = 0;              // big fights started by play 6
+    std::uint32_t fights = 0;              // big fights started by the T. rex vs Triceratops play
     std::uint32_t deaths = 0;              // killed by a blow or the blast
     std::uint32_t climbs = 0;              // climbs onto window tops (tray status)
     // The shell's cursor sample: `velocity` is the pointer velocity the throw uses, `time` the
     // clock at the last sample, `x`, `y` and `seen` the pointer over this monitor.
     tx::PointerTrack pointer;
-    std::uint64_t rng = 0;                 // generator state
+    tx::Rng rng;                           // every draw of the world, in program order
 
-    // Inputs the shell writes with each window scan (set_inputs).
-    float hour = 12.0f;                    // 0..24; drives night_factor
-    float idle_secs = 0.0f;
-    float speed = 1.0f;                    // growth: 1 natural, 20 fast, 400 demo
-    float power_factor = 1.0f;             // 0.5 on battery; scales the particle cap
-    std::uint8_t focus = 1;                // growth stops while the user is idle 180 s or more
-    std::uint8_t dino_count = 9;           // 0..40
-    std::uint8_t hunting = 1;              // hunts and fights start by themselves
-    std::uint8_t weather = 0;              // 0 automatic, 1 constant rain, 2 always clear
-    std::uint8_t events = 1;               // automatic meteors and storms
-    float battery = -1.0f;                 // not read by the core
-    std::uint8_t on_mains = 1;             // not read by the core
-    float sound_level = 0.0f;              // not read by the core
-    std::uint8_t mic_active = 0;           // a call: automatic meteors, storms and auto-play wait
-    std::uint8_t autoplay = 0;
-    float cpu_load = -1.0f;                // not read by the core
+    // What the shell hands the world with each window scan (set_inputs), kept whole: the
+    // world reads the hour, the user's idle time, the pace, the power factor (it scales the
+    // particle cap), the call flag (automatic meteors, storms and auto-play wait through one),
+    // auto-play and its setting bytes from it. Before the first scan: the settings' initial
+    // bytes and no auto-play.
+    tx::FrameInputs inputs = initial_inputs();
+    // The dinosaur count setting, 0..MAX_DINO_COUNT.
+    std::uint8_t dino_count() const { return std::min(inputs.settings[Setting::Pet], MAX_DINO_COUNT); }
+    // The user at work or on a call: the world's own events wait.
+    bool user_busy() const { return inputs.idle_secs < 8.0f || inputs.mic_active != 0; }
 
     float width = 0.0f, height = 0.0f;
     float ground_y = 0.0f;                 // within [0, height]
     double clock = 0.0;                    // world time: the sum of the clamped frame times
 
-    // Scratch lists of the frame, kept for their storage so that a steady frame allocates
-    // nothing: the views of the pass, the pending lists while applied, noted points, pushes.
-    std::vector<DinoView> views;
-    std::vector<Hit> hits_in_use;
-    std::vector<Alarm> alarms_in_use;
-    std::vector<Vec2> noted_points;
-    std::vector<float> pushes;
-    std::vector<float> lengths;            // the body length of each dinosaur, for the pair passes
-    std::vector<tx::NearPair> near_pairs;
-    // build_mesh's scratch, the same way.
-    std::vector<const Dino*> draw_dinos;
-    std::vector<const Surface*> draw_surfaces;
-    std::vector<const Plant*> draw_plants;
-    std::vector<tx::LedgeSpan> drift_spans;
-    std::vector<tx::Cover> draw_covers;
+    StepScratch scratch;                   // the step's lists of one frame
+    DrawScratch draw_scratch;              // build_mesh's lists of one frame
 
     // The first surface with that id, or null.
     Surface* find_surface(std::uint64_t id) { return tx::find_surface(std::span<Surface>(surfaces), id); }
@@ -299,8 +295,6 @@ struct World {
     // The world of one monitor of width x height DIPs: the ground surface alone, every list
     // empty, nothing under way. Cannot fail.
     static World create(float width, float height, std::uint64_t seed);
-    std::uint64_t next_u64();
-    float next_f32();  // [0, 1)
 
     // --- surfaces and particles -----------------------------------------------------------
     // The monitor's window list, topmost first; ends with relayout.
@@ -339,7 +333,7 @@ struct World {
     HitKind hit_kind(float x, float y) const;
     // Whether a press there would take something: a dinosaur (food takes no press).
     bool hit_test(float x, float y) const { return hit_kind(x, y) == HitKind::Dino; }
-    bool holding() const { return held != 0; }
+    bool holding() const { return !hold.empty(); }
     // A dinosaur of that species calls at x: a T. rex frightens the plant eaters, Pteranodons
     // and Raptors near it; every call raises dust above the ground line.
     void dino_call(float x, Species species);
@@ -352,6 +346,9 @@ struct World {
     const tx::Mesh& lift_mesh_view() const { return lift_mesh; }
 
     // --- era and population ---------------------------------------------------------------
+    // The meteor sets off: incoming from now, its impact point within the middle half of the
+    // monitor.
+    void start_meteor();
     void queue_new_era();
     // Clears the creatures, food and ferns and starts the repopulation.
     void new_era();

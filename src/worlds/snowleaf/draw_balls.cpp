@@ -21,7 +21,7 @@ void draw_loose_balls(Pen p, const World& w, float night, std::span<const tx::Co
 void draw_hand(Pen p, const World& w, float night) {
     const Hand& hand = w.hand;
     if (hand.state == HandState::Empty) return;
-    if (hand.snow == 1) {
+    if (hand.snow) {
         const float R = std::max(hand.radius, 1.5f);
         const bool resting = hand.state == HandState::Resting;
         const Rgba shadow = resting ? Rgba{0.044f, 0.055f, 0.088f, 0.22f} : Rgba{0.024f, 0.03f, 0.048f, 0.12f};

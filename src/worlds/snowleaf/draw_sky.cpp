@@ -161,21 +161,21 @@ void geese(Pen p, const Flyer& f, float dir, float night, double t) {
 }  // namespace
 
 FrameLook frame_look(const World& w) {
-    return FrameLook{tx::night_factor(w.hour), clamp01(w.season_fade), w.season_now == Season::Winter, {}};
+    return FrameLook{tx::night_factor(w.inputs.hour), clamp01(w.season_fade), w.season_now == Season::Winter, {}};
 }
 
 AutumnSun autumn_sun(const World& w, const FrameLook& f) {
     AutumnSun out;
     if (f.winter) return out;
     const bool golden = w.golden_left > 0.0f;
-    if (w.wallpaper.shown == 0) {
+    if (w.inputs.wallpaper.shown == 0) {
         out.glow = (1.0f - 0.8f * f.night) * f.fade > 0.02f;
         if (golden) out.golden[out.lights++] = GoldenLight{};
         return out;
     }
     if (!golden) return out;
-    for (const tx::SkyBody& sun : w.wallpaper.suns) {
-        const float k = tx::body_clear(sun, w.wallpaper.horizon);
+    for (const tx::SkyBody& sun : w.inputs.wallpaper.suns) {
+        const float k = tx::body_clear(sun, w.inputs.wallpaper.horizon);
         if (!(k > 0.01f)) continue;
         // The fan opens from the sun towards the screen's middle; each ray starts on the side it
         // turns to, so that none crosses another below the sun.

@@ -33,7 +33,7 @@ struct MapleLeaf {
     std::uint8_t variant = 0;
 };
 
-struct DrawState {
+struct DrawScratch {
     std::vector<tx::Cover> covers;          // this frame's windows, for the particles
     std::vector<const Surface*> order;      // the live surfaces, highest top first
     std::vector<tx::LedgeSpan> spans;       // the window tops' ornament stretches

@@ -23,7 +23,7 @@ float pile_cap(std::uint8_t amount) {
 }
 
 void World::step_sky_fall(float h) {
-    const float f = tx::clampf(power_factor, 0.2f, 1.0f) * AMOUNT_FACTOR[std::min<std::uint8_t>(amount, 2)] *
+    const float f = tx::clampf(inputs.power_factor, 0.2f, 1.0f) * AMOUNT_FACTOR[std::min<std::uint8_t>(intensity(), 2)] *
                     (1.0f + 3.0f * std::min(storm_left, 1.0f));
     const float w = std::min(season_fade, 1.0f);
     if (season_now == Season::Winter)
@@ -32,7 +32,7 @@ void World::step_sky_fall(float h) {
         leaf_acc += h * 11.0f * w * f;
     while (snow_acc >= 1.0f) {
         snow_acc -= 1.0f;
-        const float r1 = next_f32(), r2 = next_f32(), r3 = next_f32();
+        const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32();
         Particle p = make_particle(ParticleKind::Snowflake, r1 * (width + 360.0f) - 240.0f - 1.5f * wind_vx, -8.0f,
                                    0.4f * wind_vx, 0.0f, 1.0f + 2.4f * r2, 99.0f);
         p.depth = 0.15f + 0.85f * r2;  // bigger flakes are nearer
@@ -41,7 +41,7 @@ void World::step_sky_fall(float h) {
     }
     while (leaf_acc >= 1.0f) {
         leaf_acc -= 1.0f;
-        const float r1 = next_f32(), r2 = next_f32();
+        const float r1 = rng.next_f32(), r2 = rng.next_f32();
         Particle p = make_particle(ParticleKind::Leaf, r1 * (width + 360.0f) - 240.0f - 1.5f * wind_vx, -14.0f,
                                    0.5f * wind_vx, 0.0f, 4.5f + 4.0f * r2, 99.0f);
         p.depth = 0.2f + 0.8f * r2;
@@ -134,19 +134,19 @@ void World::step_particles(float h) {
 
     for (const Vec2& sp : sc.splash_points) {
         for (int k = 0; k < 2; ++k) {
-            const float r1 = next_f32(), r2 = next_f32(), r3 = next_f32(), r4 = next_f32();
+            const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32(), r4 = rng.next_f32();
             push_particle(puff(sp.x, sp.y - 1.0f, -26.0f + 52.0f * r1, -(20.0f + 40.0f * r2), 0.8f + 0.7f * r3,
                                0.25f + 0.2f * r4, 2));
         }
     }
     for (const auto& t : sc.trail) {
-        const float r1 = next_f32(), r2 = next_f32(), r3 = next_f32();
+        const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32();
         push_particle(puff(t[0], t[1], -8.0f + 16.0f * r1, -6.0f + 12.0f * r2, 0.8f * t[2], 0.3f + 0.3f * r3));
     }
     for (const auto& bu : sc.bursts) {
         const int n = tx::saturate_cast<int>(std::floor(0.4f * bu[2])) + 3;
         for (int k = 0; k < n; ++k) {
-            const float r1 = next_f32(), r2 = next_f32(), r3 = next_f32(), r4 = next_f32(), r5 = next_f32();
+            const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32(), r4 = rng.next_f32(), r5 = rng.next_f32();
             const float dir = tx::PI + tx::PI * r1;
             const float v = (0.7f + 0.1f * bu[2]) * (8.0f + 30.0f * r2);
             push_particle(puff(bu[0] - 3.0f + 6.0f * r3, bu[1] - 1.0f, v * std::cos(dir), 0.55f * v * std::sin(dir),
@@ -155,7 +155,7 @@ void World::step_particles(float h) {
     }
 
     // The piles grow from the landings.
-    const float cap = pile_cap(amount);
+    const float cap = pile_cap(intensity());
     for (const Deposit& d : sc.deposits) {
         Surface& s = surfaces[d.surface];
         if (s.season != season_now || s.cells.empty()) continue;

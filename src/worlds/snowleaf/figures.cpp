@@ -22,7 +22,7 @@ void World::step_figures(float h) {
     // One whose surface went before it ever stood has nowhere to fall from and would be kept
     // for good, drawn nowhere: it is lost.
     std::erase_if(figures, [&](const Figure& f) {
-        return f.built == 1 && f.kind != FigureKind::Maple && f.topple < 0.0f && f.last_y == 0.0f &&
+        return f.built && f.kind != FigureKind::Maple && f.topple < 0.0f && f.last_y == 0.0f &&
                figure_anchor(f).state == Footing::Gone;
     });
     std::optional<std::size_t> falling;
@@ -53,7 +53,7 @@ void World::step_figures(float h) {
             f.topple_timer -= h;
             if (f.topple_timer <= 0.0f) {
                 f.topple = 0.0f;
-                f.topple_dir = next_f32() < 0.5f ? 1.0f : -1.0f;
+                f.topple_dir = rng.next_f32() < 0.5f ? 1.0f : -1.0f;
             }
         } else {
             f.topple += h;
@@ -82,8 +82,8 @@ void World::break_snowman(const Figure& f) {
     const Vec2 mid = turn(X, M), head = turn(X, H);
     const std::uint32_t n = next_ball_id;
     next_ball_id += 3;
-    const float vm = (110.0f + 40.0f * next_f32()) * d;
-    const float vh = (190.0f + 70.0f * next_f32()) * d;
+    const float vm = (110.0f + 40.0f * rng.next_f32()) * d;
+    const float vh = (190.0f + 70.0f * rng.next_f32()) * d;
     const auto add = [&](Snowball b) {
         make_room_for_ball();
         snowballs.push_back(b);
@@ -104,7 +104,7 @@ void World::break_snowman(const Figure& f) {
     middle.vx = vm;
     middle.vy = -60.0f;
     middle.radius = r1;
-    middle.airborne = 1;
+    middle.airborne = true;
     add(middle);
     Snowball top = middle;
     top.id = n + 2;
@@ -115,14 +115,14 @@ void World::break_snowman(const Figure& f) {
     top.radius = r2;
     add(top);
     for (int k = 0; k < 30; ++k) {
-        const float ang = tx::TWO_PI * next_f32();
-        const float r1a = next_f32(), r2a = next_f32(), r3a = next_f32();
+        const float ang = tx::TWO_PI * rng.next_f32();
+        const float r1a = rng.next_f32(), r2a = rng.next_f32(), r3a = rng.next_f32();
         push_particle(puff_at(mid.x + r1 * std::cos(ang), mid.y + r1 * std::sin(ang),
                               40.0f * d + (20.0f + 70.0f * r1a) * std::cos(ang), -30.0f + 60.0f * std::sin(ang),
                               2.0f + 2.4f * r2a, 0.6f + 0.7f * r3a));
     }
     for (int k = 0; k < 10; ++k) {
-        const float q1 = next_f32(), q2 = next_f32(), q3 = next_f32(), q4 = next_f32();
+        const float q1 = rng.next_f32(), q2 = rng.next_f32(), q3 = rng.next_f32(), q4 = rng.next_f32();
         Particle p = make_particle(ParticleKind::Lump, mid.x, mid.y, (30.0f + 190.0f * q1) * d, -(60.0f + 180.0f * q2),
                                    1.1f + 1.3f * q3, 99.0f);
         p.phase = tx::TWO_PI * q4;
@@ -179,8 +179,8 @@ void World::step_carried_and_falling(float h) {
         const Anchor a = figure_anchor(f);
         if (a.state != Footing::Gone) {
             for (int k = 0; k < 12; ++k) {
-                const float ang = tx::PI + tx::PI * next_f32();
-                const float r1 = next_f32(), r2 = next_f32();
+                const float ang = tx::PI + tx::PI * rng.next_f32();
+                const float r1 = rng.next_f32(), r2 = rng.next_f32();
                 push_particle(puff_at(a.x + f.radii[0] * std::cos(ang), a.y - 1.0f, 50.0f * std::cos(ang),
                                       24.0f * std::sin(ang), 1.4f + 1.6f * r1, 0.4f + 0.5f * r2));
             }
@@ -207,9 +207,9 @@ void World::step_thrown_and_clumps(float h) {
     }
     for (const Splash& s : scratch.splashes) {
         for (int k = 0; k < 14; ++k) {
-            const float a = tx::PI + tx::PI * next_f32();
-            const float speed = 30.0f + 100.0f * next_f32();
-            const float r1 = next_f32(), r2 = next_f32();
+            const float a = tx::PI + tx::PI * rng.next_f32();
+            const float speed = 30.0f + 100.0f * rng.next_f32();
+            const float r1 = rng.next_f32(), r2 = rng.next_f32();
             push_particle(puff_at(s.x, s.y, 40.0f * s.d + speed * std::cos(a), speed * std::sin(a), 1.8f + 2.2f * r1,
                                   0.4f + 0.5f * r2));
         }
@@ -227,16 +227,16 @@ void World::step_thrown_and_clumps(float h) {
     for (const Clump& c : due) {
         const int n = std::min(std::max(tx::saturate_cast<int>(std::ceil(c.amount / 1.8f)), 1), 3);
         for (int k = 0; k < n; ++k) {
-            const float u = 70.0f + 90.0f * next_f32();
-            const float w = 10.0f + 80.0f * next_f32();
+            const float u = 70.0f + 90.0f * rng.next_f32();
+            const float w = 10.0f + 80.0f * rng.next_f32();
             const float vx = 0.2f * wind_vx + u * c.dir;
-            if (c.leaf != 0) {
-                Particle p = make_particle(ParticleKind::Leaf, c.x, c.y - 3.0f, vx, -w, 7.0f + 4.0f * next_f32(), 99.0f);
+            if (c.leaf) {
+                Particle p = make_particle(ParticleKind::Leaf, c.x, c.y - 3.0f, vx, -w, 7.0f + 4.0f * rng.next_f32(), 99.0f);
                 dress_leaf(p, 10.0f);
                 push_particle(p);
                 continue;
             }
-            const float r1 = next_f32(), r2 = next_f32(), r3 = next_f32(), r4 = next_f32();
+            const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32(), r4 = rng.next_f32();
             Particle p = make_particle(ParticleKind::Lump, c.x + 4.0f * r1 - 2.0f, c.y - 4.0f * r2 - 1.0f, vx, -w,
                                        2.4f + 1.8f * r3, 99.0f);
             p.phase = tx::TWO_PI * r4;

@@ -14,7 +14,7 @@ void World::step_hand(float h) {
 
     Surface* ground = nullptr;
     float top = 0.0f;
-    if (hd.snow == 1) {
+    if (hd.snow) {
         for (Surface& s : surfaces) {
             if (s.seen == 0 || s.season != season_now || !(hd.ball_x >= s.x && hd.ball_x <= s.x + s.w) ||
                 !s.spans_contain(hd.ball_x))
@@ -36,7 +36,7 @@ void World::step_hand(float h) {
     hd.ball_y += (goal.y - hd.ball_y) * (1.0f - std::exp(-1.3f * k * h));
     const float dx = hd.ball_x - old_x;
 
-    if (dx != 0.0f && rests && hd.snow == 1 && hd.target_radius < 30.0f && !ground->cells.empty()) {
+    if (dx != 0.0f && rests && hd.snow && hd.target_radius < 30.0f && !ground->cells.empty()) {
         std::vector<float>& c = ground->cells;
         const std::size_t i = ground->cell_index(hd.ball_x);
         const std::size_t reach = tx::saturate_cast<std::size_t>(std::floor(hd.radius / 4.0f)) + 2;
@@ -52,9 +52,9 @@ void World::step_hand(float h) {
             const float area = tx::PI * hd.target_radius * hd.target_radius + 4.0f * 2.6f * taken;
             hd.target_radius = std::min(std::sqrt(area / tx::PI), 30.0f);
         }
-        if (next_f32() < std::min(0.25f * std::fabs(dx), 0.6f)) {
+        if (rng.next_f32() < std::min(0.25f * std::fabs(dx), 0.6f)) {
             const float s = dx < 0.0f ? 1.0f : -1.0f;
-            const float r1 = next_f32(), r2 = next_f32(), r3 = next_f32(), r4 = next_f32();
+            const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32(), r4 = rng.next_f32();
             push_particle(make_particle(ParticleKind::Puff, hd.ball_x + 0.8f * s * hd.radius, hd.ball_y + 0.8f * hd.radius,
                                         s * (8.0f + 32.0f * r1), -(8.0f + 27.0f * r2), 1.2f + 1.2f * r3,
                                         0.35f + 0.35f * r4));

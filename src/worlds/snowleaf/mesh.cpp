@@ -17,9 +17,9 @@ const tx::Mesh& World::build_mesh() {
     lift.clear();
     // The scene lies behind every window: a star, a particle or a loose ball wholly within one,
     // or off the display, shows nothing.
-    tx::window_covers(surfaces, draw.covers);
+    tx::window_covers(surfaces, draw_scratch.covers);
     FrameLook look = frame_look(*this);
-    look.covers = draw.covers;
+    look.covers = draw_scratch.covers;
     const float night = look.night;
     const Pen pen{scene, 0.0f};
     // A layer the pointer carries is drawn in its place and then cut into the lift mesh.
@@ -28,50 +28,50 @@ const tx::Mesh& World::build_mesh() {
     draw_sky(pen, *this, look);
     draw_flyers(pen, *this, look);
     {
-        BranchState branches{draw.branch_leaves, draw.ornaments, clock, look.fade, night, look.winter};
+        BranchState branches{draw_scratch.branch_leaves, draw_scratch.ornaments, clock, look.fade, night, look.winter};
         draw_corner_branch(pen, branches, width, 1.0f);
         draw_corner_branch(pen, branches, width, -1.0f);
     }
-    auto shows = [&](const Particle& q) { return tx::can_show(q.x, q.y, particle_reach(q), width, height, draw.covers); };
+    auto shows = [&](const Particle& q) { return tx::can_show(q.x, q.y, particle_reach(q), width, height, draw_scratch.covers); };
     for (const Particle& q : particles)
         if (q.depth <= 0.5f && shows(q)) draw_particle(pen, q, night, clock);
 
     {  // the piles, highest window top first, each surface's lights over its own pile
-        draw.order.clear();
+        draw_scratch.order.clear();
         for (const Surface& s : surfaces)
-            if (s.seen != 0) draw.order.push_back(&s);
-        tx::sort_surfaces_by_top(std::span<const Surface*>(draw.order));
-        for (const Surface* s : draw.order) {
+            if (s.seen != 0) draw_scratch.order.push_back(&s);
+        tx::sort_surfaces_by_top(std::span<const Surface*>(draw_scratch.order));
+        for (const Surface* s : draw_scratch.order) {
             draw_pile(pen, *this, *s, night);
             draw_lights(pen, *this, *s, night);
         }
     }
     {  // the drifters along the window tops
-        draw.spans.clear();
+        draw_scratch.spans.clear();
         for (const Surface& s : surfaces) {
             if (s.seen == 0 || s.id == GROUND_ID) continue;
             for (const Span& sp : s.spans)
-                if (sp.x1 - sp.x0 > 24.0f) draw.spans.push_back(tx::LedgeSpan{s.id, s.x, s.w, s.y, sp.x0, sp.x1});
+                if (sp.x1 - sp.x0 > 24.0f) draw_scratch.spans.push_back(tx::LedgeSpan{s.id, s.x, s.w, s.y, sp.x0, sp.x1});
         }
-        if (!draw.spans.empty()) {
-            draw.drifters.clear();
-            tx::draw_drifters(draw.drifters, draw.spans, look.winter ? tx::DriftStyle::Snow : tx::DriftStyle::Leaves, clock,
-                              night, power_factor);
-            scene.vertices.append(draw.drifters.vertices);
+        if (!draw_scratch.spans.empty()) {
+            draw_scratch.drifters.clear();
+            tx::draw_drifters(draw_scratch.drifters, draw_scratch.spans, look.winter ? tx::DriftStyle::Snow : tx::DriftStyle::Leaves, clock,
+                              night, inputs.power_factor);
+            scene.vertices.append(draw_scratch.drifters.vertices);
         }
     }
     if (squirrel) {
         const std::size_t start = scene.size();
         draw_squirrel(pen, *squirrel, night, clock);
-        if (click_target == ClickTarget::Squirrel) lift_from(start);
+        if (hold.kind == Held::Squirrel) lift_from(start);
     }
-    draw_figures(pen, *this, night, draw.maple_leaves);
+    draw_figures(pen, *this, night, draw_scratch.maple_leaves);
     draw_thrown_balls(pen, *this, night);
     draw_followers(pen, *this, night);
     if (yeti) {
         const std::size_t start = scene.size();
         draw_yeti(pen, *yeti, night, clock);
-        if (click_target == ClickTarget::Yeti) lift_from(start);
+        if (hold.kind == Held::Yeti) lift_from(start);
     }
     if (figure_drag) {
         const std::size_t start = scene.size();
@@ -79,7 +79,7 @@ const tx::Mesh& World::build_mesh() {
         lift_from(start);
     }
     draw_falling_figure(pen, *this, night);
-    draw_loose_balls(pen, *this, night, draw.covers);
+    draw_loose_balls(pen, *this, night, draw_scratch.covers);
     for (const Particle& q : particles)
         if (q.depth > 0.5f && shows(q)) draw_particle(pen, q, night, clock);
     draw_storm_veil(pen, *this, look);

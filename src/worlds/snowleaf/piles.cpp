@@ -40,7 +40,7 @@ void World::step_piles(float h) {
     StepScratch& sc = scratch;
     sc.shed.clear();
     sc.spills.clear();
-    const float cap = pile_cap(amount);
+    const float cap = pile_cap(intensity());
     const bool seen = pointer.seen == 1;
     const float px = seen ? pointer.x : -10000.0f, py = seen ? pointer.y : -10000.0f;
     const float pointer_speed = tx::length(pointer.velocity);
@@ -50,7 +50,7 @@ void World::step_piles(float h) {
         s.velocity = s.velocity * decay;
         std::vector<float>& c = s.cells;
         const std::size_t n = c.size();
-        const std::uint8_t leaf = s.season == Season::Autumn ? 1 : 0;
+        const bool leaf = s.season == Season::Autumn;
 
         if (s.season != season_now) {
             // The old season's pile melts away, dropping bits as it goes.
@@ -58,7 +58,7 @@ void World::step_piles(float h) {
             for (std::size_t i = 0; i < n; ++i) {
                 c[i] = std::max(0.0f, c[i] - h * (1.2f + 1.5f * c[i]));
                 sum += c[i];
-                if (c[i] > 1.0f && next_f32() < 1.5f * h)
+                if (c[i] > 1.0f && rng.next_f32() < 1.5f * h)
                     sc.shed.push_back(ShedPiece{s.cell_x(i), s.y - c[i], 0.0f, 0.0f, leaf, 0.7f});
             }
             if (sum < 0.5f) s.season = season_now;
@@ -112,7 +112,7 @@ void World::step_piles(float h) {
         if (is_window_id(s.id) && speed > 70.0f) {
             const float chance = std::min(speed / 80.0f, 8.0f) * 3.0f * h;
             for (std::size_t i = 0; i < n; ++i) {
-                if (!(c[i] > 0.4f) || !(next_f32() < chance)) continue;
+                if (!(c[i] > 0.4f) || !(rng.next_f32() < chance)) continue;
                 const float m = std::min(c[i], std::max(0.5f * c[i], 0.4f));
                 c[i] -= m;
                 sc.shed.push_back(ShedPiece{s.cell_x(i), s.y - c[i], s.velocity.x, s.velocity.y, leaf, 1.0f});
@@ -120,11 +120,11 @@ void World::step_piles(float h) {
         }
 
         // A fast pointer brushes the pile.
-        const float needed = leaf != 0 ? 140.0f : 380.0f;
+        const float needed = leaf ? 140.0f : 380.0f;
         if (pointer_speed > needed && s.y - 50.0f < py && py < s.y + 14.0f && s.x - 30.0f < px && px < s.x + s.w + 30.0f &&
             n > 0) {
-            const float k = leaf != 0 ? 0.35f : 0.08f;
-            const float chance = leaf != 0 ? 0.55f : 0.28f;
+            const float k = leaf ? 0.35f : 0.08f;
+            const float chance = leaf ? 0.55f : 0.28f;
             const float pace = tx::clampf(pointer_speed / 500.0f, 0.4f, 1.4f);
             const std::size_t lo = s.cell_index(px - 46.0f), hi = s.cell_index(px + 46.0f);
             for (std::size_t i = lo; i <= hi; ++i) {
@@ -133,7 +133,7 @@ void World::step_piles(float h) {
                 if (!(off < 46.0f) || !(c[i] > 0.5f) || !exposed(i)) continue;
                 const float m = std::min(c[i], k * c[i] * (1.0f - off / 46.0f) * pace);
                 c[i] -= m;
-                if (m > 0.2f && next_f32() < chance)
+                if (m > 0.2f && rng.next_f32() < chance)
                     sc.shed.push_back(ShedPiece{x, s.y - c[i], pointer.velocity.x, pointer.velocity.y, leaf, 1.0f});
             }
         }
@@ -142,7 +142,7 @@ void World::step_piles(float h) {
     tx::forget_vanished(surfaces, h, SURFACE_RULES);
 
     for (const ShedPiece& p : sc.shed) {
-        if (p.leaf != 0)
+        if (p.leaf)
             spawn_fall_particle(p.x, p.y, true, p.vx, p.vy, p.jitter);
         else
             spawn_snow_lump(p.x, p.y, p.vx, p.vy, p.jitter);
@@ -151,15 +151,15 @@ void World::step_piles(float h) {
     for (const CoveredSpill& sp : sc.spills) {
         const int pieces = std::min(tx::saturate_cast<int>(std::ceil(sp.amount / 1.5f)), 3);
         for (int k = 0; k < pieces && budget > 0; ++k, --budget) {
-            const float r1 = next_f32(), r2 = next_f32(), r3 = next_f32();
+            const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32();
             const float vx = 0.3f * wind_vx + sp.dir * (25.0f + 80.0f * r1), vy = -(25.0f + 80.0f * r2);
-            if (sp.leaf != 0) {
+            if (sp.leaf) {
                 Particle p = make_particle(ParticleKind::Leaf, sp.x, sp.y, vx, vy, 7.0f + 4.0f * r3, 99.0f);
                 dress_leaf(p, 12.0f);
                 push_particle(p);
             } else {
                 Particle p = make_particle(ParticleKind::Lump, sp.x, sp.y, vx, vy, 2.4f + 1.6f * r3, 99.0f);
-                p.phase = tx::TWO_PI * next_f32();
+                p.phase = tx::TWO_PI * rng.next_f32();
                 p.variant = 1;
                 push_particle(p);
             }

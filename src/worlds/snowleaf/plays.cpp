@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/wind.h"
 #include "worlds/snowleaf/world.h"
 
 namespace snowleaf {
@@ -14,19 +15,19 @@ namespace {
 // and every play refuses while a new season fades in.
 constexpr std::uint8_t SEASONAL = tx::NEEDS_STRICT;
 constexpr tx::PlayInfo PLAY_TABLE[] = {
-    {1, true, tx::NEEDS_NOTHING},
-    {2, true, tx::NEEDS_NOTHING},
-    {3, true, SEASONAL | tx::NEEDS_CALM},       // one shooting star at a time
-    {4, true, tx::NEEDS_NOTHING},
-    {6, false, tx::NEEDS_NOTHING},
-    {7, true, tx::NEEDS_CALM | tx::NEEDS_STRICT},  // one flyer of a kind; the sleigh only at Christmas
-    {9, false, tx::NEEDS_CALM | tx::NEEDS_ROOM},   // refuses when its pick does
-    {10, true, SEASONAL | tx::NEEDS_ROOM},
-    {11, true, SEASONAL},
-    {12, true, SEASONAL},
-    {13, true, SEASONAL | tx::NEEDS_ROOM},
-    {14, false, SEASONAL | tx::NEEDS_SUBJECT},  // a built snowman
-    {15, true, SEASONAL | tx::NEEDS_ROOM},
+    {play_id(Play::Gust), true, tx::NEEDS_NOTHING},
+    {play_id(Play::Storm), true, tx::NEEDS_NOTHING},
+    {play_id(Play::ShootingStar), true, SEASONAL | tx::NEEDS_CALM},       // one shooting star at a time
+    {play_id(Play::NewTree), true, tx::NEEDS_NOTHING},
+    {play_id(Play::BlowOff), false, tx::NEEDS_NOTHING},
+    {play_id(Play::Flyby), true, tx::NEEDS_CALM | tx::NEEDS_STRICT},  // one flyer of a kind; the sleigh only at Christmas
+    {play_id(Play::Surprise), false, tx::NEEDS_CALM | tx::NEEDS_ROOM},   // refuses when its pick does
+    {play_id(Play::Whirlwind), true, SEASONAL | tx::NEEDS_ROOM},
+    {play_id(Play::Rain), true, SEASONAL},
+    {play_id(Play::GoldenHour), true, SEASONAL},
+    {play_id(Play::SquirrelDash), true, SEASONAL | tx::NEEDS_ROOM},
+    {play_id(Play::Topple), false, SEASONAL | tx::NEEDS_SUBJECT},  // a built snowman
+    {play_id(Play::YetiMischief), true, SEASONAL | tx::NEEDS_ROOM},
 };
 
 }  // namespace
@@ -34,8 +35,8 @@ constexpr tx::PlayInfo PLAY_TABLE[] = {
 std::span<const tx::PlayInfo> World::play_table() { return PLAY_TABLE; }
 
 void World::start_gust() {
-    gust_left = 6.0f;
-    gust_dir = next_f32() < 0.5f ? 1.0f : -1.0f;
+    gust_left = tx::GUST_SECS;
+    gust_dir = rng.side();
     ++gusts;
 }
 
@@ -56,7 +57,7 @@ bool World::play(std::uint32_t id) {
                 for (std::size_t i = 0; i < s.cells.size() && budget > 0; ++i) {
                     const float depth = s.cells[i];
                     if (!(depth >= 0.8f)) continue;
-                    if (!(next_f32() < 0.875f)) continue;
+                    if (!(rng.next_f32() < 0.875f)) continue;
                     --budget;
                     const float cx = s.cell_x(i);
                     if (!(cx >= 0.0f && cx <= width)) continue;
@@ -81,7 +82,7 @@ bool World::play(std::uint32_t id) {
                 if (p == 7 && season_now == Season::Winter && !christmas()) continue;
                 candidates[n++] = p;
             }
-            return play(candidates[pick(n)]);
+            return play(candidates[rng.index(n)]);
         }
         case Play::Whirlwind: {
             const std::optional<TreeSpot> spot = pick_tree_spot();
@@ -118,7 +119,7 @@ bool World::spawn_flyer(FlyerKind kind) {
     }
     if (!allowed) return false;
     if (std::any_of(flyers.begin(), flyers.end(), [&](const Flyer& f) { return f.kind == kind; })) return false;
-    const float r1 = next_f32(), r2 = next_f32();
+    const float r1 = rng.next_f32(), r2 = rng.next_f32();
     const bool from_left = r1 < 0.5f;
     Flyer f;
     f.kind = kind;
@@ -137,7 +138,7 @@ bool World::spawn_flyer(FlyerKind kind) {
             f.y = 50.0f + r2 * (0.28f * height - 50.0f);
             break;
         case FlyerKind::ShootingStar: {
-            const float r3 = next_f32();
+            const float r3 = rng.next_f32();
             ++shooting_stars;
             speed = 520.0f;
             f.x = from_left ? r2 * 0.4f * width : 0.6f * width + r2 * 0.4f * width;
@@ -169,12 +170,12 @@ bool World::squirrel_dash() {
         for (const Span& sp : s.spans) n += sp.x1 - sp.x0 > 170.0f ? 1 : 0;
     }
     if (n == 0) return false;
-    std::size_t k = pick(n);
+    std::size_t k = rng.index(n);
     for (const Surface& s : surfaces) {
         if (!is_window_id(s.id) || s.seen == 0) continue;
         for (const Span& sp : s.spans) {
             if (!(sp.x1 - sp.x0 > 170.0f) || k-- != 0) continue;
-            const float r = next_f32();
+            const float r = rng.next_f32();
             Squirrel q;
             float start = 0.0f, far_end = 0.0f;
             if (r < 0.5f) {
@@ -201,7 +202,7 @@ bool World::squirrel_dash() {
 std::optional<World::EntryPoint> World::yeti_entry_point(bool exclude, std::uint64_t exclude_id) {
     const Figure* snowman = nullptr;
     for (const Figure& f : figures)
-        if (f.built == 1 && f.kind == FigureKind::Snowman) {
+        if (f.built && f.kind == FigureKind::Snowman) {
             snowman = &f;
             break;
         }
@@ -216,13 +217,13 @@ std::optional<World::EntryPoint> World::yeti_entry_point(bool exclude, std::uint
         for (const Span& sp : s.spans) n += sp.x1 - sp.x0 > 150.0f ? 1 : 0;
     }
     if (n == 0) return std::nullopt;
-    std::size_t k = pick(n);
+    std::size_t k = rng.index(n);
     for (const Surface& s : surfaces) {
         if (!candidate(s)) continue;
         for (const Span& sp : s.spans) {
             if (!(sp.x1 - sp.x0 > 150.0f) || k-- != 0) continue;
             const float lo = sp.x0 + 40.0f, hi = sp.x1 - 40.0f;
-            return EntryPoint{s.id, lo + next_f32() * (hi - lo), s.x};
+            return EntryPoint{s.id, lo + rng.next_f32() * (hi - lo), s.x};
         }
     }
     return std::nullopt;
@@ -233,7 +234,7 @@ bool World::yeti_mischief() {
     if (!yeti) {
         const std::optional<EntryPoint> at = yeti_entry_point(false, 0);
         if (!at) return false;
-        const float r1 = next_f32(), r2 = next_f32();
+        const float r1 = rng.next_f32(), r2 = rng.next_f32();
         Yeti y;
         y.surface_id = at->surface;
         y.offset = at->x - at->surface_x;
@@ -252,11 +253,11 @@ bool World::yeti_mischief() {
         y.state == YetiState::WalkOff || y.state == YetiState::Away)
         return true;
     if (y.state == YetiState::Roll) {
-        if (y.carry == 1)
+        if (y.carry)
             if (Snowball* b = find_ball(y.carry_id)) b->vx = 40.0f * y.facing;
-        y.carry = 0;
+        y.carry = false;
     }
-    y.facing = next_f32() < 0.5f ? 1.0f : -1.0f;
+    y.facing = rng.next_f32() < 0.5f ? 1.0f : -1.0f;
     y.tumble = 0.0f;
     for (const Figure& f : figures) {
         if (f.built != 1 || f.kind != FigureKind::Snowman || !(f.topple < 0.0f) || f.surface_id != y.surface_id)
@@ -270,7 +271,7 @@ bool World::yeti_mischief() {
         }
         break;
     }
-    if (next_f32() < 0.5f) {
+    if (rng.next_f32() < 0.5f) {
         y.state = YetiState::Toss;
         y.tosses = 0;
     } else {
@@ -285,13 +286,13 @@ bool World::yeti_mischief() {
 void World::yeti_depart(Yeti& y) {
     y.state = YetiState::WalkOff;
     y.timer = 0.0f;
-    y.carry = 0;
-    y.target = 0;
+    y.carry = false;
+    y.target = false;
     y.held_ball = 0.0f;
     y.vy = 0.0f;
     y.tumble = 0.0f;
-    y.wants_ball = 0;
-    y.leave_after = 0;
+    y.wants_ball = false;
+    y.leave_after = false;
     y.facing = y.x < width / 2.0f ? 1.0f : -1.0f;
     yeti_trail.assign(1, TrailPoint{0.0f, y.x, y.y});
     followers.clear();
@@ -301,7 +302,7 @@ void World::yeti_depart(Yeti& y) {
         f.x = y.x + distance * y.facing;
         f.y = y.y;
         f.scale = y.facing;
-        const float r1 = next_f32(), r2 = next_f32(), r3 = next_f32();
+        const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32();
         f.speed = 150.0f + 14.0f * r1;
         f.variant = 100.0f * r2;
         f.step_phase = r3;

@@ -48,9 +48,9 @@ bool World::pointer_down(float x, float y) {
         const Snowball b = snowballs[*taken];
         snowballs.erase(snowballs.begin() + static_cast<std::ptrdiff_t>(*taken));
         for (Snowball& o : snowballs) {
-            if (o.stacked == 1 && o.below_id == b.id) {
-                o.stacked = 0;
-                o.airborne = 1;
+            if (o.stacked && o.below_id == b.id) {
+                o.stacked = false;
+                o.airborne = true;
                 o.level = 0;
             }
         }
@@ -61,20 +61,20 @@ bool World::pointer_down(float x, float y) {
     if (yeti_under(yeti, x, y)) {
         Yeti& ye = *yeti;
         if (ye.state == YetiState::Roll) {
-            if (ye.carry == 1)
+            if (ye.carry)
                 if (Snowball* b = find_ball(ye.carry_id)) b->vx = 40.0f * ye.facing;
-            ye.carry = 0;
+            ye.carry = false;
         }
         ye.state = YetiState::Laugh;
         ye.timer = 0.5f;
         ye.tumble = 0.0f;
-        click_target = ClickTarget::Yeti;
+        hold = {Held::Yeti, 0};
         poke_pos = {x, y};
         return true;
     }
 
     if (squirrel_under(squirrel, x, y)) {
-        click_target = ClickTarget::Squirrel;
+        hold = {Held::Squirrel, 0};
         poke_pos = {x, y};
         return true;
     }
@@ -87,7 +87,7 @@ bool World::pointer_down(float x, float y) {
         float limit = 40.0f;
         if (is_fir(f.kind)) {
             limit = 110.0f;
-            f.built = 1;
+            f.built = true;
         }
         FigureDrag drag;
         drag.from_surface = f.surface_id;
@@ -111,15 +111,15 @@ bool World::pointer_down(float x, float y) {
         s.cells[i] -= m;
         taken_total += m;
     }
-    const float r = next_f32();
+    const float r = rng.next_f32();
     Hand scoop;
     if (season_now == Season::Winter) {
         scoop.target_radius = std::min(3.0f + 0.5f * taken_total, 8.0f);
         scoop.radius = 1.0f;
-        scoop.snow = 1;
+        scoop.snow = true;
     } else {
         scoop.leaf_count = tx::saturate_cast<std::uint32_t>(tx::clampf(std::floor(0.9f * taken_total), 3.0f, 18.0f));
-        scoop.snow = 0;
+        scoop.snow = false;
     }
     scoop.x = scoop.ball_x = x;
     scoop.y = scoop.ball_y = y;
@@ -130,7 +130,7 @@ bool World::pointer_down(float x, float y) {
 }
 
 void World::pointer_move(float x, float y) {
-    if (click_target != ClickTarget::None) poke_pos = {x, y};
+    if (!hold.empty()) poke_pos = {x, y};
     if (figure_drag) figure_drag->target_pos = {x, y};
     if (hand.state != HandState::Empty) {
         hand.x = x;
@@ -139,9 +139,9 @@ void World::pointer_move(float x, float y) {
 }
 
 void World::pointer_up(float x, float y) {
-    if (click_target != ClickTarget::None) {
-        const ClickTarget held = click_target;
-        click_target = ClickTarget::None;
+    if (!hold.empty()) {
+        const Held held = hold.kind;
+        hold.clear();
         const Surface* ledge = nullptr;
         float ledge_top = 0.0f;
         for (const Surface& s : surfaces) {
@@ -153,10 +153,10 @@ void World::pointer_up(float x, float y) {
             }
         }
         switch (held) {
-            case ClickTarget::Yeti:
+            case Held::Yeti:
                 if (yeti && ledge != nullptr) yeti_drop = YetiDrop{ledge->id, 0.0f, x - ledge->x, ledge_top};
                 break;
-            case ClickTarget::Squirrel:
+            case Held::Squirrel:
                 if (squirrel) {
                     squirrel->state = SquirrelState::Airborne;
                     squirrel->state_time = 0.5f;
@@ -164,7 +164,7 @@ void World::pointer_up(float x, float y) {
                     squirrel->flee_left = 0.0f;
                 }
                 break;
-            case ClickTarget::None: break;
+            case Held::None: break;
         }
         return;
     }
@@ -214,7 +214,7 @@ void World::pointer_up(float x, float y) {
     if (hand.state == HandState::Empty) return;
     const Hand held = hand;
     hand.state = HandState::Empty;
-    if (held.snow == 1) {
+    if (held.snow) {
         make_room_for_ball();
         Snowball b;
         b.id = next_ball_id++;
@@ -223,12 +223,12 @@ void World::pointer_up(float x, float y) {
         b.vx = 0.15f * pointer.velocity.x;
         b.radius = std::max(0.9f * held.target_radius, held.radius);
         b.spin = held.roll;
-        b.airborne = 1;
+        b.airborne = true;
         snowballs.push_back(b);
         return;
     }
     for (std::uint32_t i = 0; i < held.leaf_count; ++i) {
-        const float r1 = next_f32(), r2 = next_f32(), r3 = next_f32(), r4 = next_f32(), r5 = next_f32();
+        const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32(), r4 = rng.next_f32(), r5 = rng.next_f32();
         Particle p = make_particle(ParticleKind::Leaf, held.ball_x + 28.0f * r3 - 14.0f, held.ball_y + 20.0f * r4 - 10.0f,
                                    1.3f * 0.15f * pointer.velocity.x + 100.0f * r1 - 50.0f, 40.0f * r2 - 30.0f,
                                    8.0f + 4.0f * r5, 99.0f);
@@ -271,7 +271,7 @@ bool World::make_room_for_ball() {
     for (std::size_t i = 0; i < snowballs.size(); ++i) {
         const std::uint32_t id = snowballs[i].id;
         const bool carries = std::any_of(snowballs.begin(), snowballs.end(),
-                                         [&](const Snowball& o) { return o.stacked == 1 && o.below_id == id; });
+                                         [&](const Snowball& o) { return o.stacked && o.below_id == id; });
         if (carries) continue;
         const Snowball b = snowballs[i];
         snowballs.erase(snowballs.begin() + static_cast<std::ptrdiff_t>(i));

@@ -36,6 +36,26 @@ inline constexpr bool christmas_in_force(std::uint8_t xmas_mode, std::uint8_t mo
     return xmas_mode == 1 || (xmas_mode == 0 && month == 12);
 }
 
+// The plays, by the id World::play takes (the tray menu's id minus 100, and the hotkeys').
+enum class Play : std::uint8_t {
+    Gust = 1,
+    Storm = 2,          // blizzard in winter, leaf storm in autumn
+    ShootingStar = 3,
+    NewTree = 4,
+    BlowOff = 6,
+    Flyby = 7,          // Santa's sleigh in winter, geese in autumn
+    Surprise = 9,
+    Whirlwind = 10,
+    Rain = 11,
+    GoldenHour = 12,
+    SquirrelDash = 13,
+    Topple = 14,
+    YetiMischief = 15,
+};
+inline constexpr std::uint32_t LAST_PLAY = 15;
+
+inline constexpr std::uint8_t play_id(Play play) { return static_cast<std::uint8_t>(play); }
+
 inline constexpr std::string_view SPEED_WORDS[] = {"calm", "natural", "lively"};
 
 inline constexpr tx::SettingKey SETTINGS_KEYS[] = {

@@ -8,24 +8,9 @@
 namespace snowleaf {
 
 void World::set_inputs(const tx::FrameInputs& in) {
-    const bool decided = season_ready != 0;
+    const bool decided = season_ready;
     const bool christmas_before = christmas();
-    hour = in.hour;
-    idle_secs = in.idle_secs;
-    speed = in.speed;
-    power_factor = in.power_factor;
-    season_setting = in.settings[Setting::Season];
-    amount = in.settings[Setting::Intensity];
-    month = in.month;
-    xmas_mode = in.settings[Setting::Xmas];
-    events_on = in.settings[Setting::Events];
-    battery = in.battery;
-    on_mains = in.on_mains;
-    sound_level = in.sound_level;
-    mic_active = in.mic_active;
-    autoplay = in.autoplay;
-    cpu_load = in.cpu_load;
-    wallpaper = in.wallpaper;
+    inputs = in;
     apply_settings();
     // The first decision has just placed the tree for the Christmas state it found.
     if (decided && christmas() != christmas_before && season_now == Season::Winter) ensure_tree();
@@ -33,14 +18,15 @@ void World::set_inputs(const tx::FrameInputs& in) {
 
 void World::apply_settings() {
     Season wanted = Season::Autumn;
-    if (season_setting == 1 || season_setting == 2)
-        wanted = static_cast<Season>(season_setting);
+    const std::uint8_t chosen = inputs.settings[Setting::Season], month = inputs.month;
+    if (chosen == 1 || chosen == 2)
+        wanted = static_cast<Season>(chosen);
     else if (month >= 1 && month <= 12)
         wanted = static_cast<Season>(MONTH_SEASON[month - 1]);
 
-    if (season_ready == 0) {
+    if (!season_ready) {
         // The first decision: nothing to clear and nothing to fade from.
-        season_ready = 1;
+        season_ready = true;
         season_now = wanted;
         season_fade = 1.0f;
         for (Surface& s : surfaces) s.season = wanted;
@@ -63,7 +49,7 @@ void World::apply_settings() {
     // The departed visitors take their landing, their path and the pointer's hold with them.
     yeti_drop.reset();
     yeti_trail.clear();
-    click_target = ClickTarget::None;
+    hold.clear();
     rain_left = 0.0f;
     golden_left = 0.0f;
     storm_left = 0.0f;
@@ -87,7 +73,7 @@ void World::apply_settings() {
 void World::ensure_tree() {
     if (!figures.empty()) {
         if (season_now == Season::Winter && season_fade >= 1.0f)
-            std::erase_if(figures, [](const Figure& f) { return !(f.built == 1 && f.kind != FigureKind::Maple); });
+            std::erase_if(figures, [](const Figure& f) { return !(f.built && f.kind != FigureKind::Maple); });
         else
             figures.clear();
     }
@@ -106,9 +92,9 @@ void World::ensure_tree() {
             f.surface_id = spot->surface;
             f.offset = spot->offset;
             f.born = clock;
-            f.phase = 100.0f * next_f32();
+            f.phase = 100.0f * rng.next_f32();
             f.kind = kind;
-            f.built = 0;
+            f.built = false;
             figures.push_back(f);
         }
     }
@@ -121,12 +107,12 @@ std::optional<World::TreeSpot> World::pick_tree_spot() {
     std::size_t wide = 0;
     for (const Span& sp : ground->spans) wide += sp.x1 - sp.x0 > 120.0f ? 1 : 0;
     if (wide == 0) return std::nullopt;
-    std::size_t k = pick(wide);
+    std::size_t k = rng.index(wide);
     for (const Span& sp : ground->spans) {
         if (!(sp.x1 - sp.x0 > 120.0f)) continue;
         if (k-- != 0) continue;
         const float lo = sp.x0 + 60.0f, hi = sp.x1 - 60.0f;
-        const float x = lo + next_f32() * (hi - lo);
+        const float x = lo + rng.next_f32() * (hi - lo);
         return TreeSpot{GROUND_ID, x - ground->x};
     }
     return std::nullopt;

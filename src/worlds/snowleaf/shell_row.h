@@ -42,24 +42,24 @@ inline constexpr auto MENU = tx::menu_after_head(std::array{
     tx::command_item(13, "Quit Snowleaf"),
 });
 
-// One list in menu order for both seasons; plays 5 and 8 belong to neither.
+// One list in menu order for both seasons.
 inline constexpr tx::PlayRow PLAYS[] = {
-    {1, "Gust of wind"},
-    {2, "Blizzard", WINTER_ONLY},
-    {2, "Leaf storm", AUTUMN_ONLY},
-    {3, "Shooting star", WINTER_ONLY},
-    {10, "Leaf whirlwind", AUTUMN_ONLY},
-    {11, "Rain shower", AUTUMN_ONLY},
-    {12, "Golden hour", AUTUMN_ONLY},
-    {13, "Squirrel dash", AUTUMN_ONLY},
-    {7, "Santa's sleigh", WINTER_ONLY, tx::when_status(Status::Christmas)},
-    {7, "Geese fly past", AUTUMN_ONLY},
-    {4, "New tree", WINTER_ONLY},
-    {4, "New maple tree", AUTUMN_ONLY},
-    {6, "Blow everything off"},
-    {14, "Topple the snowman", WINTER_ONLY},
-    {15, "Yeti mischief", WINTER_ONLY},
-    {9, "Surprise me!"},
+    {play_id(Play::Gust), "Gust of wind"},
+    {play_id(Play::Storm), "Blizzard", WINTER_ONLY},
+    {play_id(Play::Storm), "Leaf storm", AUTUMN_ONLY},
+    {play_id(Play::ShootingStar), "Shooting star", WINTER_ONLY},
+    {play_id(Play::Whirlwind), "Leaf whirlwind", AUTUMN_ONLY},
+    {play_id(Play::Rain), "Rain shower", AUTUMN_ONLY},
+    {play_id(Play::GoldenHour), "Golden hour", AUTUMN_ONLY},
+    {play_id(Play::SquirrelDash), "Squirrel dash", AUTUMN_ONLY},
+    {play_id(Play::Flyby), "Santa's sleigh", WINTER_ONLY, tx::when_status(Status::Christmas)},
+    {play_id(Play::Flyby), "Geese fly past", AUTUMN_ONLY},
+    {play_id(Play::NewTree), "New tree", WINTER_ONLY},
+    {play_id(Play::NewTree), "New maple tree", AUTUMN_ONLY},
+    {play_id(Play::BlowOff), "Blow everything off"},
+    {play_id(Play::Topple), "Topple the snowman", WINTER_ONLY},
+    {play_id(Play::YetiMischief), "Yeti mischief", WINTER_ONLY},
+    {play_id(Play::Surprise), "Surprise me!"},
 };
 
 // Beside the commands every shell has (commands.h).

@@ -16,7 +16,7 @@ float sign_of(float v) { return v < 0.0f ? -1.0f : 1.0f; }
 // Whether a live ball rests on the ball with that id.
 bool carries(std::span<const Snowball> balls, std::uint32_t id) {
     return std::any_of(balls.begin(), balls.end(),
-                       [&](const Snowball& o) { return o.radius > 0.0f && o.stacked == 1 && o.below_id == id; });
+                       [&](const Snowball& o) { return o.radius > 0.0f && o.stacked && o.below_id == id; });
 }
 
 }  // namespace
@@ -36,7 +36,7 @@ void World::melt_back(const Snowball& b) {
 
 std::size_t World::lying_balls() const {
     return static_cast<std::size_t>(std::count_if(snowballs.begin(), snowballs.end(), [](const Snowball& b) {
-        return b.airborne == 0 && b.radius > 0.0f;
+        return !b.airborne && b.radius > 0.0f;
     }));
 }
 
@@ -49,7 +49,7 @@ void World::thin_loose_balls(std::size_t room) {
         std::optional<std::size_t> oldest;
         for (std::size_t i = 0; i < snowballs.size(); ++i) {
             const Snowball& b = snowballs[i];
-            if (b.airborne != 0 || b.stacked != 0 || !(b.radius > 0.0f)) continue;
+            if (b.airborne || b.stacked || !(b.radius > 0.0f)) continue;
             if (std::find(thinned.begin(), thinned.end(), b.id) != thinned.end()) continue;
             if (!oldest || b.age > snowballs[*oldest].age) oldest = i;
         }
@@ -90,7 +90,7 @@ void World::step_snowballs(float h) {
             Snowball& b = balls[i];
             if (b.level != pass || !(b.radius > 0.0f)) continue;
 
-            if (b.airborne == 1) {
+            if (b.airborne) {
                 b.x += h * b.vx;
                 b.vx *= std::exp(-1.2f * h);
                 b.spin = tx::angle_remainder(b.spin + h * b.vx / std::max(b.radius, 4.0f));
@@ -100,22 +100,22 @@ void World::step_snowballs(float h) {
                 Snowball* below = nullptr;
                 for (std::size_t j = 0; j < balls.size(); ++j) {
                     Snowball& o = balls[j];
-                    if (j == i || !(o.radius > 0.0f) || o.airborne == 1 || o.level > 1) continue;
+                    if (j == i || !(o.radius > 0.0f) || o.airborne || o.level > 1) continue;
                     if (!(b.radius <= 1.02f * o.radius) || !(std::fabs(b.x - o.x) <= 1.1f * o.radius)) continue;
                     if (!(ny + b.radius >= o.y - 0.9f * o.radius) || !(o.y > ny && o.y > old_y)) continue;
                     if (carries(balls, o.id)) continue;
                     if (below == nullptr || o.y < below->y) below = &o;
                 }
                 if (below != nullptr) {
-                    b.stacked = 1;
+                    b.stacked = true;
                     b.below_id = below->id;
                     b.surface_id = below->surface_id;
                     b.offset = below->offset;
                     b.level = static_cast<std::uint8_t>(below->level + 1);
                     b.vx = b.vy = 0.0f;
-                    b.airborne = 0;
+                    b.airborne = false;
                     b.y = ny;
-                    if (b.level == 2 && below->stacked == 1) assembly = Assembly{below->below_id, below->id, b.id, true};
+                    if (b.level == 2 && below->stacked) assembly = Assembly{below->below_id, below->id, b.id, true};
                 } else {
                     bool landed = false;
                     for (const Surface& s : surfaces) {
@@ -131,25 +131,25 @@ void World::step_snowballs(float h) {
                             melt.push_back(b);
                             b.radius = -1.0f;
                         } else {
-                            b.airborne = 0;
+                            b.airborne = false;
                         }
                         break;
                     }
                     if (!landed) b.y = ny;
                 }
-                if (b.airborne == 1 && b.y > height + 60.0f) b.radius = -1.0f;
+                if (b.airborne && b.y > height + 60.0f) b.radius = -1.0f;
                 continue;
             }
 
-            if (b.stacked == 0) {
+            if (!b.stacked) {
                 const Surface* s = find_live(b.surface_id);
                 if (s == nullptr) {
-                    b.airborne = 1;
+                    b.airborne = true;
                     continue;
                 }
                 const bool loaded = carries(balls, b.id);
                 if (!loaded && pointer.seen == 1 && hand.state == HandState::Empty && !figure_drag &&
-                    click_target == ClickTarget::None) {
+                    hold.empty()) {
                     const float px = pointer.x, py = pointer.y, speed = tx::length(pointer.velocity);
                     const float dx = std::fabs(px - b.x);
                     const bool near = dx < b.radius + 26.0f && py > b.y - b.radius - 30.0f;
@@ -168,14 +168,14 @@ void World::step_snowballs(float h) {
                     b.offset += h * b.vx;
                     b.spin = tx::angle_remainder(b.spin + h * b.vx / std::max(b.radius, 4.0f));
                     b.vx *= std::exp(-3.4f * h);
-                    if (std::fabs(b.vx) > 30.0f && next_f32() < 18.0f * h) spray.push_back({sx, sy, -sign_of(b.vx)});
+                    if (std::fabs(b.vx) > 30.0f && rng.next_f32() < 18.0f * h) spray.push_back({sx, sy, -sign_of(b.vx)});
                 } else {
                     b.vx = 0.0f;
                 }
                 b.x = s->x + b.offset;
                 b.y = s->y - 0.4f * s->depth_at(b.x) - 0.92f * b.radius;
                 if (!s->spans_contain(b.x) || tx::length(s->velocity) > 110.0f) {
-                    b.airborne = 1;
+                    b.airborne = true;
                     b.vx = 0.6f * s->velocity.x;
                     continue;
                 }
@@ -188,14 +188,14 @@ void World::step_snowballs(float h) {
             }
 
             const Snowball* below = find(b.below_id);
-            if (below != nullptr && below->airborne == 0) {
+            if (below != nullptr && !below->airborne) {
                 const float e = 1.0f - std::exp(-14.0f * h);
                 b.x += (below->x - b.x) * e;
                 b.y += e * (below->y - 0.8f * (b.radius + below->radius) - b.y);
             } else {
-                b.stacked = 0;
+                b.stacked = false;
                 b.level = 0;
-                b.airborne = 1;
+                b.airborne = true;
             }
         }
     }
@@ -217,15 +217,15 @@ void World::step_snowballs(float h) {
             f.surface_id = base.surface_id;
             f.offset = base.offset;
             f.born = clock;
-            f.phase = 100.0f * next_f32();
+            f.phase = 100.0f * rng.next_f32();
             f.radii = {base.radius, middle.radius, head.radius};
-            f.topple_timer = 150.0f + 150.0f * next_f32();
+            f.topple_timer = 150.0f + 150.0f * rng.next_f32();
             f.kind = FigureKind::Snowman;
-            f.built = 1;
+            f.built = true;
             figures.push_back(f);
             for (int k = 0; k < 16; ++k) {
-                const float a = tx::TWO_PI * next_f32();
-                const float r1 = next_f32(), r2 = next_f32(), r3 = next_f32();
+                const float a = tx::TWO_PI * rng.next_f32();
+                const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32();
                 Particle p = make_particle(ParticleKind::Sparkle, base.x + 18.0f * std::cos(a),
                                            base.y - 30.0f + 24.0f * std::sin(a), 30.0f * std::cos(a),
                                            30.0f * std::sin(a) - 20.0f, 1.5f + 1.3f * r1, 0.7f + 0.8f * r2);
@@ -238,7 +238,7 @@ void World::step_snowballs(float h) {
     thin_loose_balls(0);
 
     for (const auto& s : spray) {
-        const float r1 = next_f32(), r2 = next_f32(), r3 = next_f32(), r4 = next_f32();
+        const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32(), r4 = rng.next_f32();
         push_particle(make_particle(ParticleKind::Puff, s[0], s[1], (8.0f + 28.0f * r1) * s[2], -(8.0f + 22.0f * r2),
                                     1.2f + 1.2f * r3, 0.3f + 0.3f * r4));
     }

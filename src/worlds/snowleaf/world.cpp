@@ -15,15 +15,9 @@ World World::create(float width, float height, std::uint64_t seed) {
     w.width = width;
     w.height = height;
     w.ground_y = height;
-    w.rng = tx::rng_seed(seed);
-    Surface ground;
-    ground.id = GROUND_ID;
-    ground.x = 0.0f;
-    ground.y = height;
-    ground.w = width;
-    ground.h = 0.0f;
+    w.rng = tx::Rng::seeded(seed);
+    Surface ground = tx::ground_surface<Surface>(width, height);
     ground.cells.assign(cell_count(width), 0.0f);
-    ground.seen = 1;
     ground.season = Season::Winter;
     w.surfaces.push_back(std::move(ground));
     // The season is decided by the first set_inputs, from the real month and settings: a
@@ -31,12 +25,6 @@ World World::create(float width, float height, std::uint64_t seed) {
     w.relayout();
     return w;
 }
-
-std::uint64_t World::next_u64() { return tx::rng_next_u64(rng); }
-
-float World::next_f32() { return tx::rng_next_f32(rng); }
-
-std::size_t World::pick(std::size_t n) { return static_cast<std::size_t>(next_u64() % n); }
 
 tx::StatusNumbers World::status() const {
     tx::StatusNumbers n{};
@@ -49,7 +37,7 @@ tx::StatusNumbers World::status() const {
 }
 
 bool World::holding() const {
-    return click_target != ClickTarget::None || figure_drag.has_value() || hand.state != HandState::Empty;
+    return !hold.empty() || figure_drag.has_value() || hand.state != HandState::Empty;
 }
 
 // --- piles ---------------------------------------------------------------------------------
@@ -89,7 +77,7 @@ void Surface::resize_pile(const tx::WindowRect& before, std::vector<Clump>& out)
         const float p = cell_x(i);
         if (old_x <= p && p <= old_x + old_w) cells[i] = old_depth(p);
     }
-    const std::uint8_t leaf = season == Season::Autumn ? 1 : 0;
+    const bool leaf = season == Season::Autumn;
     for (std::size_t j = 0; j < old.size(); ++j) {
         if (!(old[j] > 0.6f)) continue;
         const float t = old_x + CELL_WIDTH * static_cast<float>(j);
@@ -177,7 +165,7 @@ void World::window_closed(std::uint64_t id) {
     for (std::size_t i = 0; i < gone->cells.size() && budget > 0; ++i) {
         const float depth = gone->cells[i];
         if (!(depth >= 0.6f)) continue;
-        if (!(next_f32() < 0.9f)) continue;
+        if (!(rng.next_f32() < 0.9f)) continue;
         --budget;
         const float cx = gone->cell_x(i);
         if (!(cx >= 0.0f && cx <= width)) continue;
@@ -189,17 +177,9 @@ void World::window_closed(std::uint64_t id) {
 }
 
 void World::set_ground(float y) {
-    // A line that is no number keeps the last one; the clamp would put it at the monitor's top.
-    if (!std::isfinite(y)) return;
-    ground_y = tx::clampf(y, 0.0f, height);
-    if (Surface* g = find_surface(GROUND_ID)) {
-        g->x = 0.0f;
-        g->y = ground_y;
-        g->w = width;
-        g->h = 0.0f;
-        g->cells.resize(cell_count(width), 0.0f);
-    }
-    relayout();
+    const bool moved = tx::move_ground(surfaces, ground_y, y, width, height,
+                                       [&](Surface& g) { g.cells.resize(cell_count(width), 0.0f); });
+    if (moved) relayout();
 }
 
 void World::relayout() { tx::expose_all_spans(surfaces, window_rects, width, height, SURFACE_RULES); }
@@ -261,7 +241,7 @@ std::optional<std::size_t> World::nearest_loose_ball(std::uint64_t surface_id, f
     float best_d = 0.0f;
     for (std::size_t i = 0; i < snowballs.size(); ++i) {
         const Snowball& b = snowballs[i];
-        if (b.stacked != 0 || b.airborne != 0 || b.surface_id != surface_id || !(b.radius > 5.0f)) continue;
+        if (b.stacked || b.airborne || b.surface_id != surface_id || !(b.radius > 5.0f)) continue;
         if (!(lo + 20.0f < b.x && b.x < hi - 20.0f)) continue;
         const float d = std::fabs(b.x - x);
         if (!best || d < best_d) {

@@ -23,6 +23,7 @@
 #include "base/math.h"
 #include "base/mesh.h"
 #include "base/pointer.h"
+#include "base/random.h"
 #include "base/surfaces.h"
 #include "base/world_api.h"
 #include "base/world_types.h"
@@ -72,28 +73,12 @@ inline constexpr std::uint8_t season_bit(Season s) { return static_cast<std::uin
 
 // --- plays -----------------------------------------------------------------------------------
 
-// The plays, by the id World::play takes (the tray menu's id minus 100, and the hotkeys').
-enum class Play : std::uint8_t {
-    Gust = 1,
-    Storm = 2,          // blizzard in winter, leaf storm in autumn
-    ShootingStar = 3,
-    NewTree = 4,
-    BlowOff = 6,
-    Flyby = 7,          // Santa's sleigh in winter, geese in autumn
-    Surprise = 9,
-    Whirlwind = 10,
-    Rain = 11,
-    GoldenHour = 12,
-    SquirrelDash = 13,
-    Topple = 14,
-    YetiMischief = 15,
-};
-inline constexpr std::uint32_t LAST_PLAY = 15;
-
 // For plays 1..15 the seasons it belongs to (bit 1 autumn, bit 2 winter); 5 and 8 none.
 inline constexpr std::array<std::uint8_t, 15> PLAY_SEASONS{3, 3, 2, 3, 0, 3, 3, 0, 3, 1, 1, 1, 1, 2, 2};
 // The automatic play's candidates, in order; the gust twice as likely as any other.
-inline constexpr std::array<std::uint8_t, 11> AUTOPLAY_PLAYS{1, 1, 2, 3, 7, 4, 10, 11, 12, 13, 15};
+inline constexpr std::array<Play, 11> AUTOPLAY_PLAYS{Play::Gust,       Play::Gust,         Play::Storm,        Play::ShootingStar,
+                                                   Play::Flyby,      Play::NewTree,      Play::Whirlwind,    Play::Rain,
+                                                   Play::GoldenHour, Play::SquirrelDash, Play::YetiMischief};
 // The fall-rate factor of the amount setting (light, normal, heavy; more counts as heavy).
 inline constexpr std::array<float, 3> AMOUNT_FACTOR{0.45f, 1.0f, 2.1f};
 // The yeti's facial moods, picked among eight with equal chances.
@@ -167,7 +152,7 @@ struct Clump {
     float amount = 0.0f;  // the cell's depth
     float dir = 0.0f;     // -1 over the left edge, +1 over the right edge
     float delay = 0.0f;   // s
-    std::uint8_t leaf = 0;  // 1 on a leaf pile
+    bool leaf = false;      // on a leaf pile
 };
 
 // Where something stands on a surface (World::figure_anchor).
@@ -238,7 +223,7 @@ struct Hand {
     float ball_x = 0.0f, ball_y = 0.0f;  // where the held thing is
     float roll = 0.0f;           // rolling angle, radians, within one turn
     float seed = 0.0f;           // look seed
-    std::uint8_t snow = 0;       // 1 snowball, 0 leaves
+    bool snow = false;           // a snowball; leaves else
     HandState state = HandState::Empty;
 };
 
@@ -262,7 +247,7 @@ struct Figure {
     float topple_dir = 1.0f;   // +1 or -1, the side it falls to
     float last_x = 0.0f, last_y = 0.0f;  // where it last stood supported; 0, 0 before
     FigureKind kind = FigureKind::Snowman;
-    std::uint8_t built = 0;    // 1 assembled from balls, or a fir the user has carried
+    bool built = false;        // assembled from balls, or a fir the user has carried
 };
 
 // The figure the pointer carries.
@@ -293,7 +278,9 @@ struct FigureFall {
     FallState state = FallState::LetGo;
 };
 
-enum class ClickTarget : std::uint8_t { None = 0, Yeti = 1, Squirrel = 2 };
+// What a press takes into the pointer's hold: the yeti or the squirrel (one of each at most,
+// so the hold's id stays 0). A snowball, leaves and figures are the hand's and the drags'.
+enum class Held : std::uint8_t { None = 0, Yeti = 1, Squirrel = 2 };
 
 // --- sky and visitors ------------------------------------------------------------------------
 
@@ -363,9 +350,9 @@ enum class YetiState : std::uint8_t {
 enum YetiHand : std::size_t { LEFT_X = 0, LEFT_Y = 1, RIGHT_X = 2, RIGHT_Y = 3 };
 
 struct Yeti {
-    std::uint32_t carry = 0;     // 1 pushes the snowball carry_id
+    bool carry = false;          // pushes the snowball carry_id
     std::uint32_t carry_id = 0;
-    std::uint32_t target = 0;    // 1 when target_id names a snowball it walks to
+    bool target = false;         // target_id names a snowball it walks to
     std::uint32_t target_id = 0;
     std::uint64_t surface_id = 0;
     std::array<float, 4> hands{-14.5f, -17.0f, 14.5f, -17.0f};  // by YetiHand
@@ -389,9 +376,9 @@ struct Yeti {
     float mood_timer = 2.0f;
     float held_ball = 0.0f;      // radius of the snowball in its hands, 0 none
     float vy = 0.0f;             // walking off or back
-    std::uint8_t wants_ball = 0;
-    std::uint8_t relocate = 0;   // on fading out, reappear elsewhere
-    std::uint8_t leave_after = 0;  // depart after the current laugh
+    bool wants_ball = false;
+    bool relocate = false;       // on fading out, reappear elsewhere
+    bool leave_after = false;    // depart after the current laugh
     YetiState state = YetiState::Appear;
     YetiState next_state = YetiState::Walk;  // on arriving at target_x
     std::uint8_t acts = 0;       // behaviours finished on this surface
@@ -424,7 +411,7 @@ struct Follower {
 
 // Loose snowballs.
 struct Snowball {
-    std::uint32_t stacked = 0;   // 1 resting on the ball below_id
+    bool stacked = false;        // resting on the ball below_id
     std::uint32_t below_id = 0;
     std::uint64_t surface_id = NO_SURFACE;
     std::uint32_t id = 0;
@@ -434,7 +421,7 @@ struct Snowball {
     float offset = 0.0f;         // x from its surface's left edge while lying on it
     float spin = 0.0f;           // rolling angle, radians, within one turn
     float age = 0.0f;            // s lying on a surface
-    std::uint8_t airborne = 0;
+    bool airborne = false;
     std::uint8_t level = 0;      // 0 on a surface, 1 on one ball, 2 on two
 };
 
@@ -465,13 +452,13 @@ struct ParticleEnv {
 
 struct ShedPiece {
     float x = 0.0f, y = 0.0f, vx = 0.0f, vy = 0.0f;
-    std::uint8_t leaf = 0;
+    bool leaf = false;
     float jitter = 0.0f;
 };
 
 struct CoveredSpill {
     float x = 0.0f, y = 0.0f, amount = 0.0f, dir = 0.0f;
-    std::uint8_t leaf = 0;
+    bool leaf = false;
 };
 
 struct Deposit {
@@ -519,6 +506,16 @@ struct Assembly {
 
 // --- the world -------------------------------------------------------------------------------
 
+// The inputs of a world the shell has not yet given any: a December afternoon, the settings'
+// initial bytes, the signals of FrameInputs.
+inline tx::FrameInputs initial_inputs() {
+    tx::FrameInputs in;
+    in.hour = 14.0f;
+    in.month = 12;
+    in.settings = tx::initial_settings(SETTINGS_KEYS);
+    return in;
+}
+
 struct World {
     static constexpr const tx::WorldRow& ROW = snowleaf::ROW;
 
@@ -541,31 +538,22 @@ struct World {
     Hand hand;
     std::optional<FigureDrag> figure_drag;
     std::optional<FigureFall> figure_fall;
-    std::uint64_t rng = 0;                 // generator state
+    tx::Rng rng;                           // every draw of the world, in program order
     // The shell's samples of the free cursor (see the head of this file).
     tx::PointerTrack pointer;
-    Vec2 poke_pos;                         // the pressed point while click_target is set
-    std::uint32_t gusts = 0;               // plays 1, 2, 6 and 10 (tray status, wrapping)
+    Vec2 poke_pos;                         // the pressed point while something is held
+    std::uint32_t gusts = 0;               // the gust, storm, blow-off and whirlwind plays (tray status, wrapping)
     std::uint32_t fly_bys = 0;             // sleighs and geese
     std::uint32_t shooting_stars = 0;
 
-    // Inputs the shell writes with each window scan (set_inputs).
-    float hour = 14.0f;
-    float idle_secs = 0.0f;
-    float speed = 1.0f;                    // 0.6 calm, 1.0 natural, 1.6 lively
-    float power_factor = 1.0f;             // 0.5 saving power
-    std::uint8_t season_setting = 0;       // 0 automatic, 1 autumn, 2 winter
-    std::uint8_t amount = 1;               // 0 light, 1 normal, 2 heavy
-    std::uint8_t month = 12;               // 1..12
-    std::uint8_t xmas_mode = 0;            // 0 automatic (December), 1 on, 2 off
-    std::uint8_t events_on = 1;            // not read by the core
-    float battery = -1.0f;                 // -1 unknown
-    std::uint8_t on_mains = 1;
-    float sound_level = 0.0f;
-    std::uint8_t mic_active = 0;
-    std::uint8_t autoplay = 1;
-    float cpu_load = -1.0f;                // not read by the core
-    tx::WallpaperSky wallpaper;            // the matching wallpaper's sky on this monitor
+    // What the shell hands the world with each window scan (set_inputs), kept whole: the
+    // world reads the hour, the month, the user's idle time, the pace, the power factor, the
+    // battery, the sound and the call, auto-play, the matching wallpaper's sky and its setting
+    // bytes from it. Before the first scan: a December afternoon with the settings' initial
+    // bytes.
+    tx::FrameInputs inputs = initial_inputs();
+    // The amount setting: 0 light, 1 normal, 2 heavy.
+    std::uint8_t intensity() const { return inputs.settings[Setting::Intensity]; }
 
     float width = 0.0f, height = 0.0f;
     float ground_y = 0.0f;                 // within [0, height]
@@ -583,21 +571,17 @@ struct World {
     float rain_acc = 0.0f, whirl_acc = 0.0f, golden_acc = 0.0f, snow_acc = 0.0f, leaf_acc = 0.0f;
     float autoplay_timer = 40.0f;
     float tree_check_timer = 0.0f;
-    std::uint8_t season_ready = 0;         // 1 once the season was first decided
+    bool season_ready = false;             // once the season was first decided
     Season season_now = Season::Winter;    // the season in force
-    ClickTarget click_target = ClickTarget::None;
+    tx::PointerHold<Held> hold;            // the yeti or the squirrel the pointer holds
 
-    DrawState draw;                        // build_mesh's reused scratch
+    DrawScratch draw_scratch;              // build_mesh's lists of one frame
     StepScratch scratch;                   // the step's
 
     // --- construction and the generator ---------------------------------------------------
     // The world of one monitor: the ground line alone, winter until the first set_inputs
     // decides the season. Cannot fail.
     static World create(float width, float height, std::uint64_t seed);
-    std::uint64_t next_u64();
-    float next_f32();  // [0, 1)
-    // An index pick among n (n > 0).
-    std::size_t pick(std::size_t n);
 
     // --- surfaces ---------------------------------------------------------------------------
     void set_windows(std::span<const tx::WindowRect> windows);
@@ -641,7 +625,7 @@ struct World {
         float offset = 0.0f;
     };
     std::optional<TreeSpot> pick_tree_spot();
-    bool christmas() const { return christmas_in_force(xmas_mode, month); }
+    bool christmas() const { return christmas_in_force(inputs.settings[Setting::Xmas], inputs.month); }
 
     // --- particles --------------------------------------------------------------------------
     void push_particle(const Particle& p);

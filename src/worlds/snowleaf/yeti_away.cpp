@@ -57,12 +57,12 @@ bool World::yeti_away(Yeti& y, float h) {
         ease_to(y.mouth, 1.0f, 8.0f, h);
         ease_to(y.look, -f, 6.0f, h);
         ease_to(y.bounce, 0.7f, 6.0f, h);
-        if (y.vy == 0.0f && next_f32() < 14.0f * h)
+        if (y.vy == 0.0f && rng.next_f32() < 14.0f * h)
             spawn_fall_particle(y.x - 8.0f * f, y.y - 2.0f, false, -40.0f * f, -60.0f, 1.0f);
         if (y.x < -50.0f || y.x > width + 50.0f) {
             y.state = YetiState::Away;
             y.timer = 0.0f;
-            y.tick = 4.5f + 2.5f * next_f32();
+            y.tick = 4.5f + 2.5f * rng.next_f32();
             y.target_x = -1.0f;
             y.presence = 0.0f;
         }
@@ -75,7 +75,7 @@ bool World::yeti_away(Yeti& y, float h) {
             y.x = f > 0.0f ? -45.0f : width + 45.0f;
             y.y = floor_at(y.x, height);
             y.vy = 0.0f;
-            const float r = next_f32();
+            const float r = rng.next_f32();
             y.target_x = f > 0.0f ? width * (0.18f * r + 0.12f) : width * (0.18f * r + 0.7f);
             y.presence = 1.0f;
             y.timer = 0.0f;
@@ -113,7 +113,7 @@ bool World::yeti_away(Yeti& y, float h) {
     if ((f > 0.0f && y.x > width + 80.0f) || (f < 0.0f && y.x < -80.0f)) {
         // No ledge on the way: it fades and comes back at an entry point.
         y.state = YetiState::FadeOut;
-        y.relocate = 1;
+        y.relocate = true;
         y.timer = 1.0f;
         y.presence = 0.0f;
     }
@@ -157,7 +157,7 @@ void World::step_followers(float h) {
         }
         if (d0 < 0.0f) {
             for (int k = 0; k < 8; ++k) {
-                const float a = tx::PI + tx::PI * next_f32();
+                const float a = tx::PI + tx::PI * rng.next_f32();
                 spawn_fall_particle(fo.x, fo.y - 4.0f, false, 60.0f * std::cos(a), 80.0f * std::sin(a), 1.0f);
             }
         }
