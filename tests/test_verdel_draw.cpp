@@ -68,7 +68,7 @@ World bare_world(float width = 800.0f, float height = 600.0f) {
     return w;
 }
 
-verdel::Pet standing_pet(std::uint8_t kind, float face) {
+verdel::Pet standing_pet(verdel::PetKind kind, float face) {
     verdel::Pet p;
     p.kind = kind;
     p.x = 300.0f;
@@ -126,10 +126,10 @@ TEST(VerdelDraw, PiecesHaveTheirTriangleCounts) {
     verdel::draw_note(note, 0, 0, WHITE);
     verdel::draw_pet_head(cat, true, 0, 0, 1, 0, WHITE, WHITE, WHITE, WHITE);
     verdel::draw_pet_head(dog, false, 0, 0, 1, 0, WHITE, WHITE, WHITE, WHITE);
-    verdel::draw_home(kennel, 0, 2, 0, 0, false);
-    verdel::draw_home(bed, 0, 1, 0, 0, false);
-    verdel::draw_home(bed_front, 0, 1, 0, 0, true);
-    verdel::draw_home(kennel_front, 0, 0, 0, 0, true);
+    verdel::draw_home(kennel, 0, verdel::PetKind::Dog, 0, 0, false);
+    verdel::draw_home(bed, 0, verdel::PetKind::Cat, 0, 0, false);
+    verdel::draw_home(bed_front, 0, verdel::PetKind::Cat, 0, 0, true);
+    verdel::draw_home(kennel_front, 0, verdel::PetKind::Dog, 0, 0, true);
     verdel::push_heart(heart, 0, 0, 2, WHITE);
     EXPECT_EQ(triangles(note), 12u);
     EXPECT_EQ(triangles(cat), 42u);
@@ -490,7 +490,7 @@ TEST(VerdelDraw, EffectsOnlyAtVisiblePoints) {
     const tx::WindowRect win{9, 100, 200, 300, 200}, cover{8, 250, 100, 100, 150};
     w.set_windows(std::vector<tx::WindowRect>{cover, win});
     // The scuffle: on the window's open top, under the covering window, on a closed window.
-    w.game = verdel::Game{9, 0.5f, 0.0f, verdel::GameMode::Scuffle, verdel::DOG, verdel::GameStart::Fresh};
+    w.game = verdel::Game{9, 0.5f, 0.0f, verdel::GameMode::Scuffle, verdel::PetKind::Dog, verdel::GameStart::Fresh};
     struct Case {
         float offset;
         bool drawn;
@@ -569,15 +569,16 @@ TEST(VerdelDraw, FruitRotsAndYellowHasNoLeaf) {
     World w = bare_world();
     verdel::Fruit f;
     f.x = f.y = 50;
-    auto draw = [&](std::uint8_t colour, float age) {
-        f.colour_kind = colour;
+    auto draw = [&](verdel::FruitColour colour, float age) {
+        f.colour = colour;
         f.age = age;
         w.fruits = {f};
         Mesh m;
         verdel::draw_fruits(m, w, 0.0f);
         return m;
     };
-    const Mesh red = draw(0, 10), yellow = draw(2, 10), rotten = draw(0, 95);
+    using enum verdel::FruitColour;
+    const Mesh red = draw(Red, 10), yellow = draw(Yellow, 10), rotten = draw(Red, 95);
     EXPECT_EQ(triangles(red), triangles(yellow) + 6);
     EXPECT_FLOAT_EQ(red.vertices[0].r, 0.86f);
     EXPECT_NEAR(red.vertices[30].a, 0.45f, 1e-6f);  // the highlight of a fresh fruit
@@ -591,7 +592,7 @@ TEST(VerdelDraw, FruitRotsAndYellowHasNoLeaf) {
 // exact mirror image of the same pet facing right about its feet.
 TEST(VerdelDraw, PetsMirrorWithTheirFace) {
     const World w = bare_world();
-    for (const std::uint8_t kind : {verdel::DOG, verdel::CAT}) {
+    for (const verdel::PetKind kind : {verdel::PetKind::Dog, verdel::PetKind::Cat}) {
         for (const verdel::PetState state : {verdel::PetState::Stand, verdel::PetState::Sleep, verdel::PetState::Sit}) {
             verdel::Pet right = standing_pet(kind, 1.0f), left = standing_pet(kind, -1.0f);
             right.state = left.state = state;
@@ -611,7 +612,7 @@ TEST(VerdelDraw, PetsMirrorWithTheirFace) {
 
 TEST(VerdelDraw, PetsThatAreNotDrawn) {
     const World w = bare_world();
-    verdel::Pet p = standing_pet(verdel::DOG, 1.0f);
+    verdel::Pet p = standing_pet(verdel::PetKind::Dog, 1.0f);
     p.winner_timer = 5;
     p.expression = verdel::Expression::Heart;
     p.expression_timer = 1;
@@ -629,7 +630,7 @@ TEST(VerdelDraw, PetsThatAreNotDrawn) {
 TEST(VerdelDraw, PetPoses) {
     const World w = bare_world();
     // In flight the offset-0 leg points forward and the three others back.
-    verdel::Pet p = standing_pet(verdel::DOG, 1.0f);
+    verdel::Pet p = standing_pet(verdel::PetKind::Dog, 1.0f);
     p.state = verdel::PetState::Fly;
     Mesh fly;
     verdel::draw_pet(fly, w, p, 0.0f);
@@ -657,7 +658,7 @@ TEST(VerdelDraw, PetPoses) {
     for (int state = 0; state <= 14; ++state) {
         using enum verdel::PetActivity;
         for (const verdel::PetActivity activity : {None, Dig, RollOver, Sniff, PlayBow, Dance}) {
-            verdel::Pet q = standing_pet(static_cast<std::uint8_t>(state % 2), state % 3 == 0 ? -1.0f : 0.4f);
+            verdel::Pet q = standing_pet(state % 2 == 0 ? verdel::PetKind::Dog : verdel::PetKind::Cat, state % 3 == 0 ? -1.0f : 0.4f);
             q.state = static_cast<verdel::PetState>(state);
             q.activity = activity;
             q.timer = 1.0f;
@@ -675,22 +676,22 @@ TEST(VerdelDraw, PetPoses) {
 
 TEST(VerdelDraw, RestingCatLiesInItsBed) {
     World w = bare_world();
-    w.homes = {{0, 300.0f, 18.3f, 1}};
-    verdel::Pet cat = standing_pet(verdel::CAT, 1.0f);
+    w.homes = {{0, 300.0f, 18.3f, verdel::PetKind::Cat}};
+    verdel::Pet cat = standing_pet(verdel::PetKind::Cat, 1.0f);
     cat.state = verdel::PetState::Sleep;
     Mesh in_bed, outside;
     verdel::draw_pet(in_bed, w, cat, 0.0f);
     cat.x = 400.0f;
     verdel::draw_pet(outside, w, cat, 0.0f);
     Mesh front;
-    verdel::draw_home(front, 0.0f, 1, 300.0f, 600.0f, true);
+    verdel::draw_home(front, 0.0f, verdel::PetKind::Cat, 300.0f, 600.0f, true);
     // The same cat, 7.32 DIPs higher, followed by the bed's front.
     ASSERT_EQ(in_bed.size(), outside.size() + front.size());
     EXPECT_NEAR(in_bed.vertices[0].y, outside.vertices[0].y - 3.957f * 1.85f, 1e-3f);
     EXPECT_TRUE(same_vertices(front, std::span(in_bed.vertices).subspan(outside.size())));
     // A dog at its kennel is drawn as anywhere else.
-    w.homes = {{0, 300.0f, 21.96f, 0}};
-    verdel::Pet dog = standing_pet(verdel::DOG, 1.0f);
+    w.homes = {{0, 300.0f, 21.96f, verdel::PetKind::Dog}};
+    verdel::Pet dog = standing_pet(verdel::PetKind::Dog, 1.0f);
     Mesh at_kennel, away;
     verdel::draw_pet(at_kennel, w, dog, 0.0f);
     dog.x = 400;

@@ -19,7 +19,7 @@ void run(World& w, float seconds) {
     for (float t = 0.0f; t < seconds; t += DT) w.step(DT);
 }
 
-Pet* first_of(World& w, std::uint8_t kind) {
+Pet* first_of(World& w, PetKind kind) {
     auto it = std::find_if(w.pets.begin(), w.pets.end(), [&](const Pet& p) { return p.kind == kind; });
     return it == w.pets.end() ? nullptr : &*it;
 }
@@ -28,8 +28,8 @@ TEST(VerdelPets, BothKindsSpawnOnTheGroundWithTheirHomes) {
     World w = lawn(3);
     w.step(DT);
     ASSERT_EQ(w.pets.size(), 2u);
-    EXPECT_EQ(w.pets[0].kind, DOG);
-    EXPECT_EQ(w.pets[1].kind, CAT);
+    EXPECT_EQ(w.pets[0].kind, PetKind::Dog);
+    EXPECT_EQ(w.pets[1].kind, PetKind::Cat);
     for (const Pet& p : w.pets) {
         EXPECT_EQ(p.surface, GROUND_ID);
         EXPECT_FLOAT_EQ(p.y, H);
@@ -37,8 +37,8 @@ TEST(VerdelPets, BothKindsSpawnOnTheGroundWithTheirHomes) {
         EXPECT_LE(p.x, W - 8.0f);
     }
     ASSERT_EQ(w.homes.size(), 2u);
-    const PetHome* kennel = home_of(w, DOG);
-    const PetHome* bed = home_of(w, CAT);
+    const PetHome* kennel = home_of(w, PetKind::Dog);
+    const PetHome* bed = home_of(w, PetKind::Cat);
     ASSERT_TRUE(kennel && bed);
     EXPECT_NEAR(kennel->x, 0.1f * W, 0.01f);
     EXPECT_NEAR(bed->x, 0.9f * W, 0.01f);
@@ -116,7 +116,7 @@ TEST(VerdelPets, DroppingTheCarriedDogEndsTheDragAndFreesTheCat) {
     w.inputs.settings[Setting::Pet] = 2;
     w.step(DT);
     ASSERT_EQ(w.pets.size(), 1u);
-    EXPECT_EQ(w.pets[0].kind, CAT);
+    EXPECT_EQ(w.pets[0].kind, PetKind::Cat);
     EXPECT_EQ(w.held.kind, Hold::None);
     EXPECT_EQ(w.pets[0].held, 0) << "no pet may stay held once the drag is gone";
 }
@@ -165,8 +165,8 @@ TEST(VerdelPets, ClimbCandidatesFollowTheSideAndHeightRules) {
 
 TEST(VerdelPets, ClimbTakesTheKindsOwnTime) {
     // The climb starts 110 DIPs below the window's top; the cat climbs 162.5 DIPs/s, the dog 125.
-    for (const auto& [kind, seconds] : {std::pair{DOG, 0.88f}, std::pair{CAT, 0.68f}}) {
-        World w = lawn(kind == DOG ? 1 : 2);
+    for (const auto& [kind, seconds] : {std::pair{PetKind::Dog, 0.88f}, std::pair{PetKind::Cat, 0.68f}}) {
+        World w = lawn(kind == PetKind::Dog ? 1 : 2);
         const tx::WindowRect win{9, 800.0f, H - 220.0f, 400.0f, 300.0f};
         w.set_windows(std::span(&win, 1));
         w.step(DT);
@@ -185,7 +185,7 @@ TEST(VerdelPets, ClimbTakesTheKindsOwnTime) {
         EXPECT_EQ(top.surface, 9u) << int(kind);
         EXPECT_FLOAT_EQ(top.rel_x, 8.0f) << "over the left side";
         EXPECT_NEAR(climbing, seconds, 0.03f) << int(kind);
-        EXPECT_EQ(top.state, kind == CAT ? PetState::Sit : PetState::Stand);
+        EXPECT_EQ(top.state, kind == PetKind::Cat ? PetState::Sit : PetState::Stand);
     }
 }
 
@@ -332,10 +332,10 @@ TEST(VerdelPets, FarTargetsGoByASteppingStone) {
 TEST(VerdelPets, TheDogSitsDownBeforeTheCatsBed) {
     World w = lawn(3);
     w.step(DT);
-    Pet* dog = first_of(w, DOG);
-    Pet* cat = first_of(w, CAT);
+    Pet* dog = first_of(w, PetKind::Dog);
+    Pet* cat = first_of(w, PetKind::Cat);
     ASSERT_TRUE(dog && cat);
-    const PetHome* bed = home_of(w, CAT);
+    const PetHome* bed = home_of(w, PetKind::Cat);
     ASSERT_NE(bed, nullptr);
     stand(w, *cat, GROUND_ID, 300.0f);
     stand(w, *dog, GROUND_ID, bed->x - 120.0f);
@@ -344,9 +344,9 @@ TEST(VerdelPets, TheDogSitsDownBeforeTheCatsBed) {
     dog->greet_cooldown = 100.0f;
     for (int i = 0; i < 240; ++i) {
         w.update_pets(DT);
-        if (first_of(w, DOG)->state == PetState::Sit) break;
+        if (first_of(w, PetKind::Dog)->state == PetState::Sit) break;
     }
-    dog = first_of(w, DOG);
+    dog = first_of(w, PetKind::Dog);
     EXPECT_EQ(dog->state, PetState::Sit);
     EXPECT_LT(dog->x, bed->x - bed->half_width);
 }
@@ -409,7 +409,7 @@ TEST(VerdelPets, ASleepingPetWakesForATreatOrAFastBall) {
 }
 
 TEST(VerdelPets, OnlyTheCatHissesWhenItGreets) {
-    for (const std::uint8_t kind : {DOG, CAT}) {
+    for (const PetKind kind : {PetKind::Dog, PetKind::Cat}) {
         int hisses = 0;
         const int trials = 1000;
         for (int seed = 0; seed < trials; ++seed) {
@@ -427,7 +427,7 @@ TEST(VerdelPets, OnlyTheCatHissesWhenItGreets) {
             ASSERT_EQ(p.state, PetState::Sit);
             hisses += w.provoked;
         }
-        if (kind == DOG) {
+        if (kind == PetKind::Dog) {
             EXPECT_EQ(hisses, 0);
         } else {
             EXPECT_GT(hisses, 40);  // 8 in 100 expected
@@ -485,12 +485,12 @@ TEST(VerdelPets, LowBatteryCapsEnergyAndYawns) {
 
 TEST(VerdelPets, ClonesAreIndependentCopiesInOrder) {
     std::vector<Pet> pets(2);
-    pets[0].kind = DOG;
-    pets[1].kind = CAT;
+    pets[0].kind = PetKind::Dog;
+    pets[1].kind = PetKind::Cat;
     pets[1].target = PetTarget{3, 4.0f};
     std::vector<Pet> copies = clone_pets(pets);
     ASSERT_EQ(copies.size(), 2u);
-    EXPECT_EQ(copies[1].kind, CAT);
+    EXPECT_EQ(copies[1].kind, PetKind::Cat);
     ASSERT_TRUE(copies[1].target.has_value());
     copies[1].target->x = 9.0f;
     EXPECT_FLOAT_EQ(pets[1].target->x, 4.0f);

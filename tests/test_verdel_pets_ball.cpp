@@ -88,12 +88,12 @@ TEST(VerdelBall, PressingTheBallTakesItFromThePetsMouth) {
     World w = yard();
     Pet& p = w.pets[0];
     p.carrying = true;
-    w.ball->carrier = DOG;
+    w.ball->carrier = PetKind::Dog;
     hold_ball_in_mouth(w, p);
     w.pointer_down(w.ball->x, w.ball->y);
     EXPECT_EQ(w.held.kind, Hold::BallHeld);
     EXPECT_EQ(w.ball->held, 1);
-    EXPECT_EQ(w.ball->carrier, NO_PET_KIND);
+    EXPECT_EQ(w.ball->carrier, std::nullopt);
     EXPECT_EQ(p.carrying, 0);
     EXPECT_EQ(p.expression, Expression::Exclaim);
 }
@@ -155,7 +155,7 @@ TEST(VerdelBall, OnlyAThrownOrHeldBallCountsACatch) {
         w.held.kind = c.held ? Hold::BallHeld : Hold::None;
         catch_ball(w, p);
         EXPECT_EQ(p.carrying, 1);
-        EXPECT_EQ(w.ball->carrier, DOG);
+        EXPECT_EQ(w.ball->carrier, PetKind::Dog);
         EXPECT_EQ(w.catches, c.catches);
         EXPECT_EQ(w.streak, c.catches);
         EXPECT_EQ(w.held.kind, Hold::None) << "a catch out of the pointer's hand ends the drag";

@@ -19,7 +19,7 @@ using namespace verdel_pet_test;
 World two_pets() {
     World w = lawn(3);
     w.update_pets(DT);
-    for (Pet& p : w.pets) stand(w, p, GROUND_ID, p.kind == DOG ? 600.0f : 610.0f);
+    for (Pet& p : w.pets) stand(w, p, GROUND_ID, p.kind == PetKind::Dog ? 600.0f : 610.0f);
     w.ball.reset();
     return w;
 }
@@ -27,7 +27,7 @@ World two_pets() {
 void chase(World& w, GameStart start, float clock) {
     Game g;
     g.mode = GameMode::Chase;
-    g.chaser = DOG;
+    g.chaser = PetKind::Dog;
     g.clock = clock;
     g.start = start;
     w.game = g;
@@ -134,7 +134,7 @@ TEST(VerdelGames, ABlockedPetEndsTheGame) {
 
 TEST(VerdelGames, AChasedCatIsSafeAtHome) {
     World w = two_pets();
-    const PetHome* bed = home_of(w, CAT);
+    const PetHome* bed = home_of(w, PetKind::Cat);
     ASSERT_NE(bed, nullptr);
     Pet& cat = w.pets[1];
     cat.rel_x = cat.x = bed->x;

@@ -70,7 +70,7 @@ TEST(VerdelPlays, TreatFallsBesideAPet) {
         World w = World::create(1920.0f, 1080.0f, 0x5EED0000 + static_cast<std::uint64_t>(i) * 2);
         w.play(play_id(Play::GiveTreat));
         ASSERT_TRUE(w.treat);
-        EXPECT_EQ(w.treat->kind, DOG) << "with no pets the treat is the dog's";
+        EXPECT_EQ(w.treat->kind, PetKind::Dog) << "with no pets the treat is the dog's";
         const float d = std::fabs(w.treat->x - 960.0f);
         EXPECT_GE(d, 80.0f);
         EXPECT_LE(d, 260.0f);
@@ -78,10 +78,10 @@ TEST(VerdelPlays, TreatFallsBesideAPet) {
         EXPECT_EQ(w.treat->state, TreatState::Falling);
     }
     World edge = quiet_world();
-    edge.pets.push_back(pet_at(CAT, 1910.0f, 1080.0f));
+    edge.pets.push_back(pet_at(PetKind::Cat, 1910.0f, 1080.0f));
     for (int i = 0; i < 20; ++i) {
         edge.play(play_id(Play::GiveTreat));
-        EXPECT_EQ(edge.treat->kind, CAT);
+        EXPECT_EQ(edge.treat->kind, PetKind::Cat);
         EXPECT_GE(edge.treat->x, 20.0f);
         EXPECT_LE(edge.treat->x, 1900.0f);
     }
@@ -94,7 +94,7 @@ TEST(VerdelPlays, ThrowTheBall) {
     EXPECT_TRUE(Snapshot(none) == before) << "no pets, no ball: nothing happens";
 
     World w = quiet_world();
-    Pet dog = pet_at(DOG, 400.0f, 1080.0f);
+    Pet dog = pet_at(PetKind::Dog, 400.0f, 1080.0f);
     dog.carrying = true;
     w.pets.push_back(dog);
     w.ball = Ball{};
@@ -104,10 +104,10 @@ TEST(VerdelPlays, ThrowTheBall) {
 
     w.ball->held = false;
     w.ball->carried = true;
-    w.ball->carrier = DOG;
+    w.ball->carrier = PetKind::Dog;
     w.play(play_id(Play::ThrowBall));
     EXPECT_EQ(w.pets[0].carrying, 0);
-    EXPECT_EQ(w.ball->carrier, NO_PET_KIND);
+    EXPECT_EQ(w.ball->carrier, std::nullopt);
     EXPECT_EQ(w.ball->thrown, 1);
     EXPECT_EQ(w.ball->x, 1910.0f) << "the pet is on the left: the ball comes from the right";
     // Under gravity 900 it reaches (pet x + 60, pet y - 40) after 1.3 s.
@@ -184,10 +184,10 @@ TEST(VerdelPlays, SurpriseAtNightIsThreeShootingStars) {
 
 TEST(VerdelPlays, ChaseNeedsTwoFreePets) {
     World w = quiet_world();
-    w.pets.push_back(pet_at(DOG, 300.0f, 1080.0f));
+    w.pets.push_back(pet_at(PetKind::Dog, 300.0f, 1080.0f));
     w.play(play_id(Play::Chase));
     EXPECT_FALSE(w.game);
-    Pet cat = pet_at(CAT, 600.0f, 1080.0f);
+    Pet cat = pet_at(PetKind::Cat, 600.0f, 1080.0f);
     cat.held = true;
     w.pets.push_back(cat);
     w.play(play_id(Play::Chase));
@@ -197,27 +197,27 @@ TEST(VerdelPlays, ChaseNeedsTwoFreePets) {
     ASSERT_TRUE(w.game);
     EXPECT_EQ(w.game->start, GameStart::Fresh);
     EXPECT_EQ(w.game->mode, GameMode::Chase);
-    EXPECT_EQ(w.game->chaser, DOG);
+    EXPECT_EQ(w.game->chaser, PetKind::Dog);
 }
 
 TEST(VerdelPlays, WindowRace) {
     // Two pets but every window top less than 100 DIPs above the ground line: refused.
     World low = quiet_world();
-    low.pets = {pet_at(DOG, 300.0f, 1080.0f), pet_at(CAT, 600.0f, 1080.0f)};
+    low.pets = {pet_at(PetKind::Dog, 300.0f, 1080.0f), pet_at(PetKind::Cat, 600.0f, 1080.0f)};
     low.set_windows(std::vector{window(1, 500, 990, 300, 90)});
     EXPECT_FALSE(low.play(play_id(Play::WindowRace)));
     EXPECT_FALSE(low.race);
 
     // Two qualifying windows at the same height: the earlier one in the list wins.
     World w = quiet_world();
-    w.pets = {pet_at(DOG, 300.0f, 1080.0f), pet_at(CAT, 600.0f, 1080.0f)};
+    w.pets = {pet_at(PetKind::Dog, 300.0f, 1080.0f), pet_at(PetKind::Cat, 600.0f, 1080.0f)};
     w.set_windows(std::vector{window(1, 200, 500, 300, 300), window(2, 900, 500, 300, 300)});
     World carried = w;
     carried.pets[0].state = PetState::Carried;
     ASSERT_TRUE(w.play(play_id(Play::WindowRace)));
     ASSERT_TRUE(w.race);
     EXPECT_EQ(w.race->window, 1u);
-    EXPECT_EQ(w.race->winner, NO_PET_KIND) << "running";
+    EXPECT_EQ(w.race->winner, std::nullopt) << "running";
     EXPECT_EQ(w.race->phase, RacePhase::Gather);
     EXPECT_EQ(w.race->count, 3);
     EXPECT_FALSE(w.play(play_id(Play::WindowRace))) << "a race already runs";
@@ -234,7 +234,7 @@ TEST(VerdelPlays, WindowRace) {
     EXPECT_EQ(w.pets[0].speed_factor, 1.0f);
 
     World chasing = quiet_world();
-    chasing.pets = {pet_at(DOG, 300.0f, 1080.0f), pet_at(CAT, 600.0f, 1080.0f)};
+    chasing.pets = {pet_at(PetKind::Dog, 300.0f, 1080.0f), pet_at(PetKind::Cat, 600.0f, 1080.0f)};
     chasing.set_windows(std::vector{window(1, 200, 500, 300, 300)});
     chasing.game = Game{};
     EXPECT_FALSE(chasing.play(play_id(Play::WindowRace))) << "not while a chase runs";
@@ -263,7 +263,7 @@ TEST(VerdelPlays, RaceSpots) {
 
 TEST(VerdelPlays, BubblesAreBlownMovedAndPopped) {
     World w = quiet_world();
-    w.pets.push_back(pet_at(DOG, 30.0f, 2000.0f));  // its snout far below the bubbles
+    w.pets.push_back(pet_at(PetKind::Dog, 30.0f, 2000.0f));  // its snout far below the bubbles
     w.play(play_id(Play::BlowBubbles));
     for (int i = 0; i < 300 && w.bubbles.empty(); ++i) step_timed_plays(w, 0.1f);
     ASSERT_FALSE(w.bubbles.empty());

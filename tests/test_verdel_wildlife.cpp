@@ -214,7 +214,7 @@ TEST(VerdelWildlife, BirdsSpawnOnlyOnValidSpots) {
     // A treat thief that finds no valid spot changes no other critter.
     World t = quiet_world();
     t.critters.push_back(critter_at(CritterKind::Bird, CritterState::Resting, 500, 1080, 0));
-    t.treat = Treat{TreatState::Lying, 77, 500.0f, 1080.0f, 0.0f, 20.0f, 5.0f, 0};
+    t.treat = Treat{TreatState::Lying, 77, 500.0f, 1080.0f, 0.0f, 20.0f, 5.0f, PetKind::Dog};
     for (int i = 0; i < 200; ++i) try_treat_thief(t, 1.0f, 0.1f);
     ASSERT_EQ(t.critters.size(), 1u);
     EXPECT_EQ(t.critters[0].after_treat, 0);
@@ -241,7 +241,7 @@ TEST(VerdelWildlife, SwoopsAndRides) {
     // A bold bird near a running dog swoops only once its cooldown has run out.
     for (const float cooldown : {1.0f, 0.0f}) {
         World w = quiet_world();
-        w.pets.push_back(verdel_test::pet_at(DOG, 520.0f, 1080.0f));
+        w.pets.push_back(verdel_test::pet_at(PetKind::Dog, 520.0f, 1080.0f));
         w.pets.back().state = PetState::Run;
         Critter bird = critter_at(CritterKind::Bird, CritterState::Resting, 500, 1080, GROUND_ID);
         bird.offset = 500.0f;
@@ -253,7 +253,7 @@ TEST(VerdelWildlife, SwoopsAndRides) {
     }
     // A swoop that has not reached the pet after 3 s ends with a cooldown of 10 s.
     World w = quiet_world();
-    w.pets.push_back(verdel_test::pet_at(DOG, 1500.0f, 1080.0f));
+    w.pets.push_back(verdel_test::pet_at(PetKind::Dog, 1500.0f, 1080.0f));
     Critter bird = critter_at(CritterKind::Bird, CritterState::Swooping, 100, 100, GROUND_ID);
     bird.timer = 2.99f;
     w.critters.push_back(bird);
@@ -263,7 +263,7 @@ TEST(VerdelWildlife, SwoopsAndRides) {
 
     // Two birds never pick the same pet kind to ride.
     World r = quiet_world();
-    r.pets.push_back(verdel_test::pet_at(DOG, 600.0f, 1080.0f));
+    r.pets.push_back(verdel_test::pet_at(PetKind::Dog, 600.0f, 1080.0f));
     r.pets.back().state = PetState::Sleep;
     for (int i = 0; i < 2; ++i) {
         Critter b = critter_at(CritterKind::Bird, CritterState::Resting, 500.0f + 300.0f * static_cast<float>(i), 1080, GROUND_ID);
@@ -271,13 +271,13 @@ TEST(VerdelWildlife, SwoopsAndRides) {
         b.song_timer = 1000.0f;
         r.critters.push_back(b);
     }
-    r.critters[0].rider_of = DOG;
+    r.critters[0].rider_of = PetKind::Dog;
     for (int i = 0; i < 400; ++i) {
         r.critters[1].song_timer = std::min(r.critters[1].song_timer, 0.0f);
         r.critters[0].song_timer = 1000.0f;
         r.update_wildlife(0.016f);
         if (r.critters.size() < 2) break;
-        EXPECT_FALSE(r.critters[0].rider_of == DOG && r.critters[1].rider_of == DOG);
+        EXPECT_FALSE(r.critters[0].rider_of == PetKind::Dog && r.critters[1].rider_of == PetKind::Dog);
     }
 }
 

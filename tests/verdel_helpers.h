@@ -31,7 +31,7 @@ inline World quiet_world(float width = 1920.0f, float height = 1080.0f) {
     return w;
 }
 
-inline verdel::Pet pet_at(std::uint8_t kind, float x, float y) {
+inline verdel::Pet pet_at(verdel::PetKind kind, float x, float y) {
     verdel::Pet p;
     p.kind = kind;
     p.x = x;

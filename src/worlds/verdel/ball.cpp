@@ -146,7 +146,7 @@ void World::pointer_down(float x, float y) {
         b.held = true;
         b.carried = false;
         b.thrown = false;
-        b.carrier = NO_PET_KIND;
+        b.carrier = std::nullopt;
         for (Pet& p : pets) {
             if (!p.carrying) continue;
             p.carrying = false;
@@ -186,7 +186,7 @@ void World::pointer_move(float x, float y) {
             p->zoomies = 0;
             if (ball && ball->carrier == p->kind) {
                 ball->carried = false;
-                ball->carrier = NO_PET_KIND;
+                ball->carrier = std::nullopt;
             }
             show(*p, Expression::Exclaim, 1.2f);
             press_x -= p->x;

@@ -5,6 +5,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
+
+#include "worlds/verdel/pets.h"
 
 namespace verdel {
 
@@ -30,7 +33,7 @@ struct Ball {
     bool held = false;            // held by the pointer
     bool carried = false;         // in a pet's mouth
     bool thrown = false;          // a fast throw or kick that has not touched a surface yet
-    std::uint8_t carrier = 2;     // kind of the pet that has it; 2 none
+    std::optional<PetKind> carrier;  // kind of the pet that has it
 };
 
 // Whether the point lies within grabbing reach of the ball: its radius and 10 DIPs more.
@@ -47,7 +50,7 @@ struct Treat {
     float vy = 0.0f;            // DIPs/s
     float rel_x = 0.0f;         // x along `surface` while lying
     float age = 0.0f;           // s since it was dropped
-    std::uint8_t kind = 0;      // the pet kind it was meant for (1 cat: a fish, else a bone)
+    PetKind kind = PetKind::Dog;  // the pet kind it was meant for (the cat's a fish, else a bone)
 };
 
 // A new flying ball above the first pet, when there is none and a pet exists.

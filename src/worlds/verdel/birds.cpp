@@ -49,7 +49,7 @@ std::optional<Vec2> ride_point(const Pet& p) {
 }
 
 // The pet a bird rides or flies to: the first placed pet of that kind.
-const Pet* ridden_pet(const World& world, std::uint8_t kind) {
+const Pet* ridden_pet(const World& world, PetKind kind) {
     for (const Pet& p : world.pets) {
         if (p.kind == kind && p.placed) return &p;
     }
@@ -65,7 +65,7 @@ std::size_t surface_index(const World& world, std::uint64_t id) {
 
 void flee(Critter& b) {
     b.state = CritterState::Leaving;
-    b.rider_of = NO_PET_KIND;
+    b.rider_of = std::nullopt;
     b.target_x = b.x + 500.0f * b.facing;
     b.target_y = -150.0f;
     b.vy = -120.0f;
@@ -104,15 +104,15 @@ void update_perched(World& world, Critter& b, float dt) {
     bool pointer_near = false;
     if (world.pointer.seen != 0) pointer_near = distance(world.pointer.x, world.pointer.y, b.x, b.y - 6.0f) < 75.0f;
     bool riding = false;
-    if (b.rider_of != NO_PET_KIND) {
-        const Pet* pet = ridden_pet(world, b.rider_of);
+    if (b.rider_of) {
+        const Pet* pet = ridden_pet(world, *b.rider_of);
         const std::optional<Vec2> at = pet ? ride_point(*pet) : std::nullopt;
         if (at) {
             b.x = at->x;
             b.y = at->y;
             riding = true;
         } else {
-            b.rider_of = NO_PET_KIND;
+            b.rider_of = std::nullopt;
         }
     }
     bool pet_near = false;
@@ -137,7 +137,7 @@ void update_perched(World& world, Critter& b, float dt) {
     if (!riding && pet_near && b.bold && b.swoop_cooldown <= 0.0f && !pointer_near && !must_leave) {
         b.state = CritterState::Swooping;
         b.timer = 0.0f;
-        b.rider_of = NO_PET_KIND;
+        b.rider_of = std::nullopt;
         b.vy = -140.0f;
         return;
     }
@@ -205,7 +205,7 @@ void update_swoop(World& world, Critter& b, float dt) {
     b.target_x = aim->x;
     b.target_y = aim->y - 24.0f;
     if (!(steer(b, 330.0f, {}, dt) < 13.0f)) return;
-    const std::uint8_t kind = aim->kind;
+    const PetKind kind = aim->kind;
     for (Pet& p : world.pets) {
         if (p.kind != kind || p.state == PetState::Carried || p.state == PetState::Scuffle || p.state == PetState::Climb)
             continue;
@@ -310,11 +310,11 @@ void update_bird(World& world, Critter& b, float dt) {
     switch (b.state) {
         case CritterState::Flying: {
             b.phase += 16.0f * dt;
-            if (b.rider_of != NO_PET_KIND) {
-                const Pet* pet = ridden_pet(world, b.rider_of);
+            if (b.rider_of) {
+                const Pet* pet = ridden_pet(world, *b.rider_of);
                 const std::optional<Vec2> at = pet ? ride_point(*pet) : std::nullopt;
                 if (!at) {
-                    b.rider_of = NO_PET_KIND;
+                    b.rider_of = std::nullopt;
                     leave(world, b);
                     break;
                 }

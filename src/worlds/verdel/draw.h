@@ -78,7 +78,7 @@ void draw_pet_head(tx::Mesh& m, bool is_cat, float x, float y, float facing, flo
                    tx::Rgba muzzle, tx::Rgba dark);
 // A pet's home standing on (x, y), its bottom centre: kind 1 the cat's bed, any other the dog's
 // kennel. front_only draws just the bed's front part (a kennel then draws nothing).
-void draw_home(tx::Mesh& m, float n, std::uint8_t kind, float x, float y, bool front_only);
+void draw_home(tx::Mesh& m, float n, PetKind kind, float x, float y, bool front_only);
 
 // --- numbers and hearts ---------------------------------------------------------------------
 
@@ -130,6 +130,6 @@ void draw_pet(tx::Mesh& m, const World& w, const Pet& pet, float n);
 struct PetColours {
     Colour fur, dark, light, nose;
 };
-const PetColours& pet_colours(std::uint8_t kind);
+const PetColours& pet_colours(PetKind kind);
 
 }  // namespace verdel

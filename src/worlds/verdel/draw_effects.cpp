@@ -34,14 +34,31 @@ void draw_crumbs(tx::Mesh& m, const World& w, float n) {
     }
 }
 
+namespace {
+
+// A fruit's skin, and whether a leaf grows beside its stem (the yellow one has none).
+struct FruitLook {
+    Colour skin;
+    bool leaf = true;
+};
+FruitLook fruit_look(FruitColour colour) {
+    switch (colour) {
+        case FruitColour::Red: return {{0.86f, 0.18f, 0.14f}, true};
+        case FruitColour::Orange: return {{0.98f, 0.58f, 0.10f}, true};
+        case FruitColour::Yellow: return {{0.98f, 0.88f, 0.25f}, false};
+    }
+    return {{0.86f, 0.18f, 0.14f}, true};
+}
+
+}  // namespace
+
 void draw_fruits(tx::Mesh& m, const World& w, float n) {
-    static constexpr Colour COLOURS[3] = {{0.86f, 0.18f, 0.14f}, {0.98f, 0.58f, 0.10f}, {0.98f, 0.88f, 0.25f}};
     constexpr Colour ROT{0.36f, 0.26f, 0.12f};
     const tx::Rgba stem = figure({0.35f, 0.22f, 0.10f}, n), leaf = figure({0.30f, 0.60f, 0.20f}, n);
     for (const Fruit& f : w.fruits) {
-        const int k = f.colour_kind % 3;
+        const FruitLook look = fruit_look(f.colour);
         const float rot = tx::clamp01((f.age - 50.0f) / 40.0f);
-        const Colour c = COLOURS[k];
+        const Colour c = look.skin;
         const float t = 0.8f * rot;
         const float r = f.radius;
         disc(m, f.x, f.y, r,
@@ -51,13 +68,13 @@ void draw_fruits(tx::Mesh& m, const World& w, float n) {
         const float s = std::sin(f.angle), co = std::cos(f.angle);
         const float tx_ = f.x + r * s, ty = f.y - r * co;
         band(m, tx_, ty, tx_ + 1.8f * s, ty - 1.8f * co, 0.6f, stem);
-        if (k != 2) ellipse(m, tx_ + 1.4f * co, ty + 1.4f * s, 1.5f, 0.7f, f.angle + 0.4f, leaf, 6);
+        if (look.leaf) ellipse(m, tx_ + 1.4f * co, ty + 1.4f * s, 1.5f, 0.7f, f.angle + 0.4f, leaf, 6);
     }
 }
 
 void draw_treat(tx::Mesh& m, const Treat& t, float n) {
     const float x = t.x, y = t.y;
-    if (t.kind == CAT) {
+    if (t.kind == PetKind::Cat) {
         const tx::Rgba body = figure({0.55f, 0.66f, 0.80f}, n);
         ellipse(m, x, y - 2.4f, 5.0f, 2.3f, 0.0f, body, 12);
         tri(m, x - 4.0f, y - 2.4f, x - 7.5f, y - 5.0f, x - 7.5f, y + 0.2f, body);
@@ -86,7 +103,7 @@ void draw_scuffle_cloud(tx::Mesh& m, const World& w, float n) {
     // The limbs, the faces that peek out and the puffs change eight times a second.
     const float beat = static_cast<float>(std::floor(8.0 * clock));
 
-    const tx::Rgba furs[2] = {figure(pet_colours(DOG).fur, n), figure(pet_colours(CAT).fur, n)};
+    const tx::Rgba furs[2] = {figure(pet_colours(PetKind::Dog).fur, n), figure(pet_colours(PetKind::Cat).fur, n)};
     for (int i = 0; i < 5; ++i) {
         const float theta = TWO_PI * tx::hash01(78.233f * static_cast<float>(i) + 12.9898f * beat);
         const float c = std::cos(theta), sn = std::sin(theta);

@@ -8,13 +8,13 @@
 
 namespace verdel {
 
-const PetColours& pet_colours(std::uint8_t kind) {
+const PetColours& pet_colours(PetKind kind) {
     static constexpr PetColours DOG_COLOURS{
         {0.80f, 0.58f, 0.32f}, {0.55f, 0.36f, 0.18f}, {0.95f, 0.85f, 0.66f}, {0.10f, 0.07f, 0.06f}};
     // The cat's "nose" entry is its pupil; its pink nose and green eye are part of its head.
     static constexpr PetColours CAT_COLOURS{
         {0.62f, 0.62f, 0.66f}, {0.38f, 0.38f, 0.42f}, {0.96f, 0.95f, 0.93f}, {0.10f, 0.07f, 0.06f}};
-    return kind == CAT ? CAT_COLOURS : DOG_COLOURS;
+    return kind == PetKind::Cat ? CAT_COLOURS : DOG_COLOURS;
 }
 
 namespace {
@@ -85,13 +85,13 @@ void leg(const Rig& r, const Pet& p, const Pose& pose, float hip_x, float offset
     if (p.state == PetState::Fly) g = (first ? 0.9f : -0.9f) * r.f;
     const Pt hip = r.at(hip_x, pose.c + 2.0f);
     const Pt foot{hip.x + pose.L * std::sin(g), r.sy + pose.c + 2.5f + pose.L * std::cos(g)};
-    r.stroke(hip, foot, p.kind == CAT ? 1.6f : 2.0f, c);
+    r.stroke(hip, foot, p.kind == PetKind::Cat ? 1.6f : 2.0f, c);
 }
 
 // The play bow at strength e (0 the standing pose, 1 the full bow), also the first stretch
 // after waking.
 void play_bow(const Rig& r, const Pet& p, const Pose& pose, const Shades& s, float e) {
-    const bool cat = p.kind == CAT;
+    const bool cat = p.kind == PetKind::Cat;
     const float c = pose.c;
     const float leg_w = cat ? 1.6f : 2.0f;
     // Hind legs rise from the standing hips to the raised rump; the front legs fold forward.
@@ -127,7 +127,7 @@ void play_bow(const Rig& r, const Pet& p, const Pose& pose, const Shades& s, flo
 }
 
 void standing(const Rig& r, const Pet& p, const Pose& pose, const Shades& s) {
-    const bool cat = p.kind == CAT;
+    const bool cat = p.kind == PetKind::Cat;
     const float c = pose.c;
     leg(r, p, pose, -5.0f, PI, false, s.dark);
     leg(r, p, pose, 5.0f, 0.5f * PI, false, s.dark);
@@ -174,7 +174,7 @@ void standing(const Rig& r, const Pet& p, const Pose& pose, const Shades& s) {
 }
 
 void sleeping(const Rig& r, const Pet& p, const Shades& s, double clock) {
-    const bool cat = p.kind == CAT;
+    const bool cat = p.kind == PetKind::Cat;
     const float breath = std::sin(tx::clock_angle(1.6 * clock));
     r.stroke(r.at(-7.0f, -3.0f), r.at(4.0f, -1.2f), 2.4f, s.dark);
     r.oval(r.at(0.0f, -4.4f - 0.2f * breath), 9.0f, 4.4f + 0.4f * breath, 0.0f, s.fur, 16);
@@ -207,17 +207,17 @@ void rolling_over(const Rig& r, const Pet& p, const Shades& s, double clock) {
         r.stroke(r.at(l[0], -7.0f), r.at(l[0] + 1.5f + 2.2f * std::sin(l[1] + paddle), -14.0f - lift), 1.8f, s.fur);
     }
     const Pt h = r.at(10.0f, -4.0f);
-    draw_pet_head(r.m, p.kind == CAT, h.x, h.y, r.f, p.leg_phase, s.fur, s.dark, s.light, s.nose);
+    draw_pet_head(r.m, p.kind == PetKind::Cat, h.x, h.y, r.f, p.leg_phase, s.fur, s.dark, s.light, s.nose);
 }
 
-// The bed (a visible home of kind 1 on the cat's surface) a resting cat lies in, if any.
+// The bed (a visible cat home on the cat's surface) a resting cat lies in, if any.
 std::optional<Vec2> bed_of(const World& w, const Pet& p) {
-    if (p.kind != CAT) return std::nullopt;
+    if (p.kind != PetKind::Cat) return std::nullopt;
     if (p.state != PetState::Stand && p.state != PetState::Sit && p.state != PetState::Sleep &&
         p.state != PetState::Settle)
         return std::nullopt;
     for (const PetHome& h : w.homes) {
-        if (h.kind != 1 || h.surface != p.surface) continue;
+        if (h.kind != PetKind::Cat || h.surface != p.surface) continue;
         const auto spot = surface_point(w.surfaces, h.surface, h.x);
         if (spot && std::fabs(p.x - spot->x) <= h.half_width) return spot;
     }
@@ -330,7 +330,7 @@ void draw_pet(tx::Mesh& m, const World& w, const Pet& p, float n) {
             v.y = p.y + DIPS_PER_UNIT * (dy * c - dx * s);
         }
     }
-    if (bed) draw_home(m, n, 1, bed->x, bed->y, true);
+    if (bed) draw_home(m, n, PetKind::Cat, bed->x, bed->y, true);
     expression(m, p, clock);
     if (p.winner_timer > 0.0f) crown(m, p, clock);
 }

@@ -74,8 +74,8 @@ void draw_pet_head(tx::Mesh& m, bool is_cat, float x, float y, float d, float ph
     draw_pet_ear(m, false, x, y, d, 0.2f * std::sin(phase), ear);
 }
 
-void draw_home(tx::Mesh& m, float n, std::uint8_t kind, float x, float y, bool front_only) {
-    if (kind == 1) {
+void draw_home(tx::Mesh& m, float n, PetKind kind, float x, float y, bool front_only) {
+    if (kind == PetKind::Cat) {
         const tx::Rgba rim = premul(day_night({0.66f, 0.5f, 0.3f}, {0.393f, 0.35f, 0.306f}, n));
         if (!front_only) {
             tri(m, x - 15.0f, y - 13.0f, x - 22.0f, y - 19.0f, x - 12.0f, y - 17.0f, rim);

@@ -15,7 +15,7 @@ namespace {
 
 using enum PetState;
 
-std::optional<std::size_t> first_of_kind(const World& w, std::uint8_t kind) {
+std::optional<std::size_t> first_of_kind(const World& w, PetKind kind) {
     for (std::size_t i = 0; i < w.pets.size(); ++i) {
         if (w.pets[i].kind == kind) return i;
     }
@@ -33,7 +33,7 @@ void end_game(World& w, float cooldown) {
     w.game_cooldown = cooldown;
 }
 
-void begin_chase(World& w, std::uint8_t chaser, GameStart start) {
+void begin_chase(World& w, PetKind chaser, GameStart start) {
     Game g;
     g.chaser = chaser;
     g.start = start;
@@ -77,7 +77,7 @@ void maybe_start_game(World& w, std::size_t dog_i, std::size_t cat_i, float dt) 
     if (w.game_cooldown > 0.0f || !(dog.energy > 0.45f) || !(cat.energy > 0.4f)) return;
     if (!(w.rng.next_f32() < dt / 150.0f)) return;
     if (dog.held || cat.held) return;
-    begin_chase(w, w.rng.next_f32() >= 0.75f ? CAT : DOG, GameStart::Fresh);
+    begin_chase(w, w.rng.next_f32() >= 0.75f ? PetKind::Cat : PetKind::Dog, GameStart::Fresh);
 }
 
 void run_scuffle(World& w, std::size_t dog_i, std::size_t cat_i, float dt) {
@@ -108,7 +108,7 @@ void run_scuffle(World& w, std::size_t dog_i, std::size_t cat_i, float dt) {
 
 void run_chase(World& w, std::size_t dog_i, std::size_t cat_i) {
     const Game g = *w.game;
-    const std::size_t chaser_i = g.chaser == CAT ? cat_i : dog_i;
+    const std::size_t chaser_i = g.chaser == PetKind::Cat ? cat_i : dog_i;
     const std::size_t chased_i = chaser_i == dog_i ? cat_i : dog_i;
     Pet& chaser = w.pets[chaser_i];
     Pet& chased = w.pets[chased_i];
@@ -150,7 +150,7 @@ void run_chase(World& w, std::size_t dog_i, std::size_t cat_i) {
 }  // namespace
 
 void update_game(World& w, float dt) {
-    const auto dog_i = first_of_kind(w, DOG), cat_i = first_of_kind(w, CAT);
+    const auto dog_i = first_of_kind(w, PetKind::Dog), cat_i = first_of_kind(w, PetKind::Cat);
     if (!dog_i || !cat_i) {
         w.game.reset();
         w.provoked = false;
@@ -182,7 +182,7 @@ void start_scuffle(World& w, std::size_t a, std::size_t b) {
     const Surface* s = w.find_surface(pa.surface);
     const float mid = 0.5f * (pa.x + pb.x);
     const std::uint64_t window = pa.surface;
-    w.game = Game{window, 0.0f, mid - (s != nullptr ? s->x : 0.0f), GameMode::Scuffle, DOG, GameStart::Fresh};
+    w.game = Game{window, 0.0f, mid - (s != nullptr ? s->x : 0.0f), GameMode::Scuffle, PetKind::Dog, GameStart::Fresh};
     for (Pet* p : {&pa, &pb}) {
         p->state = Scuffle;
         p->carrying = false;
@@ -197,7 +197,7 @@ void start_scuffle(World& w, std::size_t a, std::size_t b) {
     const bool lying_close = ball.state == BallState::Resting && ball.surface == window && std::fabs(ball.x - mid) <= 40.0f;
     if (lying_close || ball.carried) {
         ball.carried = false;
-        ball.carrier = NO_PET_KIND;
+        ball.carrier = std::nullopt;
         ball.state = BallState::Flying;
         ball.vx = 280.0f * u - 140.0f;
         ball.vy = -280.0f;
@@ -238,7 +238,7 @@ void end_scuffle(World& w, std::size_t a, std::size_t b, std::optional<GamePoint
         const bool free = w.pets.size() == 2 && std::all_of(w.pets.begin(), w.pets.end(), [](const Pet& p) {
             return p.placed && !p.held;
         });
-        if (free) begin_chase(w, v >= 0.5f ? CAT : DOG, GameStart::AfterScuffle);
+        if (free) begin_chase(w, v >= 0.5f ? PetKind::Cat : PetKind::Dog, GameStart::AfterScuffle);
     }
     w.scuffles += 1;
 }
@@ -278,7 +278,7 @@ Outcome chase_rule(World& w, Pet& p, Surface& s) {
 
 Outcome race_rule(World& w, Pet& p, Surface& s) {
     const Race& r = *w.race;
-    const auto spot = race_start_spot(w, r.window, p.kind != DOG);
+    const auto spot = race_start_spot(w, r.window, p.kind != PetKind::Dog);
     if (!spot) return Outcome::Continue;
     const auto side = race_goal_point(w, r.window);
     if (r.phase == RacePhase::Gather || r.phase == RacePhase::Countdown) {
@@ -321,7 +321,7 @@ void update_race(World& w, float dt) {
     switch (r.phase) {
     case RacePhase::Gather: {
         const bool gathered = std::all_of(w.pets.begin(), w.pets.end(), [&](const Pet& p) {
-            const auto spot = race_start_spot(w, r.window, p.kind != DOG);
+            const auto spot = race_start_spot(w, r.window, p.kind != PetKind::Dog);
             return spot && p.state != Fly && p.surface == spot->surface && std::fabs(p.x - spot->x) <= 14.0f;
         });
         if (gathered) {
@@ -360,7 +360,7 @@ void update_race(World& w, float dt) {
             if (r.clock > 40.0f) end_race(w);
             break;
         }
-        const std::uint8_t kind = winner->kind;
+        const PetKind kind = winner->kind;
         const float wx = winner->x, wy = winner->y;
         r.winner = kind;
         w.races += 1;

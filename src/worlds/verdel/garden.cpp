@@ -75,6 +75,15 @@ public:
         v = std::bit_cast<float>(raw);
         return std::isfinite(v);
     }
+    // A kind stored as its byte. A byte this program does not know reads as `unknown`, so a
+    // corrupt file never yields a value no switch over the kind handles.
+    template <class Kind>
+    bool kind(Kind& v, std::uint8_t count, Kind unknown) {
+        std::uint8_t byte = 0;
+        if (!u8(byte)) return false;
+        v = byte < count ? static_cast<Kind>(byte) : unknown;
+        return true;
+    }
 
 private:
     std::span<const std::uint8_t> bytes_;
@@ -88,27 +97,20 @@ bool read_blade(Reader& in, tx::Rng& rng, Blade& b) {
     const float third = rng.next_f32();
     rng.next_u64();
     b.phase = third * tx::TWO_PI;
-    std::uint8_t flower = 0;
     if (!in.finite(b.x) || !in.finite(b.height) || !in.finite(b.growth) || !in.finite(b.age) ||
-        !in.finite(b.colour) || !in.finite(b.lean) || !in.u8(flower))
+        !in.finite(b.colour) || !in.finite(b.lean) || !in.kind(b.flower, FLOWER_KINDS, Flower::None))
         return false;
-    b.flower = flower > 3 ? Flower::None : static_cast<Flower>(flower);
     b.growth = tx::clamp01(b.growth);
     b.bend = 0.0f;
     b.bend_velocity = 0.0f;
     return true;
 }
 
-// The plant kind of a file byte; an unknown one grows as the first kind.
-PlantKind plant_kind(std::uint8_t byte) {
-    return byte < PLANT_KINDS ? static_cast<PlantKind>(byte) : PlantKind::AppleTree;
-}
-
+// An unknown plant kind grows as the first kind.
 bool read_plant(Reader& in, Plant& p) {
-    std::uint8_t kind = 0;
-    if (!in.finite(p.x) || !in.finite(p.growth) || !in.finite(p.size) || !in.finite(p.phase) || !in.u8(kind))
+    if (!in.finite(p.x) || !in.finite(p.growth) || !in.finite(p.size) || !in.finite(p.phase) ||
+        !in.kind(p.kind, PLANT_KINDS, PlantKind::AppleTree))
         return false;
-    p.kind = plant_kind(kind);
     p.growth = tx::clamp01(p.growth);
     p.fruit_timer = 0.0f;
     return true;

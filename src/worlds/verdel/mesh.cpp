@@ -47,7 +47,6 @@ const tx::Mesh& World::build_mesh() {
     draw_scuffle_cloud(m, *this, n);
     draw_race_flag(m, *this, n);
     for (const PetHome& h : homes) {
-        if (h.kind == 2) continue;
         if (const auto spot = surface_point(surfaces, h.surface, h.x)) draw_home(m, n, h.kind, spot->x, spot->y, false);
     }
 

@@ -16,7 +16,7 @@ namespace verdel {
 namespace {
 
 // The new pet of that kind standing at the point.
-Pet new_pet(std::uint8_t kind, const SurfacePoint& at, float y) {
+Pet new_pet(PetKind kind, const SurfacePoint& at, float y) {
     Pet p;
     p.surface = at.surface;
     p.origin = at.surface;
@@ -30,14 +30,14 @@ Pet new_pet(std::uint8_t kind, const SurfacePoint& at, float y) {
     return p;
 }
 
-bool wants_kind(std::uint8_t setting, std::uint8_t kind) {
-    return kind == DOG ? (setting == 1 || setting == 3) : (setting == 2 || setting == 3);
+bool wants_kind(std::uint8_t setting, PetKind kind) {
+    return kind == PetKind::Dog ? (setting == 1 || setting == 3) : (setting == 2 || setting == 3);
 }
 
 // The pet setting decides which kinds live.
 // Returns false when the setting wants no pet (the update ends).
 bool apply_roster(World& w) {
-    if (!wants_kind(w.setting(Setting::Pet), DOG) && !wants_kind(w.setting(Setting::Pet), CAT)) {
+    if (!wants_kind(w.setting(Setting::Pet), PetKind::Dog) && !wants_kind(w.setting(Setting::Pet), PetKind::Cat)) {
         w.pets.clear();
         w.homes.clear();
         w.ball.reset();
@@ -58,7 +58,7 @@ bool apply_roster(World& w) {
 
 // A pet for every wanted kind that has none, on the floor when there is room.
 void spawn_missing(World& w) {
-    for (std::uint8_t kind : {DOG, CAT}) {
+    for (PetKind kind : {PetKind::Dog, PetKind::Cat}) {
         if (!wants_kind(w.setting(Setting::Pet), kind)) continue;
         if (std::any_of(w.pets.begin(), w.pets.end(), [&](const Pet& p) { return p.kind == kind; })) continue;
         std::optional<SurfacePoint> at = random_ledge_point(w, is_floor);
@@ -75,8 +75,8 @@ void place_homes(World& w) {
     });
     for (const Pet& p : w.pets) {
         if (home_of(w, p.kind) != nullptr) continue;
-        const float f = p.kind == DOG ? 0.1f : 0.9f;
-        const float hw = p.kind == DOG ? DOG_HOME_HALF_WIDTH : CAT_HOME_HALF_WIDTH;
+        const float f = p.kind == PetKind::Dog ? 0.1f : 0.9f;
+        const float hw = p.kind == PetKind::Dog ? DOG_HOME_HALF_WIDTH : CAT_HOME_HALF_WIDTH;
         const float want = f * w.width;
         std::optional<PetHome> best;
         float best_cost = 0.0f;
@@ -221,7 +221,7 @@ void settle_carriers(World& w) {
     }
     if (w.ball && w.ball->carried && !someone_carries) {
         w.ball->carried = false;
-        w.ball->carrier = NO_PET_KIND;
+        w.ball->carrier = std::nullopt;
     }
 }
 
@@ -236,7 +236,7 @@ std::optional<std::pair<float, float>> span_under(const Surface& s, float ax, fl
     return std::nullopt;
 }
 
-const PetHome* home_of(const World& w, std::uint8_t kind) {
+const PetHome* home_of(const World& w, PetKind kind) {
     for (const PetHome& h : w.homes) {
         if (h.kind == kind) return &h;
     }

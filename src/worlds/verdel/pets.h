@@ -16,9 +16,8 @@ namespace verdel {
 struct World;
 struct Surface;
 
-inline constexpr std::uint8_t DOG = 0;
-inline constexpr std::uint8_t CAT = 1;
-inline constexpr std::uint8_t NO_PET_KIND = 2;  // "none" in fields that name a pet kind
+// A field that may name no pet holds an optional kind.
+enum class PetKind : std::uint8_t { Dog = 0, Cat = 1 };
 
 enum class PetState : std::uint8_t {
     Stand = 0,
@@ -154,7 +153,7 @@ struct Pet {
     float speed_factor = 1.0f;        // drawn for a race, else 1
     float winner_timer = 0.0f;        // s the race winner's mark is shown
     float fetch_cooldown = 0.0f;
-    std::uint8_t kind = DOG;
+    PetKind kind = PetKind::Dog;
     bool placed = true;               // stands on a valid point (0 after a fall with nowhere to go)
     bool carrying = false;            // the ball is in its mouth
     bool held = false;                // the user carries it
@@ -174,7 +173,7 @@ struct Pet {
     // The weighted idle choice; true only when it started a jump.
     static bool choose_action(World& world, Pet& p, Surface& surface);
     // Where a pet of this kind goes to sleep.
-    static std::optional<PetTarget> pick_destination(World& world, std::uint8_t kind);
+    static std::optional<PetTarget> pick_destination(World& world, PetKind kind);
     // Follows `target`.
     static WalkResult walk_to_target(World& world, Pet& p, Surface& surface);
     // Reaches a point on any surface by a jump, a stepping stone or a climb.
@@ -189,7 +188,7 @@ struct PetHome {
     std::uint64_t surface = 0;
     float x = 0.0f;           // relative to the surface's left end
     float half_width = 0.0f;  // dog 21.96, cat 18.3
-    std::uint8_t kind = DOG;
+    PetKind kind = PetKind::Dog;
 };
 
 // The windows the pet could climb onto, in surface order.
@@ -217,7 +216,7 @@ std::optional<std::pair<float, float>> span_under(const Surface& s, float ax, fl
 bool is_floor(const Surface& s);
 
 // The home of that kind, or null.
-const PetHome* home_of(const World& world, std::uint8_t kind);
+const PetHome* home_of(const World& world, PetKind kind);
 
 // The sign and its timer shown above the pet.
 inline void show(Pet& p, Expression expression, float seconds) {

@@ -232,7 +232,7 @@ Outcome greet(World& w, Pet& p, const Surface& s, float dt) {
     p.tail_rate = 16.0f;
     p.timer = 1.5f;
     p.greet_cooldown = 25.0f + 25.0f * w.rng.next_f32();
-    if (p.kind == DOG || w.rng.next_f32() >= 0.08f) {
+    if (p.kind == PetKind::Dog || w.rng.next_f32() >= 0.08f) {
         show(p, Expression::Heart, 1.6f);
     } else {
         show(p, Expression::Exclaim, 0.8f);  // the cat hisses
@@ -372,7 +372,7 @@ void put_down_ball(World& w, Pet& p, const Surface& s) {
     b.vx = 25.0f * p.facing;
     b.vy = 0.0f;
     b.carried = false;
-    b.carrier = NO_PET_KIND;
+    b.carrier = std::nullopt;
     b.nudge = 0.0f;
     b.still_time = 0.0f;
 }
@@ -458,7 +458,7 @@ Outcome fetch_resting_ball(World& w, Pet& p, Surface& s, bool& watch) {
             show(p, Expression::Heart, 1.0f);
             return Outcome::EndDecision;
         }
-        if (p.kind == CAT && w.rng.next_f32() < 0.5f) {
+        if (p.kind == PetKind::Cat && w.rng.next_f32() < 0.5f) {
             const float side = std::fabs(b.x - p.x) < 1.0f ? p.facing : (b.x >= p.x ? 1.0f : -1.0f);
             b.vx = (170.0f + 210.0f * w.rng.next_f32()) * side;
             b.vy = -(140.0f + 190.0f * w.rng.next_f32());
@@ -560,7 +560,7 @@ Outcome dance(World& w, Pet& p, const Surface& s) {
         }
         face_x(p, mate->x);
     }
-    const float chance = w.party_left > 0.0f ? 0.85f : w.fireworks_left > 0.0f ? 0.0f : (p.kind == DOG ? 0.4f : 0.3f);
+    const float chance = w.party_left > 0.0f ? 0.85f : w.fireworks_left > 0.0f ? 0.0f : (p.kind == PetKind::Dog ? 0.4f : 0.3f);
     const PetActivity activity = w.rng.next_f32() < chance ? PetActivity::Dance : PetActivity::Watch;
     p.state = Activity;
     p.activity = activity;

@@ -48,7 +48,7 @@ Surroundings look_around(const World& w, const Pet& p, const Surface& s) {
         if (!out.flower_x || d < std::fabs(*out.flower_x - p.x)) out.flower_x = ax;
     }
     for (const Critter& c : w.critters) {
-        if (c.kind == CritterKind::Bird && c.state == CritterState::Resting && c.home == p.surface && c.rider_of == NO_PET_KIND) {
+        if (c.kind == CritterKind::Bird && c.state == CritterState::Resting && c.home == p.surface && !c.rider_of) {
             const float d = std::fabs(c.x - p.x);
             if (d < 40.0f || d > 360.0f || !reachable(p, s, c.x)) continue;
             if (out.bird == nullptr || d < std::fabs(out.bird->x - p.x)) out.bird = &c;
@@ -66,7 +66,7 @@ std::size_t list_candidates(const World& w, const Pet& p, const Surroundings& ar
     using enum IdleAction;
     std::size_t n = 0;
     auto add = [&](IdleAction action, float weight) { out[n++] = Candidate{action, weight}; };
-    const bool dog = p.kind == DOG;
+    const bool dog = p.kind == PetKind::Dog;
     add(Stroll, 3.0f);
     add(Sit, 2.0f);
     add(Stand, 0.8f);
@@ -267,7 +267,7 @@ bool Pet::choose_action(World& w, Pet& p, Surface& s) {
     return start_action(w, p, s, around, action);
 }
 
-std::optional<PetTarget> Pet::pick_destination(World& w, std::uint8_t kind) {
+std::optional<PetTarget> Pet::pick_destination(World& w, PetKind kind) {
     if (const PetHome* h = home_of(w, kind); h != nullptr && lies_on(w.find_surface(h->surface), h->x)) {
         if (w.rng.next_f32() < 0.8f) return PetTarget{h->surface, h->x};
     }

@@ -42,7 +42,7 @@ void throw_ball(World& world) {
         b.nudge = 0.0f;
     }
     for (Pet& p : world.pets) p.carrying = false;
-    if (world.ball) world.ball->carrier = NO_PET_KIND;
+    if (world.ball) world.ball->carrier = std::nullopt;
 }
 
 void feed_birds(World& world) {
@@ -102,7 +102,7 @@ void start_chase(World& world) {
     for (const Pet& p : world.pets) {
         if (!p.placed || p.held) return;
     }
-    world.game = Game{0, 0.0f, 0.0f, GameMode::Chase, DOG, GameStart::Fresh};
+    world.game = Game{0, 0.0f, 0.0f, GameMode::Chase, PetKind::Dog, GameStart::Fresh};
 }
 
 // The side of a window with room for the race: its point just outside the frame and the
@@ -156,7 +156,7 @@ bool World::play(std::uint32_t id) {
 }
 
 void drop_treat(World& world) {
-    std::uint8_t kind = DOG;
+    PetKind kind = PetKind::Dog;
     float px = world.width / 2.0f;
     if (!world.pets.empty()) {
         const Pet& p = world.pets[world.rng.next_u64() % world.pets.size()];
@@ -187,7 +187,7 @@ bool start_window_race(World& world) {
         if (!best || s.y < best->y) best = &s;
     }
     if (!best) return false;
-    world.race = Race{best->id, 0.0f, 3, 0.0f, RacePhase::Gather, NO_PET_KIND};
+    world.race = Race{best->id, 0.0f, 3, 0.0f, RacePhase::Gather, std::nullopt};
     for (Pet& p : world.pets) {
         const float u = world.rng.next_f32();  // taken for every pet, so the others' factors stay the same
         if (p.state == PetState::Carried || p.state == PetState::Scuffle) continue;
@@ -219,7 +219,7 @@ bool start_window_race(World& world) {
     }
     if (world.ball) {
         world.ball->carried = false;
-        world.ball->carrier = NO_PET_KIND;
+        world.ball->carrier = std::nullopt;
     }
     return true;
 }

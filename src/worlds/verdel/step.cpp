@@ -405,7 +405,7 @@ static void ripen_fruit(World& world, float dt, std::vector<Fruit>& requests) {
             f.x = ax + 0.7f * 0.3f * size * std::sin(3.7f * p.phase);
             f.y = s.y - size * (p.kind == PlantKind::CitrusTree ? 0.62f : 0.55f);
             const std::int64_t whole = tx::saturate_cast<std::int64_t>(std::floor(p.phase));
-            f.colour_kind = p.kind == PlantKind::AppleTree ? 0 : static_cast<std::uint8_t>(1 + ((whole % 2) + 2) % 2);
+            f.colour = p.kind == PlantKind::AppleTree ? FruitColour::Red : whole % 2 == 0 ? FruitColour::Orange : FruitColour::Yellow;
             requests.push_back(f);
         }
     }

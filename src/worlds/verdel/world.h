@@ -56,6 +56,7 @@ enum class Flower : std::uint8_t {
     Puff = 2,    // a round puff
     Clover = 3,  // four round petals
 };
+inline constexpr std::uint8_t FLOWER_KINDS = 4;
 
 struct Blade {
     float x = 0.0f;              // relative to the surface's x
@@ -152,6 +153,8 @@ struct Particle {
     ParticleKind kind = ParticleKind::Fluff;
 };
 
+enum class FruitColour : std::uint8_t { Red = 0, Orange = 1, Yellow = 2 };
+
 struct Fruit {
     bool resting = false;         // 0 free (flying or falling), 1 lying on a surface
     std::uint64_t surface_id = 0; // valid while resting
@@ -162,7 +165,7 @@ struct Fruit {
     float offset = 0.0f;          // x relative to the surface while resting
     float age = 0.0f;
     float kick_cooldown = 0.0f;
-    std::uint8_t colour_kind = 0; // 0 red, 1 orange, 2 yellow
+    FruitColour colour = FruitColour::Red;
 };
 
 // A soap bubble of the bubbles play (at most 40).
@@ -231,7 +234,7 @@ struct Critter {
     std::uint8_t variant = 0;            // insects 0-3, birds 0-8
     CritterState state = CritterState::Flying;
     CritterKind kind = CritterKind::Butterfly;
-    std::uint8_t rider_of = NO_PET_KIND; // bird: the pet kind it rides or flies to
+    std::optional<PetKind> rider_of;      // bird: the pet kind it rides or flies to
     bool dead = false;                   // left the screen; removed at the end of the update
     bool bold = false;                   // bird: swoops at pets
     bool after_treat = false;            // bird: flies to a lying treat
@@ -260,7 +263,7 @@ struct Game {
     float clock = 0.0f;                 // s since it started
     float x = 0.0f;                     // scuffle: its point relative to window's left end
     GameMode mode = GameMode::Chase;
-    std::uint8_t chaser = DOG;          // pet kind that chases
+    PetKind chaser = PetKind::Dog;      // pet kind that chases
     GameStart start = GameStart::Fresh;
 
     bool operator==(const Game&) const = default;
@@ -275,7 +278,7 @@ struct Race {
     std::int32_t count = 0;             // countdown: the next number shown; the run starts below 1
     float tick = 0.0f;                  // countdown: s to the next number
     RacePhase phase = RacePhase::Gather;
-    std::uint8_t winner = NO_PET_KIND;  // the winner's kind once one arrived; NO_PET_KIND before
+    std::optional<PetKind> winner;      // the winner's kind once one arrived
 
     bool operator==(const Race&) const = default;
 };
