@@ -439,8 +439,7 @@ TEST(SnowleafYeti, RollingASnowball) {
     // A roll whose ball was taken away ends as any finished behaviour does.
     World v = winter_desk();
     v.yeti = yeti_on(v, 7, 600, YetiState::Roll);
-    v.yeti->carry = 1;
-    v.yeti->carry_id = 999;
+    v.yeti->carry = 999;
     v.step_yeti(1.0f / 60.0f);
     EXPECT_NE(v.yeti->state, YetiState::Roll);
     EXPECT_EQ(v.yeti->acts, 1);

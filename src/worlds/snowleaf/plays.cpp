@@ -254,8 +254,8 @@ bool World::yeti_mischief() {
         return true;
     if (y.state == YetiState::Roll) {
         if (y.carry)
-            if (Snowball* b = find_ball(y.carry_id)) b->vx = 40.0f * y.facing;
-        y.carry = false;
+            if (Snowball* b = find_ball(*y.carry)) b->vx = 40.0f * y.facing;
+        y.carry.reset();
     }
     y.facing = rng.next_f32() < 0.5f ? 1.0f : -1.0f;
     y.tumble = 0.0f;
@@ -286,8 +286,8 @@ bool World::yeti_mischief() {
 void World::yeti_depart(Yeti& y) {
     y.state = YetiState::WalkOff;
     y.timer = 0.0f;
-    y.carry = false;
-    y.target = false;
+    y.carry.reset();
+    y.target.reset();
     y.held_ball = 0.0f;
     y.vy = 0.0f;
     y.tumble = 0.0f;

@@ -62,8 +62,8 @@ bool World::pointer_down(float x, float y) {
         Yeti& ye = *yeti;
         if (ye.state == YetiState::Roll) {
             if (ye.carry)
-                if (Snowball* b = find_ball(ye.carry_id)) b->vx = 40.0f * ye.facing;
-            ye.carry = false;
+                if (Snowball* b = find_ball(*ye.carry)) b->vx = 40.0f * ye.facing;
+            ye.carry.reset();
         }
         ye.state = YetiState::Laugh;
         ye.timer = 0.5f;

@@ -350,10 +350,8 @@ enum class YetiState : std::uint8_t {
 enum YetiHand : std::size_t { LEFT_X = 0, LEFT_Y = 1, RIGHT_X = 2, RIGHT_Y = 3 };
 
 struct Yeti {
-    bool carry = false;          // pushes the snowball carry_id
-    std::uint32_t carry_id = 0;
-    bool target = false;         // target_id names a snowball it walks to
-    std::uint32_t target_id = 0;
+    std::optional<std::uint32_t> carry;   // the id of the snowball it pushes
+    std::optional<std::uint32_t> target;  // the id of a snowball it walks to
     std::uint64_t surface_id = 0;
     std::array<float, 4> hands{-14.5f, -17.0f, 14.5f, -17.0f};  // by YetiHand
     float offset = 0.0f;         // x from its surface's left edge

@@ -148,12 +148,10 @@ End Behave::walk() {
         b.radius = 4.0f;
         b.offset = b.x - surf.x;
         w.snowballs.push_back(b);
-        y.carry = true;
-        y.carry_id = b.id;
+        y.carry = b.id;
         enter(y, YetiState::Roll);
     } else if (y.next_state == YetiState::RollTarget) {
         y.carry = y.target;
-        y.carry_id = y.target_id;
         f = x <= 0.5f * (fr.lo + fr.hi) ? 1.0f : -1.0f;
         enter(y, YetiState::Roll);
     } else {
@@ -178,7 +176,7 @@ End Behave::dig() {
 }
 
 End Behave::roll() {
-    Snowball* b = y.carry ? w.find_ball(y.carry_id) : nullptr;
+    Snowball* b = y.carry ? w.find_ball(*y.carry) : nullptr;
     // The ball was picked up or rolled away and melted: nothing left to roll.
     if (b == nullptr) return End::Done;
     y.offset += 24.0f * f * k;
@@ -200,7 +198,7 @@ End Behave::roll() {
     pose.walking = true;
     if (t > 9.0f) {
         b->vx = 150.0f * f;
-        y.carry = false;
+        y.carry.reset();
         y.state = YetiState::Laugh;
         y.timer = 0.9f;
     }
@@ -325,8 +323,8 @@ End Behave::fade_out() {
             y.state = YetiState::Appear;
             y.timer = 0.0f;
             y.acts = 0;
-            y.carry = false;
-            y.target = false;
+            y.carry.reset();
+            y.target.reset();
             y.wants_ball = false;
             y.relocate = false;
             y.held_ball = 0.0f;
@@ -537,8 +535,7 @@ bool choose_next(World& w, Yeti& y, const Frame& fr) {
     if (ball) {
         const Snowball& b = w.snowballs[*ball];
         y.wants_ball = false;
-        y.target = true;
-        y.target_id = b.id;
+        y.target = b.id;
         walk_to(YetiState::RollTarget, within(b.x + (b.radius + 15.0f) * (x <= b.x ? -1.0f : 1.0f), lo, hi, 14.0f));
     } else {
         const float r = w.rng.next_f32();
@@ -588,8 +585,8 @@ void World::step_yeti(float h) {
     };
     const auto let_go_of_ball = [&](float speed) {
         if (y.state == YetiState::Roll && y.carry)
-            if (Snowball* b = find_ball(y.carry_id)) b->vx = speed * y.facing;
-        y.carry = false;
+            if (Snowball* b = find_ball(*y.carry)) b->vx = speed * y.facing;
+        y.carry.reset();
     };
 
     if (yeti_drop) {
