@@ -43,15 +43,9 @@ struct MesaLayer {
     std::vector<Mesa> mesas;
 };
 
-struct DustmereScene {
+struct DustmereScene : SceneFrame {
     std::array<MesaLayer, 3> layers;
-    std::array<Cloud, 4> clouds;
-    SkyPlace place;
-    Sky sky;
-    float moon_x = 0.0f, moon_y = 0.0f;
-    float aspect = 0.0f, px_size = 0.0f;
-    Rgb zenith, horizon, glow, rock_lit, rock_shade;
-    float evening_glow = 0.0f;
+    Rgb glow, rock_lit, rock_shade;
     // Per-picture values.
     Rgb cloud_body, cloud_highlight, cloud_base;
     float light_x = 0.0f;
@@ -170,13 +164,8 @@ Rgb shade_dustmere(const DustmereScene& s, const DustmereColumn& col, float x, f
 
 bool paint_dustmere(const PaintJob& job) {
     DustmereScene s;
-    const float a = job.aspect, k16 = a / 1.6f;
-    s.aspect = a;
-    s.px_size = job.px_size;
-    s.place = sky_place(Scene::Dustmere);
-    s.sky = Sky::at(job.hour, a, s.place.base);
-    s.zenith = palette_at(DUSTMERE_ZENITH, job.hour);
-    s.horizon = palette_at(DUSTMERE_HORIZON, job.hour);
+    static_cast<SceneFrame&>(s) = scene_frame(job, Scene::Dustmere, DUSTMERE_ZENITH, DUSTMERE_HORIZON);
+    const float a = s.aspect, k16 = a / 1.6f;
     s.glow = palette_at(DUSTMERE_GLOW, job.hour);
     s.rock_lit = palette_at(DUSTMERE_ROCK_LIT, job.hour);
     s.rock_shade = palette_at(DUSTMERE_ROCK_SHADE, job.hour);
@@ -189,11 +178,10 @@ bool paint_dustmere(const PaintJob& job) {
                 MesaLayer{0.66f, 0.6f, scaled({{0.34f, 0.055f, 0.19f, 0.09f}, {0.44f, 0.009f, 0.16f, 0.025f},
                                                 {1.0f, 0.07f, 0.21f, 0.1f}, {1.1f, 0.011f, 0.18f, 0.03f}})},
                 MesaLayer{0.71f, 0.42f, scaled({{0.72f, 0.03f, 0.15f, 0.07f}, {1.5f, 0.04f, 0.12f, 0.08f}})}};
+    // The clouds' places scale with the mesas' (x * (a / 1.6), not the other scenes' (x * a) / 1.6),
+    // which keeps these pictures to their last bit.
     s.clouds = {Cloud::make(0.18f * k16, 0.12f, 0.12f, 700), Cloud::make(0.7f * k16, 0.2f, 0.09f, 707),
                 Cloud::make(1.12f * k16, 0.1f, 0.1f, 714), Cloud::make(1.5f * k16, 0.26f, 0.08f, 721)};
-    s.evening_glow = evening_glow(s.sky);
-    s.moon_x = s.place.moon_x * a;
-    s.moon_y = s.place.moon_y;
     const float eg = s.evening_glow;
     const float k = sat(0.5f * s.sky.night + eg);
     s.cloud_body = mix(0.35f * s.horizon + 0.65f * rgb8(255, 244, 236), 0.5f * (s.zenith + s.horizon), k);

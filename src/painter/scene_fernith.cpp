@@ -47,14 +47,8 @@ constexpr FernRow FAR_ROW{0.585f, 0.03f, 0.6f, 101, 0.62f};
 constexpr FernRow NEAR_ROW{0.655f, 0.05f, 0.42f, 103, 0.65f};
 constexpr FernRow BANK_ROW{0.0f, 0.12f, 0.0f, 121, 1.0f};
 
-struct FernithParams {
-    std::array<Cloud, 4> clouds;
-    SkyPlace place;
-    Sky sky;
-    float moon_x = 0.0f, moon_y = 0.0f;
-    float aspect = 0.0f, px_size = 0.0f;
-    Rgb zenith, horizon, sunlight, foliage, foliage_dark;
-    float evening_glow = 0.0f;
+struct FernithParams : SceneFrame {
+    Rgb sunlight, foliage, foliage_dark;
     // Per-picture values.
     Rgb cloud_body, cloud_highlight, cloud_base;
     float light_x = 0.0f;
@@ -421,21 +415,13 @@ void tapered_curve(Mesh& mesh, float root_x, float angle, float length, Rgb stem
 
 bool paint_fernith(const PaintJob& job) {
     FernithParams p;
-    const float a = job.aspect;
-    p.aspect = a;
-    p.px_size = job.px_size;
-    p.place = sky_place(Scene::Fernith);
-    p.sky = Sky::at(job.hour, a, p.place.base);
-    p.zenith = palette_at(FERNITH_ZENITH, job.hour);
-    p.horizon = palette_at(FERNITH_HORIZON, job.hour);
+    static_cast<SceneFrame&>(p) =
+        scene_frame(job, Scene::Fernith, FERNITH_ZENITH, FERNITH_HORIZON,
+                    {{{0.2f, 0.15f, 0.12f, 600}, {0.62f, 0.10f, 0.09f, 607}, {0.95f, 0.24f, 0.10f, 614}, {1.52f, 0.16f, 0.08f, 621}}});
+    const float a = p.aspect;
     p.foliage = palette_at(FERNITH_FOLIAGE, job.hour);
     p.foliage_dark = palette_at(FERNITH_FOLIAGE_DARK, job.hour);
     p.sunlight = palette_at(FERNITH_SUNLIGHT, job.hour);
-    p.evening_glow = evening_glow(p.sky);
-    p.clouds = {Cloud::make(0.2f * a / 1.6f, 0.15f, 0.12f, 600), Cloud::make(0.62f * a / 1.6f, 0.10f, 0.09f, 607),
-                Cloud::make(0.95f * a / 1.6f, 0.24f, 0.10f, 614), Cloud::make(1.52f * a / 1.6f, 0.16f, 0.08f, 621)};
-    p.moon_x = p.place.moon_x * a;
-    p.moon_y = p.place.moon_y;
 
     const float eg = p.evening_glow;
     const float D = sat(0.5f * p.sky.night + eg), E = sat(0.6f * D);

@@ -46,15 +46,9 @@ constexpr AutumnTree AUTUMN_TREES[4] = {{0.1f, 0.24f, rgb8(224, 138, 42), 211},
                                         {0.9f, 0.13f, rgb8(232, 168, 58), 215},
                                         {0.97f, 0.18f, rgb8(208, 106, 42), 217}};
 
-struct SnowleafParams {
-    std::array<Cloud, 4> clouds;
+struct SnowleafParams : SceneFrame {
     CabinShape winter_cabin, autumn_cabin;
-    SkyPlace place;
-    Sky sky;
-    float moon_x = 0.0f, moon_y = 0.0f;
-    float aspect = 0.0f, px_size = 0.0f;
-    Rgb zenith, horizon, sunlight;
-    float evening_glow = 0.0f;
+    Rgb sunlight;
     // Per-picture values.
     Rgb snow;
     Rgb cloud_body, cloud_highlight, cloud_base;
@@ -328,23 +322,15 @@ Rgb shade_autumn(const SnowleafParams& p, const SnowleafColumn& col, Rgb sky, fl
 
 bool paint_snowleaf(const PaintJob& job) {
     SnowleafParams p;
-    const float a = job.aspect;
+    static_cast<SceneFrame&>(p) =
+        scene_frame(job, Scene::Snowleaf, SNOWLEAF_ZENITH, SNOWLEAF_HORIZON,
+                    {{{0.12f, 0.14f, 0.13f, 300}, {0.5f, 0.24f, 0.09f, 307}, {0.86f, 0.33f, 0.13f, 314}, {1.4f, 0.2f, 0.11f, 321}}});
+    const float a = p.aspect;
     const float level = tx::clampf(job.level, 0.0f, 1.0f);
-    p.aspect = a;
-    p.px_size = job.px_size;
-    p.place = sky_place(Scene::Snowleaf);
-    p.sky = Sky::at(job.hour, a, p.place.base);
-    p.zenith = palette_at(SNOWLEAF_ZENITH, job.hour);
-    p.horizon = palette_at(SNOWLEAF_HORIZON, job.hour);
     p.sunlight = palette_at(SNOWLEAF_SUNLIGHT, job.hour);
-    p.evening_glow = evening_glow(p.sky);
     const float eg = p.evening_glow, night = p.sky.night;
     const float q = sat(0.15f * night + 0.55f * eg);
     p.snow = mix(mix({0.8862745f, 0.9019608f, 0.95686275f}, p.horizon, 0.22f), {0.5411765f, 0.5411765f, 0.8156863f}, q);
-    p.clouds = {Cloud::make(0.12f * a / 1.6f, 0.14f, 0.13f, 300), Cloud::make(0.5f * a / 1.6f, 0.24f, 0.09f, 307),
-                Cloud::make(0.86f * a / 1.6f, 0.33f, 0.13f, 314), Cloud::make(1.4f * a / 1.6f, 0.2f, 0.11f, 321)};
-    p.moon_x = p.place.moon_x * a;
-    p.moon_y = p.place.moon_y;
     p.light_x = p.sky.sun_elevation > 0.0f ? p.sky.sun_x : p.moon_x;
     p.cloud_body = mix(mix(p.zenith, p.horizon, 0.45f), {0.47843137f, 0.3529412f, 0.72156864f}, sat(0.35f * eg));
     p.cloud_highlight = mix(mix(WHITE, p.horizon, 0.25f), {1.0f, 0.6039216f, 0.7529412f}, sat(0.6f * eg));
