@@ -19,6 +19,41 @@ bool carries(std::span<const Snowball> balls, std::uint32_t id) {
                        [&](const Snowball& o) { return o.radius > 0.0f && o.stacked && o.below_id == id; });
 }
 
+// The three balls stacked this frame become a snowman where the base stood.
+void raise_snowman(World& w, const Assembly& assembly) {
+    const auto index = [&](std::uint32_t id) -> std::optional<std::size_t> {
+        for (std::size_t i = 0; i < w.snowballs.size(); ++i)
+            if (w.snowballs[i].id == id) return i;
+        return std::nullopt;
+    };
+    const auto ib = index(assembly.base), im = index(assembly.middle), ih = index(assembly.head);
+    if (ib && im && ih) {
+        const Snowball base = w.snowballs[*ib], middle = w.snowballs[*im], head = w.snowballs[*ih];
+        std::erase_if(w.snowballs, [&](const Snowball& b) {
+            return b.id == assembly.base || b.id == assembly.middle || b.id == assembly.head;
+        });
+        Figure f;
+        f.surface_id = base.surface_id;
+        f.offset = base.offset;
+        f.born = w.clock;
+        f.phase = 100.0f * w.rng.next_f32();
+        f.radii = {base.radius, middle.radius, head.radius};
+        f.topple_timer = 150.0f + 150.0f * w.rng.next_f32();
+        f.kind = FigureKind::Snowman;
+        f.built = true;
+        w.figures.push_back(f);
+        for (int k = 0; k < 16; ++k) {
+            const float a = tx::TWO_PI * w.rng.next_f32();
+            const float r1 = w.rng.next_f32(), r2 = w.rng.next_f32(), r3 = w.rng.next_f32();
+            Particle p = make_particle(ParticleKind::Sparkle, base.x + 18.0f * std::cos(a),
+                                       base.y - 30.0f + 24.0f * std::sin(a), 30.0f * std::cos(a),
+                                       30.0f * std::sin(a) - 20.0f, 1.5f + 1.3f * r1, 0.7f + 0.8f * r2);
+            p.phase = tx::TWO_PI * r3;
+            w.push_particle(p);
+        }
+    }
+}
+
 }  // namespace
 
 void World::melt_back(const Snowball& b) {
@@ -201,39 +236,7 @@ void World::step_snowballs(float h) {
     }
     std::erase_if(balls, [](const Snowball& b) { return !(b.radius > 0.0f); });
 
-    if (assembly.raised) {
-        const auto index = [&](std::uint32_t id) -> std::optional<std::size_t> {
-            for (std::size_t i = 0; i < balls.size(); ++i)
-                if (balls[i].id == id) return i;
-            return std::nullopt;
-        };
-        const auto ib = index(assembly.base), im = index(assembly.middle), ih = index(assembly.head);
-        if (ib && im && ih) {
-            const Snowball base = balls[*ib], middle = balls[*im], head = balls[*ih];
-            std::erase_if(balls, [&](const Snowball& b) {
-                return b.id == assembly.base || b.id == assembly.middle || b.id == assembly.head;
-            });
-            Figure f;
-            f.surface_id = base.surface_id;
-            f.offset = base.offset;
-            f.born = clock;
-            f.phase = 100.0f * rng.next_f32();
-            f.radii = {base.radius, middle.radius, head.radius};
-            f.topple_timer = 150.0f + 150.0f * rng.next_f32();
-            f.kind = FigureKind::Snowman;
-            f.built = true;
-            figures.push_back(f);
-            for (int k = 0; k < 16; ++k) {
-                const float a = tx::TWO_PI * rng.next_f32();
-                const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32();
-                Particle p = make_particle(ParticleKind::Sparkle, base.x + 18.0f * std::cos(a),
-                                           base.y - 30.0f + 24.0f * std::sin(a), 30.0f * std::cos(a),
-                                           30.0f * std::sin(a) - 20.0f, 1.5f + 1.3f * r1, 0.7f + 0.8f * r2);
-                p.phase = tx::TWO_PI * r3;
-                push_particle(p);
-            }
-        }
-    }
+    if (assembly.raised) raise_snowman(*this, assembly);
 
     thin_loose_balls(0);
 

@@ -563,6 +563,59 @@ bool choose_next(World& w, Yeti& y, const Frame& fr) {
     return true;
 }
 
+// Falling after a fling, until it lands laughing where the fling aimed.
+void fall_after_fling(World& w, Yeti& y, float h) {
+    YetiDrop& drop = *w.yeti_drop;
+    const Surface* s = w.find_surface(drop.surface);
+    const float fall_x = s != nullptr ? s->x + drop.x_off : y.x;
+    drop.fall_speed += 900.0f * h;
+    y.x += (fall_x - y.x) * (1.0f - std::exp(-6.0f * h));
+    y.y += drop.fall_speed * h;
+    y.state = YetiState::Dance;
+    y.timer += h;
+    if (w.rng.next_f32() < 40.0f * h) {
+        const float r1 = w.rng.next_f32(), r2 = w.rng.next_f32();
+        snow_puff(w, y.x + 16.0f * r1 - 8.0f, y.y - 10.0f, 60.0f * r2 - 30.0f, -20.0f, 1.2f);
+    }
+    if (y.y >= drop.target_y) {
+        y.surface_id = drop.surface;
+        y.offset = drop.x_off;
+        y.x = fall_x;
+        y.y = drop.target_y;
+        y.state = YetiState::Laugh;
+        y.timer = 0.0f;
+        for (int k = 0; k < 14; ++k) {
+            const float a = static_cast<float>(k) * tx::PI / 14.0f;
+            snow_puff(w, y.x, drop.target_y - 2.0f, 120.0f * std::cos(a), -30.0f - 130.0f * std::sin(a), 1.8f);
+        }
+        w.yeti_drop.reset();
+    }
+}
+
+// The stretch of its surface it stands in; where a window covers it, it starts to fade out.
+void find_stretch(Yeti& y, const Surface& surf, Frame& fr) {
+    const float at = surf.x + y.offset;
+    bool in_span = false;
+    for (const Span& sp : surf.spans) {
+        if (sp.x0 - 1.0f <= at && at <= sp.x1 + 1.0f) {
+            fr.lo = sp.x0;
+            fr.hi = sp.x1;
+            in_span = true;
+            break;
+        }
+    }
+    if (!in_span) {
+        // Covered where it stands: it slides along and fades out to reappear elsewhere.
+        fr.lo = at - 1.0f;
+        fr.hi = at + 1.0f;
+        if (y.state != YetiState::FadeOut) {
+            y.state = YetiState::FadeOut;
+            y.timer = 0.0f;
+            y.relocate = true;
+        }
+    }
+}
+
 }  // namespace
 
 void World::step_yeti(float h) {
@@ -580,9 +633,6 @@ void World::step_yeti(float h) {
         if (y.state != YetiState::Tumble) y.tumble = 0.0f;
         yeti = y;
     };
-    const auto puff = [&](float x, float py, float vx, float vy, float jitter) {
-        spawn_fall_particle(x, py, false, vx, vy, jitter);
-    };
     const auto let_go_of_ball = [&](float speed) {
         if (y.state == YetiState::Roll && y.carry)
             if (Snowball* b = find_ball(*y.carry)) b->vx = speed * y.facing;
@@ -590,32 +640,7 @@ void World::step_yeti(float h) {
     };
 
     if (yeti_drop) {
-        // Falling after a fling.
-        YetiDrop& drop = *yeti_drop;
-        const Surface* s = find_surface(drop.surface);
-        const float fall_x = s != nullptr ? s->x + drop.x_off : y.x;
-        drop.fall_speed += 900.0f * h;
-        y.x += (fall_x - y.x) * (1.0f - std::exp(-6.0f * h));
-        y.y += drop.fall_speed * h;
-        y.state = YetiState::Dance;
-        y.timer += h;
-        if (rng.next_f32() < 40.0f * h) {
-            const float r1 = rng.next_f32(), r2 = rng.next_f32();
-            puff(y.x + 16.0f * r1 - 8.0f, y.y - 10.0f, 60.0f * r2 - 30.0f, -20.0f, 1.2f);
-        }
-        if (y.y >= drop.target_y) {
-            y.surface_id = drop.surface;
-            y.offset = drop.x_off;
-            y.x = fall_x;
-            y.y = drop.target_y;
-            y.state = YetiState::Laugh;
-            y.timer = 0.0f;
-            for (int k = 0; k < 14; ++k) {
-                const float a = static_cast<float>(k) * tx::PI / 14.0f;
-                puff(y.x, drop.target_y - 2.0f, 120.0f * std::cos(a), -30.0f - 130.0f * std::sin(a), 1.8f);
-            }
-            yeti_drop.reset();
-        }
+        fall_after_fling(*this, y, h);
         keep();
         return;
     }
@@ -647,28 +672,7 @@ void World::step_yeti(float h) {
     fr.surface = find_live(y.surface_id);
     if (fr.surface == nullptr) return;  // its window went with it; the visit timer brings the next
     const Surface& surf = *fr.surface;
-    {
-        const float at = surf.x + y.offset;
-        bool in_span = false;
-        for (const Span& sp : surf.spans) {
-            if (sp.x0 - 1.0f <= at && at <= sp.x1 + 1.0f) {
-                fr.lo = sp.x0;
-                fr.hi = sp.x1;
-                in_span = true;
-                break;
-            }
-        }
-        if (!in_span) {
-            // Covered where it stands: it slides along and fades out to reappear elsewhere.
-            fr.lo = at - 1.0f;
-            fr.hi = at + 1.0f;
-            if (y.state != YetiState::FadeOut) {
-                y.state = YetiState::FadeOut;
-                y.timer = 0.0f;
-                y.relocate = true;
-            }
-        }
-    }
+    find_stretch(y, surf, fr);
     y.x = surf.x + y.offset;
     y.y = surf.y - 0.4f * surf.depth_at(y.x);
     fr.w2 = tx::TWO_PI * y.walk_phase;
