@@ -57,6 +57,56 @@ std::optional<BodyBox> body_box(const Dino& d) {
     return BodyBox{d.x, body_length(d.growth, d.species) / 2.0f, d.y - h - 6.0f, d.y + 8.0f};
 }
 
+namespace {
+
+// The bite's three beats over its 0.6 s: the wind-up, the snap and the pull back.
+void bite_pose(Pose& pose, const Dino& d) {
+    const float q = tx::clamp01(1.0f - d.strike_secs / 0.6f);
+    if (q < 0.3f) {
+        const float v = q / 0.3f;
+        pose.lunge = -5.0f * v;
+        pose.jaw = v;
+        pose.head = 0.3f * v;
+        pose.crouch = 0.2f * v;
+    } else if (q < 0.55f) {
+        const float m = 4.0f * (q - 0.3f);
+        pose.lunge = 20.0f * m - 5.0f;
+        pose.jaw = 1.0f - 0.3f * m;
+        pose.head = 0.3f - 0.9f * m;
+        pose.reach = m;
+    } else {
+        const float m = std::min((q - 0.55f) / 0.45f, 1.0f);
+        pose.jaw = 0.7f * (1.0f - std::min(4.0f * m, 1.0f));
+        pose.head = 0.5f * m - 0.6f;
+        pose.reach = 1.0f - m;
+        pose.lunge = 15.0f - 12.0f * m;
+    }
+}
+
+// Standing about: a slow sway, now and then a look down or a yawn, each dino in its own time
+// (k from its id); c is the breath wave.
+void idle_pose(Pose& pose, const Dino& d, double t, double k, float c) {
+    pose.bob = 0.35f * wave(1.6 * t + k);
+    pose.head = 0.16f * wave(0.7 * t + k);
+    const float m = wave(0.5 * k + 0.23 * t);
+    if (m > 0.7f) {
+        const float g = std::min((m - 0.7f) / 0.3f, 1.0f);
+        pose.head -= 0.75f * g;
+        pose.crouch = 0.12f * g;
+        pose.jaw = 0.12f * g * std::fabs(wave(9.0 * t));
+    }
+    const float o = wave(2.1 * k + 0.11 * t);
+    if (o > 0.93f) {
+        const float e = std::min((o - 0.93f) / 0.07f, 1.0f);
+        pose.jaw = std::max(pose.jaw, 0.85f * e);
+        pose.head += 0.35f * e;
+    }
+    pose.breath = 0.25f * wave(3.1 * t + k) + 1.25f * c;
+    if (d.state == DinoState::Idle) pose.lunge = 0.8f * wave(0.5 * t + k);
+}
+
+}  // namespace
+
 Pose pose_for_state(const Dino& d, double t) {
     using enum DinoState;
     const double a = d.gait;
@@ -69,7 +119,7 @@ Pose pose_for_state(const Dino& d, double t) {
     pose.phase = static_cast<float>(std::fmod(p, 4.0 * 3.141592653589793));
     pose.breath = c;
     const float s2p = std::fabs(wave(2.0 * p));
-    bool idle_pose = false;
+    bool idle = false;
     switch (d.state) {
     case Walk:
         pose.stride = 7.0f;
@@ -120,29 +170,7 @@ Pose pose_for_state(const Dino& d, double t) {
         pose.jaw = 1.0f;
         pose.bob = 0.25f * wave(30.0 * t);
         break;
-    case Bite: {
-        const float q = tx::clamp01(1.0f - d.strike_secs / 0.6f);
-        if (q < 0.3f) {
-            const float v = q / 0.3f;
-            pose.lunge = -5.0f * v;
-            pose.jaw = v;
-            pose.head = 0.3f * v;
-            pose.crouch = 0.2f * v;
-        } else if (q < 0.55f) {
-            const float m = 4.0f * (q - 0.3f);
-            pose.lunge = 20.0f * m - 5.0f;
-            pose.jaw = 1.0f - 0.3f * m;
-            pose.head = 0.3f - 0.9f * m;
-            pose.reach = m;
-        } else {
-            const float m = std::min((q - 0.55f) / 0.45f, 1.0f);
-            pose.jaw = 0.7f * (1.0f - std::min(4.0f * m, 1.0f));
-            pose.head = 0.5f * m - 0.6f;
-            pose.reach = 1.0f - m;
-            pose.lunge = 15.0f - 12.0f * m;
-        }
-        break;
-    }
+    case Bite: bite_pose(pose, d); break;
     case Charge:
         pose.stride = 11.0f;
         pose.lift = 5.0f;
@@ -177,27 +205,9 @@ Pose pose_for_state(const Dino& d, double t) {
     case Alert: pose.head = 0.8f + 0.08f * wave(2.0 * t); break;
     case Idle:
     case Fly:
-    case Perch: idle_pose = true; break;
+    case Perch: idle = true; break;
     }
-    if (idle_pose) {
-        pose.bob = 0.35f * wave(1.6 * t + k);
-        pose.head = 0.16f * wave(0.7 * t + k);
-        const float m = wave(0.5 * k + 0.23 * t);
-        if (m > 0.7f) {
-            const float g = std::min((m - 0.7f) / 0.3f, 1.0f);
-            pose.head -= 0.75f * g;
-            pose.crouch = 0.12f * g;
-            pose.jaw = 0.12f * g * std::fabs(wave(9.0 * t));
-        }
-        const float o = wave(2.1 * k + 0.11 * t);
-        if (o > 0.93f) {
-            const float e = std::min((o - 0.93f) / 0.07f, 1.0f);
-            pose.jaw = std::max(pose.jaw, 0.85f * e);
-            pose.head += 0.35f * e;
-        }
-        pose.breath = 0.25f * wave(3.1 * t + k) + 1.25f * c;
-        if (d.state == Idle) pose.lunge = 0.8f * wave(0.5 * t + k);
-    }
+    if (idle) idle_pose(pose, d, t, k, c);
     if (d.locked) {
         pose.stride = 0.0f;
         pose.lift = 0.0f;

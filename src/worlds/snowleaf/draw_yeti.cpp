@@ -8,6 +8,8 @@
 namespace snowleaf {
 namespace {
 
+const Colour PINK{1.0f, 0.62f, 0.72f}, DARK{0.1f, 0.13f, 0.26f};
+
 // The yeti is authored at 0.78 scale about its feet, lifted by its bob.
 struct Design {
     float x, yb;
@@ -19,6 +21,33 @@ void seg(Pen p, Vec2 a, Vec2 b, float w, Rgba c) { tx::push_segment(p.mesh, p.ou
 void dot(Pen p, Vec2 at, float r, Rgba c0, Rgba c1, int n) { tx::push_disc(p.mesh, p.outline, at.x, at.y, r, c0, c1, n); }
 void oval(Pen p, Vec2 at, float rx, float ry, Rgba c, int n) {
     tx::push_ellipse(p.mesh, p.outline, at.x, at.y, rx, ry, 0.0f, c, n);
+}
+
+// The mouth by the mood: a dotted smile while it is closed, else open; one mood sticks the
+// tongue out.
+void draw_mouth(Pen p, const Design& D, const Yeti& y, float vr, float hy, float night) {
+    const Rgba dark = lit(DARK, night);
+    const float m = y.mood == 1 ? std::max(y.mouth, 0.6f) : y.mouth;
+    const Rgba pink = lit(PINK, night);
+    if (m <= 0.5f && y.mood != 3) {
+        const Rgba dots = lit(DARK, night, 0.95f);
+        for (int j = -3; j <= 3; ++j) {
+            const float fj = static_cast<float>(j);
+            dot(p, D.at(vr + 3.4f * fj / 3.0f, hy + 5.2f + 1.6f * (1.0f - fj * fj / 9.0f)), 0.4836f, dots, dots, 6);
+        }
+    } else {
+        const float a = 1.4f * m + 2.8f, d = 2.0f * m + 1.4f;
+        const Vec2 rim[5] = {D.at(vr - a, hy + 5.0f), D.at(vr + a, hy + 5.0f), D.at(vr + 0.8f * a, hy + 5.0f + 0.7f * d),
+                             D.at(vr, hy + 5.0f + d), D.at(vr - 0.8f * a, hy + 5.0f + 0.7f * d)};
+        fan(p, D.at(vr, hy + 5.1f), rim, dark, dark);
+        oval(p, D.at(vr, hy + 5.0f + 0.78f * d), 0.429f * a, 0.234f * d, pink, 8);
+    }
+    if (y.mood == 3) {
+        const float d = 2.0f * m + 1.4f;
+        oval(p, D.at(vr + 0.8f, hy + 5.9f + d), 1.326f, 1.638f, pink, 8);
+        seg(p, D.at(vr + 0.8f, hy + 6.0f + 0.8f * d), D.at(vr + 0.8f, hy + 7.3f + d), 0.273f,
+            lit(0.85f, 0.4f, 0.5f, night, 0.7f));
+    }
 }
 
 }  // namespace
@@ -38,7 +67,6 @@ void draw_yeti(Pen p, const Yeti& y, float night, double clock) {
     const Rgba fur = lit(0.98f, 0.99f, 1.0f, night), leg_fur = lit(0.9506f, 0.9603f, 0.97f, night);
     const Rgba shade_c = lit(0.74f, 0.85f, 0.97f, night), foot = lit(0.66f, 0.78f, 0.94f, night);
     const Rgba toe = lit(0.98f, 0.99f, 1.0f, night, 0.95f), belly = lit(1.0f, 1.0f, 1.0f, night, 0.75f);
-    const Colour PINK{1.0f, 0.62f, 0.72f}, DARK{0.1f, 0.13f, 0.26f};
     const Rgba dark = lit(DARK, night);
 
     oval(p, {y.x, y.y + 0.6f}, 10.53f * (1.0f - 0.025f * bob), 2.028f, Rgba{0.011f, 0.0176f, 0.0352f, 0.22f}, 14);
@@ -138,29 +166,7 @@ void draw_yeti(Pen p, const Yeti& y, float night, double clock) {
     }
     oval(p, D.at(vr, hy + 3.1f), 1.131f, 0.78f, lit(0.42f, 0.55f, 0.82f, night), 8);
 
-    {  // the mouth
-        const float m = y.mood == 1 ? std::max(y.mouth, 0.6f) : y.mouth;
-        const Rgba pink = lit(PINK, night);
-        if (m <= 0.5f && y.mood != 3) {
-            const Rgba dots = lit(DARK, night, 0.95f);
-            for (int j = -3; j <= 3; ++j) {
-                const float fj = static_cast<float>(j);
-                dot(p, D.at(vr + 3.4f * fj / 3.0f, hy + 5.2f + 1.6f * (1.0f - fj * fj / 9.0f)), 0.4836f, dots, dots, 6);
-            }
-        } else {
-            const float a = 1.4f * m + 2.8f, d = 2.0f * m + 1.4f;
-            const Vec2 rim[5] = {D.at(vr - a, hy + 5.0f), D.at(vr + a, hy + 5.0f), D.at(vr + 0.8f * a, hy + 5.0f + 0.7f * d),
-                                 D.at(vr, hy + 5.0f + d), D.at(vr - 0.8f * a, hy + 5.0f + 0.7f * d)};
-            fan(p, D.at(vr, hy + 5.1f), rim, dark, dark);
-            oval(p, D.at(vr, hy + 5.0f + 0.78f * d), 0.429f * a, 0.234f * d, pink, 8);
-        }
-        if (y.mood == 3) {
-            const float d = 2.0f * m + 1.4f;
-            oval(p, D.at(vr + 0.8f, hy + 5.9f + d), 1.326f, 1.638f, pink, 8);
-            seg(p, D.at(vr + 0.8f, hy + 6.0f + 0.8f * d), D.at(vr + 0.8f, hy + 7.3f + d), 0.273f,
-                lit(0.85f, 0.4f, 0.5f, night, 0.7f));
-        }
-    }
+    draw_mouth(p, D, y, vr, hy, night);
 
     if (y.mood == 7)  // sleep glyphs rising and drifting right, a third of a cycle apart
         for (int i = 0; i < 3; ++i) {
