@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -58,6 +59,7 @@ inline sim::Image zoomed(const tx::Mesh& mesh, float x0, float y0, float w, floa
 inline void write(const std::filesystem::path& path, const sim::Image& image) {
     std::string error;
     ASSERT_TRUE(sim::write_png(path, image, error)) << error;
+    std::printf("picture: %s\n", path.string().c_str());
 }
 
 }  // namespace draw_pictures

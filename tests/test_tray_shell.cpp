@@ -139,7 +139,7 @@ TEST(TrayShell, TheSessionsEndRunsTheExitFrameAtOnce) {
                        ended = ended || quit;
                        return 0.0;
                    },
-                   [&] { quit = true; }, [&] { return ended; }});
+                   [&] { quit = true; }, [&] { return ended; }, {}});
     inside = true;
     tray.run_frame();
     EXPECT_FALSE(ran_inside);
@@ -170,7 +170,7 @@ TEST(TrayShell, TheBorrowKeepsFramesAndCommandsApart) {
                        inputs_inside = tray.menu_inputs(false, false).has_value();
                        return 0.016;
                    },
-                   [] {}, {}});
+                   [] {}, {}, {}});
     EXPECT_EQ(tray.on_event(timer, tray.context(true, false)), tx::TrayEffect::None);
     EXPECT_EQ(frames, 1) << "the frame timer runs a frame, also while the world waits for Start";
     EXPECT_EQ(nested_frames, 0) << "a frame that finds the state borrowed is skipped";

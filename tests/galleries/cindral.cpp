@@ -58,11 +58,7 @@ sim::Image desktop_picture(const World& w, const tx::Mesh& mesh, const tx::Mesh&
     return image;
 }
 
-void write(const std::filesystem::path& path, const sim::Image& image) {
-    std::string error;
-    ASSERT_TRUE(sim::write_png(path, image, error)) << error;
-    std::printf("picture: %s\n", path.string().c_str());
-}
+using draw_pictures::write;
 
 }  // namespace
 

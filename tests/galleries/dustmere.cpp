@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "draw_pictures.h"
 #include "dustmere_draw_helpers.h"
 #include "dustmere_helpers.h"
 #include "dustmere_art.h"
@@ -27,16 +28,8 @@ using namespace dustmere;
 using dustmere_art::gallery;
 using dustmere_draw_test::picture;
 
-std::filesystem::path pictures_folder(const std::string& name) {
-    const std::filesystem::path dir = std::filesystem::path(TESSELLUX_TEST_PICTURES) / name;
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
-void write(const std::filesystem::path& path, const sim::Image& image) {
-    std::string error;
-    ASSERT_TRUE(sim::write_png(path, image, error)) << error;
-}
+using draw_pictures::pictures_folder;
+using draw_pictures::write;
 
 }  // namespace
 

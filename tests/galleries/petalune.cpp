@@ -26,11 +26,7 @@ using petalune_art::over_wallpaper;
 
 using draw_pictures::pictures_folder;
 
-void write(const std::filesystem::path& path, const sim::Image& image) {
-    std::string error;
-    ASSERT_TRUE(sim::write_png(path, image, error)) << error;
-    std::printf("picture: %s\n", path.string().c_str());
-}
+using draw_pictures::write;
 
 }  // namespace
 
