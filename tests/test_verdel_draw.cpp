@@ -328,15 +328,15 @@ TEST(VerdelDraw, CrittersMirrorAndKnowTheirKinds) {
     const struct {
         verdel::CritterKind kind;
         verdel::CritterState state;
-        std::uint8_t variant;
-    } cases[] = {{verdel::CritterKind::Bird, verdel::CritterState::Resting, 3},
-                 {verdel::CritterKind::Bird, verdel::CritterState::Flying, 5},
-                 {verdel::CritterKind::Grasshopper, verdel::CritterState::Resting, 0},
-                 {verdel::CritterKind::Grasshopper, verdel::CritterState::Airborne, 0}};
+        verdel::Plumage plumage;
+    } cases[] = {{verdel::CritterKind::Bird, verdel::CritterState::Resting, verdel::Plumage::Cardinal},
+                 {verdel::CritterKind::Bird, verdel::CritterState::Flying, verdel::Plumage::Goldfinch},
+                 {verdel::CritterKind::Grasshopper, verdel::CritterState::Resting, verdel::Plumage::Sparrow},
+                 {verdel::CritterKind::Grasshopper, verdel::CritterState::Airborne, verdel::Plumage::Sparrow}};
     for (const auto& k : cases) {
         c.kind = k.kind;
         c.state = k.state;
-        c.variant = k.variant;
+        c.plumage = k.plumage;
         Mesh right, left;
         c.shown_facing = 1.0f;
         verdel::draw_critter(right, 0.0f, c);
@@ -347,9 +347,9 @@ TEST(VerdelDraw, CrittersMirrorAndKnowTheirKinds) {
     // Plumage wraps around nine rows.
     c.kind = verdel::CritterKind::Bird;
     Mesh a, b;
-    c.variant = 17;
+    c.plumage = static_cast<verdel::Plumage>(17);
     verdel::draw_critter(a, 0.3f, c);
-    c.variant = 8;
+    c.plumage = verdel::Plumage::Bluebird;
     verdel::draw_critter(b, 0.3f, c);
     EXPECT_TRUE(same_vertices(a, b.vertices));
 }
@@ -358,16 +358,17 @@ TEST(VerdelDraw, BirdMarksByPlumage) {
     verdel::Critter c;
     c.kind = verdel::CritterKind::Bird;
     c.state = verdel::CritterState::Resting;
-    auto count = [&](std::uint8_t variant) {
+    auto count = [&](verdel::Plumage plumage) {
         Mesh m;
-        c.variant = variant;
+        c.plumage = plumage;
         verdel::draw_critter(m, 0.0f, c);
         return triangles(m);
     };
-    const std::size_t plain = count(0);
-    EXPECT_EQ(count(3), plain + 1 + 8);  // crest and mask
-    EXPECT_EQ(count(4), plain + 1);      // crest
-    EXPECT_EQ(count(5), plain + 10);     // cap
+    using verdel::Plumage;
+    const std::size_t plain = count(Plumage::Sparrow);
+    EXPECT_EQ(count(Plumage::Cardinal), plain + 1 + 8);  // crest and mask
+    EXPECT_EQ(count(Plumage::Jay), plain + 1);           // crest
+    EXPECT_EQ(count(Plumage::Goldfinch), plain + 10);    // cap
 }
 
 // --- particles ---------------------------------------------------------------------------------

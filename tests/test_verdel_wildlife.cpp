@@ -208,8 +208,9 @@ TEST(VerdelWildlife, BirdsSpawnOnlyOnValidSpots) {
     const Critter& b = w.critters.back();
     EXPECT_EQ(b.kind, CritterKind::Bird);
     EXPECT_TRUE(b.x == -25.0f || b.x == 1945.0f);
-    EXPECT_LT(b.variant, 9);
-    EXPECT_EQ(b.bold, b.variant == 3 || b.variant == 4 || b.variant == 7 ? 1 : 0);
+    EXPECT_LT(static_cast<std::size_t>(b.plumage), verdel::PLUMAGE_COUNT);
+    EXPECT_EQ(b.bold, b.plumage == verdel::Plumage::Cardinal || b.plumage == verdel::Plumage::Jay ||
+                          b.plumage == verdel::Plumage::Kingfisher);
 
     // A treat thief that finds no valid spot changes no other critter.
     World t = quiet_world();

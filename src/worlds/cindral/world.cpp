@@ -18,16 +18,11 @@ std::size_t column_count(float w) {
 }
 
 World World::create(float width, float height, std::uint64_t seed) {
-    World world;
-    world.width = width;
-    world.height = height;
-    world.ground_y = height;
-    world.rng = tx::Rng::seeded(seed);
-    Surface floor = tx::ground_surface<Surface>(width, height);
-    floor.fill = 0.55f;
-    floor.heights.assign(column_count(width), 1.0f);
-    floor.phase = 100.0f * world.rng.next_f32();
-    world.surfaces.push_back(std::move(floor));
+    World world = tx::new_world<World>(width, height, seed, [width](World& w, Surface& floor) {
+        floor.fill = 0.55f;
+        floor.heights.assign(column_count(width), 1.0f);
+        floor.phase = 100.0f * w.rng.next_f32();
+    });
     world.relayout();
     return world;
 }

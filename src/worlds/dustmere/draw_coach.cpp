@@ -41,6 +41,50 @@ struct Body {
     Vec2 at(float u, float v) const { return carriage.at(units(u, v)); }
 };
 
+// The body's shapes: every point turned with the body, widths in coach units.
+struct BodySketch {
+    const Body& b;
+    Mesh& m;
+    float o;
+    void line(float u0, float v0, float u1, float v1, float w, Rgba c) const {
+        const Vec2 p = b.at(u0, v0), q = b.at(u1, v1);
+        tx::push_segment(m, o, p.x, p.y, q.x, q.y, w * S, c);
+    }
+    void fan(Vec2 centre, std::span<const Vec2> rim, Rgba cc, Rgba rc) const {
+        std::array<Vec2, 16> placed;
+        for (std::size_t i = 0; i < rim.size() && i < placed.size(); ++i) placed[i] = b.at(rim[i].x, rim[i].y);
+        dustmere::fan(m, o, b.at(centre.x, centre.y), std::span<const Vec2>(placed.data(), rim.size()), cc, rc);
+    }
+    void box(float u0, float u1, float top, float bottom, Rgba ct, Rgba cb) const {
+        quad(m, o, b.at(u0, top), b.at(u1, top), b.at(u1, bottom), b.at(u0, bottom), ct, ct, cb, cb);
+    }
+    void disc(float u, float v, float r, Rgba cc, Rgba rc, int n) const {
+        const Vec2 p = b.at(u, v);
+        tx::push_disc(m, o, p.x, p.y, r * S, cc, rc, n);
+    }
+};
+
+// The four horses in harness, far pair first; answers each one's collar, where its traces
+// and the reins meet it.
+std::array<Vec2, 4> draw_team(Mesh& m, float o, const Place& carriage, float dir, float stride, const SkyLight& light,
+                              double clock) {
+    std::array<Vec2, 4> collar{};
+    for (std::size_t i = 0; i < TEAM.size(); ++i) {
+        const TeamHorse& t = TEAM[i];
+        HorseCoat coat = horse_coat(t.coat);
+        if (t.shade < 1.0f)
+            for (tx::Colour* c : {&coat.body, &coat.mane, &coat.pale}) *c = {c->r * t.shade, c->g * t.shade, c->b * t.shade, 1.0f};
+        HorsePose pose;
+        pose.phase = fract(stride + 0.11f * static_cast<float>(i));
+        pose.speed = 150.0f;
+        pose.time = clock + static_cast<double>(i);
+        const Vec2 hoof = carriage.at(t.u, t.v);
+        draw_horse(m, o, hoof.x, hoof.y, dir, TEAM_SIZE, pose, coat, Tack::Harness, light.night, light.warmth);
+        collar[i] = carriage.at(t.u + 22.0f * 0.95f, t.v - 36.0f * 0.95f);
+    }
+    return collar;
+}
+
 }  // namespace
 
 void draw_stagecoach(Pen& pen, float x, float y, float dir, float distance, const SkyLight& light, double clock) {
@@ -60,45 +104,10 @@ void draw_stagecoach(Pen& pen, float x, float y, float dir, float distance, cons
     const Place carriage{x, y, S, dir, 1.0f};
     const Sketch car{m, o, carriage};
     const Body body{carriage, std::cos(sway), std::sin(sway), bounce};
-    // The body's shapes: every point turned with the body, widths in coach units.
-    struct BodySketch {
-        const Body& b;
-        Mesh& m;
-        float o;
-        void line(float u0, float v0, float u1, float v1, float w, Rgba c) const {
-            const Vec2 p = b.at(u0, v0), q = b.at(u1, v1);
-            tx::push_segment(m, o, p.x, p.y, q.x, q.y, w * S, c);
-        }
-        void fan(Vec2 centre, std::span<const Vec2> rim, Rgba cc, Rgba rc) const {
-            std::array<Vec2, 16> placed;
-            for (std::size_t i = 0; i < rim.size() && i < placed.size(); ++i) placed[i] = b.at(rim[i].x, rim[i].y);
-            dustmere::fan(m, o, b.at(centre.x, centre.y), std::span<const Vec2>(placed.data(), rim.size()), cc, rc);
-        }
-        void box(float u0, float u1, float top, float bottom, Rgba ct, Rgba cb) const {
-            quad(m, o, b.at(u0, top), b.at(u1, top), b.at(u1, bottom), b.at(u0, bottom), ct, ct, cb, cb);
-        }
-        void disc(float u, float v, float r, Rgba cc, Rgba rc, int n) const {
-            const Vec2 p = b.at(u, v);
-            tx::push_disc(m, o, p.x, p.y, r * S, cc, rc, n);
-        }
-    };
     const BodySketch bs{body, m, o};
 
     // the team, each horse's collar noted for the traces and the reins
-    std::array<Vec2, 4> collar{};
-    for (std::size_t i = 0; i < TEAM.size(); ++i) {
-        const TeamHorse& t = TEAM[i];
-        HorseCoat coat = horse_coat(t.coat);
-        if (t.shade < 1.0f)
-            for (tx::Colour* c : {&coat.body, &coat.mane, &coat.pale}) *c = {c->r * t.shade, c->g * t.shade, c->b * t.shade, 1.0f};
-        HorsePose pose;
-        pose.phase = fract(stride + 0.11f * static_cast<float>(i));
-        pose.speed = 150.0f;
-        pose.time = clock + static_cast<double>(i);
-        const Vec2 hoof = carriage.at(t.u, t.v);
-        draw_horse(m, o, hoof.x, hoof.y, dir, TEAM_SIZE, pose, coat, Tack::Harness, light.night, light.warmth);
-        collar[i] = carriage.at(t.u + 22.0f * 0.95f, t.v - 36.0f * 0.95f);
-    }
+    const std::array<Vec2, 4> collar = draw_team(m, o, carriage, dir, stride, light, clock);
     // pole and traces
     car.taper({40, -17}, {136, -30}, 3.2f, 2.4f, shade(1.3f, wood), wood);
     car.line(136, -30, 232, -32, 1.6f, shade(1.2f, wood));

@@ -32,14 +32,8 @@ float town_night(float hour) {
 }
 
 World World::create(float width, float height, std::uint64_t seed) {
-    World w;
-    w.width = width;
-    w.height = height;
-    w.ground_y = height;
-    w.rng = tx::Rng::seeded(seed);
-    Surface ground = tx::ground_surface<Surface>(width, height);
-    ground.sand.assign(sand_columns(width), 0.0f);
-    w.surfaces.push_back(std::move(ground));
+    World w = tx::new_world<World>(width, height, seed,
+                                   [width](World&, Surface& ground) { ground.sand.assign(sand_columns(width), 0.0f); });
     w.relayout();
     return w;
 }

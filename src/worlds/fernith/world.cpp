@@ -11,16 +11,10 @@
 namespace fernith {
 
 World World::create(float width, float height, std::uint64_t seed) {
-    World w;
-    w.width = width;
-    w.height = height;
-    w.ground_y = height;
-    w.rng = tx::Rng::seeded(seed);
-    Surface ground = tx::ground_surface<Surface>(width, height);
-    ground.born = -1000.0;
-    // The generator's first draw shapes the ground.
-    ground.seed = w.rng.next_f32() * 100.0f;
-    w.surfaces.push_back(std::move(ground));
+    World w = tx::new_world<World>(width, height, seed, [](World& w, Surface& ground) {
+        ground.born = -1000.0;
+        ground.seed = w.rng.next_f32() * 100.0f;
+    });
     w.relayout();
     return w;
 }

@@ -69,14 +69,8 @@ std::optional<Span> span_holding(const Surface& s, float x, float slack) {
 // --- construction ---------------------------------------------------------------------------
 
 World World::create(float width, float height, std::uint64_t seed) {
-    World w;
-    w.rng = Rng::seeded(seed);
-    w.width = width;
-    w.height = height;
-    w.ground_y = height;
-    Surface ground = tx::ground_surface<Surface>(width, height);
-    ground.pile.assign(pile_cells(width), 0.0f);
-    w.surfaces.push_back(std::move(ground));
+    World w = tx::new_world<World>(width, height, seed,
+                                   [width](World&, Surface& ground) { ground.pile.assign(pile_cells(width), 0.0f); });
     // Before the first span computation the ground has no free span, so no scenery stands
     // yet: the step's first scenery check places it.
     w.place_scenery();

@@ -5,13 +5,12 @@
 #include <cmath>
 #include <optional>
 
+#include "base/math.h"
 #include "worlds/snowleaf/world.h"
 
 namespace snowleaf {
 
 namespace {
-
-float sign_of(float v) { return v < 0.0f ? -1.0f : 1.0f; }
 
 // Whether a live ball rests on the ball with that id.
 bool carries(std::span<const Snowball> balls, std::uint32_t id) {
@@ -189,7 +188,7 @@ void World::step_snowballs(float h) {
                     const float dx = std::fabs(px - b.x);
                     const bool near = dx < b.radius + 26.0f && py > b.y - b.radius - 30.0f;
                     if (speed > 900.0f && dx < b.radius + 14.0f && py < b.y + b.radius + 10.0f) {
-                        const float dir = std::fabs(pointer.velocity.x) > 20.0f ? sign_of(pointer.velocity.x)
+                        const float dir = std::fabs(pointer.velocity.x) > 20.0f ? tx::sign_of(pointer.velocity.x)
                                                                                 : (b.x >= px ? 1.0f : -1.0f);
                         const float p = tx::clampf((speed - 800.0f) * 0.4f, 0.0f, 120.0f);
                         b.vx += h * 10.0f * dir * std::min(14.0f / std::max(b.radius, 8.0f), 1.5f) * p;
@@ -199,11 +198,11 @@ void World::step_snowballs(float h) {
                     }
                 }
                 if (std::fabs(b.vx) > 1.5f) {
-                    const float sx = b.x - 0.8f * b.radius * sign_of(b.vx), sy = b.y + 0.85f * b.radius;
+                    const float sx = b.x - 0.8f * b.radius * tx::sign_of(b.vx), sy = b.y + 0.85f * b.radius;
                     b.offset += h * b.vx;
                     b.spin = tx::angle_remainder(b.spin + h * b.vx / std::max(b.radius, 4.0f));
                     b.vx *= std::exp(-3.4f * h);
-                    if (std::fabs(b.vx) > 30.0f && rng.next_f32() < 18.0f * h) spray.push_back({sx, sy, -sign_of(b.vx)});
+                    if (std::fabs(b.vx) > 30.0f && rng.next_f32() < 18.0f * h) spray.push_back({sx, sy, -tx::sign_of(b.vx)});
                 } else {
                     b.vx = 0.0f;
                 }

@@ -11,15 +11,10 @@
 namespace snowleaf {
 
 World World::create(float width, float height, std::uint64_t seed) {
-    World w;
-    w.width = width;
-    w.height = height;
-    w.ground_y = height;
-    w.rng = tx::Rng::seeded(seed);
-    Surface ground = tx::ground_surface<Surface>(width, height);
-    ground.cells.assign(cell_count(width), 0.0f);
-    ground.season = Season::Winter;
-    w.surfaces.push_back(std::move(ground));
+    World w = tx::new_world<World>(width, height, seed, [width](World&, Surface& ground) {
+        ground.cells.assign(cell_count(width), 0.0f);
+        ground.season = Season::Winter;
+    });
     // The season is decided by the first set_inputs, from the real month and settings: a
     // world built in July must not start as winter and then fade into autumn.
     w.relayout();

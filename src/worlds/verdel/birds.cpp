@@ -246,14 +246,14 @@ bool spawn_bird(World& world, std::uint64_t surface_id, float offset, float life
     b.facing = from_right ? -1.0f : 1.0f;
     const float u3 = world.rng.next_f32();
     b.y = 20.0f + (std::max(spot->y - 60.0f, 40.0f) - 20.0f) * u3;
-    const auto species = static_cast<std::uint8_t>(world.rng.next_u64() % 9);
+    const auto plumage = static_cast<Plumage>(world.rng.next_u64() % PLUMAGE_COUNT);
     b.lifespan = lifespan_factor * (15.0f + 35.0f * world.rng.next_f32());
     b.phase = b.phase2 = 50.0f * world.rng.next_f32();
     b.target_x = b.x;
     b.target_y = b.y;
-    b.variant = species;
+    b.plumage = plumage;
     b.state = CritterState::Flying;
-    b.bold = species == 3 || species == 4 || species == 7;
+    b.bold = bold_by_nature(plumage);
     world.critters.push_back(b);
     return true;
 }

@@ -54,7 +54,7 @@ void butterfly(const Frame& f, const Critter& c, float n) {
         {{0.35f, 0.58f, 0.98f}, {0.15f, 0.25f, 0.55f}, {-0.1275f, -0.1836f, -0.2524f}},
         {{0.98f, 0.88f, 0.3f}, {0.85f, 0.55f, 0.1f}, {-0.411f, -0.3096f, 0.006f}},
         {{0.97f, 0.97f, 0.95f}, {0.55f, 0.55f, 0.6f}, {-0.4065f, -0.3474f, -0.241f}}};
-    const Look& look = LOOKS[std::min<int>(c.variant, 3)];
+    const Look& look = LOOKS[std::min<std::size_t>(static_cast<std::size_t>(c.wings), 3)];
     const tx::Rgba wing = offset_night(look.wing, look.night, n);
     const tx::Rgba spot = premul(night_remap(look.spot, n));
     const float open = c.state == CritterState::Resting ? (0.5f * std::sin(c.phase) + 0.5f) * 0.65f + 0.35f
@@ -128,10 +128,11 @@ void grasshopper(const Frame& f, const Critter& c, float n) {
 }
 
 void bird(const Frame& base, const Critter& c, float n) {
-    struct Plumage {
+    struct Feathers {
         Colour body, breast, head, wing, beak;
     };
-    static constexpr Plumage PLUMAGES[9] = {
+    // By Plumage.
+    static constexpr Feathers FEATHERS[PLUMAGE_COUNT] = {
         {{0.55f, 0.4f, 0.28f}, {0.86f, 0.78f, 0.65f}, {0.45f, 0.33f, 0.24f}, {0.4f, 0.28f, 0.18f}, {0.95f, 0.7f, 0.25f}},
         {{0.45f, 0.4f, 0.35f}, {0.95f, 0.45f, 0.16f}, {0.45f, 0.4f, 0.35f}, {0.36f, 0.32f, 0.28f}, {0.95f, 0.7f, 0.25f}},
         {{0.4f, 0.62f, 0.42f}, {0.98f, 0.88f, 0.3f}, {0.2f, 0.45f, 0.92f}, {0.25f, 0.45f, 0.85f}, {0.25f, 0.22f, 0.2f}},
@@ -141,8 +142,10 @@ void bird(const Frame& base, const Critter& c, float n) {
         {{0.35f, 0.8f, 0.3f}, {0.55f, 0.9f, 0.35f}, {0.99f, 0.9f, 0.3f}, {0.22f, 0.55f, 0.2f}, {0.85f, 0.75f, 0.55f}},
         {{0.08f, 0.62f, 0.78f}, {0.98f, 0.55f, 0.18f}, {0.08f, 0.55f, 0.78f}, {0.05f, 0.45f, 0.7f}, {0.25f, 0.22f, 0.2f}},
         {{0.3f, 0.5f, 0.96f}, {0.95f, 0.55f, 0.3f}, {0.3f, 0.5f, 0.96f}, {0.2f, 0.38f, 0.85f}, {0.25f, 0.22f, 0.2f}}};
-    const int plumage = c.variant % 9;
-    const Plumage& p = PLUMAGES[plumage];
+    // A plumage past the table (a byte from a stray write) wraps around it.
+    const std::size_t row = static_cast<std::size_t>(c.plumage) % PLUMAGE_COUNT;
+    const Feathers& p = FEATHERS[row];
+    const auto plumage = static_cast<Plumage>(row);
     auto shade = [n](Colour col) { return premul(night_remap(col, n)); };
     const tx::Rgba body = shade(p.body), breast = shade(p.breast), head = shade(p.head), wing = shade(p.wing),
                    beak = shade(p.beak), eye = shade({0.08f, 0.07f, 0.07f});
@@ -156,7 +159,8 @@ void bird(const Frame& base, const Critter& c, float n) {
         f.fan(14.5f, -7.6f, 1.4f, bone, 6);
         f.fan(14.5f, -6.4f, 1.4f, bone, 6);
     }
-    const bool crest = plumage == 3 || plumage == 4, mask = plumage == 3, cap = plumage == 5;
+    const bool crest = plumage == Plumage::Cardinal || plumage == Plumage::Jay, mask = plumage == Plumage::Cardinal,
+               cap = plumage == Plumage::Goldfinch;
     if (wings_folded(c.state)) {
         const float s = std::max(std::sin(PI * c.pose), 0.0f);
         const float hx = 4.2f + 2.5f * s, hy = -11.0f + 6.0f * s;

@@ -31,7 +31,7 @@ Pet new_pet(PetKind kind, const SurfacePoint& at, float y) {
 }
 
 bool wants_kind(std::uint8_t setting, PetKind kind) {
-    return kind == PetKind::Dog ? (setting == 1 || setting == 3) : (setting == 2 || setting == 3);
+    return setting == pet_traits(kind).only_setting || setting == 3;
 }
 
 // The pet setting decides which kinds live.
@@ -75,8 +75,8 @@ void place_homes(World& w) {
     });
     for (const Pet& p : w.pets) {
         if (home_of(w, p.kind) != nullptr) continue;
-        const float f = p.kind == PetKind::Dog ? 0.1f : 0.9f;
-        const float hw = p.kind == PetKind::Dog ? DOG_HOME_HALF_WIDTH : CAT_HOME_HALF_WIDTH;
+        const float f = pet_traits(p.kind).home_at;
+        const float hw = pet_traits(p.kind).home_half_width;
         const float want = f * w.width;
         std::optional<PetHome> best;
         float best_cost = 0.0f;

@@ -22,7 +22,7 @@ enum class PetKind : std::uint8_t { Dog = 0, Cat = 1 };
 enum class PetState : std::uint8_t {
     Stand = 0,
     Walk = 1,      // toward goal_x at 42 DIPs/s
-    Run = 2,       // dog 160, cat 175 DIPs/s
+    Run = 2,       // at its kind's run_speed
     Sit = 3,
     Sleep = 4,
     Fly = 5,       // airborne under gravity
@@ -206,8 +206,25 @@ std::vector<Pet> clone_pets(std::span<const Pet> pets);
 // --- shared by the pet, ball and game files ------------------------------------------------
 
 inline constexpr float PET_GRAVITY = 900.0f;  // DIPs/s^2
-inline constexpr float DOG_HOME_HALF_WIDTH = 21.96f;
-inline constexpr float CAT_HOME_HALF_WIDTH = 18.3f;
+
+// What tells one pet kind from the other in numbers; the pet steps read them here, so a new
+// kind is a new row and the compiler names every switch it must join.
+struct PetTraits {
+    std::uint8_t only_setting;  // the pets setting that shows this kind alone (3 shows both)
+    float home_at;              // where its home stands, a share of the monitor's width
+    float home_half_width;      // DIPs
+    float climb_speed;          // up a window's side, DIPs/s
+    float run_speed;            // DIPs/s
+    float dance_chance;         // that it dances to music rather than watches
+};
+
+constexpr PetTraits pet_traits(PetKind kind) {
+    switch (kind) {
+        case PetKind::Dog: return {1, 0.1f, 21.96f, 125.0f, 160.0f, 0.4f};
+        case PetKind::Cat: return {2, 0.9f, 18.3f, 162.5f, 175.0f, 0.3f};
+    }
+    return {1, 0.1f, 21.96f, 125.0f, 160.0f, 0.4f};
+}
 
 // The span that holds ax, widened by tol on both sides for the test.
 std::optional<std::pair<float, float>> span_under(const Surface& s, float ax, float tol);

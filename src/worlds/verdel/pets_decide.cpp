@@ -560,7 +560,7 @@ Outcome dance(World& w, Pet& p, const Surface& s) {
         }
         face_x(p, mate->x);
     }
-    const float chance = w.party_left > 0.0f ? 0.85f : w.fireworks_left > 0.0f ? 0.0f : (p.kind == PetKind::Dog ? 0.4f : 0.3f);
+    const float chance = w.party_left > 0.0f ? 0.85f : w.fireworks_left > 0.0f ? 0.0f : pet_traits(p.kind).dance_chance;
     const PetActivity activity = w.rng.next_f32() < chance ? PetActivity::Dance : PetActivity::Watch;
     p.state = Activity;
     p.activity = activity;

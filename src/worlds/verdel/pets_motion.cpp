@@ -124,7 +124,7 @@ void climb(World& w, Pet& p, float dt) {
     p.leg_phase = tx::advance_phase(p.leg_phase, 14.0f * dt);
     p.facing = -p.climb_side;
     p.x = left ? s->x - 4.0f : s->x + s->w + 4.0f;
-    p.climb_height -= (p.kind == PetKind::Dog ? 125.0f : 162.5f) * p.speed_factor * dt;
+    p.climb_height -= pet_traits(p.kind).climb_speed * p.speed_factor * dt;
     p.y = s->y + std::max(p.climb_height, 0.0f);
     p.tail_rate = 6.0f;
     if (p.climb_height > 0.0f) return;
@@ -143,7 +143,7 @@ void climb(World& w, Pet& p, float dt) {
 // Walk, Run and Stalk: a step toward goal_x along the surface.
 void walk_step(World& w, Pet& p, const Surface& s, float dt) {
     if (p.state != PetState::Walk && p.state != PetState::Run && p.state != PetState::Stalk) return;
-    float speed = p.state == PetState::Walk ? 42.0f : p.state == PetState::Stalk ? 24.0f : (p.kind == PetKind::Dog ? 160.0f : 175.0f);
+    float speed = p.state == PetState::Walk ? 42.0f : p.state == PetState::Stalk ? 24.0f : pet_traits(p.kind).run_speed;
     speed *= p.speed_factor;
     if (w.race && p.kind == PetKind::Dog) speed *= 1.15f;
     const float dist = std::fabs(p.goal_x - p.rel_x);

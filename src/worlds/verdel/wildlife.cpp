@@ -495,12 +495,12 @@ void spawn_flying_insect(World& world, CritterKind kind) {
     const float u1 = world.rng.next_f32(), u2 = world.rng.next_f32(), u3 = world.rng.next_f32();
     (void)u3;
     // The colour comes from the generator's state itself (not its output) after the third draw.
-    const auto variant = static_cast<std::uint8_t>(world.rng.state & 3);
+    const auto wings = static_cast<WingColour>(world.rng.state & 3);
     const float u4 = world.rng.next_f32(), u5 = world.rng.next_f32();
     const float g = world.ground_y;
     Critter c;
     c.kind = kind;
-    c.variant = variant;
+    c.wings = wings;
     if (u1 < 0.5f) {
         c.x = -20.0f;
         c.facing = 1.0f;

@@ -11,12 +11,7 @@
 namespace verdel {
 
 World World::create(float width, float height, std::uint64_t seed) {
-    World world;
-    world.width = width;
-    world.height = height;
-    world.ground_y = height;
-    world.rng = tx::Rng::seeded(seed);
-    world.surfaces.push_back(tx::ground_surface<Surface>(width, height));
+    World world = tx::new_world<World>(width, height, seed, [](World&, Surface&) {});
     world.relayout();
     return world;
 }

@@ -213,6 +213,40 @@ enum class CritterState : std::uint8_t {
     Swooping = 5,
 };
 
+// A butterfly's wings; the other insects draw no colour of their own.
+enum class WingColour : std::uint8_t { Orange, Blue, Yellow, White };
+
+// A bird's feathers, and with them its marks: the cardinal's crest and mask, the jay's crest,
+// the goldfinch's cap. The cardinal, the jay and the kingfisher are the bold ones.
+enum class Plumage : std::uint8_t {
+    Sparrow,
+    Robin,
+    Tit,
+    Cardinal,
+    Jay,
+    Goldfinch,
+    Greenfinch,
+    Kingfisher,
+    Bluebird,
+};
+inline constexpr std::size_t PLUMAGE_COUNT = 9;
+
+// Whether a bird of this plumage swoops at pets.
+constexpr bool bold_by_nature(Plumage p) {
+    switch (p) {
+        case Plumage::Cardinal:
+        case Plumage::Jay:
+        case Plumage::Kingfisher: return true;
+        case Plumage::Sparrow:
+        case Plumage::Robin:
+        case Plumage::Tit:
+        case Plumage::Goldfinch:
+        case Plumage::Greenfinch:
+        case Plumage::Bluebird: return false;
+    }
+    return false;
+}
+
 struct Critter {
     std::uint64_t home = 0;              // surface it belongs to
     std::uint64_t perch = RESERVED_ID;   // butterfly and bee: index of the flowered blade it visits
@@ -231,7 +265,8 @@ struct Critter {
     float scare = 0.0f;                  // insects: s before it can be scared again
     float swoop_cooldown = 0.0f;         // bird
     float song_timer = 6.0f;             // bird: s to the next song, seed or ride decision
-    std::uint8_t variant = 0;            // insects 0-3, birds 0-8
+    WingColour wings = WingColour::Orange;  // butterfly
+    Plumage plumage = Plumage::Sparrow;     // bird
     CritterState state = CritterState::Flying;
     CritterKind kind = CritterKind::Butterfly;
     std::optional<PetKind> rider_of;      // bird: the pet kind it rides or flies to
