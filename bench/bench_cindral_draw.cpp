@@ -99,7 +99,7 @@ void layer(benchmark::State& state, Layer&& draw) {
 void BM_cindral_pools(benchmark::State& state) {
     layer(state, [](tx::Mesh& m, const World& w) {
         for (const cindral::Surface& s : w.surfaces)
-            if (s.seen != 0 && !s.spans.empty()) cindral::draw_lava_pool(m, w, s, w.time, {});
+            if (s.seen && !s.spans.empty()) cindral::draw_lava_pool(m, w, s, w.time, {});
     });
 }
 BENCHMARK(BM_cindral_pools)->Unit(benchmark::kMicrosecond);

@@ -119,7 +119,7 @@ void BM_petalune_drifts_ten_windows(benchmark::State& state) {
         for (auto _ : state) {
             m.clear();
             for (const petalune::Surface& s : w.surfaces)
-                if (s.seen != 0) petalune::draw_pile(m, 0.0f, s, 0.0f);
+                if (s.seen) petalune::draw_pile(m, 0.0f, s, 0.0f);
             benchmark::DoNotOptimize(m.data());
         }
         state.counters["vertices"] = static_cast<double>(m.size());
@@ -165,11 +165,11 @@ void BM_petalune_layers(benchmark::State& state) {
         });
     layer("piles", [&] {
         for (const petalune::Surface& s : w.surfaces)
-            if (s.seen != 0) petalune::draw_pile(m, 0.0f, s, night, w.draw.covers);
+            if (s.seen) petalune::draw_pile(m, 0.0f, s, night, w.draw.covers);
     });
     layer("posts", [&] {
         for (const petalune::Surface& s : w.surfaces)
-            if (s.seen != 0 && petalune::is_window_id(s.id)) petalune::draw_lantern_posts(m, 0.0f, s, night, w.wind, t);
+            if (s.seen && petalune::is_window_id(s.id)) petalune::draw_lantern_posts(m, 0.0f, s, night, w.wind, t);
     });
     layer("figures", [&] {
         for (const petalune::Ninja& n : w.ninjas) petalune::draw_ninja(m, 0.0f, n, night, t);

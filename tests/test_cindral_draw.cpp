@@ -174,7 +174,7 @@ TEST(CindralFrame, PoolOrder) {
     EXPECT_TRUE(same_vertices(w.build_mesh().vertices, listed.vertices));
 
     World hidden = three_pools();
-    hidden.surfaces[1].seen = 0;
+    hidden.surfaces[1].seen = false;
     hidden.surfaces[2].spans.clear();
     Mesh floor_only;
     append_pool(floor_only, hidden, hidden.surfaces[0]);
@@ -480,11 +480,11 @@ TEST(CindralObjects, Fireball) {
 TEST(CindralObjects, LaserNeedsThePointer) {
     World w = bare_world();
     w.laser_timer = 20.0f;
-    w.pointer.seen = 0;
+    w.pointer.seen = false;
     Mesh m;
     cindral::draw_laser(m, w, w.time);
     EXPECT_TRUE(m.empty());
-    w.pointer.seen = 1;
+    w.pointer.seen = true;
     cindral::draw_laser(m, w, w.time);
     EXPECT_EQ(tris(m), 28u);
     w.laser_timer = 0.0f;

@@ -538,7 +538,7 @@ TEST(CindralEvents, BlownBubbles) {
     // Popped by the pointer: it bursts then and again when removed, three embers each.
     World p = quiet_world();
     p.blown_bubbles.push_back(cindral::BlownBubble{500, 500, 4, -30, 0, 5, 0});
-    p.pointer.seen = 1;
+    p.pointer.seen = true;
     p.pointer.x = 500;
     p.pointer.y = 500;
     p.bubble_stage(0.0f);

@@ -226,7 +226,7 @@ TEST(DustmereFrame, LiftMesh) {
     World w = town(12.0f);
     Horse h = horse_at(9, 600, 700);
     h.rider = Role::Outlaw;
-    h.shot = 1;
+    h.shot = true;
     h.removal_timer = 1.0f;
     w.horses.push_back(h);
     const std::size_t without = [] {
@@ -297,7 +297,7 @@ TEST(DustmereFrame, DrawListsAreStable) {
     World w = town(12.0f);
     Person a = person_at(1, 300, 900), b = person_at(2, 500, 900), small = person_at(3, 700, 950), low = person_at(4, 900, 910),
            lost = person_at(5, 1100, NAN);
-    small.small = 1;
+    small.small = true;
     for (const Person& p : {a, b, small, low, lost}) w.people.push_back(p);
     std::vector<Mesh> each;
     for (const Person& p : w.people) each.push_back(person_mesh(w, p));
@@ -424,13 +424,13 @@ TEST(DustmereFrame, HorseFadesAndShadows) {
         return -1.0f;
     };
     Horse shot = h;
-    shot.shot = 1;
+    shot.shot = true;
     shot.removal_timer = 1.0f;
     EXPECT_NEAR(alpha_ratio(horse_block(shot)), 0.5f, 1e-5);
     shot.removal_timer = 2.0f;
     EXPECT_NEAR(alpha_ratio(horse_block(shot)), 1.0f, 1e-5);
     Horse leaving = h;
-    leaving.leaving = 1;
+    leaving.leaving = true;
     leaving.leave_y = 500.0f;
     leaving.leave_left = 565.0f;
     leaving.leave_right = 1000.0f;

@@ -14,7 +14,7 @@ using dustmere::GROUND_ID;
 
 std::size_t herd(const World& w) {
     std::size_t n = 0;
-    for (const Horse& h : w.horses) n += h.leaving == 0 ? 1 : 0;
+    for (const Horse& h : w.horses) n += !h.leaving ? 1 : 0;
     return n;
 }
 
@@ -30,7 +30,7 @@ TEST(DustmereHorses, TheHerdFollowsTheSetting) {
         EXPECT_LT(h.coat, 6);
     }
     // At 0 they go one every 2 s, the last made first, passing over the shot and the scene's.
-    w.horses[7].shot = 1;
+    w.horses[7].shot = true;
     w.horses[7].removal_timer = 1000.0f;
     w.mad_horse = {true, w.horses[6].id, 0, 0.0f, dustmere::MadPhase::WalkUp};
     const std::uint32_t shot = w.horses[7].id, scene = w.horses[6].id, last = w.horses[5].id;
@@ -172,7 +172,7 @@ TEST(DustmereHorses, TheEndsOfAWindowTop) {
         h.target_x = 2000.0f;
         h.state_timer = 50.0f;
         h.speed = 70.0f;
-        h.dropped = dropped ? 1 : 0;
+        h.dropped = dropped;
         bool jumped = false;
         for (int i = 0; i < 120 && !jumped; ++i) {
             w.step(1.0f / 60.0f);
@@ -234,9 +234,9 @@ TEST(DustmereHorses, TurningOnTheSpot) {
 TEST(DustmereHorses, AShotHorseCollapsesAndIsRemovedAfter28Seconds) {
     World w = quiet_world();
     Horse& h = add_horse(w, 800.0f);
-    h.shot = 1;
+    h.shot = true;
     h.removal_timer = 28.0f;
-    ASSERT_TRUE(step_until(w, [&] { return w.horses[0].vultures_called != 0; }, 3.0f));
+    ASSERT_TRUE(step_until(w, [&] { return w.horses[0].vultures_called; }, 3.0f));
     EXPECT_NEAR(w.time, 1.26, 0.03);
     EXPECT_EQ(w.vultures.size(), 3u);
     EXPECT_TRUE(step_until(w, [&] { return w.horses.empty(); }, 28.0f));
@@ -267,14 +267,14 @@ TEST(DustmereHorses, AStampedeCrossesWholeAndTheHerdIsToppedUpMeanwhile) {
         w.step(1.0f / 60.0f);
         std::size_t now = 0;
         for (const Horse& h : w.horses) {
-            if (h.leaving == 0) continue;
+            if (!h.leaving) continue;
             EXPECT_EQ(h.facing, 1.0f) << "never turned";
             EXPECT_LT(h.x, w.width + 300.0f + 5.0f);
             now += h.x > w.width ? 1 : 0;
         }
         most_past_the_right = std::max(most_past_the_right, now);
     }
-    for (const Horse& h : w.horses) EXPECT_EQ(h.leaving, 0) << "all gone";
+    for (const Horse& h : w.horses) EXPECT_FALSE(h.leaving) << "all gone";
     EXPECT_GE(most_past_the_right, 3u);
     EXPECT_EQ(herd(w), 2u) << "the herd was made up while they ran";
 }

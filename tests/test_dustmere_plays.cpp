@@ -120,7 +120,7 @@ TEST(DustmerePlays, WhatThePlaysMake) {
     World s = town();
     s.inputs.settings[dustmere::Setting::Horses] = 0;
     add_horse(s, 300.0f).rider = Role::Sheriff;
-    add_horse(s, 500.0f).shot = 1;
+    add_horse(s, 500.0f).shot = true;
     add_horse(s, 700.0f).state = HorseState::Rear;
     add_horse(s, 900.0f).state = HorseState::Airborne;
     const std::size_t before = s.horses.size();
@@ -172,7 +172,7 @@ TEST(DustmerePlays, TheMadHorseTakesTheFirstHorseWithRoomBehindIt) {
     World w = quiet_world();
     add_horse(w, 110.0f);                     // less than 120 behind it
     add_horse(w, 1880.0f);                    // less than 70 ahead
-    add_horse(w, 900.0f).shot = 1;            // dead
+    add_horse(w, 900.0f).shot = true;            // dead
     add_horse(w, 1100.0f, GROUND_ID, -1.0f);  // fine, facing left
     ASSERT_TRUE(w.play(17));
     EXPECT_EQ(w.mad_horse.horse, w.horses[3].id);

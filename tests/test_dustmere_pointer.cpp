@@ -103,7 +103,7 @@ TEST(DustmerePointer, AStandoffsGunmenBeforeTheHorseBehindThem) {
 
 TEST(DustmerePointer, ShotAndRiddenHorsesAreNotTaken) {
     World w = quiet_world();
-    add_horse(w, 800.0f).shot = 1;
+    add_horse(w, 800.0f).shot = true;
     add_horse(w, 805.0f);
     add_horse(w, 1200.0f).rider = Role::Rancher;
     const float y = w.horses[0].y - 10.0f;
@@ -150,7 +150,7 @@ TEST(DustmerePointer, ACarriedHorseIsDroppedOrSetOnAWindowTop) {
     w.pointer_up(800.0f, 480.0f);
     EXPECT_TRUE(w.held.empty());
     EXPECT_EQ(w.horses[0].air_vy, -200.0f);
-    EXPECT_EQ(w.horses[0].dropped, 1);
+    EXPECT_TRUE(w.horses[0].dropped);
     EXPECT_EQ(w.horses[0].state, HorseState::Airborne);
     // Let go with its hooves 10 DIPs below a window's top: it is put on the top.
     World q = quiet_world();

@@ -76,7 +76,7 @@ TEST(DustmereScenes, ABrawlWhoseWindowClosesEndsAndItsBrawlersWalkOff) {
     w.step(1.0f / 60.0f);
     EXPECT_FALSE(w.brawl);
     ASSERT_EQ(w.people.size(), 2u);
-    for (const Person& p : w.people) EXPECT_EQ(p.walking_off, 1);
+    for (const Person& p : w.people) EXPECT_TRUE(p.walking_off);
     EXPECT_TRUE(step_until(w, [&] { return w.people.empty(); }, 100.0f)) << "nobody is left standing";
 }
 
@@ -131,7 +131,7 @@ TEST(DustmereScenes, WhenTheSaloonsWindowClosesTheHorseLeavesAlongTheGround) {
     ASSERT_TRUE(step_until(w, [&] { return !w.fleeing_rider || w.fleeing_rider->phase == dustmere::RiderPhase::Chase; }, 3.0f));
     const Horse* h = w.find_horse(horse);
     ASSERT_NE(h, nullptr);
-    if (h->leaving != 0) {
+    if (h->leaving) {
         EXPECT_EQ(h->leave_y, w.ground_y);
         EXPECT_EQ(h->leave_left, 0.0f);
         EXPECT_EQ(h->leave_right, w.width);
@@ -162,7 +162,7 @@ TEST(DustmereScenes, TheMadHorseKicksAndTheVulturesGather) {
     const std::uint32_t person = w.mad_horse.person;
     ASSERT_TRUE(step_until(w, [&] { return w.mad_horse.phase == dustmere::MadPhase::Stroke; }, 25.0f));
     const double stroke = w.time;
-    ASSERT_TRUE(step_until(w, [&] { return w.find_person(person)->alive == 0; }, 5.0f));
+    ASSERT_TRUE(step_until(w, [&] { return !w.find_person(person)->alive; }, 5.0f));
     EXPECT_NEAR(w.time - stroke, 2.4, 0.05);
     EXPECT_EQ(count_kind(w, ParticleKind::FlyingHat), 1u);
     EXPECT_GT(w.gust_timer, 0.0f);
@@ -181,7 +181,7 @@ TEST(DustmereScenes, TheMadHorseKicksItsStrokerOffTheWindowsEnd) {
     add_horse(w, 430.0f, 1);  // 130 DIPs of window behind it
     ASSERT_TRUE(w.play(17));
     const std::uint32_t person = w.mad_horse.person;
-    ASSERT_TRUE(step_until(w, [&] { return w.find_person(person)->alive == 0; }, 30.0f));
+    ASSERT_TRUE(step_until(w, [&] { return !w.find_person(person)->alive; }, 30.0f));
     ASSERT_TRUE(step_until(w, [&] { return !w.mad_horse.active; }, 5.0f));
     const Person* p = w.find_person(person);
     ASSERT_NE(p, nullptr);

@@ -59,7 +59,7 @@ struct Hand {
         for (const dustmere::Tumbleweed& t : w.tumbleweeds)
             if (t.x > 0.0f && t.x < w.width) return x = t.x, y = t.y, true;
         for (const Horse& h : w.horses)
-            if (h.leaving == 0 && h.state != HorseState::Airborne && h.shot == 0 && !h.rider && w.hit_test(h.x, h.y - 10.0f))
+            if (!h.leaving && h.state != HorseState::Airborne && !h.shot && !h.rider && w.hit_test(h.x, h.y - 10.0f))
                 return x = h.x, y = h.y - 10.0f, true;
         return false;
     }

@@ -240,7 +240,7 @@ TEST(DustmereTown, TheShotPlanByTheRoll) {
         }
         Standoff so;
         so.participant_count = c.two_way ? 2 : 3;
-        so.two_way = c.two_way ? 1 : 0;
+        so.two_way = c.two_way;
         w.plan_shots(so);
         EXPECT_EQ(so.outcome, c.outcome) << c.r << " " << c.two_way;
         EXPECT_EQ(so.shot_count, c.shots) << c.r << " " << c.two_way;
@@ -248,9 +248,9 @@ TEST(DustmereTown, TheShotPlanByTheRoll) {
             // The quick gunman's first shot hits at 0.14-0.22 s; his victim's goes wide at 0.24 s.
             EXPECT_GE(so.shots[0].time, 0.14f);
             EXPECT_LT(so.shots[0].time, 0.22f);
-            EXPECT_EQ(so.shots[0].hit, 1);
+            EXPECT_TRUE(so.shots[0].hit);
             EXPECT_EQ(so.shots[so.shot_count - 1].time, 0.24f);
-            EXPECT_EQ(so.shots[so.shot_count - 1].hit, 0);
+            EXPECT_FALSE(so.shots[so.shot_count - 1].hit);
             EXPECT_EQ(so.shots[so.shot_count - 1].shooter, so.shots[0].target);
         }
     }
@@ -268,7 +268,7 @@ TEST(DustmereTown, TheStareDownTumbleweedAndTheDraw) {
     ASSERT_TRUE(until_phase(w, StandoffPhase::StareDown, 20.0f));
     EXPECT_EQ(w.gust_timer > 3.9f, true) << "the wind rises";
     const double stare_began = w.time;
-    ASSERT_TRUE(step_until(w, [&] { return w.standoff->tumbleweed_sent != 0; }, 10.0f));
+    ASSERT_TRUE(step_until(w, [&] { return w.standoff->tumbleweed_sent; }, 10.0f));
     EXPECT_NEAR(w.time - stare_began, 3.15, 0.05);
     EXPECT_FALSE(w.tumbleweeds.empty());
     EXPECT_GE(w.vultures.size(), 2u);
@@ -307,7 +307,7 @@ TEST(DustmereTown, ABlockedGunmanEndsTheStandoffAndTheyWalkOff) {
     }
     EXPECT_FALSE(w.standoff);
     ASSERT_EQ(w.people.size(), 2u) << "the gunmen leave on foot instead of vanishing";
-    for (const Person& p : w.people) EXPECT_EQ(p.walking_off, 1);
+    for (const Person& p : w.people) EXPECT_TRUE(p.walking_off);
     EXPECT_TRUE(step_until(w, [&] { return w.people.empty(); }, 60.0f));
 }
 
@@ -324,11 +324,11 @@ TEST(DustmereTown, AQuickDrawDuelFromTheShotsToTheEmptyStreet) {
     const std::uint32_t winner = so.participants[0], loser = so.participants[1];
     ASSERT_TRUE(until_phase(w, StandoffPhase::Shots, 5.0f));
     const double shots_began = w.time;
-    ASSERT_TRUE(step_until(w, [&] { return w.find_person(loser)->alive == 0; }, 3.0f));
+    ASSERT_TRUE(step_until(w, [&] { return !w.find_person(loser)->alive; }, 3.0f));
     EXPECT_NEAR(w.time - shots_began, 0.15, 0.02);
     EXPECT_EQ(count_kind(w, ParticleKind::FlyingHat), 1u);
     EXPECT_GE(count_kind(w, ParticleKind::Tracer), 1u);
-    ASSERT_TRUE(step_until(w, [&] { return w.standoff->shots[1].fired != 0; }, 3.0f));
+    ASSERT_TRUE(step_until(w, [&] { return w.standoff->shots[1].fired; }, 3.0f));
     EXPECT_GT(w.find_person(loser)->gun_kick, 0.5f) << "the falling loser still fired";
     ASSERT_TRUE(until_phase(w, StandoffPhase::Aftermath, 5.0f));
     EXPECT_NEAR(w.time - shots_began, 1.14, 0.03);
@@ -359,7 +359,7 @@ TEST(DustmereTown, SurvivorsStillOnTheStreetAfterTwelveSecondsWalkOff) {
     }
     EXPECT_FALSE(w.standoff);
     EXPECT_EQ(w.people.size(), 3u);
-    for (const Person& p : w.people) EXPECT_EQ(p.walking_off, 1);
+    for (const Person& p : w.people) EXPECT_TRUE(p.walking_off);
 }
 
 TEST(DustmereTown, AVanishedGunmanEndsItQuietly) {
@@ -370,7 +370,7 @@ TEST(DustmereTown, AVanishedGunmanEndsItQuietly) {
     w.step(1.0f / 60.0f);
     EXPECT_FALSE(w.standoff);
     ASSERT_EQ(w.people.size(), 2u);
-    for (const Person& p : w.people) EXPECT_EQ(p.walking_off, 1);
+    for (const Person& p : w.people) EXPECT_TRUE(p.walking_off);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ TEST(DustmereWorld, ANewTownAndItsGenerator) {
     ASSERT_EQ(a.surfaces.size(), 1u);
     const Surface& g = a.surfaces[0];
     EXPECT_EQ(g.id, GROUND_ID);
-    EXPECT_EQ(g.seen, 1);
+    EXPECT_TRUE(g.seen);
     EXPECT_EQ(g.y, 1080.0f);
     ASSERT_EQ(g.spans.size(), 1u);
     EXPECT_EQ(g.spans[0].x0, 0.0f);
@@ -194,7 +194,7 @@ TEST(DustmereWorld, ParticleCapAndPuffs) {
     w.knock_hat_off(w.people.size() - 1, 1.0f);
     for (int i = 0; i < 3; ++i) tx::rng_next_u64(rng);
     EXPECT_EQ(w.rng.state, rng);
-    EXPECT_EQ(p.alive, 0);
+    EXPECT_FALSE(p.alive);
     EXPECT_EQ(p.hat_on, 0);
     EXPECT_EQ(w.particles.size(), dustmere::MAX_PARTICLES);
 }

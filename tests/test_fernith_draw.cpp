@@ -131,7 +131,7 @@ TEST(FernithFrame, EmptyWorldSkyDustAndAsh) {
 TEST(FernithFrame, DrifterSpans) {
     World w = scenes::world_with_windows(800.0f, 600.0f, {{1, 100, 200, 300, 200}, {2, 500, 100, 200, 100}});
     w.surfaces[1].spans = {{100.0f, 124.0f}, {130.0f, 154.1f}};
-    w.surfaces[2].seen = 0;
+    w.surfaces[2].seen = false;
     fernith::Surface reserved = w.surfaces[1];
     reserved.id = fernith::RESERVED_ID;
     reserved.spans = {{0.0f, 400.0f}};
@@ -580,9 +580,9 @@ TEST(FernithLedges, ScorchAndNight) {
     EXPECT_NEAR(grass(surface_mesh(w, s, 1.0f)).r, 0.68f * 0.36f, 1e-5f);
     EXPECT_NEAR(grass(surface_mesh(w, s, 0.0f)).r, 0.36f, 1e-5f);
     // Not live, or without spans: nothing at all.
-    s.seen = 0;
+    s.seen = false;
     EXPECT_TRUE(surface_mesh(w, s).empty());
-    s.seen = 1;
+    s.seen = true;
     s.spans.clear();
     EXPECT_TRUE(surface_mesh(w, s).empty());
 }

@@ -477,7 +477,7 @@ TEST(PetaluneMasks, ScaredByThePointer) {
     for (const float age : {1.2f - 1.0f / 60.0f, 1.3f}) {
         World w = desk();
         w.masks.push_back(mask_at(300.0f, age));
-        w.pointer.seen = 1;
+        w.pointer.seen = true;
         w.pointer.x = 1200.0f + 69.0f;
         w.pointer.y = 400.0f - 49.0f;
         w.step(1.0f / 60.0f);

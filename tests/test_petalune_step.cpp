@@ -246,7 +246,7 @@ TEST(PetalunePiles, ThePointerSweepsADrift) {
     World w = world_with_window();
     Surface& s = *w.find_surface(4);
     std::fill(s.pile.begin(), s.pile.end(), 5.0f);
-    w.pointer.seen = 1;
+    w.pointer.seen = true;
     w.pointer.x = 300.0f;
     w.pointer.y = 495.0f;
     w.pointer.velocity = {600.0f, 0.0f};

@@ -86,7 +86,7 @@ TEST(SnowleafBalls, TheCursorKicksAndHolds) {
     for (const Case c : {Case{900, false}, Case{1100, true}}) {
         World w = ledge_world();
         w.snowballs = {ball_on(w, 7, 500, 10)};
-        w.pointer.seen = 1;
+        w.pointer.seen = true;
         w.pointer.x = 495;
         w.pointer.y = w.snowballs[0].y;
         w.pointer.velocity = {c.speed, 0};
@@ -101,7 +101,7 @@ TEST(SnowleafBalls, TheCursorKicksAndHolds) {
     w.snowballs = {ball_on(w, 7, 500, 10)};
     w.snowballs[0].vx = 80.0f;
     World free_roll = w;
-    w.pointer.seen = 1;
+    w.pointer.seen = true;
     w.pointer.x = 510;
     w.pointer.y = w.snowballs[0].y;
     steps(w, 10);

@@ -386,7 +386,7 @@ TEST(SnowleafPiles, APointerBrushesByThePilesSeason) {
         set_windows(w, {window(7, 200, 700, 800, 200)});
         Surface& s = *w.find_surface(7);
         fill(s, 5.0f);
-        w.pointer.seen = c.seen ? 1 : 0;
+        w.pointer.seen = c.seen;
         w.pointer.x = 500;
         w.pointer.y = 690;
         w.pointer.velocity = {c.speed, 0};

@@ -144,7 +144,7 @@ TEST(SnowleafSquirrel, ThePointer) {
         w.squirrel = squirrel_on(w, 7, 600, 1.0f, c.state);
         w.squirrel->target_x = 900.0f;
         if (c.state == SquirrelState::Airborne) w.squirrel->vel = {0, -300};
-        w.pointer.seen = 1;
+        w.pointer.seen = true;
         w.pointer.x = 560;
         w.pointer.y = 480;
         w.pointer.velocity = {c.speed, 0};
@@ -288,7 +288,7 @@ TEST(SnowleafYeti, ItWavesAtTheCursorNowAndThen) {
     w.yeti = yeti_on(w, 7, 600, YetiState::Walk);
     w.yeti->target_x = 1000.0f;
     w.yeti->cooldown = 0.0f;
-    w.pointer.seen = 1;
+    w.pointer.seen = true;
     w.pointer.x = 500;  // 100 DIPs to its left
     w.pointer.y = 470;
     w.step_yeti(1.0f / 60.0f);
@@ -514,7 +514,7 @@ float brushed(std::uint8_t season, float speed, float off) {
     set_windows(w, {window(7, 200, 700, 800, 200)});
     Surface& s = *w.find_surface(7);
     fill(s, 5.0f);
-    w.pointer.seen = 1;
+    w.pointer.seen = true;
     w.pointer.x = 500;
     w.pointer.y = 690;
     w.pointer.velocity = {speed, 0};

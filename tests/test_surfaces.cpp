@@ -67,7 +67,7 @@ TEST(Surfaces, TrackingSmoothsMotionButNotAReturn) {
     d.set({{7, 112, 100, 200, 100}}, 0.1);
     EXPECT_NEAR(d.of(7).velocity.x, 0.6f * 120.0f, 1e-3f);
     d.set({}, 0.2);
-    EXPECT_EQ(d.of(7).seen, 0);
+    EXPECT_FALSE(d.of(7).seen);
     EXPECT_TRUE(d.of(7).spans.empty());
     tx::forget_vanished(d.surfaces, 5.0f, d.rules);
     d.set({{7, 900, 300, 200, 100}}, 5.2);

@@ -198,9 +198,9 @@ TEST(VerdelDraw, GrassOnlyWhereTheSurfaceIsSeenAndVisible) {
     s.blades = {grown_blade(50.0f), grown_blade(150.0f), grown_blade(150.01f), grown_blade(49.99f),
                 grown_blade(10.0f)};
     EXPECT_EQ(grass(s).size(), 2 * BLADE_VERTICES);
-    s.seen = 0;
+    s.seen = false;
     EXPECT_TRUE(grass(s).empty());
-    s.seen = 1;
+    s.seen = true;
     s.spans.clear();
     EXPECT_TRUE(grass(s).empty());
     // Ungrown blades have no length.
@@ -560,7 +560,7 @@ TEST(VerdelDraw, BubblesAndLaserDot) {
     Mesh unseen;
     verdel::draw_laser(unseen, w);
     EXPECT_TRUE(unseen.empty());
-    w.pointer.seen = 1;
+    w.pointer.seen = true;
     Mesh dot;
     verdel::draw_laser(dot, w);
     EXPECT_EQ(triangles(dot), 14u + 10u + 6u);
@@ -710,7 +710,7 @@ TEST(VerdelDraw, GrownLawnFrameIsSound) {
         w.rain = 0.7f;
         w.rainbow_left = 20.0f;
         w.laser_left = 2.0f;
-        w.pointer.seen = 1;
+        w.pointer.seen = true;
         w.pointer.x = 500;
         w.pointer.y = 500;
         const Mesh& m = w.build_mesh();

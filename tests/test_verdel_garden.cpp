@@ -127,7 +127,7 @@ TEST(VerdelGarden, RoundTrip) {
         }
     }
     const Surface& win = w.surfaces[1];
-    EXPECT_EQ(win.seen, 0) << "a restored window waits for its window";
+    EXPECT_FALSE(win.seen) << "a restored window waits for its window";
     EXPECT_EQ(win.vanish_age, 1.0f);
     EXPECT_TRUE(win.spans.empty());
     EXPECT_EQ(w.surfaces[0].spans.size(), 1u);
@@ -144,7 +144,7 @@ TEST(VerdelGarden, RoundTrip) {
 
     // The window's surface takes its grass back when the window is listed again.
     w.set_windows(std::vector{window(0xABCDEF01, 100, 300, 400, 200)});
-    EXPECT_EQ(w.surfaces[1].seen, 1);
+    EXPECT_TRUE(w.surfaces[1].seen);
     EXPECT_EQ(w.surfaces[1].blades.size(), 1u);
 }
 

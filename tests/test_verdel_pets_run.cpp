@@ -27,7 +27,7 @@ std::string pet_fault(const World& w) {
         if (p.y > w.height) continue;  // put back on the floor after a fall; placed next frame
         const Surface* s = w.find_surface(p.surface);
         if (s == nullptr) return "standing on a missing surface";
-        if (p.placed && s->seen != 0 && std::fabs(p.y - s->y) > 0.01f) return "standing off its surface";
+        if (p.placed && s->seen && std::fabs(p.y - s->y) > 0.01f) return "standing off its surface";
     }
     if (w.held.kind == Hold::PetCarried && w.held.id >= w.pets.size()) return "carrying a pet that does not exist";
     return {};

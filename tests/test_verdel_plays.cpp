@@ -275,7 +275,7 @@ TEST(VerdelPlays, BubblesAreBlownMovedAndPopped) {
     World full = quiet_world();
     full.bubbles.push_back(Bubble{500.0f, 500.0f, 0.0f, 0.0f, 8.0f, 0.0f, 10.0f, 0.0f});
     full.particles.resize(900);
-    full.pointer.seen = 1;
+    full.pointer.seen = true;
     full.pointer.x = 502.0f;
     full.pointer.y = 500.0f;
     step_timed_plays(full, 0.016f);
@@ -285,7 +285,7 @@ TEST(VerdelPlays, BubblesAreBlownMovedAndPopped) {
 
     World drops = quiet_world();
     drops.bubbles.push_back(Bubble{500.0f, 500.0f, 0.0f, 0.0f, 8.0f, 0.0f, 10.0f, 0.0f});
-    drops.pointer.seen = 1;
+    drops.pointer.seen = true;
     drops.pointer.x = 502.0f;
     drops.pointer.y = 500.0f;
     step_timed_plays(drops, 0.016f);

@@ -161,7 +161,7 @@ TEST(VerdelStep, FireflyPointerPull) {
         w.push_particle(ParticleKind::Firefly, 500.0f, 500.0f, 0.0f, 0.0f, 30.0f, 2.0f, 0.0f);
         w.particles.back().angle = 0.0f;
         World still = w;
-        w.pointer.seen = 1;
+        w.pointer.seen = true;
         w.pointer.x = 500.0f + d;
         w.pointer.y = 500.0f;
         w.step(0.1f);

@@ -146,7 +146,7 @@ TEST(VerdelWildlife, ScaredButterflyCannotBeScaredAgainAtOnce) {
     World w = quiet_world();
     w.critters.push_back(critter_at(CritterKind::Butterfly, CritterState::Flying, 500, 500, 0));
     w.critters[0].timer = 10.0f;
-    w.pointer.seen = 1;
+    w.pointer.seen = true;
     w.pointer.x = 520.0f;
     w.pointer.y = 500.0f;
     w.update_wildlife(0.016f);

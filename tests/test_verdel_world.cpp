@@ -45,7 +45,7 @@ TEST(VerdelWorld, NewWorldHasOnlyTheGroundWithOneSpan) {
     EXPECT_EQ(g.id, GROUND_ID);
     EXPECT_EQ(g.y, 1080.0f);
     EXPECT_EQ(g.w, 1920.0f);
-    EXPECT_EQ(g.seen, 1);
+    EXPECT_TRUE(g.seen);
     expect_spans(g.spans, {{0.0f, 1920.0f}});
     EXPECT_EQ(w.ground_y, 1080.0f);
     EXPECT_FALSE(w.ball || w.treat);

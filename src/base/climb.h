@@ -54,7 +54,7 @@ bool leap_at_side(WallClimb& climb, Body& b, float flight_left, float dt) {
 // than `shake_speed` DIPs/s.
 template <class Surface>
 bool holds_climber(const Surface* s, float shake_speed) {
-    return s != nullptr && s->seen != 0 && length(s->velocity) < shake_speed;
+    return s != nullptr && s->seen && length(s->velocity) < shake_speed;
 }
 
 // Where a climber clings: `gap` DIPs out from the window's side, the climb's depth below its

@@ -28,7 +28,7 @@ template <class Surface>
 void window_covers(const std::vector<Surface>& surfaces, std::vector<Cover>& covers) {
     covers.clear();
     for (const Surface& s : surfaces) {
-        if (!is_window_id(s.id) || s.seen == 0 || !s.still || s.see_through) continue;
+        if (!is_window_id(s.id) || !s.seen || !s.still || s.see_through) continue;
         if (!(s.w > 2.0f * COVER_INSET && s.h > 2.0f * COVER_INSET)) continue;
         const float x = s.x - s.lead.x, y = s.y - s.lead.y;
         covers.push_back({x + COVER_INSET, y + COVER_INSET, x + s.w - COVER_INSET, y + s.h - COVER_INSET});

@@ -9,7 +9,7 @@ void PointerTrack::sample(float px, float py, bool on_monitor, double clock, con
     if (on_monitor) {
         const double elapsed = clock - time;
         const bool stepped = elapsed > 0.0;
-        bool measures = seen != 0;
+        bool measures = seen;
         switch (kind) {
             case SampleKind::Hover: measures = measures && stepped; break;
             case SampleKind::Move: break;
@@ -20,10 +20,10 @@ void PointerTrack::sample(float px, float py, bool on_monitor, double clock, con
         } else {
             velocity = {};
         }
-        seen = 1;
+        seen = true;
     } else {
         velocity = {};
-        seen = 0;
+        seen = false;
     }
     time = clock;
     x = px;

@@ -29,7 +29,7 @@ struct PointerTrack {
     Vec2 velocity;        // smoothed, DIPs/s
     double time = 0.0;    // world clock at the last sample
     float x = 0.0f, y = 0.0f;  // the last sample, DIPs (kept also when it was off the monitor)
-    std::uint32_t seen = 0;    // 1 while the last sample was on this monitor
+    bool seen = false;         // the last sample was on this monitor
 
     // One sample at the world's clock. On the monitor the velocity follows the rule over
     // dt = max(clock - time, rule.floor): 0 for the first sample after an absence, and 0 for a

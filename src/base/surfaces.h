@@ -45,7 +45,7 @@ struct TrackedSurface {
     double last_move = 0.0;        // world clock at the last update from the list
     Vec2 lead;                     // how far x, y stand ahead of the listed window (a world's
                                    // on_listed hook may lead a dragged window's contents); 0 else
-    std::uint8_t seen = 1;         // 1 while listed; always 1 for the ground
+    bool seen = true;              // listed at the last scan; always for the ground
     bool still = false;            // listed with the same frame at this scan and the one before
     bool see_through = false;      // its window lets what lies behind it show
 
@@ -99,8 +99,8 @@ void track_windows_into(std::vector<Surface>& surfaces, std::vector<WindowRect>&
                         OnListed&& on_listed) {
     for (Surface& s : surfaces)
         if (is_window_id(s.id)) {
-            s.still = s.seen != 0;  // until the update below: listed at the previous scan
-            s.seen = 0;
+            s.still = s.seen;  // until the update below: listed at the previous scan
+            s.seen = false;
         }
     for (const WindowRect& r : windows) {
         if (!is_window_id(r.id) || !(r.w > 0.0f) || !(r.h > 0.0f)) continue;
@@ -131,7 +131,7 @@ void track_windows_into(std::vector<Surface>& surfaces, std::vector<WindowRect>&
             s.w = r.w;
             s.h = r.h;
             s.lead = {};
-            s.seen = 1;
+            s.seen = true;
             on_listed(s, before, was_listed);
         } else {
             Surface s;
@@ -142,7 +142,7 @@ void track_windows_into(std::vector<Surface>& surfaces, std::vector<WindowRect>&
             s.h = r.h;
             s.see_through = r.see_through;
             s.last_move = clock;
-            s.seen = 1;
+            s.seen = true;
             surfaces.push_back(std::move(s));
             on_new(surfaces.back());
         }
@@ -172,9 +172,9 @@ void expose_all_spans(std::vector<Surface>& surfaces, std::span<const WindowRect
 template <class Surface>
 void forget_vanished(std::vector<Surface>& surfaces, float dt, const SurfaceRules& rules) {
     for (Surface& s : surfaces)
-        if (is_window_id(s.id) && s.seen == 0) s.vanish_age += dt;
+        if (is_window_id(s.id) && !s.seen) s.vanish_age += dt;
     std::erase_if(surfaces, [&](const Surface& s) {
-        return is_window_id(s.id) && s.seen == 0 && s.vanish_age >= rules.forget_after;
+        return is_window_id(s.id) && !s.seen && s.vanish_age >= rules.forget_after;
     });
 }
 
@@ -191,7 +191,7 @@ std::optional<Surface> take_closed(std::vector<Surface>& surfaces, std::uint64_t
     Surface removed = std::move(*it);
     if (it != surfaces.end() - 1) *it = std::move(surfaces.back());
     surfaces.pop_back();
-    if (removed.seen != 0 || removed.vanish_age < 2.0f) return removed;
+    if (removed.seen || removed.vanish_age < 2.0f) return removed;
     return std::nullopt;
 }
 
@@ -223,7 +223,7 @@ Surface ground_surface(float width, float y) {
     s.y = y;
     s.w = width;
     s.h = 0.0f;
-    s.seen = 1;
+    s.seen = true;
     return s;
 }
 
@@ -285,7 +285,7 @@ template <class Surface>
 std::optional<Vec2> surface_point(std::span<const Surface> surfaces, std::uint64_t id, float offset) {
     for (const Surface& s : surfaces) {
         if (s.id != id) continue;
-        if (!(offset >= 0.0f && offset <= s.w) || s.seen == 0 || !s.spans_contain(s.x + offset)) return std::nullopt;
+        if (!(offset >= 0.0f && offset <= s.w) || !s.seen || !s.spans_contain(s.x + offset)) return std::nullopt;
         return Vec2{s.x + offset, s.y};
     }
     return std::nullopt;
@@ -305,7 +305,7 @@ std::optional<SurfacePoint> random_ledge_point(std::span<const Surface> surfaces
                                                float min_length, Keep&& keep) {
     float total = 0.0f;
     for (const Surface& s : surfaces) {
-        if (s.seen == 0 || !keep(s)) continue;
+        if (!s.seen || !keep(s)) continue;
         for (const Span& sp : s.spans) {
             const float a = std::max(sp.x0, s.x + inset), b = std::min(sp.x1, s.x + s.w - inset);
             if (b - a > min_length) total += b - a;
@@ -314,7 +314,7 @@ std::optional<SurfacePoint> random_ledge_point(std::span<const Surface> surfaces
     if (!(total > 0.0f)) return std::nullopt;
     float t = total * rng.next_f32();
     for (const Surface& s : surfaces) {
-        if (s.seen == 0 || !keep(s)) continue;
+        if (!s.seen || !keep(s)) continue;
         for (const Span& sp : s.spans) {
             const float a = std::max(sp.x0, s.x + inset), b = std::min(sp.x1, s.x + s.w - inset);
             if (!(b - a > min_length)) continue;
@@ -345,7 +345,7 @@ const Surface* crossed_surface(std::span<const Surface> surfaces, float x, float
                                CrossRule rule, Keep&& keep) {
     const Surface* best = nullptr;
     for (const Surface& s : surfaces) {
-        if (s.seen == 0 || !(s.y >= from_y - slack && s.y <= to_y) || !keep(s) || !s.spans_contain(x)) continue;
+        if (!s.seen || !(s.y >= from_y - slack && s.y <= to_y) || !keep(s) || !s.spans_contain(x)) continue;
         switch (rule) {
             case CrossRule::First: return &s;
             case CrossRule::Topmost:

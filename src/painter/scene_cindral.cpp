@@ -170,7 +170,7 @@ bool paint_cindral(const PaintJob& job) {
     s.ember_level = 0.3f + 0.7f * s.sky.night;
     s.cabin = {.x = 0.14f * a, .base_y = 0.704f, .width = 0.13f, .wall_height = 0.06f, .roof_height = 0.05f,
                .wall = rgb8(58, 48, 54), .roof = rgb8(30, 20, 24), .trim = rgb8(20, 12, 16), .snow = 0.0f,
-               .snow_color = s.horizon, .window_light = s.evening_glow, .chimney = 1};
+               .snow_color = s.horizon, .window_light = s.evening_glow, .chimney = true};
 
     const float E = s.ember_level;
     const Rgb H = s.horizon, Z = s.zenith;

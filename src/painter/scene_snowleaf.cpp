@@ -338,10 +338,10 @@ bool paint_snowleaf(const PaintJob& job) {
 
     p.winter_cabin = {.x = 0.18f * a, .base_y = winter_field(a, 0.18f * a) + 0.014f, .width = 0.2f,
                       .wall_height = 0.09f, .roof_height = 0.085f, .wall = rgb8(106, 58, 58), .roof = rgb8(58, 42, 58),
-                      .trim = rgb8(42, 26, 34), .snow = 1.0f, .snow_color = p.snow, .window_light = eg, .chimney = 1};
+                      .trim = rgb8(42, 26, 34), .snow = 1.0f, .snow_color = p.snow, .window_light = eg, .chimney = true};
     p.autumn_cabin = {.x = 0.72f * a, .base_y = autumn_hills(a, 0.72f * a) + 0.006f, .width = 0.13f,
                       .wall_height = 0.06f, .roof_height = 0.055f, .wall = rgb8(232, 216, 200), .roof = rgb8(138, 58, 58),
-                      .trim = rgb8(58, 42, 58), .snow = 0.0f, .snow_color = p.snow, .window_light = eg, .chimney = 1};
+                      .trim = rgb8(58, 42, 58), .snow = 0.0f, .snow_color = p.snow, .window_light = eg, .chimney = true};
 
     p.winter_tint = mix(mix(p.horizon, WHITE, 0.4f), {1.0f, 0.6901961f, 0.78431374f}, sat(0.5f * eg));
     p.autumn_tint = mix(mix(p.horizon, WHITE, 0.4f), {1.0f, 0.627451f, 0.72156864f}, sat(0.5f * eg));

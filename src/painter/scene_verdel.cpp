@@ -217,7 +217,7 @@ bool paint_verdel(const PaintJob& job) {
     const float eg = s.evening_glow;
     s.cabin = {.x = 0.64f * a, .base_y = 0.6f - 0.02f * fbm(1.28f * a, 31), .width = 0.14f, .wall_height = 0.065f,
                .roof_height = 0.06f, .wall = rgb8(234, 220, 200), .roof = rgb8(176, 74, 58), .trim = rgb8(58, 42, 52),
-               .snow = 0.0f, .snow_color = s.horizon, .window_light = eg, .chimney = 1};
+               .snow = 0.0f, .snow_color = s.horizon, .window_light = eg, .chimney = true};
 
     const float k = sat(0.5f * s.sky.night + eg);
     s.cloud_body = mix(mix(rgb8(244, 246, 255), s.horizon, 0.3f), 0.5f * (s.zenith + s.horizon), k);

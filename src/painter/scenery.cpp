@@ -40,7 +40,7 @@ ShapeSample shade_cabin(const CabinShape& cabin, float x, float y, float px_size
     const float d_roof = max3(std::fabs(dx) - half, ridge - y, y - el - 0.06f * hr);
     const float ct = ridge + 0.25f * hr;
     const float d_chim =
-        cabin.chimney == 1 ? max3(std::fabs(x - (cabin.x + 0.24f * w)) - 0.07f * w, ct - y, y - el) : 1.0f;
+        cabin.chimney ? max3(std::fabs(x - (cabin.x + 0.24f * w)) - 0.07f * w, ct - y, y - el) : 1.0f;
     const float d_wall = max3(std::fabs(dx) - 0.5f * w, eave - y, y - base);
     const float d = minf(d_roof, minf(d_chim, d_wall));
     if (d > px_size) return out;
@@ -232,7 +232,7 @@ ShapeSample shade_pine(float x, float y, float centre_x, float base_y, float hei
 }
 
 float chimney_smoke(const CabinShape& cabin, float x, float y) {
-    if (cabin.chimney != 1) return 0.0f;
+    if (!cabin.chimney) return 0.0f;
     const float c = cabin.roof_height * 0.25f + (cabin.base_y - cabin.wall_height - cabin.roof_height) - y;
     if (!(c >= 0.0f && c <= 0.25f)) return 0.0f;
     const float xc = cabin.x + 0.24f * cabin.width + 0.35f * c + 0.08f * c * std::sin(18.0f * c);

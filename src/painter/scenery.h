@@ -35,7 +35,7 @@ struct CabinShape {
     float snow = 0.0f;         // snow cover 0 to 1
     Rgb snow_color;
     float window_light = 0.0f; // how lit the windows are, read as 0 to 1
-    std::uint8_t chimney = 0;  // 1 draws a chimney
+    bool chimney = false;
 };
 
 // Composites a sample over c when it hit.

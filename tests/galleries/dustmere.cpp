@@ -81,7 +81,7 @@ TEST(DustmereGallery, ARidersTurn) {
                 h.shown_facing = progress[i] < 0.0f ? -to : -to;
                 h.old_facing = -to;
                 h.turn_progress = progress[i];
-                h.saddled = 1;
+                h.saddled = true;
                 h.coat = static_cast<std::uint8_t>(i % 6);
                 h.rider = role_of(static_cast<std::uint8_t>((i + 3 * static_cast<std::size_t>(row)) % 9));
                 w.horses.push_back(h);
@@ -113,7 +113,7 @@ sim::Image following(World& w, std::uint32_t id, int every_frames, const char* t
         };
         const tx::RectI all{0, 0, width, height};
         for (const Surface& s : w.surfaces)
-            if (tx::is_window_id(s.id) && s.seen != 0) {
+            if (tx::is_window_id(s.id) && s.seen) {
                 sim::fill_rect(frames.back(), rect(s.x, s.y, s.x + s.w, s.y + s.h), sim::Colour{200, 200, 205}, 1.0f, all);
                 sim::fill_rect(frames.back(), rect(s.x, s.y, s.x + s.w, s.y + 24.0f), sim::Colour{90, 110, 150}, 1.0f, all);
             }

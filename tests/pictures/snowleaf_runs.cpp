@@ -207,7 +207,7 @@ Gesture leaves(double start) {
     g.start = start;
     g.pick = [](const World& w) -> std::optional<Vec2> {
         for (const Surface& s : w.surfaces) {
-            if (!snowleaf::is_window_id(s.id) || s.seen == 0) continue;
+            if (!snowleaf::is_window_id(s.id) || !s.seen) continue;
             for (const snowleaf::Span& sp : s.spans)
                 for (float x = sp.x0 + 20.0f; x < sp.x1 - 20.0f; x += 10.0f)
                     if (w.pile_at(x, s.y - 4.0f) && !w.figure_at(x, s.y - 4.0f)) return Vec2{x, s.y - 4.0f};

@@ -23,7 +23,7 @@ void steer(Bat& b, float speed, float dt) {
 // The perch point on screen when its pool still shows it.
 std::optional<Vec2> perch_point(const World& w, const Bat& b) {
     const Surface* s = w.find_surface(b.perch_window);
-    if (s == nullptr || s->seen == 0 || s->spans.empty() || !on_spans(*s, s->x + b.perch_x)) return std::nullopt;
+    if (s == nullptr || !s->seen || s->spans.empty() || !on_spans(*s, s->x + b.perch_x)) return std::nullopt;
     return Vec2{s->x + b.perch_x, s->y};
 }
 

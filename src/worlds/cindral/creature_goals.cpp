@@ -226,7 +226,7 @@ bool pursue_goals(World& w, Creature& c, const Footing& at, const std::optional<
     if (w.marshmallow && marshmallow_goal(w, c, at, dt)) return true;
     if (w.gem && w.gem->state == GemState::Resting && gem_goal(w, c, at, dt)) return true;
     if (w.fireball && !w.fireball->held && w.fireball->ground_time <= 22.0f && fireball_goal(w, c, at, dt)) return true;
-    if (w.laser_timer > 0.0f && w.pointer.seen != 0 && w.pointer.x >= at.lo && w.pointer.x <= at.hi &&
+    if (w.laser_timer > 0.0f && w.pointer.seen && w.pointer.x >= at.lo && w.pointer.x <= at.hi &&
         std::fabs(w.pointer.y - c.y) < 90.0f) {
         if (run_to(c, at, w.pointer.x, run_speed(c), dt, 14.0f)) {
             // It pounces on the dot.

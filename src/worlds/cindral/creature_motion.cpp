@@ -38,7 +38,7 @@ void land(World& w, Creature& c, std::uint64_t ledge, float local_x) {
 bool World::jump_to_window(Creature& c, std::uint64_t id) {
     if (c.jump_cooldown > 0.0f) return false;
     const Surface* s = find_surface(id);
-    if (s == nullptr || !is_window_id(s->id) || s->seen == 0) return false;
+    if (s == nullptr || !is_window_id(s->id) || !s->seen) return false;
     const float left = s->x - 4.0f, right = s->x + s->w + 4.0f;
     const bool right_first = std::fabs(right - c.x) < std::fabs(left - c.x);
     const std::optional<float> g = grab_height(*s, c.y);
@@ -67,7 +67,7 @@ bool World::jump_to_window(Creature& c, std::uint64_t id) {
 bool World::jump_to_point(Creature& c, std::uint64_t id, float local_x) {
     if (c.jump_cooldown > 0.0f) return false;
     const Surface* s = find_surface(id);
-    if (s == nullptr || s->seen == 0 || s->spans.empty()) return false;
+    if (s == nullptr || !s->seen || s->spans.empty()) return false;
     const float tx_ = s->x + local_x, ty = s->y;
     if (!on_spans(*s, tx_)) return false;
     const float dx = tx_ - c.x, rise = c.y - ty;
@@ -120,7 +120,7 @@ void air_motion(World& w, Creature& c, float dt) {
     if (c.flying) {
         const Surface* s = c.flight_target ? w.find_surface(c.flight_target->target_ledge) : nullptr;
         const float tx_ = s != nullptr ? s->x + c.flight_target->target_x : 0.0f;
-        if (s == nullptr || s->seen == 0 || !on_spans(*s, tx_)) {
+        if (s == nullptr || !s->seen || !on_spans(*s, tx_)) {
             c.flying = false;  // the target went: it falls
             c.flight_target.reset();
         } else if (std::fabs(c.x - tx_) < 18.0f && std::fabs(c.y - s->y) < 28.0f) {
@@ -216,7 +216,7 @@ void climb_motion(World& w, Creature& c, float dt) {
 std::optional<Footing> find_footing(const World& w, Creature& c) {
     const Surface* s = w.find_surface(c.ledge);
     const float x = s != nullptr ? s->x + c.local_x : 0.0f;
-    if (s == nullptr || s->seen == 0 || s->spans.empty() || !on_spans(*s, x, 1.0f)) {
+    if (s == nullptr || !s->seen || s->spans.empty() || !on_spans(*s, x, 1.0f)) {
         start_fall(c);
         return std::nullopt;
     }

@@ -67,7 +67,7 @@ void World::greet_new_window() {
     const std::uint64_t id = new_windows.back();
     new_windows.clear();
     const Surface* s = find_surface(id);
-    if (s == nullptr || s->seen == 0 || s->spans.empty() || creatures.empty()) return;
+    if (s == nullptr || !s->seen || s->spans.empty() || creatures.empty()) return;
     const float m = 0.5f * (s->spans.front().x0 + s->spans.front().x1);
     const float pool_x = s->x;
     Creature* nearest = nullptr;

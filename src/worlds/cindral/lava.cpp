@@ -68,7 +68,7 @@ void shape_columns(Surface& s, float dt) {
 // The pointer dents the lava under it and pushes a bow wave ahead of it.
 void pointer_wake(World& w, Surface& s, float glow, float dt) {
     const tx::PointerTrack& p = w.pointer;
-    if (p.seen == 0 || !(std::fabs(p.y - s.y) < 46.0f) || !on_spans(s, p.x) || !(glow > 0.12f)) return;
+    if (!p.seen || !(std::fabs(p.y - s.y) < 46.0f) || !on_spans(s, p.x) || !(glow > 0.12f)) return;
     const float speed = std::min(tx::length(p.velocity) / 520.0f, 1.0f);
     const float dent_rate = (0.5f * speed + 0.13f) * std::min(60.0f * dt, 2.0f);
     for (std::size_t i = 0; i < s.heights.size(); ++i) {
@@ -142,7 +142,7 @@ void World::pool_pass(float dt, float flow, bool flood_on) {
     const float bright = brightness();
     const float fill_step = (0.6f + heat) * flow / 90.0f;
     for (Surface& s : surfaces) {
-        if (s.seen == 0) continue;
+        if (!s.seen) continue;
         const float glow = tx::clamp01(s.fill * bright);
         const float visible = visible_width(s);
         const bool window_pool = s.id != GROUND_ID;
@@ -174,7 +174,7 @@ void World::pool_pass(float dt, float flow, bool flood_on) {
 void World::pool_embers(float dt) {
     if (!(inputs.power_factor > 0.45f) || surfaces.empty()) return;
     const Surface& s = surfaces[rng.index(surfaces.size())];
-    if (s.seen == 0 || s.spans.empty()) return;
+    if (!s.seen || s.spans.empty()) return;
     float rate = (2.0f * heat + 0.5f) * dt * tx::clamp01(s.fill * brightness());
     if (inputs.idle_secs < 6.0f) rate *= 0.25f;
     if (!(rng.next_f32() < rate)) return;
@@ -192,7 +192,7 @@ void World::pool_bumps(float dt) {
     if (surfaces.size() < 2) return;
     for (Surface& s : surfaces) s.hit_cooldown = std::max(0.0f, s.hit_cooldown - dt);
     const float bright = brightness();
-    const auto bumpable = [](const Surface& s) { return s.seen != 0 && is_window_id(s.id) && !(s.hit_cooldown > 0.0f); };
+    const auto bumpable = [](const Surface& s) { return s.seen && is_window_id(s.id) && !(s.hit_cooldown > 0.0f); };
 
     // Collect every bump before any is applied.
     scratch.bumps.clear();

@@ -44,7 +44,7 @@ const tx::Mesh& World::build_mesh() {
         }
         for (const std::uint32_t i : order) {
             const Surface& s = surfaces[i];
-            if (s.seen != 0 && !s.spans.empty()) draw_lava_pool(m, w, s, t, lists.covers);
+            if (s.seen && !s.spans.empty()) draw_lava_pool(m, w, s, t, lists.covers);
         }
     }
 
@@ -53,7 +53,7 @@ const tx::Mesh& World::build_mesh() {
         std::vector<tx::LedgeSpan>& spans = lists.ledge_spans;
         spans.clear();
         for (const Surface& s : surfaces) {
-            if (s.seen == 0 || !is_window_id(s.id)) continue;
+            if (!s.seen || !is_window_id(s.id)) continue;
             for (const Span& sp : s.spans)
                 if (sp.x1 - sp.x0 > 24.0f) spans.push_back(tx::LedgeSpan{s.id, s.x, s.w, s.y, sp.x0, sp.x1});
         }

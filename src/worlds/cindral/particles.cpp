@@ -33,7 +33,7 @@ void World::spawn(ParticleKind kind, float x, float y, float vx, float vy, float
 
 void World::splash(float x, float y, float strength, bool big) {
     for (Surface& s : surfaces) {
-        if (s.seen == 0 || !(std::fabs(s.y - y) < 6.0f) || !on_spans(s, x)) continue;
+        if (!s.seen || !(std::fabs(s.y - y) < 6.0f) || !on_spans(s, x)) continue;
         s.fill = std::min(s.fill + 0.05f * strength, 1.0f);
         s.slosh = std::min(s.slosh + 0.1f * strength, 1.0f);
         if (s.ripples.size() < MAX_RIPPLES) s.ripples.push_back(Ripple{x, 0.0f, tx::clampf(strength, 0.4f, 3.5f)});

@@ -70,7 +70,7 @@ void feed_bats(World& w) {
 
 void scatter_embers(World& w) {
     for (const Surface& s : w.surfaces) {
-        if (s.seen == 0) continue;
+        if (!s.seen) continue;
         for (const Span& sp : s.spans) {
             const float len = sp.x1 - sp.x0;
             const int n = std::min(tx::saturate_cast<int>(std::floor(len / 14.0f)), 30);
@@ -208,7 +208,7 @@ void World::bubble_stage(float dt) {
         if (rng.next_f32() < 2.2f * dt) {
             if (const auto p = random_ledge_point(*this, [](const Surface&) { return true; })) {
                 const Surface* s = find_surface(p->window_id);
-                if (s != nullptr && s->seen != 0 && on_spans(*s, s->x + p->local_x)) {
+                if (s != nullptr && s->seen && on_spans(*s, s->x + p->local_x)) {
                     BlownBubble b;
                     b.x = s->x + p->local_x;
                     b.y = s->y - 4.0f;
@@ -230,7 +230,7 @@ void World::bubble_stage(float dt) {
         b.y += b.vy * dt;
         b.x += std::sin(1.4f * b.age + b.phase) * 14.0f * dt;
         if (tx::fract(7.0f * b.age) < 7.0f * dt) scratch.points.push_back(Vec2{b.x, b.y});
-        if (pointer.seen != 0 && std::hypot(pointer.x - b.x, pointer.y - b.y) < b.radius + 4.0f) {
+        if (pointer.seen && std::hypot(pointer.x - b.x, pointer.y - b.y) < b.radius + 4.0f) {
             scratch.bursts.push_back(Vec2{b.x, b.y});
             b.age = b.life;
         }
@@ -259,7 +259,7 @@ void World::party_stage(float dt) {
     const float p_ember = std::min(24.0f * dt * strength, 1.0f);
     for (const PartySpot& spot : party_spots) {
         const Surface* s = find_surface(spot.window_id);
-        if (s == nullptr || s->seen == 0 || s->spans.empty()) continue;
+        if (s == nullptr || !s->seen || s->spans.empty()) continue;
         const float x = s->x + spot.local_x, y = s->y;
         if (!on_spans(*s, x)) continue;
         if (rng.next_f32() < p_drop) {

@@ -140,7 +140,7 @@ namespace {
 // The pool `id` when it is listed with spans and absolute x lies on one of them.
 const Surface* standing_pool(const World& w, std::uint64_t id, float x_from_left) {
     const Surface* s = w.find_surface(id);
-    if (s == nullptr || s->seen == 0 || s->spans.empty() || !on_spans(*s, s->x + x_from_left)) return nullptr;
+    if (s == nullptr || !s->seen || s->spans.empty() || !on_spans(*s, s->x + x_from_left)) return nullptr;
     return s;
 }
 

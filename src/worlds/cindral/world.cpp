@@ -259,7 +259,7 @@ std::optional<float> grab_height(const Surface& s, float y) {
 }
 
 bool is_reachable_window(const Surface& s, float cx, float cy, float world_width) {
-    if (s.seen == 0 || !is_window_id(s.id) || s.spans.empty()) return false;
+    if (!s.seen || !is_window_id(s.id) || s.spans.empty()) return false;
     if (!(s.y < cy - 80.0f) || !grab_height(s, cy)) return false;
     const auto usable = [&](float e) { return e >= 8.0f && e <= world_width - 8.0f && std::fabs(e - cx) <= 520.0f; };
     return usable(s.x - 4.0f) || usable(s.x + s.w + 4.0f);

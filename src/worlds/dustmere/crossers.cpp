@@ -116,7 +116,7 @@ bool World::step_tumbleweed(float dt, Tumbleweed& t) {
     const Surface* on = nullptr;
     if (t.surface) {
         for (const Surface& s : surfaces) {
-            if (s.id != *t.surface || s.seen == 0 || s.spans.empty()) continue;
+            if (s.id != *t.surface || !s.seen || s.spans.empty()) continue;
             if (s.id == GROUND_ID || s.spans_contain(t.x)) on = &s;
             break;
         }
@@ -149,7 +149,7 @@ bool World::step_tumbleweed(float dt, Tumbleweed& t) {
         turn(dt * t.vx / t.radius);
         if (t.vy > 0.0f) {
             for (const Surface& s : surfaces) {
-                if (s.seen == 0 || !(s.x <= t.x && t.x <= s.x + s.w) || !s.spans_contain(t.x)) continue;
+                if (!s.seen || !(s.x <= t.x && t.x <= s.x + s.w) || !s.spans_contain(t.x)) continue;
                 const float ry = resting_y(s);
                 if (!(t.y >= ry && old_y <= ry + 2.0f)) continue;
                 if (t.vy > 160.0f) {

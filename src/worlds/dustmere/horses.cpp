@@ -15,7 +15,7 @@ bool World::scene_horse(std::uint32_t id) const {
 
 std::size_t World::leaving_horses() const {
     std::size_t n = 0;
-    for (const Horse& h : horses) n += h.leaving != 0 ? 1 : 0;
+    for (const Horse& h : horses) n += h.leaving ? 1 : 0;
     return n;
 }
 
@@ -29,7 +29,7 @@ void World::bolt(Horse& h, float source_x) {
 }
 
 bool World::spook_horse(Horse& h, float source_x) {
-    if (h.leaving != 0 || h.spook_cooldown > 0.0f || h.shot != 0 || h.rider) return false;
+    if (h.leaving || h.spook_cooldown > 0.0f || h.shot || h.rider) return false;
     if (h.state == HorseState::Rear || h.state == HorseState::Airborne || h.state == HorseState::Mad) return false;
     bolt(h, source_x);
     return true;
@@ -50,7 +50,7 @@ void World::horse_upkeep(float dt) {
     const std::size_t present = horses.size() - leaving_horses();
     if (present < wanted) {
         const Surface* ground = find_surface(GROUND_ID);
-        if (ground == nullptr || ground->seen == 0) return;
+        if (ground == nullptr || !ground->seen) return;
         float total = 0.0f;
         for (const Span& sp : ground->spans)
             if (sp.x1 - sp.x0 > 160.0f) total += sp.x1 - sp.x0 - 100.0f;
@@ -74,7 +74,7 @@ void World::horse_upkeep(float dt) {
         const float facing = rng.side();
         h.id = ++next_id;
         h.coat = static_cast<std::uint8_t>((2 * present + (rng.next_state() & 1)) % 6);
-        h.saddled = rng.chance(0.4f) ? 1 : 0;
+        h.saddled = rng.chance(0.4f);
         h.size = 1.0f + 0.12f * rng.next_f32();
         h.state_timer = 1.0f + 4.0f * rng.next_f32();
         h.gait_phase = rng.next_f32();
@@ -87,7 +87,7 @@ void World::horse_upkeep(float dt) {
     } else if (present > wanted) {
         for (std::size_t i = horses.size(); i-- > 0;) {
             const Horse& h = horses[i];
-            if (h.leaving != 0 || h.shot != 0 || scene_horse(h.id)) continue;
+            if (h.leaving || h.shot || scene_horse(h.id)) continue;
             horses.erase(horses.begin() + static_cast<std::ptrdiff_t>(i));
             break;
         }
@@ -96,7 +96,7 @@ void World::horse_upkeep(float dt) {
 
 void World::space_horses() {
     const auto idle = [&](const Horse& h) {
-        return h.leaving == 0 && h.shot == 0 && !scene_horse(h.id) && h.state != HorseState::Airborne;
+        return !h.leaving && !h.shot && !scene_horse(h.id) && h.state != HorseState::Airborne;
     };
     // Whether a walker or trotter heads for the other horse, `toward` DIPs away.
     const auto heads_at = [](const Horse& h, float toward) {
@@ -154,8 +154,8 @@ bool lie_shot(World& w, Horse& h, float dt) {
     h.collapse = std::fmin(h.collapse + dt / 1.4f, 1.0f);
     h.head_lower = 1.0f;
     h.removal_timer -= dt;
-    if (h.collapse > 0.9f && h.vultures_called == 0) {
-        h.vultures_called = 1;
+    if (h.collapse > 0.9f && !h.vultures_called) {
+        h.vultures_called = true;
         w.gather_vultures(h.x, h.y, 3);
     }
     return h.removal_timer > 0.0f;
@@ -247,7 +247,7 @@ bool fly(World& w, Horse& h, float dt) {
     h.y += h.air_vy * dt;
     if (h.air_vy > 0.0f) {
         for (const Surface& s : w.surfaces) {
-            if (s.seen == 0 || (h.dropped == 0 && s.id != GROUND_ID)) continue;
+            if (!s.seen || (!h.dropped && s.id != GROUND_ID)) continue;
             if (!(s.x <= h.x && h.x <= s.x + s.w) || !s.spans_contain(h.x)) continue;
             const float line = s.y - 0.5f * sand_depth(s, h.x);
             if (!(h.y >= line && h.y - h.air_vy * dt <= line + 2.0f)) continue;
@@ -274,16 +274,16 @@ struct Footing {
 // A standing horse needs a visible span of its surface under it: without one it falls (none).
 std::optional<Footing> footing(World& w, Horse& h) {
     Footing f{-400.0f, w.width + 400.0f, 0.0f, 0.0f};
-    if (h.leaving == 0) {
+    if (!h.leaving) {
         const Surface* s = w.find_surface(h.surface_id);
         const Span* sp = nullptr;
-        if (s != nullptr && s->seen != 0) {
+        if (s != nullptr && s->seen) {
             h.x = h.offset_x + s->x;
             sp = span_holding(*s, h.x);
         }
         if (sp == nullptr) {
             h.state = HorseState::Airborne;
-            h.dropped = 0;
+            h.dropped = false;
             h.air_vx = std::fmax(h.speed, 30.0f) * h.facing * 0.6f;
             h.air_vy = -80.0f;
             return std::nullopt;
@@ -377,7 +377,7 @@ std::optional<float> notice(World& w, Horse& h, const Footing& f, float o, float
 // The pointer: led by the nose, lifted, noticed, nuzzled or swept past. Gives the head's height
 // it asks for, if any.
 std::optional<float> attend(World& w, Horse& h, const Footing& f, float o, float dt) {
-    const bool attends = h.leaving == 0 && !h.rider && h.state != HorseState::Rear && h.state != HorseState::Mad;
+    const bool attends = !h.leaving && !h.rider && h.state != HorseState::Rear && h.state != HorseState::Mad;
     if (!attends) {
         h.nuzzle_time = 0.0f;
         return std::nullopt;
@@ -469,8 +469,8 @@ void walk(World& w, Horse& h, const Footing& f, float o) {
 }
 
 void gallop(Horse& h) {
-    h.target_speed = h.leaving != 0 ? 170.0f : 150.0f;
-    if (h.leaving == 0 && h.state_timer <= 0.0f) {
+    h.target_speed = h.leaving ? 170.0f : 150.0f;
+    if (!h.leaving && h.state_timer <= 0.0f) {
         h.state = HorseState::Trot;
         h.state_timer = 4.0f;
         h.target_x = h.x + 120.0f * h.facing;
@@ -538,7 +538,7 @@ struct Fight {
 
 // Out of the way of a standoff or a brawl on its surface.
 Fight keep_out(const World& w, Horse& h, float o) {
-    const std::optional<FightZone> fight = h.leaving == 0 ? w.fight_zone() : std::nullopt;
+    const std::optional<FightZone> fight = !h.leaving ? w.fight_zone() : std::nullopt;
     const Fight out{fight.has_value() && fight->surface == h.surface_id, fight.value_or(FightZone{})};
     const FightZone& zone = out.zone;
     if (out.here && h.x > zone.left - o && h.x < zone.right + o) {
@@ -560,7 +560,7 @@ void move(World& w, Horse& h, const Footing& f, const Fight& fight, float o, flo
     if (h.turn_progress >= 0.0f)
         heading = h.old_facing + (h.facing - h.old_facing) * tx::clamp01((h.turn_progress - 0.3f) / 0.4f);
     const float dx = heading * h.speed * dt;
-    if (h.leaving != 0) {
+    if (h.leaving) {
         h.x += dx;
         h.offset_x = h.x;
     } else {
@@ -579,7 +579,7 @@ void move(World& w, Horse& h, const Footing& f, const Fight& fight, float o, flo
                 h.state_timer = 1.5f + 2.5f * w.rng.next_f32();
                 h.target_speed = 0.0f;
             } else if (h.state == HorseState::Trot || h.state == HorseState::Gallop) {
-                if (h.dropped != 0 || h.surface_id == GROUND_ID) {
+                if (h.dropped || h.surface_id == GROUND_ID) {
                     h.facing = -h.facing;
                     h.target_x = h.x + 100.0f * h.facing;
                     h.state = HorseState::Walk;
@@ -593,7 +593,7 @@ void move(World& w, Horse& h, const Footing& f, const Fight& fight, float o, flo
         }
         h.offset_x = h.x - f.surface_left;
     }
-    h.y = follow(h.y, f.ground + (h.leaving != 0 ? h.air_vy : 0.0f), 14.0f, dt);
+    h.y = follow(h.y, f.ground + (h.leaving ? h.air_vy : 0.0f), 14.0f, dt);
 }
 
 }  // namespace
@@ -608,7 +608,7 @@ bool World::step_horse(Horse& h, float dt) {
     const float o = horse_half_length(h);
     const bool turning = h.turn_progress >= 0.0f;
     if (!(h.state == HorseState::Rear && turning)) h.state_timer = std::fmax(h.state_timer - dt, -1.0f);
-    if (h.shot != 0) return lie_shot(*this, h, dt);
+    if (h.shot) return lie_shot(*this, h, dt);
 
     tick_clocks(*this, h, dt);
     turn(*this, h, dt);
@@ -622,7 +622,7 @@ bool World::step_horse(Horse& h, float dt) {
     if (head_choice) h.head_lower_target = *head_choice;
     move(*this, h, *f, keep_out(*this, h, o), o, dt);
 
-    if (h.leaving == 0) return true;
+    if (!h.leaving) return true;
     // A horse passing through leaves past the far edge it runs to, never at the one behind it.
     if (h.facing >= 0.0f) return !(h.x > (h.leave_y > 0.0f ? h.leave_right : width) + 300.0f);
     return !(h.x < (h.leave_y > 0.0f ? h.leave_left : 0.0f) - 300.0f);

@@ -232,7 +232,7 @@ void draw_horse_and_rider(Pen& pen, const World& w, const Horse& h, const SkyLig
     const float size = h.size * HORSE_DRAW_SCALE;
     HorsePose pose = horse_pose(h, w);
     const HorseCoat& coat = horse_coat(h.coat);
-    const Tack tack = h.saddled != 0 ? Tack::Saddle : Tack::Bare;
+    const Tack tack = h.saddled ? Tack::Saddle : Tack::Bare;
     const float p = h.turn_progress;
     const Rider rider{h.rider.value_or(Role::Sheriff), rider_pose(h, w.time)};
     // A side view with its rider in the saddle, narrowed with the horse.
@@ -257,8 +257,8 @@ void draw_horse_and_rider(Pen& pen, const World& w, const Horse& h, const SkyLig
             side_view(x, y, h.facing * (0.7f + 0.3f * clamp01((p - 0.66f) / 0.34f)));
         }
     }
-    if (h.shot != 0 && h.removal_timer < 2.0f) tx::fade_tail(m, start, clamp01(0.5f * h.removal_timer));
-    if (h.leaving != 0 && h.leave_y > 0.0f) {
+    if (h.shot && h.removal_timer < 2.0f) tx::fade_tail(m, start, clamp01(0.5f * h.removal_timer));
+    if (h.leaving && h.leave_y > 0.0f) {
         const float f = clamp01((h.x - h.leave_left) / 70.0f) * clamp01((h.leave_right - h.x) / 70.0f);
         if (f < 0.99f) tx::fade_tail(m, start, f);
     }
@@ -323,14 +323,14 @@ const tx::Mesh& World::build_mesh() {
     // Sand on every present surface, the highest first
     draw_scratch.surfaces.clear();
     for (const Surface& s : surfaces)
-        if (s.seen != 0) draw_scratch.surfaces.push_back(&s);
+        if (s.seen) draw_scratch.surfaces.push_back(&s);
     tx::sort_surfaces_by_top(std::span<const Surface*>(draw_scratch.surfaces));
     for (const Surface* s : draw_scratch.surfaces) draw_sand(m, w, *s, light);
 
     // Dust drifting along the window tops
     draw_scratch.spans.clear();
     for (const Surface& s : surfaces) {
-        if (s.seen == 0 || s.id == GROUND_ID) continue;
+        if (!s.seen || s.id == GROUND_ID) continue;
         for (const tx::Span& sp : s.spans)
             if (sp.x1 - sp.x0 > 24.0f) draw_scratch.spans.push_back(tx::LedgeSpan{s.id, s.x, s.w, s.y, sp.x0, sp.x1});
     }
@@ -340,7 +340,7 @@ const tx::Mesh& World::build_mesh() {
     // The campfire
     if (campfire) {
         for (const Surface& s : surfaces) {
-            if (s.id != campfire->surface_id || s.seen == 0) continue;
+            if (s.id != campfire->surface_id || !s.seen) continue;
             const float x = s.x + campfire->offset;
             draw_campfire(m, x, s.y - 0.5f * sand_depth(s, x), campfire->age, campfire->duration, time, light);
             break;

@@ -111,7 +111,7 @@ bool start_stampede(World& w) {
         h.target_x = h.x;
         h.leave_right = w.width;
         h.state = HorseState::Gallop;
-        h.leaving = 1;
+        h.leaving = true;
         if (w.leaving_horses() < MAX_LEAVING_HORSES) w.horses.push_back(h);
     }
     for (Horse& h : w.horses)
@@ -125,7 +125,7 @@ bool blow_sand_off(World& w) {
     std::vector<Spill>& spills = w.scratch.spills;
     spills.clear();
     for (Surface& s : w.surfaces) {
-        if (s.seen == 0) continue;
+        if (!s.seen) continue;
         for (std::size_t i = 0; i < s.sand.size(); ++i) {
             const float h = s.sand[i];
             if (h > 0.8f) spills.push_back({s.x + SAND_STEP * static_cast<float>(i), s.y - h, h, i % 2 == 0 ? -1.0f : 1.0f});
@@ -257,11 +257,11 @@ bool World::start_mad_horse() {
     Horse* chosen = nullptr;
     float behind = 0.0f;
     for (Horse& h : horses) {
-        if (h.leaving != 0 || h.shot != 0 || h.rider || (riders_horse != 0 && h.id == riders_horse)) continue;
+        if (h.leaving || h.shot || h.rider || (riders_horse != 0 && h.id == riders_horse)) continue;
         if (h.turn_progress >= 0.0f || std::fabs(h.shown_facing - h.facing) >= 0.1f) continue;
         if (h.state != HorseState::Stand && h.state != HorseState::Walk && h.state != HorseState::Graze) continue;
         const Surface* s = find_surface(h.surface_id);
-        if (s == nullptr || s->seen == 0 || s->spans.empty()) continue;
+        if (s == nullptr || !s->seen || s->spans.empty()) continue;
         const Span* span = nullptr;
         for (const Span& sp : s->spans)
             if (sp.x0 - 1.0f <= h.x && h.x <= sp.x1 + 1.0f) {
@@ -303,7 +303,7 @@ bool World::start_fleeing_rider() {
     const float x = at->x;
     const Surface* s = nullptr;
     for (const Surface& c : surfaces)
-        if (c.id == spot->surface && c.seen != 0) {
+        if (c.id == spot->surface && c.seen) {
             s = &c;
             break;
         }
@@ -317,7 +317,7 @@ bool World::start_fleeing_rider() {
         }
     Horse* horse = nullptr;
     for (Horse& h : horses) {
-        if (h.leaving != 0 || h.shot != 0 || h.rider || h.surface_id != spot->surface || h.turn_progress >= 0.0f) continue;
+        if (h.leaving || h.shot || h.rider || h.surface_id != spot->surface || h.turn_progress >= 0.0f) continue;
         if (h.state != HorseState::Stand && h.state != HorseState::Walk && h.state != HorseState::Graze) continue;
         const float d = std::fabs(h.x - x);
         if (d > 90.0f && d < 420.0f && (horse == nullptr || d < std::fabs(horse->x - x))) horse = &h;
@@ -340,7 +340,7 @@ bool World::start_fleeing_rider() {
         h.blink_timer = 2.0f;
         h.target_x = hx;
         h.size = 1.05f;
-        h.saddled = 1;
+        h.saddled = true;
         h.state = HorseState::Stand;
         horses.push_back(h);
         horse = &horses.back();
@@ -349,7 +349,7 @@ bool World::start_fleeing_rider() {
     horse->state = HorseState::Stand;
     horse->state_timer = 80.0f;
     horse->target_speed = 0.0f;
-    horse->saddled = 1;
+    horse->saddled = true;
     static constexpr Role ROLES[] = {Role::Rancher, Role::Gambler, Role::Prospector, Role::Kid, Role::OneEye, Role::Outlaw};
     const Role role = ROLES[rng.index(6)];
     const std::uint32_t rid = spawn_person(role, spot->surface, x, horse->facing, false);

@@ -26,12 +26,12 @@ bool on_doors(const Anchor& a, float x, float y) { return std::fabs(x - a.x) < 1
 // top, it is put on that top.
 void drop_horse(World& w, Horse& h) {
     const Vec2 pv = w.pointer_track.velocity;
-    h.dropped = 1;
+    h.dropped = true;
     float vx = tx::clampf(0.35f * pv.x, -260.0f, 260.0f);
     float vy = tx::clampf(0.35f * pv.y, -200.0f, 260.0f);
     std::optional<float> best;
     for (const Surface& s : w.surfaces) {
-        if (s.seen == 0 || s.id == GROUND_ID || !s.spans_contain(h.x)) continue;
+        if (!s.seen || s.id == GROUND_ID || !s.spans_contain(h.x)) continue;
         const float g = s.y - 0.5f * sand_depth(s, h.x);
         if (h.y > g && h.y - g <= 46.0f * HORSE_UNIT * h.size && (!best || g < *best)) best = g;
     }
@@ -111,14 +111,14 @@ bool World::pointer_down(float x, float y) {
     }
     if (standoff && (standoff->phase == StandoffPhase::ToMarks || standoff->phase == StandoffPhase::StareDown)) {
         for (const Person& p : people) {
-            if (p.alive == 0 || !on_person(p, x, y)) continue;
-            standoff->draw_requested = 1;
+            if (!p.alive || !on_person(p, x, y)) continue;
+            standoff->draw_requested = true;
             return false;
         }
     }
     for (const Horse& h : horses) {
-        if (h.leaving != 0 || h.state == HorseState::Airborne || !on_horse(h, x, y)) continue;
-        if (h.shot != 0 || h.rider) return false;
+        if (h.leaving || h.state == HorseState::Airborne || !on_horse(h, x, y)) continue;
+        if (h.shot || h.rider) return false;
         held = {HoldKind::PressedHorse, h.id};
         pointer_down_time = time;
         pointer_down_pos = {x, y};
@@ -159,11 +159,11 @@ bool World::hit_test(float x, float y) const {
     for (const Tumbleweed& t : tumbleweeds)
         if (on_tumbleweed(t, x, y)) return true;
     for (const Horse& h : horses)
-        if (h.leaving == 0 && h.state != HorseState::Airborne && on_horse(h, x, y)) return true;
+        if (!h.leaving && h.state != HorseState::Airborne && on_horse(h, x, y)) return true;
     if (const std::optional<Anchor> at = visible_saloon(); at && on_doors(*at, x, y)) return true;
     if (standoff && (standoff->phase == StandoffPhase::ToMarks || standoff->phase == StandoffPhase::StareDown))
         for (const Person& p : people)
-            if (p.alive != 0 && on_person(p, x, y)) return true;
+            if (p.alive && on_person(p, x, y)) return true;
     return false;
 }
 

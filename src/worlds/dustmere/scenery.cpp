@@ -11,14 +11,14 @@ namespace dustmere {
 std::optional<GroundPoint> World::random_ground_point(float margin) {
     float total = 0.0f;
     for (const Surface& s : surfaces) {
-        if (s.id != GROUND_ID || s.seen == 0) continue;
+        if (s.id != GROUND_ID || !s.seen) continue;
         for (const Span& sp : s.spans)
             if (sp.x1 - sp.x0 > 2.0f * margin) total += (sp.x1 - margin) - (sp.x0 + margin);
     }
     if (!(total > 0.0f)) return std::nullopt;
     float u = rng.next_f32() * total;
     for (const Surface& s : surfaces) {
-        if (s.id != GROUND_ID || s.seen == 0) continue;
+        if (s.id != GROUND_ID || !s.seen) continue;
         for (const Span& sp : s.spans) {
             if (!(sp.x1 - sp.x0 > 2.0f * margin)) continue;
             const float a = sp.x0 + margin, len = (sp.x1 - margin) - a;
@@ -67,7 +67,7 @@ void World::place_scenery() {
 
 std::optional<Anchor> World::spot_anchor(const ScenerySpot& spot) const {
     for (const Surface& s : surfaces) {
-        if (s.id != spot.surface || s.seen == 0) continue;
+        if (s.id != spot.surface || !s.seen) continue;
         const float x = s.x + spot.x;
         const float f = prop_footprint(spot.kind);
         Anchor a;

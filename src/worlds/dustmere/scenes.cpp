@@ -185,7 +185,7 @@ void burst_out(World& w, FleeingRider& fr, float away) {
     w.remove_person(fr.rider);
     Horse* horse = w.find_horse(fr.horse);
     horse->rider = fr.rider_role;
-    horse->saddled = 1;
+    horse->saddled = true;
     horse->state = HorseState::Rear;
     horse->state_timer = 1.3f;
     horse->facing = horse->flee_direction = away;
@@ -249,7 +249,7 @@ void gallop_off(World& w, FleeingRider& fr, Horse& horse) {
     // A leaving horse's air_vy is its lane offset: one that had fallen off its window meanwhile
     // runs on the lane itself.
     horse.air_vx = horse.air_vy = 0.0f;
-    horse.leaving = 1;
+    horse.leaving = true;
     horse.surface_id = GROUND_ID;
     horse.leave_left = lo;
     horse.leave_right = hi;
@@ -271,7 +271,7 @@ void throw_rider(World& w, FleeingRider& fr, Horse& horse) {
     std::uint64_t lands_on = GROUND_ID;
     if (horse.leave_y > 0.0f) {
         for (const Surface& s : w.surfaces) {
-            if (s.seen == 0 || s.spans.empty() || !(std::fabs(s.y - horse.leave_y) <= 2.0f)) continue;
+            if (!s.seen || s.spans.empty() || !(std::fabs(s.y - horse.leave_y) <= 2.0f)) continue;
             if (!s.spans_contain(horse.x)) continue;
             lands_on = s.id;
             break;
@@ -358,7 +358,7 @@ void World::step_fleeing_rider(float dt) {
     fr.timer += dt;
     Horse* horse = find_horse(fr.horse);
     // A horse lifted away by the pointer is as good as gone for the scene.
-    if (horse == nullptr || horse->shot != 0 || holds(HoldKind::CarriedHorse, fr.horse)) {
+    if (horse == nullptr || horse->shot || holds(HoldKind::CarriedHorse, fr.horse)) {
         end_rider_chase(fr);
         return;
     }

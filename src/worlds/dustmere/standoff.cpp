@@ -26,7 +26,7 @@ float aim_at_chest(const Person& from, const Person& at) {
 }
 
 void add_shot(Standoff& so, std::uint8_t shooter, std::uint8_t target, float t, bool hit) {
-    so.shots[so.shot_count++] = StandoffShot{shooter, target, t, static_cast<std::uint8_t>(hit ? 1 : 0), 0};
+    so.shots[so.shot_count++] = StandoffShot{shooter, target, t, hit, false};
 }
 
 }  // namespace
@@ -87,7 +87,7 @@ void World::fire_shot(std::size_t shooter, float tx, float ty) {
 
 void World::knock_hat_off(std::size_t person, float dir) {
     Person& p = people[person];
-    p.alive = 0;
+    p.alive = false;
     p.fall_clock = 0.0001f;
     p.gun_target = p.aim_target = p.duel_glare_target = 0.0f;
     p.target_x = p.x;
@@ -115,7 +115,7 @@ bool World::start_standoff(bool duel) {
     if (people.size() + n > MAX_PEOPLE) return false;
     const Surface* ground = find_surface(GROUND_ID);
     const Span* stage = nullptr;
-    if (ground != nullptr && ground->seen != 0)
+    if (ground != nullptr && ground->seen)
         for (const Span& sp : ground->spans)
             if (sp.x1 - sp.x0 > 260.0f && (stage == nullptr || sp.x1 - sp.x0 > stage->x1 - stage->x0)) stage = &sp;
     if (stage == nullptr) return false;
@@ -147,7 +147,7 @@ bool World::start_standoff(bool duel) {
     so.surface_id = GROUND_ID;
     so.centre_x = cx;
     so.stare_time = 7.0f + 3.5f * rng.next_f32();
-    so.two_way = duel ? 1 : 0;
+    so.two_way = duel;
     standoff = so;
     ++standoffs;
     doors_swing = 0.7f;
@@ -159,7 +159,7 @@ void World::plan_shots(Standoff& so) {
     const std::uint8_t n = so.participant_count;
     so.shot_count = 0;
     const float r = rng.next_f32();
-    if (r < 0.62f || (so.two_way != 0 && r < 0.8f)) {
+    if (r < 0.62f || (so.two_way && r < 0.8f)) {
         const auto s = static_cast<std::uint8_t>(rng.index(n));
         const std::uint8_t t = opponent(so, s);
         const float d = 0.08f * rng.next_f32();
@@ -192,7 +192,7 @@ void World::fire_planned(const Standoff& so, const StandoffShot& shot) {
     Person* shooter = find_person(so.participants[shot.shooter]);
     Person* target = find_person(so.participants[shot.target]);
     if (shooter == nullptr || target == nullptr) return;
-    if (!(shooter->alive != 0 || shooter->fall_clock < 0.35f)) return;
+    if (!(shooter->alive || shooter->fall_clock < 0.35f)) return;
     const float xs = shooter->x, xt = target->x, yt = target->y;
     const float f = xt - xs >= 0.0f ? 1.0f : -1.0f;
     const float a = aim_at_chest(*shooter, *target);
@@ -200,11 +200,11 @@ void World::fire_planned(const Standoff& so, const StandoffShot& shot) {
     const Vec2 m = fire_from(*shooter, f, a, 4, 5);
     Vec2 e{xt, yt - CHEST_HEIGHT};
     Horse* struck = nullptr;
-    if (shot.hit == 0) {
+    if (!shot.hit) {
         if (rng.chance(0.6f)) {
             for (Horse& h : horses) {
                 const float beyond = (h.x - xt) * f;
-                if (h.leaving == 0 && h.shot == 0 && h.state != HorseState::Airborne && h.surface_id == lane &&
+                if (!h.leaving && !h.shot && h.state != HorseState::Airborne && h.surface_id == lane &&
                     beyond > 15.0f && beyond < 430.0f) {
                     struck = &h;
                     break;
@@ -216,7 +216,7 @@ void World::fire_planned(const Standoff& so, const StandoffShot& shot) {
     add_tracer(m, e);
     if (struck != nullptr) {
         Horse& h = *struck;
-        h.shot = 1;
+        h.shot = true;
         h.removal_timer = 28.0f;
         h.target_speed = 0.0f;
         h.shown_facing = h.facing;
@@ -227,7 +227,7 @@ void World::fire_planned(const Standoff& so, const StandoffShot& shot) {
         dust_puffs(hx, hy - 12.0f, 8, 1.2f);
         push_particle(ParticleKind::DustPuff, hx, hy - 20.0f, 40.0f * f, -20.0f, 6.0f, 0.9f, 2);
         spook_horses_near(hx, 600.0f);
-    } else if (shot.hit != 0) {
+    } else if (shot.hit) {
         dust_puffs(xt, yt - 22.25664f, 4, 0.8f);
         knock_hat_off(static_cast<std::size_t>(target - people.data()), f);
     } else {
@@ -279,16 +279,16 @@ void stare_down(World& w, Standoff& so, const Gunmen& who) {
         Person& p = *who[k];
         const float s = std::sin(tx::clock_angle(0.9 * w.time + 2.1 * k));
         p.twitch = std::signbit(s) ? -0.8f : 0.8f;
-        face(p, p.small != 0 ? *who[static_cast<std::size_t>(glance)] : *who[opponent(so, k)]);
+        face(p, p.small ? *who[static_cast<std::size_t>(glance)] : *who[opponent(so, k)]);
     }
-    if (so.tumbleweed_sent == 0 && so.clock > 0.45f * so.stare_time) {
+    if (!so.tumbleweed_sent && so.clock > 0.45f * so.stare_time) {
         w.spawn_tumbleweeds(so.centre_x - 300.0f);
         w.spawn_vultures(2);
         w.doors_swing = 0.45f;
         w.doors_clock = 0.0f;
-        so.tumbleweed_sent = 1;
+        so.tumbleweed_sent = true;
     }
-    if (so.clock >= so.stare_time || so.draw_requested != 0) {
+    if (so.clock >= so.stare_time || so.draw_requested) {
         for (std::uint8_t k = 0; k < n; ++k) {
             Person& p = *who[k];
             const Person& other = *who[opponent(so, k)];
@@ -319,8 +319,8 @@ void fire_shots(World& w, Standoff& so) {
     for (std::size_t i = 0; i < so.shot_count; ++i) {
         StandoffShot& shot = so.shots[i];
         last = std::fmax(last, shot.time);
-        if (shot.fired == 0 && shot.time <= so.clock) {
-            shot.fired = 1;
+        if (!shot.fired && shot.time <= so.clock) {
+            shot.fired = true;
             due[i] = true;
         }
     }
@@ -330,7 +330,7 @@ void fire_shots(World& w, Standoff& so) {
     for (std::size_t k = 0; k < n; ++k) {
         Person* p = w.find_person(so.participants[k]);
         if (p == nullptr) continue;
-        if (p->alive != 0) {
+        if (p->alive) {
             p->gun_target = p->aim_target = 0.0f;
             p->duel_stance_target = p->duel_glare_target = 0.0f;
             if (so.outcome == StandoffOutcome::NobodyFires) p->reach_target = 1.0f;
@@ -340,7 +340,7 @@ void fire_shots(World& w, Standoff& so) {
     }
     for (std::size_t k = 0; k < n; ++k) {
         const Person* p = w.find_person(so.participants[k]);
-        if (p == nullptr || p->alive != 0) continue;
+        if (p == nullptr || p->alive) continue;
         const float x = p->x, y = p->y;
         w.gather_vultures(x, y, (w.rng.next_state() & 1) != 0 ? 3 : 2);
     }
@@ -358,7 +358,7 @@ bool aftermath(World& w, Standoff& so, float dt) {
     for (std::size_t k = 0; k < n; ++k) {
         Person* p = w.find_person(so.participants[k]);
         if (p == nullptr) continue;
-        if (p->alive != 0) {
+        if (p->alive) {
             if (wave) {
                 p->arm_raise_target = 1.0f;
                 p->reach_target = so.outcome == StandoffOutcome::NobodyFires ? 1.0f : 0.0f;
@@ -388,7 +388,7 @@ bool aftermath(World& w, Standoff& so, float dt) {
         for (std::size_t k = 0; k < n && !stays; ++k) {
             const Person* p = w.find_person(so.participants[k]);
             if (p == nullptr) continue;
-            stays = p->alive != 0 ? w.on_screen(p->x) : (p->removal_timer <= 0.0f && p->opacity >= 0.02f);
+            stays = p->alive ? w.on_screen(p->x) : (p->removal_timer <= 0.0f && p->opacity >= 0.02f);
         }
         if (!stays) so.phase = StandoffPhase::Finished;
     }

@@ -211,7 +211,7 @@ bool World::update_particle(Particle& p, const ParticleFrame& f) {
     if ((p.kind == ParticleKind::Casing || p.kind == ParticleKind::FlyingHat || p.kind == ParticleKind::Debris) &&
         p.vy > 0.0f) {
         for (const Surface& s : surfaces) {
-            if (s.seen == 0 || !(s.x <= p.x && p.x <= s.x + s.w) || !s.spans_contain(p.x)) continue;
+            if (!s.seen || !(s.x <= p.x && p.x <= s.x + s.w) || !s.spans_contain(p.x)) continue;
             const float top = s.y - 0.5f * sand_depth(s, p.x) - 2.0f;
             if (!(p.y >= top && old_y <= top + 1.0f)) continue;
             p.y = top;
@@ -236,7 +236,7 @@ bool World::land_grain(const Particle& p, float dt, std::span<const float> above
     for (std::size_t i = 0; i < surfaces.size(); ++i) {
         if (i < above.size() && p.y < above[i]) continue;  // the one test most grains in the air fail
         const Surface& s = surfaces[i];
-        if (s.seen == 0 || !(s.x <= p.x && p.x <= s.x + s.w) || !s.spans_contain(p.x)) continue;
+        if (!s.seen || !(s.x <= p.x && p.x <= s.x + s.w) || !s.spans_contain(p.x)) continue;
         const float top = s.y - sand_depth(s, p.x);
         if (!(p.y >= top && p.y - dt * p.vy <= top + 0.5f)) continue;
         const bool spilled = p.kind == ParticleKind::SpilledSand;
@@ -306,7 +306,7 @@ void World::sand_upkeep(float dt) {
     const float damping = std::exp(-6.0f * dt);
     for (Surface& s : surfaces) {
         s.velocity = s.velocity * damping;
-        if (s.seen == 0) continue;  // its missing time grows below
+        if (!s.seen) continue;  // its missing time grows below
         const std::size_t n = s.sand.size();
         const float left = s.x;
         const auto column_x = [&](std::size_t k) { return left + SAND_STEP * static_cast<float>(k); };

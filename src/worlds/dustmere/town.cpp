@@ -61,8 +61,8 @@ std::uint32_t World::spawn_person(Role role, std::uint64_t surface_id, float x, 
     p.target_x = x;
     p.walk_speed = 29.808f;
     p.role = role;
-    p.alive = 1;
-    p.small = small ? 1 : 0;
+    p.alive = true;
+    p.small = small;
     p.hat_on = true;
     people.push_back(p);
     return p.id;
@@ -77,7 +77,7 @@ bool World::on_screen(float x) const { return x >= -60.0f && x <= width + 60.0f;
 const Surface* World::window_top_under(const Person& p) const {
     if (!tx::is_window_id(p.surface_id)) return nullptr;
     const Surface* s = find_surface(p.surface_id);
-    return s != nullptr && s->seen != 0 ? s : nullptr;
+    return s != nullptr && s->seen ? s : nullptr;
 }
 
 void World::send_off(Person& p) {
@@ -92,7 +92,7 @@ void World::send_off(Person& p) {
     } else if (const Surface* s = window_top_under(p)) {
         dir = p.x - s->x < s->x + s->w - p.x ? -1.0f : 1.0f;
     }
-    p.walking_off = 1;
+    p.walking_off = true;
     p.walk_off_clock = 0.0f;
     p.target_x = dir < 0.0f ? -80.0f : width + 80.0f;
     if (!walking) p.walk_speed = WALK_OFF_SPEED;
@@ -105,7 +105,7 @@ void World::send_off(Person& p) {
 void World::release_person(std::uint32_t id) {
     Person* p = find_person(id);
     if (p == nullptr) return;
-    if (p->alive == 0) {
+    if (!p->alive) {
         if (p->removal_timer == 0.0f) p->removal_timer = 26.0f;
         return;
     }
@@ -114,8 +114,8 @@ void World::release_person(std::uint32_t id) {
 }
 
 bool World::person_gone(const Person& p) const {
-    if (p.alive == 0 && p.removal_timer < 0.0f) return true;
-    if (p.walking_off == 0 || p.alive == 0) return false;
+    if (!p.alive && p.removal_timer < 0.0f) return true;
+    if (!p.walking_off || !p.alive) return false;
     return !on_screen(p.x) || p.walk_off_clock >= 91.0f;
 }
 
@@ -123,12 +123,12 @@ void World::step_person(Person& p, float dt) {
     p.blink_timer -= dt;
     if (p.blink_timer < -0.12f) p.blink_timer = 2.0f + 3.0f * rng.next_f32();
     p.opacity = follow(p.opacity, 1.0f, 3.0f, dt);
-    if (p.alive == 0 && p.removal_timer > 0.0f) {
+    if (!p.alive && p.removal_timer > 0.0f) {
         p.removal_timer -= dt;
         if (p.removal_timer <= 0.0f) p.removal_timer = -1.0f;
         p.opacity = std::fmin(p.opacity, tx::clampf(0.5f * p.removal_timer, 0.0f, 1.0f));
     }
-    if (p.walking_off != 0 && p.alive != 0) {
+    if (p.walking_off && p.alive) {
         // A walker that cannot get off the screen fades out after 90 s instead.
         p.walk_off_clock = std::fmin(p.walk_off_clock + dt, 91.0f);
         if (p.walk_off_clock > 90.0f) p.opacity = std::fmin(p.opacity, tx::clampf(91.0f - p.walk_off_clock, 0.0f, 1.0f));
@@ -148,7 +148,7 @@ void World::step_person(Person& p, float dt) {
     }
 
     // Turning, 0.34 s; at once while down or falling.
-    if (p.alive == 1 && p.fall <= 0.05f) {
+    if (p.alive && p.fall <= 0.05f) {
         if (p.turn_timer < 0.0f && std::fabs(p.facing - p.shown_facing) > 0.5f) {
             p.old_facing = p.shown_facing;
             p.turn_timer = 0.0f;
@@ -192,7 +192,7 @@ void World::step_person(Person& p, float dt) {
     // Walking to the target.
     const float dx = p.target_x - p.x;
     const float d = dx >= 0.0f ? 1.0f : -1.0f;
-    if (std::fabs(dx) > 2.0f && p.alive == 1 && p.turn_timer < 0.0f && p.fall < 0.3f) {
+    if (std::fabs(dx) > 2.0f && p.alive && p.turn_timer < 0.0f && p.fall < 0.3f) {
         if (std::fabs(d - p.shown_facing) > 0.5f) {
             p.facing = d;  // the turn starts in the next step
         } else {
@@ -211,7 +211,7 @@ void World::step_person(Person& p, float dt) {
         const float from = p.y - p.hop_height;
         p.surface_id = GROUND_ID;
         p.hop_height = std::fmax(stand_y_at(GROUND_ID, p.x, ground_y) - from, 0.0f);
-        if (p.alive != 0 && p.hop_height > 0.0f) p.hop_velocity = std::fmax(p.hop_velocity, STEP_OFF_HOP);
+        if (p.alive && p.hop_height > 0.0f) p.hop_velocity = std::fmax(p.hop_velocity, STEP_OFF_HOP);
     }
     p.y = stand_y_at(p.surface_id, p.x, ground_y);
 }

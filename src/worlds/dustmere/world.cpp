@@ -45,7 +45,7 @@ const Surface* World::find_surface(std::uint64_t id) const {
 
 const Surface* World::visible_surface(std::uint64_t id) const {
     for (const Surface& s : surfaces)
-        if (s.id == id && s.seen != 0 && !s.spans.empty()) return &s;
+        if (s.id == id && s.seen && !s.spans.empty()) return &s;
     return nullptr;
 }
 
@@ -150,7 +150,7 @@ void World::relayout() { tx::expose_all_spans(surfaces, windows, width, height, 
 
 float World::stand_y_at(std::uint64_t id, float x, float fallback) const {
     for (const Surface& s : surfaces)
-        if (s.id == id && s.seen != 0) return s.y - 0.5f * sand_depth(s, x);
+        if (s.id == id && s.seen) return s.y - 0.5f * sand_depth(s, x);
     return fallback;
 }
 

@@ -225,12 +225,12 @@ struct Person {
     float walk_speed = 29.808f;   // DIPs/s
     float walk_off_clock = 0.0f;  // s spent walking off the screen (walking_off)
     Role role = Role::Sheriff;    // clothes and colours of the figure
-    std::uint8_t alive = 1;       // 1 standing; 0 down
-    std::uint8_t small = 0;       // 1 the smaller middle gunman of a three-way standoff
+    bool alive = true;            // standing; false once down
+    bool small = false;           // the smaller middle gunman of a three-way standoff
     bool hat_on = true;
-    // 1 once a scene let it go (send_off): it walks off the screen and is removed beyond it (or
+    // Once a scene let it go (send_off): it walks off the screen and is removed beyond it (or
     // fades out after 90 s); the person step owns it from then on.
-    std::uint8_t walking_off = 0;
+    bool walking_off = false;
 };
 
 // --- horses ---------------------------------------------------------------------------------
@@ -281,11 +281,11 @@ struct Horse {
     std::uint8_t coat = 0;         // 0..5
     std::optional<Role> rider;     // who sits in the saddle
     HorseState state = HorseState::Stand;
-    std::uint8_t dropped = 0;      // 1 once dropped by the pointer: lands on window tops, turns at span ends
-    std::uint8_t saddled = 0;
-    std::uint8_t leaving = 0;      // passes through along a lane and leaves
-    std::uint8_t shot = 0;
-    std::uint8_t vultures_called = 0;
+    bool dropped = false;          // once dropped by the pointer: lands on window tops, turns at span ends
+    bool saddled = false;
+    bool leaving = false;          // passes through along a lane and leaves
+    bool shot = false;
+    bool vultures_called = false;
 };
 
 // Half a horse's length, 46 horse units: 22.85..25.6 DIPs.
@@ -299,8 +299,8 @@ struct StandoffShot {
     std::uint8_t shooter = 0;  // participant index
     std::uint8_t target = 0;   // participant index
     float time = 0.0f;         // s after the shots phase began
-    std::uint8_t hit = 0;      // 1 the shot hits its target
-    std::uint8_t fired = 0;    // 1 once due (fired or skipped)
+    bool hit = false;          // the shot hits its target
+    bool fired = false;        // once due (fired or skipped)
 };
 
 struct Standoff {
@@ -313,9 +313,9 @@ struct Standoff {
     float centre_x = 0.0f;
     float stare_time = 7.0f;  // 7..10.5 s
     float age = 0.0f;         // s in the aftermath
-    std::uint8_t draw_requested = 0;  // 1 once the user pressed a townsperson in phase 0 or 1
-    std::uint8_t tumbleweed_sent = 0;
-    std::uint8_t two_way = 0;
+    bool draw_requested = false;  // once the user pressed a townsperson in phase 0 or 1
+    bool tumbleweed_sent = false;
+    bool two_way = false;
     StandoffPhase phase = StandoffPhase::ToMarks;
     StandoffOutcome outcome = StandoffOutcome::OneWins;
 };

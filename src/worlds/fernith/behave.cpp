@@ -54,7 +54,7 @@ std::optional<std::uint32_t> find_carcass(const World& world, const Dino& d) {
     for (const Carcass& c : world.carcasses) {
         if (!(c.meat > 0.12f)) continue;
         const Surface* s = world.find_surface(c.surface);
-        if (s == nullptr || s->seen == 0) continue;
+        if (s == nullptr || !s->seen) continue;
         const auto span = span_holding(*s, c.x, 1.0f);
         if (!span || span->x1 - span->x0 < need) continue;
         const float score = std::fabs(c.x - d.x) + (c.surface != d.surface ? 400.0f : 0.0f);
@@ -86,7 +86,7 @@ std::optional<FernPick> nearest_fern(std::span<const Surface> surfaces, std::uin
             s = &c;
             break;
         }
-    if (s == nullptr || s->seen == 0) return std::nullopt;
+    if (s == nullptr || !s->seen) return std::nullopt;
     std::optional<FernPick> best;
     for (std::size_t i = 0; i < s->plants.size(); ++i) {
         const Plant& p = s->plants[i];
@@ -134,7 +134,7 @@ void World::leave_carcass(const Dino& d, bool spray) {
         level = ground_y;
         bool found = false;
         for (const Surface& s : surfaces) {
-            if (s.seen == 0 || !(s.y > d.y + 1.0f) || !s.spans_contain(d.x)) continue;
+            if (!s.seen || !(s.y > d.y + 1.0f) || !s.spans_contain(d.x)) continue;
             if (!found || s.y < level) level = s.y;
             found = true;
         }
@@ -143,7 +143,7 @@ void World::leave_carcass(const Dino& d, bool spray) {
     float offset = d.offset;
     const Surface* rest = nullptr;
     for (const Surface& s : surfaces) {
-        if (s.seen == 0 || !(std::fabs(s.y - level) <= 4.0f) || !s.spans_contain(d.x)) continue;
+        if (!s.seen || !(std::fabs(s.y - level) <= 4.0f) || !s.spans_contain(d.x)) continue;
         if (rest == nullptr || s.y < rest->y) rest = &s;
     }
     if (rest != nullptr) {

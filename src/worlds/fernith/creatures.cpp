@@ -51,7 +51,7 @@ void move_within(Dino& d, float x, float lo, float hi) {
 // --- population ----------------------------------------------------------------------------
 
 static void first_population(World& w) {
-    const bool any_live = std::any_of(w.surfaces.begin(), w.surfaces.end(), [](const Surface& s) { return s.seen != 0; });
+    const bool any_live = std::any_of(w.surfaces.begin(), w.surfaces.end(), [](const Surface& s) { return s.seen; });
     if (w.populated || w.dino_count() == 0 || !(w.clock > 0.3) || !any_live) return;
     w.populated = true;
     w.last_dino_count = w.dino_count();
@@ -103,7 +103,7 @@ static void lay_from_parent(World& w, const Dino& parent) {
     if (const auto spot = landing_spot(w.surfaces, parent.surface, offset)) offset = *spot;
     const float hatch = 40.0f + 35.0f * w.rng.next_f32();
     const float phase = 100.0f * w.rng.next_f32();
-    if (s == nullptr || s->seen == 0 || !s->spans_contain(s->x + offset)) return;
+    if (s == nullptr || !s->seen || !s->spans_contain(s->x + offset)) return;
     if (w.population() >= MAX_DINOS_AND_EGGS) return;
     Egg egg;
     egg.surface = parent.surface;
@@ -246,7 +246,7 @@ static void ground_rules(World& w, Dino& d, std::span<const DinoView> views, boo
     }
     Surface* s = w.find_surface(d.surface);
     const std::optional<Span> span =
-        s != nullptr && s->seen != 0 ? span_holding(*s, s->x + d.offset, 1.0f) : std::nullopt;
+        s != nullptr && s->seen ? span_holding(*s, s->x + d.offset, 1.0f) : std::nullopt;
     if (!span) {
         d.state = Airborne;
         d.vx = 0.0f;
@@ -538,7 +538,7 @@ static void keep_eggs(World& w, float dt) {
     }
     auto lies = [&](const Egg& e) -> const Surface* {
         const Surface* s = w.find_surface(e.surface);
-        return s != nullptr && s->seen != 0 && s->spans_contain(s->x + e.offset) ? s : nullptr;
+        return s != nullptr && s->seen && s->spans_contain(s->x + e.offset) ? s : nullptr;
     };
     for (Egg& e : w.eggs) {
         if (const Surface* s = lies(e)) {
@@ -560,7 +560,7 @@ static void keep_carcasses(World& w, float dt) {
     std::erase_if(w.carcasses, [&](Carcass& c) {
         c.age += dt;
         const Surface* s = w.find_surface(c.surface);
-        const bool lies = s != nullptr && s->seen != 0 && s->spans_contain(s->x + c.offset);
+        const bool lies = s != nullptr && s->seen && s->spans_contain(s->x + c.offset);
         if (lies) {
             c.x = s->x + c.offset;
             c.y = s->y;
@@ -574,7 +574,7 @@ static void keep_food(World& w, float dt) {
     for (Food& f : w.food) {
         if (f.landed) {
             const Surface* s = w.find_surface(f.surface_id);
-            if (s != nullptr && s->seen != 0 && s->spans_contain(s->x + f.offset)) {
+            if (s != nullptr && s->seen && s->spans_contain(s->x + f.offset)) {
                 f.x = s->x + f.offset;
                 f.y = s->y;
                 continue;
@@ -635,7 +635,7 @@ void World::update_creatures(float dt, float grow_dt) {
         DinoView v;
         v.surface = d.surface;
         v.span = {d.x - 1.0f, d.x + 1.0f};
-        if (const Surface* s = find_surface(d.surface); s != nullptr && s->seen != 0)
+        if (const Surface* s = find_surface(d.surface); s != nullptr && s->seen)
             if (const auto sp = span_holding(*s, d.x, 1.0f)) v.span = *sp;
         v.id = d.id;
         v.growth = d.growth;

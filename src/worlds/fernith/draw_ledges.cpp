@@ -273,7 +273,7 @@ std::size_t plant_bands(const Plant& p, float s) {
 }
 
 void draw_surface(Mesh& m, const World& w, const Surface& s, float night, std::vector<const Plant*>& order) {
-    if (s.seen == 0 || s.spans.empty()) return;
+    if (!s.seen || s.spans.empty()) return;
     const float gl = 1.0f - 0.32f * night;
     const LedgeColours colours = ledge_colours(gl, s.scorch);
     for (const Span& span : s.spans) draw_span(m, w, s, span, colours, gl);

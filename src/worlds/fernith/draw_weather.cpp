@@ -136,7 +136,7 @@ void draw_rain(Mesh& m, const World& w) {
     const float u = std::min(0.6f * rain, 1.0f);
     const Rgba spray{0.8f * u, 0.88f * u, u, u};
     for (const Surface& s : w.surfaces) {
-        if (s.seen == 0) continue;
+        if (!s.seen) continue;
         for (const Span& span : s.spans) {
             const int n = tx::saturate_cast<int>((span.x1 - span.x0) / 55.0f * rain);
             for (int j = 0; j < n; ++j) {

@@ -437,7 +437,7 @@ void World::advance_fight(float dt) {
     const Surface* s = a != nullptr ? find_surface(a->surface) : nullptr;
     std::optional<Span> span;
     if (a != nullptr && b != nullptr && s != nullptr && a->surface == b->surface && a->state != Carried &&
-        b->state != Carried && s->seen != 0)
+        b->state != Carried && s->seen)
         span = span_holding(*s, s->x + a->offset, 1.0f);
     if (!span) {
         abandon_fight();

@@ -63,7 +63,7 @@ void World::pteranodon_flight(Dino& d, float dt) {
     if (perched_state(d.state)) {
         const Spot spot = d.perch.value_or(Spot{d.surface, d.offset});
         const Surface* s = find_surface(spot.surface);
-        if (s == nullptr || s->seen == 0 || !s->spans_contain(s->x + spot.offset)) {
+        if (s == nullptr || !s->seen || !s->spans_contain(s->x + spot.offset)) {
             d.state = Fly;
             d.flight_target = {d.x, d.y - 100.0f};
             d.vy = -80.0f;
@@ -164,7 +164,7 @@ void World::pteranodon_flight(Dino& d, float dt) {
         const float ahead = d.vx >= 0.0f ? 1.0f : -1.0f;
         for (const float fx : {d.x, d.x + 80.0f * ahead, d.x + 160.0f * ahead}) {
             for (const Surface& s : surfaces) {
-                if (s.seen == 0 || !s.spans_contain(fx)) continue;
+                if (!s.seen || !s.spans_contain(fx)) continue;
                 const float limit = s.y - 115.0f;
                 if (!floor || limit < *floor) floor = limit;
             }

@@ -28,7 +28,7 @@ std::optional<float> landing_spot(std::span<const Surface> surfaces, std::uint64
             s = &c;
             break;
         }
-    if (s == nullptr || s->seen == 0 || s->spans.empty()) return std::nullopt;
+    if (s == nullptr || !s->seen || s->spans.empty()) return std::nullopt;
     const float want = s->x + local_x;
     std::optional<float> best;
     for (const Span& sp : s->spans) {
@@ -42,7 +42,7 @@ std::optional<float> landing_spot(std::span<const Surface> surfaces, std::uint64
 bool World::leap_to(Dino& d, std::uint64_t surface_id, float local_x) {
     if (d.jump_cooldown > 0.0f) return false;
     const Surface* s = find_surface(surface_id);
-    if (s == nullptr || s->seen == 0) return false;
+    if (s == nullptr || !s->seen) return false;
     const float target = s->x + local_x;
     if (!s->spans_contain(target)) return false;
     const auto span = span_holding(*s, target, 1.0f);

@@ -108,7 +108,7 @@ void sprout_ferns(World& w, Surface& s, std::size_t target, float hi, float g) {
 
 void grow_ferns(World& w, float growth_dt) {
     for (Surface& s : w.surfaces) {
-        if (s.seen == 0) continue;
+        if (!s.seen) continue;
         const std::size_t target = fern_target(s.w);
         const float hi = std::max(s.w - 4.0f, 5.0f);
         if (!s.seeded) seed_ferns(w, s, target, hi);

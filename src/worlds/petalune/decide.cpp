@@ -410,7 +410,7 @@ std::optional<LedgeSpot> World::pick_spot() {
 }
 
 std::optional<LedgeSpot> World::pick_spot_away() {
-    const float p = pointer.seen != 0 ? pointer.x : -10000.0f;
+    const float p = pointer.seen ? pointer.x : -10000.0f;
     for (int k = 0; k < 16; ++k) {
         const std::optional<LedgeSpot> spot = pick_spot();
         if (!spot) return std::nullopt;

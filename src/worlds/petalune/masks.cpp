@@ -12,7 +12,7 @@ bool World::mask_peek() {
     std::vector<StepScratch::Candidate>& c = scratch.candidates;
     c.clear();
     for (const Surface& s : surfaces) {
-        if (s.seen == 0 || !is_window_id(s.id) || !(s.y > 40.0f)) continue;
+        if (!s.seen || !is_window_id(s.id) || !(s.y > 40.0f)) continue;
         for (const Span& sp : s.spans)
             if (sp.x1 - sp.x0 > 110.0f) c.push_back({s.id, sp.x0 + 50.0f - s.x, sp.x1 - 50.0f - s.x, 1.0f, 0.0f});
     }
@@ -44,7 +44,7 @@ bool Mask::advance(const World& w, float dt, std::vector<Vec2>& scares) {
     if (!s->spans_contain(X)) return false;
     age += dt;
     const bool up = age > 1.2f && poke <= 0.0f && age < hold + 1.2f;
-    if (up && w.pointer.seen != 0 && std::fabs(w.pointer.x - X) < 70.0f && std::fabs(w.pointer.y - s->y) < 50.0f) {
+    if (up && w.pointer.seen && std::fabs(w.pointer.x - X) < 70.0f && std::fabs(w.pointer.y - s->y) < 50.0f) {
         scares.push_back({X, s->y - 20.0f});
         poke = dt + 0.001f;
     } else if (poke > 0.0f) {

@@ -54,7 +54,7 @@ const tx::Mesh& World::build_mesh() {
         std::vector<std::uint32_t>& order = scratch_lists.surface_order;
         order.clear();
         for (std::size_t i = 0; i < surfaces.size(); ++i)
-            if (surfaces[i].seen != 0) order.push_back(static_cast<std::uint32_t>(i));
+            if (surfaces[i].seen) order.push_back(static_cast<std::uint32_t>(i));
         tx::stable_sort_smallest_first(std::span<std::uint32_t>(order), [&](std::uint32_t i) { return surfaces[i].y; });
         const bool lit = lanterns_lit(lantern_mode(), night);
         for (const std::uint32_t i : order) {
@@ -69,7 +69,7 @@ const tx::Mesh& World::build_mesh() {
         std::vector<tx::LedgeSpan>& spans = scratch_lists.ledge_spans;
         spans.clear();
         for (const Surface& s : surfaces) {
-            if (s.seen == 0 || !is_window_id(s.id)) continue;
+            if (!s.seen || !is_window_id(s.id)) continue;
             for (const Span& sp : s.spans)
                 if (sp.x1 - sp.x0 > 24.0f) spans.push_back(tx::LedgeSpan{s.id, s.x, s.w, s.y, sp.x0, sp.x1});
         }

@@ -208,7 +208,7 @@ bool World::update_ninja(std::size_t i, float dt) {
 
             // the pointer
             const bool notices = state_has(n.state, NOTICES);
-            const bool present = pointer.seen != 0;
+            const bool present = pointer.seen;
             const float dx = pointer.x - n.pos.x, dy = pointer.y - (n.pos.y - 18.0f);
             float target = 0.0f;
             if (notices && present && std::fabs(dx) < 230.0f && std::fabs(dy) < 130.0f) {
@@ -378,7 +378,7 @@ bool World::airborne_frame(std::size_t i, float dt) {
     const float x = n.pos.x;
     if (n.vel.y > 0.0f) {
         for (const Surface& s : surfaces) {
-            if (s.seen == 0 || !(s.x <= x && x <= s.x + s.w) || !s.spans_contain(x)) continue;
+            if (!s.seen || !(s.x <= x && x <= s.x + s.w) || !s.spans_contain(x)) continue;
             const float ly = s.y - 0.5f * s.pile_depth(x);
             if (!(n.pos.y >= ly && old_y <= ly + 2.0f)) continue;
             n.surface = s.id;

@@ -36,7 +36,7 @@ bool pushed(ParticleKind k) { return whirled(k) || k == ParticleKind::Dust; }
 // in increasing x, so one walk along both marks every cell.
 void mark_open_cells(const Surface& sf, std::vector<std::uint8_t>& open) {
     open.assign(sf.pile.size(), 0);
-    if (sf.seen == 0) return;
+    if (!sf.seen) return;
     std::size_t k = 0;
     for (std::size_t i = 0; i < open.size() && k < sf.spans.size(); ++i) {
         const float X = sf.x + PILE_CELL * static_cast<float>(i);
@@ -157,7 +157,7 @@ void World::move_particles(float s) {
     c.eddies[0] = {W * (0.18f + 0.14f * sw(0.31, 0.0f)), H * (0.30f + 0.18f * sw(0.37, 0.0f))};
     c.eddies[1] = {W * (0.50f + 0.14f * sw(0.31, 2.0f)), H * (0.40f + 0.18f * sw(0.37, 1.3f))};
     c.eddies[2] = {W * (0.82f + 0.14f * sw(0.31, 4.0f)), H * (0.50f + 0.18f * sw(0.37, 2.6f))};
-    c.pointer_present = pointer.seen != 0;
+    c.pointer_present = pointer.seen;
     c.pointer_pos = {pointer.x, pointer.y};
     c.pointer_velocity = pointer.velocity;
     c.pointer_speed = tx::length(pointer.velocity);
@@ -173,7 +173,7 @@ void World::move_particles(float s) {
     catchers.clear();
     for (std::size_t k = 0; k < surfaces.size(); ++k) {
         const Surface& sf = surfaces[k];
-        if (sf.seen == 0 || sf.spans.empty()) continue;
+        if (!sf.seen || sf.spans.empty()) continue;
         float deepest = 0.0f;
         for (const float v : sf.pile) deepest = std::max(deepest, v);
         catchers.push_back({k, sf.y, sf.y - deepest, sf.x, sf.x + sf.w});
@@ -233,7 +233,7 @@ void World::update_piles(float s) {
     const float cap = pile_cap(amount());
     const float decay = std::exp(-6.0f * s);
     const float pointer_speed = tx::length(pointer.velocity);
-    const float px = pointer.seen != 0 ? pointer.x : -10000.0f, py = pointer.seen != 0 ? pointer.y : -10000.0f;
+    const float px = pointer.seen ? pointer.x : -10000.0f, py = pointer.seen ? pointer.y : -10000.0f;
     for (Surface& sf : surfaces) {
         sf.velocity = sf.velocity * decay;
         sf.settle_timer = std::max(sf.settle_timer - s, 0.0f);
@@ -270,7 +270,7 @@ void World::update_piles(float s) {
             for (float& v : pile)
                 if (v > cap) v = cap + (v - cap) / 2.0f;
         }
-        if (sf.seen == 0) continue;
+        if (!sf.seen) continue;
 
         // covered cells slide off toward the nearest open stretch
         if (relaxed && !sf.spans.empty() && n > 0) {

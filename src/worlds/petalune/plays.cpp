@@ -111,7 +111,7 @@ bool World::play(std::uint32_t id) {
         case Play::BlowEverythingOff: {
             ++blow_offs;
             for (const Surface& s : surfaces) {
-                if (s.seen == 0) continue;
+                if (!s.seen) continue;
                 int budget = 70;
                 for (std::size_t i = 0; i < s.pile.size() && budget > 0; ++i) {
                     const float h = s.pile[i];
@@ -181,7 +181,7 @@ bool World::ninja_drop_in() {
                 const float landing = s->y - 0.5f * s->pile_depth(x) - 2.0f;
                 bool blocked = false;
                 for (const Surface& o : surfaces) {
-                    if (&o == s || o.seen == 0 || !(o.y > -140.0f) || !o.spans_contain(x)) continue;
+                    if (&o == s || !o.seen || !(o.y > -140.0f) || !o.spans_contain(x)) continue;
                     if (o.y - 0.5f * o.pile_depth(x) < landing) blocked = true;
                 }
                 if (blocked) continue;

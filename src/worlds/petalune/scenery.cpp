@@ -38,7 +38,7 @@ void World::place_scenery() {
         const float h = scenery_half_width(kind);
         const Surface* ground = nullptr;
         for (const Surface& s : surfaces)
-            if (s.id == GROUND_ID && s.seen != 0 && !s.spans.empty() && room_for(s, 2.0f * h) > 0.0f) {
+            if (s.id == GROUND_ID && s.seen && !s.spans.empty() && room_for(s, 2.0f * h) > 0.0f) {
                 ground = &s;
                 break;
             }

@@ -89,7 +89,7 @@ void World::shuriken_pass(float dt) {
     for (const tx::WindowRect& r : windows) sc.solids.push_back({r.id, r.x, r.y, r.w, r.h});
     sc.anchors.clear();
     for (const Surface& s : surfaces)
-        if (s.seen != 0 && is_window_id(s.id)) sc.anchors.push_back({s.id, s.x, s.y, 0.0f, 0.0f});
+        if (s.seen && is_window_id(s.id)) sc.anchors.push_back({s.id, s.x, s.y, 0.0f, 0.0f});
     for (const ScenerySpot& sp : spots) {
         if (sp.kind != SceneryKind::TempleBell) continue;
         const SpotAnchor a = spot_anchor(sp);

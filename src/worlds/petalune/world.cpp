@@ -80,7 +80,7 @@ World World::create(float width, float height, std::uint64_t seed) {
 
 const Surface* World::find_seen_surface(std::uint64_t id) const {
     for (const Surface& s : surfaces)
-        if (s.id == id && s.seen != 0) return &s;
+        if (s.id == id && s.seen) return &s;
     return nullptr;
 }
 
@@ -137,7 +137,7 @@ std::uint32_t World::drift_percent() const {
     double sum = 0.0;
     std::size_t counted = 0;
     for (const Surface& s : surfaces) {
-        if (s.seen == 0 || s.spans.empty()) continue;
+        if (!s.seen || s.spans.empty()) continue;
         double mean = 0.0;
         if (!s.pile.empty()) {
             for (const float c : s.pile) mean += c;
@@ -272,7 +272,7 @@ void World::kick_pile(std::uint64_t id, float x, float push, std::uint64_t count
 void World::ninja_ledges(std::vector<Ledge>& out) const {
     out.clear();
     for (const Surface& s : surfaces) {
-        if (s.seen == 0 || s.id == GROUND_ID || !(s.y > 24.0f)) continue;
+        if (!s.seen || s.id == GROUND_ID || !(s.y > 24.0f)) continue;
         for (const Span& sp : s.spans)
             if (sp.x1 - sp.x0 > 70.0f) out.push_back(Ledge{s.id, sp.x0, sp.x1});
     }

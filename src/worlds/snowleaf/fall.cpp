@@ -105,7 +105,7 @@ void World::step_particles(float h) {
             for (std::size_t i = 0; i < surfaces.size(); ++i) {
                 const Surface& s = surfaces[i];
                 if (p.y < s.y - deepest[i] || p.y - p.vy * h > s.y + 0.5f) continue;
-                if (s.seen == 0 || !(p.x >= s.x && p.x <= s.x + s.w) || !s.spans_contain(p.x)) continue;
+                if (!s.seen || !(p.x >= s.x && p.x <= s.x + s.w) || !s.spans_contain(p.x)) continue;
                 const float top = s.y - s.depth_at(p.x);
                 if (!(p.y >= top && p.y - p.vy * h <= top + 0.5f)) continue;
                 caught = true;

@@ -136,7 +136,7 @@ void World::detach_figure(Figure f) {
     const Surface* best = nullptr;
     float best_top = 0.0f;
     for (const Surface& s : surfaces) {
-        if (s.seen == 0 || !(s.x + 8.0f <= X && X <= s.x + s.w - 8.0f)) continue;
+        if (!s.seen || !(s.x + 8.0f <= X && X <= s.x + s.w - 8.0f)) continue;
         if (!s.spans_contain(X - half) || !s.spans_contain(X + half)) continue;
         const float top = s.y - 0.4f * s.depth_at(X);
         if (!(top >= Y - 4.0f)) continue;

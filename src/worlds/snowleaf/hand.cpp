@@ -16,7 +16,7 @@ void World::step_hand(float h) {
     float top = 0.0f;
     if (hd.snow) {
         for (Surface& s : surfaces) {
-            if (s.seen == 0 || s.season != season_now || !(hd.ball_x >= s.x && hd.ball_x <= s.x + s.w) ||
+            if (!s.seen || s.season != season_now || !(hd.ball_x >= s.x && hd.ball_x <= s.x + s.w) ||
                 !s.spans_contain(hd.ball_x))
                 continue;
             const float t = s.y - s.depth_at(hd.ball_x);

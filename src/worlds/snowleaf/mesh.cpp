@@ -39,7 +39,7 @@ const tx::Mesh& World::build_mesh() {
     {  // the piles, highest window top first, each surface's lights over its own pile
         draw_scratch.order.clear();
         for (const Surface& s : surfaces)
-            if (s.seen != 0) draw_scratch.order.push_back(&s);
+            if (s.seen) draw_scratch.order.push_back(&s);
         tx::sort_surfaces_by_top(std::span<const Surface*>(draw_scratch.order));
         for (const Surface* s : draw_scratch.order) {
             draw_pile(pen, *this, *s, night);
@@ -49,7 +49,7 @@ const tx::Mesh& World::build_mesh() {
     {  // the drifters along the window tops
         draw_scratch.spans.clear();
         for (const Surface& s : surfaces) {
-            if (s.seen == 0 || s.id == GROUND_ID) continue;
+            if (!s.seen || s.id == GROUND_ID) continue;
             for (const Span& sp : s.spans)
                 if (sp.x1 - sp.x0 > 24.0f) draw_scratch.spans.push_back(tx::LedgeSpan{s.id, s.x, s.w, s.y, sp.x0, sp.x1});
         }

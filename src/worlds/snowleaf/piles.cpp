@@ -67,7 +67,7 @@ void World::step_piles(float h) {
 
         s.jolt = std::max(s.jolt - h, 0.0f);
         s.relax_timer += h;
-        const auto exposed = [&](std::size_t i) { return s.seen == 0 || s.spans_contain(s.cell_x(i)); };
+        const auto exposed = [&](std::size_t i) { return !s.seen || s.spans_contain(s.cell_x(i)); };
         bool settled = false;
         if (s.relax_timer > 0.08f) {
             s.relax_timer = 0.0f;
@@ -92,7 +92,7 @@ void World::step_piles(float h) {
             for (float& v : c)
                 if (v > cap) v -= 0.5f * (v - cap);
         }
-        if (s.seen == 0) continue;
+        if (!s.seen) continue;
 
         // Covered spill, right after a settle pass.
         if (settled && !s.spans.empty()) {

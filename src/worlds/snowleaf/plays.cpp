@@ -52,7 +52,7 @@ bool World::play(std::uint32_t id) {
         case Play::NewTree: ensure_tree(); return true;
         case Play::BlowOff: {
             for (Surface& s : surfaces) {
-                if (s.seen == 0) continue;
+                if (!s.seen) continue;
                 int budget = 70;
                 for (std::size_t i = 0; i < s.cells.size() && budget > 0; ++i) {
                     const float depth = s.cells[i];
@@ -166,13 +166,13 @@ bool World::squirrel_dash() {
     }
     std::size_t n = 0;
     for (const Surface& s : surfaces) {
-        if (!is_window_id(s.id) || s.seen == 0) continue;
+        if (!is_window_id(s.id) || !s.seen) continue;
         for (const Span& sp : s.spans) n += sp.x1 - sp.x0 > 170.0f ? 1 : 0;
     }
     if (n == 0) return false;
     std::size_t k = rng.index(n);
     for (const Surface& s : surfaces) {
-        if (!is_window_id(s.id) || s.seen == 0) continue;
+        if (!is_window_id(s.id) || !s.seen) continue;
         for (const Span& sp : s.spans) {
             if (!(sp.x1 - sp.x0 > 170.0f) || k-- != 0) continue;
             const float r = rng.next_f32();
@@ -207,7 +207,7 @@ std::optional<World::EntryPoint> World::yeti_entry_point(bool exclude, std::uint
             break;
         }
     const auto candidate = [&](const Surface& s) {
-        if (s.seen == 0) return false;
+        if (!s.seen) return false;
         if (snowman != nullptr) return s.id == snowman->surface_id && !(exclude && s.id == exclude_id);
         return !(exclude && s.id == exclude_id);
     };

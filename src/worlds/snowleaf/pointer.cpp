@@ -145,7 +145,7 @@ void World::pointer_up(float x, float y) {
         const Surface* ledge = nullptr;
         float ledge_top = 0.0f;
         for (const Surface& s : surfaces) {
-            if (s.seen == 0 || !(s.x + 6.0f <= x && x <= s.x + s.w - 6.0f) || !s.spans_contain(x)) continue;
+            if (!s.seen || !(s.x + 6.0f <= x && x <= s.x + s.w - 6.0f) || !s.spans_contain(x)) continue;
             const float top = s.y - 0.4f * s.depth_at(x);
             if (top >= y - 20.0f && (ledge == nullptr || top < ledge_top)) {
                 ledge = &s;
@@ -178,7 +178,7 @@ void World::pointer_up(float x, float y) {
         const Surface* best = nullptr;
         float best_score = 0.0f;
         for (const Surface& s : surfaces) {
-            if (s.seen == 0 || !(s.x + 8.0f <= x && x <= s.x + s.w - 8.0f)) continue;
+            if (!s.seen || !(s.x + 8.0f <= x && x <= s.x + s.w - 8.0f)) continue;
             if (!s.spans_contain(x - half) || !s.spans_contain(x + half)) continue;
             const float top = s.y - 0.4f * s.depth_at(x);
             const float score = std::fabs(top - foot) + (top < foot - 30.0f ? 25.0f : 0.0f);

@@ -103,7 +103,7 @@ void World::ensure_tree() {
 
 std::optional<World::TreeSpot> World::pick_tree_spot() {
     const Surface* ground = find_surface(GROUND_ID);
-    if (ground == nullptr || ground->seen == 0) return std::nullopt;
+    if (ground == nullptr || !ground->seen) return std::nullopt;
     std::size_t wide = 0;
     for (const Span& sp : ground->spans) wide += sp.x1 - sp.x0 > 120.0f ? 1 : 0;
     if (wide == 0) return std::nullopt;

@@ -153,7 +153,7 @@ void World::step_snowballs(float h) {
                 } else {
                     bool landed = false;
                     for (const Surface& s : surfaces) {
-                        if (s.seen == 0 || !(b.x >= s.x && b.x <= s.x + s.w) || !s.spans_contain(b.x)) continue;
+                        if (!s.seen || !(b.x >= s.x && b.x <= s.x + s.w) || !s.spans_contain(b.x)) continue;
                         const float top = s.y - 0.4f * s.depth_at(b.x);
                         if (!(old_y + 0.92f * b.radius <= top + 2.0f && ny + 0.92f * b.radius >= top)) continue;
                         landed = true;

@@ -163,7 +163,7 @@ Outcome fly(World& w, Squirrel& q, float h) {
     if (q.vel.y > 0.0f) {
         const bool early = q.state_time < 0.4f;
         for (const Surface& s : w.surfaces) {
-            if (s.seen == 0 || (early && s.id == q.surface)) continue;
+            if (!s.seen || (early && s.id == q.surface)) continue;
             if (!(q.pos.x >= s.x && q.pos.x <= s.x + s.w) || !s.spans_contain(q.pos.x)) continue;
             const float top = feet_y(s, q.pos.x);
             if (!(top <= q.pos.y && old_y <= top + 1.0f)) continue;

@@ -58,7 +58,7 @@ void World::step_whirlwind(float h) {
             push_particle(p);
         }
         for (Surface& s : surfaces) {
-            if (s.seen == 0 || !(x >= s.x && x <= s.x + s.w) || !(std::fabs(s.y - wind.y) < 2.0f)) continue;
+            if (!s.seen || !(x >= s.x && x <= s.x + s.w) || !(std::fabs(s.y - wind.y) < 2.0f)) continue;
             if (s.cells.empty()) break;
             const std::size_t i = s.cell_index(x);
             const std::size_t lo = i >= 6 ? i - 6 : 0, hi = std::min(i + 6, s.cells.size() - 1);

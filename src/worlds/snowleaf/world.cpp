@@ -104,13 +104,13 @@ const Surface* World::find_surface(std::uint64_t id) const {
 
 const Surface* World::find_live(std::uint64_t id) const {
     for (const Surface& s : surfaces)
-        if (s.id == id && s.seen != 0) return &s;
+        if (s.id == id && s.seen) return &s;
     return nullptr;
 }
 
 Surface* World::find_live(std::uint64_t id) {
     for (Surface& s : surfaces)
-        if (s.id == id && s.seen != 0) return &s;
+        if (s.id == id && s.seen) return &s;
     return nullptr;
 }
 
@@ -182,7 +182,7 @@ void World::relayout() { tx::expose_all_spans(surfaces, window_rects, width, hei
 std::optional<std::size_t> World::pile_at(float x, float y) const {
     for (std::size_t i = 0; i < surfaces.size(); ++i) {
         const Surface& s = surfaces[i];
-        if (s.seen == 0 || s.season != season_now || !(x >= s.x && x <= s.x + s.w) || !s.spans_contain(x)) continue;
+        if (!s.seen || s.season != season_now || !(x >= s.x && x <= s.x + s.w) || !s.spans_contain(x)) continue;
         const float d = s.depth_at(x);
         if (d >= 1.5f && s.y - d - 16.0f <= y && y <= s.y + 6.0f) return i;
     }
@@ -193,7 +193,7 @@ float World::floor_at(float x, float y) const {
     const Surface* ground = find_surface(GROUND_ID);
     float answer = ground != nullptr ? ground->y : height;
     for (const Surface& s : surfaces) {
-        if (s.seen == 0 || !(x >= s.x && x <= s.x + s.w) || !s.spans_contain(x)) continue;
+        if (!s.seen || !(x >= s.x && x <= s.x + s.w) || !s.spans_contain(x)) continue;
         const float top = s.y - 0.4f * s.depth_at(x);
         if (top >= y - 90.0f) answer = std::min(answer, top);
     }
@@ -202,7 +202,7 @@ float World::floor_at(float x, float y) const {
 
 bool World::ledge_ahead(std::span<const Surface> surfaces, float x, float y, float dir, std::uint64_t exclude_id) {
     for (const Surface& s : surfaces) {
-        if (s.seen == 0 || s.id == exclude_id || !(s.y > y + 12.0f && s.y < y + 460.0f)) continue;
+        if (!s.seen || s.id == exclude_id || !(s.y > y + 12.0f && s.y < y + 460.0f)) continue;
         for (int k = 50; k <= 170; k += 20) {
             const float px = x + dir * static_cast<float>(k);
             if (px >= s.x && px <= s.x + s.w && s.spans_contain(px)) return true;

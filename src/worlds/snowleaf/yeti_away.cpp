@@ -95,7 +95,7 @@ bool World::yeti_away(Yeti& y, float h) {
     if (reached && y.vy == 0.0f) {
         bool stepped = false;
         for (const Surface& s : surfaces) {
-            if (s.seen == 0 || !(y.x >= s.x && y.x <= s.x + s.w)) continue;
+            if (!s.seen || !(y.x >= s.x && y.x <= s.x + s.w)) continue;
             const bool on_span = std::any_of(s.spans.begin(), s.spans.end(), [&](const Span& sp) {
                 return sp.x0 - 1.0f <= y.x && y.x <= sp.x1 + 1.0f;
             });

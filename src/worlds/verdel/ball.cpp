@@ -90,7 +90,7 @@ void fall_free(Ball& b) {
 
 void roll_ball(World& w, Ball& b, float dt) {
     const Surface* s = w.find_surface(b.surface);
-    if (s == nullptr || s->seen == 0) {
+    if (s == nullptr || !s->seen) {
         fall_free(b);
         return;
     }
@@ -257,7 +257,7 @@ void update_ball(World& w, float dt) {
         b.claim_cooldown -= dt;
         return;
     }
-    if (w.pointer.seen != 0 && w.held.kind == Hold::None && std::hypot(w.pointer.velocity.x, w.pointer.velocity.y) > 80.0f &&
+    if (w.pointer.seen && w.held.kind == Hold::None && std::hypot(w.pointer.velocity.x, w.pointer.velocity.y) > 80.0f &&
         std::hypot(w.pointer.x - b.x, w.pointer.y - b.y) < b.radius + 9.0f && b.kick_cooldown <= 0.0f) {
         b.vx += 0.5f * w.pointer.velocity.x;
         b.vy += 0.5f * w.pointer.velocity.y - 140.0f;
@@ -290,7 +290,7 @@ void update_treat(World& w, float dt) {
     }
     if (t.state == TreatState::Lying) {
         const Surface* s = w.find_surface(t.surface);
-        if (s != nullptr && s->seen != 0 && s->spans_contain(s->x + t.rel_x)) {
+        if (s != nullptr && s->seen && s->spans_contain(s->x + t.rel_x)) {
             t.x = s->x + t.rel_x;
             t.y = s->y;
             return;
@@ -329,7 +329,7 @@ void catch_ball(World& w, Pet& p) {
     b.claim_cooldown = 1.5f;
     if (was_held) w.held.clear();
     p.carrying = true;
-    p.deliver_x = w.pointer.seen != 0 ? w.pointer.x : p.x;
+    p.deliver_x = w.pointer.seen ? w.pointer.x : p.x;
     show(p, Expression::Heart, 1.5f);
     p.tail_rate = 16.0f;
     if (was_held || was_thrown) {

@@ -102,7 +102,7 @@ void update_perched(World& world, Critter& b, float dt) {
     b.pose = std::max(b.pose - 2.5f * dt, 0.0f);
     b.pose2 = std::max(b.pose2 - dt, 0.0f);
     bool pointer_near = false;
-    if (world.pointer.seen != 0) pointer_near = distance(world.pointer.x, world.pointer.y, b.x, b.y - 6.0f) < 75.0f;
+    if (world.pointer.seen) pointer_near = distance(world.pointer.x, world.pointer.y, b.x, b.y - 6.0f) < 75.0f;
     bool riding = false;
     if (b.rider_of) {
         const Pet* pet = ridden_pet(world, *b.rider_of);

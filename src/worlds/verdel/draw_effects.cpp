@@ -157,7 +157,7 @@ void draw_race_flag(tx::Mesh& m, const World& w, float n) {
     if (!w.race || w.surfaces.empty()) return;
     const Surface* found = nullptr;
     for (const Surface& s : w.surfaces) {
-        if (s.seen != 0 && s.id == w.race->window) {
+        if (s.seen && s.id == w.race->window) {
             found = &s;
             break;
         }

@@ -631,7 +631,7 @@ void draw_surface_grass(tx::Mesh& m, const Palette& palette, const Surface& s, d
 
 void draw_surface_grass(tx::Mesh& m, const Palette& palette, const Surface& s, double clock, float power_factor,
                         bool one_by_one) {
-    if (s.seen == 0 || s.spans.empty()) return;
+    if (!s.seen || s.spans.empty()) return;
     const Wind plant_wind(0.6 * clock);
     for (const Plant& p : s.plants) {
         if (!visible(s, p.x, s.x + p.x)) continue;

@@ -14,7 +14,11 @@ const PetColours& pet_colours(PetKind kind) {
     // The cat's "nose" entry is its pupil; its pink nose and green eye are part of its head.
     static constexpr PetColours CAT_COLOURS{
         {0.62f, 0.62f, 0.66f}, {0.38f, 0.38f, 0.42f}, {0.96f, 0.95f, 0.93f}, {0.10f, 0.07f, 0.06f}};
-    return kind == PetKind::Cat ? CAT_COLOURS : DOG_COLOURS;
+    switch (kind) {
+        case PetKind::Dog: return DOG_COLOURS;
+        case PetKind::Cat: return CAT_COLOURS;
+    }
+    return DOG_COLOURS;
 }
 
 namespace {

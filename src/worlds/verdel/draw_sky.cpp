@@ -125,7 +125,7 @@ void draw_weather(tx::Mesh& m, const World& w) {
         const tx::Rgba c{0.8f * a, 0.88f * a, a, a};
         const float phi = static_cast<float>(std::floor(10.0 * w.clock));
         for (const Surface& s : w.surfaces) {
-            if (s.seen == 0) continue;
+            if (!s.seen) continue;
             for (const Span& sp : s.spans) {
                 const float width = sp.x1 - sp.x0;
                 const float c_count = std::trunc(width / 45.0f * W);

@@ -311,7 +311,7 @@ void update_race(World& w, float dt) {
     // end_race clears the record: no branch reads r after it.
     Race& r = *w.race;
     const Surface* win = w.find_surface(r.window);
-    const bool lost = win == nullptr || win->seen == 0 || win->spans.empty() || w.pets.size() < 2 ||
+    const bool lost = win == nullptr || !win->seen || win->spans.empty() || w.pets.size() < 2 ||
                       std::any_of(w.pets.begin(), w.pets.end(), [](const Pet& p) { return p.state == Carried || p.state == Scuffle; });
     if (lost) {
         end_race(w);

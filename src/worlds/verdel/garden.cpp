@@ -214,7 +214,7 @@ bool World::load_garden(std::span<const std::uint8_t> bytes) {
             fitted.front() = std::move(s);
             continue;
         }
-        s.seen = 0;
+        s.seen = false;
         if (s.id != RESERVED_ID) s.vanish_age = 1.0f;
         fitted.push_back(std::move(s));
     }
@@ -224,7 +224,7 @@ bool World::load_garden(std::span<const std::uint8_t> bytes) {
     ground.y = ground_y;
     ground.w = width;
     ground.h = 0.0f;
-    ground.seen = 1;
+    ground.seen = true;
     ground.last_move = clock;
 
     surfaces = std::move(fitted);

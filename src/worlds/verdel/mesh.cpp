@@ -22,7 +22,7 @@ const tx::Mesh& World::build_mesh() {
     // Ornaments along every visible stretch of the window tops
     draw_scratch.ledge_spans.clear();
     for (const Surface& s : surfaces) {
-        if (s.seen == 0 || !is_window_id(s.id)) continue;
+        if (!s.seen || !is_window_id(s.id)) continue;
         for (const Span& sp : s.spans) {
             if (sp.x1 - sp.x0 > 24.0f) draw_scratch.ledge_spans.push_back(tx::LedgeSpan{s.id, s.x, s.w, s.y, sp.x0, sp.x1});
         }

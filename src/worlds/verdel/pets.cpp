@@ -81,7 +81,7 @@ void place_homes(World& w) {
         std::optional<PetHome> best;
         float best_cost = 0.0f;
         for (const Surface& s : w.surfaces) {
-            if (s.seen == 0 || !is_floor(s)) continue;
+            if (!s.seen || !is_floor(s)) continue;
             for (const Span& sp : s.spans) {
                 const float lo = sp.x0 + hw + 4.0f, hi = sp.x1 - hw - 4.0f;
                 if (!(lo < hi)) continue;
@@ -192,7 +192,7 @@ void explore_new_window(World& w, float dt) {
     const std::uint64_t id = w.new_window_ids.back();
     w.new_window_ids.clear();
     const Surface* s = w.find_surface(id);
-    if (s == nullptr || s->seen == 0 || s->spans.empty() || w.explore_cooldown > 0.0f) return;
+    if (s == nullptr || !s->seen || s->spans.empty() || w.explore_cooldown > 0.0f) return;
     const float c = 0.5f * (s->spans.front().x0 + s->spans.front().x1);
     Pet* best = nullptr;
     for (Pet& p : w.pets) {
@@ -293,7 +293,7 @@ bool wake_trigger(const World& w, const Pet& p) {
         if (b.state == BallState::Flying && !b.carried && std::hypot(b.vx, b.vy) > 60.0f) return true;
     }
     if (p.carrying || w.laser_left > 0.0f || !w.bubbles.empty()) return true;
-    return w.pointer.seen != 0 && std::hypot(w.pointer.velocity.x, w.pointer.velocity.y) > 250.0f &&
+    return w.pointer.seen && std::hypot(w.pointer.velocity.x, w.pointer.velocity.y) > 250.0f &&
            std::hypot(w.pointer.x - p.x, w.pointer.y - p.y) < 160.0f;
 }
 

@@ -81,7 +81,7 @@ const Critter* nearest_critter(const World& w, const Pet& p, const Surface& s) {
 
 // The pointer resting near the pet's feet on its own surface.
 std::optional<Vec2> find_resting_pointer(const World& w, const Pet& p, const Surface& s) {
-    if (w.pointer.seen == 0) return std::nullopt;
+    if (!w.pointer.seen) return std::nullopt;
     const float px = w.pointer.x, py = w.pointer.y;
     if (std::fabs(px - p.x) > 230.0f || !(py > p.y - 90.0f && py < p.y + 15.0f)) return std::nullopt;
     if (px < s.x + 4.0f || px > s.x + s.w - 4.0f || !reachable(p, s, px)) return std::nullopt;
@@ -93,7 +93,7 @@ std::optional<Vec2> find_resting_pointer(const World& w, const Pet& p, const Sur
 const Surface* laser_ledge(const World& w, float px, float py) {
     const Surface* best = nullptr;
     for (const Surface& c : w.surfaces) {
-        if (c.seen == 0 || !(c.y > py - 25.0f && c.y < py + 120.0f) || !c.spans_contain(px)) continue;
+        if (!c.seen || !(c.y > py - 25.0f && c.y < py + 120.0f) || !c.spans_contain(px)) continue;
         if (best == nullptr || std::fabs(c.y - py) < std::fabs(best->y - py)) best = &c;
     }
     return best;
@@ -244,7 +244,7 @@ Outcome greet(World& w, Pet& p, const Surface& s, float dt) {
 Outcome welcome(World& w, Pet& p, const Surface& s, float dt) {
     if (!(p.welcome_timer > 0.0f)) return Outcome::Continue;
     p.welcome_timer -= dt;
-    if (w.pointer.seen == 0) return Outcome::Continue;
+    if (!w.pointer.seen) return Outcome::Continue;
     // On a surface narrower than 20 DIPs the range is empty: the pet greets where it is.
     const float lo = s.x + 10.0f, hi = s.x + s.w - 10.0f;
     const float t = lo <= hi ? tx::clampf(w.pointer.x, lo, hi) : p.x;
@@ -294,7 +294,7 @@ Outcome go_for_treat(World& w, Pet& p, Surface& s) {
 }
 
 Outcome chase_laser(World& w, Pet& p, const Surface& s) {
-    if (w.treat || !(w.laser_left > 0.0f) || w.pointer.seen == 0) return Outcome::Continue;
+    if (w.treat || !(w.laser_left > 0.0f) || !w.pointer.seen) return Outcome::Continue;
     const float px = w.pointer.x, py = w.pointer.y;
     p.tail_rate = 18.0f;
     p.target.reset();
@@ -338,7 +338,7 @@ Outcome steal_ball(World& w, Pet& p, const Surface& s, float dt) {
         b.claim_cooldown = 1.5f;
         if (w.rng.next_f32() < 0.1f) w.provoked = true;
         p.carrying = true;
-        p.deliver_x = w.pointer.seen != 0 ? w.pointer.x : p.x - 150.0f * p.facing;
+        p.deliver_x = w.pointer.seen ? w.pointer.x : p.x - 150.0f * p.facing;
         p.ball_wait = 1.0f;
         show(p, Expression::Exclaim, 0.8f);
     }
@@ -385,7 +385,7 @@ Outcome deliver_ball(World& w, Pet& p, const Surface& s) {
         lo = std::max(lo, sp->first);
         hi = std::min(hi, sp->second);
     }
-    const float wanted = w.pointer.seen != 0 ? w.pointer.x : p.deliver_x;
+    const float wanted = w.pointer.seen ? w.pointer.x : p.deliver_x;
     // A span that does not reach 10 DIPs inside the surface's ends leaves no range: the pet
     // puts the ball down where it stands.
     const float d = lo <= hi ? tx::clampf(wanted, lo, hi) : p.x;
@@ -466,7 +466,7 @@ Outcome fetch_resting_ball(World& w, Pet& p, Surface& s, bool& watch) {
             b.nudge = 0.0f;
         } else {
             p.carrying = true;
-            p.deliver_x = w.pointer.seen != 0 ? w.pointer.x : p.x + 400.0f * w.rng.next_f32() - 200.0f;
+            p.deliver_x = w.pointer.seen ? w.pointer.x : p.x + 400.0f * w.rng.next_f32() - 200.0f;
             b.carried = true;
             b.carrier = p.kind;
             b.claim_cooldown = 1.5f;
@@ -616,7 +616,7 @@ Outcome zoom(Pet& p, const Surface& s) {
 }
 
 Outcome rest_of_list(World& w, Pet& p, Surface& s, bool watch, float dt) {
-    if (w.pointer.seen != 0 && std::fabs(w.pointer.x - p.x) <= 160.0f && std::fabs(w.pointer.y - p.y) <= 120.0f &&
+    if (w.pointer.seen && std::fabs(w.pointer.x - p.x) <= 160.0f && std::fabs(w.pointer.y - p.y) <= 120.0f &&
         speed_of(w.pointer.velocity) > 250.0f) {
         if (reachable(p, s, w.pointer.x)) run_to(p, s, w.pointer.x);
         p.tail_rate = 14.0f;

@@ -148,7 +148,7 @@ void join_friend(Pet& p, const Surface& s, float x, PetActivity activity) {
 
 // A relative point is a place to lie down on that surface.
 bool lies_on(const Surface* s, float rel_x) {
-    return s != nullptr && s->seen != 0 && rel_x >= 0.0f && rel_x <= s->w && s->spans_contain(s->x + rel_x);
+    return s != nullptr && s->seen && rel_x >= 0.0f && rel_x <= s->w && s->spans_contain(s->x + rel_x);
 }
 
 // Walks up to the friend the pet saw: beside it to look at it, behind it, or beside it to nuzzle.
@@ -282,7 +282,7 @@ std::optional<PetTarget> Pet::pick_destination(World& w, PetKind kind) {
     // Beside a grown plant (not the small window kind): counted first, then the chosen one found.
     auto for_each_spot = [&](auto&& visit) {
         for (const Surface& s : w.surfaces) {
-            if (s.seen == 0) continue;
+            if (!s.seen) continue;
             for (const Plant& pl : s.plants) {
                 if (!(pl.growth > 0.4f) || pl.kind == PlantKind::Bush) continue;
                 for (const float rel : {pl.x - 16.0f, pl.x + 16.0f}) {

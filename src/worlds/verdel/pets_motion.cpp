@@ -37,7 +37,7 @@ float energy_rate(PetState s) {
 
 // Whether rel_x (relative) is a point of the seen surface where a pet can stand.
 bool standable(const Surface& s, float rel_x) {
-    return s.seen != 0 && rel_x >= 0.0f && rel_x <= s.w && s.spans_contain(s.x + rel_x);
+    return s.seen && rel_x >= 0.0f && rel_x <= s.w && s.spans_contain(s.x + rel_x);
 }
 
 // A pet that lost its footing or fell off the screen gets a new point on the floor.
@@ -104,7 +104,7 @@ void fly(World& w, Pet& p, float dt) {
 void let_go_of_side(Pet& p, const Surface* s) {
     p.climb_mode = ClimbMode::None;
     p.state = PetState::Fly;
-    p.vx = s != nullptr && s->seen != 0 ? 0.5f * s->velocity.x : 0.0f;
+    p.vx = s != nullptr && s->seen ? 0.5f * s->velocity.x : 0.0f;
     p.vy = -100.0f;
     show(p, Expression::Exclaim, 1.0f);
     p.origin_ignore = 0.0f;
@@ -116,7 +116,7 @@ void climb(World& w, Pet& p, float dt) {
         return;
     }
     const Surface* s = w.find_surface(p.climb_surface);
-    if (s == nullptr || s->seen == 0 || std::hypot(s->velocity.x, s->velocity.y) >= 600.0f) {
+    if (s == nullptr || !s->seen || std::hypot(s->velocity.x, s->velocity.y) >= 600.0f) {
         let_go_of_side(p, s);
         return;
     }
@@ -183,7 +183,7 @@ void walk_step(World& w, Pet& p, const Surface& s, float dt) {
 // Every state that stands on a surface: follow it, fall off it, or decide and walk.
 void on_surface(World& w, Pet& p, float dt) {
     Surface* s = w.find_surface(p.surface);
-    if (s == nullptr || s->seen == 0) {
+    if (s == nullptr || !s->seen) {
         p.state = PetState::Fly;
         p.vx = 0.0f;
         p.vy = 0.0f;
@@ -232,7 +232,7 @@ bool same_span(const Surface& s, float a, float b) {
 }
 
 bool reachable(const Pet& p, const Surface& s, float x) {
-    return s.seen != 0 && x >= s.x + 4.0f && x <= s.x + s.w - 4.0f && same_span(s, p.x, x);
+    return s.seen && x >= s.x + 4.0f && x <= s.x + s.w - 4.0f && same_span(s, p.x, x);
 }
 
 std::vector<std::uint64_t> jump_targets(const World& world, const Pet& p) { return climb_candidates(world, p); }
@@ -317,7 +317,7 @@ bool Pet::go_to(World& w, Pet& p, std::uint64_t id, float rel_x) {
     float best_stone = 0.0f, best_cost = 0.0f;
     const float gain = 0.5f * std::fabs(p.y - ty) + std::fabs(p.x - tx_abs) - 25.0f;
     for (const Surface& c : w.surfaces) {
-        if (c.seen == 0 || !(p.y - c.y < 250.0f)) continue;
+        if (!c.seen || !(p.y - c.y < 250.0f)) continue;
         for (const Span& sp : c.spans) {
             const float a0 = std::max(sp.x0, c.x + 8.0f), a1 = std::min(sp.x1, c.x + c.w - 8.0f);
             if (!(a1 - a0 >= 12.0f)) continue;
@@ -365,7 +365,7 @@ void Pet::launch(Pet& p, float x, float y, float t) {
 bool Pet::jump_to_window(World& w, Pet& p, std::uint64_t id) {
     if (id == GROUND_ID || id == RESERVED_ID) return false;
     const Surface* s = w.find_surface(id);
-    if (s == nullptr || s->seen == 0 || s->spans.empty() || s->y > p.y - 20.0f) return false;
+    if (s == nullptr || !s->seen || s->spans.empty() || s->y > p.y - 20.0f) return false;
     const float left = s->x - 4.0f, right = s->x + s->w + 4.0f;
     const bool near_left = std::fabs(left - p.x) <= std::fabs(right - p.x);
     const std::optional<float> start = climb_start(*s, p.y);

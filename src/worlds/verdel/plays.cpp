@@ -179,7 +179,7 @@ bool start_window_race(World& world) {
     if (world.pets.size() < 2 || world.race || world.game) return false;
     const Surface* best = nullptr;
     for (const Surface& s : world.surfaces) {
-        if (s.seen == 0 || !is_window_id(s.id) || s.spans.empty()) continue;
+        if (!s.seen || !is_window_id(s.id) || s.spans.empty()) continue;
         if (!(world.ground_y - s.y >= 100.0f)) continue;
         const float left_room = s.x - 10.0f;
         const float right_room = (world.width - 6.0f) - (s.x + s.w + 4.0f);
@@ -243,9 +243,9 @@ std::optional<SurfacePoint> race_start_spot(const World& world, std::uint64_t wi
     if (!side) return std::nullopt;
     // A monitor narrower than 48 DIPs has no room for the spot; the clamp then keeps 24.
     const float x = tx::clampf(side->x + side->direction * (far ? 160.0f : 120.0f), 24.0f, world.width - 24.0f);
-    if (const Surface* floor = world.find_surface(RESERVED_ID); floor && floor->seen != 0 && floor->spans_contain(x))
+    if (const Surface* floor = world.find_surface(RESERVED_ID); floor && floor->seen && floor->spans_contain(x))
         return SurfacePoint{floor->id, x, x - floor->x};
-    if (const Surface* ground = world.find_surface(GROUND_ID); ground && ground->seen != 0 && ground->spans_contain(x))
+    if (const Surface* ground = world.find_surface(GROUND_ID); ground && ground->seen && ground->spans_contain(x))
         return SurfacePoint{ground->id, x, x - ground->x};
     return std::nullopt;
 }
@@ -358,7 +358,7 @@ void step_timed_plays(World& world, float dt) {
             b.x += b.vx * dt;
             b.y += b.vy * dt;
             bool popped = false;
-            if (world.pointer.seen != 0) {
+            if (world.pointer.seen) {
                 const float dx = world.pointer.x - b.x, dy = world.pointer.y - b.y;
                 popped = std::sqrt(dx * dx + dy * dy) < b.radius + 4.0f;
             }

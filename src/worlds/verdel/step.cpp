@@ -153,7 +153,7 @@ static void bend_blades(const World& world, Surface& s, float dt) {
     const float force0 = -0.035f * s.velocity.x;
     for (Blade& b : s.blades) {
         float force = force0;
-        if (world.pointer.seen != 0) {
+        if (world.pointer.seen) {
             const float dx = s.x + b.x - world.pointer.x;
             const float py = world.pointer.y;
             if (std::fabs(dx) < 36.0f && s.y - b.height * b.growth - 14.0f < py && py < s.y + 10.0f) {
@@ -176,7 +176,7 @@ static void bend_blades(const World& world, Surface& s, float dt) {
 static void spawn_fireflies(World& world, float night, float dt) {
     std::size_t total = 0;
     for (const Surface& s : world.surfaces) {
-        if (s.seen != 0) total += s.blades.size();
+        if (s.seen) total += s.blades.size();
     }
     std::size_t wanted = 0;
     if (night > 0.2f && total > 20) {
@@ -212,7 +212,7 @@ static void move_fireflies(World& world, float night, float dt) {
         if (p.kind != ParticleKind::Firefly) continue;
         p.vx = wave_sin(3.1 * p.angle + 0.7 * world.clock) * 18.0f * dt + p.vx * damp;
         p.vy = wave_cos(1.7 * p.angle + 0.9 * world.clock) * 12.0f * dt + p.vy * damp;
-        if (world.pointer.seen != 0) {
+        if (world.pointer.seen) {
             const float dx = world.pointer.x - p.x, dy = world.pointer.y - p.y;
             const float d2 = dx * dx + dy * dy;
             if (d2 < 25600.0f && d2 > 100.0f) {
@@ -391,7 +391,7 @@ static void step_events(World& world, float dt) {
 // Ripe plants drop their fruit: the requests of all surfaces, in surface order.
 static void ripen_fruit(World& world, float dt, std::vector<Fruit>& requests) {
     for (Surface& s : world.surfaces) {
-        if (s.seen == 0 || s.plants.empty()) continue;
+        if (!s.seen || s.plants.empty()) continue;
         for (Plant& p : s.plants) {
             if (!bears_fruit(p.kind) || !(p.growth >= 0.85f)) continue;
             const float ax = s.x + p.x;
@@ -422,7 +422,7 @@ static void drop_fruit(World& world, std::vector<Fruit>& requests) {
 
 // A fast pointer that touches the fruit knocks it up.
 static void kick_fruit(const World& world, Fruit& f, float pointer_speed) {
-    if (world.pointer.seen == 0 || !(pointer_speed > 80.0f) || !(f.kick_cooldown <= 0.0f)) return;
+    if (!world.pointer.seen || !(pointer_speed > 80.0f) || !(f.kick_cooldown <= 0.0f)) return;
     const float dx = world.pointer.x - f.x, dy = world.pointer.y - f.y;
     if (std::sqrt(dx * dx + dy * dy) < f.radius + 8.0f) {
         f.vx += 0.4f * world.pointer.velocity.x;
@@ -445,7 +445,7 @@ static bool roll_fruit(const World& world, Fruit& f, float dt) {
     f.offset += f.vx * dt;
     f.vx *= std::exp(-2.0f * dt);
     f.angle += f.vx / f.radius * dt;
-    if (!s || !(f.offset >= 0.0f && f.offset <= s->w) || s->seen == 0 || s->spans.empty() ||
+    if (!s || !(f.offset >= 0.0f && f.offset <= s->w) || !s->seen || s->spans.empty() ||
         !s->spans_contain(s->x + f.offset)) {
         f.resting = false;
     } else {
@@ -583,7 +583,7 @@ void World::step(float dt) {
 
     // Grass, flowers and plants grow; fast windows shed; blades bend.
     for (Surface& s : surfaces) {
-        if (s.seen == 0) continue;
+        if (!s.seen) continue;
         const float w = std::max(s.w, 0.0f);
         if (g > 0.0f) {
             spawn_blades(*this, s, w, g);

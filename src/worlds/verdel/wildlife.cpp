@@ -114,7 +114,7 @@ std::optional<Vec2> perch_point(const World& world, const Critter& c) {
 
 // The scarer of a butterfly or bee: the pointer when close, else the first lively-near pet.
 std::optional<float> scarer_x(const World& world, const Critter& c) {
-    if (world.pointer.seen != 0) {
+    if (world.pointer.seen) {
         const float dx = world.pointer.x - c.x, dy = world.pointer.y - c.y;
         const float radius = c.kind == CritterKind::Butterfly ? 55.0f : 32.0f;
         if (std::sqrt(dx * dx + dy * dy) < radius) return world.pointer.x;
@@ -132,13 +132,13 @@ std::optional<float> scarer_x(const World& world, const Critter& c) {
 bool pick_flower(World& world, Critter& c) {
     std::size_t n = 0;
     for (const Surface& s : world.surfaces) {
-        if (s.seen == 0) continue;
+        if (!s.seen) continue;
         for (const Blade& b : s.blades) n += b.flower != Flower::None && s.spans_contain(s.x + b.x) ? 1 : 0;
     }
     if (n == 0) return false;
     std::size_t pick = world.rng.next_u64() % n;
     for (const Surface& s : world.surfaces) {
-        if (s.seen == 0) continue;
+        if (!s.seen) continue;
         for (std::size_t i = 0; i < s.blades.size(); ++i) {
             const Blade& b = s.blades[i];
             if (b.flower == Flower::None || !s.spans_contain(s.x + b.x)) continue;
@@ -271,7 +271,7 @@ void update_ladybird(World& world, Critter& c, float night, float dt) {
         case CritterState::Resting:
         case CritterState::Crawling: {
             const Surface* home = world.find_surface(c.home);
-            if (!home || home->seen == 0) {
+            if (!home || !home->seen) {
                 c.state = CritterState::Airborne;
                 c.vx = c.vy = 0.0f;
                 break;
@@ -283,7 +283,7 @@ void update_ladybird(World& world, Critter& c, float night, float dt) {
                 c.vy = 0.3f * home->velocity.y - 80.0f - 80.0f * u2;
                 break;
             }
-            if (world.pointer.seen != 0) {
+            if (world.pointer.seen) {
                 const float dx = world.pointer.x - c.x, dy = world.pointer.y - (c.y - 2.0f);
                 if (std::sqrt(dx * dx + dy * dy) < 16.0f) {
                     relocate_ladybird(world, c);
@@ -358,12 +358,12 @@ void update_grasshopper(World& world, Critter& c, float night, float dt) {
     const Surface* home = world.find_surface(c.home);
     const bool leaving = night > 0.6f || c.age > c.lifespan || world.rain > 0.5f;
     bool pointer_near = false;
-    if (world.pointer.seen != 0) {
+    if (world.pointer.seen) {
         const float dx = world.pointer.x - c.x, dy = world.pointer.y - c.y;
         pointer_near = std::sqrt(dx * dx + dy * dy) < 50.0f;
     }
     c.timer -= dt;
-    const bool hop = !home || home->seen == 0 || window_speed(*home) > 400.0f || !valid_spot(world, c.home, c.offset) ||
+    const bool hop = !home || !home->seen || window_speed(*home) > 400.0f || !valid_spot(world, c.home, c.offset) ||
                      pointer_near || c.timer <= 0.0f || leaving;
     if (!hop) {
         c.x = home->x + c.offset;
@@ -413,7 +413,7 @@ void shake_petals(World& world, float dt) {
     std::vector<PetalTip>& tips = world.scratch.petal_tips;
     tips.clear();
     for (const Surface& s : world.surfaces) {
-        if (s.seen == 0) continue;
+        if (!s.seen) continue;
         for (std::size_t i = 0; i < s.blades.size(); ++i) {
             const Blade& b = s.blades[i];
             if (b.flower == Flower::None) continue;
@@ -518,7 +518,7 @@ void spawn_flying_insect(World& world, CritterKind kind) {
 
 std::optional<Vec2> flower_tip(const World& world, std::uint64_t surface_id, std::uint64_t blade_index) {
     const Surface* s = world.find_surface(surface_id);
-    if (!s || blade_index >= s->blades.size() || s->seen == 0) return std::nullopt;
+    if (!s || blade_index >= s->blades.size() || !s->seen) return std::nullopt;
     const Blade& b = s->blades[blade_index];
     const float x = s->x + b.x;
     if (b.flower == Flower::None || !s->spans_contain(x)) return std::nullopt;

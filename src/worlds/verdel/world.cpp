@@ -69,7 +69,7 @@ void World::window_closed(std::uint64_t id) {
     if (!removed) return;
     // Its grass flies off over the whole on-screen width, also where another window covered it.
     removed->spans.assign(1, tx::visible_stretch(*removed, width));
-    removed->seen = 1;
+    removed->seen = true;
     blades_to_particles(*removed);
 }
 
@@ -77,7 +77,7 @@ void World::relayout() { tx::expose_all_spans(surfaces, window_list, width, heig
 
 void World::mow() {
     for (Surface& s : surfaces) {
-        if (s.seen != 0) blades_to_particles(s);
+        if (s.seen) blades_to_particles(s);
         s.blades.clear();
         s.plants.clear();
         s.spawn_credit = 0.0f;
@@ -85,7 +85,7 @@ void World::mow() {
 }
 
 void World::blades_to_particles(Surface& s) {
-    if (particles.size() >= MAX_PARTICLES || s.blades.empty() || s.seen == 0) return;
+    if (particles.size() >= MAX_PARTICLES || s.blades.empty() || !s.seen) return;
     // Indexes of the qualifying blades; a mow of a full lawn has at most a few thousand.
     std::vector<std::uint32_t> picked;
     for (std::size_t i = 0; i < s.blades.size(); ++i) {
@@ -152,7 +152,7 @@ bool climb_side_usable(const World& world, float side_x, float pet_x) {
 std::vector<std::uint64_t> climb_candidates(const World& world, const Pet& pet) {
     std::vector<std::uint64_t> out;
     for (const Surface& s : world.surfaces) {
-        if (s.seen == 0 || !is_window_id(s.id) || s.spans.empty()) continue;
+        if (!s.seen || !is_window_id(s.id) || s.spans.empty()) continue;
         if (!(s.y < pet.y - 50.0f) || !climb_start(s, pet.y)) continue;
         if (climb_side_usable(world, s.x - 4.0f, pet.x) || climb_side_usable(world, s.x + s.w + 4.0f, pet.x))
             out.push_back(s.id);
