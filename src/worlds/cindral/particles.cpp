@@ -18,12 +18,7 @@ void World::spawn(ParticleKind kind, float x, float y, float vx, float vy, float
     if (particles.size() >= particle_cap()) return;
     const float r_spin = rng.next_f32(), r_phase = rng.next_f32();
     Particle p;
-    p.x = x;
-    p.y = y;
-    p.vx = vx;
-    p.vy = vy;
-    p.life = life;
-    p.size = size;
+    p.start(x, y, vx, vy, size, life);
     p.phase = 6.0f * r_phase;
     p.spin = 8.0f * r_spin - 4.0f;
     p.extra = extra;

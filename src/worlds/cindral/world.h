@@ -23,6 +23,7 @@
 #include "base/cover.h"
 #include "base/drift.h"
 #include "base/mesh.h"
+#include "base/particle.h"
 #include "base/pointer.h"
 #include "base/random.h"
 #include "base/surfaces.h"
@@ -119,12 +120,8 @@ inline constexpr float BOMB_LAVA = 0.0f;        // Bomb: a lava bomb
 inline constexpr float BOMB_METEOR = 1.0f;      //       a meteor
 inline constexpr float BOMB_ROCKET = 2.0f;      //       a firework rocket; bursts at the top
 
-struct Particle {
-    float x = 0.0f, y = 0.0f;
-    float vx = 0.0f, vy = 0.0f;  // DIPs/s
-    float age = 0.0f;            // s since it was added
-    float life = 0.0f;           // removed once age >= life
-    float size = 0.0f;           // drawing scale, DIPs
+// Removed once age >= life.
+struct Particle : tx::ParticleCore {
     float phase = 0.0f;          // radians: sway phase, or the angle of a Bomb or a Cinder
     float spin = 0.0f;           // rad/s, turns a Bomb's or a Cinder's phase
     float extra = 0.0f;          // by kind, see above; a Bolt's shape seed 0..100

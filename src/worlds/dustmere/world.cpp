@@ -209,12 +209,7 @@ void World::push_particle(ParticleKind kind, float x, float y, float vx, float v
     p.angle = tx::TWO_PI * rng.next_f32();
     p.spin = 8.0f * rng.next_f32() - 4.0f;
     p.phase = tx::TWO_PI * rng.next_f32();
-    p.x = x;
-    p.y = y;
-    p.vx = vx;
-    p.vy = vy;
-    p.size = size;
-    p.life = life;
+    p.start(x, y, vx, vy, size, life);
     p.style = style;
     p.kind = kind;
     add_particle(p);

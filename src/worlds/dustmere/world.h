@@ -17,6 +17,7 @@
 
 #include "base/math.h"
 #include "base/mesh.h"
+#include "base/particle.h"
 #include "base/pointer.h"
 #include "base/random.h"
 #include "base/surfaces.h"
@@ -105,12 +106,8 @@ enum class ParticleKind : std::uint8_t {
     Debris = 11,     // the brawl: boots and fists
 };
 
-struct Particle {
-    float x = 0.0f, y = 0.0f;
-    float vx = 0.0f, vy = 0.0f;
-    float size = 0.0f;   // DIPs; each kind's art scales with it
-    float age = 0.0f;    // s since birth
-    float life = 0.0f;   // removed in the first step whose age exceeds it
+// Removed in the first step whose age exceeds life.
+struct Particle : tx::ParticleCore {
     float angle = 0.0f;  // radians
     float spin = 0.0f;   // rad/s (stars, casings, hats, debris)
     float depth = 1.0f;  // nearness 0..1: blown sand 0.15..1 (at most 0.5 is far and never lands), else 1

@@ -90,12 +90,7 @@ bool World::push_particle(ParticleKind kind, float x, float y, float vx, float v
     Particle p;
     p.spin = rng.next_f32() * 8.0f - 4.0f;
     p.angle = rng.next_f32() * 6.0f;
-    p.x = x;
-    p.y = y;
-    p.vx = vx;
-    p.vy = vy;
-    p.life = life;
-    p.size = size;
+    p.start(x, y, vx, vy, size, life);
     p.variant = variant;
     p.kind = kind;
     particles.push_back(p);

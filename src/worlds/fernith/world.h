@@ -17,6 +17,7 @@
 #include "base/cover.h"
 #include "base/drift.h"
 #include "base/mesh.h"
+#include "base/particle.h"
 #include "base/pointer.h"
 #include "base/random.h"
 #include "base/sort.h"
@@ -92,12 +93,8 @@ enum class ParticleKind : std::uint8_t {
     Scrap = 9,   // scraps of a carcass: falls slowly and turns
 };
 
-struct Particle {
-    float x = 0.0f, y = 0.0f;
-    float vx = 0.0f, vy = 0.0f;
-    float age = 0.0f;
-    float life = 0.0f;     // removed once age is no longer below it
-    float size = 0.0f;
+// Removed once age is no longer below life.
+struct Particle : tx::ParticleCore {
     float angle = 0.0f;
     float spin = 0.0f;     // rad/s
     float variant = 0.0f;  // 0..100 for drawing; a shed fern leaf keeps the fern's phase

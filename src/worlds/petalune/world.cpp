@@ -227,8 +227,8 @@ void World::push_particle(const Particle& p) {
 void World::spawn_petal(float x, float y, float vx, float vy) {
     const bool leaf = rng.chance(0.09f);
     const float r2 = rng.next_f32();
+    const float size = 2.0f * r2 + (leaf ? 4.6f : 3.6f);
     Particle p;
-    p.size = 2.0f * r2 + (leaf ? 4.6f : 3.6f);
     if (leaf) {
         p.tint = static_cast<std::uint8_t>(6 + (rng.next_state() & 1));
     } else {
@@ -239,12 +239,7 @@ void World::spawn_petal(float x, float y, float vx, float vy) {
     p.angle = tx::TWO_PI * rng.next_f32();
     p.spin = 12.0f * rng.next_f32() - 6.0f;
     p.phase = tx::TWO_PI * rng.next_f32();
-    p.x = x;
-    p.y = y;
-    p.vx = vx;
-    p.vy = vy;
-    p.age = 0.0f;
-    p.life = 99.0f;
+    p.start(x, y, vx, vy, size, 99.0f);
     p.nearness = 1.0f;
     p.kind = leaf ? ParticleKind::Leaf : ParticleKind::Petal;
     push_particle(p);

@@ -19,6 +19,7 @@
 #include "base/lists.h"
 #include "base/math.h"
 #include "base/mesh.h"
+#include "base/particle.h"
 #include "base/pointer.h"
 #include "base/random.h"
 #include "base/surfaces.h"
@@ -130,12 +131,8 @@ enum class ParticleKind : std::uint8_t {
     Dust = 6,       // slows to rest
 };
 
-struct Particle {
-    float x = 0.0f, y = 0.0f;
-    float vx = 0.0f, vy = 0.0f;   // DIPs/s
-    float size = 0.0f;
-    float age = 0.0f;             // s since birth (may start above 0)
-    float life = 0.0f;            // removed once age exceeds it; 99: until it lands or leaves
+// Removed once age exceeds life; a life of 99 lasts until it lands or leaves.
+struct Particle : tx::ParticleCore {
     float angle = 0.0f, spin = 0.0f;  // rad, rad/s
     float nearness = 1.0f;        // 0.2 far .. 1 near; only above 0.5 lands and is drawn in front
     float phase = 0.0f;           // flutter phase, rad

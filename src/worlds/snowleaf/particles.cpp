@@ -10,12 +10,7 @@ namespace snowleaf {
 
 Particle make_particle(ParticleKind kind, float x, float y, float vx, float vy, float size, float life) {
     Particle p;
-    p.x = x;
-    p.y = y;
-    p.vx = vx;
-    p.vy = vy;
-    p.size = size;
-    p.life = life;
+    p.start(x, y, vx, vy, size, life);
     p.depth = 1.0f;
     p.kind = kind;
     return p;

@@ -22,6 +22,7 @@
 
 #include "base/math.h"
 #include "base/mesh.h"
+#include "base/particle.h"
 #include "base/pointer.h"
 #include "base/random.h"
 #include "base/surfaces.h"
@@ -178,12 +179,8 @@ enum class ParticleKind : std::uint8_t {
     Mote = 6,     // a floating mote of the golden hour (drawn as a sparkle)
 };
 
-struct Particle {
-    float x = 0.0f, y = 0.0f;
-    float vx = 0.0f, vy = 0.0f;  // DIPs/s
-    float size = 0.0f;           // DIPs
-    float age = 0.0f;            // s lived
-    float life = 0.0f;           // removed once age exceeds it
+// Removed once age exceeds life.
+struct Particle : tx::ParticleCore {
     float angle = 0.0f;          // radians (leaves)
     float spin = 0.0f;           // rad/s (leaves)
     float depth = 0.0f;          // 0 far .. 1 near: nearer ones fall faster, drawn stronger

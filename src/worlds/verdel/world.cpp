@@ -121,12 +121,7 @@ void World::push_particle(ParticleKind kind, float x, float y, float vx, float v
     if (particles.size() >= MAX_PARTICLES) return;
     const float u1 = rng.next_f32(), u2 = rng.next_f32();
     Particle p;
-    p.x = x;
-    p.y = y;
-    p.vx = vx;
-    p.vy = vy;
-    p.life = life;
-    p.size = size;
+    p.start(x, y, vx, vy, size, life);
     p.variant = variant;
     p.kind = kind;
     p.spin = 8.0f * u1 - 4.0f;

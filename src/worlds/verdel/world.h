@@ -18,6 +18,7 @@
 #include "base/drift.h"
 #include "base/math.h"
 #include "base/mesh.h"
+#include "base/particle.h"
 #include "base/pointer.h"
 #include "base/surfaces.h"
 #include "base/world_api.h"
@@ -141,14 +142,10 @@ enum class ParticleKind : std::uint8_t {
     Spark = 12,
 };
 
-struct Particle {
-    float x = 0.0f, y = 0.0f;
-    float vx = 0.0f, vy = 0.0f;
-    float age = 0.0f;
-    float life = 0.0f;     // dies when age >= life
+// Goes once age >= life.
+struct Particle : tx::ParticleCore {
     float angle = 0.0f;
     float spin = 0.0f;     // rad/s
-    float size = 0.0f;
     float variant = 0.0f;  // the shade, colour index or number the drawing uses
     ParticleKind kind = ParticleKind::Fluff;
 };
