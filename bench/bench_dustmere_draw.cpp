@@ -93,7 +93,7 @@ BENCHMARK(BM_dustmere_row)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 void BM_dustmere_frame_ten_windows(benchmark::State& state) {
     sim::RunnerOptions options;
     options.speed = 20.0f;
-    options.autoplay = 0;
+    options.autoplay = false;
     const float hour = static_cast<float>(state.range(0));
     txbench::bench_world<World>(state, "ten-windows.txt", 120.0, options, [hour](World& w) {
         w.time += WEEK;
@@ -116,7 +116,7 @@ void BM_dustmere_figures_share(benchmark::State& state) {
     if (!loaded) return;
     sim::RunnerOptions options;
     options.speed = 20.0f;
-    options.autoplay = 0;
+    options.autoplay = false;
     sim::Simulation<World> s(*loaded, 12.0f, options);
     s.run_until(120.0);
     World w = s.runner.world(0);

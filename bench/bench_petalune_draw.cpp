@@ -25,7 +25,7 @@ void on_ten_windows(benchmark::State& state, float hour, Prepare&& prepare, Meas
     if (!scenario) return;
     sim::RunnerOptions lively;
     lively.speed = 1.6f;
-    lively.autoplay = 0;
+    lively.autoplay = false;
     sim::Simulation<World> s(*scenario, hour, lively);
     s.run_until(30.0);
     World& w = s.runner.world(0);

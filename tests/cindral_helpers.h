@@ -29,7 +29,7 @@ inline World quiet_world(float width = 1920.0f, float height = 1080.0f, std::uin
     w.inputs.settings[cindral::Setting::Pet] = 0;
     w.inputs.settings[cindral::Setting::Wildlife] = 0;
     w.inputs.settings[cindral::Setting::Events] = 0;
-    w.inputs.autoplay = 0;
+    w.inputs.autoplay = false;
     w.inputs.settings[cindral::Setting::Weather] = 2;
     w.inputs.settings[cindral::Setting::Focus] = 0;
     return w;
@@ -40,7 +40,7 @@ inline tx::FrameInputs quiet_inputs(std::uint8_t companion = 0) {
     tx::FrameInputs in;
     in.settings[cindral::Setting::Pet] = companion;
     in.settings[cindral::Setting::Weather] = 2;
-    in.autoplay = 0;
+    in.autoplay = false;
     return in;
 }
 

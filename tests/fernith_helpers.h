@@ -31,7 +31,7 @@ inline World quiet_world(float width = 1920.0f, float height = 1080.0f) {
     w.inputs.settings[Setting::Events] = 0;
     w.inputs.settings[Setting::Wildlife] = 0;
     w.inputs.settings[Setting::Weather] = 2;
-    w.inputs.autoplay = 0;
+    w.inputs.autoplay = false;
     w.inputs.settings[Setting::Focus] = 0;
     w.inputs.idle_secs = 0.0f;
     return w;

@@ -334,10 +334,11 @@ TEST(CindralClimate, FlowRule) {
 TEST(CindralClimate, LowBatteryDims) {
     struct Case {
         float battery;
-        std::uint8_t on_mains;
+        bool on_mains;
         bool dims;
     };
-    for (const Case c : {Case{0.15f, 0, false}, Case{0.149f, 0, true}, Case{-1.0f, 0, false}, Case{0.1f, 1, false}}) {
+    for (const Case c : {Case{0.15f, false, false}, Case{0.149f, false, true}, Case{-1.0f, false, false},
+                         Case{0.1f, true, false}}) {
         World w = quiet_world();
         w.inputs.battery = c.battery;
         w.inputs.on_mains = c.on_mains;
@@ -363,20 +364,20 @@ TEST(CindralClimate, ChargerReactions) {
     World w = quiet_world();
     put(w, CreatureKind::Drake, 0, 500.0f);
     w.inputs.battery = 0.5f;
-    w.inputs.on_mains = 0;
+    w.inputs.on_mains = false;
     w.reactions(0.016f);
-    EXPECT_EQ(w.last_on_mains, 0);
+    EXPECT_EQ(w.last_on_mains, false);
     EXPECT_EQ(w.creatures[0].state, CreatureState::Idle);
     w.inputs.battery = -1.0f;
-    w.inputs.on_mains = 1;
+    w.inputs.on_mains = true;
     w.reactions(0.016f);
-    EXPECT_EQ(w.last_on_mains, 0);
+    EXPECT_EQ(w.last_on_mains, false);
     w.inputs.battery = 0.5f;
     w.reactions(0.016f);
     EXPECT_EQ(w.creatures[0].state, CreatureState::Airborne);
     EXPECT_FLOAT_EQ(w.creatures[0].vy, -300.0f);
     EXPECT_FLOAT_EQ(w.heat_boost, 0.45f);
-    w.inputs.on_mains = 0;
+    w.inputs.on_mains = false;
     w.reactions(0.016f);
     EXPECT_EQ(w.creatures[0].mood, cindral::Mood::Startled);
 }
@@ -594,7 +595,7 @@ TEST(CindralAutoplay, OnlyOnAQuietScene) {
     };
     for (const Case c : {Case{1, false, 20, false}, Case{0, true, 20, false}, Case{0, false, 5, false}, Case{0, false, 20, true}}) {
         World w = quiet_world();
-        w.inputs.autoplay = 1;
+        w.inputs.autoplay = true;
         w.inputs.mic_active = c.mic;
         w.music_on = c.music;
         w.inputs.idle_secs = c.idle;

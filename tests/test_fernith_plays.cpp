@@ -203,7 +203,7 @@ TEST(FernithPlays, FoodForNobodyNeitherHeapsUpNorComesFromAutoPlay) {
     };
     for (const Case& c : cases) {
         World a = quiet_world();
-        a.inputs.autoplay = 1;
+        a.inputs.autoplay = true;
         a.inputs.idle_secs = 10.0f;
         std::set<std::uint8_t> picked;
         for (int i = 0; i < 300; ++i) {
@@ -225,7 +225,7 @@ TEST(FernithPlays, FoodForNobodyNeitherHeapsUpNorComesFromAutoPlay) {
 
 TEST(FernithPlays, AutoPlayPicksFromItsList) {
     World w = quiet_world();
-    w.inputs.autoplay = 1;
+    w.inputs.autoplay = true;
     w.inputs.idle_secs = 10.0f;
     std::vector<std::uint8_t> picked;
     for (int i = 0; i < 200; ++i) {
@@ -241,7 +241,7 @@ TEST(FernithPlays, AutoPlayPicksFromItsList) {
     for (const std::uint8_t p : picked) EXPECT_TRUE(p == 1 || p == 2 || p == 4 || p == 5 || p == 6 || p == 7 || p == 9 || p == 10);
     // Held, during a call or with the user busy: nothing.
     World held = quiet_world();
-    held.inputs.autoplay = 1;
+    held.inputs.autoplay = true;
     held.inputs.idle_secs = 10.0f;
     held.hold = {Held::Dino, 0};
     held.step(0.01f);

@@ -36,7 +36,7 @@ TEST(FernithSim, AnHourAtSixtyFramesWithThrows) {
     World w = World::create(1920.0f, 1080.0f, 0x5EED0000);
     w.set_ground(1032.0f);
     w.inputs.speed = 20.0f;
-    w.inputs.autoplay = 1;
+    w.inputs.autoplay = true;
     w.inputs.idle_secs = 20.0f;
     std::vector<tx::WindowRect> windows = {fernith_test::window(11, 120, 160, 900, 620),
                                            fernith_test::window(12, 700, 420, 760, 420),

@@ -160,7 +160,7 @@ TEST(FernithStep, WhatStartsByItself) {
     // A running meteor goes on through a call.
     World w = quiet_world();
     w.play(play_id(Play::CallMeteor));
-    w.inputs.mic_active = 1;
+    w.inputs.mic_active = true;
     for (int i = 0; i < 32 * 60; ++i) w.step(1.0f / 60.0f);
     EXPECT_EQ(w.meteor_state, MeteorState::Blast);
 }

@@ -37,7 +37,7 @@ TEST(FernithWorld, ConstructionFromTheSeed) {
     EXPECT_EQ(a.ground_y, 1080.0f);
     EXPECT_EQ(a.status(), tx::StatusNumbers{});
     EXPECT_FALSE(a.hit_test(960.0f, 1070.0f));
-    EXPECT_EQ(a.inputs.autoplay, 0) << "until the first scan writes the setting";
+    EXPECT_FALSE(a.inputs.autoplay) << "until the first scan writes the setting";
     EXPECT_EQ(a.dino_count(), 9);
     EXPECT_EQ(a.since_impact, -1.0f);
     EXPECT_EQ(a.fight.phase, FightPhase::None);

@@ -520,15 +520,15 @@ TEST(FrameLoop, CindralInputsAndFirstStatus) {
         EXPECT_NEAR(w.inputs.hour, c.hour, 0.01f) << c.react << c.follow_clock;
         if (!c.react) {
             EXPECT_EQ(w.inputs.battery, -1.0f);
-            EXPECT_EQ(w.inputs.on_mains, 1);
+            EXPECT_TRUE(w.inputs.on_mains);
             EXPECT_EQ(w.inputs.sound_level, 0.0f);
-            EXPECT_EQ(w.inputs.mic_active, 0);
+            EXPECT_FALSE(w.inputs.mic_active);
             EXPECT_EQ(w.inputs.cpu_load, -1.0f);
         } else {
             EXPECT_NEAR(w.inputs.battery, 0.6f, 1e-6f);
-            EXPECT_EQ(w.inputs.on_mains, 0);
+            EXPECT_FALSE(w.inputs.on_mains);
             EXPECT_GT(w.inputs.sound_level, 0.0f);
-            EXPECT_EQ(w.inputs.mic_active, 1);
+            EXPECT_TRUE(w.inputs.mic_active);
             EXPECT_GT(w.inputs.cpu_load, 0.0f) << "cindral reads the processor load";
         }
     }
@@ -582,9 +582,9 @@ TEST(FrameLoop, TheTownsPartOfTheDayPicksItsPlays) {
         EXPECT_EQ(plays_of(s.shell), c.extra) << what;
         EXPECT_EQ(tx::play_for_hotkey(keys, tx::mode_in_force(row, s.shell.status), 9).value_or(0), c.nine) << what;
         EXPECT_NEAR(w.inputs.battery, 0.6f, 1e-6f);
-        EXPECT_EQ(w.inputs.on_mains, 0);
+        EXPECT_FALSE(w.inputs.on_mains);
         EXPECT_GT(w.inputs.sound_level, 0.0f);
-        EXPECT_EQ(w.inputs.mic_active, 1);
+        EXPECT_TRUE(w.inputs.mic_active);
         EXPECT_GT(w.inputs.cpu_load, 0.0f) << "the town reads the processor load";
     }
 

@@ -184,9 +184,9 @@ TEST(PcSignals, ReactOff) {
     tx::FrameInputs inputs;
     tx::write_signal_inputs(signals, inputs);
     EXPECT_EQ(inputs.sound_level, 0.0f);
-    EXPECT_EQ(inputs.mic_active, 0);
+    EXPECT_FALSE(inputs.mic_active);
     EXPECT_EQ(inputs.battery, -1.0f);
-    EXPECT_EQ(inputs.on_mains, 1);
+    EXPECT_TRUE(inputs.on_mains);
     EXPECT_EQ(inputs.cpu_load, -1.0f);
     EXPECT_EQ(inputs.power_factor, 0.5f);
     EXPECT_FLOAT_EQ(inputs.idle_secs, 60.0f);

@@ -199,7 +199,7 @@ TEST(PetaluneNinjas, TheScarfKeepsItsLinks) {
 
 TEST(PetaluneThink, OnACallTheNinjasOnlySneakAndMeditate) {
     World w = two_windows();
-    w.inputs.mic_active = 1;
+    w.inputs.mic_active = true;
     add_ninja(w, 1, 400.0f);
     int sneaks = 0, rests = 0;
     for (int i = 0; i < 300; ++i) {
@@ -224,7 +224,7 @@ TEST(PetaluneThink, OnACallTheNinjasOnlySneakAndMeditate) {
     World narrow = quiet_world();
     const tx::WindowRect r = window(1, 100, 500, 57, 300);
     narrow.set_windows(std::span(&r, 1));
-    narrow.inputs.mic_active = 1;
+    narrow.inputs.mic_active = true;
     add_ninja(narrow, 1, 128.0f);
     for (int i = 0; i < 100; ++i) {
         narrow.ninjas[0].enter(NinjaState::Idle, 0.0f, 0.0f);

@@ -36,7 +36,7 @@ tx::FrameInputs inputs(std::uint8_t amount, std::uint8_t ninjas, std::uint8_t la
     in.settings[petalune::Setting::Ninjas] = ninjas;
     in.settings[petalune::Setting::Lanterns] = lanterns;
     in.mic_active = mic;
-    in.autoplay = 1;
+    in.autoplay = true;
     return in;
 }
 

@@ -86,7 +86,7 @@ TEST(PetaluneStep, SkyPetalsAndFireflies) {
 TEST(PetaluneStep, AutomaticPlaysOnlyWhileTheUserIsAway) {
     World w = quiet_world();
     w.inputs.settings[petalune::Setting::Ninjas] = 0;
-    w.inputs.autoplay = 1;
+    w.inputs.autoplay = true;
     w.inputs.hour = 12.0f;
     petalune_test::steps(w, 3000, 0.1f);
     EXPECT_EQ(w.autoplay_timer, 40.0f) << "the timer stands while the user works";

@@ -80,7 +80,7 @@ TEST(PetaluneWorld, ANewWorldAndItsGenerator) {
     EXPECT_EQ(a.inputs.hour, 14.0f);
     EXPECT_EQ(a.inputs.settings[petalune::Setting::Intensity], 1);
     EXPECT_EQ(a.inputs.settings[petalune::Setting::Ninjas], 1);
-    EXPECT_EQ(a.inputs.autoplay, 1);
+    EXPECT_TRUE(a.inputs.autoplay);
     EXPECT_EQ(a.pile_mode, 1);
     EXPECT_EQ(a.next_ninja_id, 1u);
     EXPECT_EQ(a.ninja_spawn_timer, 2.5f);

@@ -203,23 +203,23 @@ TEST(SimRunner, PressesReachTheWorldOnlyOverItsThings) {
 TEST(SimRunner, InputsReachTheWorld) {
     sim::RunnerOptions options;
     options.speed = 20.0f;
-    options.autoplay = 0;
+    options.autoplay = false;
     Sim s(parse("0 hour 21\n0 month 7\n0 sound 0.05\n0 mic on\n0 cpu 0.7\n0 idle 30\n1 battery 40\n1 power battery\n"), 12.0f, options);
     s.run_until(0.5);
     const tx::FrameInputs& a = s.runner.world(0).inputs;
     EXPECT_NEAR(a.hour, 21.0f, 0.01f);
     EXPECT_EQ(a.month, 7);
     EXPECT_FLOAT_EQ(a.battery, -1.0f);
-    EXPECT_EQ(a.on_mains, 1);
+    EXPECT_TRUE(a.on_mains);
     EXPECT_FLOAT_EQ(a.sound_level, 0.1f) << "any audible sound reads at least 0.1";
-    EXPECT_EQ(a.mic_active, 1);
+    EXPECT_TRUE(a.mic_active);
     EXPECT_NEAR(a.idle_secs, 30.5f, 0.05f);
     EXPECT_FLOAT_EQ(a.speed, 20.0f);
-    EXPECT_EQ(a.autoplay, 0);
+    EXPECT_FALSE(a.autoplay);
     s.run_until(10.0);
     EXPECT_NEAR(s.runner.world(0).inputs.cpu_load, 0.7f, 0.02f);
     EXPECT_FLOAT_EQ(s.runner.world(0).inputs.battery, 0.4f) << "the battery is read every 5 s";
-    EXPECT_EQ(s.runner.world(0).inputs.on_mains, 0);
+    EXPECT_FALSE(s.runner.world(0).inputs.on_mains);
     EXPECT_FLOAT_EQ(s.runner.world(0).inputs.power_factor, 1.0f) << "the power is checked every 10 s";
     s.run_until(11.0);
     EXPECT_FLOAT_EQ(s.runner.world(0).inputs.power_factor, 0.5f);

@@ -31,7 +31,7 @@ std::unique_ptr<sim::Simulation<World>> desktop(const std::string& text, std::ui
     if (!scenario) return nullptr;
     sim::RunnerOptions options;
     options.speed = speed;
-    options.autoplay = 0;
+    options.autoplay = false;
     tx::SettingValues settings = tx::default_settings(snowleaf::ROW.settings);
     settings[snowleaf::Setting::Season] = season;
     settings[snowleaf::Setting::Xmas] = xmas;
@@ -136,7 +136,7 @@ TEST(SnowleafShell, BlowEverythingOffOnEveryMonitor) {
     ASSERT_TRUE(scenario) << error;
     sim::RunnerOptions options;
     options.speed = 1.6f;
-    options.autoplay = 0;
+    options.autoplay = false;
     tx::SettingValues settings = tx::default_settings(snowleaf::ROW.settings);
     settings[snowleaf::Setting::Season] = 2;
     settings[snowleaf::Setting::Intensity] = 2;

@@ -52,7 +52,7 @@ void frames_until(sim::Simulation<World>& s, double seconds, const std::function
 
 sim::Simulation<World> desktop_in(const char* scenario, std::uint8_t season) {
     sim::RunnerOptions options;
-    options.autoplay = 0;
+    options.autoplay = false;
     tx::SettingValues settings = tx::default_settings(snowleaf::ROW.settings);
     settings[Setting::Season] = season;
     options.settings = settings;

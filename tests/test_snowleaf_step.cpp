@@ -47,18 +47,18 @@ TEST(SnowleafStep, AGustBlowsAndDiesDown) {
 TEST(SnowleafStep, AutoPlayWaitsForItsConditions) {
     const auto plays_after = [](auto&& setup) {
         World w = world_in(2, 1920, 1080, 11);
-        w.inputs.autoplay = 1;
+        w.inputs.autoplay = true;
         w.inputs.idle_secs = 10.0f;
         setup(w);
         steps(w, 60 * 45);
         return w.gusts + w.shooting_stars + w.fly_bys + (w.yeti ? 1u : 0u) + (w.storm_left > 0.0f ? 1u : 0u);
     };
-    EXPECT_EQ(plays_after([](World& w) { w.inputs.autoplay = 0; }), 0u);
+    EXPECT_EQ(plays_after([](World& w) { w.inputs.autoplay = false; }), 0u);
     EXPECT_EQ(plays_after([](World& w) { w.inputs.idle_secs = 4.0f; }), 0u);
     EXPECT_EQ(plays_after([](World& w) { w.hand.state = HandState::Hanging; }), 0u);
     // The first comes after 40 s of such time, the next 35 to 95 s later.
     World w = world_in(2, 1920, 1080, 11);
-    w.inputs.autoplay = 1;
+    w.inputs.autoplay = true;
     w.inputs.idle_secs = 10.0f;
     steps(w, 60 * 39);
     EXPECT_GT(w.autoplay_timer, 0.0f);

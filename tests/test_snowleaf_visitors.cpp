@@ -228,7 +228,7 @@ TEST(SnowleafYeti, ReactionsToThePC) {
         w.yeti = yeti_on(w, 7, 600, c.state);
         w.yeti->target_x = 900.0f;
         w.inputs.battery = c.battery;
-        w.inputs.on_mains = 0;
+        w.inputs.on_mains = false;
         w.inputs.sound_level = c.sound;
         w.step_yeti(1.0f / 60.0f);
         ASSERT_TRUE(w.yeti);
@@ -255,8 +255,8 @@ TEST(SnowleafYeti, WhateverEndsATumbleLeavesItUpright) {
     const Case cases[] = {
         {"poked", [](World& w) { ASSERT_TRUE(w.pointer_down(w.yeti->x, w.yeti->y - 20.0f)); }},
         {"music", [](World& w) { w.inputs.sound_level = 0.3f; }},
-        {"low battery", [](World& w) { w.inputs.battery = 0.1f, w.inputs.on_mains = 0; }},
-        {"a call", [](World& w) { w.inputs.mic_active = 1; }},
+        {"low battery", [](World& w) { w.inputs.battery = 0.1f, w.inputs.on_mains = false; }},
+        {"a call", [](World& w) { w.inputs.mic_active = true; }},
         {"play 15", [](World& w) { ASSERT_TRUE(w.play(15)); }},
     };
     for (const Case& c : cases) {

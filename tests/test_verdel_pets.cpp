@@ -469,7 +469,7 @@ TEST(VerdelPets, ZoomiesOnANarrowLedgeStopAtOnce) {
 TEST(VerdelPets, LowBatteryCapsEnergyAndYawns) {
     World w = lawn(1);
     w.inputs.battery = 0.15f;
-    w.inputs.on_mains = 0;
+    w.inputs.on_mains = false;
     w.step(DT);
     int yawns = 0;
     float most = 0.0f;

@@ -198,7 +198,7 @@ TEST(VerdelStep, ShowerEndsInARainbowByDay) {
 TEST(VerdelStep, AutoplayWaitsForADrag) {
     World w = quiet_world();
     w.inputs.settings[Setting::Pet] = 1;  // with no pet setting the pets' update ends any drag
-    w.inputs.autoplay = 1;
+    w.inputs.autoplay = true;
     w.held.kind = Hold::BallHeld;
     w.autoplay_left = 0.05f;
     w.step(0.1f);
@@ -207,7 +207,7 @@ TEST(VerdelStep, AutoplayWaitsForADrag) {
     EXPECT_EQ(w.last_autoplay, 0) << "nothing was started";
 
     World free = quiet_world();
-    free.inputs.autoplay = 1;
+    free.inputs.autoplay = true;
     free.autoplay_left = 0.05f;
     free.step(0.1f);
     EXPECT_NE(free.last_autoplay, 0);
@@ -242,7 +242,7 @@ TEST(VerdelStep, AutoplayPicksOnlyWhatTheWorldOffers) {
         World w = quiet_world();
         w.inputs.hour = c.hour;
         w.inputs.settings[Setting::Pet] = c.pets;
-        w.inputs.autoplay = 1;
+        w.inputs.autoplay = true;
         std::vector<Play> picks;
         for (int round = 0; round < 120; ++round) {
             w.bubbles_left = w.laser_left = w.party_left = w.fireworks_left = 0.0f;
@@ -325,7 +325,7 @@ TEST(VerdelStep, BusyDesktopKeepsTheWorldSound) {
         World w = World::create(1920.0f, 1080.0f, 0x5EED0000);
         w.inputs.speed = c.speed;
         w.inputs.settings[Setting::Pet] = 3;
-        w.inputs.autoplay = 1;
+        w.inputs.autoplay = true;
         w.inputs.settings[Setting::Focus] = 0;
         run_busy_desktop(w, c.seconds, c.frame);
         EXPECT_GT(w.surfaces.front().blades.size(), 0u);

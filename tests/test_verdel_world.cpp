@@ -51,7 +51,7 @@ TEST(VerdelWorld, NewWorldHasOnlyTheGroundWithOneSpan) {
     EXPECT_FALSE(w.ball || w.treat);
     EXPECT_FALSE(w.game);
     EXPECT_FALSE(w.race);
-    EXPECT_EQ(w.last_on_mains, 2);
+    EXPECT_FALSE(w.last_on_mains.has_value());
     EXPECT_EQ(w.clock, 0.0);
 }
 
@@ -285,9 +285,9 @@ TEST(VerdelWorld, InputsAndPointerSample) {
     in.hour = 23.0f;
     in.speed = 20.0f;
     in.battery = 0.5f;
-    in.on_mains = 0;
-    in.mic_active = 1;
-    in.autoplay = 0;
+    in.on_mains = false;
+    in.mic_active = true;
+    in.autoplay = false;
     in.settings[verdel::Setting::Pet] = 2;
     in.settings[verdel::Setting::Weather] = 1;
     in.settings[verdel::Setting::Paused] = 1;  // the shell's own; the world has no such field
@@ -298,9 +298,9 @@ TEST(VerdelWorld, InputsAndPointerSample) {
     EXPECT_EQ(w.inputs.hour, 23.0f);
     EXPECT_EQ(w.inputs.speed, 20.0f);
     EXPECT_EQ(w.inputs.battery, 0.5f);
-    EXPECT_EQ(w.inputs.on_mains, 0);
-    EXPECT_EQ(w.inputs.mic_active, 1);
-    EXPECT_EQ(w.inputs.autoplay, 0);
+    EXPECT_FALSE(w.inputs.on_mains);
+    EXPECT_TRUE(w.inputs.mic_active);
+    EXPECT_FALSE(w.inputs.autoplay);
 
     w.set_pointer_sample(100.0f, 100.0f, true);
     EXPECT_EQ(w.pointer.seen, 1u);

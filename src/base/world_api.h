@@ -57,10 +57,10 @@ struct FrameInputs {
     float power_factor = 1.0f;  // 0.5 while the PC saves power, else 1
     SettingValues settings;     // the world's setting bytes, in its own slots
     float battery = -1.0f;      // 0..1; -1 when there is no battery or it is not known
-    std::uint8_t on_mains = 1;
+    bool on_mains = true;
     float sound_level = 0.0f;   // peak level of the default output, 0..1
-    std::uint8_t mic_active = 0;
-    std::uint8_t autoplay = 1;
+    bool mic_active = false;
+    bool autoplay = true;
     float cpu_load = -1.0f;     // processor load 0..1; -1 when not known
     WallpaperSky wallpaper;     // the matching wallpaper's sky on this world's monitor
 };
@@ -71,7 +71,7 @@ template <class Key>
 constexpr FrameInputs inputs_before_first_scan(std::initializer_list<std::pair<Key, std::uint8_t>> settings) {
     FrameInputs in;
     for (const auto& [key, value] : settings) in.settings[key] = value;
-    in.autoplay = 0;
+    in.autoplay = false;
     return in;
 }
 

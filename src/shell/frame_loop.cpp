@@ -24,7 +24,7 @@ FrameInputs common_inputs(const ShellRow& row, const SettingValues& settings, co
     in.hour = hour_of_day(row, settings, local.hour);
     in.month = local.month;
     in.speed = speed_factor(row, settings);
-    in.autoplay = settings.at(row.roles.autoplay) != 0 ? 1 : 0;
+    in.autoplay = settings.at(row.roles.autoplay) != 0;
     in.settings = settings;
     write_signal_inputs(signals, in);
     return in;

@@ -107,9 +107,9 @@ void poll_scan_signals(PcSignals& signals, Desktop& desktop, Instant now, bool r
 void write_signal_inputs(const PcSignals& signals, FrameInputs& inputs) {
     inputs.power_factor = signals.saving ? 0.5f : 1.0f;
     inputs.battery = signals.battery_state == BATTERY_UNKNOWN ? -1.0f : signals.battery;
-    inputs.on_mains = signals.battery_state == BATTERY_DISCHARGING ? 0 : 1;
+    inputs.on_mains = signals.battery_state != BATTERY_DISCHARGING;
     inputs.sound_level = signals.sound_level;
-    inputs.mic_active = signals.mic_active ? 1 : 0;
+    inputs.mic_active = signals.mic_active;
     inputs.idle_secs = signals.idle_secs;
     inputs.cpu_load = signals.cpu_load;
 }

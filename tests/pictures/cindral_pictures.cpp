@@ -89,7 +89,7 @@ void record(Run run) {
     sim::Scenario scenario = simtest::parse(run.scenario);
     sim::RunnerOptions demo;
     demo.speed = 400.0f;  // so that the pools fill within the run
-    demo.autoplay = 0;
+    demo.autoplay = false;
     sim::Simulation<World> s(scenario, run.hour, demo);
     ASSERT_EQ(s.runner.size(), 1u);
     World& w = s.runner.world(0);

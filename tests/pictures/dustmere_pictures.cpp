@@ -76,7 +76,7 @@ struct Run {
 std::size_t record(const Run& run) {
     sim::Scenario scenario = simtest::parse(run.scenario);
     sim::RunnerOptions options;
-    options.autoplay = 0;
+    options.autoplay = false;
     sim::Simulation<World> s(scenario, run.hour, options);
     const sim::RunOptions opts = simtest::picture_run("dustmere", run.folder, run.seconds, run.at, run.hour);
     bool sound = true;

@@ -128,7 +128,7 @@ sim::RunResult record(Run run, const std::function<void(World&)>& check = {}) {
     sim::Scenario scenario = simtest::parse(run.scenario);
     sim::RunnerOptions options;
     options.speed = run.speed;
-    options.autoplay = 0;
+    options.autoplay = false;
     tx::SettingValues settings = tx::default_settings(fernith::SETTINGS_KEYS);
     settings[fernith::Setting::Events] = 0;  // the run's own plays, not chance ones
     settings[fernith::Setting::Weather] = run.weather;

@@ -202,7 +202,7 @@ void record(Run run) {
     sim::Scenario scenario = simtest::parse(run.scenario);
     sim::RunnerOptions lively;
     lively.speed = 1.6f;
-    lively.autoplay = 0;
+    lively.autoplay = false;
     sim::Simulation<World> s(scenario, run.hour, lively);
     ASSERT_EQ(s.runner.size(), 1u);
     World& w = s.runner.world(0);

@@ -271,7 +271,7 @@ void record(const Run& run) {
     const sim::Scenario scenario = simtest::parse(text);
     sim::RunnerOptions options;
     options.speed = 1.6f;
-    options.autoplay = 0;
+    options.autoplay = false;
     tx::SettingValues settings = tx::default_settings(snowleaf::ROW.settings);
     settings[Setting::Season] = run.season;
     settings[Setting::Intensity] = 2;

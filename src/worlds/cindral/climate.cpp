@@ -24,7 +24,7 @@ bool World::climate(float dt) {
     cool_timer = std::max(0.0f, cool_timer - dt);
 
     const float away = inputs.idle_secs > 90.0f ? tx::clampf((inputs.idle_secs - 90.0f) / 240.0f, 0.0f, 0.7f) : 0.0f;
-    const bool battery_low = inputs.battery >= 0.0f && inputs.battery < 0.15f && inputs.on_mains == 0;
+    const bool battery_low = inputs.battery >= 0.0f && inputs.battery < 0.15f && !inputs.on_mains;
     float cooling = battery_low ? std::max(away, 0.6f) : away;
     if (cool_timer > 0.0f) cooling = 1.0f;
     // Cooling is slow, warming up faster.
@@ -64,8 +64,8 @@ void World::reactions(float dt) {
     last_idle = inputs.idle_secs;
 
     if (inputs.battery >= 0.0f) {
-        const std::uint8_t mains = inputs.on_mains != 0 ? 1 : 0;
-        if (last_on_mains == 0 && mains == 1) {
+        const bool mains = inputs.on_mains;
+        if (last_on_mains == false && mains) {
             heat_boost = std::min(heat_boost + 0.45f, 0.8f);
             for (Creature& c : creatures) {
                 if (c.held) continue;
@@ -81,7 +81,7 @@ void World::reactions(float dt) {
                 c.mood_time = 2.5f;
                 c.glow = 1.0f;
             }
-        } else if (last_on_mains == 1 && mains == 0) {
+        } else if (last_on_mains == true && !mains) {
             for (Creature& c : creatures) {
                 if (c.state == CreatureState::Sleep) continue;
                 c.mood = Mood::Startled;

@@ -288,7 +288,7 @@ void World::fireworks_stage(float dt) {
 // --- auto-play ---------------------------------------------------------------------------------
 
 void World::autoplay_stage(float dt) {
-    if (inputs.autoplay == 0) {
+    if (!inputs.autoplay) {
         autoplay_timer = 15.0f;
         return;
     }
@@ -297,7 +297,7 @@ void World::autoplay_stage(float dt) {
     autoplay_timer = 90.0f + 110.0f * rng.next_f32();
     const bool busy = gem || holding() || laser_timer > 0.0f || bubble_timer > 0.0f || meteor_timer > 0.0f ||
                       party_timer > 0.0f || fireworks_timer > 0.0f || eruption.state != EruptionState::Idle || music_on ||
-                      inputs.mic_active != 0 || !(inputs.idle_secs >= 8.0f);
+                      inputs.mic_active || !(inputs.idle_secs >= 8.0f);
     if (busy) return;
     std::uint8_t list[16];
     const std::size_t n = autoplay_candidates(list);

@@ -392,7 +392,7 @@ struct World {
     float eruption_timer = 0.0f;    // s to the next automatic eruption
     bool music_on = false;          // music above 1.5
     bool volcano_placed = false;
-    std::uint8_t last_on_mains = 2; // on_mains at the last battery reading; 2 none yet
+    std::optional<bool> last_on_mains;  // on_mains at the last battery reading; none before the first
     std::vector<ShootingStar> shooting_stars;
     std::vector<BlownBubble> blown_bubbles;
     std::vector<PartySpot> party_spots;  // at most MAX_PARTY_SPOTS

@@ -153,7 +153,7 @@ void meteor_calm(World& w, float dt) {
     w.era_secs = tx::count_up(w.era_secs, dt);
     if (!(w.era_length > 0.0f)) w.era_length = 840.0f + 600.0f * w.rng.next_f32();
     w.darkness = std::max(w.darkness - 0.05f * dt, 0.0f);
-    const bool calm_user = w.inputs.idle_secs >= 8.0f && w.inputs.mic_active == 0;
+    const bool calm_user = w.inputs.idle_secs >= 8.0f && !w.inputs.mic_active;
     if (w.inputs.settings[Setting::Events] == 1 && w.era_secs > w.era_length && calm_user && w.dino_count() != 0)
         w.start_meteor();
 }
@@ -339,7 +339,7 @@ void step_weather(World& w, float dt) {
         w.bolt_x = 0.1f * w.width + 0.8f * w.width * w.rng.next_f32();
         w.bolt_seed = 100.0f * w.rng.next_f32();
     }
-    const bool calm_user = w.inputs.idle_secs >= 8.0f && w.inputs.mic_active == 0;
+    const bool calm_user = w.inputs.idle_secs >= 8.0f && !w.inputs.mic_active;
     if (weather == 0 && w.inputs.settings[Setting::Events] == 1 && calm_user) {
         w.next_storm_secs -= dt;
         if (!(w.next_storm_secs > 0.0f)) {
@@ -351,14 +351,14 @@ void step_weather(World& w, float dt) {
 
 // Now and then a play of its own while the user is away, never the last one again.
 void step_autoplay(World& w, float dt) {
-    if (w.inputs.autoplay == 0) {
+    if (!w.inputs.autoplay) {
         w.autoplay_secs = 20.0f;
         return;
     }
     w.autoplay_secs -= dt;
     if (w.autoplay_secs > 0.0f) return;
     w.autoplay_secs = 70.0f + 90.0f * w.rng.next_f32();
-    if (!(w.inputs.idle_secs >= 8.0f && w.inputs.mic_active == 0 && w.meteor_state == Calm && w.hold.empty())) return;
+    if (!(w.inputs.idle_secs >= 8.0f && !w.inputs.mic_active && w.meteor_state == Calm && w.hold.empty())) return;
     static constexpr Play CHOICES[] = {Play::TossFerns, Play::DropMeat,          Play::TRexRoars,
                                        Play::Stampede,  Play::TRexVsTriceratops, Play::LayClutch,
                                        Play::Storm,     Play::PteranodonFlyover};

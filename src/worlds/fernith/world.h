@@ -177,7 +177,7 @@ std::optional<LedgeChoice> next_ledge_away_from(LedgesAwayFrom& search);
 inline tx::FrameInputs initial_inputs() {
     tx::FrameInputs in;
     in.settings = tx::initial_settings(SETTINGS_KEYS);
-    in.autoplay = 0;
+    in.autoplay = false;
     return in;
 }
 
@@ -271,7 +271,7 @@ struct World {
     // The dinosaur count setting, 0..MAX_DINO_COUNT.
     std::uint8_t dino_count() const { return std::min(inputs.settings[Setting::Pet], MAX_DINO_COUNT); }
     // The user at work or on a call: the world's own events wait.
-    bool user_busy() const { return inputs.idle_secs < 8.0f || inputs.mic_active != 0; }
+    bool user_busy() const { return inputs.idle_secs < 8.0f || inputs.mic_active; }
 
     float width = 0.0f, height = 0.0f;
     float ground_y = 0.0f;                 // within [0, height]

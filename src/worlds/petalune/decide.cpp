@@ -195,7 +195,7 @@ Choice weigh_choice(World& w, const Ninja& n) {
             break;
         }
     }
-    const bool quiet = w.inputs.mic_active != 0;
+    const bool quiet = w.inputs.mic_active;
     const std::span<const ChoiceRow> table = quiet ? std::span<const ChoiceRow>(QUIET_TABLE) : THINK_TABLE;
     auto weight = [&](const ChoiceRow& row) {
         if (row.near_petals > 0.0f && petals_near) return row.near_petals;

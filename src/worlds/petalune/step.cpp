@@ -86,7 +86,7 @@ void World::step(float dt) {
 
 // Automatic play while the user is away.
 void World::step_autoplay(float s) {
-    if (fade >= 1.0f && inputs.autoplay != 0 && inputs.idle_secs > 4.0f) {
+    if (fade >= 1.0f && inputs.autoplay && inputs.idle_secs > 4.0f) {
         autoplay_timer -= s;
         if (autoplay_timer <= 0.0f) {
             autoplay_timer = 30.0f + 55.0f * rng.next_f32();

@@ -635,7 +635,7 @@ inline tx::FrameInputs default_inputs() {
     in.hour = 14.0f;
     in.settings[Setting::Intensity] = 1;
     in.settings[Setting::Ninjas] = 1;
-    in.autoplay = 1;
+    in.autoplay = true;
     return in;
 }
 

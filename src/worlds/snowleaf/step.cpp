@@ -42,7 +42,7 @@ void World::step_time_and_wind(float h) {
 }
 
 void World::step_autoplay(float h) {
-    if (!(season_fade >= 1.0f) || inputs.autoplay == 0 || !(inputs.idle_secs > 4.0f) || hand.state != HandState::Empty) return;
+    if (!(season_fade >= 1.0f) || !inputs.autoplay || !(inputs.idle_secs > 4.0f) || hand.state != HandState::Empty) return;
     autoplay_timer -= h;
     if (autoplay_timer > 0.0f) return;
     autoplay_timer = 35.0f + 60.0f * rng.next_f32();

@@ -388,7 +388,7 @@ End Behave::rest() {
     pose.lean = 0.1f * std::sin(0.9f * t);
     pose.mouth = 0.15f;
     pose.bounce = 0.03f;
-    const bool over = y.state == YetiState::Drowsy ? !(w.inputs.battery >= 0.0f && w.inputs.battery < 0.2f && w.inputs.on_mains == 0)
+    const bool over = y.state == YetiState::Drowsy ? !(w.inputs.battery >= 0.0f && w.inputs.battery < 0.2f && !w.inputs.on_mains)
                                                    : t > 24.0f;
     if (!over) {
         keep_short(y);
@@ -405,7 +405,7 @@ End Behave::listen() {
     pose.mouth = 0.2f;
     pose.look = 0.0f;
     pose.bounce = 0.03f;
-    if (w.inputs.mic_active != 0) {
+    if (w.inputs.mic_active) {
         keep_short(y);
         return End::Continue;
     }
@@ -681,8 +681,8 @@ void World::step_yeti(float h) {
     fr.up_r = -14.0f - 2.0f * std::cos(fr.w2);
 
     // The PC signals.
-    const bool tired = inputs.battery >= 0.0f && inputs.battery < 0.2f && inputs.on_mains == 0;
-    const bool listening = inputs.mic_active != 0;
+    const bool tired = inputs.battery >= 0.0f && inputs.battery < 0.2f && !inputs.on_mains;
+    const bool listening = inputs.mic_active;
     const bool hearing = !tired && !listening && inputs.sound_level > 0.05f;
     if (tired || listening || hearing) {
         fr.reaction = true;

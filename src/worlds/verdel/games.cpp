@@ -65,7 +65,7 @@ void maybe_start_game(World& w, std::size_t dog_i, std::size_t cat_i, float dt) 
         }
     }
     w.provoked = false;
-    const bool quiet = !w.loud && !(w.party_left > 0.0f) && !(w.fireworks_left > 0.0f) && !celebrating && w.inputs.mic_active == 0;
+    const bool quiet = !w.loud && !(w.party_left > 0.0f) && !(w.fireworks_left > 0.0f) && !celebrating && !w.inputs.mic_active;
     if (wanted && quiet) {
         start_scuffle(w, dog_i, cat_i);
         w.scuffle_cooldown = 60.0f + 60.0f * w.rng.next_f32();

@@ -122,7 +122,7 @@ void hear_sound(World& w, float dt) {
 // Plugging in, unplugging, a full battery and a low one.
 void feel_power(World& w, float dt) {
     if (!(w.inputs.battery >= 0.0f)) return;
-    if (w.last_on_mains == 0 && w.inputs.on_mains != 0) {
+    if (w.last_on_mains == false && w.inputs.on_mains) {
         for (Pet& p : w.pets) {
             if (p.state == PetState::Carried || p.state == PetState::Scuffle || p.state == PetState::Climb) continue;
             if (p.state == PetState::Sleep || p.state == PetState::Settle) {
@@ -138,12 +138,12 @@ void feel_power(World& w, float dt) {
             p.energy = 1.0f;
             burst_particles(w, ParticleKind::Puff, p.x, p.y - 20.0f, 10);
         }
-    } else if (w.last_on_mains == 1 && w.inputs.on_mains == 0) {
+    } else if (w.last_on_mains == true && !w.inputs.on_mains) {
         for (Pet& p : w.pets) {
             if (p.state != PetState::Sleep) show(p, Expression::Exclaim, 1.5f);
         }
     }
-    if (w.inputs.on_mains != 0) {
+    if (w.inputs.on_mains) {
         w.yawn_timer = 0.0f;
         if (w.inputs.battery >= 0.99f && !w.battery_cheered) {
             w.battery_cheered = true;
@@ -318,7 +318,7 @@ void World::update_pets(float dt) {
     hear_sound(*this, dt);
     {
         const float k = std::min(4.0f * dt, 1.0f);
-        const float to = inputs.mic_active != 0 ? 1.0f : 0.0f;
+        const float to = inputs.mic_active ? 1.0f : 0.0f;
         for (Pet& p : pets) p.listening += (to - p.listening) * k;
     }
     feel_power(*this, dt);

@@ -649,7 +649,7 @@ Outcome rest_of_list(World& w, Pet& p, Surface& s, bool watch, float dt) {
     }
     if (make_room(w, p, s)) return Outcome::EndDecision;
     if (festive(w) && !p.carrying) return dance(w, p, s);
-    if (w.inputs.mic_active != 0) p.zoomies = 0;
+    if (w.inputs.mic_active) p.zoomies = 0;
     switch (Pet::walk_to_target(w, p, s)) {
     case WalkResult::Jumped: return Outcome::EndFrame;
     case WalkResult::Walking: return Outcome::EndDecision;

@@ -74,7 +74,7 @@ std::size_t list_candidates(const World& w, const Pet& p, const Surroundings& ar
     add(VisitSurface, 0.7f);
     add(PlayBow, 0.6f);
     add(RollOver, 0.8f);
-    if (w.inputs.mic_active != 0) {
+    if (w.inputs.mic_active) {
         if (!dog) add(Linger, 1.3f);
     } else {
         if (p.energy > 0.6f) add(Zoomies, 0.7f);

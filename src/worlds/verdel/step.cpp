@@ -536,7 +536,7 @@ static bool autoplay_needs_met(const World& world, std::uint8_t needs, bool nigh
 }
 
 static void step_autoplay(World& world, float dt) {
-    if (world.inputs.autoplay == 0) {
+    if (!world.inputs.autoplay) {
         world.autoplay_left = 15.0f;
         return;
     }
@@ -545,7 +545,7 @@ static void step_autoplay(World& world, float dt) {
     world.autoplay_left = 30.0f + 45.0f * world.rng.next_f32();
     const bool busy = world.treat || world.laser_left > 0.0f || world.bubbles_left > 0.0f || world.party_left > 0.0f ||
                       world.fireworks_left > 0.0f || world.race || world.game ||
-                      world.loud || world.inputs.mic_active != 0 || world.held.kind != Hold::None;
+                      world.loud || world.inputs.mic_active || world.held.kind != Hold::None;
     if (busy) return;
     // The candidates in the table's order: one draw picks among them.
     std::uint8_t list[LAST_PLAY - FIRST_PLAY + 1];

@@ -379,7 +379,7 @@ struct World {
     float explore_cooldown = 0.0f;
     bool loud = false;                 // excitement above 1.5
     bool battery_cheered = false;    
-    std::uint8_t last_on_mains = 2;    // on_mains of the previous frame; 2 not known yet
+    std::optional<bool> last_on_mains;  // on_mains of the previous frame; none before the first
     tx::PointerHistory pointer_history;  // the samples of the drag that runs
     std::vector<tx::WindowRect> window_list;     // the latest list, topmost first: the occluders
     tx::Mesh frame_mesh;               // this frame's triangles; kept for its storage
