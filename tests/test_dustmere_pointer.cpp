@@ -93,7 +93,7 @@ TEST(DustmerePointer, AStandoffsGunmenBeforeTheHorseBehindThem) {
     add_horse(w, gunman.x);
     const float px = gunman.x, py = gunman.y - 20.0f;
     EXPECT_FALSE(w.pointer_down(px, py));
-    EXPECT_EQ(w.standoff->draw_requested, 1);
+    EXPECT_TRUE(w.standoff->draw_requested);
     EXPECT_TRUE(w.held.empty());
     w.pointer_up(px, py);
     w.standoff->phase = dustmere::StandoffPhase::Draw;

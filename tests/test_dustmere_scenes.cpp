@@ -90,7 +90,7 @@ TEST(DustmereScenes, TheRiderFleesAndTheChasersGoBackIn) {
     ASSERT_TRUE(step_until(w, [&] { return w.fleeing_rider && w.fleeing_rider->phase == dustmere::RiderPhase::Chase; }, 40.0f));
     const Horse* h = w.find_horse(horse);
     ASSERT_NE(h, nullptr);
-    EXPECT_EQ(h->leaving, 1);
+    EXPECT_TRUE(h->leaving);
     EXPECT_TRUE(h->rider.has_value());
     EXPECT_GE(w.fleeing_rider->chaser_count, 1);
     std::size_t tracers = 0;
@@ -109,10 +109,10 @@ TEST(DustmereScenes, TheRiderShotOffTumblesAndTheVulturesCome) {
     ASSERT_TRUE(w.play(18));
     w.fleeing_rider->rider_hit = true;
     w.fleeing_rider->hit_time = 1.0f;
-    ASSERT_TRUE(step_until(w, [&] { return w.fleeing_rider && w.fleeing_rider->shots == 90; }, 45.0f));
+    ASSERT_TRUE(step_until(w, [&] { return w.fleeing_rider && w.fleeing_rider->rider_down; }, 45.0f));
     const Person* fallen = w.find_person(w.fleeing_rider->rider);
     ASSERT_NE(fallen, nullptr);
-    EXPECT_EQ(fallen->alive, 0);
+    EXPECT_FALSE(fallen->alive);
     EXPECT_EQ(fallen->removal_timer, 28.0f);
     const std::size_t before = w.vultures.size();
     ASSERT_TRUE(step_until(w, [&] { return !w.fleeing_rider; }, 12.0f));
@@ -202,7 +202,7 @@ TEST(DustmereScenes, AStrokerWhoNeverArrivesGivesUpAndWalksOff) {
     }
     EXPECT_FALSE(w.mad_horse.active);
     ASSERT_NE(w.find_person(person), nullptr);
-    EXPECT_EQ(w.find_person(person)->walking_off, 1);
+    EXPECT_TRUE(w.find_person(person)->walking_off);
 }
 
 // --- vehicles and bison ------------------------------------------------------------------------------

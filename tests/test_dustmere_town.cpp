@@ -174,7 +174,7 @@ TEST(DustmereTown, TheStandoffsPlaces) {
     EXPECT_FLOAT_EQ(left->x, 190.0f);
     EXPECT_FLOAT_EQ(right->x, 790.0f);
     EXPECT_FLOAT_EQ(third->x, 300.0f) << "out of the saloon";
-    EXPECT_EQ(third->small, 1);
+    EXPECT_TRUE(third->small);
     EXPECT_FLOAT_EQ(left->target_x, 404.0f);
     EXPECT_FLOAT_EQ(right->target_x, 576.0f);
     EXPECT_NEAR(third->walk_speed, 38.088f, 1e-4f);
@@ -289,12 +289,12 @@ TEST(DustmereTown, APressBeforeTheStareDownDrawsOnlyOnceItBegins) {
     steps(w, 30);
     const Person* p = w.find_person(w.standoff->participants[0]);
     w.pointer_down(p->x, p->y - 20.0f);
-    EXPECT_EQ(w.standoff->draw_requested, 1);
+    EXPECT_TRUE(w.standoff->draw_requested);
     EXPECT_EQ(w.standoff->phase, StandoffPhase::ToMarks);
     ASSERT_TRUE(until_phase(w, StandoffPhase::StareDown, 20.0f));
     w.step(1.0f / 60.0f);
     EXPECT_EQ(w.standoff->phase, StandoffPhase::Draw) << "the frame after the gust";
-    EXPECT_EQ(w.standoff->tumbleweed_sent, 0);
+    EXPECT_FALSE(w.standoff->tumbleweed_sent);
 }
 
 TEST(DustmereTown, ABlockedGunmanEndsTheStandoffAndTheyWalkOff) {

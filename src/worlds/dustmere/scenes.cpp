@@ -172,7 +172,7 @@ bool run_to_horse(World& w, FleeingRider& fr, Horse& horse, float away) {
         rider->facing = horse.shown_facing;
         fr.phase = RiderPhase::Mount;
         fr.timer = 0.0f;
-        fr.shots = 0;
+        fr.leapt = false;
     } else if (fr.timer > 25.0f) {
         w.end_rider_chase(fr);
         return false;
@@ -218,14 +218,14 @@ bool mount(World& w, FleeingRider& fr, Horse& horse, float away) {
         w.end_rider_chase(fr);
         return false;
     }
-    if (fr.timer > 0.35f && fr.shots == 0) {
-        fr.shots = 1;
+    if (fr.timer > 0.35f && !fr.leapt) {
+        fr.leapt = true;
         rider->target_x = rider->x;
         rider->walk_speed = 0.0f;
         rider->slide_velocity = 2.0f * (horse.x - 0.5f * horse.shown_facing - rider->x);
         rider->hop_velocity = 264.744f;
     }
-    if (fr.shots == 1) {
+    if (fr.leapt) {
         rider->mount_progress = tx::clamp01(2.0f * (fr.timer - 0.35f));
         rider->target_x = rider->x;
     }
@@ -289,7 +289,7 @@ void throw_rider(World& w, FleeingRider& fr, Horse& horse) {
     }
     w.dust_puffs(hx, hy - 20.0f, 8, 1.3f);
     fr.rider = id;
-    fr.shots = 90;
+    fr.rider_down = true;
     fr.rider_hit = false;
     fr.hit_time = -1.0f;
 }
@@ -304,7 +304,7 @@ void chase(World& w, FleeingRider& fr, Horse& horse) {
         c.gun_target = c.aim_target = 1.0f;
         ++existing;
     });
-    if (existing > 0 && fr.shots < 9 && fr.timer > 0.25f + 0.3f * static_cast<float>(fr.shots)) {
+    if (existing > 0 && !fr.rider_down && fr.shots < 9 && fr.timer > 0.25f + 0.3f * static_cast<float>(fr.shots)) {
         std::size_t pick = fr.shots % existing, seen = 0;
         for (std::size_t i = 0; i < fr.chaser_count; ++i) {
             Person* c = w.find_person(fr.chasers[i]);
@@ -336,12 +336,12 @@ bool go_back(World& w, FleeingRider& fr) {
     }
     bool all_back = true;
     for (std::size_t i = 0; i < fr.chaser_count; ++i) all_back = all_back && w.find_person(fr.chasers[i]) == nullptr;
-    if (fr.hit_time < 0.0f && fr.timer > 1.0f && fr.shots == 90) {
-        fr.shots = 91;
+    if (fr.hit_time < 0.0f && fr.timer > 1.0f && fr.rider_down && !fr.vultures_called) {
+        fr.vultures_called = true;
         if (const Person* fallen = w.find_person(fr.rider)) w.gather_vultures(fallen->x, fallen->y, 3);
     }
     const bool fell = fr.hit_time < 0.0f;
-    const bool done = fell ? (fr.timer > 10.0f || (all_back && fr.shots == 91)) : (all_back || fr.timer > 10.0f);
+    const bool done = fell ? (fr.timer > 10.0f || (all_back && fr.vultures_called)) : (all_back || fr.timer > 10.0f);
     if (!done) return true;
     // A chaser still outside when it ends walks off instead of vanishing.
     w.release_person(fr.chasers[0]);

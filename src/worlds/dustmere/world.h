@@ -343,8 +343,11 @@ struct FleeingRider {
     RiderPhase phase = RiderPhase::RunToHorse;
     Role rider_role = Role::Sheriff;
     std::uint8_t chaser_count = 0;               // 1 or 2
-    std::uint8_t shots = 0;                      // fired so far 0..9; 90 after the fall, 91 once vultures came
+    std::uint8_t shots = 0;                      // fired so far in the chase, 0..9
+    bool leapt = false;                          // the rider has leapt for the saddle
     bool rider_hit = false;                      // the rider will be shot off
+    bool rider_down = false;                     // shot off: the chasers hold their fire
+    bool vultures_called = false;                // to the fallen rider
 };
 
 // --- the mad horse ------------------------------------------------------------------------------

@@ -146,7 +146,7 @@ void World::flee(Dino& d, std::uint64_t surface, float lo, float hi, std::span<c
 std::optional<LedgeChoice> next_ledge_away_from(LedgesAwayFrom& search) {
     while (search.next < search.surfaces.size()) {
         const Surface& s = search.surfaces[search.next++];
-        if (s.seen != 1 || s.spans.empty() || s.id == search.skip) continue;
+        if (!s.seen || s.spans.empty() || s.id == search.skip) continue;
         const float c = s.x + s.w * 0.5f;
         if (!(std::fabs(c - search.x) < 500.0f) || !(s.y < search.y + 200.0f)) continue;
         if (!(std::fabs(c - search.away_x) > std::fabs(search.x - search.away_x))) continue;

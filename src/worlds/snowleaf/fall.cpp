@@ -73,7 +73,7 @@ void World::step_particles(float h) {
         env.whirl_y = whirlwind->y;
         env.whirl_strength = tx::clampf(std::min(whirlwind->age, 0.5f * (9.5f - whirlwind->age)), 0.0f, 1.0f);
     }
-    env.pointer_seen = pointer.seen == 1;
+    env.pointer_seen = pointer.seen;
     env.pointer_last = {pointer.x, pointer.y};
     env.pointer_speed = tx::length(pointer.velocity);
     env.pointer_vx = pointer.velocity.x;

@@ -41,7 +41,7 @@ void World::step_piles(float h) {
     sc.shed.clear();
     sc.spills.clear();
     const float cap = pile_cap(intensity());
-    const bool seen = pointer.seen == 1;
+    const bool seen = pointer.seen;
     const float px = seen ? pointer.x : -10000.0f, py = seen ? pointer.y : -10000.0f;
     const float pointer_speed = tx::length(pointer.velocity);
 

@@ -182,7 +182,7 @@ void World::step_snowballs(float h) {
                     continue;
                 }
                 const bool loaded = carries(balls, b.id);
-                if (!loaded && pointer.seen == 1 && hand.state == HandState::Empty && !figure_drag &&
+                if (!loaded && pointer.seen && hand.state == HandState::Empty && !figure_drag &&
                     hold.empty()) {
                     const float px = pointer.x, py = pointer.y, speed = tx::length(pointer.velocity);
                     const float dx = std::fabs(px - b.x);

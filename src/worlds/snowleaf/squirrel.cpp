@@ -43,7 +43,7 @@ void drop_from(Squirrel& q, const Surface& s, float x) {
 
 // A fast pointer close by sends it running off; a slow one freezes it where it runs.
 void meet_pointer(World& w, Squirrel& q) {
-    const bool near = w.pointer.seen == 1 && std::fabs(w.pointer.x - q.pos.x) < 80.0f && q.pos.y - 70.0f < w.pointer.y &&
+    const bool near = w.pointer.seen && std::fabs(w.pointer.x - q.pos.x) < 80.0f && q.pos.y - 70.0f < w.pointer.y &&
                       w.pointer.y < q.pos.y + 40.0f;
     if (near && w.hand.state == HandState::Empty && !w.figure_drag && q.state != SquirrelState::Airborne &&
         q.flee_left == 0.0f) {

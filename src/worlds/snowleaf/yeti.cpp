@@ -703,7 +703,7 @@ void World::step_yeti(float h) {
     const bool waving_state = y.state == YetiState::Walk || y.state == YetiState::Dig || y.state == YetiState::Roll ||
                               y.state == YetiState::Dance || y.state == YetiState::Rest;
     if (y.cooldown <= 0.0f && waving_state && hand.state == HandState::Empty && !figure_drag &&
-        hold.empty() && pointer.seen == 1 && std::fabs(pointer.x - y.x) < 110.0f &&
+        hold.empty() && pointer.seen && std::fabs(pointer.x - y.x) < 110.0f &&
         y.y - 90.0f < pointer.y && pointer.y < y.y + 25.0f) {
         let_go_of_ball(40.0f);
         y.state = YetiState::Wave;
