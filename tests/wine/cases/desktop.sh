@@ -99,8 +99,10 @@ desk_targets() {  # tray class [x y]
 # more with the cursor there (a creature walks on), and drags it to the middle of window 2:
 # the lift window shows and the carried thing is drawn over the window, then the release hides
 # the lift and no click reaches the window. A place where a press took nothing to carry (a
-# kennel, the saloon's doors, a mask poked) is not pressed again; a world none of whose
-# bodies is carried within eight tries fails.
+# kennel, the saloon's doors, a mask poked, a body that left the hand before a frame drew it
+# lifted) is not pressed again, nor anything within two cursor widths of it, and the next try
+# waits a second for the world to move on: which bodies stand where at this moment depends on
+# the run's timing. A world none of whose bodies is carried within sixteen tries fails.
 # A play's effect comes in its own time, so one world's play may show nothing now and then:
 # such a miss is noted, and the case fails only when no play shows (the path from the menu or
 # the hotkey to a play is the same in every world).
@@ -108,11 +110,11 @@ desk_plays=0 desk_plays_shown=0 desk_plays_missed=""
 desk_miss() { echo "  miss $1"; }
 desk_carry() {  # world, tray class, overlay class
   local x y tries=0 before cx=900 cy=560 lift_pid s carried tried=""
-  while [ "$tries" -lt 8 ]; do
+  while [ "$tries" -lt 16 ]; do
     tries=$((tries + 1))
     x=; y=
     while read -r sx sy; do
-      echo "$tried" | awk -v x="$sx" -v y="$sy" '{for (i = 1; i < NF; i += 2) if ((x-$i)^2 + (y-$(i+1))^2 < 576) exit 1}' &&
+      echo "$tried" | awk -v x="$sx" -v y="$sy" '{for (i = 1; i < NF; i += 2) if ((x-$i)^2 + (y-$(i+1))^2 < 2304) exit 1}' &&
         { x=$sx; y=$sy; break; }
     done < <(desk_targets "$2")
     if [ -z "$x" ]; then
@@ -148,6 +150,7 @@ desk_carry() {  # world, tray class, overlay class
         fail "$1: window 2 got a click while carrying: $(tail -n 2 "$clicks" | tr '\n' ' ')"
       return 0
     fi
+    sleep 1
   done
   fail "$1: nothing was carried in $tries tries, pressed at${tried:- no place the probe named}"
 }
