@@ -10,10 +10,14 @@
 //                                       the start-up's error box says the text; OK closes it
 //   world_probe claim <tray class>      claims that world as its start would (a stand-in for
 //                                       another world starting), then exits
-//   world_probe lift <overlay class> <ms>  within the time a lift window (the overlay class,
-//                                       no title) shows, and is hidden again by its end (the
-//                                       probe returns once it was hidden, or when none showed
-//                                       within 2.5 s)
+//   world_probe lift <overlay class> <ready file> <release file>
+//                                       a lift window (the overlay class, no title) shows
+//                                       while the button is held, and is hidden again after
+//                                       the release: the probe makes the ready file once it
+//                                       watches, the test makes the release file once it let
+//                                       go, and the probe returns once the lift was hidden, or
+//                                       3 s after the release (half a second when none showed:
+//                                       the test's own pace under load sets no deadline)
 //   world_probe at <x> <y>              the class of the window the system finds at the point
 //   world_probe hotkey <id>             presses the play hotkey of that number (1 to 20) on the
 //                                       keyboard, as the system sends it
@@ -221,21 +225,41 @@ bool lift_visible(const wchar_t* overlay_class) {
     return false;
 }
 
-void lift(const wchar_t* overlay_class, int watch_ms) {
+bool file_exists(const wchar_t* path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
+
+void lift(const wchar_t* overlay_class, const wchar_t* ready_file, const wchar_t* release_file) {
+    // Three seconds after the release is ample for a frame to drop the body, and half a second
+    // for a last look at a press that lifted nothing while it was held; a minute in all only
+    // keeps a lost test from leaving the probe behind.
+    constexpr DWORD hide_after_release_ms = 3000, show_after_release_ms = 500, longest_ms = 60000;
     const DWORD start = GetTickCount();
-    DWORD shown_at = 0, hidden_at = 0;
-    bool shown = false, visible = false;
-    while (GetTickCount() - start < static_cast<DWORD>(watch_ms)) {
+    DWORD shown_at = 0, hidden_at = 0, released_at = 0;
+    bool shown = false, visible = false, released = false;
+    HANDLE ready = CreateFileW(ready_file, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (!probe::check(ready != INVALID_HANDLE_VALUE, "the probe says it watches")) return;
+    CloseHandle(ready);
+    while (GetTickCount() - start < longest_ms) {
+        // Read before the look, so a lift seen hidden in this round was looked at after the release.
+        if (!released && file_exists(release_file)) {
+            released = true;
+            released_at = GetTickCount() - start;
+        }
         visible = lift_visible(overlay_class);
         if (visible && !shown) shown_at = GetTickCount() - start;
         if (!visible && shown && hidden_at == 0) hidden_at = GetTickCount() - start;
         shown = shown || visible;
         if (hidden_at != 0) break;  // shown, then hidden: all there is to see
-        if (!shown && GetTickCount() - start > 2500) break;  // a press that took nothing
+        if (released && GetTickCount() - start - released_at > (shown ? hide_after_release_ms : show_after_release_ms)) break;
         Sleep(15);
     }
-    probe::check(shown, "the lift window shows (after %lu ms)", static_cast<unsigned long>(shown_at));
-    probe::check(shown && !visible, "and is hidden again (after %lu ms)", static_cast<unsigned long>(hidden_at));
+    if (!probe::check(shown, "the lift window shows (after %lu ms)", static_cast<unsigned long>(shown_at))) return;
+    if (hidden_at != 0 && released)
+        probe::check(true, "and is hidden again (%lu ms after the release)", static_cast<unsigned long>(hidden_at - released_at));
+    else if (hidden_at != 0)
+        probe::check(true, "and is hidden again (after %lu ms, before the release)", static_cast<unsigned long>(hidden_at));
+    else
+        probe::check(false, "and is hidden again (still shown %lu ms after the release)",
+                     static_cast<unsigned long>(released ? GetTickCount() - start - released_at : 0));
 }
 
 void window_at(int x, int y) {
@@ -331,8 +355,8 @@ int wmain(int argc, wchar_t** argv) {
         error_box(tray_class, argv[3], argv[4]);
     } else if (mode == L"claim") {
         claim(tray_class);
-    } else if (mode == L"lift" && argc >= 4) {
-        lift(tray_class, open_ms(0));
+    } else if (mode == L"lift" && argc >= 5) {
+        lift(tray_class, argv[3], argv[4]);
     } else if (mode == L"hotkey") {
         play_hotkey(static_cast<int>(std::wcstol(argv[2], nullptr, 10)));
     } else if (mode == L"targets") {

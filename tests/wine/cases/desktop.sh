@@ -122,13 +122,19 @@ desk_carry() {  # world, tray class, overlay class
       continue
     fi
     before=$(grep -c '^click 2' "$clicks")
-    "$wine" "$wprobe" lift "$3" 6000 >"$work/desk_lift.txt" 2>/dev/null </dev/null &
+    rm -f "$work/desk_lift_ready" "$work/desk_released"
+    "$wine" "$wprobe" lift "$3" "$(winpath "$work/desk_lift_ready")" "$(winpath "$work/desk_released")" \
+      >"$work/desk_lift.txt" 2>/dev/null </dev/null &
     lift_pid=$!
     xdotool mousemove "$x" "$y"
     read -r sx sy < <(desk_targets "$2" "$x" "$y") && [ $(( (sx - x) * (sx - x) + (sy - y) * (sy - y) )) -lt 2304 ] &&
       { x=$sx; y=$sy; xdotool mousemove "$x" "$y"; }
     tried="$tried $x $y"
     sleep 0.15  # a window scan sees the cursor over it
+    for s in $(seq 100); do  # the probe watches before the press (a loaded run starts it slowly)
+      [ -e "$work/desk_lift_ready" ] || ! kill -0 "$lift_pid" 2>/dev/null && break
+      sleep 0.1
+    done
     xdotool mousedown 1
     for s in 1 2 3 4 5 6 7 8 9 10; do
       xdotool mousemove $((x + (cx - x) * s / 10)) $((y + (cy - y) * s / 10))
@@ -138,6 +144,7 @@ desk_carry() {  # world, tray class, overlay class
     desk_look "$1" carried
     carried=$(echo "$desk_seen" | awk -v n="$(desk_number_at "$cx" "$cy")" '$1 == "inside" && $2 == n {print $3}')
     xdotool mouseup 1
+    touch "$work/desk_released"
     wait "$lift_pid"
     if grep -q '^ok the lift window shows' "$work/desk_lift.txt"; then
       probe_report "$work/desk_lift.txt" 0 "world_probe lift"
