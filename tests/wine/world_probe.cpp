@@ -13,11 +13,11 @@
 //   world_probe lift <overlay class> <ready file> <release file>
 //                                       a lift window (the overlay class, no title) shows
 //                                       while the button is held, and is hidden again after
-//                                       the release: the probe makes the ready file once it
-//                                       watches, the test makes the release file once it let
-//                                       go, and the probe returns once the lift was hidden, or
-//                                       3 s after the release (half a second when none showed:
-//                                       the test's own pace under load sets no deadline)
+//                                       the release: the probe writes "ready" to the ready
+//                                       file once it watches, the test makes the release file
+//                                       once it let go, and the probe returns once the lift was
+//                                       hidden, or 3 s after the release (half a second when
+//                                       none showed: the test's own pace sets no deadline)
 //   world_probe at <x> <y>              the class of the window the system finds at the point
 //   world_probe hotkey <id>             presses the play hotkey of that number (1 to 20) on the
 //                                       keyboard, as the system sends it
@@ -235,9 +235,10 @@ void lift(const wchar_t* overlay_class, const wchar_t* ready_file, const wchar_t
     const DWORD start = GetTickCount();
     DWORD shown_at = 0, hidden_at = 0, released_at = 0;
     bool shown = false, visible = false, released = false;
-    HANDLE ready = CreateFileW(ready_file, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (!probe::check(ready != INVALID_HANDLE_VALUE, "the probe says it watches")) return;
-    CloseHandle(ready);
+    FILE* ready = _wfopen(ready_file, L"w");
+    if (!probe::check(ready != nullptr, "the probe says it watches")) return;
+    std::fputs("ready", ready);
+    std::fclose(ready);
     while (GetTickCount() - start < longest_ms) {
         // Read before the look, so a lift seen hidden in this round was looked at after the release.
         if (!released && file_exists(release_file)) {
@@ -257,9 +258,11 @@ void lift(const wchar_t* overlay_class, const wchar_t* ready_file, const wchar_t
         probe::check(true, "and is hidden again (%lu ms after the release)", static_cast<unsigned long>(hidden_at - released_at));
     else if (hidden_at != 0)
         probe::check(true, "and is hidden again (after %lu ms, before the release)", static_cast<unsigned long>(hidden_at));
-    else
+    else if (released)
         probe::check(false, "and is hidden again (still shown %lu ms after the release)",
-                     static_cast<unsigned long>(released ? GetTickCount() - start - released_at : 0));
+                     static_cast<unsigned long>(GetTickCount() - start - released_at));
+    else
+        probe::check(false, "and is hidden again (no release came within a minute)");
 }
 
 void window_at(int x, int y) {

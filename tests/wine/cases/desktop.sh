@@ -131,10 +131,7 @@ desk_carry() {  # world, tray class, overlay class
       { x=$sx; y=$sy; xdotool mousemove "$x" "$y"; }
     tried="$tried $x $y"
     sleep 0.15  # a window scan sees the cursor over it
-    for s in $(seq 100); do  # the probe watches before the press (a loaded run starts it slowly)
-      [ -e "$work/desk_lift_ready" ] || ! kill -0 "$lift_pid" 2>/dev/null && break
-      sleep 0.1
-    done
+    wait_for "$work/desk_lift_ready" ready 10  # the probe watches before the press (a loaded run starts it slowly)
     xdotool mousedown 1
     for s in 1 2 3 4 5 6 7 8 9 10; do
       xdotool mousemove $((x + (cx - x) * s / 10)) $((y + (cy - y) * s / 10))
