@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cerrno>
 #include <csetjmp>
+#include <limits>
+#include <system_error>
 
 #include "base/math.h"
 #include "support/files.h"
@@ -31,6 +34,9 @@ constexpr Glyph FONT[] = {
     {'_', "............###"}, {'/', "..#..#.#.#..#.."}, {'%', "#.#..#.#.#..#.#"}, {'(', ".#.#..#..#...#."},
     {')', ".#...#..#..#.#."},
 };
+
+// The contact sheet's margins and gaps, and the height of a label's line.
+constexpr int SHEET_GAP = 12, SHEET_LABEL = 22;
 
 const char* glyph_rows(char c) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -167,26 +173,35 @@ bool encode_png(const Image& image, std::string& bytes, std::string& error) {
 bool write_png(const std::filesystem::path& path, const Image& image, std::string& error) {
     std::string bytes;
     if (!encode_png(image, bytes, error)) return false;
+    errno = 0;
     if (!tx::write_file_atomic(path, bytes)) {
-        error = path.string() + ": cannot be written";
+        const int why = errno;
+        error = path.string() + ": cannot be written" + (why != 0 ? " (" + std::generic_category().message(why) + ")" : std::string());
         return false;
     }
     return true;
 }
 
+int contact_sheet_height(std::size_t cells, int columns, int cell_height, bool titled) {
+    const std::size_t across = std::min(static_cast<std::size_t>(std::max(columns, 1)), std::max<std::size_t>(cells, 1));
+    const std::size_t rows = std::max<std::size_t>((cells + across - 1) / across, 1);
+    const std::int64_t height = (titled ? SHEET_LABEL + SHEET_GAP : 0) + SHEET_GAP +
+                                static_cast<std::int64_t>(rows) * (std::max(cell_height, 16) + SHEET_LABEL + SHEET_GAP);
+    return static_cast<int>(std::min<std::int64_t>(height, std::numeric_limits<int>::max()));
+}
+
 Image contact_sheet(std::span<const SheetCell> cells, int columns, int cell_width, std::string_view title) {
     constexpr Colour PAGE{32, 34, 40}, INK{230, 232, 236};
-    constexpr int GAP = 12, LABEL = 22, TEXT = 3;
+    constexpr int GAP = SHEET_GAP, LABEL = SHEET_LABEL, TEXT = 3;
     columns = std::max(1, std::min(columns, static_cast<int>(std::max<std::size_t>(cells.size(), 1))));
     cell_width = std::max(cell_width, 16);
     int cell_height = 16;
     for (const SheetCell& c : cells)
         if (c.frame && c.frame->width > 0)
             cell_height = std::max(cell_height, static_cast<int>(static_cast<std::int64_t>(c.frame->height) * cell_width / c.frame->width));
-    const int rows = static_cast<int>((cells.size() + columns - 1) / columns);
     const int top = title.empty() ? 0 : LABEL + GAP;
     Image sheet;
-    sheet.reset(GAP + columns * (cell_width + GAP), top + GAP + std::max(rows, 1) * (cell_height + LABEL + GAP), PAGE);
+    sheet.reset(GAP + columns * (cell_width + GAP), contact_sheet_height(cells.size(), columns, cell_height, !title.empty()), PAGE);
     if (!title.empty()) draw_text(sheet, GAP, GAP + 2, title, TEXT, INK, tx::RectI{GAP, GAP, sheet.width - GAP, GAP + LABEL});
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const int cx = GAP + static_cast<int>(i % columns) * (cell_width + GAP);

@@ -60,5 +60,7 @@ struct SheetCell {
 // A grid of the frames scaled to `cell_width` each, `columns` to a row, each with its label,
 // under the title's line when there is one.
 Image contact_sheet(std::span<const SheetCell> cells, int columns, int cell_width, std::string_view title = {});
+// The height of that sheet for so many cells whose tallest frame, scaled, is `cell_height`.
+int contact_sheet_height(std::size_t cells, int columns, int cell_height, bool titled);
 
 }  // namespace sim

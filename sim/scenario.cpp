@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cmath>
+#include <map>
 #include <set>
 
 #include "support/files.h"
@@ -135,6 +136,10 @@ struct Arguments {
 std::string read_monitor(const Arguments& r) {
     std::string err;
     if (!(err = r.need(5, 7)).empty() || !(err = r.ints(1, 4)).empty() || !(err = r.size_ok()).empty()) return err;
+    const std::int32_t* v = r.e.v;
+    if (v[0] < -SCREEN_LIMIT || v[1] < -SCREEN_LIMIT || v[0] + v[2] > SCREEN_LIMIT || v[1] + v[3] > SCREEN_LIMIT)
+        return "a monitor lies within -" + std::to_string(SCREEN_LIMIT) + " to " + std::to_string(SCREEN_LIMIT) +
+               " pixels on both axes, as the virtual screen does on Windows";
     r.e.name = r.a[0];
     r.e.number = 0.0;  // keep the scale unless given
     if (r.a.size() == 7) {
@@ -307,26 +312,48 @@ std::string read_arguments(std::string_view command, EventKind kind, std::span<c
     return "unhandled command";
 }
 
-// Every name an event refers to exists at that moment; names are unique while they exist.
-std::string check_names(const std::vector<Event>& events, bool default_monitor, int& bad_line) {
-    std::set<std::string> monitors, windows;
-    if (default_monitor) monitors.insert("main");
-    for (const Event& e : events) {
+// A rectangle in screen pixels, wide enough for sums of areas.
+struct Box {
+    std::int64_t left = 0, top = 0, right = 0, bottom = 0;
+    std::int64_t area() const { return (right - left) * (bottom - top); }
+};
+
+// Every name an event refers to exists at that moment, names are unique while they exist, and
+// the desktop stays within the bounds a run can draw.
+std::string check_desktop(const std::vector<Event>& events, bool default_monitor, int& bad_line) {
+    std::map<std::string, Box> monitors;
+    std::set<std::string> windows;
+    Box span;
+    bool spanned = false;
+    auto made = [&](const std::string& name, Box box) {
+        monitors[name] = box;
+        span = spanned ? Box{std::min(span.left, box.left), std::min(span.top, box.top), std::max(span.right, box.right),
+                             std::max(span.bottom, box.bottom)}
+                       : box;
+        spanned = true;
+    };
+    if (default_monitor) made("main", Box{0, 0, 1920, 1080});
+    int monitor_line = 0;  // the last line that made or moved a monitor
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const Event& e = events[i];
         bad_line = e.line;
         switch (e.kind) {
         case EventKind::Monitor:
-            monitors.insert(e.name);
+            made(e.name, Box{e.v[0], e.v[1], std::int64_t{e.v[0]} + e.v[2], std::int64_t{e.v[1]} + e.v[3]});
+            monitor_line = e.line;
             break;
         case EventKind::RemoveMonitor:
         case EventKind::Scale:
         case EventKind::Taskbar:
         case EventKind::WorkArea:
-            if (!monitors.count(e.name)) return "there is no monitor '" + e.name + "' at this time";
+            if (!monitors.contains(e.name)) return "there is no monitor '" + e.name + "' at this time";
             if (e.kind == EventKind::RemoveMonitor) monitors.erase(e.name);
             break;
         case EventKind::Open:
             if (windows.count(e.name)) return "a window '" + e.name + "' is already open";
             windows.insert(e.name);
+            if (windows.size() > MAX_WINDOWS)
+                return "more than " + std::to_string(MAX_WINDOWS) + " windows open at once, the most the simulator runs";
             break;
         case EventKind::Move:
         case EventKind::Resize:
@@ -360,6 +387,18 @@ std::string check_names(const std::vector<Event>& events, bool default_monitor, 
         case EventKind::MouseRate:
             break;
         }
+        // The monitors of one moment, once all its events are in.
+        if (i + 1 == events.size() || events[i + 1].time != e.time) {
+            std::int64_t pixels = 0;
+            for (const auto& [name, box] : monitors) pixels += box.area();
+            bad_line = monitor_line;
+            if (pixels > MAX_MONITOR_PIXELS)
+                return "the monitors at this time have " + std::to_string(pixels) + " pixels, more than the " +
+                       std::to_string(MAX_MONITOR_PIXELS) + " the simulator draws at once (one 8K monitor or four 4K ones)";
+            if (span.area() > MAX_SPAN_PIXELS)
+                return "the monitors span " + std::to_string(span.right - span.left) + " x " + std::to_string(span.bottom - span.top) +
+                       " pixels, more than the " + std::to_string(MAX_SPAN_PIXELS) + " a picture of the desktop holds";
+        }
     }
     return {};
 }
@@ -374,6 +413,8 @@ std::optional<Scenario> parse_scenario(std::string_view text, std::string_view o
         error = std::string(origin) + ":" + std::to_string(line) + ": " + what;
         return std::nullopt;
     };
+    // Some Windows editors begin a UTF-8 file with a byte-order mark.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     while (!text.empty()) {
         const std::size_t nl = text.find('\n');
         const std::string_view line = text.substr(0, nl);
@@ -406,7 +447,7 @@ std::optional<Scenario> parse_scenario(std::string_view text, std::string_view o
     scenario.default_monitor = std::none_of(scenario.events.begin(), scenario.events.end(),
                                             [](const Event& e) { return e.kind == EventKind::Monitor && e.time <= 0.0; });
     int bad_line = 0;
-    const std::string problem = check_names(scenario.events, scenario.default_monitor, bad_line);
+    const std::string problem = check_desktop(scenario.events, scenario.default_monitor, bad_line);
     if (!problem.empty()) return fail(bad_line, problem);
     scenario.last_time = scenario.events.empty() ? 0.0 : scenario.events.back().time;
     return scenario;

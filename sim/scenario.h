@@ -55,6 +55,20 @@ constexpr std::uint8_t flag_bit(WindowFlag f) { return static_cast<std::uint8_t>
 // The latest time an event may have, in seconds from the start: a week, the longest run.
 inline constexpr double MAX_SCENARIO_SECONDS = 7 * 24 * 3600.0;
 
+// The virtual screen as Windows bounds it: every monitor lies within -32768 to 32768 pixels
+// on both axes.
+inline constexpr std::int32_t SCREEN_LIMIT = 32768;
+// The most monitor pixels at one moment: one 8K monitor, or four 4K ones. A monitor pixel costs
+// a run about 37 bytes (its 4-sample target, its wallpaper, its share of the picture), so this
+// is about 1.2 GB.
+inline constexpr std::int64_t MAX_MONITOR_PIXELS = std::int64_t{1} << 25;
+// The most pixels of the rectangle around every monitor the scenario makes, which each picture
+// spans (what lies between the monitors is drawn dark, at 4 bytes a pixel).
+inline constexpr std::int64_t MAX_SPAN_PIXELS = std::int64_t{1} << 27;
+// The most windows open at one moment: a busy desktop has a few hundred, and the worlds'
+// relayout grows with the square of the count.
+inline constexpr std::size_t MAX_WINDOWS = 1000;
+
 // The mouse's report rate unless a scenario sets it, moves per second: four moves a frame at
 // 60 frames a second, as an ordinary mouse reports them (125 to 1000 Hz).
 inline constexpr double DEFAULT_MOUSE_RATE = 240.0;
@@ -84,7 +98,8 @@ struct Scenario {
 
 // Parses the text; on an error gives nothing and sets `error` to "<origin>:<line>: <what>".
 // Besides the syntax it checks that every event names a monitor or window that exists at
-// its time, so that a scenario fails when it is read and not halfway through a run.
+// its time and that the desktop stays within the bounds above, so that a scenario fails when
+// it is read and not halfway through a run. A leading UTF-8 byte-order mark is skipped.
 std::optional<Scenario> parse_scenario(std::string_view text, std::string_view origin, std::string& error);
 std::optional<Scenario> load_scenario(const std::filesystem::path& path, std::string& error);
 

@@ -58,10 +58,35 @@ RunResult record_run(SimDesktop& desktop, const SimOverlayHost& host, const RunO
 
     FrameComposer composer(options.world_id);
     Image picture;
+    const std::string stem = options.world_id.empty() ? std::string("frame") : options.world_id;
+    const int cell = std::max(16, options.sheet_cell_width);
+
+    // The contact sheet's page being filled: its cells' pictures and labels and the tallest.
     std::vector<Image> thumbs;
     std::vector<std::string> labels;
-    const std::string stem = options.world_id.empty() ? std::string("frame") : options.world_id;
-    double t = desktop.now();
+    int page_cell_height = 0;
+    auto write_page = [&]() -> bool {
+        if (thumbs.empty()) return true;
+        std::vector<SheetCell> cells;
+        for (std::size_t i = 0; i < thumbs.size(); ++i) cells.push_back(SheetCell{&thumbs[i], labels[i]});
+        const std::size_t page = result.sheets.size() + 1;
+        std::string title = options.sheet_title;
+        if (page > 1) title += (title.empty() ? "" : "  ") + std::string("page ") + std::to_string(page);
+        const Image sheet = contact_sheet(cells, options.sheet_columns, options.sheet_cell_width, title);
+        const std::filesystem::path path =
+            options.out_dir / (stem + (page == 1 ? std::string("-sheet.png") : "-sheet-" + std::to_string(page) + ".png"));
+        thumbs.clear();
+        labels.clear();
+        page_cell_height = 0;
+        if (!write_png(path, sheet, result.error)) return false;
+        result.sheets.push_back(path);
+        if (page == 1) result.sheet = path;
+        return true;
+    };
+
+    const double start = desktop.now();
+    int tenths_told = 0;
+    double t = start;
     for (;;) {
         desktop.advance_to(t);
         const std::optional<double> waited = frame();
@@ -88,27 +113,29 @@ RunResult record_run(SimDesktop& desktop, const SimOverlayHost& host, const RunO
             std::string label = time_label(t) + " s";
             for (const std::string& s : snaps)
                 if (!s.empty()) label += " " + s;
-            labels.push_back(label);
-            const int cell = std::max(16, options.sheet_cell_width);
-            thumbs.push_back(scaled(picture, cell, std::max(1, static_cast<int>(static_cast<std::int64_t>(picture.height) * cell / std::max(picture.width, 1)))));
+            Image thumb = scaled(picture, cell, std::max(1, static_cast<int>(static_cast<std::int64_t>(picture.height) * cell / std::max(picture.width, 1))));
+            const int tallest = std::max(page_cell_height, thumb.height);
+            const int page_height = contact_sheet_height(thumbs.size() + 1, options.sheet_columns, tallest,
+                                                             !options.sheet_title.empty() || !result.sheets.empty());
+            if (!thumbs.empty() && page_height > options.sheet_page_height && !write_page()) {
+                result.ok = false;
+                return result;
+            }
+            page_cell_height = std::max(page_cell_height, thumb.height);
+            thumbs.push_back(std::move(thumb));
+            labels.push_back(std::move(label));
         }
 
+        const double span = options.seconds - start;
+        while (options.progress && span > 0.0 && tenths_told < 10 && t - start >= span * (tenths_told + 1) / 10.0 - 1e-9)
+            options.progress(RunStage::Running, start + span * ++tenths_told / 10.0, options.seconds);
         if (t >= options.seconds) break;
         const double step = std::min(std::max(wait, 0.001), options.seconds - t);
         result.max_frame_seconds = std::max(result.max_frame_seconds, step);
         t += step;
     }
 
-    if (pictures && !thumbs.empty()) {
-        std::vector<SheetCell> cells;
-        for (std::size_t i = 0; i < thumbs.size(); ++i) cells.push_back(SheetCell{&thumbs[i], labels[i]});
-        const Image sheet = contact_sheet(cells, options.sheet_columns, options.sheet_cell_width, options.sheet_title);
-        result.sheet = options.out_dir / (stem + "-sheet.png");
-        if (!write_png(result.sheet, sheet, result.error)) {
-            result.ok = false;
-            result.sheet.clear();
-        }
-    }
+    if (pictures && !write_page()) result.ok = false;
     return result;
 }
 

@@ -46,6 +46,12 @@ struct RunnerOptions {
 // settings' own where the table has none), auto-play, react and the time that follows the clock.
 tx::SettingValues runner_settings(const tx::ShellRow& row, const RunnerOptions& options);
 
+// How far a run is, for a person waiting on a long one.
+enum class RunStage : std::uint8_t { Growing, Running };
+// Growing: after every simulated day and at the end (`done` and `total` in days); running: at
+// every tenth of the run (in seconds from the start).
+using ProgressFn = std::function<void(RunStage stage, double done, double total)>;
+
 struct RunOptions {
     std::string world_id;               // picks the wallpaper's tint; names the pictures
     double seconds = 30.0;              // simulated time to run
@@ -63,13 +69,19 @@ struct RunOptions {
     double grow_seconds = 0.0;
     float grow_speed = 400.0f;
     std::string sheet_title;  // a line above the contact sheet's cells; empty: none
+    // A contact sheet goes on to a further page (<stem>-sheet-2.png, ...) rather than grow
+    // taller than this, in pixels; the pictures of a written page are let go.
+    int sheet_page_height = 8192;
+    ProgressFn progress;  // none: nothing is told
 };
 
 struct RunResult {
     bool ok = true;
     std::string error;
     std::vector<std::filesystem::path> pictures;  // in time order
-    std::filesystem::path sheet;                  // the contact sheet, when pictures were taken
+    std::filesystem::path sheet;                  // the contact sheet's first page, when pictures were taken
+    std::vector<std::filesystem::path> sheets;    // every page of the contact sheet, the first included
+    tx::FrameCounts counts;                       // what the frame loop did, by the end (run_world)
     std::uint64_t frames = 0;
     double max_frame_seconds = 0.0;               // the longest simulated frame (dt)
 };
@@ -134,16 +146,26 @@ private:
 // 0.1 s (the longest a step takes; the worlds' rates are per second), with the inputs of the
 // last frame: the windows hold still and the hour holds, as growth needs nothing else.
 template <tx::WorldCore W>
-void grow(Simulation<W>& sim, double seconds, float speed) {
+void grow(Simulation<W>& sim, double seconds, float speed, const ProgressFn& progress = {}) {
     tx::FrameInputs inputs = sim.runner.inputs();
     inputs.speed = speed;
     const auto frames = static_cast<std::uint64_t>(std::llround(std::max(seconds, 0.0) / 0.1));
-    for (std::uint64_t i = 0; i < frames; ++i)
+    // A simulated day is 86400 s of the world's clock: 86400 / speed s of world time.
+    const double frames_a_day = 86400.0 / std::max(static_cast<double>(speed), 1e-3) / 0.1;
+    const double days = static_cast<double>(frames) / frames_a_day;
+    double told = 0.0;
+    for (std::uint64_t i = 0; i < frames; ++i) {
         for (std::size_t m = 0; m < sim.runner.size(); ++m) {
             W& w = sim.runner.world(m);
             w.set_inputs(inputs);
             w.step(0.1f);
         }
+        const double done = static_cast<double>(i + 1) / frames_a_day;
+        if (progress && (done >= told + 1.0 || i + 1 == frames)) {
+            told = std::floor(done);
+            progress(RunStage::Growing, i + 1 == frames ? days : told, days);
+        }
+    }
 }
 
 // The world-independent part of a run: advances the desktop, calls `frame` (one frame of the
@@ -161,7 +183,7 @@ RunResult run_world(const Scenario& scenario, const RunOptions& options) {
     Simulation<W> sim(scenario, options.start_hour, options.runner);
     if (options.grow_seconds > 0.0) {
         sim.run_until(0.1);  // the first scans: the worlds know the windows before they grow
-        grow(sim, options.grow_seconds, options.grow_speed);
+        grow(sim, options.grow_seconds, options.grow_speed, options.progress);
     }
     RunResult result = record_run(sim.desktop, sim.host, options, [&]() -> std::optional<double> {
         const double wait = sim.runner.frame();
@@ -169,6 +191,7 @@ RunResult run_world(const Scenario& scenario, const RunOptions& options) {
         return wait;
     });
     if (!sim.runner.ended()) sim.runner.frame(true);
+    result.counts = sim.runner.counts();
     return result;
 }
 

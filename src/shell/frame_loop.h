@@ -84,6 +84,7 @@ struct FrameCounts {
     std::uint64_t device_losses = 0;    // draws that found the graphics device gone, once a loss
     std::uint64_t device_renewals = 0;  // every display's surfaces made anew on a device after a loss
     std::uint64_t hook_restarts = 0;    // the mouse hook made anew after it missed the mouse
+    std::uint64_t files_read = 0;       // world files read from disk (the rejected ones included)
     std::uint64_t files_saved = 0;      // world files written
     std::uint64_t files_failed = 0;     // world files that could not be written (the old one stays)
     std::uint64_t files_rejected = 0;   // world files read but not taken by their world
@@ -335,6 +336,7 @@ void FrameLoop<W>::create_displays(std::span<const MonitorInfo> monitors) {
         w.set_inputs(inputs_on(first, display.monitor));
         if (!display.plan.world_file.empty()) {
             if (const std::optional<std::string> file = read_world_file(display.plan.world_file)) {
+                ++counts_.files_read;
                 const auto* bytes = reinterpret_cast<const std::uint8_t*>(file->data());
                 if (!w.load_world_file(std::span<const std::uint8_t>(bytes, file->size()))) {
                     log_world_file_rejected(display.plan.world_file);

@@ -1,5 +1,6 @@
 #include "support/log.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <system_error>
@@ -28,6 +29,8 @@ CivilDate civil_from_days(std::int64_t z) {
     const unsigned m = mp < 10 ? mp + 3 : mp - 9;
     return {static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2 ? 1 : 0), m, d};
 }
+
+std::atomic<LogEcho> g_echo{nullptr};
 
 std::int64_t unix_now() {
     const auto since = std::chrono::system_clock::now().time_since_epoch();
@@ -86,8 +89,11 @@ void log_line_in(const std::filesystem::path& folder, std::int64_t unix_seconds,
     append_shared(current, format_log_line(unix_seconds, pid, text));
 }
 
+void set_log_echo(LogEcho echo) { g_echo.store(echo); }
+
 void log_line(std::string_view text) {
     try {
+        if (const LogEcho echo = g_echo.load()) echo(log_text_part(text));
         const auto folder = log_folder();
         if (!folder) return;
         log_line_in(*folder, unix_now(), current_process_id(), text);

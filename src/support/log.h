@@ -21,6 +21,12 @@ std::optional<std::filesystem::path> log_folder();
 // Appends "YYYY-MM-DD HH:MM:SSZ [pid] text\n". Callable from any thread; never reports.
 void log_line(std::string_view text);
 
+// Every line logged from now on is also handed to `echo` as its text part (see
+// log_text_part), whether or not there is a log folder: the simulator shows the shell's lines
+// this way. Null stops it. `echo` may run on any thread that logs, and must not throw.
+using LogEcho = void (*)(std::string_view text);
+void set_log_echo(LogEcho echo);
+
 // The text part of a line: CR and LF each become a space, cut after 500 characters; a byte
 // that is not part of a well-formed UTF-8 character counts as a character of its own.
 std::string log_text_part(std::string_view text);
