@@ -324,8 +324,8 @@ int run(int argc, char** argv) {
                 static_cast<unsigned long long>(c.files_read), static_cast<unsigned long long>(c.files_rejected),
                 static_cast<unsigned long long>(c.files_saved), static_cast<unsigned long long>(c.files_failed));
     if (c.files_failed > 0) {
-        std::fprintf(stderr, "tessellux-sim: %llu world file saves failed (the log lines above say why)\n",
-                     static_cast<unsigned long long>(c.files_failed));
+        std::fprintf(stderr, "tessellux-sim: the world's files could not be saved %llu %s (the log lines above say why)\n",
+                     static_cast<unsigned long long>(c.files_failed), c.files_failed == 1 ? "time" : "times");
         return 1;
     }
     return 0;
