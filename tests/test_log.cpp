@@ -2,7 +2,9 @@
 
 #include <fstream>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "support/crash.h"
 #include "support/files.h"
@@ -76,6 +78,20 @@ TEST(Log, FolderUnderAppdataAndSilentWithout) {
     txtest::ScopedEnv none("APPDATA", std::nullopt);
     EXPECT_FALSE(tx::log_folder().has_value());
     tx::log_line("nowhere");  // nothing happens, nothing fails
+}
+
+// Catches the shell's lines lost where there is no log folder (the simulator on Linux showed
+// nothing of a rejected garden): the echo gets each line's text, with or without a folder,
+// until it is taken away.
+TEST(Log, EchoGetsEveryLineUntilStopped) {
+    static std::vector<std::string> echoed;
+    tx::set_log_echo([](std::string_view text) { echoed.emplace_back(text); });
+    txtest::ScopedEnv none("APPDATA", std::nullopt);
+    tx::log_line("garden-0.bin could not be saved\r\n(denied)");
+    tx::set_log_echo(nullptr);
+    tx::log_line("unheard");
+    ASSERT_EQ(echoed.size(), 1u);
+    EXPECT_EQ(echoed[0], "garden-0.bin could not be saved  (denied)");
 }
 
 TEST(Crash, LineNamesRolePlaceAndMessage) {

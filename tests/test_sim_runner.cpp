@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "shell/wallpaper_sky.h"
 #include "sim/compose.h"
@@ -281,6 +284,68 @@ TEST(SimRunner, TheTourRunsOnAGrownWorld) {
     ASSERT_FALSE(result.pictures.empty());
     EXPECT_EQ(result.pictures.front().filename().string(), "probe-00002.00s.png");
     EXPECT_GT(w.clock - clock, 30.0 + scenario->last_time);
+}
+
+// Catches a contact sheet that grew without bound (3000 snaps made one 156 692 pixels tall,
+// with every cell held in memory to the end): pages no taller than asked, every page but the
+// last full, and every picture of the run on one of them.
+TEST(SimRunner, ContactSheetsGoOnInPages) {
+    Sim s(parse("0 monitor main 0 0 320 180\n0 open a 40 40 200 100\n"));
+    sim::RunOptions o;
+    o.world_id = "probe";
+    o.seconds = 2.0;
+    o.pictures = 0;
+    o.every_frames = 4;
+    o.sheet_columns = 3;
+    o.sheet_cell_width = 64;  // cells 36 pixels high: two rows of three on a page of 200
+    o.sheet_page_height = 200;
+    o.sheet_title = "pages";
+    o.out_dir = std::filesystem::path(TESSELLUX_TEST_PICTURES) / "pages";
+    std::filesystem::remove_all(o.out_dir);
+    const auto result = sim::record_run(s.desktop, s.host, o, [&] { return s.runner.frame(); });
+    ASSERT_TRUE(result.ok) << result.error;
+    const std::size_t n = result.pictures.size(), per_page = 6;
+    ASSERT_GT(n, 2 * per_page);
+    ASSERT_EQ(result.sheets.size(), (n + per_page - 1) / per_page);
+    EXPECT_EQ(result.sheet, result.sheets.front());
+    for (std::size_t i = 0; i < result.sheets.size(); ++i) {
+        EXPECT_EQ(result.sheets[i].filename().string(), i == 0 ? std::string("probe-sheet.png") : "probe-sheet-" + std::to_string(i + 1) + ".png");
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_file(&image, result.sheets[i].string().c_str())) << result.sheets[i];
+        png_image_free(&image);
+        const std::size_t cells = i + 1 < result.sheets.size() ? per_page : n - per_page * i;
+        EXPECT_EQ(static_cast<int>(image.height), sim::contact_sheet_height(cells, 3, 36, true)) << result.sheets[i];
+        EXPECT_LE(static_cast<int>(image.height), o.sheet_page_height);
+    }
+}
+
+// Catches a long run that is silent to the end (a year of growth took 21 s without a word): the
+// growth tells every simulated day and its end, the run every tenth of itself.
+TEST(SimRunner, GrowthAndRunTellTheirProgress) {
+    Sim s(parse("0 open a 40 40 200 100\n"));
+    s.run_until(0.1);
+    std::vector<std::pair<sim::RunStage, double>> told;
+    const sim::ProgressFn progress = [&](sim::RunStage stage, double done, double total) {
+        told.emplace_back(stage, done);
+        EXPECT_DOUBLE_EQ(total, stage == sim::RunStage::Growing ? 2.5 : 3.1);
+    };
+    sim::grow(s, 2.5 * 86400.0 / 400.0, 400.0f, progress);  // two and a half days at the demo pace
+    sim::RunOptions o;
+    o.seconds = 3.1;
+    o.pictures = 0;
+    o.progress = progress;
+    ASSERT_TRUE(sim::record_run(s.desktop, s.host, o, [&] { return s.runner.frame(); }).ok);
+    ASSERT_EQ(told.size(), 3u + 10u);
+    const double days[] = {1.0, 2.0, 2.5};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(told[i].first, sim::RunStage::Growing);
+        EXPECT_NEAR(told[i].second, days[i], 1e-9);
+    }
+    for (std::size_t k = 1; k <= 10; ++k) {
+        EXPECT_EQ(told[2 + k].first, sim::RunStage::Running);
+        EXPECT_NEAR(told[2 + k].second, 0.1 + 3.0 * static_cast<double>(k) / 10.0, 1e-9) << k;
+    }
 }
 
 // The wallpaper in the pictures is the landscape the shell last asked for, its level too
