@@ -354,38 +354,34 @@ TEST(FrameLoop, ALostDeviceIsMadeAnewWithTheWorldsKept) {
     EXPECT_EQ(s.runner.counts().device_renewals, 2u);
 }
 
-// Catches frames drawn at the full rate for nobody: while the session is locked or the screen
-// is off, or while every present comes back unseen, the loop waits as it does when every
-// display is covered; a locked session's worlds are not stepped, an unseen present's are (the
-// next present tells when the picture is seen again), and both resume.
-TEST(FrameLoop, ALockedSessionOrAnUnseenPresentWaitsAsCovered) {
+// Catches frames drawn at the full rate for nobody: while the session is locked, its display
+// is off or no screen shows it (disconnected), the loop neither steps nor draws the worlds and
+// waits as it does when every display is covered, and it resumes once the session is seen.
+TEST(FrameLoop, ASessionNobodySeesWaitsAsCovered) {
     struct Case {
         const char* what;
-        bool locked, screen_off, occluded;
+        tx::SessionState session;
         double wait;
-        bool stepped;
     };
     const Case cases[] = {
-        {"seen", false, false, false, 0.016, true},
-        {"locked", true, false, false, 0.25, false},
-        {"the screen off", false, true, false, 0.25, false},
-        {"presents unseen", false, false, true, 0.25, true},
-        {"locked and unseen", true, false, true, 0.25, false},
+        {"seen", {}, 0.016},
+        {"locked", {true, false, false}, 0.25},
+        {"the screen off", {false, true, false}, 0.25},
+        {"disconnected", {false, false, true}, 0.25},
+        {"locked and disconnected", {true, false, true}, 0.25},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Probe s(parse(""));
         s.run_until(1.0);
-        s.shell.session.locked = c.locked;
-        s.shell.session.screen_off = c.screen_off;
-        s.host.presents_occluded = c.occluded;
-        const std::uint64_t steps = s.runner.world(0).steps;
+        s.shell.session = c.session;
+        const std::uint64_t steps = s.runner.world(0).steps, draws = s.host.pictures()[0]->draws;
         s.desktop.advance_to(1.016);
         EXPECT_NEAR(s.runner.frame(), c.wait, 1e-9);
-        EXPECT_EQ(s.runner.world(0).steps > steps, c.stepped);
-        EXPECT_EQ(s.runner.counts().failed_draws, 0u) << "an unseen present is no failure";
+        const bool live = !c.session.hidden();
+        EXPECT_EQ(s.runner.world(0).steps > steps, live);
+        EXPECT_EQ(s.host.pictures()[0]->draws > draws, live);
         s.shell.session = {};
-        s.host.presents_occluded = false;
         s.desktop.advance_to(1.3);
         EXPECT_NEAR(s.runner.frame(), 0.016, 1e-9) << "resumed";
     }

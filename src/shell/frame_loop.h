@@ -290,8 +290,7 @@ void FrameLoop<W>::renew_surfaces(Instant now) {
 template <WorldCore W>
 void FrameLoop<W>::note_draw(DrawOutcome outcome) {
     switch (outcome) {
-        case DrawOutcome::Shown:
-        case DrawOutcome::Occluded: return;
+        case DrawOutcome::Shown: return;
         case DrawOutcome::DeviceLost:
             if (!device_lost_) {
                 log_device_lost();
@@ -561,7 +560,7 @@ double FrameLoop<W>::frame(bool exit) {
             case DisplayStep::Clear:
                 if (!d.cleared) {
                     const DrawOutcome cleared = d.overlay->draw({}, {});
-                    d.cleared = cleared == DrawOutcome::Shown || cleared == DrawOutcome::Occluded;
+                    d.cleared = cleared == DrawOutcome::Shown;
                     if (cleared == DrawOutcome::DeviceLost) note_draw(cleared);
                 }
                 continue;
@@ -574,9 +573,7 @@ double FrameLoop<W>::frame(bool exit) {
         const Mesh& lift = w.lift_mesh_view();
         const DrawOutcome drawn = draw_display(d, mesh.vertices, lift.vertices, now);
         note_draw(drawn);
-        // A present nobody sees waits as a covered display does: the frames go on slowly
-        // until one is seen again.
-        any_live = any_live || drawn != DrawOutcome::Occluded;
+        any_live = true;
     }
 
     // The worlds' files, now and then.
