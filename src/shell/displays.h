@@ -65,7 +65,7 @@ struct MonitorDisplay {
     std::uint32_t scan_count = 0;    // window scans seen; every 60th re-attaches the overlay
     float ground = 0.0f;             // the smoothed ground line, DIPs from the monitor's top
     bool paused = false;             // the user paused the world
-    bool covered = false;            // a window covers the whole monitor
+    bool covered = false;            // the windows hide the whole of its world area
     bool cleared = false;            // a paused overlay was cleared once
     bool interactive = false;        // the world wants a press at the pointer's position
     bool lift_wanted = false;        // something is carried over this monitor
