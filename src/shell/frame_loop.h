@@ -99,9 +99,9 @@ FrameInputs common_inputs(const ShellRow& row, const SettingValues& settings, co
 // saves power, else 16 ms, less the time spent and never below 0.
 double frame_wait(bool any_live, bool saving, Seconds spent);
 
-// What a display does in a frame: a paused one is cleared once, one that nobody can see (a
-// window covers it all, the session is locked or the screen off) keeps its last picture, any
-// other is stepped and drawn. A display is live when it was drawn and its present was seen.
+// What a display does in a frame: a paused one is cleared once, one that nobody can see (its
+// windows hide its work area, the session is locked or disconnected, its screen off) keeps its
+// last picture, any other is stepped and drawn. A display is live when it was drawn.
 enum class DisplayStep : std::uint8_t { Clear, Keep, Draw };
 DisplayStep display_step(bool paused, bool covered, bool session_hidden);
 
