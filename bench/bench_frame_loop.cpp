@@ -74,9 +74,12 @@ struct Timed {
 };
 
 // Overlays that take every draw and show nothing: the platform's drawing is not the loop's.
+// They count the draws.
 class NullOverlay final : public tx::Overlay {
 public:
+    explicit NullOverlay(std::uint64_t& draws) : draws_(draws) {}
     tx::DrawOutcome draw(std::span<const tx::Vertex>, std::span<const tx::Vertex>) override {
+        ++draws_;
         return tx::DrawOutcome::Shown;
     }
     bool keep_at_bottom() override { return true; }
@@ -85,16 +88,48 @@ public:
     tx::DrawOutcome draw_lift(std::span<const tx::Vertex>) override { return tx::DrawOutcome::Shown; }
     void show_lift() override {}
     void hide_lift() override {}
+
+private:
+    std::uint64_t& draws_;
 };
 class NullOverlayHost final : public tx::OverlayHost {
 public:
     explicit NullOverlayHost(sim::SimDesktop& desktop) : desktop_(desktop) {}
     std::vector<tx::MonitorInfo> monitors() override { return desktop_.monitors(); }
-    std::unique_ptr<tx::Overlay> create_overlay(const tx::MonitorInfo&) override { return std::make_unique<NullOverlay>(); }
+    std::unique_ptr<tx::Overlay> create_overlay(const tx::MonitorInfo&) override {
+        return std::make_unique<NullOverlay>(draws);
+    }
     bool renew_device_if_lost() override { return true; }
+    std::uint64_t draws = 0;  // by every overlay made
 
 private:
     sim::SimDesktop& desktop_;
+};
+
+// The shell's frame loop over a timed world on a simulated desktop, after `warm_up` seconds of
+// frames at the waits it asks for.
+template <tx::WorldCore W>
+struct LoopRig {
+    sim::SimDesktop desktop;
+    NullOverlayHost host{desktop};
+    tx::PointerChannel channel;
+    sim::SimInput input{desktop, channel};
+    sim::SimClock clock{desktop};
+    sim::SimShellHost shell_host{desktop};
+    tx::ShellState shell;
+    std::unique_ptr<tx::FrameLoop<Timed<W>>> loop;
+
+    LoopRig(const sim::Scenario& scenario, const tx::ShellRow& row, const sim::RunnerOptions& options, float hour,
+            double warm_up)
+        : desktop(scenario, hour), shell(tx::initial_shell_state(row, sim::runner_settings(row, options), 1)) {
+        desktop.attach_shell(&shell, &row);
+        loop = std::make_unique<tx::FrameLoop<Timed<W>>>(
+            row, tx::ShellMachine{clock, desktop, host, input, channel, shell_host}, shell);
+        while (desktop.now() < warm_up) {
+            const double wait = loop->frame();
+            desktop.advance_to(desktop.now() + std::max(wait, 0.001));
+        }
+    }
 };
 
 // The ten-window desktop through the loop, each frame 16 ms after the one before, after
@@ -102,22 +137,11 @@ private:
 template <tx::WorldCore W>
 void frame_loop_ten_windows(benchmark::State& state, const tx::ShellRow& row, const sim::RunnerOptions& options,
                             float hour, double warm_up) {
-    using World = Timed<W>;
     const auto scenario = txbench::shipped_scenario(state, "ten-windows.txt");
     if (!scenario) return;
-    sim::SimDesktop desktop(*scenario, hour);
-    NullOverlayHost host(desktop);
-    tx::PointerChannel channel;
-    sim::SimInput input(desktop, channel);
-    sim::SimClock clock(desktop);
-    sim::SimShellHost shell_host(desktop);
-    tx::ShellState shell = tx::initial_shell_state(row, sim::runner_settings(row, options), 1);
-    desktop.attach_shell(&shell, &row);
-    tx::FrameLoop<World> loop(row, {clock, desktop, host, input, channel, shell_host}, shell);
-    while (desktop.now() < warm_up) {
-        const double wait = loop.frame();
-        desktop.advance_to(desktop.now() + std::max(wait, 0.001));
-    }
+    auto rig = std::make_unique<LoopRig<W>>(*scenario, row, options, hour, warm_up);
+    sim::SimDesktop& desktop = rig->desktop;
+    tx::FrameLoop<Timed<W>>& loop = *rig->loop;
 
     Clock::duration loop_time{}, worlds{};
     std::uint64_t frames = 0;
@@ -169,5 +193,55 @@ BENCHMARK(BM_frame_loop_dustmere_week_old)
     ->UseManualTime()
     ->Iterations(3000)
     ->Unit(benchmark::kMicrosecond);
+
+// The week-old lawn's desktop with a window maximised over it, on top of the ten: its frame is
+// the work area, as a maximised window reports it, so no pixel of the world shows. Each
+// iteration is a second of the desktop at the waits the loop asks for, and its time is the
+// loop's whole cost in that second, the world's steps and meshes included: behind the window
+// they are drawn for nobody. The counters say what the second held.
+void BM_frame_loop_behind_a_maximised_window(benchmark::State& state) {
+    const auto aged = image::aged<verdel::World>(image::WEEK_OLD, 12.0f);
+    if (!*aged) {
+        state.SkipWithError("no aged world");
+        return;
+    }
+    auto scenario = txbench::shipped_scenario(state, "ten-windows.txt");
+    if (!scenario) return;
+    std::string error;
+    const auto maximised = sim::parse_scenario("0 open maximised 0 0 1920 1032\n", "maximised", error);
+    if (!maximised) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    scenario->events.insert(scenario->events.end(), maximised->events.begin(), maximised->events.end());
+    Timed<verdel::World>::grown = aged->world;
+    sim::RunnerOptions natural;
+    auto rig = std::make_unique<LoopRig<verdel::World>>(*scenario, verdel::SHELL, natural, 12.0f, 2.0);
+    Timed<verdel::World>::grown = nullptr;
+
+    Clock::duration worlds{};
+    const std::uint64_t frames = rig->loop->counts().frames, scans = rig->loop->counts().scans, draws = rig->host.draws;
+    std::uint64_t seconds = 0;
+    for (auto _ : state) {
+        const double end = rig->desktop.now() + 1.0;
+        Clock::duration spent{};
+        while (rig->desktop.now() < end) {
+            world_time = {};
+            const auto t0 = Clock::now();
+            const double wait = rig->loop->frame();
+            spent += Clock::now() - t0;
+            worlds += world_time;
+            rig->desktop.advance_to(rig->desktop.now() + std::max(wait, 0.001));
+        }
+        state.SetIterationTime(std::chrono::duration<double>(spent).count());
+        ++seconds;
+    }
+    const double n = static_cast<double>(seconds == 0 ? 1 : seconds);
+    state.counters["frames_per_s"] = static_cast<double>(rig->loop->counts().frames - frames) / n;
+    state.counters["draws_per_s"] = static_cast<double>(rig->host.draws - draws) / n;
+    state.counters["scans_per_s"] = static_cast<double>(rig->loop->counts().scans - scans) / n;
+    state.counters["world_us_per_s"] = std::chrono::duration<double, std::micro>(worlds).count() / n;
+}
+BENCHMARK(BM_frame_loop_behind_a_maximised_window)->UseManualTime()->Iterations(30)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -45,8 +45,7 @@ public:
 private:
     bool lost() const { return device_ != host_.device_ || host_.device_lost_; }
     tx::DrawOutcome presented() const {
-        if (host_.draws_fail) return tx::DrawOutcome::Failed;
-        return host_.presents_occluded ? tx::DrawOutcome::Occluded : tx::DrawOutcome::Shown;
+        return host_.draws_fail ? tx::DrawOutcome::Failed : tx::DrawOutcome::Shown;
     }
 
     SimOverlayHost& host_;

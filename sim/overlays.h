@@ -43,8 +43,6 @@ public:
 
     // Every overlay's draw fails from now on, or works again.
     bool draws_fail = false;
-    // Every present is seen by nobody (the session locked, the screen off), or seen again.
-    bool presents_occluded = false;
     // Every lift window's making fails, or works again.
     bool lifts_fail = false;
     // Where the overlays lie on the desktop.

@@ -206,7 +206,8 @@ TEST(CindralPools, GroundLineMovesTheFloorPool) {
         w.set_ground(c.g);
         EXPECT_FLOAT_EQ(w.ground_y, c.expected);
         EXPECT_FLOAT_EQ(w.surfaces[0].y, c.expected);
-        EXPECT_EQ(w.surfaces[0].spans.size(), 1u);
+        // A line clamped to the monitor's top has no room above it: nothing shows on it.
+        EXPECT_EQ(w.surfaces[0].spans.size(), c.expected > tx::LEDGE_HEADROOM ? 1u : 0u);
     }
 }
 

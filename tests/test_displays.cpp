@@ -264,9 +264,9 @@ TEST(Displays, CarriedMeshIsDrawnInBothWindows) {
 }
 
 // The outcome of a draw from the presenting system's result: catches a lost device taken for
-// a passing failure (every later draw fails and the world stays invisible), a present nobody
-// sees taken for a failure, and a failure of a device that reports itself removed taken for
-// one that passes.
+// a passing failure (every later draw fails and the world stays invisible), a success status
+// taken for a failure, and a failure of a device that reports itself removed taken for one
+// that passes.
 TEST(Displays, DrawOutcomeOfTheResult) {
     struct Case {
         std::uint32_t result;
@@ -275,8 +275,8 @@ TEST(Displays, DrawOutcomeOfTheResult) {
     };
     const Case cases[] = {
         {0x00000000u, false, DrawOutcome::Shown},
-        {RESULT_OCCLUDED, false, DrawOutcome::Occluded},
-        {0x087A0002u, false, DrawOutcome::Shown},         // another status code is a success
+        {0x087A0001u, false, DrawOutcome::Shown},         // DXGI_STATUS_OCCLUDED, a status: a success
+        {0x087A0002u, false, DrawOutcome::Shown},         // another status code is a success too
         {RESULT_DEVICE_REMOVED, false, DrawOutcome::DeviceLost},
         {RESULT_DEVICE_RESET, false, DrawOutcome::DeviceLost},
         {RESULT_DEVICE_HUNG, false, DrawOutcome::DeviceLost},

@@ -354,38 +354,34 @@ TEST(FrameLoop, ALostDeviceIsMadeAnewWithTheWorldsKept) {
     EXPECT_EQ(s.runner.counts().device_renewals, 2u);
 }
 
-// Catches frames drawn at the full rate for nobody: while the session is locked or the screen
-// is off, or while every present comes back unseen, the loop waits as it does when every
-// display is covered; a locked session's worlds are not stepped, an unseen present's are (the
-// next present tells when the picture is seen again), and both resume.
-TEST(FrameLoop, ALockedSessionOrAnUnseenPresentWaitsAsCovered) {
+// Catches frames drawn at the full rate for nobody: while the session is locked, its display
+// is off or no screen shows it (disconnected), the loop neither steps nor draws the worlds and
+// waits as it does when every display is covered, and it resumes once the session is seen.
+TEST(FrameLoop, ASessionNobodySeesWaitsAsCovered) {
     struct Case {
         const char* what;
-        bool locked, screen_off, occluded;
+        tx::SessionState session;
         double wait;
-        bool stepped;
     };
     const Case cases[] = {
-        {"seen", false, false, false, 0.016, true},
-        {"locked", true, false, false, 0.25, false},
-        {"the screen off", false, true, false, 0.25, false},
-        {"presents unseen", false, false, true, 0.25, true},
-        {"locked and unseen", true, false, true, 0.25, false},
+        {"seen", {}, 0.016},
+        {"locked", {true, false, false}, 0.25},
+        {"the screen off", {false, true, false}, 0.25},
+        {"disconnected", {false, false, true}, 0.25},
+        {"locked and disconnected", {true, false, true}, 0.25},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Probe s(parse(""));
         s.run_until(1.0);
-        s.shell.session.locked = c.locked;
-        s.shell.session.screen_off = c.screen_off;
-        s.host.presents_occluded = c.occluded;
-        const std::uint64_t steps = s.runner.world(0).steps;
+        s.shell.session = c.session;
+        const std::uint64_t steps = s.runner.world(0).steps, draws = s.host.pictures()[0]->draws;
         s.desktop.advance_to(1.016);
         EXPECT_NEAR(s.runner.frame(), c.wait, 1e-9);
-        EXPECT_EQ(s.runner.world(0).steps > steps, c.stepped);
-        EXPECT_EQ(s.runner.counts().failed_draws, 0u) << "an unseen present is no failure";
+        const bool live = !c.session.hidden();
+        EXPECT_EQ(s.runner.world(0).steps > steps, live);
+        EXPECT_EQ(s.host.pictures()[0]->draws > draws, live);
         s.shell.session = {};
-        s.host.presents_occluded = false;
         s.desktop.advance_to(1.3);
         EXPECT_NEAR(s.runner.frame(), 0.016, 1e-9) << "resumed";
     }
@@ -396,6 +392,55 @@ TEST(FrameLoop, ALockedSessionOrAnUnseenPresentWaitsAsCovered) {
                 EXPECT_EQ(step, paused ? tx::DisplayStep::Clear
                                        : covered || hidden ? tx::DisplayStep::Keep : tx::DisplayStep::Draw);
             }
+}
+
+// A maximised window and the taskbar leave no pixel of the world to see: catches a loop that
+// steps and draws a covered monitor sixty times a second (a monitor counted covered only by one
+// window over all of it, which a maximised one never is), and one slow to draw again when a
+// pixel of the work area shows: the window restored, moved, minimised or closed, or the snapped
+// window beside it made narrower, each drawn within a scan (at most one wait of 250 ms).
+TEST(FrameLoop, ACoveredWorkAreaDrawsNothingUntilAPixelShows) {
+    struct Case {
+        const char* what;
+        const char* desktop;  // from 1 s; the monitor has its 48-pixel taskbar
+        const char* uncover;  // at 3 s
+    };
+    const Case cases[] = {
+        {"maximised, restored", "1 open max 0 0 1920 1032\n", "3 resize max 1200 800\n"},
+        {"maximised with its borders off the monitor, moved", "1 open max -8 -8 1936 1048\n", "3 move max 40 30\n"},
+        {"maximised behind two small ones, minimised",
+         "1 open max 0 0 1920 1032\n1 open a 200 200 600 400\n1 open b 900 300 600 400\n", "3 minimise max\n"},
+        {"maximised, closed", "1 open max 0 0 1920 1032\n", "3 close max\n"},
+        {"snapped side by side, one narrowed", "1 open l 0 0 960 1032\n1 open r 960 0 960 1032\n",
+         "3 resize r 959 1032\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Probe s(parse(std::string(c.desktop) + c.uncover));
+        s.run_until(1.2);  // the scan after the opening
+        const sim::OverlayPicture& picture = *s.host.pictures()[0];
+        const std::uint64_t draws = picture.draws, steps = s.runner.world(0).steps;
+        while (s.desktop.now() < 3.0) {
+            EXPECT_DOUBLE_EQ(s.runner.frame(), 0.25) << "at " << s.desktop.now() << " s";
+            s.desktop.advance_to(std::min(3.0, s.desktop.now() + 0.25));
+        }
+        EXPECT_EQ(picture.draws, draws) << "drawn for nobody";
+        EXPECT_EQ(s.runner.world(0).steps, steps);
+        EXPECT_FALSE(picture.overlay.empty()) << "the last picture stays";
+        // Uncovered at 3 s; the frame that comes next sees it.
+        s.desktop.advance_to(3.25);
+        EXPECT_DOUBLE_EQ(s.runner.frame(), 0.016);
+        EXPECT_EQ(picture.draws, draws + 1);
+        EXPECT_GT(s.runner.world(0).steps, steps);
+    }
+
+    // Two monitors, one covered: it draws nothing, while the other's world lives at full rate.
+    Probe two(parse(std::string(TWO_MONITORS) + "1 open max 1920 0 1920 1032\n"));
+    two.run_until(1.2);
+    const std::uint64_t first = two.host.pictures()[0]->draws, second = two.host.pictures()[1]->draws;
+    two.run_until(2.2);
+    EXPECT_GT(two.host.pictures()[0]->draws, first + 50);
+    EXPECT_EQ(two.host.pictures()[1]->draws, second);
 }
 
 // Catches a press swallowed where it is not the world's: over a desktop icon (its click or

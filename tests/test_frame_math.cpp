@@ -43,25 +43,82 @@ TEST(FrameMath, WindowsOnAMonitorInItsDips) {
     EXPECT_TRUE(out[2].see_through);
 }
 
-// Catches a covered test that looks at any window rather than the topmost one on the monitor,
-// that counts a window a pixel short, or that takes one to see through for a cover.
-TEST(FrameMath, CoveredOnlyByTheTopmostWindowOnTheMonitor) {
-    const MonitorInfo m = monitor(RectI{0, 0, 1920, 1080});
+// A monitor is covered when no pixel of its work area shows, the taskbar holding the rest.
+// Catches a rule that wants one window over the whole monitor (a maximised window never is:
+// the world drew for nobody all day behind one), that heeds the windows' order, that counts a
+// window a pixel short, a gap of a pixel between two snapped ones, or one to see through.
+TEST(FrameMath, CoveredWhenTheWindowsTogetherHideTheWorkArea) {
+    const RectI screen{0, 0, 1920, 1080};
+    const MonitorInfo bare = monitor(screen);
+    const MonitorInfo taskbar = monitor(screen, 1.0f, 1, RectI{0, 0, 1920, 1032});
+    const MonitorInfo left_bar = monitor(screen, 1.0f, 1, RectI{62, 0, 1920, 1080});
     struct Case {
         const char* what;
+        MonitorInfo m;
         std::vector<TrackedWindow> scan;
         bool covered;
     } cases[] = {
-        {"full screen on top", {{0, 0, 1920, 1080, 1}, {10, 10, 200, 200, 2}}, true},
-        {"larger than the monitor", {{-8, -8, 1928, 1088, 1}}, true},
-        {"a pixel short", {{0, 0, 1920, 1079, 1}}, false},
-        {"full screen below another", {{10, 10, 200, 200, 2}, {0, 0, 1920, 1080, 1}}, false},
-        {"full screen but one sees through it", {{0, 0, 1920, 1080, 1, true}}, false},
-        {"full screen on another monitor above", {{1920, 0, 3840, 1080, 3}, {0, 0, 1920, 1080, 1}}, true},
-        {"no windows", {}, false},
+        {"full screen on top", bare, {{0, 0, 1920, 1080, 1}, {10, 10, 200, 200, 2}}, true},
+        {"larger than the monitor", bare, {{-8, -8, 1928, 1088, 1}}, true},
+        {"a pixel short", bare, {{0, 0, 1920, 1079, 1}}, false},
+        {"full screen below another", bare, {{10, 10, 200, 200, 2}, {0, 0, 1920, 1080, 1}}, true},
+        {"full screen but one sees through it", bare, {{0, 0, 1920, 1080, 1, true}}, false},
+        {"full screen on another monitor above", bare, {{1920, 0, 3840, 1080, 3}, {0, 0, 1920, 1080, 1}}, true},
+        {"no windows", bare, {}, false},
+        {"maximised: its frame the work area", taskbar, {{0, 0, 1920, 1032, 1}}, true},
+        {"maximised with its borders off the monitor", taskbar, {{-8, -8, 1928, 1040, 1}}, true},
+        {"behind two small ones", taskbar, {{300, 200, 900, 600, 2}, {800, 500, 1400, 900, 3}, {0, 0, 1920, 1032, 1}}, true},
+        {"a pixel above the taskbar shows", taskbar, {{0, 0, 1920, 1031, 1}}, false},
+        {"snapped side by side", taskbar, {{0, 0, 960, 1032, 1}, {960, 0, 1920, 1032, 2}}, true},
+        {"snapped with a pixel between", taskbar, {{0, 0, 960, 1032, 1}, {961, 0, 1920, 1032, 2}}, false},
+        {"the left half alone", taskbar, {{0, 0, 960, 1032, 1}}, false},
+        {"snapped, one to see through", taskbar, {{0, 0, 960, 1032, 1}, {960, 0, 1920, 1032, 2, true}}, false},
+        {"four quarters, overlapping", taskbar,
+         {{0, 0, 1000, 600, 1}, {900, 0, 1920, 520, 2}, {0, 500, 1000, 1032, 3}, {990, 510, 1920, 1100, 4}}, true},
+        {"four quarters around a hole", taskbar,
+         {{0, 0, 1000, 600, 1}, {1000, 0, 1920, 500, 2}, {0, 600, 1000, 1032, 3}, {1010, 500, 1920, 1032, 4}}, false},
+        {"a taskbar on the left", left_bar, {{62, 0, 1920, 1080, 1}}, true},
+        {"a work area off the monitor: the monitor counts", monitor(screen, 1.0f, 1, RectI{1920, 0, 3840, 1080}),
+         {{0, 0, 1920, 1032, 1}}, false},
     };
     std::vector<tx::WindowRect> out;
-    for (const auto& c : cases) EXPECT_EQ(tx::windows_on_monitor(c.scan, m, out), c.covered) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(tx::windows_on_monitor(c.scan, c.m, out), c.covered) << c.what;
+}
+
+// The cover rule looks at a few corners only: it must answer as a look at every pixel does.
+// Catches a corner it never looks at (a hole left of a window's right edge, below a bottom
+// edge, at the area's own edges).
+TEST(FrameMath, WindowsCoverAsEveryPixelSays) {
+    const RectI area{3, 2, 27, 20};
+    std::uint64_t state = 0x9E3779B97F4A7C15ull;
+    const auto next = [&](std::int32_t n) {
+        state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+        return static_cast<std::int32_t>(state % static_cast<std::uint64_t>(n));
+    };
+    int covered = 0;
+    for (int round = 0; round < 20000; ++round) {
+        std::vector<TrackedWindow> scan;
+        // Up to eight windows of a third of the area to more than all of it, now and then one
+        // to see through: about one round in fifty is covered.
+        const int count = 1 + next(8);
+        for (int i = 0; i < count; ++i) {
+            const std::int32_t left = next(30) - 2, top = next(22) - 2;
+            scan.push_back({left, top, left + 8 + next(24), top + 6 + next(18), static_cast<std::uint64_t>(i + 1),
+                            next(12) == 0});
+        }
+        bool every = true;
+        for (std::int32_t y = area.top; y < area.bottom && every; ++y)
+            for (std::int32_t x = area.left; x < area.right && every; ++x) {
+                bool hidden = false;
+                for (const TrackedWindow& w : scan)
+                    hidden = hidden || (!w.see_through && w.left <= x && x < w.right && w.top <= y && y < w.bottom);
+                every = hidden;
+            }
+        ASSERT_EQ(tx::windows_cover(scan, area), every) << "round " << round;
+        covered += every ? 1 : 0;
+    }
+    EXPECT_GT(covered, 200) << "the rounds try covers too";
+    EXPECT_FALSE(tx::windows_cover(std::vector<TrackedWindow>{{0, 0, 50, 50, 1}}, RectI{5, 5, 5, 9})) << "empty";
 }
 
 // Catches a vanished list that misses closed windows or reports windows that are still there.

@@ -90,27 +90,39 @@ TEST(TrayShell, MessagesToEventsToEffects) {
 }
 
 // The session as the system tells it: catches a query to end the session answered FALSE (the
-// world would hold up the user's logoff), and a lock or a display gone dark forgotten before
-// the system says otherwise (every frame would be drawn for nobody) or taken for the other.
-TEST(TrayShell, TheSessionsEndLockAndDisplay) {
+// world would hold up the user's logoff), a lock, a display gone dark or a session that lost
+// its screen (its remote client gone, the console switched to another user) forgotten before
+// the system says otherwise (every frame would be drawn for nobody) or taken for another, and
+// a session moved between the console and a remote client left waiting.
+TEST(TrayShell, TheSessionsEndLockDisplayAndConnection) {
     EXPECT_EQ(tx::decode_tray_message(tx::MESSAGE_QUERYENDSESSION, 0, 0, TASKBAR_CREATED).result, 1);
     EXPECT_EQ(tx::decode_tray_message(tx::MESSAGE_CLOSE, 0, 0, TASKBAR_CREATED).result, 0);
 
     tx::ShellState state = fresh_state();
     tx::TrayShell tray(verdel::SHELL);
     tray.attach(&state);
+    const auto change = [](std::uint32_t what) {
+        return tx::decode_tray_message(tx::MESSAGE_WTSSESSION_CHANGE, what, 1, 0);
+    };
     struct Step {
         const char* what;
         tx::TrayInput input;
-        bool locked, screen_off;
+        bool locked, screen_off, disconnected;
     };
     const Step steps[] = {
-        {"locked", tx::decode_tray_message(tx::MESSAGE_WTSSESSION_CHANGE, tx::SESSION_LOCK, 1, 0), true, false},
-        {"the display off", tx::decode_display_state(0), true, true},
-        {"the display dimmed still shows", tx::decode_display_state(2), true, false},
-        {"off again", tx::decode_display_state(0), true, true},
-        {"unlocked", tx::decode_tray_message(tx::MESSAGE_WTSSESSION_CHANGE, tx::SESSION_UNLOCK, 1, 0), false, true},
-        {"the display on", tx::decode_display_state(1), false, false},
+        {"locked", change(tx::SESSION_LOCK), true, false, false},
+        {"the display off", tx::decode_display_state(0), true, true, false},
+        {"the display dimmed still shows", tx::decode_display_state(2), true, false, false},
+        {"off again", tx::decode_display_state(0), true, true, false},
+        {"unlocked", change(tx::SESSION_UNLOCK), false, true, false},
+        {"the display on", tx::decode_display_state(1), false, false, false},
+        // The session taken to a remote client: it leaves the console and shows on the client.
+        {"off the console", change(tx::SESSION_CONSOLE_DISCONNECT), false, false, true},
+        {"on the remote client", change(tx::SESSION_REMOTE_CONNECT), false, false, false},
+        {"the client gone", change(tx::SESSION_REMOTE_DISCONNECT), false, false, true},
+        {"locked while nobody is connected", change(tx::SESSION_LOCK), true, false, true},
+        {"back on the console", change(tx::SESSION_CONSOLE_CONNECT), true, false, false},
+        {"and unlocked there", change(tx::SESSION_UNLOCK), false, false, false},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
@@ -118,8 +130,12 @@ TEST(TrayShell, TheSessionsEndLockAndDisplay) {
         EXPECT_EQ(tray.on_event(s.input.event, tray.context(true, true)), tx::TrayEffect::None);
         EXPECT_EQ(state.session.locked, s.locked);
         EXPECT_EQ(state.session.screen_off, s.screen_off);
-        EXPECT_EQ(state.session.hidden(), s.locked || s.screen_off);
+        EXPECT_EQ(state.session.disconnected, s.disconnected);
+        EXPECT_EQ(state.session.hidden(), s.locked || s.screen_off || s.disconnected);
     }
+    // The other session changes (a logon, a logoff, remote control) say nothing of who sees it.
+    for (const std::uint32_t other : {0x5u, 0x6u, 0x9u, 0xAu, 0xBu, 0xCu})
+        EXPECT_EQ(change(other).kind, tx::TrayInputKind::Unhandled) << other;
 }
 
 // The session's end runs the exit frame before the system's message returns: catches an end

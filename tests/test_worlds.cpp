@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "sim/scenario.h"
 #include "sim/session.h"
 #include "app/world_dispatch.h"
+#include "footings.h"
 #include "world_faults.h"
 #include "world_life.h"
 #include "world_week.h"
@@ -155,8 +157,9 @@ struct BusyDesktop {
 };
 
 // The overlay lies behind every window: a top edge shows only where no window, in front of it
-// or behind it, covers the row just above it. Catches a span rule that looks only at the
-// windows above (a small window in front of a maximised one kept its whole top).
+// or behind it, covers the row just above it, and where the monitor leaves room above it.
+// Catches a span rule that looks only at the windows above (a small window in front of a
+// maximised one kept its whole top), and one that keeps a top at the screen's top edge.
 template <tx::WorldCore W>
 void tops_show_only_where_no_window_covers_them() {
     struct Case {
@@ -177,6 +180,10 @@ void tops_show_only_where_no_window_covers_them() {
          {{2, 400, 300, 400, 300}, {1, 600, 100, 800, 900}}, 2, {{400, 600}}},
         {"a window behind that ends above a top leaves it whole",
          {{2, 400, 300, 400, 300}, {1, 300, 100, 800, 199}}, 2, {{400, 800}}},
+        // A top with no room above it on the monitor shows nothing standing on it.
+        {"a window snapped to the left half: its top at the screen's", {{1, 0, 0, 960, 1040}}, 1, {}},
+        {"a top just within the headroom", {{1, 200, tx::LEDGE_HEADROOM, 600, 400}}, 1, {}},
+        {"a top just below it", {{1, 200, tx::LEDGE_HEADROOM + 1.0f, 600, 400}}, 1, {{200, 800}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -265,6 +272,140 @@ struct Occlusion {
     void missing(tx::WorldKind) const {}
 };
 
+// --- tops without room above them -------------------------------------------------------------
+
+// A desktop of one 1920 x 1080 monitor whose taskbar puts the ground at 1032, as its windows
+// stand `t` seconds into a run, topmost first. `no_ledge`: no top shows with room above it (the
+// ground lies under a window too), so a play that needs a ledge has none.
+struct RoomlessDesk {
+    const char* what;
+    std::vector<tx::WindowRect> (*windows)(double t);
+    bool no_ledge = false;
+};
+
+constexpr double ROOMLESS_RUN = 150.0;  // s of each run
+constexpr double ROOMLESS_GRACE = 0.5;  // s a thing may take to leave a top that lost its room
+
+const RoomlessDesk ROOMLESS_DESKS[] = {
+    {"the left half snapped, the right half bare", [](double) { return std::vector<tx::WindowRect>{{1, 0, 0, 960, 1032}}; }},
+    // The world lies behind every window: the small ones' tops too lie over the maximised one.
+    {"maximised at (0, 0) behind two small ones",
+     [](double) {
+         return std::vector<tx::WindowRect>{{2, 300, 260, 600, 400}, {3, 1020, 380, 620, 420}, {1, 0, 0, 1920, 1032}};
+     },
+     true},
+    {"maximised at (-8, -8) behind two small ones",
+     [](double) {
+         return std::vector<tx::WindowRect>{{2, 300, 260, 600, 400}, {3, 1020, 380, 620, 420}, {1, -8, -8, 1936, 1048}};
+     },
+     true},
+    {"a window dragged to y = 0 after a minute",
+     [](double t) {
+         const float y = t < 60.0 ? 300.0f : t < 62.0 ? static_cast<float>(150.0 * (62.0 - t)) : 0.0f;
+         return std::vector<tx::WindowRect>{{2, 200, 420, 640, 400}, {1, 960, y, 800, 460}};
+     }},
+    {"maximised alone", [](double) { return std::vector<tx::WindowRect>{{1, 0, 0, 1920, 1032}}; }, true},
+    {"snapped side by side",
+     [](double) { return std::vector<tx::WindowRect>{{1, 0, 0, 960, 1032}, {2, 960, 0, 960, 1032}}; }, true},
+};
+
+// A top a standing thing has no room above: a listed window's top at most LEDGE_HEADROOM below
+// the monitor's top edge.
+template <class Surface>
+bool without_room(const Surface& s) {
+    return tx::is_window_id(s.id) && s.seen && !(s.y > tx::LEDGE_HEADROOM);
+}
+
+// A play that starts one of the world's other plays by chance, one that needs no ledge among
+// them: it refuses only when its pick does.
+template <tx::WorldCore W>
+bool picks_another_play(std::uint8_t id) {
+    return W::ROW.kind == tx::WorldKind::Snowleaf && id == snowleaf::play_id(snowleaf::Play::Surprise);
+}
+
+// The world lives through the desktop by its own API (so a covered monitor is stepped too), a
+// scan every frame of 1/30 s, starting every play of its table in turn. No creature may stand on
+// a top without room (after ROOMLESS_GRACE for one that just lost it), and no thing may come to
+// lie there (what lay on a window before it rode up with it may stay); where no top has room, a
+// play that needs a ledge refuses.
+template <tx::WorldCore W>
+void nothing_stands_where_there_is_no_room(const RoomlessDesk& desk) {
+    SCOPED_TRACE(desk.what);
+    W w = W::create(1920.0f, 1080.0f, 0x5EED0000);
+    sim::RunnerOptions options;
+    tx::FrameInputs in;
+    in.settings = sim::runner_settings(sim::shell_row_of<W>(), options);
+    in.hour = 14.0f;
+    in.autoplay = true;
+    w.set_inputs(in);
+    w.set_ground(1032.0f);
+    const auto plays = W::play_table();
+    // Each top without room: since when, and the most things it held once the grace was over.
+    struct Roomless {
+        std::uint64_t id = 0;
+        double since = 0.0;
+        std::optional<std::size_t> things;
+    };
+    std::vector<Roomless> roomless;
+    std::vector<fixtures::Footing> feet;
+    std::size_t next_play = 0, stood = 0, bad_frames = 0;
+    std::string first_fault;
+    constexpr double dt = 1.0 / 30.0;
+    for (double t = 0.0; t < ROOMLESS_RUN; t += dt) {
+        const std::vector<tx::WindowRect> windows = desk.windows(t);
+        w.set_windows(windows);
+        if (std::fmod(t, 8.0) < dt && t > 1.0) {
+            const tx::PlayInfo& play = plays[next_play++ % plays.size()];
+            const bool started = w.play(play.id);
+            if (desk.no_ledge && (play.needs & tx::NEEDS_ROOM) != 0 && !picks_another_play<W>(play.id)) {
+                EXPECT_FALSE(started) << "play " << int(play.id) << " found a ledge at " << t << " s";
+            }
+        }
+        w.step(static_cast<float>(dt));
+        std::erase_if(roomless, [&](const Roomless& r) {
+            const auto* s = tx::find_surface(std::span(w.surfaces), r.id);
+            return s == nullptr || !without_room(*s);
+        });
+        for (const auto& s : w.surfaces)
+            if (without_room(s) &&
+                std::none_of(roomless.begin(), roomless.end(), [&](const Roomless& r) { return r.id == s.id; }))
+                roomless.push_back({s.id, t, std::nullopt});
+        feet.clear();
+        fixtures::footings(w, feet);
+        stood += feet.size();
+        bool bad = false;
+        const auto fault = [&](const fixtures::Footing& f) {
+            if (first_fault.empty())
+                first_fault = std::string(f.what) + " on window " + std::to_string(f.surface) + " at " + std::to_string(t) + " s";
+            bad = true;
+        };
+        for (Roomless& r : roomless) {
+            if (t - r.since <= ROOMLESS_GRACE) continue;
+            std::size_t things = 0;
+            for (const fixtures::Footing& f : feet) {
+                if (f.surface != r.id) continue;
+                if (f.creature) fault(f);
+                else if (r.things && ++things > *r.things) fault(f);
+                else if (!r.things) ++things;
+            }
+            if (!r.things) r.things = things;
+        }
+        bad_frames += bad ? 1 : 0;
+    }
+    EXPECT_EQ(bad_frames, 0u) << "frames with something on a top without room, the first: " << first_fault;
+    if (!desk.no_ledge) {
+        EXPECT_GT(stood, 0u) << "things stood somewhere";
+    }
+}
+
+struct NoRoom {
+    template <class W>
+    void operator()() const {
+        for (const RoomlessDesk& desk : ROOMLESS_DESKS) nothing_stands_where_there_is_no_room<W>(desk);
+    }
+    void missing(tx::WorldKind) const {}
+};
+
 // A ground line that is no number (a taskbar read mid-change, a scale of 0) keeps the last one;
 // clamped, NaN put the ground at the monitor's top.
 struct GroundNoNumber {
@@ -326,6 +467,16 @@ TEST(Worlds, EveryWorldLivesOnlyWhereTheUserCanSeeIt) {
     for (const tx::WorldRow& row : tx::WORLD_ROWS) {
         SCOPED_TRACE(std::string(row.id));
         tx::visit_world(row.kind, Occlusion{});
+    }
+}
+
+// A top with no room above it (a window snapped to a half, a maximised one, one dragged to the
+// screen's top) shows nothing that stands on it: catches pets, dinosaurs, bats, the yeti and the
+// rest spending minutes there unseen, and plays that answered true there.
+TEST(Worlds, NothingStandsOnATopWithoutRoom) {
+    for (const tx::WorldRow& row : tx::WORLD_ROWS) {
+        SCOPED_TRACE(std::string(row.id));
+        tx::visit_world(row.kind, NoRoom{});
     }
 }
 

@@ -35,7 +35,7 @@ void cut_spans(std::vector<Span>& spans, float cut_x0, float cut_x1) {
 void expose_spans(TrackedSurface& s, std::span<const WindowRect> window_list, float width, float height,
                   float min_span) {
     s.spans.clear();
-    if (!s.seen || s.y > height + 1.0f || s.y < 0.0f) return;
+    if (!s.seen || s.y > height + 1.0f || !(s.y > LEDGE_HEADROOM)) return;
     const Span whole = visible_stretch(s, width);
     if (!(whole.x0 < whole.x1)) return;
     s.spans.push_back(whole);

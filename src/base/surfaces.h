@@ -29,6 +29,11 @@ inline constexpr std::uint64_t RESERVED_ID = ~std::uint64_t{0};
 
 inline constexpr bool is_window_id(std::uint64_t id) { return id != GROUND_ID && id != RESERVED_ID; }
 
+// DIPs a top needs above it on its monitor to be a ledge: the height of every world's smallest
+// standing thing (petalune's ninjas). A top no lower than this below the monitor's top edge
+// shows nothing standing on it (above it is off the screen, below it the window itself).
+inline constexpr float LEDGE_HEADROOM = 24.0f;
+
 // An exposed stretch of a top edge in absolute x, x0 < x1.
 struct Span {
     float x0 = 0.0f, x1 = 0.0f;
@@ -74,11 +79,12 @@ Span visible_stretch(const TrackedSurface& s, float width);
 // most two.
 void cut_spans(std::vector<Span>& spans, float cut_x0, float cut_x1);
 
-// The exposed stretches of one surface: nothing while it is unseen or its edge lies above the
-// monitor or more than 1 DIP below it (height); otherwise its visible stretch less every
-// other window of the list whose frame reaches over the edge (top strictly above, bottom at or
-// below it), whatever its place in the stacking order: the overlay lies behind every window.
-// Windows without width cover nothing. Stretches not wider than min_span are dropped.
+// The exposed stretches of one surface: nothing while it is unseen, its edge lies more than 1
+// DIP below the monitor (height) or within LEDGE_HEADROOM of its top (y <= LEDGE_HEADROOM, a
+// top above the monitor among them); otherwise its visible stretch less every other window of
+// the list whose frame reaches over the edge (top strictly above, bottom at or below it),
+// whatever its place in the stacking order: the overlay lies behind every window. Windows
+// without width cover nothing. Stretches not wider than min_span are dropped.
 void expose_spans(TrackedSurface& s, std::span<const WindowRect> window_list, float width, float height,
                   float min_span);
 

@@ -16,7 +16,6 @@ namespace tx {
 // How a draw ended, as the presenting system tells it.
 enum class DrawOutcome : std::uint8_t {
     Shown,       // presented
-    Occluded,    // presented, but nobody can see it now (the session locked, the screen off)
     Failed,      // nothing new shows this frame; the overlay keeps its objects
     DeviceLost,  // the graphics device is gone (a driver update or reset, an adapter
                  // removed): nothing draws again until the device and every surface made on

@@ -99,8 +99,7 @@ DrawOutcome lift_show_carried(LiftWindow& lift, Overlay& overlay, const RectI& m
     // A window is shown only once it holds a picture; a failed draw tries again next frame.
     const DrawOutcome drawn = overlay.draw_lift(carried);
     switch (drawn) {
-        case DrawOutcome::Shown:
-        case DrawOutcome::Occluded: break;
+        case DrawOutcome::Shown: break;
         case DrawOutcome::Failed:
         case DrawOutcome::DeviceLost: return drawn;
     }
@@ -126,7 +125,6 @@ DrawOutcome draw_outcome(std::uint32_t result, bool device_removed) {
         case RESULT_DEVICE_RESET:
         case RESULT_DRIVER_INTERNAL:
         case RESULT_DDI_DEVICE_REMOVED: return DrawOutcome::DeviceLost;
-        case RESULT_OCCLUDED: return DrawOutcome::Occluded;
     }
     const bool failed = (result & 0x80000000u) != 0;
     if (!failed) return DrawOutcome::Shown;

@@ -65,7 +65,7 @@ struct MonitorDisplay {
     std::uint32_t scan_count = 0;    // window scans seen; every 60th re-attaches the overlay
     float ground = 0.0f;             // the smoothed ground line, DIPs from the monitor's top
     bool paused = false;             // the user paused the world
-    bool covered = false;            // a window covers the whole monitor
+    bool covered = false;            // the windows hide the whole of its world area
     bool cleared = false;            // a paused overlay was cleared once
     bool interactive = false;        // the world wants a press at the pointer's position
     bool lift_wanted = false;        // something is carried over this monitor
@@ -102,17 +102,17 @@ DrawOutcome draw_display(MonitorDisplay& display, std::span<const Vertex> mesh, 
                          Instant now);
 
 // The presenting system's result codes that the outcome of a draw is read from (the system's
-// own values): a device that is gone, and a present that nobody sees.
+// own values): a device that is gone.
 inline constexpr std::uint32_t RESULT_DEVICE_REMOVED = 0x887A0005u;  // DXGI_ERROR_DEVICE_REMOVED
 inline constexpr std::uint32_t RESULT_DEVICE_HUNG = 0x887A0006u;     // DXGI_ERROR_DEVICE_HUNG
 inline constexpr std::uint32_t RESULT_DEVICE_RESET = 0x887A0007u;    // DXGI_ERROR_DEVICE_RESET
 inline constexpr std::uint32_t RESULT_DRIVER_INTERNAL = 0x887A0020u; // DXGI_ERROR_DRIVER_INTERNAL_ERROR
 inline constexpr std::uint32_t RESULT_DDI_DEVICE_REMOVED = 0x88760870u;  // D3DDDIERR_DEVICEREMOVED
-inline constexpr std::uint32_t RESULT_OCCLUDED = 0x087A0001u;        // DXGI_STATUS_OCCLUDED
 // The outcome of a draw from its result (an HRESULT) and whether the device reports itself
 // removed: any failure of a removed device, and the codes of a lost device whatever the
-// device says, are DeviceLost; another failure is Failed; the occluded status is Occluded;
-// any other success is Shown.
+// device says, are DeviceLost; another failure is Failed; any success is Shown (a status such
+// as DXGI_STATUS_OCCLUDED among them: a flip-model swap chain never returns it, and the
+// session's own messages say when nobody can see the desktop).
 DrawOutcome draw_outcome(std::uint32_t result, bool device_removed);
 
 // The vertex buffer rule of the renderer: 0 when a buffer of `capacity` bytes holds the

@@ -100,9 +100,9 @@ FrameInputs common_inputs(const ShellRow& row, const SettingValues& settings, co
 // saves power, else 16 ms, less the time spent and never below 0.
 double frame_wait(bool any_live, bool saving, Seconds spent);
 
-// What a display does in a frame: a paused one is cleared once, one that nobody can see (a
-// window covers it all, the session is locked or the screen off) keeps its last picture, any
-// other is stepped and drawn. A display is live when it was drawn and its present was seen.
+// What a display does in a frame: a paused one is cleared once, one that nobody can see (its
+// windows hide its work area, the session is locked or disconnected, its screen off) keeps its
+// last picture, any other is stepped and drawn. A display is live when it was drawn.
 enum class DisplayStep : std::uint8_t { Clear, Keep, Draw };
 DisplayStep display_step(bool paused, bool covered, bool session_hidden);
 
@@ -291,8 +291,7 @@ void FrameLoop<W>::renew_surfaces(Instant now) {
 template <WorldCore W>
 void FrameLoop<W>::note_draw(DrawOutcome outcome) {
     switch (outcome) {
-        case DrawOutcome::Shown:
-        case DrawOutcome::Occluded: return;
+        case DrawOutcome::Shown: return;
         case DrawOutcome::DeviceLost:
             if (!device_lost_) {
                 log_device_lost();
@@ -563,7 +562,7 @@ double FrameLoop<W>::frame(bool exit) {
             case DisplayStep::Clear:
                 if (!d.cleared) {
                     const DrawOutcome cleared = d.overlay->draw({}, {});
-                    d.cleared = cleared == DrawOutcome::Shown || cleared == DrawOutcome::Occluded;
+                    d.cleared = cleared == DrawOutcome::Shown;
                     if (cleared == DrawOutcome::DeviceLost) note_draw(cleared);
                 }
                 continue;
@@ -576,9 +575,7 @@ double FrameLoop<W>::frame(bool exit) {
         const Mesh& lift = w.lift_mesh_view();
         const DrawOutcome drawn = draw_display(d, mesh.vertices, lift.vertices, now);
         note_draw(drawn);
-        // A present nobody sees waits as a covered display does: the frames go on slowly
-        // until one is seen again.
-        any_live = any_live || drawn != DrawOutcome::Occluded;
+        any_live = true;
     }
 
     // The worlds' files, now and then.

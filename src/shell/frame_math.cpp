@@ -18,12 +18,8 @@ bool windows_on_monitor(std::span<const TrackedWindow> windows, const MonitorInf
     out.clear();
     const RectI& m = monitor.monitor;
     const float s = monitor.scale;
-    bool covered = false;
     for (const TrackedWindow& w : windows) {
         if (!(w.left < m.right && w.top < m.bottom && m.left < w.right && m.top < w.bottom)) continue;
-        // A window one sees through covers nothing: the world shows behind it.
-        if (out.empty())
-            covered = !w.see_through && w.left <= m.left && w.top <= m.top && w.right >= m.right && w.bottom >= m.bottom;
         // In 64 bits: frames of windows far off screen must not overflow the differences.
         out.push_back(WindowRect{
             w.handle,
@@ -34,7 +30,56 @@ bool windows_on_monitor(std::span<const TrackedWindow> windows, const MonitorInf
             w.see_through,
         });
     }
-    return covered;
+    return windows_cover(windows, world_area(monitor));
+}
+
+RectI world_area(const MonitorInfo& monitor) {
+    const RectI& m = monitor.monitor;
+    const RectI& w = monitor.work;
+    const RectI area{std::max(m.left, w.left), std::max(m.top, w.top), std::min(m.right, w.right),
+                     std::min(m.bottom, w.bottom)};
+    return area.left < area.right && area.top < area.bottom ? area : m;
+}
+
+namespace {
+
+// A window that hides some of the area: one cannot see through it and it overlaps the area.
+bool hides_some(const TrackedWindow& w, const RectI& a) {
+    return !w.see_through && w.left < a.right && a.left < w.right && w.top < a.bottom && a.top < w.bottom;
+}
+
+}  // namespace
+
+bool windows_cover(std::span<const TrackedWindow> windows, const RectI& area) {
+    if (!(area.left < area.right && area.top < area.bottom)) return false;
+    // Less window than area leaves some of it bare, whatever the windows' places: most
+    // desktops end here.
+    const auto extent = [](std::int32_t from, std::int32_t to) { return std::int64_t{to} - from; };
+    const std::int64_t whole = extent(area.left, area.right) * extent(area.top, area.bottom);
+    std::int64_t hidden = 0;
+    for (const TrackedWindow& w : windows)
+        if (hides_some(w, area))
+            hidden += extent(std::max(w.left, area.left), std::min(w.right, area.right)) *
+                      extent(std::max(w.top, area.top), std::min(w.bottom, area.bottom));
+    if (hidden < whole) return false;
+    // Bare pixels, if any, form rectangles whose top-left corners lie on the area's left or top
+    // edge or on a window's right or bottom edge (a bare pixel moved left, then up, as far as
+    // it stays bare, stops at one): those points alone are looked at, and nothing is stored.
+    const auto bare = [&](std::int32_t x, std::int32_t y) {
+        for (const TrackedWindow& w : windows)
+            if (!w.see_through && w.left <= x && x < w.right && w.top <= y && y < w.bottom) return false;
+        return true;
+    };
+    const auto bare_in_column = [&](std::int32_t x) {
+        if (bare(x, area.top)) return true;
+        for (const TrackedWindow& w : windows)
+            if (hides_some(w, area) && w.bottom < area.bottom && bare(x, w.bottom)) return true;
+        return false;
+    };
+    if (bare_in_column(area.left)) return false;
+    for (const TrackedWindow& w : windows)
+        if (hides_some(w, area) && w.right < area.right && bare_in_column(w.right)) return false;
+    return true;
 }
 
 void take_vanished(std::span<const TrackedWindow> scan, std::vector<std::uint64_t>& known, std::vector<std::uint64_t>& vanished) {

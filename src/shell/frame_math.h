@@ -24,9 +24,18 @@ PointDips to_dips(const MonitorInfo& monitor, std::int32_t x, std::int32_t y);
 
 // Fills `out` with every window that touches the monitor rectangle (a shared edge is not
 // touching), in the given order (topmost first), as DIPs relative to the monitor's top-left.
-// Returns whether the topmost of them contains the whole monitor and cannot be seen through:
-// the monitor is covered.
+// Returns whether the monitor is covered: its windows together hide the whole of its world
+// area (windows_cover), so no pixel of its world can show.
 bool windows_on_monitor(std::span<const TrackedWindow> windows, const MonitorInfo& monitor, std::vector<WindowRect>& out);
+
+// Where a monitor's world can show: its work area (the taskbar holds the rest), within the
+// monitor; the whole monitor when the work area does not lie on it.
+RectI world_area(const MonitorInfo& monitor);
+
+// Whether the windows, whatever their order and those one sees through aside, together hide
+// every pixel of the area: a maximised window does, and so do two snapped side by side. An
+// empty area is never covered.
+bool windows_cover(std::span<const TrackedWindow> windows, const RectI& area);
 
 // The handles of `known` that are not in the new scan, in the order of `known`; then `known`
 // becomes the new scan's handles. Every world is told of every vanished handle.

@@ -31,9 +31,11 @@ struct ShellRequests {
 // What the system says of the user's session, as the tray window hears it; it stays until
 // the system says otherwise.
 struct SessionState {
-    bool locked = false;      // the session is locked (the lock screen shows)
-    bool screen_off = false;  // the console's display is off
-    bool hidden() const { return locked || screen_off; }
+    bool locked = false;        // the session is locked (the lock screen shows)
+    bool screen_off = false;    // the session's own display is off
+    bool disconnected = false;  // no screen shows the session: its remote user left, or the
+                                // console went to another session
+    bool hidden() const { return locked || screen_off || disconnected; }
 };
 
 struct ShellState {

@@ -26,6 +26,7 @@ TrayAction tray_action(const ShellRow& row, const TrayEvent& event, const TrayCo
         case TrayEventKind::EndSession: return {TrayActionKind::EndSession};
         case TrayEventKind::Locked: return {TrayActionKind::Locked, 0, event.on};
         case TrayEventKind::ScreenOff: return {TrayActionKind::ScreenOff, 0, event.on};
+        case TrayEventKind::Disconnected: return {TrayActionKind::Disconnected, 0, event.on};
         case TrayEventKind::StillPlaying:
             return context.home_exists && !context.started ? TrayAction{} : TrayAction{TrayActionKind::StillPlaying};
         case TrayEventKind::IconsLost: return {TrayActionKind::RestoreIcon};

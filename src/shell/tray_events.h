@@ -24,12 +24,13 @@ enum class TrayEventKind : std::uint8_t {
     QueryEndSession,  // the session may end: the system asks whether it may
     EndSession,     // the session ends now (logoff, shutdown, an update's restart)
     Locked,         // `on`: the session was locked; off: unlocked
-    ScreenOff,      // `on`: the console's display went off; off: it is on again
+    ScreenOff,      // `on`: the session's display went off; off: it is on again
+    Disconnected,   // `on`: the session lost its screen (remote or console); off: connected again
 };
 struct TrayEvent {
     TrayEventKind kind = TrayEventKind::OtherClick;
     int hotkey = 0;
-    bool on = false;  // Locked and ScreenOff
+    bool on = false;  // Locked, ScreenOff and Disconnected
 };
 
 // What the shell knows when the event arrives.
@@ -56,6 +57,7 @@ enum class TrayActionKind : std::uint8_t {
     RestoreIcon,      // the tray icon added again
     Locked,           // the session's lock is `on` or off
     ScreenOff,        // the display is off (`on`) or on
+    Disconnected,     // the session is disconnected (`on`) or connected
 };
 struct TrayAction {
     TrayActionKind kind = TrayActionKind::Nothing;

@@ -18,13 +18,26 @@ TrayInput decode_tray_message(std::uint32_t message, std::uint64_t wparam, std::
         case MESSAGE_ENDSESSION:
             // FALSE: another program refused, and the session goes on.
             return wparam != 0 ? event(TrayEventKind::EndSession) : TrayInput{};
-        case MESSAGE_WTSSESSION_CHANGE:
-            if (wparam == SESSION_LOCK || wparam == SESSION_UNLOCK) {
-                TrayInput lock = event(TrayEventKind::Locked);
-                lock.event.on = wparam == SESSION_LOCK;
-                return lock;
+        case MESSAGE_WTSSESSION_CHANGE: {
+            TrayInput change;
+            switch (wparam) {
+                case SESSION_LOCK:
+                case SESSION_UNLOCK:
+                    change = event(TrayEventKind::Locked);
+                    change.event.on = wparam == SESSION_LOCK;
+                    return change;
+                // A session shows on one screen at a time, the console's or a remote client's:
+                // it moves from one to the other as a disconnect followed by a connect.
+                case SESSION_CONSOLE_CONNECT:
+                case SESSION_CONSOLE_DISCONNECT:
+                case SESSION_REMOTE_CONNECT:
+                case SESSION_REMOTE_DISCONNECT:
+                    change = event(TrayEventKind::Disconnected);
+                    change.event.on = wparam == SESSION_CONSOLE_DISCONNECT || wparam == SESSION_REMOTE_DISCONNECT;
+                    return change;
+                default: return {};
             }
-            return {};
+        }
         case MESSAGE_SETTINGCHANGE: return event(TrayEventKind::SettingChange);
         case MESSAGE_DISPLAYCHANGE:
         case MESSAGE_DPICHANGED: return event(TrayEventKind::DisplayChange);
@@ -82,6 +95,9 @@ TrayEffect TrayShell::on_event(const TrayEvent& event, const TrayContext& contex
             return TrayEffect::None;
         case TrayActionKind::ScreenOff:
             if (state_ != nullptr) state_->session.screen_off = action.on;
+            return TrayEffect::None;
+        case TrayActionKind::Disconnected:
+            if (state_ != nullptr) state_->session.disconnected = action.on;
             return TrayEffect::None;
         case TrayActionKind::StillPlaying: return TrayEffect::StillPlaying;
         case TrayActionKind::RestoreIcon: return TrayEffect::RestoreIcon;

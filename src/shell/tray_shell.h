@@ -41,8 +41,14 @@ inline constexpr std::uint32_t MESSAGE_RBUTTONUP = 0x0205;
 inline constexpr std::uint32_t MESSAGE_DPICHANGED = 0x02E0;
 inline constexpr std::uint32_t MESSAGE_HOTKEY = 0x0312;
 inline constexpr std::uint32_t MESSAGE_WTSSESSION_CHANGE = 0x02B1;
-inline constexpr std::uint32_t SESSION_LOCK = 0x7;    // its wParam: the session was locked
-inline constexpr std::uint32_t SESSION_UNLOCK = 0x8;  // and unlocked
+// Its wParam: the session connected to the console or lost it, connected to a remote client or
+// lost it, was locked and unlocked.
+inline constexpr std::uint32_t SESSION_CONSOLE_CONNECT = 0x1;
+inline constexpr std::uint32_t SESSION_CONSOLE_DISCONNECT = 0x2;
+inline constexpr std::uint32_t SESSION_REMOTE_CONNECT = 0x3;
+inline constexpr std::uint32_t SESSION_REMOTE_DISCONNECT = 0x4;
+inline constexpr std::uint32_t SESSION_LOCK = 0x7;
+inline constexpr std::uint32_t SESSION_UNLOCK = 0x8;
 // The program's own, posted between its processes without payload (lParam of MESSAGE_TRAY:
 // the icon's mouse message).
 inline constexpr std::uint32_t MESSAGE_TRAY = 0x8000 + 1;
@@ -72,7 +78,7 @@ struct TrayInput {
 TrayInput decode_tray_message(std::uint32_t message, std::uint64_t wparam, std::int64_t lparam,
                               std::uint32_t taskbar_created);
 
-// The console display's state as a power-setting notification gives it (0 off, 1 on, 2
+// The session's display state as a power-setting notification gives it (0 off, 1 on, 2
 // dimmed, which still shows).
 TrayInput decode_display_state(std::uint32_t state);
 

@@ -133,8 +133,7 @@ private:
 static_assert(RESULT_DEVICE_REMOVED == static_cast<std::uint32_t>(DXGI_ERROR_DEVICE_REMOVED) &&
               RESULT_DEVICE_HUNG == static_cast<std::uint32_t>(DXGI_ERROR_DEVICE_HUNG) &&
               RESULT_DEVICE_RESET == static_cast<std::uint32_t>(DXGI_ERROR_DEVICE_RESET) &&
-              RESULT_DRIVER_INTERNAL == static_cast<std::uint32_t>(DXGI_ERROR_DRIVER_INTERNAL_ERROR) &&
-              RESULT_OCCLUDED == static_cast<std::uint32_t>(DXGI_STATUS_OCCLUDED));
+              RESULT_DRIVER_INTERNAL == static_cast<std::uint32_t>(DXGI_ERROR_DRIVER_INTERNAL_ERROR));
 
 }  // namespace
 
@@ -329,7 +328,7 @@ HRESULT render_display(Gpu& gpu, WindowSurface& surface, std::span<const Vertex>
     if (SUCCEEDED(hr) && !back_buffer) hr = E_POINTER;
     if (FAILED(hr)) return hr;
     resolve_into(gpu, surface.target, back_buffer.get());
-    return surface.swap_chain->Present(0, 0);  // DXGI_STATUS_OCCLUDED while nobody can see it
+    return surface.swap_chain->Present(0, 0);
 }
 
 OverlayNames overlay_names_for(const WorldRow& row) { return {widen(row.overlay_class.view()), widen(row.name)}; }

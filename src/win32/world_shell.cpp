@@ -44,7 +44,9 @@ static_assert(MESSAGE_SETTINGCHANGE == WM_SETTINGCHANGE && MESSAGE_DISPLAYCHANGE
               MESSAGE_RBUTTONUP == WM_RBUTTONUP && MESSAGE_DPICHANGED == WM_DPICHANGED && MESSAGE_HOTKEY == WM_HOTKEY &&
               MESSAGE_CLOSE == WM_CLOSE && MESSAGE_QUERYENDSESSION == WM_QUERYENDSESSION &&
               MESSAGE_ENDSESSION == WM_ENDSESSION && MESSAGE_WTSSESSION_CHANGE == WM_WTSSESSION_CHANGE &&
-              SESSION_LOCK == WTS_SESSION_LOCK && SESSION_UNLOCK == WTS_SESSION_UNLOCK);
+              SESSION_LOCK == WTS_SESSION_LOCK && SESSION_UNLOCK == WTS_SESSION_UNLOCK &&
+              SESSION_CONSOLE_CONNECT == WTS_CONSOLE_CONNECT && SESSION_CONSOLE_DISCONNECT == WTS_CONSOLE_DISCONNECT &&
+              SESSION_REMOTE_CONNECT == WTS_REMOTE_CONNECT && SESSION_REMOTE_DISCONNECT == WTS_REMOTE_DISCONNECT);
 
 constexpr UINT TRAY_ICON_ID = 1;
 
@@ -117,10 +119,11 @@ public:
             failure = system_message(GetLastError());
             return false;
         }
-        // The lock and the console's display: nothing is drawn while nobody can see it. The
-        // display's notification says its state at once.
+        // The lock, the session's connection and its own display (the remote client's screen
+        // for a remote session, not the console's): nothing is drawn while nobody can see it.
+        // The display's notification says its state at once.
         sessions_ = WTSRegisterSessionNotification(tray_window_, NOTIFY_FOR_THIS_SESSION) != FALSE;
-        display_ = RegisterPowerSettingNotification(tray_window_, &GUID_CONSOLE_DISPLAY_STATE,
+        display_ = RegisterPowerSettingNotification(tray_window_, &GUID_SESSION_DISPLAY_STATUS,
                                                      DEVICE_NOTIFY_WINDOW_HANDLE);
         return true;
     }
@@ -302,8 +305,8 @@ private:
     bool icon_wanted_ = false;  // added and not removed: the taskbar's restart adds it again
     UINT taskbar_created_ = 0;
     bool shut_down_ = false;
-    bool sessions_ = false;         // registered for the session's lock and unlock
-    HPOWERNOTIFY display_ = nullptr;  // registered for the console display's state
+    bool sessions_ = false;         // registered for the session's lock and connection
+    HPOWERNOTIFY display_ = nullptr;  // registered for the session display's state
 };
 
 // The tray window's procedure reaches the shell through this one pointer, set for the world's
@@ -317,7 +320,7 @@ LRESULT CALLBACK tray_wnd_proc(HWND window, UINT message, WPARAM wparam, LPARAM 
     TrayInput input = decode_tray_message(message, wparam, static_cast<std::int64_t>(lparam), shell->taskbar_created());
     if (message == WM_POWERBROADCAST && wparam == PBT_POWERSETTINGCHANGE && lparam != 0) {
         const auto* setting = reinterpret_cast<const POWERBROADCAST_SETTING*>(lparam);
-        if (IsEqualGUID(setting->PowerSetting, GUID_CONSOLE_DISPLAY_STATE) && setting->DataLength >= sizeof(DWORD)) {
+        if (IsEqualGUID(setting->PowerSetting, GUID_SESSION_DISPLAY_STATUS) && setting->DataLength >= sizeof(DWORD)) {
             DWORD state = 0;
             std::memcpy(&state, setting->Data, sizeof state);
             input = decode_display_state(state);

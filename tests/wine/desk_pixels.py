@@ -14,8 +14,11 @@ Usage: pngtopnm shot.png | desk_pixels.py <mode> <window> ...
   mode "changed": how many pixels outside the windows differ from the earlier shot, then how
     many of them lie in the sky (away from the window tops and the ground)
 The root is black; a world pixel is any other pixel outside every window, below the band at
-the top where Wine's tray window shows.
+the top where Wine's tray window shows. A top counts as a ledge by the worlds' own rule: only
+with more than the kit's LEDGE_HEADROOM (src/base/surfaces.h) above it, in pixels at the Wine
+display's 96 DPI.
 """
+import pathlib
 import re
 import sys
 
@@ -24,6 +27,17 @@ GROUND_BAND = 48   # pixels above the screen's bottom edge
 SKIP_TOP = 48      # Wine's tray window, when it is not listed
 CHANGE = 48        # a channel moved by more than this is a changed pixel
 NONE = 255         # no window at a pixel
+
+
+def ledge_headroom():
+    header = pathlib.Path(__file__).resolve().parents[2] / "src" / "base" / "surfaces.h"
+    match = re.search(r"LEDGE_HEADROOM = ([0-9.]+)f;", header.read_text())
+    if match is None:
+        raise SystemExit(f"desk_pixels: no LEDGE_HEADROOM in {header}")
+    return float(match.group(1))
+
+
+HEADROOM = ledge_headroom()
 
 
 def read_ppm(data):
@@ -84,13 +98,13 @@ def main():
     # Per row, the pixels near a ledge: the bands above the visible stretches of the window
     # tops and above the screen's bottom (a mask of one byte a pixel, as an integer). The world
     # lies behind every window, so a top shows wherever no window at all, in front or behind,
-    # covers the row just above it.
+    # covers the row just above it, and only with room above it on the screen.
     near = [0] * height
     edges = []
     for n, (wx, wy, ww, wh, r, *_fill) in enumerate(windows):
         lo, hi = max(wx, 0), min(wx + ww, width)
         edge = 0
-        if 0 < wy < height and r >= 0 and lo < hi:
+        if HEADROOM < wy < height and r >= 0 and lo < hi:
             columns = int.from_bytes(bytes(lo) + b"\x01" * (hi - lo) + bytes(width - hi), "little")
             edge = columns & mask(owners[wy - 1], NONE)
         edges.append(edge)

@@ -267,7 +267,7 @@ void World::kick_pile(std::uint64_t id, float x, float push, std::uint64_t count
 void World::ninja_ledges(std::vector<Ledge>& out) const {
     out.clear();
     for (const Surface& s : surfaces) {
-        if (!s.seen || s.id == GROUND_ID || !(s.y > 24.0f)) continue;
+        if (!s.seen || s.id == GROUND_ID) continue;
         for (const Span& sp : s.spans)
             if (sp.x1 - sp.x0 > 70.0f) out.push_back(Ledge{s.id, sp.x0, sp.x1});
     }
