@@ -2,6 +2,7 @@
 
 #include "support/files.h"
 #include "support/folders.h"
+#include "support/log.h"
 #include "support/utf.h"
 
 namespace tx {
@@ -51,6 +52,14 @@ std::uint8_t parse_setting_value(const SettingKey& k, std::string_view value, st
     return k.fallback;
 }
 
+bool settings_text_sets_a_key(std::string_view text, std::span<const SettingKey> keys) {
+    bool sets = false;
+    for_each_setting_line(text, [&](std::string_view key, std::string_view) {
+        for (const SettingKey& k : keys) sets = sets || k.key == key;
+    });
+    return sets;
+}
+
 SettingValues parse_settings_text(std::string_view text, std::span<const SettingKey> keys) {
     SettingValues values = default_settings(keys);
     for_each_setting_line(text, [&](std::string_view key, std::string_view value) {
@@ -78,18 +87,21 @@ std::filesystem::path settings_file_path(std::string_view folder) {
     return appdata_or_temp() / std::filesystem::path(std::u8string(folder.begin(), folder.end())) / "settings.txt";
 }
 
-std::optional<std::string> read_settings_text(const std::filesystem::path& path) {
-    auto text = read_file(path);
-    if (!text || !is_valid_utf8(*text)) return std::nullopt;
-    return text;
-}
-
 void write_settings_text(const std::filesystem::path& path, std::string_view text) {
     write_file_atomic(path, text);
 }
 
 SettingValues load_settings(std::span<const SettingKey> keys, std::string_view folder) {
-    if (auto text = read_settings_text(settings_file_path(folder))) return parse_settings_text(*text, keys);
+    const std::filesystem::path path = settings_file_path(folder);
+    std::error_code error;
+    const std::optional<std::string> text = read_file(path, error);
+    if (text && (text->empty() || settings_text_sets_a_key(*text, keys))) return parse_settings_text(*text, keys);
+    if (!text && error == std::errc::no_such_file_or_directory) return default_settings(keys);
+    const std::string what = text ? "settings.txt sets none of the world's settings"
+                                  : "settings.txt could not be read (" + error.message() + ")";
+    const std::error_code moved = set_aside_file(path);
+    log_line(!moved ? what + ": it was moved aside to settings.rejected.txt in its folder, and the world starts on its defaults"
+                    : what + " and could not be moved aside (" + moved.message() + "): the world starts on its defaults");
     return default_settings(keys);
 }
 
