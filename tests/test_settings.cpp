@@ -273,6 +273,21 @@ TEST(Settings, AFileOfWhichNothingCanBeTakenIsKeptAside) {
         EXPECT_FALSE(std::filesystem::exists(path));
         EXPECT_EQ(tx::read_file(rejected), bytes) << "the newest kept";
     }
+    // Where it cannot be moved aside (a folder in the way), no change is written over it.
+    std::filesystem::remove(rejected);
+    std::filesystem::create_directories(rejected / "in the way");
+    ASSERT_TRUE(tx::write_file_atomic(path, utf16));
+    tx::SettingValues s = tx::load_settings(verdel::SETTINGS_KEYS, verdel::ROW.folder);
+    s[Setting::Pet] = 1;
+    tx::save_settings(s, verdel::SETTINGS_KEYS, verdel::ROW.folder);
+    EXPECT_EQ(tx::read_file(path), utf16);
+    std::filesystem::remove_all(rejected);
+    // A file that became unreadable while the world ran is kept aside at the change.
+    ASSERT_TRUE(tx::write_file_atomic(path, "\x01 not settings"));
+    tx::save_settings(s, verdel::SETTINGS_KEYS, verdel::ROW.folder);
+    EXPECT_EQ(tx::read_file(rejected), "\x01 not settings");
+    EXPECT_EQ(tx::load_settings(verdel::SETTINGS_KEYS, verdel::ROW.folder), s);
+
     // An empty file, and one of the program's own, are read, not moved.
     ASSERT_TRUE(tx::write_file_atomic(path, ""));
     tx::load_settings(verdel::SETTINGS_KEYS, verdel::ROW.folder);

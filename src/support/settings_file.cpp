@@ -91,22 +91,43 @@ void write_settings_text(const std::filesystem::path& path, std::string_view tex
     write_file_atomic(path, text);
 }
 
-SettingValues load_settings(std::span<const SettingKey> keys, std::string_view folder) {
-    const std::filesystem::path path = settings_file_path(folder);
+namespace {
+
+// The file at the path unless nothing of it can be taken (it cannot be read, or no line sets a
+// key), which is then moved aside to settings.rejected.txt, and the log says so. Whether the
+// path may be written: it holds a file of settings, or nothing now. `text` gets the file's
+// text when it was read and stays.
+bool keep_aside_what_cannot_be_read(const std::filesystem::path& path, std::span<const SettingKey> keys,
+                                    std::optional<std::string>& text) {
     std::error_code error;
-    const std::optional<std::string> text = read_file(path, error);
-    if (text && (text->empty() || settings_text_sets_a_key(*text, keys))) return parse_settings_text(*text, keys);
-    if (!text && error == std::errc::no_such_file_or_directory) return default_settings(keys);
+    text = read_file(path, error);
+    if (text && (text->empty() || settings_text_sets_a_key(*text, keys))) return true;
+    if (!text && error == std::errc::no_such_file_or_directory) return true;
     const std::string what = text ? "settings.txt sets none of the world's settings"
                                   : "settings.txt could not be read (" + error.message() + ")";
     const std::error_code moved = set_aside_file(path);
-    log_line(!moved ? what + ": it was moved aside to settings.rejected.txt in its folder, and the world starts on its defaults"
-                    : what + " and could not be moved aside (" + moved.message() + "): the world starts on its defaults");
-    return default_settings(keys);
+    if (moved) {
+        log_line(what + " and could not be moved aside (" + moved.message() + "): nothing is written over it");
+        return false;
+    }
+    log_line(what + ": it was moved aside to settings.rejected.txt in its folder");
+    text.reset();
+    return true;
+}
+
+}  // namespace
+
+SettingValues load_settings(std::span<const SettingKey> keys, std::string_view folder) {
+    std::optional<std::string> text;
+    keep_aside_what_cannot_be_read(settings_file_path(folder), keys, text);
+    return text ? parse_settings_text(*text, keys) : default_settings(keys);
 }
 
 void save_settings(const SettingValues& values, std::span<const SettingKey> keys, std::string_view folder) {
-    write_settings_text(settings_file_path(folder), compose_settings_text(values, keys));
+    const std::filesystem::path path = settings_file_path(folder);
+    std::optional<std::string> text;
+    if (!keep_aside_what_cannot_be_read(path, keys, text)) return;
+    write_settings_text(path, compose_settings_text(values, keys));
 }
 
 }  // namespace tx

@@ -64,7 +64,9 @@ void write_settings_text(const std::filesystem::path& path, std::string_view tex
 // so that the first change written never replaces what the user had there.
 SettingValues load_settings(std::span<const SettingKey> keys, std::string_view folder);
 
-// Rewrites the whole file in key order; failures are ignored.
+// Rewrites the whole file in key order; failures are ignored. What lies there of which
+// nothing can be taken is moved aside first, as at the load; where it cannot be, nothing is
+// written (the change holds for this run).
 void save_settings(const SettingValues& values, std::span<const SettingKey> keys, std::string_view folder);
 
 }  // namespace tx
