@@ -208,7 +208,10 @@ std::optional<DesktopWallpaper> parse_remembered(std::string_view content) {
 }
 
 DesktopShows desktop_shows(const DesktopWallpaper& current) {
-    if (current.monitors.empty()) return is_generated_wallpaper(current.path) ? DesktopShows::Generated : DesktopShows::Users;
+    if (current.monitors.empty()) {
+        if (is_generated_wallpaper(current.path)) return DesktopShows::Generated;
+        return needs_own_copy(current.path, true) ? DesktopShows::Unclear : DesktopShows::Users;
+    }
     std::size_t generated = 0;
     for (const MonitorWallpaper& m : current.monitors) generated += is_generated_wallpaper(m.path) ? 1 : 0;
     if (generated == current.monitors.size()) return DesktopShows::Generated;
@@ -216,8 +219,10 @@ DesktopShows desktop_shows(const DesktopWallpaper& current) {
 }
 
 RememberPlan plan_remember(const DesktopWallpaper& current, const std::optional<DesktopWallpaper>& remembered) {
-    if (desktop_shows(current) == DesktopShows::Generated)
+    const DesktopShows shows = desktop_shows(current);
+    if (shows == DesktopShows::Generated)
         return {remembered ? RememberResult::AlreadyRemembered : RememberResult::GeneratedShowing, {}};
+    if (shows == DesktopShows::Unclear && remembered) return {RememberResult::AlreadyRemembered, {}};
     // Something of the user's shows: a remembered file is stale where the user's wallpaper
     // shows, and still the user's where a generated picture does.
     DesktopWallpaper record;
@@ -231,7 +236,11 @@ RememberPlan plan_remember(const DesktopWallpaper& current, const std::optional<
             record.monitors.push_back({m.monitor, kept != nullptr ? *kept : remembered->path});
         }
     }
-    if (!is_generated_wallpaper(current.path)) {
+    // The one path stays the file's while some monitor shows a generated picture: the system
+    // may name that picture's copy there.
+    if (remembered && shows == DesktopShows::Partly) {
+        record.path = remembered->path;
+    } else if (!is_generated_wallpaper(current.path)) {
         record.path = current.path;
     } else if (remembered) {
         record.path = remembered->path;
@@ -290,7 +299,7 @@ RestorePlan plan_restore(const std::optional<DesktopWallpaper>& remembered, cons
         }
         if (plan.set.monitors.empty()) return {RestoreStep::Wait, {}};
     }
-    if (shows == DesktopShows::Generated) {
+    if (shows == DesktopShows::Generated || shows == DesktopShows::Unclear) {
         plan.set.fit = remembered->fit;
         if (remembered->slideshow) {
             WallpaperSlideshow show = *remembered->slideshow;

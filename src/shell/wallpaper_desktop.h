@@ -46,8 +46,10 @@ std::string compose_remembered(const DesktopWallpaper& wallpaper);
 std::optional<DesktopWallpaper> parse_remembered(std::string_view content);
 
 // What the desktop shows: a generated picture on every monitor (on the one path where the
-// system names no monitors), on some of them, or on none.
-enum class DesktopShows : std::uint8_t { Generated, Partly, Users };
+// system names no monitors), on some of them, or on none; or, where the one path is the
+// system's own copy under its themes folder (which it rewrites for a generated picture too),
+// it cannot tell: a remembered file is then taken as still the user's.
+enum class DesktopShows : std::uint8_t { Generated, Partly, Users, Unclear };
 DesktopShows desktop_shows(const DesktopWallpaper& current);
 
 // What remembering found.
@@ -87,7 +89,8 @@ struct RestorePlan {
 // The restore decided from the remembered file (none: not one to read), the desktop now (none:
 // it cannot be read) and what lies at the paths: only a picture that exists (or the empty
 // path, no picture) reaches the set call, and only on a monitor that shows a generated
-// picture; the position and the slideshow only when every monitor does.
+// picture; the position and the slideshow only when every monitor does (or when it is
+// unclear, as the file is then taken as still the user's).
 RestorePlan plan_restore(const std::optional<DesktopWallpaper>& remembered, const std::optional<DesktopWallpaper>& current,
                          const PathCheck& check);
 
