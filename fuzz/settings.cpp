@@ -1,6 +1,7 @@
 // The settings file of every world: any bytes parse to a record whose bytes are in range for
-// their keys, that record composes to a text that parses back to it, and a record made in
-// range from the input's bytes survives composing and parsing too.
+// their keys, that record composes to a text that parses back to it, a record made in range
+// from the input's bytes survives composing and parsing too, and lines that are not UTF-8
+// added after the input change nothing of what it gives.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -51,7 +52,6 @@ tx::SettingValues record_from(std::string_view bytes, std::span<const tx::Settin
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    // load_settings parses only UTF-8; the parser itself takes any bytes.
     tx::is_valid_utf8(text);
     for (const tx::WorldRow& row : tx::WORLD_ROWS) {
         const std::span<const tx::SettingKey> keys = row.settings;
@@ -63,6 +63,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         const tx::SettingValues made = record_from(text, keys);
         if (tx::parse_settings_text(tx::compose_settings_text(made, keys), keys) != made) std::abort();
+
+        // The made record's lines, each spoiled by a byte that is not UTF-8 after its "=".
+        std::string spoiled = std::string(text) + "\n";
+        for (const char c : tx::compose_settings_text(made, keys)) {
+            spoiled += c;
+            if (c == '=') spoiled += '\xFF';
+        }
+        if (tx::parse_settings_text(spoiled, keys) != parsed) std::abort();
     }
     return 0;
 }

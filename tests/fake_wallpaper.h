@@ -1,6 +1,8 @@
 // A desktop wallpaper in memory for the matching wallpaper's tests: the screen's size, the
 // wallpaper the system reports and every path it was given, which worlds run, and pictures
-// "decoded" by their file's stem from a table (the files themselves may be empty).
+// "decoded" by their file's stem from a table (the files themselves may be empty). With
+// monitors of its own it stands for a system with the desktop wallpaper object: a picture per
+// monitor, the position and a slideshow (which stops when a picture is set everywhere).
 #pragma once
 
 #include <chrono>
@@ -48,17 +50,52 @@ public:
     bool set_desktop_wallpaper(std::string_view path) override {
         const std::lock_guard<std::mutex> lock(m_);
         if (refuse_set_) return false;
-        wallpaper_ = std::string(path);
-        set_paths_.emplace_back(path);
+        set_everywhere(std::string(path));
+        return true;
+    }
+    bool restore_desktop_wallpaper(const tx::DesktopWallpaper& w) override {
+        const std::lock_guard<std::mutex> lock(m_);
+        if (refuse_set_) return false;
+        ++restores_;
+        const bool object = !monitors_.empty();
+        if (w.monitors.empty()) {
+            set_everywhere(w.path);
+        } else if (!object) {
+            set_everywhere(w.monitors.front().path);
+        } else {
+            for (const tx::MonitorWallpaper& given : w.monitors) {
+                bool found = false;
+                for (tx::MonitorWallpaper& m : monitors_)
+                    if (m.monitor == given.monitor) {
+                        m.path = given.path;
+                        found = true;
+                    }
+                if (!found) return false;
+                wallpaper_ = given.path;
+                set_paths_.push_back(given.path);
+            }
+        }
+        if (object && w.fit) fit_ = *w.fit;
+        if (object && w.slideshow) {
+            slideshow_ = w.slideshow;
+            for (const std::string& item : w.slideshow->items) set_paths_.push_back(item);
+        }
         return true;
     }
     tx::WallpaperFit wallpaper_fit() override {
         const std::lock_guard<std::mutex> lock(m_);
         return fit_;
     }
-    std::optional<std::string> desktop_wallpaper() override {
+    std::optional<tx::DesktopWallpaper> desktop_wallpaper() override {
         const std::lock_guard<std::mutex> lock(m_);
-        return wallpaper_;
+        if (!wallpaper_) return std::nullopt;
+        tx::DesktopWallpaper out;
+        out.path = *wallpaper_;
+        if (monitors_.empty()) return out;
+        out.monitors = monitors_;
+        out.fit = fit_;
+        out.slideshow = slideshow_;
+        return out;
     }
     bool world_running(std::string_view tray_class) override {
         const std::lock_guard<std::mutex> lock(m_);
@@ -93,6 +130,32 @@ public:
         const std::lock_guard<std::mutex> lock(m_);
         return wallpaper_;
     }
+    // The desktop wallpaper object's monitors, each with its picture (none: only the one path).
+    void set_monitors(std::vector<tx::MonitorWallpaper> monitors) {
+        const std::lock_guard<std::mutex> lock(m_);
+        monitors_ = std::move(monitors);
+    }
+    std::vector<tx::MonitorWallpaper> monitors() {
+        const std::lock_guard<std::mutex> lock(m_);
+        return monitors_;
+    }
+    void set_slideshow(std::optional<tx::WallpaperSlideshow> show) {
+        const std::lock_guard<std::mutex> lock(m_);
+        slideshow_ = std::move(show);
+    }
+    std::optional<tx::WallpaperSlideshow> slideshow() {
+        const std::lock_guard<std::mutex> lock(m_);
+        return slideshow_;
+    }
+    tx::WallpaperFit fit() {
+        const std::lock_guard<std::mutex> lock(m_);
+        return fit_;
+    }
+    int restores() {
+        const std::lock_guard<std::mutex> lock(m_);
+        return restores_;
+    }
+    // Every path any set call was given, slideshow items too.
     std::vector<std::string> set_paths() {
         const std::lock_guard<std::mutex> lock(m_);
         return set_paths_;
@@ -123,11 +186,21 @@ public:
     }
 
 private:
+    void set_everywhere(std::string path) {
+        wallpaper_ = path;
+        for (tx::MonitorWallpaper& m : monitors_) m.path = path;
+        slideshow_.reset();
+        set_paths_.push_back(std::move(path));
+    }
+
     std::mutex m_;
     tx::ScreenSize screen_{64, 36};
     tx::WallpaperFit fit_ = tx::WallpaperFit::Fill;
     std::optional<std::string> wallpaper_ = std::string("C:\\Pictures\\lake.jpg");
     std::vector<std::string> set_paths_;
+    std::vector<tx::MonitorWallpaper> monitors_;
+    std::optional<tx::WallpaperSlideshow> slideshow_;
+    int restores_ = 0;
     std::set<std::string> running_;
     std::map<std::string, tx::DecodedPicture> pictures_;
     bool refuse_set_ = false;

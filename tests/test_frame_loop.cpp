@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -737,22 +738,72 @@ TEST(FrameLoopGardens, ARestartWithTheSameMonitorsRestoresEachLawn) {
     EXPECT_EQ(again.runner.counts().files_rejected, 0u);
 }
 
-// Catches a corrupt garden that stops the world, or that is overwritten before the world has
-// a lawn of its own to save in its place.
-TEST(FrameLoopGardens, ACorruptGardenStartsFreshAndIsKeptUntilTheNextGoodSave) {
+// Catches a garden the world cannot take (cut short, random bytes, a newer version's, a
+// folder in its place) overwritten by a fresh lawn at the first save, the user's weeks gone:
+// it is moved aside before any save as garden-0.rejected.bin, bytes as they were (the newest
+// rejected one kept), the log says where it went, and the world saves its own beside it.
+TEST(FrameLoopGardens, AGardenTheWorldCannotTakeIsKeptAsideBeforeAnySave) {
     txtest::TempFolder data;
-    const std::string junk = "GRS4 this is not a lawn";
-    ASSERT_TRUE(tx::write_file_atomic(garden(data.path(), 0), junk));
+    txtest::ScopedEnv appdata("APPDATA", data.path().string());
+    {
+        Verdel grow(parse("0 taskbar main bottom 48\n0 open w 200 300 800 500\n20 quit\n"), 12.0f, demo_in(data.path()));
+        grow.run_until(21.0);
+    }
+    const std::vector<std::uint8_t> lawn = file_bytes(garden(data.path(), 0));
+    ASSERT_GT(lawn.size(), 857u) << "a lawn of its own";
+    std::vector<std::uint8_t> newer = lawn;
+    newer[3] = '5';  // "GRS5"
+    std::mt19937 random(57);
+    std::vector<std::uint8_t> noise(857);
+    for (std::uint8_t& b : noise) b = static_cast<std::uint8_t>(random());
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;  // empty: a folder in the file's place
+    };
+    const Case cases[] = {
+        {"cut short", std::vector<std::uint8_t>(lawn.begin(), lawn.end() - 1)},
+        {"random bytes", noise},
+        {"a newer version's", newer},
+        {"a folder in the file's place", {}},
+    };
+    const auto rejected = tx::rejected_file_path(garden(data.path(), 0));
+    EXPECT_EQ(rejected, data.path() / "Verdel" / "garden-0.rejected.bin");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(garden(data.path(), 0));
+        if (c.bytes.empty()) {
+            std::filesystem::remove(rejected);  // a folder cannot take a file's place
+            std::filesystem::create_directories(garden(data.path(), 0) / "inside");
+        } else {
+            ASSERT_TRUE(tx::write_file_atomic(garden(data.path(), 0), std::string(c.bytes.begin(), c.bytes.end())));
+        }
+        Verdel s(parse("0 taskbar main bottom 48\n"), 12.0f, demo_in(data.path()));
+        EXPECT_EQ(s.runner.counts().files_rejected, 1u);
+        EXPECT_EQ(blades(s.runner.world(0)), 0u) << "a fresh lawn";
+        s.run_until(61.0);
+        EXPECT_GE(s.runner.counts().files_saved, 1u);
+        if (c.bytes.empty()) {
+            EXPECT_TRUE(std::filesystem::is_directory(rejected / "inside"));
+        } else {
+            EXPECT_EQ(file_bytes(rejected), c.bytes) << "the user's bytes, as they were";
+        }
+        verdel::World fresh = verdel::World::create(1920.0f, 1080.0f, 1);
+        EXPECT_TRUE(fresh.load_world_file(file_bytes(garden(data.path(), 0)))) << "the world's own garden beside it";
+        const std::string log = tx::read_file(data.path() / "Tessellux" / "logs" / "tessellux.log").value_or("");
+        EXPECT_NE(log.rfind("it was moved aside to garden-0.rejected.bin in its folder"), std::string::npos) << log;
+        if (c.bytes.empty()) std::filesystem::remove_all(rejected);
+    }
+
+    // Where it cannot be moved aside, the world keeps no file this run: the bytes stay.
+    std::filesystem::create_directories(rejected / "in the way");
+    ASSERT_TRUE(tx::write_file_atomic(garden(data.path(), 0), std::string(noise.begin(), noise.end())));
     Verdel s(parse("0 taskbar main bottom 48\n"), 12.0f, demo_in(data.path()));
-    EXPECT_EQ(s.runner.counts().files_rejected, 1u);
-    EXPECT_EQ(blades(s.runner.world(0)), 0u) << "a fresh lawn";
-    s.run_until(59.0);
-    EXPECT_EQ(tx::read_file(garden(data.path(), 0)), junk) << "kept as it was";
     s.run_until(61.0);
-    const auto saved = file_bytes(garden(data.path(), 0));
-    verdel::World fresh = verdel::World::create(1920.0f, 1080.0f, 1);
-    EXPECT_TRUE(fresh.load_world_file(saved)) << "replaced by the world's own garden";
-    EXPECT_GT(blades(fresh), 100u);
+    EXPECT_EQ(s.runner.counts().files_rejected, 1u);
+    EXPECT_EQ(s.runner.counts().files_saved, 0u);
+    EXPECT_EQ(file_bytes(garden(data.path(), 0)), noise);
+    const std::string log = tx::read_file(data.path() / "Tessellux" / "logs" / "tessellux.log").value_or("");
+    EXPECT_NE(log.find("garden-0.bin is not a file the world can read and could not be moved aside"), std::string::npos) << log;
 }
 
 // Catches a monitor that comes back with a fresh lawn or another monitor's: while it is gone

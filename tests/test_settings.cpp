@@ -222,20 +222,94 @@ TEST(Settings, FileInTheWorldFolderReplacedWhole) {
     EXPECT_EQ(tx::read_file(path), tx::compose_settings_text(s, verdel::SETTINGS_KEYS));
     EXPECT_FALSE(std::filesystem::exists(temp.path() / "Verdel" / "settings.txt.tmp"));
 
-    // Bytes that are not UTF-8 count as no file at all.
-    ASSERT_TRUE(tx::write_file_atomic(path, "pet=0\n\xff\xfe"));
-    EXPECT_EQ(tx::load_settings(verdel::SETTINGS_KEYS, verdel::ROW.folder)[Setting::Pet], 3);
+}
+
+// Catches one byte that is not UTF-8 (a comment an editor saved in the local code page)
+// resetting every setting, and the first toggle then writing the defaults over the user's
+// choices: the file is read line by line, a line that is not UTF-8 is skipped, every other
+// keeps its value, through a change and the next start.
+TEST(Settings, ALineThatIsNotUtf8IsSkippedAndTheOthersKeepTheirValues) {
+    txtest::TempFolder temp;
+    txtest::ScopedEnv appdata("APPDATA", temp.path().string());
+    const auto path = tx::settings_file_path(verdel::ROW.folder);
+    ASSERT_TRUE(tx::write_file_atomic(path, "# r\xE9glages de Zo\xEB\nfocus=0\nevents=0\npet=2\n"));
+    tx::SettingValues s = tx::load_settings(verdel::SETTINGS_KEYS, verdel::ROW.folder);
+    EXPECT_EQ(s[Setting::Focus], 0);
+    EXPECT_EQ(s[Setting::Events], 0);
+    EXPECT_EQ(s[Setting::Pet], 2);
+    EXPECT_EQ(s[Setting::Wildlife], 1) << "a key the file does not set keeps its default";
+    s[Setting::Wildlife] = 0;  // a toggle
+    tx::save_settings(s, verdel::SETTINGS_KEYS, verdel::ROW.folder);
+    const tx::SettingValues again = tx::load_settings(verdel::SETTINGS_KEYS, verdel::ROW.folder);
+    EXPECT_EQ(again[Setting::Focus], 0);
+    EXPECT_EQ(again[Setting::Events], 0);
+    EXPECT_EQ(again[Setting::Wildlife], 0);
+    EXPECT_EQ(tx::read_file(path), tx::compose_settings_text(s, verdel::SETTINGS_KEYS)) << "the file's ten lines";
+    EXPECT_FALSE(std::filesystem::exists(tx::rejected_file_path(path)));
+
+    const Case lines[] = {
+        {"focus=0\xE9\nevents=0", Setting::Focus, 1},       // the line itself is not UTF-8: skipped
+        {"focus=0\xE9\nevents=0", Setting::Events, 0},
+        {"pet=\xC0\xAF", Setting::Pet, 3},                   // an overlong form is no UTF-8 either
+        {"\xEF\xBB\xBFspeed=fast\npet=2", Setting::Speed, 1},  // an editor's byte order mark
+        {"pet=0\n\xff\xfe", Setting::Pet, 0},
+    };
+    for (const auto& c : lines) EXPECT_EQ(parse(c.text)[c.key], c.want) << '"' << c.text << '"';
+}
+
+// Catches a settings file of which nothing can be read (it cannot be read, or no line sets a
+// key: another encoding, other bytes) replaced by the defaults at the first change: it is
+// moved aside to settings.rejected.txt first, bytes as they were.
+TEST(Settings, AFileOfWhichNothingCanBeTakenIsKeptAside) {
+    txtest::TempFolder temp;
+    txtest::ScopedEnv appdata("APPDATA", temp.path().string());
+    const auto path = tx::settings_file_path(verdel::ROW.folder);
+    const auto rejected = temp.path() / "Verdel" / "settings.rejected.txt";
+    // The same settings saved as UTF-16: no line sets a key.
+    const std::string utf16("\xFF\xFEp\0e\0t\0=\0\x30\0\n\0", 14);
+    for (const std::string& bytes : {utf16, std::string("\x01\x02 no settings here")}) {
+        ASSERT_TRUE(tx::write_file_atomic(path, bytes));
+        EXPECT_EQ(tx::load_settings(verdel::SETTINGS_KEYS, verdel::ROW.folder), tx::default_settings(verdel::SETTINGS_KEYS));
+        EXPECT_FALSE(std::filesystem::exists(path));
+        EXPECT_EQ(tx::read_file(rejected), bytes) << "the newest kept";
+    }
+    // Where it cannot be moved aside (a folder in the way), no change is written over it.
+    std::filesystem::remove(rejected);
+    std::filesystem::create_directories(rejected / "in the way");
+    ASSERT_TRUE(tx::write_file_atomic(path, utf16));
+    tx::SettingValues s = tx::load_settings(verdel::SETTINGS_KEYS, verdel::ROW.folder);
+    s[Setting::Pet] = 1;
+    tx::save_settings(s, verdel::SETTINGS_KEYS, verdel::ROW.folder);
+    EXPECT_EQ(tx::read_file(path), utf16);
+    std::filesystem::remove_all(rejected);
+    // A file that became unreadable while the world ran is kept aside at the change.
+    ASSERT_TRUE(tx::write_file_atomic(path, "\x01 not settings"));
+    tx::save_settings(s, verdel::SETTINGS_KEYS, verdel::ROW.folder);
+    EXPECT_EQ(tx::read_file(rejected), "\x01 not settings");
+    EXPECT_EQ(tx::load_settings(verdel::SETTINGS_KEYS, verdel::ROW.folder), s);
+
+    // An empty file, and one of the program's own, are read, not moved.
+    ASSERT_TRUE(tx::write_file_atomic(path, ""));
+    tx::load_settings(verdel::SETTINGS_KEYS, verdel::ROW.folder);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    std::filesystem::remove(rejected);
+    tx::save_settings(tx::default_settings(verdel::SETTINGS_KEYS), verdel::SETTINGS_KEYS, verdel::ROW.folder);
+    tx::load_settings(verdel::SETTINGS_KEYS, verdel::ROW.folder);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_FALSE(std::filesystem::exists(rejected));
 }
 
 // A settings file that exists but cannot be read (a folder of that name; a read that fails)
 // threw out of the reader and would have ended the world at start-up: the world starts on
-// its defaults, and the reader says why.
+// its defaults, the reader says why, and what lay there is moved aside.
 TEST(Settings, UnreadableFileGivesTheDefaults) {
     txtest::TempFolder temp;
     txtest::ScopedEnv appdata("APPDATA", temp.path().string());
     const auto path = tx::settings_file_path(verdel::ROW.folder);
-    std::filesystem::create_directories(path);
+    std::filesystem::create_directories(path / "inside");
     EXPECT_EQ(tx::load_settings(verdel::SETTINGS_KEYS, verdel::ROW.folder), tx::default_settings(verdel::SETTINGS_KEYS));
+    EXPECT_TRUE(std::filesystem::is_directory(temp.path() / "Verdel" / "settings.rejected.txt" / "inside"));
+    std::filesystem::create_directories(path);
 
     std::error_code why;
     EXPECT_FALSE(tx::read_file(path, why));

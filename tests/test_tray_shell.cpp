@@ -4,6 +4,7 @@
 // frame out of a command and a command out of a frame.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "shell/tray_shell.h"
@@ -139,30 +140,46 @@ TEST(TrayShell, TheSessionsEndLockDisplayAndConnection) {
 }
 
 // The session's end runs the exit frame before the system's message returns: catches an end
-// that only asks for it (the process is ended before the next frame), and one that says it ran
-// while a frame was under way (the system's message came in the middle of one).
-TEST(TrayShell, TheSessionsEndRunsTheExitFrameAtOnce) {
+// that only asks for it (the process is ended before the next frame), and one that leaves the
+// worlds' files unwritten when a frame, the exit frame or a command was under way (the
+// system's message came in the middle of one): then every file is written as it stands.
+TEST(TrayShell, TheSessionsEndRunsTheExitFrameOrWritesTheFilesAtOnce) {
     tx::ShellState state = fresh_state();
     tx::TrayShell tray(verdel::SHELL);
     tray.attach(&state);
-    EXPECT_FALSE(tray.end_session_frame()) << "no loop";
-    bool quit = false, ended = false, inside = false, ran_inside = true;
+    EXPECT_EQ(tray.end_session_frame(), tx::SessionEnd::Nothing) << "no loop";
+    bool quit = false, ended = false, inside = false;
+    int saves = 0;
+    std::optional<tx::SessionEnd> inside_end;
     tray.set_loop({[&] {
                        if (inside) {
                            inside = false;
-                           ran_inside = tray.end_session_frame();
+                           inside_end = tray.end_session_frame();
                        }
                        ended = ended || quit;
                        return 0.0;
                    },
-                   [&] { quit = true; }, [&] { return ended; }, {}});
+                   [&] { quit = true; }, [&] { return ended; }, {}, [&] { ++saves; }});
     inside = true;
     tray.run_frame();
-    EXPECT_FALSE(ran_inside);
+    EXPECT_EQ(inside_end, tx::SessionEnd::FilesSaved) << "inside a frame";
+    EXPECT_EQ(saves, 1);
+    // The message loop's own frame is under way (the exit frame waiting on the desktop for
+    // the user's wallpaper): the loop runs no frame inside it.
+    tray.set_loop({[] { return 0.0; }, [&] { quit = true; }, [&] { return ended; }, {}, [&] { ++saves; }});
+    EXPECT_EQ(tray.end_session_frame(), tx::SessionEnd::FilesSaved);
+    EXPECT_EQ(saves, 2);
+
+    tray.set_loop({[&] {
+                       ended = ended || quit;
+                       return 0.0;
+                   },
+                   [&] { quit = true; }, [&] { return ended; }, {}, [&] { ++saves; }});
     EXPECT_TRUE(tray.shut_down_loop());
     EXPECT_FALSE(ended) << "the shut-down alone only asks for the exit frame";
-    EXPECT_TRUE(tray.end_session_frame());
+    EXPECT_EQ(tray.end_session_frame(), tx::SessionEnd::ExitFrame);
     EXPECT_TRUE(ended);
+    EXPECT_EQ(saves, 2) << "the exit frame wrote them";
 }
 
 // The frame timer runs one frame through the loop's function, none without a loop and none
@@ -186,7 +203,7 @@ TEST(TrayShell, TheBorrowKeepsFramesAndCommandsApart) {
                        inputs_inside = tray.menu_inputs(false, false).has_value();
                        return 0.016;
                    },
-                   [] {}, {}, {}});
+                   [] {}, {}, {}, {}});
     EXPECT_EQ(tray.on_event(timer, tray.context(true, false)), tx::TrayEffect::None);
     EXPECT_EQ(frames, 1) << "the frame timer runs a frame, also while the world waits for Start";
     EXPECT_EQ(nested_frames, 0) << "a frame that finds the state borrowed is skipped";

@@ -1,8 +1,10 @@
 // The matching wallpaper as a world process runs it, over a desktop in memory: the user's
-// wallpaper remembered before the first generated picture and given back by every way out
-// (the switch, the exit, the next start after a crash), never while another world shows its
-// picture; renders that follow the hour, never set after a cancel, never set when the
-// picture could not be made whole, and a frame that never waits for a dead render.
+// wallpaper (each monitor's picture, the position, a slideshow) remembered before the first
+// generated picture and given back by every way out (the switch, the exit, the next start
+// after a crash), never while another world shows its picture, never when the user has
+// chosen another since, never as bytes that are not a picture's path; renders that follow the
+// hour, never set after a cancel, never set when the picture could not be made whole, and a
+// frame that never waits for a dead render.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -32,15 +34,30 @@ void write_text(const std::filesystem::path& file, std::string_view text) {
 }
 std::string read_text(const std::filesystem::path& file) { return tx::read_file(file).value_or("<none>"); }
 
+// A picture of some world's that the desktop may show, and the user's own pictures as the
+// decision tables name them.
+constexpr const char* GENERATED = "C:\\Users\\A\\AppData\\Roaming\\Cindral\\wallpaper-a.bmp";
+constexpr const char* M1 = "\\\\?\\DISPLAY#DEL4083#1";
+constexpr const char* M2 = "\\\\?\\DISPLAY#GSM5B7F#2";
+
 struct Desk {
     txtest::TempFolder root;
     std::shared_ptr<txtest::FakeWallpaperSystem> system = std::make_shared<txtest::FakeWallpaperSystem>();
     tx::WallpaperPlaces places;
+    std::string lake;  // the user's own picture, a file that exists, on the desktop at first
     Desk() {
         places.data_root = root.path() / "appdata";
         places.appdata = places.data_root;
         places.exe_folder = root.path() / "app" / "bin";
         std::filesystem::create_directories(places.data_root);
+        lake = picture("lake.jpg");
+        system->set_wallpaper(lake);
+    }
+    // A picture of the user's in their own folder: its path.
+    std::string picture(std::string_view name) const {
+        const std::filesystem::path file = root.path() / "Pictures" / name;
+        write_text(file, "picture bytes");
+        return tx::path_text(file);
     }
     std::filesystem::path remembered() const { return tx::original_wallpaper_path(places.data_root); }
     std::filesystem::path verdel_file(std::string_view name) const { return places.data_root / "Verdel" / name; }
@@ -82,8 +99,48 @@ TEST(WallpaperDesktop, GeneratedAndSystemCopies) {
     EXPECT_TRUE(tx::needs_own_copy("C:/Users/Ann/AppData/Roaming/microsoft/windows/themes/x.jpg", true));
     EXPECT_TRUE(tx::needs_own_copy("C:\\Pictures\\gone.jpg", false));
     EXPECT_FALSE(tx::needs_own_copy("C:\\Pictures\\lake.jpg", true));
-    EXPECT_EQ(tx::remembered_path_text("C:\\Pictures\\lake.jpg\r\n"), "C:\\Pictures\\lake.jpg");
-    EXPECT_EQ(tx::remembered_path_text(" C:\\a b.jpg \n\r\n"), " C:\\a b.jpg ") << "only CR and LF, only at the end";
+}
+
+// The remembered file's forms: the older one-line form reads as the one path; every part the
+// program writes reads back the same; catches a file of other bytes (random ones, a control
+// character, a line of no known kind) that would reach the set call as a path.
+TEST(WallpaperDesktop, RememberedFileForms) {
+    using tx::DesktopWallpaper;
+    const DesktopWallpaper full{"C:\\Pictures\\a.jpg",
+                                {{M1, "C:\\Pictures\\a.jpg"}, {M2, ""}},
+                                tx::WallpaperFit::Span,
+                                tx::WallpaperSlideshow{{"C:\\Pictures\\Slides", "C:\\Pictures\\b.jpg"}, true, 600000}};
+    const struct {
+        std::string_view content;
+        std::optional<DesktopWallpaper> read;
+    } cases[] = {
+        {"C:\\Pictures\\lake.jpg", DesktopWallpaper{"C:\\Pictures\\lake.jpg", {}, {}, {}}},
+        {"C:\\Pictures\\lake.jpg\r\n", DesktopWallpaper{"C:\\Pictures\\lake.jpg", {}, {}, {}}},
+        {" C:\\a b.jpg \n\r\n", DesktopWallpaper{" C:\\a b.jpg ", {}, {}, {}}},
+        {"", DesktopWallpaper{}},
+        {"C:\\Bilder\\S\xC3\xA9" "e.jpg", DesktopWallpaper{"C:\\Bilder\\S\xC3\xA9" "e.jpg", {}, {}, {}}},
+        {"C:\\x\r\nfit\tfill\r\n", DesktopWallpaper{"C:\\x", {}, tx::WallpaperFit::Fill, {}}},
+        {"C:\\Bilder\\S\xE9" "e.jpg", std::nullopt},          // Latin-1, not UTF-8
+        {"C:\\Pictures\\la\x01ke.jpg", std::nullopt},       // a control character
+        {"C:\\Pictures\\\xC2\x85lake.jpg", std::nullopt},  // a C1 control character
+        {"C:\\x\ncolour\t0", std::nullopt},
+        {"C:\\x\nmonitor\t\tC:\\y", std::nullopt},         // a monitor without its id
+        {"C:\\x\nfit\tsideways", std::nullopt},
+        {"C:\\x\nslideshow\t1\t5000", std::nullopt},         // a slideshow of nothing
+        {"C:\\x\nitem\tC:\\y", std::nullopt},               // an item of no slideshow
+        {"C:\\x\nslideshow\t2\t5000\nitem\tC:\\y", std::nullopt},
+        {"C:\\x\nslideshow\t1\t99999999999\nitem\tC:\\y", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(tx::parse_remembered(c.content), c.read) << '"' << c.content << '"';
+    EXPECT_EQ(tx::parse_remembered(tx::compose_remembered(full)), full);
+    EXPECT_EQ(tx::compose_remembered(DesktopWallpaper{"C:\\Pictures\\lake.jpg", {}, {}, {}}), "C:\\Pictures\\lake.jpg")
+        << "the one path alone is the older form, no line break";
+    std::mt19937 random(57);
+    for (int i = 0; i < 200; ++i) {
+        std::string bytes(300, '\0');
+        for (char& b : bytes) b = static_cast<char>(random());
+        EXPECT_FALSE(tx::parse_remembered(bytes)) << "300 random bytes, try " << i;
+    }
 }
 
 TEST(WallpaperDesktop, RememberDecisions) {
@@ -101,10 +158,18 @@ TEST(WallpaperDesktop, RememberDecisions) {
     const Case cases[] = {
         {"the user's own picture", "C:\\Pictures\\lake.jpg", std::nullopt, false, false, RememberResult::Remembered,
          "C:\\Pictures\\lake.jpg"},
-        {"remembered already: kept as it is", "C:\\Pictures\\other.jpg", "C:\\Pictures\\lake.jpg", false, false,
+        {"remembered while a world's picture shows: kept as it is", GENERATED, "C:\\Pictures\\lake.jpg", false, false,
          RememberResult::AlreadyRemembered, "C:\\Pictures\\lake.jpg"},
+        {"a stale file (the user chose another since): the one shown now in its place", "C:\\Pictures\\other.jpg",
+         "C:\\Pictures\\lake.jpg", false, false, RememberResult::Remembered, "C:\\Pictures\\other.jpg"},
+        {"a file of other bytes: the user's picture in its place", "C:\\Pictures\\other.jpg", "\x01\xFF\xFEgarbage",
+         false, false, RememberResult::Remembered, "C:\\Pictures\\other.jpg"},
+        {"a file of other bytes while a world's picture shows: nothing to remember, left to the restore", GENERATED,
+         "\x01\xFF\xFEgarbage", false, false, RememberResult::GeneratedShowing, "\x01\xFF\xFEgarbage"},
         {"a world's picture after a crash", "C:\\Users\\A\\AppData\\Roaming\\Dustmere\\wallpaper-b.bmp", std::nullopt,
          false, false, RememberResult::GeneratedShowing, std::nullopt},
+        {"a path with a control character cannot be given back: nothing may replace it", "C:\\Pictures\\a\x7F" "b.jpg",
+         std::nullopt, false, false, RememberResult::Failed, std::nullopt},
         {"the system's copy under its themes folder", "", std::nullopt, true, false, RememberResult::Remembered,
          "<copy>"},
         {"no wallpaper at all", "", std::nullopt, false, false, RememberResult::Remembered, ""},
@@ -136,19 +201,177 @@ TEST(WallpaperDesktop, RememberDecisions) {
     }
 }
 
+// Remembering on a system with the desktop wallpaper object: each monitor's own picture, the
+// position and a running slideshow; a monitor that shows a generated picture keeps what the
+// file remembers for it. Catches a per-monitor desktop or a slideshow flattened into one path.
+TEST(WallpaperDesktop, RememberEachMonitorThePositionAndTheSlideshow) {
+    using tx::DesktopWallpaper;
+    const tx::WallpaperSlideshow slides{{"C:\\Pictures\\Slides"}, true, 600000};
+    const DesktopWallpaper theirs{"C:\\Pictures\\a.jpg", {{M1, "C:\\Pictures\\a.jpg"}, {M2, "C:\\Pictures\\b.jpg"}},
+                                  tx::WallpaperFit::Fit, slides};
+    struct Case {
+        const char* what;
+        DesktopWallpaper current;
+        std::optional<DesktopWallpaper> remembered;
+        RememberResult result;
+        DesktopWallpaper record;  // when Remembered
+    };
+    const Case cases[] = {
+        {"a picture each, fitted, a slideshow: all of it", theirs, std::nullopt, RememberResult::Remembered, theirs},
+        {"stale: what shows now", theirs, DesktopWallpaper{"C:\\old.jpg", {{M1, "C:\\old.jpg"}}, {}, {}},
+         RememberResult::Remembered, theirs},
+        {"every monitor shows a world's picture: kept", {GENERATED, {{M1, GENERATED}, {M2, GENERATED}}, {}, {}}, theirs,
+         RememberResult::AlreadyRemembered, {}},
+        {"one monitor changed by the user since: the other keeps its remembered picture",
+         {GENERATED, {{M1, GENERATED}, {M2, "C:\\Pictures\\new.jpg"}}, tx::WallpaperFit::Fill, {}}, theirs,
+         RememberResult::Remembered,
+         {"C:\\Pictures\\a.jpg", {{M1, "C:\\Pictures\\a.jpg"}, {M2, "C:\\Pictures\\new.jpg"}}, tx::WallpaperFit::Fill, {}}},
+        {"a monitor the file does not know takes its one path",
+         {GENERATED, {{M1, GENERATED}, {M2, "C:\\Pictures\\new.jpg"}}, {}, {}},
+         DesktopWallpaper{"C:\\Pictures\\lake.jpg", {}, {}, {}}, RememberResult::Remembered,
+         {"C:\\Pictures\\lake.jpg", {{M1, "C:\\Pictures\\lake.jpg"}, {M2, "C:\\Pictures\\new.jpg"}}, {}, {}}},
+        {"only the system's own copy can be read: the file is still the user's",
+         {"C:\\Users\\A\\AppData\\Roaming\\Microsoft\\Windows\\Themes\\TranscodedWallpaper", {}, {}, {}}, theirs,
+         RememberResult::AlreadyRemembered, {}},
+        {"nothing remembered for a generated monitor: it is left out, the one path the user's",
+         {GENERATED, {{M1, GENERATED}, {M2, "C:\\Pictures\\new.jpg"}}, {}, {}}, std::nullopt, RememberResult::Remembered,
+         {"C:\\Pictures\\new.jpg", {{M2, "C:\\Pictures\\new.jpg"}}, {}, {}}},
+    };
+    for (const Case& c : cases) {
+        const tx::RememberPlan plan = tx::plan_remember(c.current, c.remembered);
+        EXPECT_EQ(plan.result, c.result) << c.what;
+        if (c.result == RememberResult::Remembered) {
+            EXPECT_EQ(plan.record, c.record) << c.what;
+        }
+    }
+
+    // Through the file: the system's rewritten copies under its themes folder (one a monitor)
+    // are copied, each to a name of its own.
+    Desk d;
+    const auto themes = d.root.path() / "AppData" / "Microsoft" / "Windows" / "Themes";
+    write_text(themes / "Transcoded_000", "first monitor");
+    write_text(themes / "Transcoded_001", "second monitor");
+    const std::string first = tx::path_text(themes / "Transcoded_000"), second = tx::path_text(themes / "Transcoded_001");
+    d.system->set_wallpaper(first);
+    d.system->set_monitors({{M1, first}, {M2, second}});
+    d.system->set_slideshow(slides);
+    d.system->set_fit(tx::WallpaperFit::Tile);
+    EXPECT_EQ(tx::remember_user_wallpaper(d.places.data_root, *d.system), RememberResult::Remembered);
+    const std::optional<DesktopWallpaper> kept = tx::parse_remembered(read_text(d.remembered()));
+    ASSERT_TRUE(kept);
+    const std::string copy1 = tx::path_text(tx::yours_copy_path(d.places.data_root));
+    const std::string copy2 = tx::path_text(tx::yours_copy_path(d.places.data_root, 1));
+    EXPECT_EQ(*kept, (DesktopWallpaper{copy1, {{M1, copy1}, {M2, copy2}}, tx::WallpaperFit::Tile, slides}));
+    EXPECT_EQ(read_text(tx::text_path(copy1)), "first monitor");
+    EXPECT_EQ(read_text(tx::text_path(copy2)), "second monitor");
+}
+
+// The restore's decisions, one row a situation: what the file holds, what the desktop shows
+// now, and what is set (none: nothing) with what becomes of the file. Catches a stale file
+// applied over the user's newer wallpaper, bytes that are no path reaching the set call, a
+// per-monitor desktop or a slideshow given back as one picture, and a monitor the user changed
+// since set back.
+TEST(WallpaperDesktop, RestoreDecisions) {
+    using tx::DesktopWallpaper;
+    using tx::RestoreStep;
+    const tx::PathCheck check = [](std::string_view path) {
+        for (const char* file : {"C:\\Pictures\\lake.jpg", "C:\\Pictures\\a.jpg", "C:\\Pictures\\b.jpg"})
+            if (path == file) return tx::PathKind::File;
+        return path == "C:\\Pictures\\Slides" ? tx::PathKind::Folder : tx::PathKind::Missing;
+    };
+    const DesktopWallpaper one_generated{GENERATED, {}, {}, {}};
+    const DesktopWallpaper both_generated{GENERATED, {{M1, GENERATED}, {M2, GENERATED}}, tx::WallpaperFit::Fill, {}};
+    const tx::WallpaperSlideshow slides{{"C:\\Pictures\\Slides", "C:\\Pictures\\gone"}, false, 60000};
+    const std::string per_monitor = tx::compose_remembered(
+        {"C:\\Pictures\\a.jpg", {{M1, "C:\\Pictures\\a.jpg"}, {M2, "C:\\Pictures\\b.jpg"}}, tx::WallpaperFit::Span, slides});
+    struct Case {
+        const char* what;
+        std::string file;
+        std::optional<DesktopWallpaper> current;
+        RestoreStep step;
+        DesktopWallpaper set;  // when Apply
+    };
+    const Case cases[] = {
+        {"the older form, a world's picture shows", "C:\\Pictures\\lake.jpg\r\n", one_generated, RestoreStep::Apply,
+         {"C:\\Pictures\\lake.jpg", {}, {}, {}}},
+        {"stale: the user's own picture shows", "C:\\Pictures\\lake.jpg", DesktopWallpaper{"C:\\Pictures\\new.jpg", {}, {}, {}},
+         RestoreStep::DropStale, {}},
+        {"stale on every monitor", per_monitor,
+         DesktopWallpaper{GENERATED, {{M1, "C:\\Pictures\\new.jpg"}, {M2, "C:\\Pictures\\new.jpg"}}, {}, {}},
+         RestoreStep::DropStale, {}},
+        {"not UTF-8", "C:\\Bilder\\S\xE9" "e.jpg", one_generated, RestoreStep::DropUnread, {}},
+        {"a control character", "C:\\Pictures\\lake.jpg\x1B[2J", one_generated, RestoreStep::DropUnread, {}},
+        {"a picture that is gone: kept for a later try", "C:\\Pictures\\gone.jpg", one_generated, RestoreStep::Wait, {}},
+        {"a folder is no picture", "C:\\Pictures\\Slides", one_generated, RestoreStep::Wait, {}},
+        {"empty: no picture at all", "", one_generated, RestoreStep::Apply, {"", {}, {}, {}}},
+        {"the desktop cannot be read", "C:\\Pictures\\lake.jpg", std::nullopt, RestoreStep::Wait, {}},
+        {"only the system's own copy can be read: applied, as it may be a world's picture", "C:\\Pictures\\lake.jpg",
+         DesktopWallpaper{"C:\\Users\\A\\AppData\\Roaming\\Microsoft\\Windows\\Themes\\TranscodedWallpaper", {}, {}, {}},
+         RestoreStep::Apply, {"C:\\Pictures\\lake.jpg", {}, {}, {}}},
+        {"each monitor its own, the position and the slideshow's items that are there", per_monitor, both_generated,
+         RestoreStep::Apply,
+         {"", {{M1, "C:\\Pictures\\a.jpg"}, {M2, "C:\\Pictures\\b.jpg"}}, tx::WallpaperFit::Span,
+          tx::WallpaperSlideshow{{"C:\\Pictures\\Slides"}, false, 60000}}},
+        {"one monitor changed by the user since: only the other, no position, no slideshow", per_monitor,
+         DesktopWallpaper{GENERATED, {{M1, GENERATED}, {M2, "C:\\Pictures\\new.jpg"}}, {}, {}}, RestoreStep::Apply,
+         {"", {{M1, "C:\\Pictures\\a.jpg"}}, {}, {}}},
+        {"only the one path can be set now", per_monitor, one_generated, RestoreStep::Apply,
+         {"C:\\Pictures\\a.jpg", {}, tx::WallpaperFit::Span, tx::WallpaperSlideshow{{"C:\\Pictures\\Slides"}, false, 60000}}},
+        {"the older form on a desktop of monitors: the path on each", "C:\\Pictures\\lake.jpg", both_generated,
+         RestoreStep::Apply, {"", {{M1, "C:\\Pictures\\lake.jpg"}, {M2, "C:\\Pictures\\lake.jpg"}}, {}, {}}},
+        {"a monitor's picture gone: the one path in its place",
+         tx::compose_remembered({"C:\\Pictures\\a.jpg", {{M1, "C:\\Pictures\\gone.jpg"}, {M2, "C:\\Pictures\\b.jpg"}}, {}, {}}),
+         both_generated, RestoreStep::Apply,
+         {"", {{M1, "C:\\Pictures\\a.jpg"}, {M2, "C:\\Pictures\\b.jpg"}}, {}, {}}},
+        {"a monitor the file does not know: the one path",
+         tx::compose_remembered({"C:\\Pictures\\lake.jpg", {{M1, "C:\\Pictures\\a.jpg"}}, {}, {}}), both_generated,
+         RestoreStep::Apply, {"", {{M1, "C:\\Pictures\\a.jpg"}, {M2, "C:\\Pictures\\lake.jpg"}}, {}, {}}},
+        {"every picture gone", tx::compose_remembered({"C:\\x.jpg", {{M1, "C:\\y.jpg"}}, {}, {}}), both_generated,
+         RestoreStep::Wait, {}},
+    };
+    for (const Case& c : cases) {
+        const tx::RestorePlan plan = tx::plan_restore(tx::parse_remembered(c.file), c.current, check);
+        EXPECT_EQ(plan.step, c.step) << c.what;
+        if (c.step == RestoreStep::Apply) {
+            EXPECT_EQ(plan.set, c.set) << c.what;
+        }
+    }
+}
+
 TEST(WallpaperDesktop, RestoreAndOtherWorlds) {
     Desk d;
     EXPECT_FALSE(tx::restore_original_wallpaper(d.places.data_root, *d.system)) << "nothing remembered";
     EXPECT_TRUE(d.system->set_paths().empty());
-    write_text(d.remembered(), "C:\\Pictures\\lake.jpg\r\n");
+    write_text(d.remembered(), d.lake + "\r\n");
+    d.system->set_wallpaper(GENERATED);
     d.system->refuse_set(true);
     EXPECT_FALSE(tx::restore_original_wallpaper(d.places.data_root, *d.system));
     EXPECT_TRUE(std::filesystem::exists(d.remembered())) << "kept for a later try";
     d.system->refuse_set(false);
-    d.system->set_wallpaper("C:\\x\\Verdel\\wallpaper-a.bmp");
     EXPECT_TRUE(tx::restore_original_wallpaper(d.places.data_root, *d.system));
-    EXPECT_EQ(d.system->wallpaper(), "C:\\Pictures\\lake.jpg") << "without the line break";
+    EXPECT_EQ(d.system->wallpaper(), d.lake) << "without the line break";
     EXPECT_FALSE(std::filesystem::exists(d.remembered()));
+
+    // 300 random bytes never reach the set call: the file goes, the desktop stays as it is.
+    std::mt19937 random(300);
+    std::string garbage(300, '\0');
+    for (char& b : garbage) b = static_cast<char>(random());
+    write_text(d.remembered(), garbage);
+    d.system->set_wallpaper(GENERATED);
+    const std::size_t sets = d.system->set_paths().size();
+    EXPECT_FALSE(tx::restore_original_wallpaper(d.places.data_root, *d.system));
+    EXPECT_EQ(d.system->set_paths().size(), sets);
+    EXPECT_EQ(d.system->wallpaper(), GENERATED);
+    EXPECT_FALSE(std::filesystem::exists(d.remembered()));
+
+    // A picture of each monitor and the slideshow come back through the system's object.
+    const tx::WallpaperSlideshow slides{{d.picture("slide.jpg")}, true, 30000};
+    write_text(d.remembered(), tx::compose_remembered({d.lake, {{M1, d.lake}, {M2, d.picture("b.jpg")}}, tx::WallpaperFit::Fit, slides}));
+    d.system->set_monitors({{M1, GENERATED}, {M2, GENERATED}});
+    EXPECT_TRUE(tx::restore_original_wallpaper(d.places.data_root, *d.system));
+    EXPECT_EQ(d.system->monitors(), (std::vector<tx::MonitorWallpaper>{{M1, d.lake}, {M2, d.picture("b.jpg")}}));
+    EXPECT_EQ(d.system->slideshow(), slides);
+    EXPECT_EQ(d.system->fit(), tx::WallpaperFit::Fit);
 
     // Another world's matching wallpaper: running and its switch not "0".
     struct Case {
@@ -183,7 +406,7 @@ TEST(WallpaperService, RendersFollowTheHourAndTheUserWallpaperComesBack) {
     ASSERT_EQ(d.tick_through(service, 12.0f), RenderOutcome::Set);
     const std::string a = tx::path_text(d.verdel_file("wallpaper-a.bmp"));
     EXPECT_EQ(d.system->wallpaper(), a);
-    EXPECT_EQ(read_text(d.remembered()), "C:\\Pictures\\lake.jpg");
+    EXPECT_EQ(read_text(d.remembered()), d.lake);
     const std::string bmp = read_text(d.verdel_file("wallpaper-a.bmp"));
     ASSERT_GE(bmp.size(), 54u);
     EXPECT_EQ(bmp.size(), 54u + 64u * 3u * 36u) << "the screen's size, 24 bits";
@@ -195,7 +418,7 @@ TEST(WallpaperService, RendersFollowTheHourAndTheUserWallpaperComesBack) {
     // A new hour: the other file, set in its turn; the remembered file stays the user's.
     ASSERT_EQ(d.tick_through(service, 23.0f), RenderOutcome::Set);
     EXPECT_EQ(d.system->wallpaper(), tx::path_text(d.verdel_file("wallpaper-b.bmp")));
-    EXPECT_EQ(read_text(d.remembered()), "C:\\Pictures\\lake.jpg");
+    EXPECT_EQ(read_text(d.remembered()), d.lake);
     // A new screen size renders again.
     d.system->set_screen(48, 30);
     ASSERT_EQ(d.tick_through(service, 23.0f), RenderOutcome::Set);
@@ -205,7 +428,7 @@ TEST(WallpaperService, RendersFollowTheHourAndTheUserWallpaperComesBack) {
     service.toggle();
     EXPECT_FALSE(service.enabled());
     EXPECT_EQ(read_text(tx::switch_file_path(d.places.data_root, "Verdel")), "0");
-    EXPECT_TRUE(d.wallpaper_becomes("C:\\Pictures\\lake.jpg"));
+    EXPECT_TRUE(d.wallpaper_becomes(d.lake));
     for (int i = 0; i < 500 && std::filesystem::exists(d.remembered()); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     EXPECT_FALSE(std::filesystem::exists(d.remembered()));
@@ -220,17 +443,17 @@ TEST(WallpaperService, RendersFollowTheHourAndTheUserWallpaperComesBack) {
     service.toggle();
     ASSERT_EQ(d.tick_through(service, 9.0f), RenderOutcome::Set);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_NE(d.system->wallpaper(), "C:\\Pictures\\lake.jpg");
+    EXPECT_NE(d.system->wallpaper(), d.lake);
     service.toggle();
-    EXPECT_TRUE(d.wallpaper_becomes("C:\\Pictures\\lake.jpg"));
+    EXPECT_TRUE(d.wallpaper_becomes(d.lake));
 
     // On again: a render at once; then the exit gives the user's wallpaper back.
     service.toggle();
     EXPECT_EQ(read_text(tx::switch_file_path(d.places.data_root, "Verdel")), "1");
     ASSERT_EQ(d.tick_through(service, 6.0f), RenderOutcome::Set);
-    EXPECT_NE(d.system->wallpaper(), "C:\\Pictures\\lake.jpg");
+    EXPECT_NE(d.system->wallpaper(), d.lake);
     service.on_exit();
-    EXPECT_EQ(d.system->wallpaper(), "C:\\Pictures\\lake.jpg") << "restored before the exit goes on";
+    EXPECT_EQ(d.system->wallpaper(), d.lake) << "restored before the exit goes on";
     EXPECT_FALSE(std::filesystem::exists(d.remembered()));
     EXPECT_EQ(d.system->releases(), 1) << "the world no longer counts as running";
 }
@@ -471,28 +694,36 @@ TEST(WallpaperService, StartAndExitAmongWorlds) {
         std::optional<std::string> own_switch;
         bool remembered;
         bool cindral_on;  // cindral runs with its matching wallpaper on
+        bool users_since;  // the user chose another wallpaper since the file was written
         bool restored_at_start;
         bool restored_at_exit;
+        bool remembered_at_end;
     };
     const Case cases[] = {
-        {"off, remembered, alone: restored before the first frame", "0", true, false, true, true},
-        {"off, remembered, cindral shows its picture: left to cindral", "0", true, true, false, false},
-        {"on, remembered: the first render takes over", std::nullopt, true, false, false, true},
-        {"off, nothing remembered: nothing to do", "0", false, false, false, false},
+        {"off, remembered, alone: restored before the first frame", "0", true, false, false, true, true, false},
+        {"off, remembered, cindral shows its picture: left to cindral", "0", true, true, false, false, false, true},
+        {"on, remembered: the first render takes over", std::nullopt, true, false, false, false, true, false},
+        {"off, nothing remembered: nothing to do", "0", false, false, false, false, false, false},
+        // A world ended by force left its file; the user picked a new picture since.
+        {"off, stale at the start: dropped, the user's new picture stays", "0", true, false, true, false, false, false},
+        {"on, stale at the exit: dropped, the user's new picture stays", std::nullopt, true, false, true, false, false, false},
     };
     for (const Case& c : cases) {
         Desk d;
         if (c.own_switch) write_text(tx::switch_file_path(d.places.data_root, "Verdel"), *c.own_switch);
-        if (c.remembered) write_text(d.remembered(), "C:\\Pictures\\lake.jpg");
-        d.system->set_wallpaper("C:\\x\\Cindral\\wallpaper-a.bmp");
+        if (c.remembered) write_text(d.remembered(), d.lake);
+        const std::string shown = c.users_since ? d.picture("new.jpg") : std::string("C:\\x\\Cindral\\wallpaper-a.bmp");
+        d.system->set_wallpaper(shown);
         if (c.cindral_on) d.system->set_running("CindralTray");
         tx::WallpaperService service(VERDEL, d.system, d.places);
         service.startup();
-        EXPECT_EQ(d.system->wallpaper() == "C:\\Pictures\\lake.jpg", c.restored_at_start) << c.what;
-        EXPECT_EQ(std::filesystem::exists(d.remembered()), c.remembered && !c.restored_at_start) << c.what;
+        EXPECT_EQ(d.system->wallpaper() == d.lake, c.restored_at_start) << c.what;
         service.on_exit();
-        EXPECT_EQ(d.system->wallpaper() == "C:\\Pictures\\lake.jpg", c.restored_at_exit) << c.what;
-        EXPECT_EQ(std::filesystem::exists(d.remembered()), c.remembered && !c.restored_at_exit) << c.what;
+        EXPECT_EQ(d.system->wallpaper() == d.lake, c.restored_at_exit) << c.what;
+        EXPECT_EQ(std::filesystem::exists(d.remembered()), c.remembered_at_end) << c.what;
+        if (c.users_since) {
+            EXPECT_EQ(d.system->wallpaper(), shown) << c.what << ": the user's new picture";
+        }
     }
 
     // The older per-world file moves to the shared place, unless that holds one already.

@@ -92,11 +92,19 @@ struct FakeShell final : tx::ShellHost {
     const FakeStart& start;
     const sim::SimDesktop& desktop;
     int closes = 0, wallpaper_exits = 0;
+    // What else happens while the matching wallpaper works (the system's messages it lets in).
+    std::function<void()> during_tick, during_exit;
     bool home_started() override { return start.started || desktop.started(); }
     void close_other_worlds(std::string_view) override { ++closes; }
     void beep() override {}
-    tx::ShownWallpaper wallpaper_tick(float, float) override { return {}; }
-    void wallpaper_on_exit() override { ++wallpaper_exits; }
+    tx::ShownWallpaper wallpaper_tick(float, float) override {
+        if (during_tick) during_tick();
+        return {};
+    }
+    void wallpaper_on_exit() override {
+        ++wallpaper_exits;
+        if (during_exit) during_exit();
+    }
 };
 
 // A world process of verdel on the simulated desktop, with %APPDATA% in a folder of its own.
@@ -263,6 +271,36 @@ TEST(WorldStart, TheProcessRunsUntilItQuits) {
         EXPECT_EQ(p.start.frame_changes, 2);
         EXPECT_FALSE(p.start.has_frame);
     }
+}
+
+// The exit frame may wait seconds on the desktop for the user's wallpaper, and a logoff ends
+// the process in that wait; a session's end may come in the middle of any frame. Catches the
+// worlds' files written after the wallpaper's wait (lost at a logoff that came during a quit)
+// and a session's end inside a frame that writes nothing: the loop's save writes every file
+// at once, from inside the frame, and nothing twice once the exit frame has.
+TEST(WorldStart, EveryFileIsWrittenBeforeTheWallpaperAndAtASessionsEnd) {
+    Process p("0 taskbar main bottom 48\n5 quit\n");
+    ASSERT_TRUE(tx::write_home_marker("Verdel", false));
+    p.desktop.attach_shell(&p.state, &verdel::SHELL);
+    const auto garden = p.data.path() / "Verdel" / "garden-0.bin";
+    bool written_inside = false, written_before_exit = false, extra_at_exit = true;
+    p.shell.during_tick = [&] {
+        if (p.desktop.now() < 2.0 || written_inside) return;
+        std::filesystem::remove(garden);
+        p.start.loop.save_files();  // the session's end, in the middle of this frame
+        written_inside = std::filesystem::exists(garden);
+        std::filesystem::remove(garden);
+    };
+    p.shell.during_exit = [&] {
+        written_before_exit = std::filesystem::exists(garden);
+        std::filesystem::remove(garden);
+        p.start.loop.save_files();  // the session's end, while the wallpaper is given back
+        extra_at_exit = std::filesystem::exists(garden);
+    };
+    EXPECT_EQ(tx::run_world_process(tx::WorldKind::Verdel, p.start, p.machine(), p.state, {}), std::optional<int>{0});
+    EXPECT_TRUE(written_inside) << "written from inside the frame";
+    EXPECT_TRUE(written_before_exit) << "the exit frame writes the files before the wallpaper's wait";
+    EXPECT_FALSE(extra_at_exit) << "and the session's end does not write them again";
 }
 
 // Another process asks the world to quit: the tray window shuts the services down through the

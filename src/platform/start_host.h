@@ -27,6 +27,9 @@ struct LoopControls {
     // Where presses would take something now, in screen pixels, one point a body (the desktop
     // test build's probe asks; the shipped program never does).
     std::function<void(std::vector<PointI>&)> press_targets;
+    // Every world's file written now, whatever runs (a frame, the exit frame's wait): the
+    // session's end that finds the loop busy leaves nothing unsaved.
+    std::function<void()> save_files;
     explicit operator bool() const { return frame && shut_down; }
 };
 

@@ -31,6 +31,35 @@ struct ScreenSize {
 // Span covers all monitors together as one.
 enum class WallpaperFit : std::uint8_t { Fill = 0, Fit = 1, Stretch = 2, Centre = 3, Tile = 4, Span = 5 };
 
+// One monitor's own desktop picture, the monitor named by the system's id for it.
+struct MonitorWallpaper {
+    std::string monitor;  // UTF-8; the system's device path of the monitor
+    std::string path;     // UTF-8; empty: no picture
+    bool operator==(const MonitorWallpaper&) const = default;
+};
+
+// A slideshow of desktop pictures: its items (pictures or folders of them, UTF-8 paths),
+// whether it shuffles them and how long each one shows.
+struct WallpaperSlideshow {
+    std::vector<std::string> items;
+    bool shuffle = false;
+    std::uint32_t interval_ms = 0;
+    bool operator==(const WallpaperSlideshow&) const = default;
+};
+
+// The desktop wallpaper as the system reports it, or as it is to be given back. Read, `path`
+// is always the system's one path; the other parts are there where the system tells them
+// (the desktop wallpaper object). Set, each monitor of `monitors` gets its own picture, or,
+// with none listed, every monitor gets `path`; then the position and the slideshow, where
+// they are given and the system can take them.
+struct DesktopWallpaper {
+    std::string path;
+    std::vector<MonitorWallpaper> monitors;
+    std::optional<WallpaperFit> fit;
+    std::optional<WallpaperSlideshow> slideshow;  // one that runs
+    bool operator==(const DesktopWallpaper&) const = default;
+};
+
 class WallpaperSystem {
 public:
     virtual ~WallpaperSystem() = default;
@@ -44,9 +73,12 @@ public:
     virtual bool set_desktop_wallpaper(std::string_view path) = 0;
     // How the system fits the desktop wallpaper to the monitors now (Fill when it does not say).
     virtual WallpaperFit wallpaper_fit() = 0;
-    // The desktop wallpaper's path as the system reports it (UTF-8), none when it cannot be
+    // The desktop wallpaper as the system reports it, none when not even its one path can be
     // read.
-    virtual std::optional<std::string> desktop_wallpaper() = 0;
+    virtual std::optional<DesktopWallpaper> desktop_wallpaper() = 0;
+    // Gives the desktop the wallpaper as the record says (a part the system cannot take
+    // without the desktop wallpaper object is left out); whether it took every part it tried.
+    virtual bool restore_desktop_wallpaper(const DesktopWallpaper& wallpaper) = 0;
     // Whether the world of the tray class runs (its single-world mutex exists).
     virtual bool world_running(std::string_view tray_class) = 0;
     // This process's single-world mutex closed: from now on it does not count as running.

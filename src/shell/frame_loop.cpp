@@ -51,13 +51,8 @@ void log_hook_restarted(std::uint64_t restarts) {
              "late): made anew, " + std::to_string(restarts) + (restarts == 1 ? " time" : " times"));
 }
 
-std::optional<std::string> read_world_file(const std::filesystem::path& path) {
-    std::error_code error;
-    std::optional<std::string> bytes = read_file(path, error);
-    // A missing file is a monitor's first run, nothing to tell.
-    if (!bytes && error != std::errc::no_such_file_or_directory)
-        log_line(file_label(path) + " could not be read (" + error.message() + "); the world on that monitor starts fresh");
-    return bytes;
+std::optional<std::string> read_world_file(const std::filesystem::path& path, std::error_code& error) {
+    return read_file(path, error);
 }
 
 bool write_world_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
@@ -67,9 +62,18 @@ bool write_world_file(const std::filesystem::path& path, std::span<const std::ui
     return false;
 }
 
-void log_world_file_rejected(const std::filesystem::path& path) {
-    log_line(file_label(path) + " is not a file the world can read; the world on that monitor starts fresh and "
-             "the file stays until the world saves its own");
+bool set_aside_world_file(const std::filesystem::path& path, const std::optional<std::error_code>& read_error) {
+    const std::string what = read_error ? file_label(path) + " could not be read (" + read_error->message() + ")"
+                                        : file_label(path) + " is not a file the world can read";
+    const std::error_code moved = set_aside_file(path);
+    if (!moved) {
+        log_line(what + ": it was moved aside to " + file_label(rejected_file_path(path)) +
+                 " in its folder, and the world on that monitor starts fresh");
+        return true;
+    }
+    log_line(what + " and could not be moved aside (" + moved.message() +
+             "): the world on that monitor starts fresh and leaves the file as it is");
+    return false;
 }
 
 }  // namespace tx

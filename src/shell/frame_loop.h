@@ -19,6 +19,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -87,7 +88,8 @@ struct FrameCounts {
     std::uint64_t files_read = 0;       // world files read from disk (the rejected ones included)
     std::uint64_t files_saved = 0;      // world files written
     std::uint64_t files_failed = 0;     // world files that could not be written (the old one stays)
-    std::uint64_t files_rejected = 0;   // world files read but not taken by their world
+    std::uint64_t files_rejected = 0;   // world files found but not taken (unreadable, or not the
+                                        // world's): moved aside before any save
 };
 
 // The inputs every monitor's world gets at a window scan: the hour by the row's hour table
@@ -111,15 +113,17 @@ DisplayStep display_step(bool paused, bool covered, bool session_hidden);
 void log_device_lost();
 void log_hook_restarted(std::uint64_t restarts);
 
-// A world's per-monitor file as it lies on disk; none when it is missing or cannot be read
-// (logged unless it is missing: the world then starts fresh).
-std::optional<std::string> read_world_file(const std::filesystem::path& path);
+// A world's per-monitor file as it lies on disk; none when it is missing or cannot be read,
+// `error` then saying which.
+std::optional<std::string> read_world_file(const std::filesystem::path& path, std::error_code& error);
 // Writes the file through a temporary file and a rename; false, logged, and the earlier file
 // kept when that fails.
 bool write_world_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
-// Logs that the world did not take its file: it starts fresh, and the file stays as it is
-// until the world's next save replaces it.
-void log_world_file_rejected(const std::filesystem::path& path);
+// A world's file that is there but was not taken (`read_error`: it could not be read; none:
+// its world did not take its bytes) moved aside to <name>.rejected<ext> before any save could
+// replace it, and the log says where it went; the world on that monitor starts fresh. Whether
+// it was moved: when it could not be, the log says so and that world must not save over it.
+bool set_aside_world_file(const std::filesystem::path& path, const std::optional<std::error_code>& read_error);
 
 // One monitor's display with the world that lives on it.
 template <WorldCore W>
@@ -147,6 +151,11 @@ public:
     // registers one again), the pointer is no longer the world's, the mouse hook is asked to
     // end, and the next frame is the exit frame.
     void shut_down_services();
+
+    // Every world's file written now from the worlds as they stand, from inside a frame too
+    // (the session's end came in the middle of one, or of the exit frame's wait for the
+    // wallpaper); nothing once the exit frame has written them.
+    void save_files();
 
     bool ended() const { return ended_; }      // the exit frame has run
     bool waiting() const { return waiting_; }  // for the home window's Start
@@ -192,6 +201,7 @@ private:
     bool waiting_ = false;
     bool ended_ = false;
     bool in_frame_ = false;
+    bool exit_saved_ = false;  // the exit frame has written every world's file
     bool remake_ = false;  // an overlay's window is gone: make the displays anew
     bool device_lost_ = false;  // a draw found the device gone; cleared once every display drew on a new one
     std::optional<Instant> renew_at_;  // the last renewal of a lost device
@@ -224,6 +234,11 @@ void FrameLoop<W>::shut_down_services() {
     m_.pointer.set_pointer_interactive(false);
     m_.input.stop_mouse_hook();
     state_.requests.quit = true;
+}
+
+template <WorldCore W>
+void FrameLoop<W>::save_files() {
+    if (!exit_saved_) save_worlds();
 }
 
 template <WorldCore W>
@@ -334,13 +349,16 @@ void FrameLoop<W>::create_displays(std::span<const MonitorInfo> monitors) {
         // Its first step sees the real inputs, not a world's defaults.
         w.set_inputs(inputs_on(first, display.monitor));
         if (!display.plan.world_file.empty()) {
-            if (const std::optional<std::string> file = read_world_file(display.plan.world_file)) {
-                ++counts_.files_read;
-                const auto* bytes = reinterpret_cast<const std::uint8_t*>(file->data());
-                if (!w.load_world_file(std::span<const std::uint8_t>(bytes, file->size()))) {
-                    log_world_file_rejected(display.plan.world_file);
-                    ++counts_.files_rejected;
-                }
+            std::error_code error;
+            const std::optional<std::string> file = read_world_file(display.plan.world_file, error);
+            if (file) ++counts_.files_read;
+            const auto* bytes = file ? reinterpret_cast<const std::uint8_t*>(file->data()) : nullptr;
+            const bool taken = file && w.load_world_file(std::span<const std::uint8_t>(bytes, file->size()));
+            // A file that is there and was not taken is kept aside before the first save.
+            if (!taken && (file || error != std::errc::no_such_file_or_directory)) {
+                ++counts_.files_rejected;
+                if (!set_aside_world_file(display.plan.world_file, file ? std::nullopt : std::optional(error)))
+                    display.plan.world_file.clear();
             }
         }
         w.set_ground(display.ground);
@@ -402,12 +420,15 @@ double FrameLoop<W>::frame(bool exit) {
     } release{in_frame_};
     ++counts_.frames;
 
-    // The exit frame: the matching wallpaper's decision, then every world's file. It takes
-    // no hotkey: a world that quits holds none of the keys again.
+    // The exit frame: every world's file first, then the matching wallpaper's decision (the
+    // mutex let go and the user's wallpaper given back), which may wait seconds on the
+    // desktop, and at a logoff the process may be ended in that wait. It takes no hotkey: a
+    // world that quits holds none of the keys again.
     if (exit || state_.requests.quit) {
         state_.requests.quit = false;
-        m_.host.wallpaper_on_exit();
         save_worlds();
+        exit_saved_ = true;
+        m_.host.wallpaper_on_exit();
         ended_ = true;
         return 0.0;
     }

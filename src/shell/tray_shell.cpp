@@ -123,9 +123,15 @@ bool TrayShell::run_frame() {
     return true;
 }
 
-bool TrayShell::end_session_frame() {
+SessionEnd TrayShell::end_session_frame() {
+    if (!loop_) return SessionEnd::Nothing;
     run_frame();
-    return loop_.ended && loop_.ended();
+    if (loop_.ended && loop_.ended()) return SessionEnd::ExitFrame;
+    // Keep the function alive through the call, as a frame's.
+    const std::function<void()> save = loop_.save_files;
+    if (!save) return SessionEnd::Nothing;
+    save();
+    return SessionEnd::FilesSaved;
 }
 
 bool TrayShell::shut_down_loop() {

@@ -95,6 +95,13 @@ enum class TrayEffect : std::uint8_t {
     RestoreIcon,   // the tray icon added again
 };
 
+// What the session's end could do before its message returns.
+enum class SessionEnd : std::uint8_t {
+    ExitFrame,   // the exit frame has run
+    FilesSaved,  // something was under way: every world's file was written, nothing else
+    Nothing,     // no frame loop (the start-up has not made it) or none that saves: nothing written
+};
+
 // What the machine carries out after a command, once the borrow has ended: the kind's work
 // (the home window, autostart switched, the matching wallpaper switched, the help box
 // `value`, quitting), then the settings file rewritten with `save` when there is one.
@@ -143,9 +150,9 @@ public:
 
     // After shut_down_loop, at the session's end: the exit frame (the world's files, the
     // matching wallpaper's decision) now, as the process may be ended once the system's
-    // message returns. Whether it has run: not while a frame or a command is under way (the
-    // system's message came in the middle of one).
-    bool end_session_frame();
+    // message returns. While a frame, the exit frame or a command is under way (the system's
+    // message came in the middle of one) every world's file is written as the worlds stand.
+    SessionEnd end_session_frame();
 
     // What the menu shows, read under a borrow; none while the state is borrowed or not
     // attached.

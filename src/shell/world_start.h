@@ -108,7 +108,8 @@ int run_world(const ShellRow& row, StartHost& start, const ShellMachine& machine
     FrameLoop<W>& loop = *started.loop;
     start.frame_loop_ready({[&loop] { return loop.frame(); }, [&loop] { loop.shut_down_services(); },
                           [&loop] { return loop.ended(); },
-                          [&loop](std::vector<PointI>& out) { loop.press_targets(out); }});
+                          [&loop](std::vector<PointI>& out) { loop.press_targets(out); },
+                          [&loop] { loop.save_files(); }});
     run_frames(loop, start);
     start.frame_loop_ready({});
     return 0;

@@ -49,6 +49,19 @@ std::error_code replace_file(const std::filesystem::path& target, std::span<cons
     return {};
 }
 
+std::filesystem::path rejected_file_path(const std::filesystem::path& path) {
+    std::filesystem::path name = path.stem();
+    name += ".rejected";
+    name += path.extension();
+    return path.parent_path() / name;
+}
+
+std::error_code set_aside_file(const std::filesystem::path& path) {
+    std::error_code ec;
+    std::filesystem::rename(path, rejected_file_path(path), ec);
+    return ec;
+}
+
 std::optional<std::string> read_file(const std::filesystem::path& path, std::error_code& error) {
     error.clear();
     // A folder opens for reading on some systems and then fails at the first read.

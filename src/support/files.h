@@ -25,6 +25,14 @@ bool write_file_atomic(const std::filesystem::path& target, std::string_view byt
 // failed, none on success; on failure the target keeps its old content.
 std::error_code replace_file(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
 
+// Where a file the program cannot take is kept: "<stem>.rejected<extension>" beside it
+// (garden-0.bin: garden-0.rejected.bin; settings.txt: settings.rejected.txt).
+std::filesystem::path rejected_file_path(const std::filesystem::path& path);
+// Moves the file (or whatever lies at the path) to its rejected place, replacing an earlier
+// rejected one there, so that nothing later written to the path costs the bytes it held. The
+// error when it could not be moved (the file then stays where it is), none once it was.
+std::error_code set_aside_file(const std::filesystem::path& path);
+
 // The whole file, or none when it cannot be read (missing, a folder, denied, a read error);
 // `error` then says why. Never throws for a file that cannot be read.
 std::optional<std::string> read_file(const std::filesystem::path& path, std::error_code& error);

@@ -2,6 +2,7 @@
 
 #include "support/files.h"
 #include "support/folders.h"
+#include "support/log.h"
 #include "support/utf.h"
 
 namespace tx {
@@ -51,6 +52,14 @@ std::uint8_t parse_setting_value(const SettingKey& k, std::string_view value, st
     return k.fallback;
 }
 
+bool settings_text_sets_a_key(std::string_view text, std::span<const SettingKey> keys) {
+    bool sets = false;
+    for_each_setting_line(text, [&](std::string_view key, std::string_view) {
+        for (const SettingKey& k : keys) sets = sets || k.key == key;
+    });
+    return sets;
+}
+
 SettingValues parse_settings_text(std::string_view text, std::span<const SettingKey> keys) {
     SettingValues values = default_settings(keys);
     for_each_setting_line(text, [&](std::string_view key, std::string_view value) {
@@ -78,23 +87,47 @@ std::filesystem::path settings_file_path(std::string_view folder) {
     return appdata_or_temp() / std::filesystem::path(std::u8string(folder.begin(), folder.end())) / "settings.txt";
 }
 
-std::optional<std::string> read_settings_text(const std::filesystem::path& path) {
-    auto text = read_file(path);
-    if (!text || !is_valid_utf8(*text)) return std::nullopt;
-    return text;
-}
-
 void write_settings_text(const std::filesystem::path& path, std::string_view text) {
     write_file_atomic(path, text);
 }
 
+namespace {
+
+// The file at the path unless nothing of it can be taken (it cannot be read, or no line sets a
+// key), which is then moved aside to settings.rejected.txt, and the log says so. Whether the
+// path may be written: it holds a file of settings, or nothing now. `text` gets the file's
+// text when it was read and stays.
+bool keep_aside_what_cannot_be_read(const std::filesystem::path& path, std::span<const SettingKey> keys,
+                                    std::optional<std::string>& text) {
+    std::error_code error;
+    text = read_file(path, error);
+    if (text && (text->empty() || settings_text_sets_a_key(*text, keys))) return true;
+    if (!text && error == std::errc::no_such_file_or_directory) return true;
+    const std::string what = text ? "settings.txt sets none of the world's settings"
+                                  : "settings.txt could not be read (" + error.message() + ")";
+    const std::error_code moved = set_aside_file(path);
+    if (moved) {
+        log_line(what + " and could not be moved aside (" + moved.message() + "): nothing is written over it");
+        return false;
+    }
+    log_line(what + ": it was moved aside to settings.rejected.txt in its folder");
+    text.reset();
+    return true;
+}
+
+}  // namespace
+
 SettingValues load_settings(std::span<const SettingKey> keys, std::string_view folder) {
-    if (auto text = read_settings_text(settings_file_path(folder))) return parse_settings_text(*text, keys);
-    return default_settings(keys);
+    std::optional<std::string> text;
+    keep_aside_what_cannot_be_read(settings_file_path(folder), keys, text);
+    return text ? parse_settings_text(*text, keys) : default_settings(keys);
 }
 
 void save_settings(const SettingValues& values, std::span<const SettingKey> keys, std::string_view folder) {
-    write_settings_text(settings_file_path(folder), compose_settings_text(values, keys));
+    const std::filesystem::path path = settings_file_path(folder);
+    std::optional<std::string> text;
+    if (!keep_aside_what_cannot_be_read(path, keys, text)) return;
+    write_settings_text(path, compose_settings_text(values, keys));
 }
 
 }  // namespace tx

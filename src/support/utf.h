@@ -15,6 +15,9 @@ std::u16string utf8_to_utf16(std::string_view text);
 // without letter case the way Windows compares ASCII).
 std::string ascii_lower(std::string_view text);
 
+// The byte order mark some editors put before UTF-8 text.
+inline constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
+
 // Whether the bytes are well-formed UTF-8 (no overlongs, surrogates or values past U+10FFFF).
 bool is_valid_utf8(std::string_view bytes);
 

@@ -2,10 +2,12 @@
 
 #include <windows.h>
 #include <objbase.h>
+#include <shlobj.h>
 #include <shobjidl.h>
 #include <wincodec.h>
 
 #include <string>
+#include <vector>
 
 #include "support/folders.h"
 #include "win32/com.h"
@@ -29,6 +31,118 @@ public:
 private:
     HRESULT hr_;
 };
+
+// A text the shell allocated for the caller, freed when it goes.
+struct TaskText {
+    LPWSTR text = nullptr;
+    ~TaskText() { CoTaskMemFree(text); }
+    std::string utf8() const { return text != nullptr ? narrow(std::wstring_view(text)) : std::string(); }
+};
+
+// The desktop wallpaper object; empty where the system has none (before Windows 8, Wine).
+Com<IDesktopWallpaper> desktop_wallpaper_object() {
+    Com<IDesktopWallpaper> desktop;
+    if (FAILED(CoCreateInstance(CLSID_DesktopWallpaper, nullptr, CLSCTX_ALL, __uuidof(IDesktopWallpaper),
+                                desktop.put_void())))
+        desktop.reset();
+    return desktop;
+}
+
+WallpaperFit fit_of(DESKTOP_WALLPAPER_POSITION position) {
+    switch (position) {
+        case DWPOS_CENTER: return WallpaperFit::Centre;
+        case DWPOS_TILE: return WallpaperFit::Tile;
+        case DWPOS_STRETCH: return WallpaperFit::Stretch;
+        case DWPOS_FIT: return WallpaperFit::Fit;
+        case DWPOS_FILL: return WallpaperFit::Fill;
+        case DWPOS_SPAN: return WallpaperFit::Span;
+    }
+    return WallpaperFit::Fill;
+}
+
+DESKTOP_WALLPAPER_POSITION position_of(WallpaperFit fit) {
+    switch (fit) {
+        case WallpaperFit::Centre: return DWPOS_CENTER;
+        case WallpaperFit::Tile: return DWPOS_TILE;
+        case WallpaperFit::Stretch: return DWPOS_STRETCH;
+        case WallpaperFit::Fit: return DWPOS_FIT;
+        case WallpaperFit::Fill: return DWPOS_FILL;
+        case WallpaperFit::Span: return DWPOS_SPAN;
+    }
+    return DWPOS_FILL;
+}
+
+// One picture on every monitor: through the object, else the classic call.
+bool set_everywhere(IDesktopWallpaper* desktop, const std::wstring& path) {
+    if (desktop != nullptr && SUCCEEDED(desktop->SetWallpaper(nullptr, path.c_str()))) return true;
+    return SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, const_cast<wchar_t*>(path.c_str()),
+                                 SPIF_UPDATEINIFILE | SPIF_SENDCHANGE) != FALSE;
+}
+
+// Each attached monitor's own picture; none unless every one of them could be read.
+std::vector<MonitorWallpaper> monitor_wallpapers(IDesktopWallpaper& desktop) {
+    std::vector<MonitorWallpaper> out;
+    UINT count = 0;
+    if (FAILED(desktop.GetMonitorDevicePathCount(&count))) return {};
+    for (UINT i = 0; i < count; ++i) {
+        TaskText id;
+        if (FAILED(desktop.GetMonitorDevicePathAt(i, &id.text)) || id.text == nullptr) return {};
+        // The list holds monitors that were attached once too: they have no rectangle.
+        RECT rect{};
+        if (desktop.GetMonitorRECT(id.text, &rect) != S_OK) continue;
+        TaskText path;
+        if (FAILED(desktop.GetWallpaper(id.text, &path.text))) return {};
+        out.push_back({id.utf8(), path.utf8()});
+    }
+    return out;
+}
+
+// The slideshow that runs, by its items' file system paths; none when none runs or an item
+// has no such path.
+std::optional<WallpaperSlideshow> running_slideshow(IDesktopWallpaper& desktop) {
+    DESKTOP_SLIDESHOW_STATE state{};
+    if (FAILED(desktop.GetStatus(&state)) || (state & DSS_ENABLED) == 0 || (state & DSS_SLIDESHOW) == 0)
+        return std::nullopt;
+    Com<IShellItemArray> items;
+    DWORD count = 0;
+    if (FAILED(desktop.GetSlideshow(items.put())) || !items || FAILED(items->GetCount(&count)) || count == 0)
+        return std::nullopt;
+    WallpaperSlideshow show;
+    for (DWORD i = 0; i < count; ++i) {
+        Com<IShellItem> item;
+        TaskText path;
+        if (FAILED(items->GetItemAt(i, item.put())) || FAILED(item->GetDisplayName(SIGDN_FILESYSPATH, &path.text)))
+            return std::nullopt;
+        show.items.push_back(path.utf8());
+    }
+    DESKTOP_SLIDESHOW_OPTIONS options{};
+    UINT tick = 0;
+    if (FAILED(desktop.GetSlideshowOptions(&options, &tick))) return std::nullopt;
+    show.shuffle = (options & DSO_SHUFFLEIMAGES) != 0;
+    show.interval_ms = tick;
+    return show;
+}
+
+bool set_slideshow(IDesktopWallpaper& desktop, const WallpaperSlideshow& show) {
+    std::vector<PIDLIST_ABSOLUTE> lists;
+    bool made = true;
+    for (const std::string& item : show.items) {
+        PIDLIST_ABSOLUTE list = ILCreateFromPathW(widen(item).c_str());
+        if (list == nullptr) {
+            made = false;
+            break;
+        }
+        lists.push_back(list);
+    }
+    Com<IShellItemArray> items;
+    bool ok = made &&
+              SUCCEEDED(SHCreateShellItemArrayFromIDLists(static_cast<UINT>(lists.size()),
+                                                          const_cast<PCIDLIST_ABSOLUTE_ARRAY>(lists.data()), items.put()));
+    for (PIDLIST_ABSOLUTE list : lists) ILFree(list);
+    ok = ok &&
+         SUCCEEDED(desktop.SetSlideshowOptions(show.shuffle ? DSO_SHUFFLEIMAGES : DESKTOP_SLIDESHOW_OPTIONS{}, show.interval_ms));
+    return ok && SUCCEEDED(desktop.SetSlideshow(items.get()));
+}
 
 // Largest picture decoded: WIC copies through a 32-bit byte count.
 constexpr UINT MAX_PICTURE_SIDE = 16384;
@@ -75,43 +189,53 @@ public:
 
     bool set_desktop_wallpaper(std::string_view path) override {
         const std::wstring wide = widen(path);
-        {
-            const ComScope com;
-            Com<IDesktopWallpaper> desktop;
-            if (SUCCEEDED(CoCreateInstance(CLSID_DesktopWallpaper, nullptr, CLSCTX_ALL, __uuidof(IDesktopWallpaper),
-                                           desktop.put_void())) &&
-                SUCCEEDED(desktop->SetWallpaper(nullptr, wide.c_str())))
-                return true;
-        }
-        return SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, const_cast<wchar_t*>(wide.c_str()),
-                                     SPIF_UPDATEINIFILE | SPIF_SENDCHANGE) != FALSE;
+        const ComScope com;
+        const Com<IDesktopWallpaper> desktop = desktop_wallpaper_object();
+        return set_everywhere(desktop.get(), wide);
     }
 
     WallpaperFit wallpaper_fit() override {
         const ComScope com;
-        Com<IDesktopWallpaper> desktop;
+        const Com<IDesktopWallpaper> desktop = desktop_wallpaper_object();
         DESKTOP_WALLPAPER_POSITION position = DWPOS_FILL;
-        if (FAILED(CoCreateInstance(CLSID_DesktopWallpaper, nullptr, CLSCTX_ALL, __uuidof(IDesktopWallpaper),
-                                    desktop.put_void())) ||
-            FAILED(desktop->GetPosition(&position)))
-            return WallpaperFit::Fill;
-        switch (position) {
-            case DWPOS_CENTER: return WallpaperFit::Centre;
-            case DWPOS_TILE: return WallpaperFit::Tile;
-            case DWPOS_STRETCH: return WallpaperFit::Stretch;
-            case DWPOS_FIT: return WallpaperFit::Fit;
-            case DWPOS_FILL: return WallpaperFit::Fill;
-            case DWPOS_SPAN: return WallpaperFit::Span;
-        }
-        return WallpaperFit::Fill;
+        if (!desktop || FAILED(desktop->GetPosition(&position))) return WallpaperFit::Fill;
+        return fit_of(position);
     }
 
-    std::optional<std::string> desktop_wallpaper() override {
+    std::optional<DesktopWallpaper> desktop_wallpaper() override {
         wchar_t buffer[1024] = {};
         if (!SystemParametersInfoW(SPI_GETDESKWALLPAPER, static_cast<UINT>(std::size(buffer)), buffer, 0))
             return std::nullopt;
         buffer[std::size(buffer) - 1] = 0;
-        return narrow(std::wstring_view(buffer));
+        DesktopWallpaper out;
+        out.path = narrow(std::wstring_view(buffer));
+        const ComScope com;
+        const Com<IDesktopWallpaper> desktop = desktop_wallpaper_object();
+        if (!desktop) return out;
+        out.monitors = monitor_wallpapers(*desktop.get());
+        DESKTOP_WALLPAPER_POSITION position = DWPOS_FILL;
+        if (SUCCEEDED(desktop->GetPosition(&position))) out.fit = fit_of(position);
+        out.slideshow = running_slideshow(*desktop.get());
+        return out;
+    }
+
+    bool restore_desktop_wallpaper(const DesktopWallpaper& wallpaper) override {
+        const ComScope com;
+        const Com<IDesktopWallpaper> desktop = desktop_wallpaper_object();
+        bool ok = true;
+        if (desktop && wallpaper.fit) ok = SUCCEEDED(desktop->SetPosition(position_of(*wallpaper.fit))) && ok;
+        if (wallpaper.monitors.empty()) {
+            ok = set_everywhere(desktop.get(), widen(wallpaper.path)) && ok;
+        } else if (desktop) {
+            for (const MonitorWallpaper& m : wallpaper.monitors)
+                ok = SUCCEEDED(desktop->SetWallpaper(widen(m.monitor).c_str(), widen(m.path).c_str())) && ok;
+        } else {
+            // Only the one path can be set now: the first monitor's picture everywhere.
+            ok = set_everywhere(nullptr, widen(wallpaper.monitors.front().path)) && ok;
+        }
+        // Last, so that it starts from the pictures just given back.
+        if (desktop && wallpaper.slideshow) ok = set_slideshow(*desktop.get(), *wallpaper.slideshow) && ok;
+        return ok;
     }
 
     bool world_running(std::string_view tray_class) override { return is_world_running(widen(tray_class)); }

@@ -266,7 +266,14 @@ private:
     // runs before it does; the quit message ends the loop if the process lives on.
     void end_session() {
         shut_down_shell_services();
-        if (!tray_.end_session_frame()) log_line("the session ended during a frame: the worlds' files were saved last at their minute");
+        switch (tray_.end_session_frame()) {
+            case SessionEnd::ExitFrame:
+            case SessionEnd::Nothing: break;
+            case SessionEnd::FilesSaved:
+                log_line("the session ended while a frame or the world's quit was under way: every world's file was "
+                         "written as the worlds stood");
+                break;
+        }
         PostQuitMessage(0);
     }
 

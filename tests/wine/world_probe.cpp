@@ -29,6 +29,14 @@
 //                                       whether it may, then told that it ends, and its process
 //                                       is ended the moment the message returns, as the
 //                                       system may end it then
+//   world_probe quit-endsession <tray class>
+//                                       the same while a quit is under way: the world is asked
+//                                       to quit (as another world's start or the launcher's
+//                                       Stop asks it) and the session ends once it no longer
+//                                       is giving the user's wallpaper back: a window of the
+//                                       probe's takes 3 s to answer the change the system
+//                                       announces, as the desktop's programs do while they end
+//                                       themselves, and the session ends meanwhile
 //   world_probe lose-device <tray class>, drop-hook <tray class>
 //                                       the Wine test build's stand-ins: its graphics device
 //                                       counts as removed, its mouse hook is removed silently
@@ -42,6 +50,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "probe_checks.h"
@@ -304,11 +313,41 @@ DWORD tray_process(const wchar_t* tray_class) {
     return pid;
 }
 
-void end_session(const wchar_t* tray_class) {
+void end_session(const wchar_t* tray_class, bool quitting) {
     HWND tray = find_tray(tray_class);
     const DWORD pid = tray_process(tray_class);
     if (!probe::check(tray != nullptr && pid != 0, "the tray window is there")) return;
     HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
+    if (quitting) {
+        // A slow answer to the system's announcement of the wallpaper's change.
+        static HANDLE announced = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        HANDLE made = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        std::thread slow([made] {
+            WNDCLASSW wc{};
+            wc.lpszClassName = L"SlowToAnswer";
+            wc.lpfnWndProc = [](HWND window, UINT message, WPARAM wparam, LPARAM lparam) -> LRESULT {
+                if (message == WM_SETTINGCHANGE && wparam == SPI_SETDESKWALLPAPER) {
+                    SetEvent(announced);
+                    Sleep(3000);
+                    return 0;
+                }
+                return DefWindowProcW(window, message, wparam, lparam);
+            };
+            RegisterClassW(&wc);
+            CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+            SetEvent(made);
+            MSG msg;
+            while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+        });
+        slow.detach();
+        WaitForSingleObject(made, 5000);
+        CloseHandle(made);
+        PostMessageW(tray, tx::WM_QUIT_WORLD, 0, 0);
+        probe::check(WaitForSingleObject(announced, 10000) == WAIT_OBJECT_0,
+                     "asked to quit, the world gives the user's wallpaper back");
+        probe::check(process != nullptr && WaitForSingleObject(process, 0) == WAIT_TIMEOUT,
+                     "and its process is still ending meanwhile");
+    }
     DWORD_PTR answer = 0;
     const bool asked = SendMessageTimeoutW(tray, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 5000, &answer) != 0;
     probe::check(asked && answer == TRUE, "asked whether the session may end, the world says it may");
@@ -316,7 +355,7 @@ void end_session(const wchar_t* tray_class) {
     DWORD_PTR ignored = 0;
     const bool told = SendMessageTimeoutW(tray, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_NORMAL, 10000, &ignored) != 0;
     const DWORD took = GetTickCount() - start;
-    const bool running = mutex_exists(tray_class);
+    const bool running = !quitting && mutex_exists(tray_class);
     if (process != nullptr) TerminateProcess(process, 1);
     probe::check(told && took < 5000, "told that the session ends, the world answers within the time the system allows (%lu ms)",
                  static_cast<unsigned long>(took));
@@ -370,7 +409,9 @@ int wmain(int argc, wchar_t** argv) {
     } else if (mode == L"exists") {
         probe::check(FindWindowW(argv[2], nullptr) != nullptr, "a window of class %s is there", tx::narrow(argv[2]).c_str());
     } else if (mode == L"endsession") {
-        end_session(tray_class);
+        end_session(tray_class, false);
+    } else if (mode == L"quit-endsession") {
+        end_session(tray_class, true);
     } else if (mode == L"lose-device") {
         signal_test_event(L"LoseDevice", tray_class);
     } else if (mode == L"drop-hook") {

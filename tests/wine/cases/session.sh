@@ -3,8 +3,9 @@
 # the device counts as removed and the picture goes), its mouse hook removed by the system
 # without a word (the stand-in: the hook thread drops it), the session's end at a logoff (the
 # process ended the moment its message returns, as Windows may), and a close asked of its
-# windows (taskkill without /F, a tool that closes programs). Each end must leave the world's
-# garden written, the user's wallpaper given back and the world's mutex gone.
+# windows (taskkill without /F, a tool that closes programs), and the session's end arriving
+# while the world quits. Each end must leave the world's garden written, the user's wallpaper
+# given back and the world's mutex gone.
 # Pictures in <build>/screens/session-*.png.
 
 ses_exe="$build/tests/wine/tessellux_wine_desktop.exe"
@@ -40,12 +41,15 @@ ses_prepare() {
   printf '%s\r\n' "$ses_lake" >"$ses_remembered"
   "$wine" reg add "$ses_desk_key" /v Wallpaper /t REG_SZ /d "$(winpath "$ses_verdel")\\wallpaper-a.bmp" /f >/dev/null 2>&1
 }
-# After an end: the garden of the one display written whole, the lake back, nothing left.
-ses_left_clean() {  # what
+# After an end: the garden of the one display written whole, the lake back, nothing left (the
+# remembered file may stay where the process was ended while the wallpaper was given back: the
+# next start finds it stale and drops it).
+ses_left_clean() {  # what [cut short]
   local gardens
   gardens=$(find "$ses_verdel" -maxdepth 1 -name 'garden-*.bin' -size +0 | wc -l)
   [ "$gardens" -eq 1 ] && pass "$1: the garden is written" || fail "$1: $gardens gardens: $(ls "$ses_verdel" | tr '\n' ' ')"
-  [ "$(ses_wallpaper)" = "$ses_lake" ] && [ ! -e "$ses_remembered" ] && pass "$1: the user's wallpaper is given back" ||
+  [ "$(ses_wallpaper)" = "$ses_lake" ] && { [ -n "${2:-}" ] || [ ! -e "$ses_remembered" ]; } &&
+    pass "$1: the user's wallpaper is given back" ||
     fail "$1: the wallpaper is '$(ses_wallpaper)', remembered: $(cat "$ses_remembered" 2>/dev/null)"
   [ -z "$(find "$ses_verdel" -name '*.tmp')" ] && pass "$1: no temporary file is left" ||
     fail "$1: left $(find "$ses_verdel" -name '*.tmp')"
@@ -121,6 +125,29 @@ if start_world verdel "session: verdel to be closed"; then
   "$wine" "$ses_probe" post VerdelTray 0x10 0 0 >/dev/null 2>&1
   world_ends "a close asked of the tray window ends the world" 10 "$ses_pid" verdel
   ses_left_clean "a close"
+fi
+world_exe=
+
+# The session's end while the world quits (asked to by another world's start, the launcher's
+# Stop or the menu): it comes while the exit frame gives the wallpaper back and the desktop is
+# slow to answer, and the process is ended the moment its message returns. The garden must be
+# written by then.
+ses_prepare
+world_exe=$ses_exe
+if start_world verdel "session: verdel quitting at the session's end"; then
+  world_exe=
+  ses_pid=$world_pid
+  "$wine" "$ses_probe" running VerdelTray >/dev/null 2>&1
+  # Its first picture set, so that the next change of the wallpaper is the quit's.
+  for _ in $(seq 100); do [ -s "$ses_verdel/wallpaper-a.bmp" ] && break; sleep 0.2; done
+  sleep 1
+  log_mark
+  run_probe world_probe quit-endsession VerdelTray
+  finish 10 "$ses_pid"
+  log_since | grep -Eq "^${stamp}the session ended while a frame or the world's quit was under way: every world's file was written as the worlds stood\$" &&
+    pass "the session's end came while the quit was under way" ||
+    fail "the session's end did not find the quit under way: $(log_since | tr '\n' '|')"
+  ses_left_clean "the session's end during a quit" cut-short
 fi
 world_exe=
 rm -rf "$ses_verdel" "$work/user"

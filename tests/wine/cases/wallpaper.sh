@@ -3,7 +3,8 @@
 # on a Windows without the codec. The desktop's wallpaper is read back from the value the
 # system keeps (HKCU\Control Panel\Desktop, Wallpaper): the world sets its BMP, a new hour
 # sets the other file, unchecking and quitting give the user's own wallpaper back, and after
-# a world that was killed the next start gives it back.
+# a world that was killed the next start gives it back; a remembered file that is stale (the
+# user chose another picture since) or of random bytes is never applied.
 
 wp_probe="$build/tests/wine/world_probe.exe"
 desk_key='HKCU\Control Panel\Desktop'
@@ -111,6 +112,47 @@ if wp_start "verdel to be killed"; then
     fail "could not kill the world (process '$win_pid')"
     wp_quit "the world that could not be killed quits"
   fi
+fi
+
+# A world ended by force left its remembered file, and the user chose a new picture since: the
+# file is stale. Neither the next start with the switch off nor a quit after a picture of the
+# world's gives the old picture back, and the render remembers the new one in its place.
+cp "$work/user/lake.bmp" "$work/user/new.bmp"
+new_pic=$(winpath "$work/user/new.bmp")
+wp_stale() { printf '%s' "$lake" >"$wp_remembered"; "$wine" reg add "$desk_key" /v Wallpaper /t REG_SZ /d "$new_pic" /f >/dev/null 2>&1; }
+wp_gone() {  # seconds: the remembered file is gone within them
+  local i
+  for ((i = 0; i < $1 * 10; i++)); do [ -e "$wp_remembered" ] || return 0; sleep 0.1; done
+  return 1
+}
+wp_stale
+printf '0' >"$wp_verdel/wallpaper.txt"
+if wp_start "verdel, its switch off, with a stale remembered file"; then
+  wp_gone 10 && [ "$(desk_wallpaper)" = "$new_pic" ] && pass "the start drops the stale file and the user's new picture stays" ||
+    fail "after the start the wallpaper is '$(desk_wallpaper)', remembered: $(cat "$wp_remembered" 2>/dev/null)"
+  wp_quit "and it quits"
+  [ "$(desk_wallpaper)" = "$new_pic" ] && pass "the user's new picture stays after the quit" || fail "after its quit: '$(desk_wallpaper)'"
+fi
+wp_stale
+printf '1' >"$wp_verdel/wallpaper.txt"
+if wp_start "verdel with the matching wallpaper and a stale remembered file"; then
+  wait_wallpaper "$either_bmp" 60 || fail "the world set no picture: '$(desk_wallpaper)'"
+  [ "$(cat "$wp_remembered" 2>/dev/null)" = "$new_pic" ] && pass "its first picture remembers the user's new one in the stale one's place" ||
+    fail "remembered: '$(cat "$wp_remembered" 2>/dev/null)', not $new_pic"
+  wp_quit "and it quits"
+  [ "$(desk_wallpaper)" = "$new_pic" ] && [ ! -e "$wp_remembered" ] && pass "its quit gives the user's new picture back" ||
+    fail "after its quit the wallpaper is '$(desk_wallpaper)', remembered: $(cat "$wp_remembered" 2>/dev/null)"
+fi
+
+# A remembered file of 300 random bytes while a world's picture shows (as after a crash): the
+# bytes never become the wallpaper; the file is dropped and the desktop keeps its picture.
+python3 -c 'import random, sys; random.seed(57); sys.stdout.buffer.write(bytes(random.randrange(256) for _ in range(300)))' >"$wp_remembered"
+"$wine" reg add "$desk_key" /v Wallpaper /t REG_SZ /d "$bmp_a" /f >/dev/null 2>&1
+printf '0' >"$wp_verdel/wallpaper.txt"
+if wp_start "verdel, its switch off, with a remembered file of random bytes"; then
+  wp_gone 10 && [ "$(desk_wallpaper)" = "$bmp_a" ] && pass "the random bytes never reach the desktop, and the file is dropped" ||
+    fail "after the start the wallpaper is '$(desk_wallpaper)'; remembered file there: $([ -e "$wp_remembered" ] && echo yes || echo no)"
+  wp_quit "and it quits"
 fi
 [ -z "$(find "$wp_verdel" -name '*.tmp')" ] && pass "no temporary file is left" || fail "left: $(find "$wp_verdel" -name '*.tmp')"
 rm -rf "$wp_verdel"
