@@ -73,7 +73,8 @@ void lay_out(const fs::path& at) {
     write(at / "many.txt", many);
     write(at / "plain", "not a folder\n");
     write(at / "rejected" / "Verdel" / "garden-0.bin", "not a garden\n");
-    fs::create_directories(at / "unsaved" / "Verdel" / "garden-0.bin");
+    // A folder where the save's temporary file goes: the garden cannot be written.
+    fs::create_directories(at / "unsaved" / "Verdel" / "garden-0.tmp" / "held");
 }
 
 struct Case {
