@@ -91,6 +91,7 @@ public:
     explicit NullOverlayHost(sim::SimDesktop& desktop) : desktop_(desktop) {}
     std::vector<tx::MonitorInfo> monitors() override { return desktop_.monitors(); }
     std::unique_ptr<tx::Overlay> create_overlay(const tx::MonitorInfo&) override { return std::make_unique<NullOverlay>(); }
+    std::optional<float> monitor_scale(const tx::MonitorInfo& monitor) override { return monitor.scale; }
     bool renew_device_if_lost() override { return true; }
 
 private:
