@@ -3,17 +3,10 @@
 # An id that is no world's says so and exits with a status that is not 0, without the lines
 # of a world that ran.
 no_world() {  # id, what
-  local status
   rm -f "$log"
   log_mark
   run_exe "$exe" --world $1
-  status=$?
-  [ "$status" -eq 125 ] && return
-  if [ "$status" -eq 2 ] && log_since | grep -Eq "^${stamp}there is no world '$1'\$" && ! log_since | grep -q "world .* started"; then
-    pass "$2 exits with status 2 and logs that there is no such world"
-  else
-    fail "$2: status $status, log $(log_since | tr '\n' '|')"
-  fi
+  ran_no_world "$2" $? "$1" && pass "$2 exits with status 2 and logs that there is no such world"
 }
 no_world verdl "--world verdl"
 no_world "" "--world without an id"
