@@ -67,12 +67,14 @@ HICON load_tray_icon(HINSTANCE instance, WORD id) {
     UINT dpi = 0, dpi_y = 0;
     if (FAILED(GetDpiForMonitor(monitor, MDT_EFFECTIVE_DPI, &dpi, &dpi_y)) || dpi == 0) dpi = GetDpiForSystem();
     const int size = GetSystemMetricsForDpi(SM_CXSMICON, dpi);
+    static const LoadIconWithScaleDownFn scale_down = [] {
+        HMODULE controls = LoadLibraryExW(L"comctl32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        return controls == nullptr ? nullptr
+                                   : reinterpret_cast<LoadIconWithScaleDownFn>(
+                                         reinterpret_cast<void*>(GetProcAddress(controls, "LoadIconWithScaleDown")));
+    }();
     HICON icon = nullptr;
-    if (HMODULE controls = LoadLibraryExW(L"comctl32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {
-        const auto scale_down = reinterpret_cast<LoadIconWithScaleDownFn>(
-            reinterpret_cast<void*>(GetProcAddress(controls, "LoadIconWithScaleDown")));
-        if (scale_down == nullptr || FAILED(scale_down(instance, MAKEINTRESOURCEW(id), size, size, &icon))) icon = nullptr;
-    }
+    if (scale_down == nullptr || FAILED(scale_down(instance, MAKEINTRESOURCEW(id), size, size, &icon))) icon = nullptr;
     if (icon == nullptr)
         icon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
     return icon;
