@@ -62,8 +62,8 @@ struct FrameLoopConfig {
 
 // The frame loop's periods and waits.
 inline constexpr Seconds SCAN_PERIOD{0.033};   // window scans at least this far apart
-inline constexpr Seconds RETRY_PERIOD{2.0};    // no display: first made again more than this later,
-inline constexpr Seconds RETRY_LIMIT{60.0};    // the wait doubling after each failed try up to this
+inline constexpr Seconds RETRY_PERIOD{2.0};    // no display: made again more than this later, then
+inline constexpr Seconds RETRY_LIMIT{60.0};    // twice as long after each failed try, up to this
 inline constexpr Seconds SAVE_PERIOD{60.0};    // the worlds' files, more than this apart
 inline constexpr Seconds DEVICE_RENEW_PERIOD{0.25};  // a lost device: made anew at most this often,
                                                      // twice as long after each renewal that failed

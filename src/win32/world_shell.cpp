@@ -348,6 +348,7 @@ private:
     void shut_down_shell_services() {
         if (shut_down_) return;
         shut_down_ = true;
+        failure_box_.clear();  // a world on its way out tells nothing more
         if (!tray_.shut_down_loop()) {
             for (int id = 1; id <= HOTKEY_QUICK_MENU; ++id) UnregisterHotKey(tray_window_, id);
             pointer_channel().set_pointer_interactive(false);
