@@ -99,6 +99,7 @@ public:
     std::unique_ptr<tx::Overlay> create_overlay(const tx::MonitorInfo&) override {
         return std::make_unique<NullOverlay>(draws);
     }
+    std::optional<float> monitor_scale(const tx::MonitorInfo& monitor) override { return monitor.scale; }
     bool renew_device_if_lost() override { return true; }
     std::uint64_t draws = 0;  // by every overlay made
 

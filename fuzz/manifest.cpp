@@ -18,7 +18,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reply.end = tx::launcher::FetchEnd::Done;
     reply.status = 200;
     reply.body = std::string(bytes.substr(0, tx::launcher::MANIFEST_LIMIT));
-    const auto info = tx::launcher::read_manifest_reply(reply, tx::launcher::APP_VERSION);
+    const tx::launcher::UpdateCheck check = tx::launcher::read_manifest_reply(reply, tx::launcher::APP_VERSION);
+    const auto& info = check.info;
+    // A whole reply of the server is a manifest read or refused, never a failure of the
+    // connection; only a newer version offers anything.
+    switch (check.end) {
+        case tx::launcher::UpdateCheckEnd::Newer:
+        case tx::launcher::UpdateCheckEnd::NothingNewer:
+        case tx::launcher::UpdateCheckEnd::Unreadable:
+        case tx::launcher::UpdateCheckEnd::RefusedAddress: break;
+        case tx::launcher::UpdateCheckEnd::Offline:
+        case tx::launcher::UpdateCheckEnd::TimedOut:
+        case tx::launcher::UpdateCheckEnd::Secure:
+        case tx::launcher::UpdateCheckEnd::Connection:
+        case tx::launcher::UpdateCheckEnd::Http:
+        case tx::launcher::UpdateCheckEnd::RefusedRedirect: std::abort();
+    }
+    if (info.has_value() != (check.end == tx::launcher::UpdateCheckEnd::Newer)) std::abort();
+    if (check.end == tx::launcher::UpdateCheckEnd::RefusedAddress &&
+        (!tx::launcher::is_acceptable_version_text(check.version) ||
+         !tx::launcher::is_newer_version(check.version, tx::launcher::APP_VERSION)))
+        std::abort();
+    if (tx::launcher::update_check_line(check).find('\n') != std::string::npos) std::abort();
     // The whole text as an address too: what passes reads as a host the check allows.
     if (const auto address = tx::launcher::parse_https_address(bytes)) {
         if (!tx::launcher::is_plain_host_name(address->host) || address->port != 443 || address->path.empty() ||

@@ -16,6 +16,7 @@ public:
     SimOverlay& operator=(const SimOverlay&) = delete;
 
     tx::DrawOutcome draw(std::span<const tx::Vertex> mesh, std::span<const tx::Vertex> lift) override {
+        if (host_.lose_at_first_draw) host_.device_lost_ = true;
         if (lost()) return tx::DrawOutcome::DeviceLost;
         picture_.overlay.assign(mesh.begin(), mesh.end());
         picture_.overlay.insert(picture_.overlay.end(), lift.begin(), lift.end());
@@ -62,6 +63,12 @@ std::unique_ptr<tx::Overlay> SimOverlayHost::create_overlay(const tx::MonitorInf
     for (std::size_t i = 0; i < all.size(); ++i)
         if (all[i].handle == monitor.handle && std::find(failing.begin(), failing.end(), i) != failing.end()) return nullptr;
     return std::make_unique<SimOverlay>(*this, monitor);
+}
+
+std::optional<float> SimOverlayHost::monitor_scale(const tx::MonitorInfo& monitor) {
+    for (const tx::MonitorInfo& m : desktop_.monitors())
+        if (m.handle == monitor.handle) return m.scale;
+    return std::nullopt;
 }
 
 bool SimOverlayHost::renew_device_if_lost() {

@@ -2,6 +2,7 @@
 // picture of the desktop shows what the user would see on the screen at that moment.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "base/mesh.h"
@@ -32,6 +33,7 @@ public:
         return desktop_.monitors();
     }
     std::unique_ptr<tx::Overlay> create_overlay(const tx::MonitorInfo& monitor) override;
+    std::optional<float> monitor_scale(const tx::MonitorInfo& monitor) override;
     bool renew_device_if_lost() override;
 
     // The overlays that exist now, in the order they were made; valid until the next
@@ -52,6 +54,8 @@ public:
     // can be made until a renewal makes a new device, which fails while `renew_fails`.
     void lose_device() { device_lost_ = true; }
     bool renew_fails = false;
+    // Every device is lost at its first draw, as a driver that keeps failing loses it.
+    bool lose_at_first_draw = false;
     std::uint64_t renewals = 0;      // new devices made
     std::uint64_t renew_attempts = 0;
     // How often the monitors were enumerated.

@@ -60,6 +60,11 @@ public:
         return shown_;
     }
     void wallpaper_on_exit() override { ++wallpaper_exits; }
+    void display_failure(std::string_view why, bool tell_user) override {
+        ++failure_changes;
+        failure = why;
+        told += tell_user ? 1 : 0;
+    }
 
     std::uint64_t closes = 0;       // the other worlds were asked to quit
     std::string closed_for;         // by the tray class of
@@ -67,6 +72,9 @@ public:
     std::uint64_t wallpaper_ticks = 0;
     float wallpaper_hour = 0.0f, wallpaper_level = 0.0f;  // of the last tick
     std::uint64_t wallpaper_exits = 0;
+    std::uint64_t failure_changes = 0;  // the world came to show nothing, or showed again
+    std::string failure;                // why it shows nothing now (empty: it shows)
+    std::uint64_t told = 0;             // the user was told in a box
     SimWallpaper wallpaper = SimWallpaper::Painted;
     std::optional<tx::Scene> scene;  // the world's landscape; none: the painter has no scene for it
 

@@ -19,10 +19,13 @@ struct ScriptedReply {
     std::vector<std::string> pieces;        // the body, piece by piece
     std::optional<std::size_t> fail_after;  // a transport failure after this many pieces
     bool no_connection = false;             // fails before any head
+    std::uint32_t error = 0;                // the client's code of its transport failure
 
     ScriptedReply(tx::HttpsHead head_ = {200, std::nullopt, std::nullopt}, std::vector<std::string> pieces_ = {},
-                  std::optional<std::size_t> fail_after_ = std::nullopt, bool no_connection_ = false)
-        : head(std::move(head_)), pieces(std::move(pieces_)), fail_after(fail_after_), no_connection(no_connection_) {}
+                  std::optional<std::size_t> fail_after_ = std::nullopt, bool no_connection_ = false,
+                  std::uint32_t error_ = 0)
+        : head(std::move(head_)), pieces(std::move(pieces_)), fail_after(fail_after_), no_connection(no_connection_),
+          error(error_) {}
 };
 
 class FakeHttps final : public tx::HttpsClient {
@@ -33,19 +36,28 @@ public:
     tx::HttpsEnd exchange(const tx::HttpsRequest& request, const std::function<bool(const tx::HttpsHead&)>& on_head,
                           const std::function<bool(std::span<const std::uint8_t>)>& on_body) override {
         asked.push_back(request);
+        error_ = 0;
         const auto found = replies.find(request.address.host + request.address.path);
         if (found == replies.end()) return tx::HttpsEnd::Transport;
         const ScriptedReply& reply = found->second;
-        if (reply.no_connection) return tx::HttpsEnd::Transport;
+        const auto transport = [&] {
+            error_ = reply.error;
+            return tx::HttpsEnd::Transport;
+        };
+        if (reply.no_connection) return transport();
         if (!on_head(reply.head)) return tx::HttpsEnd::Stopped;
         for (std::size_t i = 0; i < reply.pieces.size(); ++i) {
-            if (reply.fail_after && i == *reply.fail_after) return tx::HttpsEnd::Transport;
+            if (reply.fail_after && i == *reply.fail_after) return transport();
             const std::string& piece = reply.pieces[i];
             if (!on_body({reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()})) return tx::HttpsEnd::Stopped;
         }
-        if (reply.fail_after && *reply.fail_after >= reply.pieces.size()) return tx::HttpsEnd::Transport;
+        if (reply.fail_after && *reply.fail_after >= reply.pieces.size()) return transport();
         return tx::HttpsEnd::Done;
     }
+    std::uint32_t last_error() const override { return error_; }
+
+private:
+    std::uint32_t error_ = 0;
 };
 
 class FakeInstallerFile final : public tx::InstallerFile {

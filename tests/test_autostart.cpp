@@ -84,6 +84,31 @@ TEST(Autostart, TheRunValue) {
     EXPECT_EQ(tx::RUN_VALUE, "Tessellux");
 }
 
+// Catches a Run value written longer than Windows reads it (the world would not start with
+// Windows while the menu said it does), and a length counted in UTF-8 bytes rather than the
+// UTF-16 units the registry holds: 259 units and the zero fit, one more does not.
+TEST(Autostart, TheCommandsDocumentedLength) {
+    struct Case {
+        const char* what;
+        std::string folder;  // the path is this folder, then "\\t.exe"
+        std::size_t units;
+        bool fits;
+    };
+    // "\"" folder "\\t.exe\" --world verdel --login": the folder and 31 units.
+    const Case cases[] = {
+        {"a short path", "C:\\Apps", 38, true},
+        {"the longest that fits", "C:\\" + std::string(225, 'a'), 259, true},
+        {"one unit more", "C:\\" + std::string(226, 'a'), 260, false},
+        {"two-byte characters count once", "C:\\" + std::string(221, 'a') + "\u00e9\u00e9\u00e9\u00e9", 259, true},
+        {"a character outside the BMP counts twice", "C:\\" + std::string(224, 'a') + "\U0001D11E", 260, false},
+    };
+    for (const Case& c : cases) {
+        const std::string data = tx::autostart_data(c.folder + "\\t.exe", "verdel", true);
+        EXPECT_EQ(tx::run_command_length(data), c.units) << c.what;
+        EXPECT_EQ(tx::autostart_data_fits(data), c.fits) << c.what;
+    }
+}
+
 // The value as the registry gives it back: catches a check mark for another world's value, for
 // an executable that was moved, for a value that only contains this world's; a missing one when
 // only the letter case of the path differs; and a value read past its end or its first zero.

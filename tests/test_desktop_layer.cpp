@@ -30,6 +30,14 @@ DesktopTree tree_of(const std::string& top, bool progman_holds_icon_view = false
     return tree;
 }
 
+// The tree with the top-level window of that handle hidden (0: Progman's WorkerW child).
+DesktopTree hiding(DesktopTree tree, std::uint64_t handle) {
+    if (handle == 0) tree.progman_worker_visible = false;
+    for (DesktopTopWindow& w : tree.top)
+        if (w.handle == handle) w.visible = false;
+    return tree;
+}
+
 }  // namespace
 
 // Catches the overlay put into the wrong WorkerW: on Windows 11 24H2 (the icon view in
@@ -55,6 +63,26 @@ TEST(DesktopLayer, TheLayerOfEachLayout) {
         {"24H2 before Progman made its WorkerW", tree_of("APW", true, 0), 0},
         {"no shell running", tree_of("AWA", false, 0, false), 0},
         {"no windows at all", DesktopTree{}, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(tx::find_desktop_layer(c.tree), c.layer) << c.what;
+}
+
+// Catches a hidden layer taken for the desktop's: the world would be invisible in it while its
+// creatures still took presses. A hidden layer of any layout is none (the overlay lies outside
+// and Progman is asked again), and a hidden WorkerW that is not the layer changes nothing.
+TEST(DesktopLayer, AHiddenLayerIsNone) {
+    struct Case {
+        const char* what;
+        DesktopTree tree;
+        std::uint64_t layer;
+    };
+    const Case cases[] = {
+        {"23H2: the WorkerW after the icon view's holder, hidden", hiding(tree_of("AADWP"), 5), 0},
+        {"23H2: hidden, with Progman's child beside it", hiding(tree_of("ADWP", false, 90), 4), 0},
+        {"23H2: another WorkerW hidden", hiding(tree_of("AWADWP"), 3), 6},
+        {"older: Progman's child hidden", hiding(tree_of("AAP", false, 90), 0), 0},
+        {"24H2: Progman's WorkerW child hidden", hiding(tree_of("AWAP", true, 90), 0), 0},
+        {"24H2: a stray top-level WorkerW hidden", hiding(tree_of("APW", true, 90), 4), 90},
     };
     for (const Case& c : cases) EXPECT_EQ(tx::find_desktop_layer(c.tree), c.layer) << c.what;
 }

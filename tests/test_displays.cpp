@@ -59,6 +59,7 @@ public:
             if (list[i].handle == monitor.handle && i < fails.size() && fails[i]) return nullptr;
         return std::make_unique<FakeOverlay>(calls);
     }
+    std::optional<float> monitor_scale(const MonitorInfo& monitor) override { return monitor.scale; }
     bool renew_device_if_lost() override { return true; }
 };
 

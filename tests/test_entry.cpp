@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "app/entry.h"
 #include "app/world_dispatch.h"
+#include "launcher/world_rows.h"
+#include "shell/autostart.h"
 #include "support/files.h"
 #include "test_helpers.h"
 #include "worlds/registry.h"
@@ -24,7 +28,11 @@ TEST(Entry, Dispatch) {
     } cases[] = {
         {{"tessellux.exe"}, tx::DispatchKind::Launcher, ""},
         {{"tessellux.exe", "--world", "verdel"}, tx::DispatchKind::World, "verdel"},
-        {{"tessellux.exe", "--world"}, tx::DispatchKind::World, ""},
+        {{"tessellux.exe", "--world"}, tx::DispatchKind::NoWorld, ""},
+        {{"tessellux.exe", "--world", "verdl"}, tx::DispatchKind::NoWorld, "verdl"},
+        {{"tessellux.exe", "--world", "VERDEL"}, tx::DispatchKind::NoWorld, "VERDEL"},
+        {{"tessellux.exe", "--world", "snow-and-leaf"}, tx::DispatchKind::NoWorld, "snow-and-leaf"},
+        {{"tessellux.exe", "--world", "--home"}, tx::DispatchKind::NoWorld, "--home"},
         {{"tessellux.exe", "--world", "verdel", "--stop-all"}, tx::DispatchKind::StopAll, ""},
         {{"tessellux.exe", "--stop-all", "--world", "verdel"}, tx::DispatchKind::StopAll, ""},
         {{"tessellux.exe", "--world", "fernith", "--world", "verdel"}, tx::DispatchKind::World, "fernith"},
@@ -48,6 +56,32 @@ TEST(Entry, WorldIdsAreExact) {
     EXPECT_EQ(tx::world_by_any_id("snow-and-leaf"), tx::WorldKind::Snowleaf);
     EXPECT_EQ(tx::world_started_line(""), "world  started");  // two blanks for an empty id
     EXPECT_EQ(tx::world_role("verdel"), "world verdel");
+    EXPECT_EQ(tx::no_world_line("verdl"), "there is no world 'verdl'");
+    EXPECT_NE(tx::NO_WORLD_EXIT, 0) << "a mistyped id does not read as a world that ran";
+}
+
+// Catches a launcher card or a Run value that starts an id the entry takes for no world (the
+// launcher's second id of snowleaf, say): every world's launcher arguments and autostart
+// command dispatch to that world.
+TEST(Entry, TheLauncherAndAutostartPassWorldIds) {
+    for (const tx::launcher::WorldEntry& world : tx::launcher::WORLDS) {
+        const std::array<std::string, 3> launched = tx::launcher::world_arguments(world);
+        std::vector<std::string> args = {"tessellux.exe"};
+        args.insert(args.end(), launched.begin(), launched.end());
+        const tx::Dispatch from_launcher = tx::decide_dispatch(args);
+        EXPECT_EQ(from_launcher.kind, tx::DispatchKind::World) << world.id;
+        EXPECT_EQ(tx::world_by_id(from_launcher.world_id), world.kind);
+        // The Run value's command line: the quoted path, then the switches.
+        const std::string data = tx::autostart_data("C:\\Tessellux\\tessellux.exe", world.id, true);
+        std::vector<std::string> words = {"tessellux.exe"};
+        for (std::size_t at = data.find("\" ") + 2; at < data.size();) {
+            const std::size_t end = std::min(data.find(' ', at), data.size());
+            words.emplace_back(data.substr(at, end - at));
+            at = end + 1;
+        }
+        EXPECT_EQ(tx::decide_dispatch(words).kind, tx::DispatchKind::World) << data;
+        EXPECT_EQ(tx::decide_dispatch(words).world_id, world.id);
+    }
 }
 
 namespace {

@@ -355,6 +355,77 @@ TEST(FrameLoop, ALostDeviceIsMadeAnewWithTheWorldsKept) {
     EXPECT_EQ(s.runner.counts().device_renewals, 2u);
 }
 
+// Catches a driver that loses every new device at its first draw being answered with a
+// renewal every other frame (each one a shader compile, windows, swap chains and monitor-sized
+// targets), as when the loss counted as over once the surfaces were made: at most four
+// renewals in the first second, then one every 2 s; the log line at the first loss and at each
+// power of two of the count; and a loss long after the device worked again renewed at once.
+TEST(FrameLoop, ADeviceLostAtEveryFirstDrawBacksOff) {
+    txtest::TempFolder data;
+    txtest::ScopedEnv appdata("APPDATA", data.path().string());
+    Probe s(parse(TWO_MONITORS));
+    s.run_until(1.0);
+    s.host.lose_at_first_draw = true;
+    s.run_until(2.0);
+    const std::uint64_t first_second = s.host.renewals;
+    EXPECT_LE(first_second, 4u);
+    EXPECT_GE(first_second, 2u) << "made anew at once, then a quarter of a second later";
+    s.run_until(10.0);
+    EXPECT_LE(s.host.renewals - first_second, 5u) << "every 2 s while every new device is lost again";
+    EXPECT_EQ(s.runner.counts().device_renewals, s.host.renewals);
+    const std::uint64_t losses = s.runner.counts().device_losses;
+    EXPECT_EQ(losses, s.host.renewals + 1) << "each device's loss counts once";
+    std::size_t powers = 0;
+    for (std::uint64_t n = 1; n <= losses; n *= 2) ++powers;
+    const std::string log = tx::read_file(data.path() / "Tessellux" / "logs" / "tessellux.log").value_or("");
+    std::size_t lines = 0, again = 0;
+    for (std::size_t at = log.find("the graphics device was lost"); at != std::string::npos;
+         at = log.find("the graphics device was lost", at + 1)) {
+        ++lines;
+        again += log.compare(at, 34, "the graphics device was lost again") == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(lines, powers) << log;
+    EXPECT_EQ(again, powers - 1) << "the first line of a loss, then the count's";
+
+    // The driver works again: the next renewal draws, and the loss is over.
+    s.host.lose_at_first_draw = false;
+    s.run_until(13.0);
+    const std::uint64_t renewals = s.host.renewals;
+    for (const sim::OverlayPicture* p : s.host.pictures()) EXPECT_FALSE(p->overlay.empty()) << "the world is drawn again";
+    const std::uint64_t failed = s.runner.counts().failed_draws;
+    s.run_until(15.0);
+    EXPECT_EQ(s.runner.counts().failed_draws, failed);
+    s.host.lose_device();
+    s.run_until(15.05);
+    EXPECT_EQ(s.host.renewals, renewals + 1) << "a loss after the device worked a while: renewed at once";
+}
+
+// Catches a scale changed on a monitor other than the primary one going unseen (the system
+// tells the tray window of the primary monitor's change alone, and the world would be drawn
+// at the old scale), and one that makes every display anew: the check every 60 scans reads
+// each monitor's scale again and makes that display anew, its world made at the new size
+// with its own seed, the other display and its world kept.
+TEST(FrameLoop, AScaleChangedWithoutAMessageMakesThatDisplayAnew) {
+    Probe s(parse(std::string(TWO_MONITORS) + "3 scale b 1.5\n"));
+    s.run_until(2.9);
+    ASSERT_EQ(s.runner.size(), 2u);
+    const ProbeWorld* kept = &s.runner.world(0);
+    s.desktop.advance_to(3.0);
+    // The tray window heard nothing of it.
+    s.shell.requests.displays_changed = s.shell.requests.work_area_changed = false;
+    s.run_until(7.0);
+    EXPECT_EQ(s.runner.counts().rescales, 1u);
+    EXPECT_EQ(s.runner.counts().rebuilds, 1u) << "no other display was made anew";
+    EXPECT_EQ(&s.runner.world(0), kept);
+    const tx::MonitorDisplay& d = s.runner.display(1);
+    EXPECT_FLOAT_EQ(d.monitor.scale, 1.5f);
+    EXPECT_FLOAT_EQ(d.plan.width, 1280.0f);
+    EXPECT_EQ(d.plan.seed, tx::WORLD_SEED_BASE + 1);
+    ASSERT_EQ(s.host.pictures().size(), 2u) << "the old overlay went";
+    s.run_until(12.0);
+    EXPECT_EQ(s.runner.counts().rescales, 1u) << "once";
+}
+
 // Catches frames drawn at the full rate for nobody: while the session is locked, its display
 // is off or no screen shows it (disconnected), the loop neither steps nor draws the worlds and
 // waits as it does when every display is covered, and it resumes once the session is seen.

@@ -4,6 +4,7 @@
 // and the messages that only the running job may send.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -228,25 +229,84 @@ TEST(Fetch, RedirectsAreFollowedOnlyWhenTheirTargetPassesTheSameCheck) {
     EXPECT_EQ(kept.body, "moved");
 }
 
-TEST(UpdateCheck, FailuresOfEveryKindAreNothingNewer) {
+// Catches a failed check logged as "nothing newer" (offline, a TLS or HTTP failure and a
+// manifest that does not parse read alike in a diagnostics report), a failure that offers an
+// update, and a reason without its code: each way a check ends, with its log line. Only a
+// newer version offers anything.
+TEST(UpdateCheck, EachFailureLogsItsReason) {
+    namespace lx = tx::launcher;
     const std::string url = "https://download.tessellux.app/Tessellux-Setup-1.1.0.exe";
     const std::string good = manifest("1.1.0", url, std::string(64, 'b'));
-    const auto run = [](ScriptedReply reply) {
-        FakeHttps https;
-        https.replies["download.tessellux.app/latest.json?t=1700000000"] = std::move(reply);
-        return tx::launcher::check_for_update(https, "1.0.2", 1700000000);
+    const tx::HttpsHead ok{200, std::nullopt, std::nullopt};
+    struct Case {
+        const char* what;
+        std::map<std::string, ScriptedReply> replies;  // by path on the download host
+        lx::UpdateCheckEnd end;
+        const char* line;
     };
-    EXPECT_TRUE(run({{200, std::nullopt, std::nullopt}, {good.substr(0, 10), good.substr(10)}}));
-    EXPECT_FALSE(run({{500, std::nullopt, std::nullopt}, {good}}));
-    EXPECT_FALSE(run({{200, std::nullopt, std::nullopt}, {good}, 0}));
-    EXPECT_FALSE(run({{200, std::nullopt, std::nullopt}, {}, std::nullopt, true}));
-    // Keys past 65536 bytes are not read.
-    EXPECT_FALSE(run({{200, std::nullopt, std::nullopt}, {std::string(65536, ' '), good}}));
-    EXPECT_TRUE(run({{200, std::nullopt, std::nullopt}, {good, std::string(70000, ' ')}}));
-    // A cut through a multi-byte character makes the whole body invalid.
-    EXPECT_FALSE(run({{200, std::nullopt, std::nullopt}, {good + std::string(65536 - good.size() - 1, ' ') + "\u00e9"}}));
-    EXPECT_EQ(tx::launcher::manifest_request_url(-5), "https://download.tessellux.app/latest.json?t=0");
-    EXPECT_EQ(tx::launcher::update_check_line(std::nullopt), "update check: nothing newer");
+    const std::string path = "/latest.json?t=1700000000";
+    const auto only = [&](ScriptedReply reply) { return std::map<std::string, ScriptedReply>{{path, std::move(reply)}}; };
+    const Case cases[] = {
+        {"a newer version, in two pieces", only({ok, {good.substr(0, 10), good.substr(10)}}), lx::UpdateCheckEnd::Newer,
+         "update check: 1.1.0 is available"},
+        {"keys past 65536 bytes are not read", only({ok, {good, std::string(70000, ' ')}}), lx::UpdateCheckEnd::Newer,
+         "update check: 1.1.0 is available"},
+        {"the version of now", only({ok, {manifest("1.0.2", url, "")}}), lx::UpdateCheckEnd::NothingNewer,
+         "update check: nothing newer"},
+        {"no name lookup", only({ok, {}, std::nullopt, true, lx::HTTPS_NAME_NOT_RESOLVED}), lx::UpdateCheckEnd::Offline,
+         "update check failed: offline, the server could not be reached (error 12007)"},
+        {"no connection", only({ok, {}, std::nullopt, true, lx::HTTPS_CANNOT_CONNECT}), lx::UpdateCheckEnd::Offline,
+         "update check failed: offline, the server could not be reached (error 12029)"},
+        {"the client's time-out", only({ok, {}, std::nullopt, true, lx::HTTPS_TIMEOUT}), lx::UpdateCheckEnd::TimedOut,
+         "update check failed: no answer in time (error 12002)"},
+        {"the certificate refused", only({ok, {}, std::nullopt, true, lx::HTTPS_SECURE_FAILURE}), lx::UpdateCheckEnd::Secure,
+         "update check failed: the secure connection failed (error 12175)"},
+        {"a revoked certificate", only({ok, {}, std::nullopt, true, lx::HTTPS_CERT_REVOKED}), lx::UpdateCheckEnd::Secure,
+         "update check failed: the secure connection failed (error 12170)"},
+        {"the body cut off", only({ok, {good}, 0, false, lx::HTTPS_CONNECTION_ERROR}), lx::UpdateCheckEnd::Connection,
+         "update check failed: the connection failed (error 12030)"},
+        {"a server error", only({{500, std::nullopt, std::nullopt}, {good}}), lx::UpdateCheckEnd::Http,
+         "update check failed: the server answered 500"},
+        {"not found", only({{404, std::nullopt, std::nullopt}, {"nope"}}), lx::UpdateCheckEnd::Http,
+         "update check failed: the server answered 404"},
+        {"no manifest", only({ok, {"<html>maintenance</html>"}}), lx::UpdateCheckEnd::Unreadable,
+         "update check failed: the manifest could not be read"},
+        {"keys past 65536 bytes", only({ok, {std::string(65536, ' '), good}}), lx::UpdateCheckEnd::Unreadable,
+         "update check failed: the manifest could not be read"},
+        {"a cut through a multi-byte character", only({ok, {good + std::string(65536 - good.size() - 1, ' ') + "\u00e9"}}),
+         lx::UpdateCheckEnd::Unreadable, "update check failed: the manifest could not be read"},
+        {"a newer version without an installer", only({ok, {"{\"version\":\"1.1.0\"}"}}), lx::UpdateCheckEnd::Unreadable,
+         "update check failed: the manifest could not be read"},
+        {"an installer on another host", only({ok, {manifest("1.1.0", "https://evil.example/a.exe", "")}}),
+         lx::UpdateCheckEnd::RefusedAddress, "update check failed: 1.1.0 is offered from an address that is not allowed"},
+        {"a redirect to another host", only({{302, std::nullopt, "https://evil.example/latest.json"}, {}}),
+         lx::UpdateCheckEnd::RefusedRedirect, "update check failed: a redirect to a host that is not allowed was refused"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeHttps https;
+        for (const auto& [at, reply] : c.replies) https.replies["download.tessellux.app" + at] = reply;
+        const lx::UpdateCheck check = lx::check_for_update(https, "1.0.2", 1700000000);
+        EXPECT_EQ(check.end, c.end);
+        EXPECT_EQ(check.info.has_value(), c.end == lx::UpdateCheckEnd::Newer) << "only a newer version offers an update";
+        EXPECT_EQ(lx::update_check_line(check), c.line);
+    }
+    // The check's own time limit, before the client was asked: no code to give.
+    lx::TextReply late;
+    late.end = lx::FetchEnd::Transport;
+    EXPECT_EQ(lx::update_check_line(lx::read_manifest_reply(late, "1.0.2")), "update check failed: no answer in time");
+    EXPECT_EQ(lx::manifest_request_url(-5), "https://download.tessellux.app/latest.json?t=0");
+}
+
+// Catches a retry with TLS 1.2 alone after a failure it cannot mend (a certificate the system
+// named as refused), or none after a handshake that may have failed for the offered TLS 1.3.
+TEST(UpdateCheck, WhichFailuresMayBeTheHandshake) {
+    namespace lx = tx::launcher;
+    for (const std::uint32_t code : {lx::HTTPS_SECURE_FAILURE, lx::HTTPS_CHANNEL_ERROR, lx::HTTPS_CONNECTION_ERROR})
+        EXPECT_TRUE(lx::handshake_may_have_failed(code)) << code;
+    for (const std::uint32_t code : {0u, lx::HTTPS_TIMEOUT, lx::HTTPS_NAME_NOT_RESOLVED, lx::HTTPS_CANNOT_CONNECT,
+                                     lx::HTTPS_INVALID_CA, lx::HTTPS_CERT_CN_INVALID, lx::HTTPS_CERT_REVOKED})
+        EXPECT_FALSE(lx::handshake_may_have_failed(code)) << code;
 }
 
 TEST(UpdateOffer, ScheduleButtonAndOneQuestionPerVersion) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "fake_desktop.h"
 #include "shell/pointer_input.h"
@@ -148,6 +150,71 @@ TEST(PointerInput, ConcurrentPushAndTake) {
     for (std::size_t i = 1; i < taken.size(); ++i) increasing = increasing && taken[i].x > taken[i - 1].x;
     EXPECT_TRUE(increasing);
     EXPECT_LE(taken.size(), static_cast<std::size_t>(PRESSES));
+}
+
+// A hook made anew while the old one is still inside its callback: catches a second writer of
+// the ring (the old thread and whoever writes the release of the press it held), which loses
+// or tears an event and can leave a creature held. Each new hook thread takes its turn only
+// once the old one ended its own, and writes that release first: the world sees every hook's
+// press, its moves in order and one release, and nothing of it after, restart after restart.
+TEST(PointerInput, OneProducerAcrossRestarts) {
+    tx::PointerChannel channel;
+    channel.set_pointer_interactive(true);
+    constexpr int HOOKS = 300;
+    std::array<std::atomic<bool>, HOOKS> stop{};
+    std::array<std::atomic<int>, HOOKS> moved{};
+    std::atomic<bool> done{false};
+    // A hook thread: its turn, a press, then moves until it is asked to end and a few more (the
+    // events queued before the request, each through the callback); it never releases.
+    const auto hook = [&](std::uint64_t turn, int id) {
+        channel.wait_turn(turn);
+        channel.filter_mouse_event(MouseMessage::LeftDown, 0, id, false);
+        int x = 1;
+        for (; !stop[id].load(); ++x) {
+            channel.filter_mouse_event(MouseMessage::Move, x, id, false);
+            moved[id].store(x);
+        }
+        for (const int last = x + 200; x < last; ++x) channel.filter_mouse_event(MouseMessage::Move, x, id, false);
+        channel.end_turn();
+    };
+    std::thread restarts([&] {
+        std::vector<std::thread> hooks;
+        for (int id = 0; id < HOOKS; ++id) {
+            if (id > 0)
+                while (moved[id - 1].load() < 20) std::this_thread::yield();
+            hooks.emplace_back(hook, channel.take_turn(), id);
+            if (id > 0) stop[id - 1] = true;  // the old one is asked to end once the new one runs
+        }
+        // The last restart's thread ends at once, having ended the capture.
+        hooks.emplace_back([&, turn = channel.take_turn()] {
+            channel.wait_turn(turn);
+            channel.end_turn();
+        });
+        stop[HOOKS - 1] = true;
+        for (std::thread& t : hooks) t.join();
+        done = true;
+    });
+    std::vector<PointerEvent> taken, batch;
+    for (bool last = false; !last;) {
+        last = done;
+        channel.take_pointer_events(batch);
+        taken.insert(taken.end(), batch.begin(), batch.end());
+    }
+    restarts.join();
+    int hook_id = 0;
+    bool held = false;
+    std::int32_t x = 0;
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+        const PointerEvent& e = taken[i];
+        const bool expected = e.y == hook_id && (held ? e.kind != PointerKind::Press && e.x >= x : e.kind == PointerKind::Press);
+        ASSERT_TRUE(expected) << "event " << i << ": " << describe({e}) << "while " << (held ? "holding" : "waiting for")
+                              << " the press of hook " << hook_id;
+        x = e.x;
+        held = e.kind != PointerKind::Release;
+        if (!held) ++hook_id;
+    }
+    EXPECT_EQ(hook_id, HOOKS) << "every hook's press, with its one release";
+    EXPECT_FALSE(held);
 }
 
 // The watch over the mouse hook, check by check: catches a hook the system removed that is

@@ -105,6 +105,10 @@ struct FakeShell final : tx::ShellHost {
         ++wallpaper_exits;
         if (during_exit) during_exit();
     }
+    void display_failure(std::string_view why, bool tell_user) override {
+        failures.push_back(std::string(why) + (tell_user ? " (told)" : ""));
+    }
+    std::vector<std::string> failures;  // each change, in order
 };
 
 // A world process of verdel on the simulated desktop, with %APPDATA% in a folder of its own.
@@ -232,6 +236,47 @@ TEST(WorldStart, FailuresShowTheErrorBoxAndEnd) {
         EXPECT_EQ(p.start.error_title, "Verdel");
         EXPECT_EQ(p.start.error_text, c.text);
     }
+}
+
+// Catches a Start on the home window that cannot show anything and says nothing (only the tray
+// icon is left), a box shown again at every try, tries every 2 s for good (a line and a try
+// each time on a machine that can never make an overlay), and a world that stays hidden once a
+// display can be made: the user is told once, as a start without the home window tells it,
+// the world waits with its icon, the tries back off from 2 s to a minute, and a try that makes
+// a display shows the world again.
+TEST(WorldStart, AStartThatCannotShowTellsTheUserOnceAndWaits) {
+    Process p("2 start\n");
+    p.host.failing = {0};
+    auto loop = std::move(p.start_world().loop);
+    ASSERT_TRUE(loop);
+    std::vector<double> tries;
+    const auto run_until = [&](double t) {
+        while (p.desktop.now() < t) {
+            const std::uint64_t before = loop->counts().rebuilds;
+            const double wait = loop->frame();
+            if (loop->counts().rebuilds != before) tries.push_back(p.desktop.now());
+            p.desktop.advance_to(p.desktop.now() + std::max(wait, 0.001));
+        }
+    };
+    run_until(100.0);
+    EXPECT_EQ(p.shell.failures, (std::vector<std::string>{"no displays (told)"}));
+    EXPECT_EQ(std::count(p.start.steps.begin(), p.start.steps.end(), "no icon"), 0) << "the world waits with its icon";
+    ASSERT_EQ(tries.size(), 6u);
+    EXPECT_NEAR(tries[0], 2.0, 0.06) << "at the Start";
+    const double waits[] = {2.0, 4.0, 8.0, 16.0, 32.0};
+    for (std::size_t i = 1; i < tries.size(); ++i) {
+        EXPECT_GT(tries[i] - tries[i - 1], waits[i - 1]) << i;
+        EXPECT_LT(tries[i] - tries[i - 1], waits[i - 1] + 0.3) << i;
+    }
+    run_until(150.0);
+    ASSERT_EQ(tries.size(), 7u);
+    EXPECT_GT(tries[6] - tries[5], 60.0) << "a minute at most";
+    EXPECT_LT(tries[6] - tries[5], 60.3);
+
+    p.host.failing.clear();
+    run_until(190.0);
+    EXPECT_EQ(loop->size(), 1u) << "the next try shows the world";
+    EXPECT_EQ(p.shell.failures, (std::vector<std::string>{"no displays (told)", ""}));
 }
 
 // Catches settings that the start-up does not load (the loop would run on the defaults).

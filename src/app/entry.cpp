@@ -1,9 +1,11 @@
 #include "app/entry.h"
 
 #include <system_error>
+#include <utility>
 
 #include "support/files.h"
 #include "support/folders.h"
+#include "worlds/registry.h"
 
 namespace tx {
 namespace {
@@ -51,7 +53,9 @@ Dispatch decide_dispatch(std::span<const std::string> args) {
         if (a == "--stop-all") return {DispatchKind::StopAll, {}};
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] != "--world") continue;
-        return {DispatchKind::World, i + 1 < args.size() ? args[i + 1] : std::string()};
+        std::string id = i + 1 < args.size() ? args[i + 1] : std::string();
+        const DispatchKind kind = world_by_id(id) ? DispatchKind::World : DispatchKind::NoWorld;
+        return {kind, std::move(id)};
     }
     return {DispatchKind::Launcher, {}};
 }
@@ -59,5 +63,6 @@ Dispatch decide_dispatch(std::span<const std::string> args) {
 std::string world_role(std::string_view id) { return "world " + std::string(id); }
 std::string world_started_line(std::string_view id) { return "world " + std::string(id) + " started"; }
 std::string world_ended_line(std::string_view id) { return "world " + std::string(id) + " ended"; }
+std::string no_world_line(std::string_view id) { return "there is no world '" + std::string(id) + "'"; }
 
 }  // namespace tx

@@ -76,7 +76,32 @@ TextReply fetch_text(HttpsClient& client, const HttpsRequest& request, RedirectR
             return true;
         });
     reply.end = end == FetchEnd::Stopped && reply.over ? FetchEnd::Done : end;
+    if (reply.end == FetchEnd::Transport) reply.error = client.last_error();
     return reply;
+}
+
+TransportFailure transport_failure(std::uint32_t code) {
+    switch (code) {
+        case 0:
+        case HTTPS_TIMEOUT: return TransportFailure::TimedOut;
+        case HTTPS_NAME_NOT_RESOLVED:
+        case HTTPS_CANNOT_CONNECT: return TransportFailure::Offline;
+        case HTTPS_CERT_DATE_INVALID:
+        case HTTPS_CERT_CN_INVALID:
+        case HTTPS_CLIENT_CERT_NEEDED:
+        case HTTPS_INVALID_CA:
+        case HTTPS_CERT_REV_FAILED:
+        case HTTPS_CHANNEL_ERROR:
+        case HTTPS_INVALID_CERT:
+        case HTTPS_CERT_REVOKED:
+        case HTTPS_SECURE_FAILURE:
+        case HTTPS_CERT_WRONG_USAGE: return TransportFailure::Secure;
+    }
+    return TransportFailure::Other;
+}
+
+bool handshake_may_have_failed(std::uint32_t code) {
+    return code == HTTPS_SECURE_FAILURE || code == HTTPS_CHANNEL_ERROR || code == HTTPS_CONNECTION_ERROR;
 }
 
 }  // namespace tx::launcher

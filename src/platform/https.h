@@ -47,6 +47,9 @@ public:
     // returning false stops the exchange (Stopped). Never throws.
     virtual HttpsEnd exchange(const HttpsRequest& request, const std::function<bool(const HttpsHead&)>& on_head,
                               const std::function<bool(std::span<const std::uint8_t>)>& on_body) = 0;
+    // The system's code of the last exchange's transport failure (WinHTTP's ERROR_WINHTTP_*
+    // values, launcher/fetch.h), 0 when there was none or the client knows none.
+    virtual std::uint32_t last_error() const = 0;
 };
 
 }  // namespace tx

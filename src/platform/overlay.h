@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -72,6 +73,10 @@ public:
     // The overlay of one monitor, attached behind the desktop icons where the desktop allows
     // and shown; null when any of its objects cannot be made (nothing of it is left behind).
     virtual std::unique_ptr<Overlay> create_overlay(const MonitorInfo& monitor) = 0;
+
+    // The monitor's scale as the system gives it now (its effective DPI / 96); none when it
+    // cannot be read (the monitor has gone).
+    virtual std::optional<float> monitor_scale(const MonitorInfo& monitor) = 0;
 
     // Called before overlays are made anew: when the graphics device was lost, a new one
     // replaces it (the overlays made before keep theirs until they are dropped). False when

@@ -53,6 +53,11 @@ public:
     // In the exit frame: the matching wallpaper decides whether the user's own wallpaper
     // comes back.
     virtual void wallpaper_on_exit() = 0;
+    // At each change of whether the world shows: `why` no display could be made (the tray
+    // icon says so, and the failure goes to the log), or empty once it shows again. `tell_user`
+    // the first time after the world began when it never showed: the user is told in the box a
+    // start that fails shows, after the frame and while the frames go on.
+    virtual void display_failure(std::string_view why, bool tell_user) = 0;
 };
 
 }  // namespace tx

@@ -19,6 +19,10 @@ std::string autostart_data(std::string_view exe_path, std::string_view world_id,
     return autostart_command(exe_path, world_id, world_process) + " --login";
 }
 
+std::size_t run_command_length(std::string_view data) { return utf8_to_utf16(data).size(); }
+
+bool autostart_data_fits(std::string_view data) { return run_command_length(data) < RUN_COMMAND_LIMIT; }
+
 std::string run_value_text(std::span<const std::uint8_t> bytes) {
     std::u16string units;
     units.reserve(bytes.size() / 2);

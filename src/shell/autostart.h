@@ -4,6 +4,7 @@
 // up without its home window.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -22,6 +23,14 @@ std::string autostart_command(std::string_view exe_path, std::string_view world_
 
 // The Run value's data: the command and " --login".
 std::string autostart_data(std::string_view exe_path, std::string_view world_id, bool world_process);
+
+// What Windows documents a Run value's command may hold: 260 characters (UTF-16 code units)
+// with its terminating zero. A longer one is refused: the world would not start with Windows
+// while its menu item said it does.
+inline constexpr std::size_t RUN_COMMAND_LIMIT = 260;
+// The data's length in UTF-16 code units, and whether it fits with its zero.
+std::size_t run_command_length(std::string_view data);
+bool autostart_data_fits(std::string_view data);
 
 // The Run value's text from the bytes the registry holds: UTF-16 code units in little-endian
 // order up to the first zero unit (a value may come without its terminating zero, and with an

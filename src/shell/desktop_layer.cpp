@@ -3,17 +3,19 @@
 namespace tx {
 
 std::uint64_t find_desktop_layer(const DesktopTree& tree) {
-    if (tree.progman != 0 && tree.progman_holds_icon_view) return tree.progman_worker;
-    std::uint64_t found = 0;
+    const std::uint64_t progman_worker = tree.progman_worker_visible ? tree.progman_worker : 0;
+    if (tree.progman != 0 && tree.progman_holds_icon_view) return progman_worker;
+    const DesktopTopWindow* found = nullptr;
     for (std::size_t i = 0; i < tree.top.size(); ++i) {
         if (!tree.top[i].holds_icon_view) continue;
         for (std::size_t j = i + 1; j < tree.top.size(); ++j) {
             if (!tree.top[j].worker) continue;
-            found = tree.top[j].handle;
+            found = &tree.top[j];
             break;
         }
     }
-    return found != 0 ? found : tree.progman_worker;
+    if (found == nullptr || found->handle == 0) return progman_worker;
+    return found->visible ? found->handle : 0;
 }
 
 RectI layer_placement(const RectI& monitor, PointI layer_origin) {

@@ -19,6 +19,7 @@ struct DesktopTopWindow {
     std::uint64_t handle = 0;
     bool worker = false;           // of the class "WorkerW"
     bool holds_icon_view = false;  // it has a "SHELLDLL_DefView" child
+    bool visible = true;           // shown (read for WorkerW windows only)
 };
 
 // The desktop's windows that the layer is looked for among.
@@ -27,13 +28,15 @@ struct DesktopTree {
     bool progman_holds_icon_view = false;  // its "SHELLDLL_DefView" is its own child (the
                                            // layout of Windows 11 24H2)
     std::uint64_t progman_worker = 0;      // its first "WorkerW" child; 0 none
+    bool progman_worker_visible = true;    // that child shows (it and Progman are visible)
     std::vector<DesktopTopWindow> top;     // every top-level window, topmost first
 };
 
 // The layer: where the icon view lives in Progman, Progman's WorkerW child (none while it has
 // not made one: a top-level WorkerW is not the layer there); else the first top-level WorkerW
 // after a window holding the icon view, the last such match winning; else Progman's WorkerW
-// child; else none (0).
+// child; else none (0). A layer so found that is hidden is none: a world in it would be
+// invisible while its creatures still took presses.
 std::uint64_t find_desktop_layer(const DesktopTree& tree);
 
 // The overlay's place in the layer: the monitor (screen pixels, which may be negative left of

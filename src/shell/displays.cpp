@@ -19,6 +19,7 @@ float work_area_ground(const MonitorInfo& monitor) {
 DisplayPlan plan_display(const MonitorInfo& monitor, std::uint32_t index, const std::filesystem::path& data_root,
                          const WorldFileRule& rule) {
     DisplayPlan plan;
+    plan.index = index;
     plan.seed = WORLD_SEED_BASE + index;
     plan.width = static_cast<float>(monitor.monitor.width()) / monitor.scale;
     plan.height = static_cast<float>(monitor.monitor.height()) / monitor.scale;
@@ -30,6 +31,16 @@ DisplayPlan plan_display(const MonitorInfo& monitor, std::uint32_t index, const 
     return plan;
 }
 
+MonitorDisplay monitor_display(const MonitorInfo& monitor, std::uint32_t index, std::unique_ptr<Overlay> overlay,
+                               const std::filesystem::path& data_root, const WorldFileRule& rule) {
+    MonitorDisplay display;
+    display.monitor = monitor;
+    display.plan = plan_display(monitor, index, data_root, rule);
+    display.overlay = std::move(overlay);
+    display.ground = display.plan.ground;
+    return display;
+}
+
 std::vector<MonitorDisplay> create_monitor_displays(OverlayHost& host, std::span<const MonitorInfo> monitors,
                                                     const std::filesystem::path& data_root, const WorldFileRule& rule) {
     std::vector<MonitorDisplay> displays;
@@ -37,21 +48,35 @@ std::vector<MonitorDisplay> create_monitor_displays(OverlayHost& host, std::span
     for (std::size_t i = 0; i < monitors.size(); ++i) {
         std::unique_ptr<Overlay> overlay = host.create_overlay(monitors[i]);
         if (!overlay) continue;
-        MonitorDisplay& display = displays.emplace_back();
-        display.monitor = monitors[i];
-        display.plan = plan_display(monitors[i], static_cast<std::uint32_t>(i), data_root, rule);
-        display.overlay = std::move(overlay);
-        display.ground = display.plan.ground;
+        displays.push_back(monitor_display(monitors[i], static_cast<std::uint32_t>(i), std::move(overlay), data_root, rule));
     }
     return displays;
 }
+
+bool overlay_failure_is_news(OverlayFailureLog& log, std::uint64_t monitor, std::string_view line) {
+    const auto found = std::ranges::find(log.last, monitor, [](const auto& entry) { return entry.first; });
+    if (found != log.last.end()) {
+        if (found->second == line) return false;
+        log.last.erase(found);
+    } else if (log.last.size() >= OVERLAY_FAILURES_KEPT) {
+        log.last.erase(log.last.begin());
+    }
+    log.last.emplace_back(monitor, std::string(line));
+    return true;
+}
+
+void overlay_made(OverlayFailureLog& log, std::uint64_t monitor) {
+    std::erase_if(log.last, [&](const auto& entry) { return entry.first == monitor; });
+}
+
+bool same_scale(float a, float b) { return std::fabs(a - b) < 0.01f; }
 
 namespace {
 
 bool same_monitor(const MonitorInfo& a, const MonitorInfo& b) {
     const RectI& r = a.monitor;
     return a.handle == b.handle && r.left == b.monitor.left && r.top == b.monitor.top && r.right == b.monitor.right &&
-           r.bottom == b.monitor.bottom && std::fabs(a.scale - b.scale) < 0.01f;
+           r.bottom == b.monitor.bottom && same_scale(a.scale, b.scale);
 }
 
 template <class Display, class Info>

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/mesh.h"
@@ -25,6 +26,7 @@ inline constexpr std::uint64_t WORLD_SEED_BASE = 0x5EED0000;
 
 // What a new world on one monitor is made from.
 struct DisplayPlan {
+    std::uint32_t index = 0;            // the monitor's position in the enumeration
     std::uint64_t seed = 0;             // WORLD_SEED_BASE + monitor index
     float width = 0.0f;                 // the world's size in DIPs: monitor pixels / scale
     float height = 0.0f;
@@ -71,14 +73,34 @@ struct MonitorDisplay {
     bool lift_wanted = false;        // something is carried over this monitor
 };
 
+// The display of the monitor at that position of the enumeration, with its overlay.
+MonitorDisplay monitor_display(const MonitorInfo& monitor, std::uint32_t index, std::unique_ptr<Overlay> overlay,
+                               const std::filesystem::path& data_root, const WorldFileRule& rule);
+
 // One display per monitor whose overlay could be made, in the monitors' order. A monitor
 // whose overlay fails is left out, but its index is used up: the next monitor keeps the seed
 // and file of its own position.
 std::vector<MonitorDisplay> create_monitor_displays(OverlayHost& host, std::span<const MonitorInfo> monitors,
                                                     const std::filesystem::path& data_root, const WorldFileRule& rule);
 
+// The log's lines of overlays that could not be made, each once per change, so that a system
+// that can make none does not fill the log with its retries: a monitor's line is news when it
+// differs from the one logged last for that monitor, and a monitor whose overlay was made is
+// forgotten (its next failure is news again). The lines of the last OVERLAY_FAILURES_KEPT
+// monitors are kept.
+struct OverlayFailureLog {
+    std::vector<std::pair<std::uint64_t, std::string>> last;  // monitor handle and its line, oldest first
+};
+inline constexpr std::size_t OVERLAY_FAILURES_KEPT = 16;
+// Whether the line is to be logged; it is remembered for the monitor.
+bool overlay_failure_is_news(OverlayFailureLog& log, std::uint64_t monitor, std::string_view line);
+void overlay_made(OverlayFailureLog& log, std::uint64_t monitor);
+
+// Two scales that draw alike: within 0.01.
+bool same_scale(float a, float b);
+
 // True when the monitors are the ones the displays were made for: as many, and each with a
-// display of the same handle, the same rectangle and a scale within 0.01.
+// display of the same handle, the same rectangle and the same scale.
 bool monitors_match(std::span<const MonitorInfo> monitors, std::span<const MonitorDisplay> displays);
 // The same against the monitors the displays were made for, in display order.
 bool monitors_match(std::span<const MonitorInfo> monitors, std::span<const MonitorInfo> displayed);

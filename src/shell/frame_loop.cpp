@@ -40,13 +40,25 @@ DisplayStep display_step(bool paused, bool covered, bool session_hidden) {
     return covered || session_hidden ? DisplayStep::Keep : DisplayStep::Draw;
 }
 
-void log_device_lost() {
-    log_line("the graphics device was lost (a driver update, a reset or an adapter change): it and every overlay's "
-             "surfaces are made anew");
+namespace {
+
+bool power_of_two(std::uint64_t n) { return n != 0 && (n & (n - 1)) == 0; }
+
+}  // namespace
+
+void log_device_lost(std::uint64_t losses) {
+    if (!power_of_two(losses)) return;
+    if (losses == 1) {
+        log_line("the graphics device was lost (a driver update, a reset or an adapter change): it and every overlay's "
+                 "surfaces are made anew");
+        return;
+    }
+    log_line("the graphics device was lost again (" + std::to_string(losses) +
+             " times so far): it and every overlay's surfaces are made anew");
 }
 
 void log_hook_restarted(std::uint64_t restarts) {
-    if ((restarts & (restarts - 1)) != 0) return;
+    if (!power_of_two(restarts)) return;
     log_line("the mouse hook got none of the mouse's input for 2 s (the system removes a hook that answered too "
              "late): made anew, " + std::to_string(restarts) + (restarts == 1 ? " time" : " times"));
 }

@@ -19,6 +19,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -62,10 +63,12 @@ struct FrameLoopConfig {
 
 // The frame loop's periods and waits.
 inline constexpr Seconds SCAN_PERIOD{0.033};   // window scans at least this far apart
-inline constexpr Seconds RETRY_PERIOD{2.0};    // no display: made again more than this apart
+inline constexpr Seconds RETRY_PERIOD{2.0};    // no display: made again more than this later, then
+inline constexpr Seconds RETRY_LIMIT{60.0};    // twice as long after each failed try, up to this
 inline constexpr Seconds SAVE_PERIOD{60.0};    // the worlds' files, more than this apart
 inline constexpr Seconds DEVICE_RENEW_PERIOD{0.25};  // a lost device: made anew at most this often,
-                                                     // twice as long after each failed try, up to
+                                                     // twice as long after each renewal that failed
+                                                     // or whose device was lost again, up to
                                                      // RETRY_PERIOD
 inline constexpr std::uint32_t REATTACH_SCANS = 60;  // every so many scans an overlay is put back at the bottom
 inline constexpr double WAIT_FOR_START = 0.050;  // s; while the home window has not started the world
@@ -73,6 +76,10 @@ inline constexpr double WAIT_IDLE = 0.250;       // s; no display, or every one 
                                                  // unseen (the session locked, the screen off)
 inline constexpr double WAIT_SAVING = 0.033;     // s; the PC saves power
 inline constexpr double WAIT_LIVE = 0.016;       // s
+
+// Why a world shows nothing: no display could be made. The text of the start-up's error box
+// and of the tray icon's tip.
+inline constexpr std::string_view NO_DISPLAYS = "no displays";
 
 // Counters of what the frame loop did, for tests and the simulator.
 struct FrameCounts {
@@ -82,8 +89,9 @@ struct FrameCounts {
     std::uint64_t refused_plays = 0;    // plays a world refused (the shell beeped)
     std::uint64_t dropped_pointer = 0;  // pointer events with no display to go to
     std::uint64_t failed_draws = 0;     // a lost device's included
-    std::uint64_t device_losses = 0;    // draws that found the graphics device gone, once a loss
+    std::uint64_t device_losses = 0;    // draws that found the graphics device gone, once a device
     std::uint64_t device_renewals = 0;  // every display's surfaces made anew on a device after a loss
+    std::uint64_t rescales = 0;         // one display and its world made anew at its monitor's new scale
     std::uint64_t hook_restarts = 0;    // the mouse hook made anew after it missed the mouse
     std::uint64_t files_read = 0;       // world files read from disk (the rejected ones included)
     std::uint64_t files_saved = 0;      // world files written
@@ -108,9 +116,10 @@ double frame_wait(bool any_live, bool saving, Seconds spent);
 enum class DisplayStep : std::uint8_t { Clear, Keep, Draw };
 DisplayStep display_step(bool paused, bool covered, bool session_hidden);
 
-// The log's lines of a lost device (once a loss) and of a mouse hook made anew (the first
-// time and then at each power of two, so a system that keeps removing it cannot fill the log).
-void log_device_lost();
+// The log's lines of a lost device and of a mouse hook made anew, by their counts: the first
+// time and then at each power of two, so that a driver that keeps losing its device or a
+// system that keeps removing the hook cannot fill the log.
+void log_device_lost(std::uint64_t losses);
 void log_hook_restarted(std::uint64_t restarts);
 
 // A world's per-monitor file as it lies on disk; none when it is missing or cannot be read,
@@ -177,9 +186,13 @@ private:
     void begin_world();
     void rebuild(std::span<const MonitorInfo> monitors);
     void renew_surfaces(Instant now);
-    void note_draw(DrawOutcome outcome);
+    void note_draw(DrawOutcome outcome, Instant now);
+    void report_displays();
+    void rescale_display(std::size_t i);
     void drop_displays();
     void create_displays(std::span<const MonitorInfo> monitors);
+    void place_world(WorldDisplay<W>& d, MonitorDisplay display, const FrameInputs& first);
+    WorldFileRule file_rule() const;
     void save_world(const WorldDisplay<W>& d);
     void save_worlds();
     void run_world_action(W& w);
@@ -203,9 +216,17 @@ private:
     bool in_frame_ = false;
     bool exit_saved_ = false;  // the exit frame has written every world's file
     bool remake_ = false;  // an overlay's window is gone: make the displays anew
-    bool device_lost_ = false;  // a draw found the device gone; cleared once every display drew on a new one
-    std::optional<Instant> renew_at_;  // the last renewal of a lost device
-    Seconds renew_wait_ = DEVICE_RENEW_PERIOD;  // before the next one
+    // The graphics device: working; lost (a draw found it gone, and the surfaces wait to be
+    // made anew); or renewed (every display's surfaces made on a new device, none presented
+    // on it yet: the loss is over only once one has).
+    enum class DeviceLoss : std::uint8_t { None, Lost, Renewed };
+    DeviceLoss loss_ = DeviceLoss::None;
+    std::optional<Instant> renew_at_;    // the last renewal of a lost device
+    std::optional<Seconds> renew_wait_;  // after it, before the next; none: the next one begins a
+                                         // round of renewals and comes at once
+    std::optional<Seconds> retry_wait_;  // no display: after the last try, before the next
+    bool no_displays_ = false;           // told to the host: the world shows nothing
+    bool told_ = false;                  // the user was told, or the world has shown
     Instant retry_at_, frame_at_, save_at_;
     std::optional<Instant> scan_at_;  // none: the first frame scans
     std::vector<std::uint64_t> known_, vanished_, scratch_;
@@ -272,17 +293,25 @@ void FrameLoop<W>::rebuild(std::span<const MonitorInfo> monitors) {
     // new display has the old index.
     captured_.reset();
     remake_ = false;
-    m_.overlays.renew_device_if_lost();
-    device_lost_ = false;
+    // Made on a new device after a loss: the loss is over once one of them has presented.
+    if (m_.overlays.renew_device_if_lost() && loss_ != DeviceLoss::None) loss_ = DeviceLoss::Renewed;
     create_displays(monitors);
+    // None made: tried again RETRY_PERIOD later, then twice as long after each failed try.
+    if (displays_.empty()) {
+        retry_wait_ = retry_wait_ ? std::min(*retry_wait_ * 2.0, Seconds(RETRY_LIMIT)) : RETRY_PERIOD;
+    } else {
+        retry_wait_.reset();
+    }
     ++counts_.rebuilds;
 }
 
 // Every display's overlay made anew on a device that works, its world kept as it was; a
 // display whose overlay cannot be made yet keeps the old one, and the next renewal tries again.
+// The wait before the next renewal doubles each time, whether this one fails or its device is
+// lost again, and begins at DEVICE_RENEW_PERIOD only in a new round (note_draw).
 template <WorldCore W>
 void FrameLoop<W>::renew_surfaces(Instant now) {
-    if (renew_at_) renew_wait_ = std::min(renew_wait_ * 2.0, Seconds(RETRY_PERIOD));
+    renew_wait_ = renew_wait_ ? std::min(*renew_wait_ * 2.0, Seconds(RETRY_PERIOD)) : DEVICE_RENEW_PERIOD;
     renew_at_ = now;
     if (!m_.overlays.renew_device_if_lost()) return;
     bool all = true;
@@ -298,29 +327,66 @@ void FrameLoop<W>::renew_surfaces(Instant now) {
         d.cleared = false;
     }
     if (!all) return;
-    device_lost_ = false;
-    renew_wait_ = DEVICE_RENEW_PERIOD;
+    loss_ = DeviceLoss::Renewed;
     ++counts_.device_renewals;
 }
 
 template <WorldCore W>
-void FrameLoop<W>::note_draw(DrawOutcome outcome) {
+void FrameLoop<W>::note_draw(DrawOutcome outcome, Instant now) {
     switch (outcome) {
-        case DrawOutcome::Shown: return;
+        case DrawOutcome::Shown:
+            if (loss_ == DeviceLoss::Renewed) loss_ = DeviceLoss::None;
+            return;
         case DrawOutcome::DeviceLost:
-            if (!device_lost_) {
-                log_device_lost();
-                ++counts_.device_losses;
-                renew_at_.reset();
-                renew_wait_ = DEVICE_RENEW_PERIOD;
+            // Each device's loss counts once. A device that worked for a while after its
+            // renewal begins a new round, renewed at once; one lost before it presented, or
+            // soon after, goes on backing off.
+            if (loss_ != DeviceLoss::Lost) {
+                if (loss_ == DeviceLoss::None && (!renew_at_ || now - *renew_at_ >= RETRY_PERIOD)) renew_wait_.reset();
+                loss_ = DeviceLoss::Lost;
+                log_device_lost(++counts_.device_losses);
             }
-            device_lost_ = true;
             break;
         case DrawOutcome::Failed: break;
     }
     // The monitors may have changed with it: the next frame checks them.
     ++counts_.failed_draws;
     state_.requests.displays_changed = true;
+}
+
+// The host hears when the world comes to show nothing and when it shows again. The first time
+// after the world began, when it has never shown, the user is told as a start that fails is.
+template <WorldCore W>
+void FrameLoop<W>::report_displays() {
+    const bool none = displays_.empty();
+    if (!none) told_ = true;
+    if (none == no_displays_) return;
+    no_displays_ = none;
+    m_.host.display_failure(none ? NO_DISPLAYS : std::string_view{}, none && !told_);
+    told_ = true;
+}
+
+// One display made anew when its monitor's scale has changed, its world with it (the world's
+// file saved and read back): the system tells the tray window of a change on the primary
+// monitor alone. The other displays and their worlds stay; a new overlay that cannot be made
+// leaves the display as it was until the next check.
+template <WorldCore W>
+void FrameLoop<W>::rescale_display(std::size_t i) {
+    WorldDisplay<W>& wd = displays_[i];
+    const std::optional<float> scale = m_.overlays.monitor_scale(wd.display.monitor);
+    if (!scale || same_scale(*scale, wd.display.monitor.scale)) return;
+    MonitorInfo monitor = wd.display.monitor;
+    monitor.scale = *scale;
+    std::unique_ptr<Overlay> overlay = m_.overlays.create_overlay(monitor);
+    if (!overlay) return;
+    save_world(wd);
+    if (captured_ == i) captured_.reset();
+    MonitorDisplay display = monitor_display(monitor, wd.display.plan.index, std::move(overlay), config_.data_root, file_rule());
+    wd.display.overlay.reset();
+    wd.world.reset();
+    shown_[i] = monitor;
+    place_world(wd, std::move(display), first_inputs());
+    ++counts_.rescales;
 }
 
 template <WorldCore W>
@@ -336,34 +402,41 @@ void FrameLoop<W>::drop_displays() {
 
 template <WorldCore W>
 void FrameLoop<W>::create_displays(std::span<const MonitorInfo> monitors) {
-    // Only a world whose row keeps a file, and only where there is a data folder, has one.
-    const WorldFileRule rule = config_.data_root.empty() ? WorldFileRule{} : W::ROW.world_file;
-    std::vector<MonitorDisplay> made = create_monitor_displays(m_.overlays, monitors, config_.data_root, rule);
+    std::vector<MonitorDisplay> made = create_monitor_displays(m_.overlays, monitors, config_.data_root, file_rule());
     const FrameInputs first = first_inputs();
     displays_.reserve(made.size());
     for (const MonitorDisplay& display : made) shown_.push_back(display.monitor);
-    for (MonitorDisplay& display : made) {
-        WorldDisplay<W>& d = displays_.emplace_back();
-        d.world.reset(new W(W::create(display.plan.width, display.plan.height, display.plan.seed)));
-        W& w = *d.world;
-        // Its first step sees the real inputs, not a world's defaults.
-        w.set_inputs(inputs_on(first, display.monitor));
-        if (!display.plan.world_file.empty()) {
-            std::error_code error;
-            const std::optional<std::string> file = read_world_file(display.plan.world_file, error);
-            if (file) ++counts_.files_read;
-            const auto* bytes = file ? reinterpret_cast<const std::uint8_t*>(file->data()) : nullptr;
-            const bool taken = file && w.load_world_file(std::span<const std::uint8_t>(bytes, file->size()));
-            // A file that is there and was not taken is kept aside before the first save.
-            if (!taken && (file || error != std::errc::no_such_file_or_directory)) {
-                ++counts_.files_rejected;
-                if (!set_aside_world_file(display.plan.world_file, file ? std::nullopt : std::optional(error)))
-                    display.plan.world_file.clear();
-            }
+    for (MonitorDisplay& display : made) place_world(displays_.emplace_back(), std::move(display), first);
+}
+
+// Only a world whose row keeps a file, and only where there is a data folder, has one.
+template <WorldCore W>
+WorldFileRule FrameLoop<W>::file_rule() const {
+    return config_.data_root.empty() ? WorldFileRule{} : W::ROW.world_file;
+}
+
+// A new world on the display, made in place, with its file read when it keeps one.
+template <WorldCore W>
+void FrameLoop<W>::place_world(WorldDisplay<W>& d, MonitorDisplay display, const FrameInputs& first) {
+    d.world.reset(new W(W::create(display.plan.width, display.plan.height, display.plan.seed)));
+    W& w = *d.world;
+    // Its first step sees the real inputs, not a world's defaults.
+    w.set_inputs(inputs_on(first, display.monitor));
+    if (!display.plan.world_file.empty()) {
+        std::error_code error;
+        const std::optional<std::string> file = read_world_file(display.plan.world_file, error);
+        if (file) ++counts_.files_read;
+        const auto* bytes = file ? reinterpret_cast<const std::uint8_t*>(file->data()) : nullptr;
+        const bool taken = file && w.load_world_file(std::span<const std::uint8_t>(bytes, file->size()));
+        // A file that is there and was not taken is kept aside before the first save.
+        if (!taken && (file || error != std::errc::no_such_file_or_directory)) {
+            ++counts_.files_rejected;
+            if (!set_aside_world_file(display.plan.world_file, file ? std::nullopt : std::optional(error)))
+                display.plan.world_file.clear();
         }
-        w.set_ground(display.ground);
-        d.display = std::move(display);
     }
+    w.set_ground(display.ground);
+    d.display = std::move(display);
 }
 
 template <WorldCore W>
@@ -462,12 +535,13 @@ double FrameLoop<W>::frame(bool exit) {
                 rebuilt = true;
             }
         }
-        if (!rebuilt && displays_.empty() && m_.clock.now() - retry_at_ > RETRY_PERIOD) {
+        if (!rebuilt && displays_.empty() && m_.clock.now() - retry_at_ > retry_wait_.value_or(RETRY_PERIOD)) {
             rebuild(m_.overlays.monitors());
             rebuilt = true;
         }
         const Instant at = m_.clock.now();
-        if (!rebuilt && device_lost_ && (!renew_at_ || at - *renew_at_ >= renew_wait_)) renew_surfaces(at);
+        if (!rebuilt && loss_ == DeviceLoss::Lost && !displays_.empty() && (!renew_wait_ || at - *renew_at_ >= *renew_wait_))
+            renew_surfaces(at);
         if (!rebuilt && (requests.displays_changed || requests.work_area_changed)) {
             if (!listed) monitors = m_.overlays.monitors();
             for (const MonitorInfo& m : monitors)
@@ -480,6 +554,7 @@ double FrameLoop<W>::frame(bool exit) {
                     displays_[i].world->set_ground(d.ground);
                 }
         }
+        report_displays();
     }
 
     // The world action, on every display (paused ones too).
@@ -562,6 +637,9 @@ double FrameLoop<W>::frame(bool exit) {
             statuses_.push_back(w.status());
         }
         state_.status = merge_status(row_, statuses_);
+        // Each monitor's scale, read again with the re-attaching.
+        for (std::size_t i = 0; i < displays_.size(); ++i)
+            if (!remake_ && displays_[i].display.scan_count % REATTACH_SCANS == 0) rescale_display(i);
     }
 
     wallpaper_ = m_.host.wallpaper_tick(hour_of_day(row_, settings, local.hour),
@@ -584,7 +662,7 @@ double FrameLoop<W>::frame(bool exit) {
                 if (!d.cleared) {
                     const DrawOutcome cleared = d.overlay->draw({}, {});
                     d.cleared = cleared == DrawOutcome::Shown;
-                    if (cleared == DrawOutcome::DeviceLost) note_draw(cleared);
+                    if (cleared != DrawOutcome::Failed) note_draw(cleared, now);
                 }
                 continue;
             case DisplayStep::Keep: continue;
@@ -595,7 +673,7 @@ double FrameLoop<W>::frame(bool exit) {
         const Mesh& mesh = w.build_mesh();
         const Mesh& lift = w.lift_mesh_view();
         const DrawOutcome drawn = draw_display(d, mesh.vertices, lift.vertices, now);
-        note_draw(drawn);
+        note_draw(drawn, now);
         any_live = true;
     }
 

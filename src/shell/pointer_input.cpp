@@ -33,6 +33,18 @@ void PointerChannel::push_pointer_event(const PointerEvent& event) {
     tail_.store(tail + 1, std::memory_order_release);
 }
 
+void PointerChannel::wait_turn(std::uint64_t turn) {
+    for (std::uint64_t ended = turns_ended_.load(std::memory_order_acquire); ended < turn;
+         ended = turns_ended_.load(std::memory_order_acquire))
+        turns_ended_.wait(ended, std::memory_order_acquire);
+    end_capture();
+}
+
+void PointerChannel::end_turn() {
+    turns_ended_.fetch_add(1, std::memory_order_acq_rel);
+    turns_ended_.notify_all();
+}
+
 void PointerChannel::end_capture() {
     if (press_captured_.exchange(false, std::memory_order_relaxed))
         push_pointer_event({last_x_.load(std::memory_order_relaxed), last_y_.load(std::memory_order_relaxed),

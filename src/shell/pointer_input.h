@@ -39,14 +39,27 @@ public:
     // allocates nothing.
     void take_pointer_events(std::vector<PointerEvent>& out);
 
-    // Hook thread (one at a time: the system calls low-level hooks one after another).
-    // Decides one mouse event: true to swallow it (no other program sees it). A left press
+    // The hook threads' turns: the ring has one producer at all times, across a restart of the
+    // hook too, when the old thread may still be inside its callback as the new one starts.
+    // The UI thread takes a turn for each hook thread before it starts it (and gives it back
+    // when the thread could not be started); the thread waits for its turn, which comes once
+    // every thread before it has ended its own, and then ends the capture its predecessor left
+    // (a press it held ends with its release, written by this thread) before it hooks the
+    // mouse; it ends its turn as it ends, and writes nothing after.
+    std::uint64_t take_turn() { return turns_taken_++; }
+    void give_back_turn() { --turns_taken_; }
+    void wait_turn(std::uint64_t turn);
+    void end_turn();
+
+    // Hook thread (one at a time, in its turn; the system calls low-level hooks one after
+    // another). Decides one mouse event: true to swallow it (no other program sees it). A left press
     // while the world is interactive is swallowed and queued, and so is its release whatever
     // the flag says by then; moves between them are queued and passed on; injected events
     // (synthesised by programs) and everything else pass untouched and unqueued.
     bool filter_mouse_event(MouseMessage message, std::int32_t x, std::int32_t y, bool injected);
     // The hook ended or was made anew: a press in flight ends with a release at the last
     // point the hook saw, so the world lets go of what it held and a new hook starts idle.
+    // Written by the hook thread in its turn (wait_turn does it for the new one).
     void end_capture();
     // Appends without waiting: a move is dropped once MOVE_LIMIT events wait, anything else
     // once the queue is full.
@@ -62,6 +75,8 @@ private:
     std::atomic<bool> interactive_{false};
     std::atomic<bool> press_captured_{false};
     std::atomic<std::int32_t> last_x_{0}, last_y_{0};  // the hook's last point
+    std::uint64_t turns_taken_ = 0;                    // the UI thread's
+    std::atomic<std::uint64_t> turns_ended_{0};        // by the hook threads, in turn order
 };
 
 // The process-wide channel that the mouse hook feeds.

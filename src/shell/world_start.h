@@ -23,10 +23,6 @@
 
 namespace tx {
 
-// The failure's text of a start without the home window on a machine where no overlay could
-// be made.
-inline constexpr std::string_view NO_DISPLAYS = "no displays";
-
 // What the start-up gives: the frame loop, waiting for the home window's Start or with its
 // displays made; or none when the process is to end at once, with its exit status (0 when
 // another copy of the world runs and takes over, START_FAILURE_EXIT after a step failed and

@@ -28,7 +28,7 @@ BOOL CALLBACK collect_top_window(HWND window, LPARAM tree_slot) {
     const int length = GetClassNameW(window, name, 16);
     const bool worker = length == 7 && std::wstring_view(name, 7) == L"WorkerW";
     try {
-        tree.top.push_back({window_id(window), worker, worker && holds_icon_view(window)});
+        tree.top.push_back({window_id(window), worker, worker && holds_icon_view(window), !worker || IsWindowVisible(window) != FALSE});
     } catch (...) {
         return FALSE;
     }
@@ -89,7 +89,9 @@ DesktopTree read_desktop_tree() {
     tree.progman = window_id(progman);
     if (progman != nullptr) {
         tree.progman_holds_icon_view = holds_icon_view(progman);
-        tree.progman_worker = window_id(FindWindowExW(progman, nullptr, L"WorkerW", nullptr));
+        HWND worker = FindWindowExW(progman, nullptr, L"WorkerW", nullptr);
+        tree.progman_worker = window_id(worker);
+        tree.progman_worker_visible = worker != nullptr && IsWindowVisible(worker) != FALSE;
     }
     EnumWindows(collect_top_window, reinterpret_cast<LPARAM>(&tree));
     return tree;

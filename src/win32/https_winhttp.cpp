@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "launcher/app_version.h"
+#include "launcher/fetch.h"
 #include "win32/wide.h"
 
 namespace tx {
@@ -54,7 +55,9 @@ std::optional<std::string> header_text(HINTERNET request, DWORD which) {
     return narrow(std::wstring_view(buffer.data(), size / sizeof(wchar_t)));
 }
 
-HINTERNET open_session() {
+// A session offering TLS 1.3 beside 1.2, or 1.2 alone (a system that refuses the 1.3 flag
+// gets that too).
+HINTERNET open_session(bool offer_tls13) {
     const std::wstring agent = L"Tessellux/" + widen(launcher::APP_VERSION);
     HINTERNET session = WinHttpOpen(agent.c_str(), WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY, WINHTTP_NO_PROXY_NAME,
                                     WINHTTP_NO_PROXY_BYPASS, 0);
@@ -62,7 +65,7 @@ HINTERNET open_session() {
     if (session == nullptr)
         session = WinHttpOpen(agent.c_str(), WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);
     if (session == nullptr) return nullptr;
-    DWORD protocols = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2 | WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_3;
+    DWORD protocols = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2 | (offer_tls13 ? WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_3 : 0);
     if (!WinHttpSetOption(session, WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols, sizeof protocols)) {
         protocols = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2;
         WinHttpSetOption(session, WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols, sizeof protocols);
@@ -70,11 +73,44 @@ HINTERNET open_session() {
     return session;
 }
 
+static_assert(launcher::HTTPS_TIMEOUT == ERROR_WINHTTP_TIMEOUT &&
+              launcher::HTTPS_NAME_NOT_RESOLVED == ERROR_WINHTTP_NAME_NOT_RESOLVED &&
+              launcher::HTTPS_CANNOT_CONNECT == ERROR_WINHTTP_CANNOT_CONNECT &&
+              launcher::HTTPS_CONNECTION_ERROR == ERROR_WINHTTP_CONNECTION_ERROR &&
+              launcher::HTTPS_CERT_DATE_INVALID == ERROR_WINHTTP_SECURE_CERT_DATE_INVALID &&
+              launcher::HTTPS_CERT_CN_INVALID == ERROR_WINHTTP_SECURE_CERT_CN_INVALID &&
+              launcher::HTTPS_CLIENT_CERT_NEEDED == ERROR_WINHTTP_CLIENT_AUTH_CERT_NEEDED &&
+              launcher::HTTPS_INVALID_CA == ERROR_WINHTTP_SECURE_INVALID_CA &&
+              launcher::HTTPS_CERT_REV_FAILED == ERROR_WINHTTP_SECURE_CERT_REV_FAILED &&
+              launcher::HTTPS_CHANNEL_ERROR == ERROR_WINHTTP_SECURE_CHANNEL_ERROR &&
+              launcher::HTTPS_INVALID_CERT == ERROR_WINHTTP_SECURE_INVALID_CERT &&
+              launcher::HTTPS_CERT_REVOKED == ERROR_WINHTTP_SECURE_CERT_REVOKED &&
+              launcher::HTTPS_SECURE_FAILURE == ERROR_WINHTTP_SECURE_FAILURE &&
+              launcher::HTTPS_CERT_WRONG_USAGE == ERROR_WINHTTP_SECURE_CERT_WRONG_USAGE);
+
 }  // namespace
 
 HttpsEnd WinHttpClient::exchange(const HttpsRequest& request, const std::function<bool(const HttpsHead&)>& on_head,
                                  const std::function<bool(std::span<const std::uint8_t>)>& on_body) {
+    const bool offer_tls13 = !tls13_failed_;
+    bool headed = false;
+    HttpsEnd end = attempt(request, on_head, on_body, offer_tls13, headed);
+    const auto handshake_failed = [&] { return end == HttpsEnd::Transport && !headed && launcher::handshake_may_have_failed(last_error_); };
+    // A Windows 10 may take the TLS 1.3 flag and then fail the handshake it offers: once more
+    // with TLS 1.2 alone, within the same deadline, and 1.2 alone from then on when that gets
+    // past the handshake.
+    if (offer_tls13 && handshake_failed()) {
+        end = attempt(request, on_head, on_body, false, headed);
+        tls13_failed_ = !handshake_failed();
+    }
+    return end;
+}
+
+HttpsEnd WinHttpClient::attempt(const HttpsRequest& request, const std::function<bool(const HttpsHead&)>& on_head,
+                                const std::function<bool(std::span<const std::uint8_t>)>& on_body, bool offer_tls13,
+                                bool& headed) {
     last_error_ = 0;
+    headed = false;
     const auto transport = [this] {
         last_error_ = GetLastError();
         if (last_error_ == 0) last_error_ = ERROR_WINHTTP_INTERNAL_ERROR;
@@ -86,7 +122,7 @@ HttpsEnd WinHttpClient::exchange(const HttpsRequest& request, const std::functio
     }
 
     // Stage 1: session, connection and request, on the address's host, port and path apart.
-    Handle session(open_session());
+    Handle session(open_session(offer_tls13));
     if (session.h == nullptr) return transport();
     const std::wstring host = widen(request.address.host);
     Handle connection(WinHttpConnect(session.h, host.c_str(), request.address.port, 0));
@@ -101,6 +137,9 @@ HttpsEnd WinHttpClient::exchange(const HttpsRequest& request, const std::functio
     if (!WinHttpSetOption(exchange.h, WINHTTP_OPTION_DISABLE_FEATURE, &no_redirects, sizeof no_redirects)) return transport();
     DWORD never = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
     WinHttpSetOption(exchange.h, WINHTTP_OPTION_REDIRECT_POLICY, &never, sizeof never);
+    // The server's certificate is checked against its issuer's revocation lists too.
+    DWORD revocation = WINHTTP_ENABLE_SSL_REVOCATION;
+    if (!WinHttpSetOption(exchange.h, WINHTTP_OPTION_ENABLE_FEATURE, &revocation, sizeof revocation)) return transport();
 
     // Stage 2: send and take the reply's head.
     std::wstring headers;
@@ -120,6 +159,7 @@ HttpsEnd WinHttpClient::exchange(const HttpsRequest& request, const std::functio
     head.status = status;
     head.content_length = header_text(exchange.h, WINHTTP_QUERY_CONTENT_LENGTH);
     head.location = header_text(exchange.h, WINHTTP_QUERY_LOCATION);
+    headed = true;
     if (!on_head(head)) return HttpsEnd::Stopped;
 
     // Stage 3: the body, piece by piece, within the deadline.

@@ -15,15 +15,15 @@ static_assert(HOTKEY_ALT == MOD_ALT && HOTKEY_CONTROL == MOD_CONTROL && HOTKEY_S
 // The hook thread's message that removes its hook without a word (the test build's).
 constexpr UINT DROP_HOOK_MESSAGE = WM_APP + 7;
 
-// Of the current hook thread, the one of generation g_generation; a thread of an older
-// generation was asked to end and touches none of them again.
+// Of the current hook thread, the one whose turn (of the pointer channel's) is g_current; a
+// thread of an older turn was asked to end and touches none of them again.
 std::atomic<bool> g_hook_started{false};
 std::atomic<DWORD> g_hook_thread_id{0};
 std::atomic<bool> g_hook_stop{false};
-std::atomic<std::uint32_t> g_generation{0};
+std::atomic<std::uint64_t> g_current{0};
 std::atomic<DWORD> g_event_tick{0};
 
-thread_local std::uint32_t t_generation = 0;
+thread_local std::uint64_t t_turn = 0;
 
 MouseMessage mouse_message(WPARAM message) {
     switch (message) {
@@ -34,7 +34,7 @@ MouseMessage mouse_message(WPARAM message) {
     }
 }
 
-bool current() { return g_generation.load() == t_generation; }
+bool current() { return g_current.load() == t_turn; }
 
 // Runs on the hook thread for every mouse event of the desktop, so it only filters and queues:
 // nothing here waits for another thread.
@@ -53,8 +53,11 @@ LRESULT CALLBACK mouse_hook_proc(int code, WPARAM message, LPARAM data) {
     return CallNextHookEx(nullptr, code, message, data);
 }
 
-DWORD WINAPI run_mouse_hook(void* generation) {
-    t_generation = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(generation));
+DWORD WINAPI run_mouse_hook(void* turn) {
+    t_turn = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(turn));
+    // The thread it replaces may still be inside its callback: nothing of this one reaches the
+    // pointer channel before that one has ended, and then first the release of a press it held.
+    pointer_channel().wait_turn(t_turn);
     set_thread_role("mouse hook thread");
     try {
         // The system gives a low-level hook a moment to answer, then removes it for good: this
@@ -65,7 +68,7 @@ DWORD WINAPI run_mouse_hook(void* generation) {
         MSG msg;
         PeekMessageW(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
         if (current()) g_hook_thread_id = GetCurrentThreadId();
-        HHOOK hook = SetWindowsHookExW(WH_MOUSE_LL, mouse_hook_proc, GetModuleHandleW(nullptr), 0);
+        HHOOK hook = current() ? SetWindowsHookExW(WH_MOUSE_LL, mouse_hook_proc, GetModuleHandleW(nullptr), 0) : nullptr;
         if (hook != nullptr) {
             g_event_tick = GetTickCount();
             // A stop that came before the id was published saw no thread to post to.
@@ -89,16 +92,30 @@ DWORD WINAPI run_mouse_hook(void* generation) {
         g_hook_thread_id = 0;
         g_hook_started = false;
     }
+    pointer_channel().end_turn();
     return 0;
 }
 
-bool start_thread() {
-    const std::uint32_t generation = g_generation.load();
-    HANDLE thread = CreateThread(nullptr, 0, run_mouse_hook,
-                                 reinterpret_cast<void*>(static_cast<std::uintptr_t>(generation)), 0, nullptr);
+bool create_hook_thread(std::uint64_t turn) {
+    HANDLE thread = CreateThread(nullptr, 0, run_mouse_hook, reinterpret_cast<void*>(static_cast<std::uintptr_t>(turn)),
+                                 0, nullptr);
     if (thread == nullptr) return false;
     CloseHandle(thread);
     return true;
+}
+
+// A hook thread of the next turn, the current one from now on: every older thread stops
+// before its next event. The thread publishes its id itself. False when it could not start.
+bool start_thread() {
+    PointerChannel& channel = pointer_channel();
+    const std::uint64_t turn = channel.take_turn();
+    g_current = turn;
+    // The old thread, no longer current, is asked to end. One that publishes its id meanwhile
+    // either sees that it is no longer current and ends, or has its id taken here.
+    if (const DWORD old = g_hook_thread_id.exchange(0); old != 0) PostThreadMessageW(old, WM_QUIT, 0, 0);
+    if (create_hook_thread(turn)) return true;
+    channel.give_back_turn();
+    return false;
 }
 
 }  // namespace
@@ -116,11 +133,7 @@ void stop_mouse_hook() {
 }
 
 void restart_mouse_hook() {
-    const DWORD old = g_hook_thread_id.exchange(0);
-    ++g_generation;
-    if (old != 0) PostThreadMessageW(old, WM_QUIT, 0, 0);
-    // The old thread no longer ends the capture: a press it held ends here, with its release.
-    pointer_channel().end_capture();
+    // A press the old thread held ends with the release the new thread writes first.
     g_hook_started = true;
     g_hook_stop = false;
     if (!start_thread()) g_hook_started = false;

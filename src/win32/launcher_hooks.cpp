@@ -98,18 +98,19 @@ void restore_update_button() {
 }
 
 void update_check_thread() {
-    std::optional<lx::UpdateInfo> info;
+    lx::UpdateCheck check;
     try {
         WinHttpClient client;
-        info = lx::check_for_update(client, lx::APP_VERSION, unix_now());
+        check = lx::check_for_update(client, lx::APP_VERSION, unix_now());
     } catch (...) {
-        info.reset();
+        check = lx::UpdateCheck{};
     }
-    log_line(lx::update_check_line(info));
+    log_line(lx::update_check_line(check));
+    // The user sees an update or none; why there was none is the log's.
     {
         const std::lock_guard lock(g_slot_lock);
-        g_update_slot = info ? lx::UpdateState{lx::UpdateState::Kind::Found, *info}
-                             : lx::UpdateState{lx::UpdateState::Kind::NothingNewer, {}};
+        g_update_slot = check.info ? lx::UpdateState{lx::UpdateState::Kind::Found, *check.info}
+                                   : lx::UpdateState{lx::UpdateState::Kind::NothingNewer, {}};
     }
     g_check_busy.store(false);
 }

@@ -209,8 +209,10 @@ void WindowSurface::release() {
 
 DWORD overlay_ex_style(Presenter presenter) {
     // Click-through (transparent) and never activated; a composed window needs no redirection
-    // bitmap, a colour-key window is drawn into through its bitmap.
-    constexpr DWORD common = WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT;
+    // bitmap, a colour-key window is drawn into through its bitmap. As a child of Explorer's
+    // layer an overlay's making and destroying would send the layer WM_PARENTNOTIFY, which
+    // waits for Explorer's thread without a time-out: the overlays never notify.
+    constexpr DWORD common = WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT | WS_EX_NOPARENTNOTIFY;
     switch (presenter) {
         case Presenter::Composition: return common | WS_EX_NOREDIRECTIONBITMAP;
         case Presenter::ColourKey: return common;
@@ -352,16 +354,25 @@ std::unique_ptr<Overlay> Win32OverlayHost::create_overlay(const MonitorInfo& mon
         char text[96];
         std::snprintf(text, sizeof(text), "overlay of a %d x %d monitor could not be made (0x%08lx)", at.width(),
                       at.height(), static_cast<unsigned long>(hr));
-        log_line(text);
+        // Tried again and again while it fails: the log hears of it once, and of a change.
+        if (overlay_failure_is_news(failures_, monitor.handle, text)) log_line(text);
         // Nothing of a half-made overlay is used again; leave no stray window behind.
         DestroyWindow(window);
         return nullptr;
     }
+    overlay_made(failures_, monitor.handle);
     ShowWindow(window, SW_SHOWNOACTIVATE);
     SetWindowPos(window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
     if (presenter_ == Presenter::ColourKey) raise_others_over(window);
     return std::make_unique<Win32Overlay>(gpu_, names_, presenter_, monitor, window, std::move(surface),
                                           desktop_place_of(attach));
+}
+
+std::optional<float> Win32OverlayHost::monitor_scale(const MonitorInfo& monitor) {
+    UINT dpi_x = 0, dpi_y = 0;
+    const auto handle = reinterpret_cast<HMONITOR>(static_cast<std::uintptr_t>(monitor.handle));
+    if (FAILED(GetDpiForMonitor(handle, MDT_EFFECTIVE_DPI, &dpi_x, &dpi_y)) || dpi_x == 0) return std::nullopt;
+    return static_cast<float>(dpi_x) / 96.0f;
 }
 
 bool Win32OverlayHost::renew_device_if_lost() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/overlay.h"
+#include "shell/displays.h"
 #include "win32/gpu.h"
 
 namespace tx {
@@ -95,6 +96,7 @@ public:
 
     std::vector<MonitorInfo> monitors() override;
     std::unique_ptr<Overlay> create_overlay(const MonitorInfo& monitor) override;
+    std::optional<float> monitor_scale(const MonitorInfo& monitor) override;
     bool renew_device_if_lost() override;
 
     const std::shared_ptr<Gpu>& gpu() const { return gpu_; }
@@ -105,6 +107,7 @@ private:
     OverlayNames names_;
     Presenter presenter_;
     bool renewal_failed_ = false;  // a renewal of this loss failed and was logged
+    OverlayFailureLog failures_;   // what the log was told of the overlays that could not be made
 };
 
 }  // namespace tx

@@ -45,6 +45,9 @@ void run_process(Presenter presenter, Probes probes) {
             // with this process, so it stays until they are done.
             tx::wait_for_class_watches(tx::STOP_ALL_WAIT_MS, tx::STRAGGLER_CHECKS * tx::STRAGGLER_PAUSE_MS + 2000);
             ExitProcess(0);
+        case tx::DispatchKind::NoWorld:
+            tx::log_line(tx::no_world_line(dispatch.world_id));
+            ExitProcess(static_cast<UINT>(tx::NO_WORLD_EXIT));
         case tx::DispatchKind::World: {
             const std::string& id = dispatch.world_id;
             tx::install_crash_hook(tx::world_role(id));

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cwchar>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "shell/autostart.h"
@@ -83,7 +84,14 @@ bool autostart_enabled(std::string_view world_id) {
 void set_autostart(std::string_view world_id, bool on) {
     const std::wstring key = widen(RUN_SUBKEY), name = widen(RUN_VALUE);
     if (on) {
-        const std::wstring data = widen(own_data(world_id));
+        const std::string text = own_data(world_id);
+        if (!autostart_data_fits(text)) {
+            log_line("the autostart value was not written: its command is " + std::to_string(run_command_length(text)) +
+                     " characters, and Windows starts no more than " + std::to_string(RUN_COMMAND_LIMIT - 1) +
+                     " (the program's folder has too long a path)");
+            return;
+        }
+        const std::wstring data = widen(text);
         const auto bytes = static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t));
         const LSTATUS status = RegSetKeyValueW(HKEY_CURRENT_USER, key.c_str(), name.c_str(), REG_SZ, data.c_str(), bytes);
         if (status != ERROR_SUCCESS) log_failure("written", status);

@@ -18,8 +18,9 @@ bool started_at_login();
 
 // Whether the Run value starts this world from this executable.
 bool autostart_enabled(std::string_view world_id);
-// On writes the Run value; off deletes it, only when it is this world's. A failure is logged
-// and leaves the value as it was: the menu's next check mark shows what the registry holds.
+// On writes the Run value, unless its command is longer than a Run value may hold; off deletes
+// it, only when it is this world's. A failure or a refusal is logged and leaves the value as
+// it was: the menu's next check mark shows what the registry holds.
 void set_autostart(std::string_view world_id, bool on);
 
 }  // namespace tx

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <objbase.h>
 #include <shellapi.h>
+#include <shellscalingapi.h>
 #include <wtsapi32.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "shell/hotkeys.h"
 #include "shell/pointer_input.h"
 #include "shell/single_world.h"
+#include "shell/start_gate.h"
 #include "shell/tray_shell.h"
 #include "shell/wallpaper_service.h"
 #include "support/log.h"
@@ -49,6 +51,36 @@ static_assert(MESSAGE_SETTINGCHANGE == WM_SETTINGCHANGE && MESSAGE_DISPLAYCHANGE
               SESSION_REMOTE_CONNECT == WTS_REMOTE_CONNECT && SESSION_REMOTE_DISCONNECT == WTS_REMOTE_DISCONNECT);
 
 constexpr UINT TRAY_ICON_ID = 1;
+// Posted to the tray window by its own frame: the box of a world that cannot show, shown once
+// the frame has returned. Only a box the shell has waiting is shown.
+constexpr UINT WM_SHOW_FAILURE = WM_APP + 80;
+static_assert(WM_SHOW_FAILURE > WM_CLOSE_LAUNCHER);
+
+using LoadIconWithScaleDownFn = HRESULT(WINAPI*)(HINSTANCE, PCWSTR, int, int, HICON*);
+
+// The notification area's icon at the scale of the monitor it shows on (the taskbar's): the
+// system's small-icon size at that monitor's DPI, scaled down from the resource's larger
+// pictures as the common controls do it. GetSystemMetrics and LoadIconMetric size it at the
+// system DPI, which stays that of the session's start however the user rescales the monitor.
+// The common controls are looked up rather than linked, so that a process without their
+// version 6 still starts.
+HICON load_tray_icon(HINSTANCE instance, WORD id) {
+    HMONITOR monitor = MonitorFromWindow(FindWindowW(L"Shell_TrayWnd", nullptr), MONITOR_DEFAULTTOPRIMARY);
+    UINT dpi = 0, dpi_y = 0;
+    if (FAILED(GetDpiForMonitor(monitor, MDT_EFFECTIVE_DPI, &dpi, &dpi_y)) || dpi == 0) dpi = GetDpiForSystem();
+    const int size = GetSystemMetricsForDpi(SM_CXSMICON, dpi);
+    static const LoadIconWithScaleDownFn scale_down = [] {
+        HMODULE controls = LoadLibraryExW(L"comctl32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        return controls == nullptr ? nullptr
+                                   : reinterpret_cast<LoadIconWithScaleDownFn>(
+                                         reinterpret_cast<void*>(GetProcAddress(controls, "LoadIconWithScaleDown")));
+    }();
+    HICON icon = nullptr;
+    if (scale_down == nullptr || FAILED(scale_down(instance, MAKEINTRESOURCEW(id), size, size, &icon))) icon = nullptr;
+    if (icon == nullptr)
+        icon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+    return icon;
+}
 
 // The system's text for an error code (a Win32 error or an HRESULT), one line.
 std::string system_message(DWORD code) {
@@ -78,7 +110,8 @@ class WorldShell {
 public:
     WorldShell(const ShellRow& row, Probes probes)
         : row_(row), world_(*row.world), probes_(probes), tray_class_(widen(world_.tray_class.view())), name_(widen(world_.name)),
-          tray_(row), wallpaper_(world_wallpaper(row), win32_wallpaper_system(), win32_wallpaper_places()) {}
+          tray_(row), wallpaper_(world_wallpaper(row), win32_wallpaper_system(), win32_wallpaper_places()),
+          tip_(world_.name) {}
 
     const ShellRow& row() const { return row_; }
     WallpaperService& wallpaper() { return wallpaper_; }
@@ -111,11 +144,7 @@ public:
             failure = system_message(GetLastError());
             return false;
         }
-        icon_ = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(world_.icon_id), IMAGE_ICON,
-                                              GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
-                                              LR_DEFAULTCOLOR));
-        if (icon_ == nullptr) icon_ = LoadIconW(nullptr, IDI_APPLICATION);
-        if (icon_ == nullptr) {
+        if (!load_icon()) {
             failure = system_message(GetLastError());
             return false;
         }
@@ -132,10 +161,38 @@ public:
         NOTIFYICONDATAW data = icon_data(NIF_MESSAGE | NIF_ICON | NIF_TIP);
         data.uCallbackMessage = WM_TRAY;
         data.hIcon = icon_;
-        const std::u16string tip = utf16_cut(world_.name, std::size(data.szTip) - 1);
-        std::copy(tip.begin(), tip.end(), data.szTip);
+        copy_tip(data);
         icon_wanted_ = true;
         if (!Shell_NotifyIconW(NIM_ADD, &data)) log_line("the tray icon could not be added; it is added when the taskbar is made");
+    }
+
+    // The world shows nothing (`why`) or shows again (empty): the icon's tip says so, and the
+    // first failure of a world that never showed is logged and shown in the start's box.
+    void display_failure(std::string_view why, bool tell_user) {
+        tip_ = why.empty() ? std::string(world_.name) : std::string(world_.name) + ": " + std::string(why);
+        if (icon_wanted_) {
+            NOTIFYICONDATAW data = icon_data(NIF_TIP);
+            copy_tip(data);
+            Shell_NotifyIconW(NIM_MODIFY, &data);
+        }
+        if (why.empty()) return;
+        if (!tell_user) {
+            log_line(tip_ + "; it shows again once a display can be made");
+            return;
+        }
+        failure_box_ = start_error_text(world_.name, why);
+        log_line(failure_box_);
+        if (!PostMessageW(tray_window_, WM_SHOW_FAILURE, 0, 0)) show_failure_box();
+    }
+
+    // The box of a world that cannot show, once; the frames go on (and try again) while it is up.
+    void show_failure_box() {
+        if (failure_box_.empty()) return;
+        const std::wstring text = widen(failure_box_);
+        failure_box_.clear();
+        set_modal_frame_timer(tray_window_, true);
+        MessageBoxW(nullptr, text.c_str(), name_.c_str(), MB_OK | MB_ICONERROR);
+        set_modal_frame_timer(tray_window_, false);
     }
 
     void remove_tray_icon() {
@@ -185,6 +242,8 @@ public:
             case TrayEffect::EndSession: end_session(); break;
             case TrayEffect::StillPlaying: show_still_playing_balloon(); break;
             case TrayEffect::RestoreIcon:
+                // The taskbar is made anew after a scale change too: the icon at the scale of now.
+                load_icon();
                 if (icon_wanted_) add_tray_icon();
                 break;
         }
@@ -225,6 +284,22 @@ private:
         set_modal_frame_timer(tray_window_, true);
         show_help_box(static_cast<std::uint16_t>(world_.icon_id), help.title, help.body, row_.intro.accent);
         set_modal_frame_timer(tray_window_, false);
+    }
+
+    // The icon at the taskbar's scale of now, or the system's own; false when neither loads.
+    bool load_icon() {
+        HICON icon = load_tray_icon(GetModuleHandleW(nullptr), static_cast<WORD>(world_.icon_id));
+        if (icon == nullptr && icon_ == nullptr) icon = LoadIconW(nullptr, IDI_APPLICATION);
+        if (icon == nullptr) return icon_ != nullptr;
+        if (icon_ != nullptr && own_icon_) DestroyIcon(icon_);
+        own_icon_ = icon != LoadIconW(nullptr, IDI_APPLICATION);
+        icon_ = icon;
+        return true;
+    }
+
+    void copy_tip(NOTIFYICONDATAW& data) const {
+        const std::u16string tip = utf16_cut(tip_, std::size(data.szTip) - 1);
+        std::copy(tip.begin(), tip.end(), data.szTip);
     }
 
     NOTIFYICONDATAW icon_data(UINT flags) const {
@@ -283,6 +358,7 @@ private:
     void shut_down_shell_services() {
         if (shut_down_) return;
         shut_down_ = true;
+        failure_box_.clear();  // a world on its way out tells nothing more
         if (!tray_.shut_down_loop()) {
             for (int id = 1; id <= HOTKEY_QUICK_MENU; ++id) UnregisterHotKey(tray_window_, id);
             pointer_channel().set_pointer_interactive(false);
@@ -309,7 +385,10 @@ private:
     bool home_made_ = false;
     HWND tray_window_ = nullptr;
     HICON icon_ = nullptr;
+    bool own_icon_ = false;     // loaded from the resource (the system's own is never destroyed)
     bool icon_wanted_ = false;  // added and not removed: the taskbar's restart adds it again
+    std::string tip_;           // the icon's tip: the world's name, or why it shows nothing
+    std::string failure_box_;   // the box's text waiting to be shown; empty: none
     UINT taskbar_created_ = 0;
     bool shut_down_ = false;
     bool sessions_ = false;         // registered for the session's lock and connection
@@ -324,6 +403,10 @@ LRESULT CALLBACK tray_wnd_proc(HWND window, UINT message, WPARAM wparam, LPARAM 
     WorldShell* shell = g_shell;
     if (shell == nullptr) return DefWindowProcW(window, message, wparam, lparam);
     if (message != 0 && message == shell->press_target_message()) return shell->press_target(wparam);
+    if (message == WM_SHOW_FAILURE) {
+        shell->show_failure_box();
+        return 0;
+    }
     TrayInput input = decode_tray_message(message, wparam, static_cast<std::int64_t>(lparam), shell->taskbar_created());
     if (message == WM_POWERBROADCAST && wparam == PBT_POWERSETTINGCHANGE && lparam != 0) {
         const auto* setting = reinterpret_cast<const POWERBROADCAST_SETTING*>(lparam);
@@ -366,6 +449,7 @@ public:
         return shell_.wallpaper().shown();
     }
     void wallpaper_on_exit() override { shell_.wallpaper().on_exit(); }
+    void display_failure(std::string_view why, bool tell_user) override { shell_.display_failure(why, tell_user); }
 
 private:
     WorldShell& shell_;

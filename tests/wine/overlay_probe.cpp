@@ -37,6 +37,7 @@ struct StandIn {
     int requests = 0;
     bool request_args_right = true;
     bool makes_worker = true;
+    int destroy_notices = 0;  // WM_PARENTNOTIFY of a child's destruction, to a stand-in WorkerW
 } g_stand_in;
 
 HWND make_window(const wchar_t* cls, HWND parent, DWORD style) {
@@ -48,12 +49,17 @@ LRESULT CALLBACK progman_proc(HWND window, UINT message, WPARAM w, LPARAM l) {
         ++g_stand_in.requests;
         g_stand_in.request_args_right = g_stand_in.request_args_right && w == 0x0D && l == 1;
         if (g_stand_in.makes_worker && FindWindowExW(window, nullptr, L"WorkerW", nullptr) == nullptr) {
-            HWND worker = CreateWindowExW(0, L"WorkerW", L"", WS_CHILD, 0, 0, 1280, 800, window, nullptr,
+            HWND worker = CreateWindowExW(0, L"WorkerW", L"", WS_CHILD | WS_VISIBLE, 0, 0, 1280, 800, window, nullptr,
                                           GetModuleHandleW(nullptr), nullptr);
             SetWindowPos(worker, nullptr, -1280, 0, 2560, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
         }
         return 0;
     }
+    return DefWindowProcW(window, message, w, l);
+}
+
+LRESULT CALLBACK worker_proc(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_PARENTNOTIFY && LOWORD(w) == WM_DESTROY) ++g_stand_in.destroy_notices;
     return DefWindowProcW(window, message, w, l);
 }
 
@@ -152,9 +158,10 @@ void desktop_layer() {
           "without Progman the overlay stays a top-level window over the bare desktop");
 
     register_class(L"Progman", progman_proc);
-    register_class(L"WorkerW", DefWindowProcW);
+    register_class(L"WorkerW", worker_proc);
     register_class(L"SHELLDLL_DefView", DefWindowProcW);
-    g_stand_in.progman = make_window(L"Progman", nullptr, WS_POPUP);
+    // Shown, as Explorer's are: a hidden layer is no layer.
+    g_stand_in.progman = make_window(L"Progman", nullptr, WS_POPUP | WS_VISIBLE);
 
     probe::report(attach_to_desktop(first, left_monitor) == LayerAttach::InLayer && g_stand_in.requests == 1 &&
               g_stand_in.request_args_right,
@@ -173,17 +180,25 @@ void desktop_layer() {
           "an overlay's position is made relative to the WorkerW's screen origin", rect_text(r));
 
     // The desktop's shell restarts: a new WorkerW is the layer now.
-    HWND restarted = make_window(L"WorkerW", g_stand_in.progman, WS_CHILD);
+    HWND restarted = make_window(L"WorkerW", g_stand_in.progman, WS_CHILD | WS_VISIBLE);
     SetWindowPos(restarted, HWND_TOP, -1280, 0, 2560, 1024, SWP_NOACTIVATE);
     ShowWindow(second, SW_HIDE);
     keep_attached_to_desktop(second, primary);
     GetWindowRect(second, &r);
-    // (The stand-ins are never shown, so only the overlay's own visible style can be read.)
-    const bool shown = (GetWindowLongPtrW(second, GWL_STYLE) & WS_VISIBLE) != 0;
+    const bool shown = IsWindowVisible(second) != FALSE;
     probe::report(is_child_of(second, restarted) && shown && g_stand_in.requests == 1 && r.left == 0 && r.right == 1280,
           "after a restart of the desktop the overlay moves to the new WorkerW and shows again", rect_text(r));
     probe::report(keep_attached_to_desktop(second, primary) == LayerAttach::InLayer && is_child_of(second, restarted),
           "an attached overlay is left where it is");
+
+    // The layer hidden: a world in it could not be seen, so it counts as none (its overlay takes
+    // no presses), and Progman is not asked again within seconds; shown, it is the layer again.
+    ShowWindow(restarted, SW_HIDE);
+    probe::report(keep_attached_to_desktop(second, primary) == LayerAttach::NoLayer && g_stand_in.requests == 1,
+                  "a hidden layer counts as none, and Progman is asked again only after a while");
+    ShowWindow(restarted, SW_SHOWNA);
+    probe::report(keep_attached_to_desktop(second, primary) == LayerAttach::InLayer && is_child_of(second, restarted),
+                  "shown again, it is the layer again");
 
     // Monitors rearranged: Explorer moves its layer, and the overlay with it off its monitor.
     SetWindowPos(restarted, nullptr, -1000, 120, 2560, 1024, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -212,12 +227,27 @@ void desktop_layer() {
 
     // Windows 11 24H2: the icon view in Progman, the layer Progman's own WorkerW child; a
     // top-level WorkerW is not it.
-    make_window(L"SHELLDLL_DefView", g_stand_in.progman, WS_CHILD);
-    HWND layer = make_window(L"WorkerW", g_stand_in.progman, WS_CHILD);
+    make_window(L"SHELLDLL_DefView", g_stand_in.progman, WS_CHILD | WS_VISIBLE);
+    HWND layer = make_window(L"WorkerW", g_stand_in.progman, WS_CHILD | WS_VISIBLE);
     HWND stray = make_window(L"WorkerW", nullptr, WS_POPUP);
     SetWindowPos(stray, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     keep_attached_to_desktop(third, primary);
     probe::report(is_child_of(third, layer), "24H2: the overlay goes into Progman's WorkerW, not a top-level one");
+
+    // An overlay that goes is no message Explorer's thread must answer: it never notifies its
+    // parent (a window of the probe's own style does, so the stand-in would hear one).
+    HWND overlay = CreateWindowExW(overlay_ex_style(Presenter::ColourKey), OVERLAY_CLASS, L"", WS_POPUP, 0, 0, 100,
+                                   100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND plain = make_probe_overlay();
+    attach_to_desktop(overlay, primary);
+    attach_to_desktop(plain, primary);
+    g_stand_in.destroy_notices = 0;
+    DestroyWindow(overlay);
+    const int from_overlay = g_stand_in.destroy_notices;
+    DestroyWindow(plain);
+    probe::check(is_child_of(third, layer) && from_overlay == 0 && g_stand_in.destroy_notices == 1,
+                 "a destroyed overlay sends its layer no WM_PARENTNOTIFY (%d; the probe's plain window %d)", from_overlay,
+                 g_stand_in.destroy_notices - from_overlay);
 
     DestroyWindow(third);
     DestroyWindow(stray);

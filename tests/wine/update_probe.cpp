@@ -176,6 +176,8 @@ void untrusted(int port) {
                       // Wine reports a refused certificate as a failed secure channel.
                       fetched.error == ERROR_WINHTTP_SECURE_CHANNEL_ERROR,
                   "the refusal is a certificate failure", std::to_string(fetched.error));
+    probe::report(tx::launcher::transport_failure(fetched.error) == tx::launcher::TransportFailure::Secure,
+                  "and a check's log would call it a failed secure connection", std::to_string(fetched.error));
 }
 
 // The test's certificate in the user's root store, or out of the user's and the machine's

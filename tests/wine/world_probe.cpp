@@ -8,6 +8,11 @@
 //                                       (kept open the given time, for a picture)
 //   world_probe errorbox <tray class> <title> <text, "|" for a line break>
 //                                       the start-up's error box says the text; OK closes it
+//   world_probe failurebox <tray class> <title> <text> <tip> [ms]
+//                                       the box of a world that cannot show says the text while
+//                                       its tray icon stays (its tip set to <tip> again as the
+//                                       probe looks); OK closes it after [ms] of it shown
+//   world_probe nobox <tray class> <title>  no box of that title is open
 //   world_probe claim <tray class>      claims that world as its start would (a stand-in for
 //                                       another world starting), then exits
 //   world_probe lift <overlay class> <ready file> <release file>
@@ -70,13 +75,13 @@ HWND find_tray(const wchar_t* tray_class) { return FindWindowW(tray_class, nullp
 bool mutex_exists(const wchar_t* tray_class) { return tx::is_world_running(tray_class); }
 
 // The icon exists when the notification area lets another program change its tip.
-bool icon_exists(HWND tray) {
+bool icon_exists(HWND tray, const wchar_t* tip = L"probe") {
     NOTIFYICONDATAW data{};
     data.cbSize = sizeof data;
     data.hWnd = tray;
     data.uID = 1;
     data.uFlags = NIF_TIP;
-    std::wcscpy(data.szTip, L"probe");
+    wcsncpy_s(data.szTip, tip, _TRUNCATE);
     return tray != nullptr && Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
 }
 
@@ -205,18 +210,35 @@ BOOL CALLBACK collect_static_text(HWND child, LPARAM out) {
 }
 
 // The world's start-up error box: its text, the tray icon already gone, then OK.
-void error_box(const wchar_t* tray_class, const wchar_t* title, const wchar_t* expected) {
+// The box titled so, once it shows (up to 20 s), when it says the text ("|" a line break).
+HWND box_saying(const wchar_t* title, const wchar_t* expected) {
     HWND box = nullptr;
     const bool shown = within(20000, [&] { return (box = FindWindowW(L"#32770", title)) != nullptr; });
-    if (!probe::check(shown, "an error box titled %s", tx::narrow(title).c_str())) return;
+    if (!probe::check(shown, "a box titled %s", tx::narrow(title).c_str())) return nullptr;
     std::wstring text;
     EnumChildWindows(box, collect_static_text, reinterpret_cast<LPARAM>(&text));
     std::wstring want = expected;
     for (auto& c : want)
         if (c == L'|') c = L'\n';
     probe::report(text == want, "it says: " + tx::narrow(expected) + " (| a line break)", tx::narrow(text));
+    return box;
+}
+
+void error_box(const wchar_t* tray_class, const wchar_t* title, const wchar_t* expected) {
+    HWND box = box_saying(title, expected);
+    if (box == nullptr) return;
     probe::check(!icon_exists(find_tray(tray_class)), "the tray icon is gone before it shows");
     PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
+// A world that cannot show after its Start: the same box, while it waits with its icon.
+void failure_box(const wchar_t* tray_class, const wchar_t* title, const wchar_t* expected, const wchar_t* tip, int shown_ms) {
+    HWND box = box_saying(title, expected);
+    if (box == nullptr) return;
+    probe::check(icon_exists(find_tray(tray_class), tip), "the world waits with its tray icon");
+    Sleep(static_cast<DWORD>(shown_ms));
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    probe::check(within(5000, [&] { return IsWindow(box) == FALSE; }), "OK closes it");
 }
 
 void claim(const wchar_t* tray_class) {
@@ -395,6 +417,10 @@ int wmain(int argc, wchar_t** argv) {
         quick(tray_class, open_ms(200));
     } else if (mode == L"errorbox" && argc >= 5) {
         error_box(tray_class, argv[3], argv[4]);
+    } else if (mode == L"failurebox" && argc >= 6) {
+        failure_box(tray_class, argv[3], argv[4], argv[5], argc >= 7 ? static_cast<int>(std::wcstol(argv[6], nullptr, 10)) : 0);
+    } else if (mode == L"nobox" && argc >= 4) {
+        probe::check(FindWindowW(L"#32770", argv[3]) == nullptr, "no box titled %s is open", tx::narrow(argv[3]).c_str());
     } else if (mode == L"claim") {
         claim(tray_class);
     } else if (mode == L"lift" && argc >= 5) {

@@ -57,6 +57,7 @@ else
   hp hidden
   wait_for_line "overlay of a 1280 x 800 monitor could not be made \(0x80004001\)" 6 &&
     pass "after Start the town begins (it tries to make its displays)" || fail "no display after Start"
+  failure_box_closes dustmere
   run_probe world_probe running DustmereTray
 
   # The tray menu and the Play list, kept open for their pictures.

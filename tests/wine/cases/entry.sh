@@ -1,14 +1,15 @@
-# Program entry: dispatch, the two log lines, stop-all's wait, and the crash line.
+# Program entry: dispatch, an id that is no world's, stop-all's wait, and the crash line.
 
-rm -f "$log"
-log_mark
-run_exe "$exe" --world nosuch
-ran "--world nosuch" $? 0 nosuch && pass "--world nosuch exits 0 with its started and ended lines in the log layout"
-
-rm -f "$log"
-log_mark
-run_exe "$exe" --world
-ran "--world without an id" $? 0 "" && pass "--world without an id logs an empty id"
+# An id that is no world's says so and exits with a status that is not 0, without the lines
+# of a world that ran.
+no_world() {  # id, what
+  rm -f "$log"
+  log_mark
+  run_exe "$exe" --world $1
+  ran_no_world "$2" $? "$1" && pass "$2 exits with status 2 and logs that there is no such world"
+}
+no_world verdl "--world verdl"
+no_world "" "--world without an id"
 
 start=$(date +%s%3N)
 run_exe "$exe" --world verdel --stop-all

@@ -100,6 +100,13 @@ if start_home "--world verdel --home"; then
   hp hidden
   wait_for_line "overlay of a 1280 x 800 monitor could not be made \(0x80004001\)" 5 &&
     pass "after Start the world begins (it tries to make its displays)" || fail "no display after Start"
+  # None can be made here: the start's box, once, while the world waits with its icon.
+  "$wine" "$build/tests/wine/world_probe.exe" failurebox VerdelTray Verdel "Verdel could not start:|no displays" \
+    "Verdel: no displays" 2500 >"$work/failure_box.txt" 2>/dev/null &
+  box_pid=$!
+  sleep 1.5
+  shot home-start-without-displays
+  wait "$box_pid"; probe_report "$work/failure_box.txt" $? "world_probe failurebox"
 
   # The tray icon's click shows it again, on the Plays page, reading Done; the switch off and
   # Done write the marker and hide it.

@@ -1,12 +1,13 @@
 # The embedded pictures: a start in a fresh APPDATA writes all 28 wallpapers with their sizes,
-# and a later start mends a file of the wrong length.
+# and a later start mends a file of the wrong length (each start names no world, so that it
+# ends once they are written).
 
 pictures="$build/assets/pictures/wallpapers"
 walls="$work/appdata/Tessellux/Wallpapers"
 rm -rf "$walls"
 log_mark
 run_exe "$exe" --world nosuch
-if ran "a start in a fresh APPDATA" $? 0 nosuch; then
+if ran_no_world "a start in a fresh APPDATA" $? nosuch; then
   expected=0
   missing=""
   for want in $(cd "$pictures" && find . -name '*.webp' | sort); do
@@ -32,7 +33,7 @@ fi
 truncate -s 1000 "$walls/verdel/day.webp" 2>/dev/null
 log_mark
 run_exe "$exe" --world nosuch
-if ran "a start with a wallpaper of the wrong length" $? 0 nosuch; then
+if ran_no_world "a start with a wallpaper of the wrong length" $? nosuch; then
   [ "$(stat -c %s "$walls/verdel/day.webp")" = "$(stat -c %s "$pictures/verdel/day.webp")" ] &&
     cmp -s "$walls/verdel/day.webp" "$pictures/verdel/day.webp" &&
     pass "a wallpaper of the wrong length is written again" || fail "verdel/day.webp was not mended"

@@ -82,6 +82,17 @@ if start_world verdel "session: verdel"; then
     fail "a lost device: $again pixels a second later (before: $shown); log: $(log_since | tr '\n' '|')"
   [ "$losses" -eq 1 ] && pass "and the log says so once" || fail "the loss logged $losses times"
 
+  # The frames go on while the tray menu is open: a device lost meanwhile is made anew then.
+  "$wine" "$ses_probe" menu VerdelTray 3500 >"$work/session_menu.txt" 2>/dev/null &
+  ses_menu=$!
+  sleep 1.2
+  log_mark
+  run_probe world_probe lose-device VerdelTray
+  wait_for_line "the graphics device was lost .*made anew" 2 && kill -0 "$ses_menu" 2>/dev/null &&
+    pass "the world's frames go on while its menu is open: a device lost meanwhile is made anew" ||
+    fail "no frame while the menu was open: $(log_since | tr '\n' '|')"
+  wait "$ses_menu"; probe_report "$work/session_menu.txt" $? "world_probe menu"
+
   # The hook removed by the system: back once the mouse has moved unseen for about 2 s, and
   # not made anew while it sees the mouse. The mouse moves over a window of Wine's (over the
   # bare root Wine hears of no move at all).

@@ -73,14 +73,12 @@ if start_world snowleaf "--world snowleaf in winter" no-home; then
 
   # Started, with no display: the season in force is winter and Christmas off.
   log_mark
-  if "$wine" "$build/tests/wine/home_probe.exe" start >"$work/home_start.txt" 2>/dev/null; then
+  if press_start snowleaf "--world snowleaf in winter"; then
     wait_for_line "overlay of a 1280 x 800 monitor could not be made \(0x80004001\)" 15 &&
       pass "Start makes the world try its displays" || fail "no display tried after Start: $(log_since | tr '\n' '|')"
     sleep 0.5
     snow_menu snowleaf-menu-started-no-display
     snow_help "How to build a snowman" snowleaf-help-winter
-  else
-    fail "its home window did not start it: $(tr -d '\r' <"$work/home_start.txt" | tr '\n' '|')"
   fi
   rm -f "$settings"
   "$wine" "$probe" post SnowleafTray 0x111 13 0 >/dev/null 2>&1

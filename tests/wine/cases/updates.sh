@@ -39,7 +39,8 @@ else
 fi
 
 # The launcher itself: forged download messages start nothing, the first update check runs
-# 6 s after start and, with no network, finds nothing newer; a world's request still closes it.
+# 6 s after start and, with no network, says that it was offline (not that it found nothing
+# newer); a world's request still closes it.
 echo "  launcher with forged update messages:"
 log_mark
 if launch "$exe"; then
@@ -52,8 +53,9 @@ if launch "$exe"; then
   else
     pass "no forged message started a download or an install"
   fi
-  wait_for_line "update check: nothing newer" 1 && pass "the first update check ran and found nothing newer without a network" \
-    || fail "no 'update check: nothing newer' line: $(log_since | tail -3)"
+  wait_for_line "update check failed: offline, the server could not be reached \(error 120(07|29)\)" 1 &&
+    ! log_since | grep -q "nothing newer" && pass "the first update check ran and says it was offline, without a network" \
+    || fail "no 'update check failed: offline' line: $(log_since | tail -3)"
 else
   fail "Wine could not start the launcher"
 fi

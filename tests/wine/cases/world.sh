@@ -1,8 +1,9 @@
 # The verdel world process with the real executable: its start-up (log line, tray window,
-# icon, mutex, the 21 hotkeys), its frames without displays (Wine cannot compose the
-# overlays), the tray menu's commands and the settings file, the menu and the quick menu
-# opened and closed, autostart, the hand-over to a running copy, and each way it ends: another
-# world's start, --stop-all and Quit.
+# icon, mutex, the 21 hotkeys), its Start without displays (Wine cannot compose the overlays:
+# the start's box once, the failure logged once over a minute of tries), the tray menu's
+# commands and the settings file, the menu and the quick menu opened and closed, autostart,
+# the hand-over to a running copy, and each way it ends: another world's start, --stop-all and
+# Quit.
 
 probe="$build/tests/wine/world_probe.exe"
 settings="$work/appdata/Verdel/settings.txt"
@@ -35,18 +36,24 @@ mkdir -p "$work/appdata/Verdel"
 printf 'pet=2\nweather=1\nspeed=fast\n' >"$settings"
 value=([speed]=fast [focus]=1 [paused]=0 [pet]=2 [wildlife]=1 [weather]=1 [events]=1 [time]=0 [react]=1 [autoplay]=1)
 
+no_overlay="overlay of a 1280 x 800 monitor could not be made \(0x80004001\)"
 if start_verdel "--world verdel"; then
+  # Its Start made no overlay (start_world saw the box and closed it).
+  first_at=$log_at
+  first_ms=$(date +%s%3N)
   pass "--world verdel starts and logs its line"
   run_probe world_probe running VerdelTray
 
-  # No DirectComposition here: the frames run without displays and try again every 2 s.
+  # No DirectComposition here: the world waits, trying again less and less often, and the log
+  # has each failure once: the overlay's, and the box's words.
   sleep 4.5
-  retries=$(log_since | grep -Ec "^${stamp}overlay of a 1280 x 800 monitor could not be made \(0x80004001\)\$")
-  [ "$retries" -ge 2 ] && [ "$retries" -le 4 ] && pass "without displays the world tries again every 2 s ($retries tries)" ||
-    fail "display retries: $retries in 4.5 s"
+  failed=$(log_since | grep -Ec "^${stamp}${no_overlay}\$")
+  told=$(log_since | grep -Ec "^${stamp}Verdel could not start: no displays\$")
+  [ "$failed" -eq 1 ] && [ "$told" -eq 1 ] && pass "without displays the log says so once, and the box's words once" ||
+    fail "without displays: $failed overlay lines and $told of the box in 4.5 s"
   # Beside them only the process's DPI awareness and where its overlays would lie (Wine's
   # desktop has no shell window).
-  others=$(log_since | grep -Ev "^${stamp}(world verdel started|overlay of a 1280 x 800 monitor could not be made \(0x80004001\)|DPI awareness: per-monitor \(v1\)|the desktop has no shell window: the overlays lie at the bottom of the windows)\$")
+  others=$(log_since | grep -Ev "^${stamp}(world verdel started|${no_overlay}|Verdel could not start: no displays|DPI awareness: per-monitor \(v1\)|the desktop has no shell window: the overlays lie at the bottom of the windows)\$")
   [ -z "$others" ] && pass "and nothing else fails" || fail "other log lines: $(echo "$others" | tr '\n' '|')"
 
   # The menu's commands, each by its id: the value it sets ("-" none), then what it is.
@@ -81,12 +88,9 @@ COMMANDS
     fail "settings.txt written by a command that writes nothing"
   command_writes 12 "mow, values unchanged"
 
-  # The menu opens on a right click and closes again; frames go on while it is open.
-  log_mark
+  # The menu opens on a right click and closes again (that the frames go on while it is open
+  # shows where a frame's work reaches the log: the session case).
   run_probe world_probe menu VerdelTray
-  retries=$(log_since | grep -c "overlay of a 1280 x 800 monitor could not be made")
-  [ "$retries" -ge 2 ] && pass "the world's frames go on while its menu is open ($retries tries in 4.5 s)" ||
-    fail "frames while the menu was open: $retries tries"
   run_probe world_probe quick VerdelTray
   value[paused]=1; command_writes 11 "pause, after the menus"
   value[paused]=0; command_writes 11 "pause again"
@@ -114,6 +118,16 @@ COMMANDS
   fi
   kill -0 "$world_pid" 2>/dev/null && "$wine" "$probe" running VerdelTray >/dev/null 2>&1 &&
     pass "and the first keeps running" || fail "the first copy is gone after the hand-over"
+
+  # A minute on, with the tries, the commands, the menus and the hand-over between: no second
+  # box, and still each failure once.
+  left=$(( 61000 - ($(date +%s%3N) - first_ms) ))
+  [ "$left" -gt 0 ] && sleep "$(awk -v ms="$left" 'BEGIN { printf "%.1f", ms / 1000 }')"
+  run_probe world_probe nobox VerdelTray Verdel
+  failed=$(tail -n +"$((first_at + 1))" "$log" | grep -Ec "^${stamp}${no_overlay}\$")
+  told=$(tail -n +"$((first_at + 1))" "$log" | grep -Ec "^${stamp}Verdel could not start: no displays\$")
+  [ "$failed" -eq 1 ] && [ "$told" -eq 1 ] && pass "over a minute without displays the log has each failure once" ||
+    fail "over a minute: $failed overlay lines and $told of the box"
 
   # Another world's start asks this one to quit (a stand-in of its tray class, claiming as
   # that world's start does).
