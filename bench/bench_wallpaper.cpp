@@ -1,14 +1,17 @@
 // The matching wallpaper's render at screen sizes: the painter's fallback at 4K (the
 // painter's own benchmark has the pictures' 2752 x 1536), the grain table a new screen size
-// builds once, the cross-fade of two decoded pictures resampled to the screen with the grain
-// (WIC's decoding itself only runs on Windows), and the BMP written from it.
+// builds once, the cross-fade of two decoded pictures resampled to the screen with the grain,
+// both suns hidden as halfway between dawn and day (WIC's decoding itself only runs on
+// Windows), and the BMP written from it.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <thread>
 #include <vector>
 
 #include "painter/painter.h"
 #include "shell/wallpaper_image.h"
+#include "shell/wallpaper_sky.h"
 
 namespace {
 
@@ -53,14 +56,18 @@ const tx::DecodedPicture& picture(float hour) {
     return p;
 }
 
+// Halfway from dawn to day, where the fade hides both pictures' suns.
 void cross_fade(benchmark::State& state, Size s) {
     const tx::DecodedPicture& a = picture(6.4f);
     const tx::DecodedPicture& b = picture(12.0f);
     const std::shared_ptr<const tx::GrainTable> grain = tx::grain_table_for(s.w, s.h, all_workers());
+    const tx::PictureSize size{a.width, a.height};
+    const std::array<tx::HiddenSun, 2> suns = tx::hidden_suns(tx::pictures_wallpaper(
+        tx::Scene::Verdel, tx::PictureName::Dawn, size, tx::PictureName::Day, size, 0.5f, s.w, s.h, tx::WallpaperFit::Fill));
     std::vector<std::uint8_t> out(static_cast<std::size_t>(s.w) * s.h * 4);
     for (auto _ : state) {
         tx::run_in_bands(s.h, all_workers(), [&](std::uint32_t y0, std::uint32_t y1) {
-            tx::resample_rows(a, &b, 0.5f, *grain, out, y0, y1);
+            tx::resample_rows(a, &b, 0.5f, suns, *grain, out, y0, y1);
         });
         benchmark::DoNotOptimize(out.data());
     }

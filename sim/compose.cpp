@@ -8,6 +8,7 @@
 #include "base/mesh.h"
 #include "painter/painter.h"
 #include "shell/wallpaper_image.h"
+#include "shell/wallpaper_sky.h"
 #include "worlds/registry.h"
 
 namespace sim {
@@ -159,7 +160,7 @@ bool FrameComposer::make_set(const tx::ShownWallpaper& shown, float level) {
         const std::shared_ptr<const tx::GrainTable> grain = tx::grain_table_for(shown.width, shown.height, 8);
         if (!grain) return false;
         set_.rgba.assign(static_cast<std::size_t>(shown.width) * shown.height * 4, 255);
-        tx::resample_rows(*a, b, second.share, *grain, set_.rgba, 0, shown.height);
+        tx::resample_rows(*a, b, second.share, tx::hidden_suns(shown), *grain, set_.rgba, 0, shown.height);
     }
     set_ok_ = true;
     return true;

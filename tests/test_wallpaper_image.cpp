@@ -71,12 +71,12 @@ TEST(WallpaperImage, ResampledRowsFadeAndGrain) {
     const tx::DecodedPicture b = txtest::solid_picture(17, 9, 0, 100, 200);
     const std::uint32_t w = 33, h = 21;
     std::vector<std::uint8_t> out(w * h * 4, 7);
-    tx::resample_rows(a, nullptr, 0.0f, neutral_grain(w, h), out, 0, h);
+    tx::resample_rows(a, nullptr, 0.0f, {}, neutral_grain(w, h), out, 0, h);
     EXPECT_EQ(out[0], 200);
     EXPECT_EQ(out[1], 100);
     EXPECT_EQ(out[2], 0);
     EXPECT_EQ(out[3], 255);
-    tx::resample_rows(a, &b, 0.25f, neutral_grain(w, h), out, 0, h);
+    tx::resample_rows(a, &b, 0.25f, {}, neutral_grain(w, h), out, 0, h);
     const std::size_t last = (w * h - 1) * 4;
     EXPECT_EQ(out[last + 0], 150);  // 200 + (0 - 200) / 4
     EXPECT_EQ(out[last + 1], 100);
@@ -106,7 +106,7 @@ TEST(WallpaperImage, ResampledRowsFadeAndGrain) {
 
     // A white picture with the grain stays within a few levels of white, clamped at 255.
     const tx::DecodedPicture white = txtest::solid_picture(8, 8, 255, 255, 255);
-    tx::resample_rows(white, nullptr, 0.0f, *grain, out, 0, h);
+    tx::resample_rows(white, nullptr, 0.0f, {}, *grain, out, 0, h);
     for (std::size_t i = 0; i < out.size(); i += 4) EXPECT_GE(out[i], 230);
 }
 

@@ -7,7 +7,10 @@
 // frame that never waits for a dead render.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <thread>
 
@@ -626,14 +629,24 @@ TEST(WallpaperService, CrossFadeOfTwoLandscapesLiesBetweenThem) {
     ASSERT_EQ(mid.size(), 54u + 640u * 3u * 400u);
     ASSERT_EQ(dawn.size(), mid.size());
     ASSERT_EQ(day.size(), mid.size());
-    // The same grain on all three: every byte within a few levels of the span between them.
-    std::size_t outside = 0;
+    // The same grain on all three: every byte within a few levels of the span between them,
+    // but about the two suns, which the fade hides halfway.
+    const std::array<tx::HiddenSun, 2> suns = tx::hidden_suns(service.shown());
+    std::size_t outside = 0, hidden = 0;
     for (std::size_t i = 54; i < mid.size(); ++i) {
+        const std::size_t pixel = (i - 54) / 3;
+        const float x = static_cast<float>(pixel % 640) + 0.5f, y = 399.5f - static_cast<float>(pixel / 640);
+        const bool about_a_sun = std::any_of(suns.begin(), suns.end(), [&](const tx::HiddenSun& sun) {
+            return std::hypot(x - sun.x, y - sun.y) < tx::HIDDEN_SUN_ROUND * sun.radius;
+        });
+        hidden += about_a_sun;
+        if (about_a_sun) continue;
         const int a = static_cast<unsigned char>(dawn[i]), b = static_cast<unsigned char>(day[i]);
         const int m = static_cast<unsigned char>(mid[i]);
         outside += m < std::min(a, b) - 3 || m > std::max(a, b) + 3;
     }
     EXPECT_EQ(outside, 0u);
+    EXPECT_TRUE(suns[0].hide > 0.999f && suns[1].hide > 0.999f && hidden > 0) << "halfway: both suns hidden";
     std::filesystem::create_directories(TESSELLUX_TEST_PICTURES);
     std::filesystem::copy_file(d.verdel_file("wallpaper-a.bmp"), std::filesystem::path(TESSELLUX_TEST_PICTURES) / "wallpaper-cross-fade.bmp",
                                std::filesystem::copy_options::overwrite_existing);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -13,6 +14,8 @@
 #include "app/world_dispatch.h"
 #include "base/sky.h"
 #include "painter/painter.h"
+#include "shell/wallpaper.h"
+#include "shell/wallpaper_image.h"
 #include "shell/wallpaper_sky.h"
 #include "sim_helpers.h"
 #include "worlds/dustmere/draw.h"
@@ -22,6 +25,10 @@
 namespace {
 
 using tx::WallpaperFit;
+
+bool painted_has_sun(tx::Scene scene, tx::PictureName name) {
+    return tx::painted_sky(scene, tx::PICTURE_HOURS[static_cast<std::size_t>(name)], 16.0f / 9.0f).sun.strength > 0.0f;
+}
 
 // Catches a fit laid as another: each fit's scale and offset for a 1920 x 1080 picture, on the
 // primary monitor, on a 1440p monitor beside it, a portrait monitor and both together.
@@ -82,17 +89,108 @@ TEST(WallpaperSky, BodiesOnAMonitorInItsDips) {
     EXPECT_NEAR(noon.suns[0].x, live.suns[0].x, 10.0f) << "the picture's wider shape, centred";
     EXPECT_NEAR(noon.suns[0].y, live.suns[0].y, 1.0f);
 
-    // Halfway from the day picture to dusk: both suns at half strength, each where its picture has it.
-    const tx::WallpaperSky fade = tx::wallpaper_sky(
-        tx::pictures_wallpaper(tx::Scene::Dustmere, tx::PictureName::Day, size, tx::PictureName::Dusk, size, 0.5f, 1920,
-                               1080, WallpaperFit::Fill),
-        primary, primary.monitor);
+    // From the day picture to dusk: the day's sun alone, fading out over the first half, each
+    // where its picture has it; the setting sun alone over the second half.
+    const auto fade_at = [&](float s) {
+        return tx::wallpaper_sky(tx::pictures_wallpaper(tx::Scene::Dustmere, tx::PictureName::Day, size, tx::PictureName::Dusk,
+                                                        size, s, 1920, 1080, WallpaperFit::Fill),
+                                 primary, primary.monitor);
+    };
     const tx::PaintedSky dusk = tx::painted_sky(tx::Scene::Dustmere, tx::PICTURE_HOURS[2], 2752.0f / 1536.0f);
-    EXPECT_EQ(fade.suns[0].x, noon.suns[0].x);
-    EXPECT_NEAR(fade.suns[0].strength, 0.5f * noon.suns[0].strength, 1e-6f);
-    EXPECT_NEAR(fade.suns[1].strength, 0.5f * dusk.sun.strength, 1e-6f);
-    EXPECT_GT(fade.suns[1].x, 0.8f * 1920.0f) << "the setting sun, low on the right";
+    const tx::WallpaperSky quarter = fade_at(0.25f), half = fade_at(0.5f), three_quarters = fade_at(0.75f);
+    EXPECT_EQ(quarter.suns[0].x, noon.suns[0].x);
+    EXPECT_NEAR(quarter.suns[0].strength, 0.5f * noon.suns[0].strength, 1e-6f);
+    EXPECT_EQ(quarter.suns[1], tx::SkyBody{}) << "the setting sun hidden";
+    EXPECT_EQ(half.suns[0], tx::SkyBody{}) << "both hidden halfway";
+    EXPECT_NEAR(three_quarters.suns[0].strength, 0.5f * dusk.sun.strength, 1e-6f);
+    EXPECT_GT(three_quarters.suns[0].x, 0.8f * 1920.0f) << "the setting sun, low on the right";
+    EXPECT_EQ(three_quarters.suns[1], tx::SkyBody{}) << "the day's sun gone";
     EXPECT_EQ(tx::wallpaper_sky({}, primary, primary.monitor), tx::WallpaperSky{}) << "nothing shown";
+}
+
+// Catches a world told of a sun or moon off its monitor, or not of one on it: the painted
+// wallpaper of the primary screen's size (1920 x 1080) tiled from the screen's origin onto a
+// monitor beside it and above its top, a monitor at 150 % below the tiles' first row, a
+// portrait monitor to its left that holds two rows of tiles, and a 4K monitor holding four
+// copies; and filling the portrait monitor, which cuts the dawn sun off. Each case lists the
+// tiles whose copy it is told of, in order (at most two: those wholly on the monitor first,
+// the tiles' top row first); a low sun in a tile row above the one the horizon is told for
+// has its own hills' cover in its strength.
+TEST(WallpaperSky, TheCopiesOnTheMonitor) {
+    const tx::RectI primary{0, 0, 1920, 1080};
+    struct Tile {
+        int i = 0, j = 0;
+    };
+    const struct Case {
+        const char* what;
+        WallpaperFit fit;
+        tx::MonitorInfo monitor;
+        float hour;
+        std::vector<Tile> suns, moons;
+    } cases[] = {
+        {"beside, above the tiles", WallpaperFit::Tile, {{1920, -360, 4480, 1080}, {}, 2, 1.0f}, 12.0f, {{1, 0}}, {}},
+        {"at 150 %, below the first row", WallpaperFit::Tile, {{1920, 200, 4480, 1640}, {}, 2, 1.5f}, 12.0f, {{1, 1}}, {}},
+        {"portrait, two rows", WallpaperFit::Tile, {{-1760, -400, -680, 1520}, {}, 3, 1.0f}, 12.0f, {{-1, 0}, {-1, 1}}, {}},
+        // The dawn sun wholly on it, then the one above it whose lower rim it cuts.
+        {"portrait at dawn", WallpaperFit::Tile, {{-1760, -400, -680, 1520}, {}, 3, 1.0f}, 6.3f, {{-1, 0}, {-1, -1}}, {{-1, 0}, {-1, 1}}},
+        {"portrait at night", WallpaperFit::Tile, {{-1760, -400, -680, 1520}, {}, 3, 1.0f}, 23.0f, {}, {{-1, 0}, {-1, 1}}},
+        {"4K, four copies", WallpaperFit::Tile, {{0, 0, 3840, 2160}, {}, 4, 1.0f}, 12.0f, {{0, 0}, {1, 0}}, {}},
+        {"primary", WallpaperFit::Tile, {primary, {}, 1, 1.0f}, 12.0f, {{0, 0}}, {}},
+    };
+    for (const Case& c : cases) {
+        const tx::ShownWallpaper shown = tx::painted_wallpaper(tx::Scene::Dustmere, c.hour, 1920, 1080, c.fit);
+        const tx::WallpaperSky sky = tx::wallpaper_sky(shown, c.monitor, primary);
+        const tx::PaintedSky painted = tx::painted_sky(tx::Scene::Dustmere, c.hour, 1920.0f / 1080.0f);
+        const float scale = c.monitor.scale;
+        const auto dips = [&](const tx::PaintedBody& b, const Tile& t) {
+            return tx::SkyBody{(b.x * 1080.0f + 1920.0f * static_cast<float>(t.i) - static_cast<float>(c.monitor.monitor.left)) / scale,
+                               (b.y * 1080.0f + 1080.0f * static_cast<float>(t.j) - static_cast<float>(c.monitor.monitor.top)) / scale,
+                               b.radius * 1080.0f / scale, b.strength};
+        };
+        ASSERT_EQ(sky.shown, 1) << c.what;
+        for (std::size_t k = 0; k < 2; ++k) {
+            const std::string at = std::string(c.what) + ", sun " + std::to_string(k);
+            if (k >= c.suns.size()) {
+                EXPECT_EQ(sky.suns[k], tx::SkyBody{}) << at;
+                continue;
+            }
+            const tx::SkyBody want = dips(painted.sun, c.suns[k]);
+            EXPECT_NEAR(sky.suns[k].x, want.x, 0.05f) << at;
+            EXPECT_NEAR(sky.suns[k].y, want.y, 0.05f) << at;
+            EXPECT_NEAR(sky.suns[k].radius, want.radius, 0.01f) << at;
+            // As much of it as its own tile's hills leave.
+            const float own_horizon = (painted.horizon * 1080.0f + 1080.0f * static_cast<float>(c.suns[k].j) -
+                                       static_cast<float>(c.monitor.monitor.top)) / scale;
+            EXPECT_NEAR(tx::body_clear(sky.suns[k], sky.horizon), tx::body_clear(want, own_horizon), 1e-4f) << at;
+        }
+        for (std::size_t k = 0; k < 2; ++k) {
+            const std::string at = std::string(c.what) + ", moon " + std::to_string(k);
+            if (k >= c.moons.size()) {
+                EXPECT_EQ(sky.moons[k], tx::SkyBody{}) << at;
+                continue;
+            }
+            const tx::SkyBody want = dips(painted.moon, c.moons[k]);
+            EXPECT_NEAR(sky.moons[k].x, want.x, 0.05f) << at;
+            EXPECT_NEAR(sky.moons[k].y, want.y, 0.05f) << at;
+            EXPECT_EQ(sky.moons[k].strength, painted.moon.strength) << at;
+        }
+    }
+    // The dawn sun low on the left at 6.3 stands clear of its hills by a quarter.
+    const tx::PaintedSky dawn = tx::painted_sky(tx::Scene::Dustmere, 6.3f, 1920.0f / 1080.0f);
+    EXPECT_NEAR((dawn.horizon - dawn.sun.y) / (2.0f * dawn.sun.radius), 0.24f, 0.02f);
+
+    // Filled onto the portrait monitor (scaled by 16 / 9, 1166.7 pixels cut at each side):
+    // the noon sun stands on it, the dawn sun is cut off.
+    const tx::MonitorInfo portrait{{0, 0, 1080, 1920}, {}, 1, 1.0f};
+    const tx::PaintedSky noon = tx::painted_sky(tx::Scene::Dustmere, 12.0f, 1920.0f / 1080.0f);
+    const tx::WallpaperSky filled = tx::wallpaper_sky(tx::painted_wallpaper(tx::Scene::Dustmere, 12.0f, 1920, 1080, WallpaperFit::Fill),
+                                                      portrait, portrait.monitor);
+    EXPECT_NEAR(filled.suns[0].x, noon.sun.x * 1920.0f - 1166.67f, 0.1f);
+    EXPECT_EQ(filled.suns[1], tx::SkyBody{});
+    const tx::WallpaperSky cut = tx::wallpaper_sky(tx::painted_wallpaper(tx::Scene::Dustmere, 6.6f, 1920, 1080, WallpaperFit::Fill),
+                                                   portrait, portrait.monitor);
+    EXPECT_LT(tx::painted_sky(tx::Scene::Dustmere, 6.6f, 1920.0f / 1080.0f).sun.x * 1920.0f - 1166.67f, -100.0f);
+    EXPECT_EQ(cut.suns[0], tx::SkyBody{}) << "the dawn sun cut off the portrait monitor";
 }
 
 // Catches a sky state that disagrees with the pictures (a scene's sun radius, base or moon
@@ -148,6 +246,137 @@ TEST(WallpaperSky, ThePaintersSkyStateIsWhereItPaints) {
             EXPECT_GE(on_rim, 10) << at << " (" << on_rim << ")" << ": of 16 rays, the sharpest step on the rim of radius " << sun.radius;
         }
     }
+}
+
+// Catches a second sun in the day's pictures: in every scene, at every quarter hour, the
+// day's four pictures (painted at the build's hours, a quarter of the build's size) cross-faded
+// onto a 16:9 screen as the service makes them. How much of a picture's sun shows is read off
+// the pixels: the colour of its disc (the pixels of the upper half that are disc in the
+// picture alone, not the land a low sun stands in) less that of the glow just above it, as a
+// share between the picture alone and the other alone; a sun that shows no rim in its own
+// picture or hardly stands out of the other's sky, behind land or snow, has nothing to read. At most one sun shows
+// above a tenth, each shows as strongly as the worlds are told, and every scene's suns are
+// read in both of the day's fades between two suns.
+TEST(WallpaperSky, OneSunAtEveryQuarterHour) {
+    constexpr std::uint32_t PW = 688, PH = 384, W = 480, H = 270;
+    const tx::MonitorInfo monitor{{0, 0, W, H}, {0, 0, W, H}, 1, 1.0f};
+    tx::GrainTable grain;
+    grain.width = W;
+    grain.height = H;
+    grain.entries.assign(static_cast<std::size_t>(W) * H, tx::GrainEntry{4096, 0});
+    const tx::CoverMap cover = tx::cover_map(PW, PH, W, H);
+    struct Rgb {
+        float r = 0.0f, g = 0.0f, b = 0.0f;
+    };
+    const auto at_pixel = [&](const std::vector<std::uint8_t>& rgba, std::size_t i) {
+        return Rgb{static_cast<float>(rgba[i * 4]), static_cast<float>(rgba[i * 4 + 1]), static_cast<float>(rgba[i * 4 + 2])};
+    };
+    const auto luma = [](const Rgb& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
+    // Where a sun's disc and its glow are read: the disc's upper half, less any pixel darker
+    // than its brightest by more than 30 (land in front of it), the glow 1.4 to 2 radii above
+    // it (within 60 degrees of straight up), and the rim just outside it, 1.1 to 1.4 radii.
+    struct Reading {
+        std::vector<std::size_t> disc, glow, rim;
+    };
+    const auto reading_of = [&](const std::vector<std::uint8_t>& own, float cx, float cy, float radius) {
+        Reading out;
+        float brightest = 0.0f;
+        for (int y = static_cast<int>(cy - 2.0f * radius); y <= static_cast<int>(cy); ++y)
+            for (int x = static_cast<int>(cx - 2.0f * radius); x <= static_cast<int>(cx + 2.0f * radius); ++x) {
+                if (x < 0 || y < 0 || x >= static_cast<int>(W) || y >= static_cast<int>(H)) continue;
+                const float dy = static_cast<float>(y) + 0.5f - cy;
+                const float d = std::hypot(static_cast<float>(x) + 0.5f - cx, dy) / radius;
+                const std::size_t i = static_cast<std::size_t>(y) * W + static_cast<std::size_t>(x);
+                if (d < 0.8f) {
+                    out.disc.push_back(i);
+                    brightest = std::max(brightest, luma(at_pixel(own, i)));
+                } else if (d > 1.4f && d < 2.0f && -dy > 0.5f * d * radius) {
+                    out.glow.push_back(i);
+                } else if (d > 1.1f && d < 1.4f && -dy > 0.5f * d * radius) {
+                    out.rim.push_back(i);
+                }
+            }
+        std::erase_if(out.disc, [&](std::size_t i) { return luma(at_pixel(own, i)) < brightest - 30.0f; });
+        return out;
+    };
+    const auto mean = [&](const std::vector<std::uint8_t>& rgba, const std::vector<std::size_t>& pixels) {
+        Rgb sum;
+        for (const std::size_t i : pixels) {
+            const Rgb c = at_pixel(rgba, i);
+            sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b};
+        }
+        const auto n = static_cast<float>(pixels.size());
+        return Rgb{sum.r / n, sum.g / n, sum.b / n};
+    };
+    const auto step_of = [&](const std::vector<std::uint8_t>& rgba, const Reading& reading) {
+        const Rgb disc = mean(rgba, reading.disc), glow = mean(rgba, reading.glow);
+        return Rgb{disc.r - glow.r, disc.g - glow.g, disc.b - glow.b};
+    };
+    // A disc one sees: enough of it, with a step of brightness at its rim.
+    const auto a_disc = [&](const std::vector<std::uint8_t>& own, const Reading& reading) {
+        return reading.disc.size() >= 10 && luma(mean(own, reading.disc)) - luma(mean(own, reading.rim)) > 12.0f;
+    };
+    int read = 0;
+    for (const tx::WorldRow& row : tx::WORLD_ROWS) {
+        std::array<tx::DecodedPicture, 4> pictures;
+        std::array<std::vector<std::uint8_t>, 4> alone;  // each picture alone on the screen
+        for (const tx::PictureName name : tx::PICTURE_NAMES) {
+            tx::DecodedPicture& p = pictures[static_cast<std::size_t>(name)];
+            p.width = PW;
+            p.height = PH;
+            p.rgba.resize(static_cast<std::size_t>(PW) * PH * 4);
+            ASSERT_TRUE(tx::paint_scene(row.scene, PW, PH, tx::PICTURE_HOURS[static_cast<std::size_t>(name)], 0.0f, p.rgba));
+            std::vector<std::uint8_t>& screen = alone[static_cast<std::size_t>(name)];
+            screen.resize(static_cast<std::size_t>(W) * H * 4);
+            tx::resample_rows(p, nullptr, 0.0f, {}, grain, screen, 0, H);
+        }
+        std::array<bool, 2> fades_read{};  // dawn to day, day to dusk
+        std::vector<std::uint8_t> out(static_cast<std::size_t>(W) * H * 4);
+        for (int quarter = 0; quarter < 96; ++quarter) {
+            const float hour = 0.25f * static_cast<float>(quarter);
+            const tx::KeyframeBlend blend = tx::keyframe_blend(hour);
+            const bool two = blend.s > 0.001f && blend.to != blend.from;
+            const tx::ShownWallpaper shown = tx::pictures_wallpaper(row.scene, blend.from, {PW, PH},
+                                                                    two ? std::optional(blend.to) : std::nullopt, {PW, PH},
+                                                                    blend.s, W, H, WallpaperFit::Fill);
+            const tx::DecodedPicture* second = two ? &pictures[static_cast<std::size_t>(blend.to)] : nullptr;
+            tx::resample_rows(pictures[static_cast<std::size_t>(blend.from)], second, blend.s, tx::hidden_suns(shown), grain, out, 0, H);
+            const tx::WallpaperSky sky = tx::wallpaper_sky(shown, monitor, monitor.monitor);
+            const std::string at = std::string(row.id) + " at " + std::to_string(hour);
+            int showing = 0;
+            for (const tx::PictureName name : {blend.from, blend.to}) {
+                if (name == blend.to && !two) continue;
+                const tx::PictureName other = name == blend.from ? blend.to : blend.from;
+                const tx::PaintedSky painted = tx::painted_sky(row.scene, tx::PICTURE_HOURS[static_cast<std::size_t>(name)],
+                                                               static_cast<float>(PW) / static_cast<float>(PH));
+                if (!(painted.sun.strength > 0.0f)) continue;
+                const float x = painted.sun.x * PH * cover.k - cover.shift_x, y = painted.sun.y * PH * cover.k - cover.shift_y;
+                const float r = painted.sun.radius * PH * cover.k;
+                const std::vector<std::uint8_t>& own = alone[static_cast<std::size_t>(name)];
+                const Reading reading = reading_of(own, x, y, r);
+                if (!a_disc(own, reading)) continue;
+                const Rgb self = step_of(own, reading);
+                const Rgb base = two ? step_of(alone[static_cast<std::size_t>(other)], reading) : Rgb{};
+                const Rgb mixed = step_of(out, reading);
+                const Rgb full{self.r - base.r, self.g - base.g, self.b - base.b};
+                const float full2 = full.r * full.r + full.g * full.g + full.b * full.b;
+                if (!(full2 > 20.0f * 20.0f)) continue;
+                const float shows = ((mixed.r - base.r) * full.r + (mixed.g - base.g) * full.g + (mixed.b - base.b) * full.b) / full2;
+                showing += shows > 0.1f;
+                float told = 0.0f;
+                for (const tx::SkyBody& sun : sky.suns)
+                    if (std::hypot(sun.x - x, sun.y - y) < 1.0f) told = sun.strength;
+                EXPECT_NEAR(shows, told, 0.12f) << at << ": the sun of " << tx::picture_file_stem(name);
+                ++read;
+                const tx::PictureName suns_fade = name == tx::PictureName::Day ? other : name;
+                if (two && painted_has_sun(row.scene, other) && suns_fade != tx::PictureName::Night)
+                    fades_read[suns_fade == tx::PictureName::Dawn ? 0 : 1] = true;
+            }
+            EXPECT_LE(showing, 1) << at;
+        }
+        EXPECT_TRUE(fades_read[0] && fades_read[1]) << row.id << ": a sun read in both fades between two suns";
+    }
+    EXPECT_GT(read, 100);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -251,11 +480,11 @@ struct SkyCase {
                 on_a_sun = on_a_sun || (sun.strength > 0.0f && std::hypot(light.x - sun.x, light.y - sun.y) < 2.0f);
             EXPECT_TRUE(on_a_sun) << at << ": light from (" << light.x << ", " << light.y << ")";
         }
-        // One sun and at most one moon: the wallpaper's bodies that show (a cross-fade's faint
-        // one aside) and the overlay's own.
+        // One sun and at most one moon: the wallpaper's bodies that show above a tenth and the
+        // overlay's own.
         std::size_t suns = 0, moons = own.moons.size();
-        for (const tx::SkyBody& b : sky.suns) suns += b.strength > 0.5f && b.y < sky.horizon;
-        for (const tx::SkyBody& b : sky.moons) moons += b.strength > 0.5f;
+        for (const tx::SkyBody& b : sky.suns) suns += b.strength > 0.1f && b.y < sky.horizon;
+        for (const tx::SkyBody& b : sky.moons) moons += b.strength > 0.1f;
         EXPECT_LE(suns, 1u) << at;
         EXPECT_LE(moons, 1u) << at;
         // The wallpaper's sun stands on the monitor while it is up.
@@ -276,11 +505,12 @@ struct SkyCase {
 };
 
 // Catches a world whose own sun, glows, shafts or moon stand apart from the wallpaper's, or that
-// draws a second one, at dawn, noon, 18:00, dusk and night, over the painted and the pictured
-// wallpaper; and, with the wallpaper off, a world that no longer draws its own sky.
+// draws a second one, at dawn, in the morning's and the evening's cross-fades of the day's
+// pictures, at noon, 18:00, dusk and night, over the painted and the pictured wallpaper; and,
+// with the wallpaper off, a world that no longer draws its own sky.
 TEST(WallpaperSky, EveryWorldOverItsWallpaper) {
     for (const tx::WorldRow& row : tx::WORLD_ROWS)
-        for (const float hour : {6.6f, 12.0f, 18.0f, 19.5f, 23.0f})
+        for (const float hour : {6.6f, 7.0f, 12.0f, 17.5f, 18.0f, 19.5f, 23.0f})
             for (const sim::SimWallpaper mode : {sim::SimWallpaper::Painted, sim::SimWallpaper::Pictures, sim::SimWallpaper::Off})
                 tx::visit_world(row.kind, SkyCase{hour, mode});
 }

@@ -30,11 +30,16 @@ struct SkyBody {
 // What the matching wallpaper shows of the world's own sky on one monitor, so that the world's
 // sun and moon stand where the wallpaper's do. While `shown` is 0 the desktop shows something
 // else (the user's own wallpaper, or the world's picture is still being made) and the world
-// draws its sky by its own rules. A cross-fade between two of the day's pictures shows the
-// sun and moon of each at its share; otherwise the second of each pair has strength 0.
+// draws its sky by its own rules. Each pair holds the copies of the body that stand on the
+// monitor (a tiled wallpaper shows more than one), at the strength the wallpaper shows them
+// with; a body that is down or off the monitor is not there (all zero). A cross-fade of the
+// day's pictures never shows two suns at once.
 struct WallpaperSky {
     std::uint8_t shown = 0;
-    float horizon = 0.0f;  // DIPs: where the painted sky meets the land (hills may stand higher)
+    // DIPs: where the painted sky meets the land (hills may stand higher); on a tiled wallpaper
+    // that of the lowest tile row a sun is told in, a sun in a row above it having its own
+    // hills' cover in its strength.
+    float horizon = 0.0f;
     std::array<SkyBody, 2> suns{};
     std::array<SkyBody, 2> moons{};
     bool operator==(const WallpaperSky&) const = default;

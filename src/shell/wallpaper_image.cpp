@@ -1,6 +1,8 @@
 #include "shell/wallpaper_image.h"
 
+#include <algorithm>
 #include <atomic>
+#include <utility>
 #include <cmath>
 #include <mutex>
 #include <system_error>
@@ -51,6 +53,213 @@ Rgbf bilinear(const DecodedPicture& p, const Tap& tx_, const Tap& ty) {
         c[i] = top + (bottom - top) * ty.f;
     }
     return {c[0], c[1], c[2]};
+}
+
+Rgbf minus(const Rgbf& p, const Rgbf& q) { return {p.r - q.r, p.g - q.g, p.b - q.b}; }
+float distance2(const Rgbf& p, const Rgbf& q) {
+    const Rgbf d = minus(p, q);
+    return d.r * d.r + d.g * d.g + d.b * d.b;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hidden suns. A sun lights the sky it stands in: about it the hidden picture gives way to the
+// other, which shows no sun there, with the two pictures' difference laid over it as it is read
+// on the round's rim, at the points of the rim's sky (found along the rim from its top) that
+// look like the pixel in the other picture (the sky's gradient and the light of its hour,
+// without the sun). A pixel like none of them is land or cloud in front of the sun and stays
+// as it is, but for the disc itself where it rises over land that is all the rim sees of its
+// row. Taking a sun out only ever darkens.
+
+// About a hidden sun, in its radii: where its light is taken out in full, and to where it eases
+// back (its disc and the bright glow next to it, where a second sun would read as a sun); and
+// its disc and the disc's rim.
+constexpr float ROUND_INNER = 5.0f, ROUND_OUTER = HIDDEN_SUN_ROUND, DISC_INNER = 1.0f, DISC_OUTER = 1.2f;
+// How near two colours must be for a pixel to count as like a rim point (sky, cloud, land):
+// alike within the first, unlike beyond the second. The sky's own gradients across a round
+// stay within the first; land and clouds stand further from the sky than the second.
+constexpr float ALIKE = 0.1f, UNLIKE = 0.2f;
+// The pixels about a rim point that it reads (1 a side: 3 x 3), and the rim points to each side
+// along the rows (or columns) whose readings it takes in.
+constexpr int RIM_READ = 1, RIM_SPAN = 6;
+
+// Where a hidden sun's round meets a row or a column: the other picture's colour there, the
+// hidden picture's less the other's, and the hidden picture's.
+struct RimPoint {
+    float at = 0.0f;  // the point's x (on a row) or y (on a column), continuous coordinates
+    Rgbf other, difference, hidden;
+    bool sky = false;  // the sky that reaches the round's top along the rim
+};
+
+// The two pictures as the screen samples them, with the column taps of both.
+struct PicturePair {
+    const DecodedPicture& a;
+    const DecodedPicture& b;
+    CoverMap ma, mb;
+    const std::vector<Tap>& cols_a;
+    const std::vector<Tap>& cols_b;
+    int w = 1, h = 1;  // the screen
+
+    // The mean of the pictures over the pixels about point (x, y), continuous coordinates (held
+    // on the screen), so that their own film grain does not stripe the rows and columns a rim
+    // point serves.
+    RimPoint rim(std::uint8_t hidden, float x, float y, float at, int read = RIM_READ) const {
+        const int cx = std::clamp(static_cast<int>(std::floor(x)), 0, w - 1), cy = std::clamp(static_cast<int>(std::floor(y)), 0, h - 1);
+        Rgbf sa, sb;
+        float n = 0.0f;
+        for (int j = -read; j <= read; ++j) {
+            const auto row = static_cast<float>(std::clamp(cy + j, 0, h - 1));
+            const Tap ya = tap(row, ma.shift_y, ma.k, a.height), yb = tap(row, mb.shift_y, mb.k, b.height);
+            for (int i = -read; i <= read; ++i) {
+                const auto c = static_cast<std::size_t>(std::clamp(cx + i, 0, w - 1));
+                const Rgbf qa = bilinear(a, cols_a[c], ya), qb = bilinear(b, cols_b[c], yb);
+                sa = {sa.r + qa.r, sa.g + qa.g, sa.b + qa.b};
+                sb = {sb.r + qb.r, sb.g + qb.g, sb.b + qb.b};
+                n += 1.0f;
+            }
+        }
+        const Rgbf mean_a{sa.r / n, sa.g / n, sa.b / n}, mean_b{sb.r / n, sb.g / n, sb.b / n};
+        return hidden == 0 ? RimPoint{at, mean_b, minus(mean_a, mean_b), mean_a} : RimPoint{at, mean_a, minus(mean_b, mean_a), mean_b};
+    }
+};
+
+// The rim's sky: its points from the one given on, one after another (step -1 or +1), while
+// the other picture's colour moves on by no more than the sky's own gradient and grain do
+// from one point to the next; the first step onto land or a cloud ends it. `sky` says whether
+// the point given is sky.
+constexpr float SKY_STEP = 0.03f;
+void walk_sky(std::vector<RimPoint>& points, std::size_t from, int step, bool sky) {
+    if (points.empty()) return;
+    points[from].sky = sky;
+    for (std::size_t i = from;;) {
+        if ((step < 0 && i == 0) || (step > 0 && i + 1 >= points.size())) break;
+        const std::size_t next = step < 0 ? i - 1 : i + 1;
+        sky = sky && distance2(points[next].other, points[i].other) < SKY_STEP * SKY_STEP;
+        points[next].sky = sky;
+        i = next;
+    }
+}
+
+// Each sky point of the rim with its sky neighbours' along the rim, so that a row whose point
+// meets a cloud's or a ridge's edge does not streak the sky.
+void smooth_rim(std::vector<RimPoint>& points) {
+    const std::vector<RimPoint> read = points;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (!read[i].sky) continue;
+        Rgbf other, difference;
+        float n = 0.0f;
+        const std::size_t first = i >= RIM_SPAN ? i - RIM_SPAN : 0, last = std::min(points.size() - 1, i + RIM_SPAN);
+        for (std::size_t k = first; k <= last; ++k) {
+            if (!read[k].sky) continue;
+            other = {other.r + read[k].other.r, other.g + read[k].other.g, other.b + read[k].other.b};
+            difference = {difference.r + read[k].difference.r, difference.g + read[k].difference.g, difference.b + read[k].difference.b};
+            n += 1.0f;
+        }
+        points[i].other = {other.r / n, other.g / n, other.b / n};
+        points[i].difference = {difference.r / n, difference.g / n, difference.b / n};
+    }
+}
+
+// One hidden sun's round as a band reads it: its box on the screen, and the rim's points on each
+// of the box's rows and columns.
+struct SunRound {
+    const HiddenSun* sun = nullptr;
+    float outer = 0.0f, inner = 0.0f;  // pixels
+    int x0 = 0, y0 = 0, width = 0, height = 0;
+    std::vector<RimPoint> left, right, top, bottom;
+
+    bool inside(int x, int y) const { return x >= x0 && y >= y0 && x < x0 + width && y < y0 + height; }
+};
+
+// The rounds of the hidden suns that cross the rows [y0, y1) of a w x h screen.
+std::vector<SunRound> sun_rounds(std::span<const HiddenSun> suns, const PicturePair& pictures, std::uint32_t w,
+                                 std::uint32_t h, std::uint32_t y0, std::uint32_t y1) {
+    std::vector<SunRound> out;
+    for (const HiddenSun& sun : suns) {
+        if (!(sun.radius > 0.0f) || !(sun.hide > 0.0f) || !std::isfinite(sun.x) || !std::isfinite(sun.y)) continue;
+        SunRound r;
+        r.sun = &sun;
+        r.outer = ROUND_OUTER * sun.radius;
+        r.inner = ROUND_INNER * sun.radius;
+        if (!(sun.y + r.outer > static_cast<float>(y0)) || !(sun.y - r.outer < static_cast<float>(y1))) continue;
+        const auto lo = [](float v, std::uint32_t size) { return static_cast<int>(clampf(std::floor(v), 0.0f, static_cast<float>(size))); };
+        const auto hi = [](float v, std::uint32_t size) { return static_cast<int>(clampf(std::ceil(v) + 1.0f, 0.0f, static_cast<float>(size))); };
+        r.x0 = lo(sun.x - r.outer, w);
+        r.y0 = lo(sun.y - r.outer, h);
+        r.width = hi(sun.x + r.outer, w) - r.x0;
+        r.height = hi(sun.y + r.outer, h) - r.y0;
+        if (r.width <= 0 || r.height <= 0) continue;
+        for (int y = r.y0; y < r.y0 + r.height; ++y) {
+            const float cy = static_cast<float>(y) + 0.5f, dy = cy - sun.y;
+            const float half = std::sqrt(std::fmax(r.outer * r.outer - dy * dy, 0.0f));
+            r.left.push_back(pictures.rim(sun.picture, sun.x - half, cy, sun.x - half));
+            r.right.push_back(pictures.rim(sun.picture, sun.x + half, cy, sun.x + half));
+        }
+        for (int x = r.x0; x < r.x0 + r.width; ++x) {
+            const float cx = static_cast<float>(x) + 0.5f, dx = cx - sun.x;
+            const float half = std::sqrt(std::fmax(r.outer * r.outer - dx * dx, 0.0f));
+            r.top.push_back(pictures.rim(sun.picture, cx, sun.y - half, sun.y - half));
+            r.bottom.push_back(pictures.rim(sun.picture, cx, sun.y + half, sun.y + half));
+        }
+        // The rim's sky, from the round's top: down both sides, along the top both ways, and
+        // along the bottom from each side's middle inwards.
+        const auto centre_column = static_cast<std::size_t>(std::clamp(static_cast<int>(std::floor(sun.x)) - r.x0, 0, r.width - 1));
+        walk_sky(r.top, centre_column, -1, true);
+        walk_sky(r.top, centre_column, +1, true);
+        const auto middle_row = static_cast<std::size_t>(std::clamp(static_cast<int>(std::floor(sun.y)) - r.y0, 0, r.height - 1));
+        walk_sky(r.left, 0, +1, true);
+        walk_sky(r.right, 0, +1, true);
+        walk_sky(r.bottom, 0, +1, r.left[middle_row].sky);
+        walk_sky(r.bottom, r.bottom.size() - 1, -1, r.right[middle_row].sky);
+        for (std::vector<RimPoint>* side : {&r.left, &r.right, &r.top, &r.bottom}) smooth_rim(*side);
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+float luma(const Rgbf& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+// The pictures' colours at pixel (x, y), each hidden sun whose round holds it taken out of its
+// picture.
+void hide_suns(const std::vector<SunRound>& rounds, const PicturePair& pictures, int x, int y, Rgbf& ca, Rgbf& cb) {
+    for (const SunRound& r : rounds) {
+        if (!r.inside(x, y)) continue;
+        const HiddenSun& sun = *r.sun;
+        const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+        const float d = std::hypot(px - sun.x, py - sun.y);
+        if (!(d < r.outer)) continue;
+        Rgbf& hidden = sun.picture == 0 ? ca : cb;
+        const Rgbf& other = sun.picture == 0 ? cb : ca;
+        const std::size_t row = static_cast<std::size_t>(y - r.y0), column = static_cast<std::size_t>(x - r.x0);
+        const RimPoint* points[4] = {&r.left[row], &r.right[row], &r.top[column], &r.bottom[column]};
+        // The rim's points on the pixel's row count ten times those above and below it: the
+        // sky's gradient runs up and down.
+        const float away[4] = {px - points[0]->at, points[1]->at - px, 10.0f * (py - points[2]->at), 10.0f * (points[3]->at - py)};
+        Rgbf sum;
+        float weights = 0.0f, alike = 0.0f;
+        for (int k = 0; k < 4; ++k) {
+            if (!points[k]->sky) continue;
+            const float like = smoothstep(UNLIKE * UNLIKE, ALIKE * ALIKE, distance2(other, points[k]->other));
+            const float wk = (like + 0.01f) / std::fmax(away[k], 1.0f);
+            sum = {sum.r + points[k]->difference.r * wk, sum.g + points[k]->difference.g * wk, sum.b + points[k]->difference.b * wk};
+            weights += wk;
+            alike = std::fmax(alike, like);
+        }
+        if (!(weights > 0.0f)) continue;
+        const Rgbf without{other.r + sum.r / weights, other.g + sum.g / weights, other.b + sum.b / weights};
+        const float darker = luma(hidden) - luma(without);
+        // A pixel of the disc: bright, brighter than its sky would be, and than its own picture
+        // outside the disc on the ray from the centre (land in front of it is not).
+        float disc = smoothstep(DISC_OUTER * sun.radius, DISC_INNER * sun.radius, d) * smoothstep(0.05f, 0.12f, darker);
+        if (disc > 0.0f) {
+            const float out = std::fmax(d + 0.6f * sun.radius, 1.6f * sun.radius);
+            const float ox = d > 0.5f ? sun.x + (px - sun.x) * out / d : sun.x, oy = d > 0.5f ? sun.y + (py - sun.y) * out / d : sun.y - out;
+            disc *= smoothstep(0.03f, 0.08f, luma(hidden) - luma(pictures.rim(sun.picture, ox, oy, 0.0f, 1).hidden)) *
+                    smoothstep(0.75f, 0.85f, luma(hidden));
+        }
+        const float m = smoothstep(r.outer, r.inner, d) * sun.hide * std::fmax(alike, disc) * smoothstep(-0.01f, 0.01f, darker);
+        hidden = {hidden.r + (without.r - hidden.r) * m, hidden.g + (without.g - hidden.g) * m,
+                  hidden.b + (without.b - hidden.b) * m};
+    }
 }
 
 std::uint64_t bmp_stride64(std::uint32_t width) { return (static_cast<std::uint64_t>(width) * 3u + 3u) / 4u * 4u; }
@@ -157,8 +366,8 @@ Rgbf sample_cover(const DecodedPicture& picture, const CoverMap& map, std::uint3
                     tap(static_cast<float>(y), map.shift_y, map.k, picture.height));
 }
 
-void resample_rows(const DecodedPicture& a, const DecodedPicture* b, float s, const GrainTable& grain,
-                   std::span<std::uint8_t> out, std::uint32_t y0, std::uint32_t y1) {
+void resample_rows(const DecodedPicture& a, const DecodedPicture* b, float s, std::span<const HiddenSun> suns,
+                   const GrainTable& grain, std::span<std::uint8_t> out, std::uint32_t y0, std::uint32_t y1) {
     const std::uint32_t w = grain.width, h = grain.height;
     if (!usable(a) || out.size() < static_cast<std::size_t>(w) * h * 4 || grain.entries.size() < static_cast<std::size_t>(w) * h)
         return;
@@ -171,6 +380,8 @@ void resample_rows(const DecodedPicture& a, const DecodedPicture* b, float s, co
         cols_a[x] = tap(static_cast<float>(x), ma.shift_x, ma.k, a.width);
         if (b != nullptr) cols_b[x] = tap(static_cast<float>(x), mb.shift_x, mb.k, b->width);
     }
+    const PicturePair pair{a, b != nullptr ? *b : a, ma, mb, cols_a, b != nullptr ? cols_b : cols_a, static_cast<int>(w), static_cast<int>(h)};
+    const std::vector<SunRound> rounds = b != nullptr ? sun_rounds(suns, pair, w, h, y0, y1) : std::vector<SunRound>{};
     for (std::uint32_t y = y0; y < y1 && y < h; ++y) {
         const Tap row_a = tap(static_cast<float>(y), ma.shift_y, ma.k, a.height);
         const Tap row_b = b != nullptr ? tap(static_cast<float>(y), mb.shift_y, mb.k, b->height) : Tap{};
@@ -179,7 +390,8 @@ void resample_rows(const DecodedPicture& a, const DecodedPicture* b, float s, co
         for (std::uint32_t x = 0; x < w; ++x) {
             Rgbf c = bilinear(a, cols_a[x], row_a);
             if (b != nullptr) {
-                const Rgbf d = bilinear(*b, cols_b[x], row_b);
+                Rgbf d = bilinear(*b, cols_b[x], row_b);
+                if (!rounds.empty()) hide_suns(rounds, pair, static_cast<int>(x), static_cast<int>(y), c, d);
                 c = {c.r + (d.r - c.r) * s, c.g + (d.g - c.g) * s, c.b + (d.b - c.b) * s};
             }
             const float f = static_cast<float>(g[x].factor) / 4096.0f;

@@ -55,10 +55,25 @@ struct Rgbf {
 };
 Rgbf sample_cover(const DecodedPicture& picture, const CoverMap& map, std::uint32_t x, std::uint32_t y);
 
-// Rows [y0, y1) of the screen's RGBA bytes: picture a (faded towards b by s when b is given)
-// with the grain of the table applied.
-void resample_rows(const DecodedPicture& a, const DecodedPicture* b, float s, const GrainTable& grain,
-                   std::span<std::uint8_t> out, std::uint32_t y0, std::uint32_t y1);
+// A sun of one of a cross-fade's pictures that the fade hides, by `hide` (0 to 1): where it
+// lights the sky, to six radii from its centre, that picture's pixels give way to the other's
+// with the difference between the two pictures laid over them, as it is read in the sky on
+// the rim of that round (the sky without the sun); land and clouds in front of it stay as they
+// are. The matching wallpaper hides one picture's sun or both while their cross-fade would show
+// two (shell/wallpaper_sky.h). Two must stand apart by more than their rounds.
+struct HiddenSun {
+    float x = 0.0f, y = 0.0f;  // its centre on the screen, continuous coordinates
+    float radius = 0.0f;       // of its disc, pixels; 0: none
+    std::uint8_t picture = 0;  // 0: a, 1: b
+    float hide = 0.0f;
+};
+// The round about a hidden sun that the fade reads and changes, in the sun's radii.
+inline constexpr float HIDDEN_SUN_ROUND = 6.0f;
+
+// Rows [y0, y1) of the screen's RGBA bytes: picture a (faded towards b by s when b is given,
+// with the suns hidden) with the grain of the table applied.
+void resample_rows(const DecodedPicture& a, const DecodedPicture* b, float s, std::span<const HiddenSun> suns,
+                   const GrainTable& grain, std::span<std::uint8_t> out, std::uint32_t y0, std::uint32_t y1);
 
 // The bytes of a row of a 24-bit BMP: width x 3 rounded up to a multiple of 4.
 std::uint32_t bmp_stride(std::uint32_t width);

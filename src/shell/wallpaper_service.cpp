@@ -1,5 +1,6 @@
 #include "shell/wallpaper_service.h"
 
+#include <array>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -51,8 +52,9 @@ bool picture_from_sources(const WallpaperJob& job, const WallpaperSources& sourc
                               second != nullptr ? name_b : std::nullopt,
                               second != nullptr ? PictureSize{second->width, second->height} : PictureSize{}, blend.s,
                               w, h, WallpaperFit::Fill);
+    const std::array<HiddenSun, 2> suns = hidden_suns(made);
     return run_in_bands(h, workers(), [&](std::uint32_t y0, std::uint32_t y1) {
-        resample_rows(*a, second, blend.s, *grain, rgba, y0, y1);
+        resample_rows(*a, second, blend.s, suns, *grain, rgba, y0, y1);
     });
 }
 

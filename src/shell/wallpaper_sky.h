@@ -5,6 +5,7 @@
 // stand where the landscape behind it shows them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -12,6 +13,7 @@
 #include "platform/monitor.h"
 #include "platform/shell_host.h"
 #include "shell/wallpaper.h"
+#include "shell/wallpaper_image.h"
 
 namespace tx {
 
@@ -41,7 +43,16 @@ ShownWallpaper pictures_wallpaper(Scene scene, PictureName a, PictureSize a_size
                                   PictureSize b_size, float s, std::uint32_t width, std::uint32_t height,
                                   WallpaperFit fit);
 
-// The wallpaper's sky on the monitor; nothing shown while the wallpaper is not the world's.
+// The suns that the cross-fade of the day's pictures hides, on the picture set (its pixels),
+// for resample_rows: while both pictures show their sun, the first's fades out over the first
+// half of the fade and the second's in over the second half, so that the desktop never shows
+// two suns. Suns of no size otherwise.
+std::array<HiddenSun, 2> hidden_suns(const ShownWallpaper& shown);
+
+// The wallpaper's sky on the monitor: the copies of its sun and of its moon that stand on the
+// monitor (their discs on it at least in part; a tiled wallpaper repeats them), at most two of
+// each, each at the strength the wallpaper shows it with. Nothing shown while the wallpaper is
+// not the world's.
 WallpaperSky wallpaper_sky(const ShownWallpaper& shown, const MonitorInfo& monitor, const RectI& desktop);
 
 }  // namespace tx
