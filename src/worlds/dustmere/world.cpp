@@ -82,21 +82,13 @@ namespace {
 // Columns resized to the surface's width; the new ones empty.
 void fit_columns(Surface& s) { s.sand.resize(sand_columns(s.w), 0.0f); }
 
-bool finite_rect(const tx::WindowRect& r) {
-    return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.w) && std::isfinite(r.h);
-}
-
 }  // namespace
 
 void World::set_windows(std::span<const tx::WindowRect> list) {
-    std::vector<tx::WindowRect>& rects = scratch.rects;
-    rects.clear();
-    for (const tx::WindowRect& r : list)
-        if (finite_rect(r)) rects.push_back(r);
     std::vector<Spill>& spills = scratch.spills;
     spills.clear();
     tx::track_windows_into(
-        surfaces, windows, rects, time, SURFACE_RULES,
+        surfaces, windows, list, time, SURFACE_RULES,
         [&](Surface& s) { s.sand.assign(sand_columns(s.w), 0.0f); },
         [&](Surface& s, const tx::WindowRect& before, bool) {
             float total = 0.0f;

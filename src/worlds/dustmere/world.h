@@ -499,7 +499,6 @@ struct FightZone {
 // The step's lists of one frame, kept for their storage so that a steady frame allocates
 // nothing.
 struct StepScratch {
-    std::vector<tx::WindowRect> rects;   // set_windows' finite rects
     std::vector<Spill> spills;
     std::vector<Vec2> puffs;             // sand shaken or brushed off
     std::vector<std::array<float, 3>> trails;  // x, y, size

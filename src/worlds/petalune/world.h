@@ -555,7 +555,6 @@ struct Rates {
 // Scratch lists of the step, kept for their storage so that a steady frame allocates nothing.
 // None of them holds anything between two calls that use it.
 struct StepScratch {
-    std::vector<tx::WindowRect> rects;  // the finite rectangles of a window list
     std::vector<PileSpill> spills;
     std::vector<PetalFling> flings;
     struct Landing {

@@ -473,7 +473,6 @@ struct BallHit {
 // The working lists of one step, kept for their storage so that a steady frame allocates
 // nothing; each is emptied where it is filled.
 struct StepScratch {
-    std::vector<tx::WindowRect> rects;  // set_windows' list with unusable rectangles emptied
     std::vector<std::array<float, 3>> trail;
     std::vector<Vec2> splash_points;
     std::vector<std::array<float, 3>> bursts;
