@@ -208,7 +208,7 @@ Anchor World::figure_anchor(const Figure& f) const {
     const Surface* s = find_live(f.surface_id);
     if (s == nullptr) return Anchor{};
     const float x = s->x + f.offset;
-    const float half = f.kind == FigureKind::Snowman ? 18.0f : 38.0f;
+    const float half = f.kind == FigureKind::Snowman ? SNOWMAN_HALF : 38.0f;
     const bool supported = s->spans_contain(x - half) && s->spans_contain(x + half);
     return Anchor{x, s->y - 0.4f * s->depth_at(x), supported ? Footing::Supported : Footing::Unsupported};
 }
