@@ -12,9 +12,8 @@ namespace snowleaf {
 
 namespace {
 
-// A ball's rest after h more seconds: only its order among the others counts, and past an hour
-// no order that matters, so it stops there rather than growing all week.
-float settle(float rest, float h) { return std::min(rest + h, 3600.0f); }
+// A ball's rest after h more seconds.
+float settle(float rest, float h) { return std::min(rest + h, LONGEST_REST); }
 
 // Whether a live ball rests on the ball with that id.
 bool carries(std::span<const Snowball> balls, std::uint32_t id) {

@@ -55,6 +55,9 @@ inline constexpr std::size_t LOOSE_BALLS = 6;
 // A ball at rest for less than this, s, has just landed: the thinning leaves it, and the stack
 // it tops, to the last, so that a ball the user or the yeti puts on a stack is seen there.
 inline constexpr float JUST_LANDED = 5.0f;
+// A ball's rest counts up to this, s, and stops there rather than growing all week: only its
+// order among the others counts, and past an hour no order that matters.
+inline constexpr float LONGEST_REST = 3600.0f;
 inline constexpr std::size_t MAX_FOLLOWERS = 3;
 // A pile keeps one cell per CELL_WIDTH DIPs of its surface, plus two; never more than
 // MAX_CELLS (a 65 536-DIP window), however wide a window claims to be.
@@ -423,7 +426,7 @@ struct Snowball {
     float offset = 0.0f;         // x from its surface's left edge while lying on it
     float spin = 0.0f;           // rolling angle, radians, within one turn
     float age = 0.0f;            // s lying on a surface
-    float rest = 0.0f;           // s since it last came to rest, on a ledge or on a ball (at most 3600)
+    float rest = 0.0f;           // s since it last came to rest, on a ledge or on a ball, to LONGEST_REST
     bool airborne = false;
     std::uint8_t level = 0;      // 0 on a surface, 1 on one ball, 2 on two
 };
