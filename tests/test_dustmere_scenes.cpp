@@ -50,6 +50,28 @@ TEST(DustmereScenes, TheBrawlRollsClearsAndTheBrawlersLeave) {
     EXPECT_TRUE(step_until(w, [&] { return w.people.empty(); }, 90.0f));
 }
 
+// Catches the brawl left behind by its saloon: the saloon rides its window, and the fight cloud
+// before it stayed where the window had been, rolling in the air beside it, and cleared into
+// two brawlers who came down to the ground from there.
+TEST(DustmereScenes, ABrawlRidesItsSaloonsDraggedWindow) {
+    World w = quiet_world();
+    set_windows(w, {window(5, 400, 500, 600, 400)});
+    w.scenery.push_back({5, 300.0f, -10.0, 0.0f, dustmere::PropKind::Saloon, 0});
+    ASSERT_TRUE(w.play(6));
+    ASSERT_EQ(w.brawl->surface_id, 5u);
+    // On its window the cloud moves only as it rolls, 34 DIPs/s at most.
+    float along = w.brawl->x - 400.0f;
+    for (int scan = 1; scan <= 20; ++scan) {
+        const float left = 400.0f + 20.0f * static_cast<float>(scan);
+        set_windows(w, {window(5, left, 500, 600, 400)});
+        steps(w, 6);
+        ASSERT_LE(std::fabs(w.brawl->x - left - along), 34.0f * 6.0f / 60.0f + 0.01f) << "left behind at scan " << scan;
+        along = w.brawl->x - left;
+    }
+    ASSERT_TRUE(step_until(w, [&] { return w.brawl->phase == dustmere::BrawlPhase::Aftermath; }, 6.0f));
+    for (const std::uint32_t id : w.brawlers) EXPECT_EQ(w.find_person(id)->surface_id, 5u) << "on the window, by its saloon";
+}
+
 TEST(DustmereScenes, ABrawlOnANarrowStretchOnlyTurns) {
     World w = saloon_town(700.0f);
     // The footprint's ends stand on two short stretches and the door on a third, 50 DIPs wide:
