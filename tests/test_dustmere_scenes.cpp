@@ -371,6 +371,18 @@ TEST(DustmereScenes, TumbleweedsRollWithTheWindAndBounce) {
         EXPECT_GE(t.spin, 0.0f);
         EXPECT_LT(t.spin, tx::TWO_PI);
     }
+    // A turn back by a hair from 0 is a whole turn in the rounding, and no spin of [0, 2 pi):
+    // a week of the town met it.
+    World hair = quiet_world();
+    ASSERT_TRUE(hair.spawn_tumbleweeds(500.0f));
+    hair.tumbleweeds[0].surface.reset();
+    hair.tumbleweeds[0].y = 300.0f;
+    hair.tumbleweeds[0].vx = -1e-5f;
+    hair.tumbleweeds[0].spin = 0.0f;
+    hair.wind = 0.0f;
+    ASSERT_TRUE(hair.step_tumbleweed(1.0f / 60.0f, hair.tumbleweeds[0]));
+    EXPECT_LT(hair.tumbleweeds[0].spin, tx::TWO_PI);
+    EXPECT_EQ(fixtures::world_fault(hair), "");
     // Dropped from high it bounces at 0.35 of its speed until it lands slower than 160.
     World q = quiet_world();
     ASSERT_TRUE(q.spawn_tumbleweeds(800.0f));
