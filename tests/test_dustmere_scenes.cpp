@@ -50,6 +50,28 @@ TEST(DustmereScenes, TheBrawlRollsClearsAndTheBrawlersLeave) {
     EXPECT_TRUE(step_until(w, [&] { return w.people.empty(); }, 90.0f));
 }
 
+// Catches the brawl left behind by its saloon: the saloon rides its window, and the fight cloud
+// before it stayed where the window had been, rolling in the air beside it, and cleared into
+// two brawlers who came down to the ground from there.
+TEST(DustmereScenes, ABrawlRidesItsSaloonsDraggedWindow) {
+    World w = quiet_world();
+    set_windows(w, {window(5, 400, 500, 600, 400)});
+    w.scenery.push_back({5, 300.0f, -10.0, 0.0f, dustmere::PropKind::Saloon, 0});
+    ASSERT_TRUE(w.play(6));
+    ASSERT_EQ(w.brawl->surface_id, 5u);
+    // On its window the cloud moves only as it rolls, 34 DIPs/s at most.
+    float along = w.brawl->x - 400.0f;
+    for (int scan = 1; scan <= 20; ++scan) {
+        const float left = 400.0f + 20.0f * static_cast<float>(scan);
+        set_windows(w, {window(5, left, 500, 600, 400)});
+        steps(w, 6);
+        ASSERT_LE(std::fabs(w.brawl->x - left - along), 34.0f * 6.0f / 60.0f + 0.01f) << "left behind at scan " << scan;
+        along = w.brawl->x - left;
+    }
+    ASSERT_TRUE(step_until(w, [&] { return w.brawl->phase == dustmere::BrawlPhase::Aftermath; }, 6.0f));
+    for (const std::uint32_t id : w.brawlers) EXPECT_EQ(w.find_person(id)->surface_id, 5u) << "on the window, by its saloon";
+}
+
 TEST(DustmereScenes, ABrawlOnANarrowStretchOnlyTurns) {
     World w = saloon_town(700.0f);
     // The footprint's ends stand on two short stretches and the door on a third, 50 DIPs wide:
@@ -191,6 +213,60 @@ TEST(DustmereScenes, TheMadHorseKicksItsStrokerOffTheWindowsEnd) {
     EXPECT_FLOAT_EQ(p->y, w.stand_y_at(GROUND_ID, p->x, w.ground_y));
 }
 
+// Catches the stroker left behind by a dragged window: it dropped 436 DIPs to the ground while
+// the horse rode on with the window, stroked the air 514 DIPs away and was kicked by that horse
+// from half a screen away.
+TEST(DustmereScenes, TheStrokerOfADraggedWindowsHorseGoesWithIt) {
+    World w = quiet_world();
+    set_windows(w, {window(1, 300, 600, 800, 300)});
+    add_horse(w, 700.0f, 1);
+    ASSERT_TRUE(w.play(17));
+    const std::uint32_t person = w.mad_horse.person, horse = w.mad_horse.horse;
+    ASSERT_TRUE(step_until(w, [&] { return w.mad_horse.phase == dustmere::MadPhase::Stroke; }, 25.0f));
+    for (int scan = 1; scan <= 30; ++scan) {
+        set_windows(w, {window(1, 300.0f + 436.0f * static_cast<float>(scan) / 30.0f, 600, 800, 300)});
+        steps(w, 2);
+        const Person* p = w.find_person(person);
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(p->surface_id, 1u) << "left behind at scan " << scan;
+        ASSERT_TRUE(w.mad_horse.active);
+    }
+    ASSERT_TRUE(step_until(w, [&] { return !w.find_person(person)->alive; }, 5.0f));
+    const Person& kicked = *w.find_person(person);
+    EXPECT_LT(std::fabs(kicked.x - w.find_horse(horse)->x), 60.0f) << "kicked from where it stroked";
+    EXPECT_EQ(count_kind(w, ParticleKind::FlyingHat), 1u);
+}
+
+// A mad-horse scene whose two are parted before the kick (a window let down across the top
+// between them, the horse falling from its window) ends: nobody is kicked across the gap.
+TEST(DustmereScenes, AStrokerPartedFromTheHorseGoesItsWay) {
+    enum class Parting { WindowBetween, HorseFalls };
+    for (const dustmere::MadPhase phase : {dustmere::MadPhase::WalkUp, dustmere::MadPhase::Stroke, dustmere::MadPhase::GoesMad}) {
+        for (const Parting parting : {Parting::WindowBetween, Parting::HorseFalls}) {
+            SCOPED_TRACE(static_cast<int>(phase) * 10 + static_cast<int>(parting));
+            World w = quiet_world();
+            set_windows(w, {window(1, 300, 600, 800, 300)});
+            add_horse(w, 700.0f, 1);
+            ASSERT_TRUE(w.play(17));
+            const std::uint32_t person = w.mad_horse.person;
+            ASSERT_TRUE(step_until(w, [&] { return w.mad_horse.phase == phase; }, 25.0f));
+            if (phase == dustmere::MadPhase::WalkUp) steps(w, 30);
+            const float between = 0.5f * (w.find_person(person)->x + w.find_horse(w.mad_horse.horse)->x);
+            if (parting == Parting::WindowBetween)
+                set_windows(w, {window(2, between - 4.0f, 500, 8, 200), window(1, 300, 600, 800, 300)});
+            else
+                set_windows(w, {window(1, 300, 600, between - 300.0f, 300)});
+            steps(w, 2);
+            EXPECT_FALSE(w.mad_horse.active);
+            const Person* p = w.find_person(person);
+            ASSERT_NE(p, nullptr);
+            EXPECT_TRUE(p->alive) << "not kicked";
+            EXPECT_TRUE(p->walking_off);
+            EXPECT_EQ(count_kind(w, ParticleKind::FlyingHat), 0u);
+        }
+    }
+}
+
 TEST(DustmereScenes, AStrokerWhoNeverArrivesGivesUpAndWalksOff) {
     World w = quiet_world();
     add_horse(w, 900.0f);
@@ -295,6 +371,18 @@ TEST(DustmereScenes, TumbleweedsRollWithTheWindAndBounce) {
         EXPECT_GE(t.spin, 0.0f);
         EXPECT_LT(t.spin, tx::TWO_PI);
     }
+    // A turn back by a hair from 0 is a whole turn in the rounding, and no spin of [0, 2 pi):
+    // a week of the town met it.
+    World hair = quiet_world();
+    ASSERT_TRUE(hair.spawn_tumbleweeds(500.0f));
+    hair.tumbleweeds[0].surface.reset();
+    hair.tumbleweeds[0].y = 300.0f;
+    hair.tumbleweeds[0].vx = -1e-5f;
+    hair.tumbleweeds[0].spin = 0.0f;
+    hair.wind = 0.0f;
+    ASSERT_TRUE(hair.step_tumbleweed(1.0f / 60.0f, hair.tumbleweeds[0]));
+    EXPECT_LT(hair.tumbleweeds[0].spin, tx::TWO_PI);
+    EXPECT_EQ(fixtures::world_fault(hair), "");
     // Dropped from high it bounces at 0.35 of its speed until it lands slower than 160.
     World q = quiet_world();
     ASSERT_TRUE(q.spawn_tumbleweeds(800.0f));

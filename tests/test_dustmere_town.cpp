@@ -362,6 +362,56 @@ TEST(DustmereTown, SurvivorsStillOnTheStreetAfterTwelveSecondsWalkOff) {
     for (const Person& p : w.people) EXPECT_TRUE(p.walking_off);
 }
 
+TEST(DustmereTown, GunmenPartedByAWindowLeaveTheStreetUnshot) {
+    // A window let down across the street between the gunmen: they stared, aimed and fired
+    // through it.
+    for (const StandoffPhase at : {StandoffPhase::StareDown, StandoffPhase::Draw, StandoffPhase::Shots}) {
+        SCOPED_TRACE(static_cast<int>(at));
+        World w = with_saloon_at(300.0f);
+        ASSERT_TRUE(w.start_standoff(true));
+        w.standoff->stare_time = 7.0f;
+        ASSERT_TRUE(until_phase(w, at, 30.0f));
+        const float a = w.find_person(w.standoff->participants[0])->x, b = w.find_person(w.standoff->participants[1])->x;
+        set_windows(w, {window(9, 0.5f * (a + b) - 20.0f, 900.0f, 40.0f, 300.0f)});
+        w.step(1.0f / 60.0f);
+        EXPECT_FALSE(w.standoff);
+        ASSERT_EQ(w.people.size(), 2u);
+        for (const Person& p : w.people) {
+            EXPECT_TRUE(p.alive);
+            EXPECT_TRUE(p.walking_off);
+        }
+        EXPECT_EQ(count_kind(w, ParticleKind::Tracer), 0u);
+    }
+}
+
+TEST(DustmereTown, APersonOnAWindowTopRidesItsDrags) {
+    // A person standing on a window top kept its x when the window was dragged, while horses,
+    // ninjas and sand rode with theirs; one walking on keeps its aim along the window, and one
+    // bound off the screen its exit.
+    World w = quiet_world();
+    set_windows(w, {window(5, 400, 500, 600, 400)});
+    const std::uint32_t still = add_person(w, 600.0f, Role::Sheriff, 5).id;
+    Person& walker = add_person(w, 500.0f, Role::Outlaw, 5);
+    walker.target_x = 900.0f;
+    const std::uint32_t walks = walker.id;
+    Person& leaver = add_person(w, 700.0f, Role::Kid, 5);
+    leaver.target_x = -80.0f;
+    const std::uint32_t leaves = leaver.id;
+    const Horse& h = add_horse(w, 800.0f, 5);
+    const std::uint32_t horse = h.id;
+    steps(w, 2);
+    const float x0 = w.find_person(still)->x, h0 = w.find_horse(horse)->x;
+    for (int scan = 1; scan <= 20; ++scan) {
+        set_windows(w, {window(5, 400.0f + 15.0f * static_cast<float>(scan), 500, 600, 400)});
+        steps(w, 2);
+    }
+    EXPECT_NEAR(w.find_person(still)->x - x0, 300.0f, 0.01f);
+    EXPECT_NEAR(w.find_horse(horse)->x - h0, 300.0f, 0.01f) << "as the horse does";
+    EXPECT_EQ(w.find_person(still)->surface_id, 5u);
+    EXPECT_FLOAT_EQ(w.find_person(walks)->target_x, 1200.0f);
+    EXPECT_FLOAT_EQ(w.find_person(leaves)->target_x, -80.0f);
+}
+
 TEST(DustmereTown, AVanishedGunmanEndsItQuietly) {
     World w = with_saloon_at(300.0f);
     ASSERT_TRUE(w.start_standoff(false));

@@ -683,9 +683,16 @@ TEST(PetaluneMends, NoNinjaHeldInATimedStatePastItsLongest) {
     n.state_time = 20.0f;
     n.throw_count = 5.0f;
     EXPECT_NE(fixtures::world_fault(w), "");
-    for (const NinjaState open : {NinjaState::Idle, NinjaState::Rest, NinjaState::Run, NinjaState::GoToSpot}) {
+    for (const NinjaState open : {NinjaState::Run, NinjaState::GoToSpot}) {
         n.state = open;
         EXPECT_EQ(fixtures::world_fault(w), "") << static_cast<int>(open);
+    }
+    // Idle and Rest wait on while the ninja watches the pointer, however long that is.
+    n.attention = 0.5f;
+    n.state_time = 600.0f;
+    for (const NinjaState watching : {NinjaState::Idle, NinjaState::Rest}) {
+        n.state = watching;
+        EXPECT_EQ(fixtures::world_fault(w), "") << static_cast<int>(watching);
     }
 }
 
@@ -740,6 +747,49 @@ TEST(PetaluneMends, TheBellStruckWhereItStands) {
     c.facing = 1.0f;
     creature_frames(w, 1);
     EXPECT_EQ(w.ninjas[0].state, NinjaState::Idle);
+}
+
+TEST(PetaluneMends, AStateLeftWithNothingToGoOnGivesAShortIdle) {
+    // After "New temple" (which auto-play and "Surprise me" pick too) a guardian striking the
+    // bell went Idle with the strike's open 99 s and stood still for 98 s; a walk to a spot
+    // without one and a seek without a foe went Idle the same way.
+    enum class Leaves { NewTemple, NoErrandTarget, NoFoe };
+    struct Case {
+        const char* what;
+        NinjaState state;
+        Leaves how;
+    };
+    const Case cases[] = {
+        {"the bell moved by New temple", NinjaState::BellStrike, Leaves::NewTemple},
+        {"a walk to a spot that has none", NinjaState::GoToSpot, Leaves::NoErrandTarget},
+        {"a seek with no foe", NinjaState::DuelSeek, Leaves::NoFoe},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World w = petalune_test::two_windows();
+        w.spots.push_back(ScenerySpot{GROUND_ID, 1000.0f, 0.0, 5.0f, SceneryKind::BlossomTree});
+        w.spots.push_back(ScenerySpot{GROUND_ID, 1130.0f, 0.0, 1.0f, SceneryKind::TempleBell});
+        Ninja& n = add_ninja(w, GROUND_ID, 1088.0f, c.state);
+        n.facing = 1.0f;
+        n.guardian = true;
+        n.state_time = 1.0f;
+        if (c.how == Leaves::NewTemple) {
+            creature_frames(w, 10);
+            ASSERT_EQ(w.ninjas[0].state, NinjaState::BellStrike);
+            ASSERT_TRUE(w.play(play_id(Play::NewTemple)));
+            const std::optional<SpotAt> bell = w.spot_of_kind(SceneryKind::TempleBell);
+            ASSERT_TRUE(!bell || std::fabs(bell->x - 1130.0f) > 60.0f) << "the new temple's bell stands elsewhere";
+        }
+        float idle = 0.0f, longest = 0.0f;
+        for (int i = 0; i < 60 * 6; ++i) {
+            w.update_creatures(1.0f / 60.0f);
+            ASSERT_EQ(fixtures::world_fault(w), "") << "frame " << i;
+            idle = w.ninjas[0].state == NinjaState::Idle ? idle + 1.0f / 60.0f : 0.0f;
+            longest = std::max(longest, idle);
+        }
+        EXPECT_GT(longest, 0.0f) << "it stood a moment";
+        EXPECT_LE(longest, 1.8f) << "and moved on";
+    }
 }
 
 TEST(PetaluneMends, ACarriedNinjaIsNotRunning) {

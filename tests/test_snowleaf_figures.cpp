@@ -166,15 +166,16 @@ TEST(SnowleafBalls, AtTheCapTheOldestFreeBallMeltsBack) {
     EXPECT_EQ(w.snowballs.back().airborne, 1);
 }
 
-// Two balls lying on window 7 at x, the lower one `age` seconds there.
+// Two balls lying on window 7 at x, both `age` seconds at rest there.
 std::vector<Snowball> stack_of_two(World& w, float x, float age) {
     Snowball base = ball_on(w, 7, x, 10);
-    base.age = age;
+    base.age = base.rest = age;
     Snowball top = ball_on(w, 7, x, 8);
     top.stacked = 1;
     top.below_id = base.id;
     top.level = 1;
     top.y = base.y - 14.4f;
+    top.rest = age;
     return {base, top};
 }
 
@@ -185,7 +186,7 @@ TEST(SnowleafBalls, PastAHandfulLyingAboutTheOldestStackMelts) {
     for (const auto& [x, age] : {std::pair{300.0f, 10.0f}, {450.0f, 50.0f}, {600.0f, 30.0f}, {750.0f, 20.0f}})
         for (const Snowball& b : stack_of_two(w, x, age)) w.snowballs.push_back(b);
     Snowball lone = ball_on(w, 7, 900, 9);
-    lone.age = 40.0f;
+    lone.age = lone.rest = 40.0f;
     w.snowballs.push_back(lone);
     w.snowballs.push_back(dropped(w, 200, 300, 9));  // in flight, it does not lie about yet
     ASSERT_EQ(w.lying_balls(), 9u);
@@ -194,8 +195,8 @@ TEST(SnowleafBalls, PastAHandfulLyingAboutTheOldestStackMelts) {
     };
     const float pile_450 = w.find_surface(7)->depth_at(450), pile_900 = w.find_surface(7)->depth_at(900);
     w.step(1.0f / 60.0f);
-    // Oldest first, a stack giving up its top ball: the stack at 450, the lone ball, the stack
-    // at 600.
+    // The lone ball first, then the stacks whose tops have lain longest, each giving up its top
+    // ball: the lone ball, the stack at 450, the stack at 600.
     EXPECT_EQ(w.lying_balls(), snowleaf::LOOSE_BALLS);
     EXPECT_EQ(at(450), 1);
     EXPECT_EQ(at(900), 0);
@@ -216,6 +217,125 @@ TEST(SnowleafBalls, PastAHandfulLyingAboutTheOldestStackMelts) {
     EXPECT_LE(w.lying_balls(), snowleaf::LOOSE_BALLS);
     checked_steps(w, 120);
     EXPECT_LE(w.lying_balls(), snowleaf::LOOSE_BALLS);
+}
+
+TEST(SnowleafBalls, ABallPutOnAStackStaysThere) {
+    // The thinning melted the top of the stack whose base had lain longest, and a base that
+    // carries a ball never melts, so the oldest base was the one a user builds on: with six
+    // balls lying about, a ball dropped on it was gone in the frame it landed.
+    struct Case {
+        const char* what;
+        bool on_a_lone_ball;  // else the ball is dropped beside the others, on the ledge
+    };
+    for (const Case c : {Case{"on the oldest ball", true}, Case{"on the ledge, among three stacks", false}}) {
+        SCOPED_TRACE(c.what);
+        World w = ledge_world();
+        if (c.on_a_lone_ball) {
+            float age = 120.0f;
+            for (const float x : {300.0f, 420.0f, 540.0f, 660.0f, 780.0f, 900.0f}) {
+                Snowball b = ball_on(w, 7, x, 12);
+                b.age = b.rest = age;
+                age -= 15.0f;
+                w.snowballs.push_back(b);
+            }
+        } else {
+            for (const float x : {300.0f, 500.0f, 700.0f})
+                for (const Snowball& b : stack_of_two(w, x, 120.0f)) w.snowballs.push_back(b);
+        }
+        ASSERT_EQ(w.lying_balls(), snowleaf::LOOSE_BALLS);
+        const Snowball put = dropped(w, c.on_a_lone_ball ? 300.0f : 900.0f, 500.0f, 9);
+        w.snowballs.push_back(put);
+        bool landed = false;
+        for (int i = 0; i < 60 * 4; ++i) {
+            w.step(1.0f / 60.0f);
+            ASSERT_EQ(fixtures::world_fault(w), "") << "step " << i;
+            const Snowball* b = w.find_ball(put.id);
+            ASSERT_NE(b, nullptr) << "melted " << (landed ? "after" : "before") << " it landed, step " << i;
+            landed = landed || !b->airborne;
+        }
+        ASSERT_TRUE(landed);
+        EXPECT_EQ(w.find_ball(put.id)->level, c.on_a_lone_ball ? 1 : 0);
+        EXPECT_EQ(w.lying_balls(), snowleaf::LOOSE_BALLS) << "the bound holds: another went";
+    }
+}
+
+TEST(SnowleafSnowmen, ASnowmanStandsWhereItIsRaisedOrIsNotRaised) {
+    // Raised within 18 DIPs of its stretch's end, a snowman was unsupported at once: it never
+    // fell, was never drawn, yet took presses, and 150 to 300 s later broke into three balls out
+    // of nothing.
+    struct Case {
+        const char* what;
+        tx::WindowRect ledge;
+        float base_x;
+        bool raised;
+        float stands_at;
+    };
+    const Case cases[] = {
+        {"10 DIPs from the right end", window(7, 200, 700, 800, 200), 990.0f, true, 1000.0f - snowleaf::SNOWMAN_HALF},
+        {"10 DIPs from the left end", window(7, 200, 700, 800, 200), 210.0f, true, 200.0f + snowleaf::SNOWMAN_HALF},
+        {"in the middle", window(7, 200, 700, 800, 200), 600.0f, true, 600.0f},
+        {"on a window too narrow to hold one", window(7, 600, 700, 30, 200), 615.0f, false, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World w = world_in(2);
+        w.snow_acc = -1e9f;
+        set_windows(w, {c.ledge});
+        w.snowballs = {ball_on(w, 7, c.base_x, 13), dropped(w, c.base_x, 600, 10), dropped(w, c.base_x, 450, 7)};
+        checked_steps(w, 180);
+        if (!c.raised) {
+            EXPECT_TRUE(w.figures.empty());
+            ASSERT_EQ(w.snowballs.size(), 3u) << "the balls stay stacked";
+            EXPECT_EQ(w.snowballs[2].level, 2);
+            continue;
+        }
+        ASSERT_EQ(w.figures.size(), 1u);
+        ASSERT_TRUE(w.snowballs.empty());
+        const Figure& f = w.figures[0];
+        const snowleaf::Anchor a = w.figure_anchor(f);
+        EXPECT_EQ(a.state, snowleaf::Footing::Supported);
+        EXPECT_FLOAT_EQ(a.x, c.stands_at);
+        EXPECT_EQ(f.last_x, a.x) << "it notes its place";
+        EXPECT_EQ(f.last_y, a.y);
+        // It is drawn, and it is what a press on it takes.
+        World bare = w;
+        bare.figures.clear();
+        EXPECT_GT(w.build_mesh().size(), bare.build_mesh().size());
+        EXPECT_TRUE(w.figure_at(a.x, a.y - 20.0f).has_value());
+    }
+}
+
+TEST(SnowleafSnowmen, AnUndrawnSnowmanTakesNoPressAndOneThatStoodFalls) {
+    // Two snowmen whose ledge a window now covers: one falls, the other waits its turn undrawn,
+    // and a press where it stood takes nothing.
+    World w = ledge_world();
+    set_windows(w, {window(7, 200, 700, 800, 100), window(8, 100, 900, 1200, 100)});
+    w.figures = {figure_at(w, 7, 500, FigureKind::Snowman), figure_at(w, 7, 700, FigureKind::Snowman)};
+    w.step(1.0f / 60.0f);
+    set_windows(w, {window(9, 400, 600, 400, 150), window(7, 200, 700, 800, 100), window(8, 100, 900, 1200, 100)});
+    w.step(1.0f / 60.0f);
+    ASSERT_TRUE(w.figure_fall);
+    ASSERT_EQ(w.figures.size(), 1u);
+    const float x = w.figures[0].last_x, y = w.figures[0].last_y;
+    EXPECT_EQ(w.figure_anchor(w.figures[0]).state, snowleaf::Footing::Unsupported);
+    EXPECT_FALSE(w.figure_at(x, y - 20.0f).has_value());
+    EXPECT_FALSE(w.hit_test(x, y - 20.0f));
+    steps(w, 240);
+    EXPECT_FALSE(w.figure_fall);
+    for (const Figure& f : w.figures) EXPECT_EQ(f.surface_id, 8u) << "both came down to the ledge below";
+
+    // One that stood where its place reads 0 (a top at the monitor's edge) falls as well: the
+    // place it notes is where it stood, not a sign that it never stood.
+    World z = ledge_world();
+    set_windows(z, {window(8, 100, 750, 1200, 100)});
+    Figure top = figure_at(z, 8, 500, FigureKind::Snowman);
+    top.surface_id = 7;  // the window it stood on, at y = 0, just closed
+    top.last_x = 500.0f;
+    top.last_y = 0.0f;
+    z.figures = {top};
+    z.step(1.0f / 60.0f);
+    ASSERT_TRUE(z.figure_fall) << "lost instead of falling";
+    EXPECT_EQ(z.figure_fall->figure.surface_id, 8u);
 }
 
 TEST(SnowleafSnowmen, ToppleAndBreak) {

@@ -69,7 +69,7 @@ TEST(SnowleafWorld, PileCellsAreBoundedAndUnusableRectanglesIgnored) {
     EXPECT_EQ(snowleaf::cell_count(std::numeric_limits<float>::infinity()), snowleaf::MAX_CELLS);
     ASSERT_NE(w.find_surface(7), nullptr);
     EXPECT_EQ(w.find_surface(7)->spans.size(), 0u) << "covered by window 6 above it";
-    EXPECT_EQ(w.window_rects.size(), 3u);
+    EXPECT_EQ(w.window_rects.size(), 2u) << "the one that is not finite is not listed";
     EXPECT_EQ(fixtures::world_fault(w), "");
 }
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "base/cover.h"
@@ -96,24 +97,59 @@ TEST(Surfaces, ListedAgainOnAStoppedClockMovesWithoutAMeasurement) {
 }
 
 // Catches the window listed once at an absurd but finite place (3e38) whose velocity went
-// infinite and then NaN for good: a measurement that comes out non-finite is no sample, the
-// velocity is only kept, and it measures again once the window is back.
+// infinite and then NaN for good: wholly beyond the reach it keeps no size, so it is not
+// listed at that scan and its velocity is only kept, and it measures again once it is back.
 TEST(Surfaces, AnAbsurdCoordinateIsNoSample) {
     Desk d;
     d.set({{7, 100, 100, 200, 100}}, 1.0);
     d.set({{7, 112, 100, 200, 100}}, 1.1);
-    float kept = d.of(7).velocity.x;
+    const float kept = d.of(7).velocity.x;
     ASSERT_NEAR(kept, 0.6f * 120.0f, 1e-3f);
-    const float absurd[] = {3e38f, -3e38f, 112.0f};
+    const tx::WindowRect absurd[] = {{7, 3e38f, 100, 200, 100}, {7, -3e38f, 100, 200, 100}, {7, 112, 3e38f, 200, 100}};
     for (std::size_t i = 0; i < std::size(absurd); ++i) {
-        d.set({{7, absurd[i], 3e38f, 200, 100}}, 1.2 + 0.1 * static_cast<double>(i));
-        kept *= 0.4f;
-        EXPECT_FLOAT_EQ(d.of(7).velocity.x, kept) << i;
-        EXPECT_TRUE(std::isfinite(d.of(7).velocity.y)) << i;
+        d.set({absurd[i]}, 1.2 + 0.1 * static_cast<double>(i));
+        EXPECT_FALSE(d.of(7).seen) << i;
+        EXPECT_EQ(d.of(7).velocity.x, kept) << i;
+        EXPECT_EQ(d.of(7).velocity.y, 0.0f) << i;
+        EXPECT_EQ(d.of(7).x, 112.0f) << i;
     }
-    d.set({{7, 124, 3e38f, 200, 100}}, 1.5);
-    EXPECT_NEAR(d.of(7).velocity.x, 0.4f * kept + 0.6f * 120.0f, 1e-3f) << "measured again";
+    d.set({{7, 124, 100, 200, 100}}, 1.5);
+    EXPECT_NEAR(d.of(7).velocity.x, 0.4f * kept + 0.6f * 12.0f / 0.4f, 1e-3f) << "measured again";
     EXPECT_EQ(d.of(7).velocity.y, 0.0f);
+}
+
+// What the worlds take of a listed window: none when a side is no number; within the reach
+// exactly as listed, bit for bit (the desktops' frames stay as they were); beyond it cut back
+// to it, so a huge window still covers the monitor and one far off keeps no size.
+TEST(Surfaces, AWindowIsTakenFiniteAndWithinReach) {
+    const float nan = std::nanf(""), inf = INFINITY, R = tx::WINDOW_REACH;
+    struct Case {
+        const char* what;
+        tx::WindowRect listed;
+        bool usable;
+        tx::WindowRect taken;
+    };
+    const Case cases[] = {
+        {"an ordinary window", {7, 100.3f, 200.7f, 500.1f, 300.9f}, true, {7, 100.3f, 200.7f, 500.1f, 300.9f}},
+        {"on a monitor far to the left", {7, -7680.25f, -900.5f, 1920.5f, 1080.5f}, true, {7, -7680.25f, -900.5f, 1920.5f, 1080.5f}},
+        {"a side that is no number", {7, nan, 200, 500, 300}, false, {}},
+        {"a width that is no number", {7, 100, 200, nan, 300}, false, {}},
+        {"an infinite height", {7, 100, 200, 500, inf}, false, {}},
+        {"3e38 wide", {7, 100, 200, 3e38f, 300}, true, {7, 100, 200, R - 100, 300}},
+        {"3e38 either way", {7, -3e38f, -3e38f, 3e38f, 3e38f}, true, {7, -R, -R, R, R}},
+        {"at 3e38", {7, 3e38f, 200, 500, 300}, true, {7, R, 200, 0, 300}},
+        {"partly beyond", {7, -200000, 200, 300000, 300}, true, {7, -R, 200, 100000 + R, 300}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<tx::WindowRect> got = tx::usable_window(c.listed);
+        ASSERT_EQ(got.has_value(), c.usable);
+        if (!got) continue;
+        EXPECT_EQ(got->x, c.taken.x);
+        EXPECT_EQ(got->y, c.taken.y);
+        EXPECT_EQ(got->w, c.taken.w);
+        EXPECT_EQ(got->h, c.taken.h);
+    }
 }
 
 // A world's hook sees each listed surface after the update with its rectangle as listed

@@ -247,7 +247,8 @@ TEST(VerdelWorld, ClimbCandidates) {
         Pet pet;
         pet.x = 500.0f;
         pet.y = 1000.0f;
-        const std::vector<std::uint64_t> got = climb_candidates(w, pet);
+        std::vector<std::uint64_t> got{99};
+        climb_candidates(w, pet, got);
         EXPECT_EQ(got.size(), c.candidate ? 1u : 0u);
     }
     World w = World::create(1920.0f, 1080.0f, 1);
@@ -256,7 +257,9 @@ TEST(VerdelWorld, ClimbCandidates) {
     Pet pet;
     pet.x = 500.0f;
     pet.y = 1000.0f;
-    EXPECT_TRUE(climb_candidates(w, pet).empty()) << "a window that is not listed is not a candidate";
+    std::vector<std::uint64_t> got;
+    climb_candidates(w, pet, got);
+    EXPECT_TRUE(got.empty()) << "a window that is not listed is not a candidate";
 }
 
 TEST(VerdelWorld, HitTest) {

@@ -427,6 +427,48 @@ struct GroundNoNumber {
     void missing(tx::WorldKind) const {}
 };
 
+// Windows the tracker measured badly or that claim to lie far beyond any monitor, among ones it
+// can use, in every world: a side that is no number made verdel's, fernith's and cindral's
+// surface fields non-finite, and a window 3e38 DIPs wide ended verdel with std::bad_alloc.
+// Each is taken through the kit's one filter: the unusable ones are not listed at that scan,
+// the far ones are cut back within reach, and the world goes on as on an ordinary desktop.
+struct UnusableWindows {
+    template <class W>
+    void operator()() const {
+        const float nan = std::nanf("");
+        struct Case {
+            const char* what;
+            tx::WindowRect rect;
+        };
+        const Case cases[] = {
+            {"a side that is no number", {11, nan, 300, 400, 200}},
+            {"a width that is no number", {12, 300, 300, nan, 200}},
+            {"a height that is infinite", {13, 300, 300, 400, INFINITY}},
+            {"3e38 wide", {14, 100, 640, 3e38f, 200}},
+            {"at 3e38", {15, 3e38f, 3e38f, 400, 200}},
+            {"3e38 wide from -3e38", {16, -3e38f, 720, 3e38f, 100}},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            W w = W::create(1920.0f, 1080.0f, 0x5EED0000);
+            w.set_ground(1040.0f);
+            const std::vector<tx::WindowRect> desk = {c.rect, {1, 200, 400, 600, 300}, {2, 1000, 500, 700, 400}};
+            for (int frame = 0; frame < 600; ++frame) {
+                if (frame % 2 == 0) w.set_windows(desk);
+                w.step(0.1f);
+                if (frame % 60 != 59) continue;
+                ASSERT_EQ(fixtures::world_fault(w), "") << "frame " << frame;
+                ASSERT_EQ(fixtures::mesh_fault(w.build_mesh(), fixtures::vertex_bound(w)), "") << "frame " << frame;
+                for (const auto& s : w.surfaces) {
+                    ASSERT_TRUE(std::isfinite(s.x) && std::isfinite(s.y) && std::isfinite(s.w) && std::isfinite(s.h));
+                    ASSERT_LE(s.w, 2.0f * tx::WINDOW_REACH) << "surface " << s.id;
+                }
+            }
+        }
+    }
+    void missing(tx::WorldKind) const {}
+};
+
 // A world's plays are named once, by its Play enum beside its row: the shell row lists them
 // (in the "Play" submenu or as plays without a menu item of their own) and the core's play
 // table holds them, and the two are the same set. Catches a play the menu offers that the
@@ -491,6 +533,13 @@ TEST(Worlds, AGroundLineThatIsNoNumberIsIgnored) {
     for (const tx::WorldRow& row : tx::WORLD_ROWS) {
         SCOPED_TRACE(std::string(row.id));
         tx::visit_world(row.kind, GroundNoNumber{});
+    }
+}
+
+TEST(Worlds, WindowsNoWorldCanUseAreLeftOutOrCutBack) {
+    for (const tx::WorldRow& row : tx::WORLD_ROWS) {
+        SCOPED_TRACE(std::string(row.id));
+        tx::visit_world(row.kind, UnusableWindows{});
     }
 }
 

@@ -88,7 +88,32 @@ void cut_spans(std::vector<Span>& spans, float cut_x0, float cut_x1);
 void expose_spans(TrackedSurface& s, std::span<const WindowRect> window_list, float width, float height,
                   float min_span);
 
-// set_windows of every world: marks every window surface unseen, then for each listed window
+// The farthest from the monitor's origin a window's side is taken to lie, DIPs: far beyond any
+// desktop (a virtual screen spans some tens of thousands of pixels, and a DIP is never smaller
+// than a pixel), near enough that what a world sizes by a window's width stays bounded.
+inline constexpr float WINDOW_REACH = 131072.0f;
+
+// A listed window as a world can take it: none when a side is not a number (a window the
+// tracker measured mid-change counts as absent for that scan); sides beyond WINDOW_REACH cut
+// back to it (a window far off the monitor keeps no width; a huge one still covers what it
+// covers); anything within reach exactly as listed.
+inline std::optional<WindowRect> usable_window(const WindowRect& r) {
+    if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.w) || !std::isfinite(r.h)) return std::nullopt;
+    WindowRect u = r;
+    const auto cut = [](float& at, float& size) {
+        if (at >= -WINDOW_REACH && at <= WINDOW_REACH && at + size <= WINDOW_REACH) return;
+        const float lo = clampf(at, -WINDOW_REACH, WINDOW_REACH);
+        const float hi = clampf(at + size, -WINDOW_REACH, WINDOW_REACH);
+        at = lo;
+        size = hi - lo;
+    };
+    cut(u.x, u.w);
+    cut(u.y, u.h);
+    return u;
+}
+
+// set_windows of every world: takes the list through usable_window (what it refuses is not
+// listed, at this scan), marks every window surface unseen, then for each listed window
 // with a positive size updates its surface (rectangle, seen, still, see_through, last_move;
 // velocity smoothed by the rules from the window's listed positions, none measured when it had
 // been unseen, so a window that comes back does not jump, nor when the world clock has not
@@ -108,7 +133,10 @@ void track_windows_into(std::vector<Surface>& surfaces, std::vector<WindowRect>&
             s.still = s.seen;  // until the update below: listed at the previous scan
             s.seen = false;
         }
-    for (const WindowRect& r : windows) {
+    for (const WindowRect& listed : windows) {
+        const std::optional<WindowRect> usable = usable_window(listed);
+        if (!usable) continue;
+        const WindowRect& r = *usable;
         if (!is_window_id(r.id) || !(r.w > 0.0f) || !(r.h > 0.0f)) continue;
         auto it = std::find_if(surfaces.begin(), surfaces.end(), [&](const Surface& s) { return s.id == r.id; });
         if (it != surfaces.end()) {
@@ -154,8 +182,8 @@ void track_windows_into(std::vector<Surface>& surfaces, std::vector<WindowRect>&
         }
     }
     window_list.clear();
-    for (const WindowRect& r : windows)
-        if (is_window_id(r.id)) window_list.push_back(r);
+    for (const WindowRect& listed : windows)
+        if (const std::optional<WindowRect> r = usable_window(listed); r && is_window_id(r->id)) window_list.push_back(*r);
 }
 
 // The same for a world that does nothing more for a surface that is listed again.
@@ -207,14 +235,6 @@ Surface* find_surface(std::span<Surface> surfaces, std::uint64_t id) {
     for (Surface& s : surfaces)
         if (s.id == id) return &s;
     return nullptr;
-}
-
-// The rectangles of a window list whose sides are all numbers, in order, into `out`: a window
-// the tracker measured mid-change counts as absent for this scan, as a zero-sized one does.
-inline void finite_windows(std::span<const WindowRect> list, std::vector<WindowRect>& out) {
-    out.clear();
-    for (const WindowRect& r : list)
-        if (std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.w) && std::isfinite(r.h)) out.push_back(r);
 }
 
 // --- the ground line --------------------------------------------------------------------------

@@ -96,7 +96,11 @@ bool World::spawn_tumbleweeds(float x) {
 
 bool World::step_tumbleweed(float dt, Tumbleweed& t) {
     const Vec2 pv = pointer_track.velocity;
-    const auto turn = [&](float by) { t.spin = tx::fract((t.spin + by) / tx::TWO_PI) * tx::TWO_PI; };
+    // A turn a hair below 0 comes out as a whole turn in the rounding: that is 0 again.
+    const auto turn = [&](float by) {
+        const float spin = tx::fract((t.spin + by) / tx::TWO_PI) * tx::TWO_PI;
+        t.spin = spin < tx::TWO_PI ? spin : 0.0f;
+    };
     if (t.held) {
         if (pointer) {
             const float k = 1.0f - std::exp(-18.0f * dt);

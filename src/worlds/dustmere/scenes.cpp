@@ -376,6 +376,13 @@ void World::step_fleeing_rider(float dt) {
 
 // --- the mad horse ------------------------------------------------------------------------------
 
+namespace {
+
+// The farthest from the horse's middle its stroker stands, DIPs: it strokes from 32 DIPs behind.
+constexpr float MAD_HORSE_REACH = 60.0f;
+
+}  // namespace
+
 void World::step_mad_horse(float dt) {
     if (!mad_horse.active) return;
     MadHorse mh = mad_horse;
@@ -384,6 +391,18 @@ void World::step_mad_horse(float dt) {
     Horse* horse = find_horse(mh.horse);
     Person* person = find_person(mh.person);
     if (horse == nullptr || person == nullptr || holds(HoldKind::CarriedHorse, mh.horse)) {
+        release_person(mh.person);
+        return;
+    }
+    // Until the kick the two must stand on one stretch, and from the stroke on within reach:
+    // a horse that rode off on a window or fell from it, or a stroker left behind, parts
+    // them, and the one on foot goes its way.
+    const bool parted = horse->state == HorseState::Airborne ||
+                        !one_stretch(person->surface_id, person->x, horse->surface_id, horse->x) ||
+                        (mh.phase != MadPhase::WalkUp && std::fabs(person->x - horse->x) > MAD_HORSE_REACH);
+    if (parted && mh.phase != MadPhase::Kicked) {
+        if (mh.phase != MadPhase::GoesMad) horse->state_timer = 0.0f;
+        person->reach_target = person->recoil_target = 0.0f;
         release_person(mh.person);
         return;
     }

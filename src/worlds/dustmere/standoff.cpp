@@ -410,6 +410,16 @@ void World::step_standoff(float dt) {
             return;
         }
     }
+    // From their marks to the last shot they face each other along one stretch: gunmen parted
+    // (a window let down across the street between them) would glare, aim and fire through it,
+    // so they leave the street instead.
+    if (so.phase == StandoffPhase::StareDown || so.phase == StandoffPhase::Draw || so.phase == StandoffPhase::Shots) {
+        for (std::size_t k = 1; k < so.participant_count; ++k) {
+            if (one_stretch(who[0]->surface_id, who[0]->x, who[k]->surface_id, who[k]->x)) continue;
+            end_standoff(so);
+            return;
+        }
+    }
     so.clock += dt;
     bool goes_on = true;
     switch (so.phase) {

@@ -49,6 +49,15 @@ const Surface* World::visible_surface(std::uint64_t id) const {
     return nullptr;
 }
 
+bool World::one_stretch(std::uint64_t a, float xa, std::uint64_t b, float xb) const {
+    const Surface* s = a == b ? visible_surface(a) : nullptr;
+    if (s == nullptr) return false;
+    const float lo = std::fmin(xa, xb), hi = std::fmax(xa, xb);
+    for (const Span& sp : s->spans)
+        if (sp.x0 - 1.0f <= lo && hi <= sp.x1 + 1.0f) return true;
+    return false;
+}
+
 Person* World::find_person(std::uint32_t id) {
     return tx::find_by_id(people, id);
 }
@@ -82,23 +91,18 @@ namespace {
 // Columns resized to the surface's width; the new ones empty.
 void fit_columns(Surface& s) { s.sand.resize(sand_columns(s.w), 0.0f); }
 
-bool finite_rect(const tx::WindowRect& r) {
-    return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.w) && std::isfinite(r.h);
-}
-
 }  // namespace
 
 void World::set_windows(std::span<const tx::WindowRect> list) {
-    std::vector<tx::WindowRect>& rects = scratch.rects;
-    rects.clear();
-    for (const tx::WindowRect& r : list)
-        if (finite_rect(r)) rects.push_back(r);
     std::vector<Spill>& spills = scratch.spills;
     spills.clear();
     tx::track_windows_into(
-        surfaces, windows, rects, time, SURFACE_RULES,
+        surfaces, windows, list, time, SURFACE_RULES,
         [&](Surface& s) { s.sand.assign(sand_columns(s.w), 0.0f); },
-        [&](Surface& s, const tx::WindowRect& before, bool) {
+        [&](Surface& s, const tx::WindowRect& before, bool was_listed) {
+            // A window listed again after an absence is where it now is: its people went down
+            // to the ground line's height meanwhile and stay where they stood.
+            if (was_listed) ride_window(s.id, s.x - before.x);
             float total = 0.0f;
             for (const float v : s.sand) total += v;
             if (std::fabs(s.w - before.w) > 0.5f && total > 0.5f) {
@@ -127,6 +131,17 @@ void World::set_windows(std::span<const tx::WindowRect> list) {
         });
     relayout();
     spill_sand(spills);
+}
+
+void World::ride_window(std::uint64_t id, float dx) {
+    if (dx == 0.0f) return;
+    for (Person& p : people) {
+        if (p.surface_id != id) continue;
+        p.x += dx;
+        if (p.target_x >= 0.0f && p.target_x <= width) p.target_x += dx;
+    }
+    if (brawl && brawl->surface_id == id) brawl->x += dx;
+    if (fleeing_rider && fleeing_rider->surface_id == id) fleeing_rider->saloon_x += dx;
 }
 
 void World::window_closed(std::uint64_t id) {

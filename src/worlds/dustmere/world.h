@@ -499,7 +499,6 @@ struct FightZone {
 // The step's lists of one frame, kept for their storage so that a steady frame allocates
 // nothing.
 struct StepScratch {
-    std::vector<tx::WindowRect> rects;   // set_windows' finite rects
     std::vector<Spill> spills;
     std::vector<Vec2> puffs;             // sand shaken or brushed off
     std::vector<std::array<float, 3>> trails;  // x, y, size
@@ -608,6 +607,9 @@ struct World {
     const Surface* find_surface(std::uint64_t id) const;
     // The first present surface with that id that has a visible span, or null.
     const Surface* visible_surface(std::uint64_t id) const;
+    // Whether what stands at xa on surface a and at xb on surface b share one exposed stretch,
+    // and so can see and reach each other: a scene's two parties that do not are parted.
+    bool one_stretch(std::uint64_t a, float xa, std::uint64_t b, float xb) const;
     Person* find_person(std::uint32_t id);
     const Person* find_person(std::uint32_t id) const;
     Horse* find_horse(std::uint32_t id);
@@ -618,6 +620,10 @@ struct World {
     // The monitor's window list, topmost first: surfaces follow, resample and shed; relayout,
     // then the shed sand flies.
     void set_windows(std::span<const tx::WindowRect> windows);
+    // The window with that id moved dx along: the people standing on its top go with it, as
+    // its horses and its sand do, and so do the brawl and the fleeing rider's door there. An
+    // exit off the screen a person walks to stays where it is.
+    void ride_window(std::uint64_t id, float dx);
     // The window vanished: its surface goes and its sand spills (unless it had been missing 2 s).
     void window_closed(std::uint64_t id);
     // Moves the ground line (clamped to [0, height]) with its sand, and relays out.

@@ -137,7 +137,7 @@ void World::startled_frame(std::size_t i) {
 void World::errand_frame(std::size_t i, float dt) {
     Ninja& n = ninjas[i];
     if (!n.errand_target) {
-        n.state = NinjaState::Idle;
+        n.stand_idle();
         return;
     }
     const ErrandTarget goal = *n.errand_target;
@@ -163,7 +163,7 @@ void World::bell_strike_frame(std::size_t i, float dt) {
     Ninja& n = ninjas[i];
     const std::optional<SpotAt> bell = spot_of_kind(SceneryKind::TempleBell);
     if (!bell || !bell_beside(n, *bell)) {
-        n.state = NinjaState::Idle;
+        n.stand_idle();
         return;
     }
     n.walk_speed *= rates.arrive_brake;

@@ -232,7 +232,7 @@ void leap_somewhere(World& w, std::size_t idx) {
     const std::optional<JumpPlan> plan = w.pick_leap_target(w.ninjas[idx].surface, x, y);
     Ninja& m = w.ninjas[idx];
     if (!plan) {
-        m.state_len = 0.5f;
+        m.stand_idle();
         return;
     }
     const Surface* s = w.find_surface(plan->surface);
@@ -325,6 +325,10 @@ void act_on(World& w, std::size_t idx, Choice choice) {
 void Ninja::think(World& w, std::size_t idx) {
     if (flee_attacker(w, idx) || take_up_duty(w, idx)) return;
     act_on(w, idx, weigh_choice(w, w.ninjas[idx]));
+    // A choice that found no way (no room to walk, no wall to slide down) left it standing
+    // as it was, past its time.
+    Ninja& n = w.ninjas[idx];
+    if ((n.state == NinjaState::Idle || n.state == NinjaState::Rest) && n.state_time >= n.state_len) n.stand_idle();
 }
 
 bool Ninja::walk_toward(World& w, std::size_t idx, float gx, float gy, std::uint64_t gs, float dt) {

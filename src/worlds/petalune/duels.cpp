@@ -26,7 +26,7 @@ void part_drawn(Ninja& n) {
 void World::duel_seek_frame(std::size_t i, float dt) {
     Ninja& n = ninjas[i];
     if (!n.foe) {
-        n.state = NinjaState::Idle;
+        n.stand_idle();
         return;
     }
     std::size_t fi = ninjas.size();
@@ -176,7 +176,7 @@ void abandon_staged(World& w, Ninja& n, bool partner_gone, bool ground_there, fl
 // vanishes while the winner bows.
 void staged_duel_frame(World& w, std::size_t i, float dt) {
     if (!w.ninjas[i].staged_partner) {
-        w.ninjas[i].state = NinjaState::Idle;
+        w.ninjas[i].stand_idle();
         return;
     }
     const float t = w.ninjas[i].state_time, t0 = t - dt;
@@ -313,7 +313,7 @@ void bout_frame(World& w, std::size_t i, float dt) {
     Ninja& A = w.ninjas[i];
     Ninja* B = A.foe ? w.find_ninja(*A.foe) : nullptr;
     if (A.foe && B == nullptr) {
-        A.state = NinjaState::Idle;
+        A.stand_idle();
         A.foe.reset();
         return;
     }

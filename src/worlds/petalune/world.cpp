@@ -153,12 +153,10 @@ std::uint32_t World::drift_percent() const {
 // --- surfaces -------------------------------------------------------------------------------
 
 void World::set_windows(std::span<const tx::WindowRect> rects) {
-    std::vector<tx::WindowRect>& listed = scratch.rects;
-    tx::finite_windows(rects, listed);
     std::vector<PileSpill>& spills = scratch.spills;
     spills.clear();
     tx::track_windows_into(
-        surfaces, windows, std::span<const tx::WindowRect>(listed), clock, SURFACE_RULES,
+        surfaces, windows, rects, clock, SURFACE_RULES,
         [](Surface& s) { s.pile.assign(pile_cells(s.w), 0.0f); },
         [&](Surface& s, const tx::WindowRect& before, bool) {
             if (std::fabs(s.w - before.w) > 0.5f) {

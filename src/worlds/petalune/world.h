@@ -347,6 +347,10 @@ struct Ninja {
         state_time = time;
         state_len = len;
     }
+    // A state left with nothing to go on (its bell, foe, partner or goal gone; a choice that
+    // found no way) gives way to a short Idle on its own time: Idle ends by the clock, and the
+    // time and length the state before left (an open 99 s) would keep it standing there.
+    void stand_idle() { enter(NinjaState::Idle, 0.0f, 0.5f); }
     // Hit and Startled start their step counter afresh: a count the state before left behind
     // (a volley's five stars) would read as a smoke bomb already fired, and nothing else ends
     // Startled.
@@ -555,7 +559,6 @@ struct Rates {
 // Scratch lists of the step, kept for their storage so that a steady frame allocates nothing.
 // None of them holds anything between two calls that use it.
 struct StepScratch {
-    std::vector<tx::WindowRect> rects;  // the finite rectangles of a window list
     std::vector<PileSpill> spills;
     std::vector<PetalFling> flings;
     struct Landing {

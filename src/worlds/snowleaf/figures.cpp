@@ -18,13 +18,9 @@ Particle puff_at(float x, float y, float vx, float vy, float size, float life) {
 }  // namespace
 
 void World::step_figures(float h) {
-    // Detaching: a built figure that stood somewhere and lost its footing falls, one at a time.
-    // One whose surface went before it ever stood has nowhere to fall from and would be kept
-    // for good, drawn nowhere: it is lost.
-    std::erase_if(figures, [&](const Figure& f) {
-        return f.built && f.kind != FigureKind::Maple && f.topple < 0.0f && f.last_y == 0.0f &&
-               figure_anchor(f).state == Footing::Gone;
-    });
+    // Detaching: a built figure that lost its footing falls from where it last stood (every
+    // figure notes its place when it is made), one at a time; the others wait for their turn,
+    // undrawn.
     std::optional<std::size_t> falling;
     for (std::size_t i = 0; i < figures.size(); ++i) {
         Figure& f = figures[i];
@@ -33,7 +29,7 @@ void World::step_figures(float h) {
         if (a.state == Footing::Supported) {
             f.last_x = a.x;
             f.last_y = a.y;
-        } else if (!falling && f.last_y != 0.0f) {
+        } else if (!falling) {
             falling = i;
         }
     }
@@ -49,15 +45,19 @@ void World::step_figures(float h) {
     for (std::size_t i = 0; i < figures.size(); ++i) {
         Figure& f = figures[i];
         if (f.built != 1 || f.kind != FigureKind::Snowman) continue;
+        const bool supported = figure_anchor(f).state == Footing::Supported;
         if (f.topple < 0.0f) {
+            if (!supported) continue;  // waiting its turn to fall, undrawn: its time stands still
             f.topple_timer -= h;
             if (f.topple_timer <= 0.0f) {
                 f.topple = 0.0f;
                 f.topple_dir = rng.next_f32() < 0.5f ? 1.0f : -1.0f;
             }
         } else {
+            // One whose ledge goes from under it while it topples breaks up there and then
+            // (into nothing where its surface went), rather than toppling on undrawn.
             f.topple += h;
-            if (f.topple >= 0.85f) breaking.push_back(i);
+            if (f.topple >= 0.85f || !supported) breaking.push_back(i);
         }
     }
     for (auto it = breaking.rbegin(); it != breaking.rend(); ++it) {

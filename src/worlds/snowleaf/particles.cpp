@@ -162,7 +162,7 @@ void World::update_thrown_balls(float h) {
             const Figure& f = figures[i];
             if (f.built != 1 || f.kind != FigureKind::Snowman || !(f.topple < 0.0f)) continue;
             const Anchor a = figure_anchor(f);
-            if (a.state == Footing::Gone) continue;
+            if (a.state != Footing::Supported) continue;  // undrawn, it is not there to hit
             const float r0 = f.radii[0], r1 = f.radii[1], r2 = f.radii[2];
             const float c0 = a.y - 0.92f * r0;
             const float c1 = c0 - 0.8f * (r0 + r1);

@@ -250,8 +250,9 @@ std::optional<std::size_t> World::figure_at(float x, float y) const {
     for (std::size_t i = 0; i < figures.size(); ++i) {
         const Figure& f = figures[i];
         if (f.built != 1 || f.kind != FigureKind::Snowman) continue;
+        // Only what is drawn takes a press: a figure is drawn while it is supported.
         const Anchor a = figure_anchor(f);
-        if (a.state == Footing::Gone) continue;
+        if (a.state != Footing::Supported) continue;
         const float r0 = f.radii[0], r1 = f.radii[1], r2 = f.radii[2];
         const float top = a.y - (1.84f * r0 + 1.6f * (r1 + r2) + 0.9f * r2 + 8.0f);
         if (std::fabs(x - a.x) <= r0 + 5.0f && top <= y && y <= a.y + 4.0f) return i;

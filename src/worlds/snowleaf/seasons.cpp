@@ -95,6 +95,9 @@ void World::ensure_tree() {
             f.phase = 100.0f * rng.next_f32();
             f.kind = kind;
             f.built = false;
+            const Anchor at = figure_anchor(f);
+            f.last_x = at.x;
+            f.last_y = at.y;
             figures.push_back(f);
         }
     }

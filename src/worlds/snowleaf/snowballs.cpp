@@ -12,13 +12,30 @@ namespace snowleaf {
 
 namespace {
 
+// A ball's rest after h more seconds.
+float settle(float rest, float h) { return std::min(rest + h, LONGEST_REST); }
+
 // Whether a live ball rests on the ball with that id.
 bool carries(std::span<const Snowball> balls, std::uint32_t id) {
     return std::any_of(balls.begin(), balls.end(),
                        [&](const Snowball& o) { return o.radius > 0.0f && o.stacked && o.below_id == id; });
 }
 
-// The three balls stacked this frame become a snowman where the base stood.
+// Where on the surface a snowman standing near x is supported: x moved into the exposed
+// stretch that holds it, at least SNOWMAN_HALF from either end; none when no stretch holds x
+// or the one that does is too narrow for it.
+std::optional<float> snowman_spot(const Surface& s, float x) {
+    for (const Span& sp : s.spans) {
+        if (!(sp.x0 <= x && x <= sp.x1)) continue;
+        if (!(sp.x1 - sp.x0 >= 2.0f * SNOWMAN_HALF)) return std::nullopt;
+        return tx::clampf(x, sp.x0 + SNOWMAN_HALF, sp.x1 - SNOWMAN_HALF);
+    }
+    return std::nullopt;
+}
+
+// The three balls stacked this frame become a snowman where the base stood, moved inside its
+// stretch when the base lies too near an end to hold one up; where no snowman could stand the
+// balls stay stacked.
 void raise_snowman(World& w, const Assembly& assembly) {
     const auto index = [&](std::uint32_t id) -> std::optional<std::size_t> {
         for (std::size_t i = 0; i < w.snowballs.size(); ++i)
@@ -26,30 +43,34 @@ void raise_snowman(World& w, const Assembly& assembly) {
         return std::nullopt;
     };
     const auto ib = index(assembly.base), im = index(assembly.middle), ih = index(assembly.head);
-    if (ib && im && ih) {
-        const Snowball base = w.snowballs[*ib], middle = w.snowballs[*im], head = w.snowballs[*ih];
-        std::erase_if(w.snowballs, [&](const Snowball& b) {
-            return b.id == assembly.base || b.id == assembly.middle || b.id == assembly.head;
-        });
-        Figure f;
-        f.surface_id = base.surface_id;
-        f.offset = base.offset;
-        f.born = w.clock;
-        f.phase = 100.0f * w.rng.next_f32();
-        f.radii = {base.radius, middle.radius, head.radius};
-        f.topple_timer = 150.0f + 150.0f * w.rng.next_f32();
-        f.kind = FigureKind::Snowman;
-        f.built = true;
-        w.figures.push_back(f);
-        for (int k = 0; k < 16; ++k) {
-            const float a = tx::TWO_PI * w.rng.next_f32();
-            const float r1 = w.rng.next_f32(), r2 = w.rng.next_f32(), r3 = w.rng.next_f32();
-            Particle p = make_particle(ParticleKind::Sparkle, base.x + 18.0f * std::cos(a),
-                                       base.y - 30.0f + 24.0f * std::sin(a), 30.0f * std::cos(a),
-                                       30.0f * std::sin(a) - 20.0f, 1.5f + 1.3f * r1, 0.7f + 0.8f * r2);
-            p.phase = tx::TWO_PI * r3;
-            w.push_particle(p);
-        }
+    if (!ib || !im || !ih) return;
+    const Snowball base = w.snowballs[*ib], middle = w.snowballs[*im], head = w.snowballs[*ih];
+    const Surface* s = w.find_live(base.surface_id);
+    const std::optional<float> x = s != nullptr ? snowman_spot(*s, base.x) : std::nullopt;
+    if (!x) return;
+    std::erase_if(w.snowballs, [&](const Snowball& b) {
+        return b.id == assembly.base || b.id == assembly.middle || b.id == assembly.head;
+    });
+    Figure f;
+    f.surface_id = base.surface_id;
+    f.offset = *x - s->x;
+    f.born = w.clock;
+    f.phase = 100.0f * w.rng.next_f32();
+    f.radii = {base.radius, middle.radius, head.radius};
+    f.topple_timer = 150.0f + 150.0f * w.rng.next_f32();
+    f.kind = FigureKind::Snowman;
+    f.built = true;
+    const Anchor at = w.figure_anchor(f);
+    f.last_x = at.x;
+    f.last_y = at.y;
+    w.figures.push_back(f);
+    for (int k = 0; k < 16; ++k) {
+        const float a = tx::TWO_PI * w.rng.next_f32();
+        const float r1 = w.rng.next_f32(), r2 = w.rng.next_f32(), r3 = w.rng.next_f32();
+        Particle p = make_particle(ParticleKind::Sparkle, *x + 18.0f * std::cos(a), base.y - 30.0f + 24.0f * std::sin(a),
+                                   30.0f * std::cos(a), 30.0f * std::sin(a) - 20.0f, 1.5f + 1.3f * r1, 0.7f + 0.8f * r2);
+        p.phase = tx::TWO_PI * r3;
+        w.push_particle(p);
     }
 }
 
@@ -79,27 +100,49 @@ void World::thin_loose_balls(std::size_t room) {
     std::size_t lying = lying_balls();
     std::vector<std::uint32_t>& thinned = scratch.thinned;  // the bases of the stacks touched
     thinned.clear();
-    while (lying > most) {
-        std::optional<std::size_t> oldest;
-        for (std::size_t i = 0; i < snowballs.size(); ++i) {
-            const Snowball& b = snowballs[i];
-            if (b.airborne || b.stacked || !(b.radius > 0.0f)) continue;
-            if (std::find(thinned.begin(), thinned.end(), b.id) != thinned.end()) continue;
-            if (!oldest || b.age > snowballs[*oldest].age) oldest = i;
-        }
-        if (!oldest) return;
-        thinned.push_back(snowballs[*oldest].id);
-        std::size_t top = *oldest;
+    // The top ball of the stack on the base at i (the base itself when it carries none).
+    const auto top_of = [&](std::size_t i) {
         for (bool up = true; up;) {
             up = false;
-            for (std::size_t i = 0; i < snowballs.size(); ++i) {
-                const Snowball& b = snowballs[i];
-                if (b.stacked != 1 || b.below_id != snowballs[top].id || !(b.radius > 0.0f)) continue;
-                top = i;
+            for (std::size_t j = 0; j < snowballs.size(); ++j) {
+                const Snowball& b = snowballs[j];
+                if (b.stacked != 1 || b.below_id != snowballs[i].id || !(b.radius > 0.0f)) continue;
+                i = j;
                 up = true;
                 break;
             }
         }
+        return i;
+    };
+    // Which goes first, the smaller: settled before just landed, a lone ball before a stack,
+    // then the longer lain (a lone ball by its age, a stack by its top's rest).
+    struct Rank {
+        bool fresh = false, stack = false;
+        float lain = 0.0f;
+        bool before(const Rank& o) const {
+            if (fresh != o.fresh) return !fresh;
+            if (stack != o.stack) return !stack;
+            return lain > o.lain;
+        }
+    };
+    while (lying > most) {
+        std::optional<std::size_t> pick;
+        Rank best;
+        for (std::size_t i = 0; i < snowballs.size(); ++i) {
+            const Snowball& b = snowballs[i];
+            if (b.airborne || b.stacked || !(b.radius > 0.0f)) continue;
+            if (std::find(thinned.begin(), thinned.end(), b.id) != thinned.end()) continue;
+            const Snowball& top = snowballs[top_of(i)];
+            const bool stack = top.id != b.id;
+            const Rank r{top.rest < JUST_LANDED, stack, stack ? top.rest : b.age};
+            if (!pick || r.before(best)) {
+                pick = i;
+                best = r;
+            }
+        }
+        if (!pick) return;
+        thinned.push_back(snowballs[*pick].id);
+        const std::size_t top = top_of(*pick);
         melt_back(snowballs[top]);
         snowballs.erase(snowballs.begin() + static_cast<std::ptrdiff_t>(top));
         --lying;
@@ -147,6 +190,7 @@ void World::step_snowballs(float h) {
                     b.offset = below->offset;
                     b.level = static_cast<std::uint8_t>(below->level + 1);
                     b.vx = b.vy = 0.0f;
+                    b.rest = 0.0f;
                     b.airborne = false;
                     b.y = ny;
                     if (b.level == 2 && below->stacked) assembly = Assembly{below->below_id, below->id, b.id, true};
@@ -161,6 +205,7 @@ void World::step_snowballs(float h) {
                         b.offset = b.x - s.x;
                         b.y = top - 0.92f * b.radius;
                         b.vx = b.vy = 0.0f;
+                        b.rest = 0.0f;
                         if (b.radius < 5.0f) {
                             melt.push_back(b);
                             b.radius = -1.0f;
@@ -214,6 +259,7 @@ void World::step_snowballs(float h) {
                     continue;
                 }
                 b.age += h;
+                b.rest = settle(b.rest, h);
                 if (b.age > 150.0f && !loaded) {
                     melt.push_back(b);
                     b.radius = -1.0f;
@@ -226,6 +272,7 @@ void World::step_snowballs(float h) {
                 const float e = 1.0f - std::exp(-14.0f * h);
                 b.x += (below->x - b.x) * e;
                 b.y += e * (below->y - 0.8f * (b.radius + below->radius) - b.y);
+                b.rest = settle(b.rest, h);
             } else {
                 b.stacked = false;
                 b.level = 0;

@@ -115,17 +115,10 @@ Surface* World::find_live(std::uint64_t id) {
 }
 
 void World::set_windows(std::span<const tx::WindowRect> windows) {
-    // A rectangle that is not finite is taken as one of no size: it gets no surface and covers
-    // nothing, but keeps its place in the list.
-    std::vector<tx::WindowRect>& listed = scratch.rects;
-    listed.assign(windows.begin(), windows.end());
-    for (tx::WindowRect& r : listed)
-        if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.w) || !std::isfinite(r.h))
-            r = tx::WindowRect{r.id, 0.0f, 0.0f, 0.0f, 0.0f};
     std::vector<Clump>& collected = scratch.clumps;
     collected.clear();
     tx::track_windows_into(
-        surfaces, window_rects, std::span<const tx::WindowRect>(listed), clock, SURFACE_RULES,
+        surfaces, window_rects, windows, clock, SURFACE_RULES,
         [&](Surface& s) {
             s.cells.assign(cell_count(s.w), 0.0f);
             s.season = season_now;
@@ -215,7 +208,7 @@ Anchor World::figure_anchor(const Figure& f) const {
     const Surface* s = find_live(f.surface_id);
     if (s == nullptr) return Anchor{};
     const float x = s->x + f.offset;
-    const float half = f.kind == FigureKind::Snowman ? 18.0f : 38.0f;
+    const float half = f.kind == FigureKind::Snowman ? SNOWMAN_HALF : 38.0f;
     const bool supported = s->spans_contain(x - half) && s->spans_contain(x + half);
     return Anchor{x, s->y - 0.4f * s->depth_at(x), supported ? Footing::Supported : Footing::Unsupported};
 }

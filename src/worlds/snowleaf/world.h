@@ -48,10 +48,16 @@ inline constexpr std::size_t MAX_CLUMPS = 240;
 inline constexpr std::size_t MAX_SNOWBALLS = 48;
 // The most loose balls that lie about, on a ledge or on another ball. The yeti rolls balls all
 // winter and a ball carrying another never melts: without this a week-old desktop had two dozen
-// stacks on the taskbar and the window tops. Past it the oldest stack melts back
+// stacks on the taskbar and the window tops. Past it the oldest ball or stack melts back
 // (World::thin_loose_balls), top ball first, which leaves a yeti's play: a few balls and a stack
 // or two.
 inline constexpr std::size_t LOOSE_BALLS = 6;
+// A ball at rest for less than this, s, has just landed: the thinning leaves it, and the stack
+// it tops, to the last, so that a ball the user or the yeti puts on a stack is seen there.
+inline constexpr float JUST_LANDED = 5.0f;
+// A ball's rest counts up to this, s, and stops there rather than growing all week: only its
+// order among the others counts, and past an hour no order that matters.
+inline constexpr float LONGEST_REST = 3600.0f;
 inline constexpr std::size_t MAX_FOLLOWERS = 3;
 // A pile keeps one cell per CELL_WIDTH DIPs of its surface, plus two; never more than
 // MAX_CELLS (a 65 536-DIP window), however wide a window claims to be.
@@ -156,6 +162,10 @@ struct Clump {
     bool leaf = false;      // on a leaf pile
 };
 
+// A snowman stands supported where its surface is exposed this far either side of its centre,
+// DIPs (a tree 38).
+inline constexpr float SNOWMAN_HALF = 18.0f;
+
 // Where something stands on a surface (World::figure_anchor).
 enum class Footing : std::uint8_t {
     Unsupported = 0,  // its surface is there but an end hangs over no exposed span
@@ -242,7 +252,7 @@ struct Figure {
     float topple_timer = 1e9f; // s until a standing snowman topples by itself
     float topple = -1.0f;      // -1 standing; 0 .. 0.85 while toppling
     float topple_dir = 1.0f;   // +1 or -1, the side it falls to
-    float last_x = 0.0f, last_y = 0.0f;  // where it last stood supported; 0, 0 before
+    float last_x = 0.0f, last_y = 0.0f;  // where it last stood supported, from when it was made
     FigureKind kind = FigureKind::Snowman;
     bool built = false;        // assembled from balls, or a fir the user has carried
 };
@@ -416,6 +426,7 @@ struct Snowball {
     float offset = 0.0f;         // x from its surface's left edge while lying on it
     float spin = 0.0f;           // rolling angle, radians, within one turn
     float age = 0.0f;            // s lying on a surface
+    float rest = 0.0f;           // s since it last came to rest, on a ledge or on a ball, to LONGEST_REST
     bool airborne = false;
     std::uint8_t level = 0;      // 0 on a surface, 1 on one ball, 2 on two
 };
@@ -473,7 +484,6 @@ struct BallHit {
 // The working lists of one step, kept for their storage so that a steady frame allocates
 // nothing; each is emptied where it is filled.
 struct StepScratch {
-    std::vector<tx::WindowRect> rects;  // set_windows' list with unusable rectangles emptied
     std::vector<std::array<float, 3>> trail;
     std::vector<Vec2> splash_points;
     std::vector<std::array<float, 3>> bursts;
@@ -646,9 +656,11 @@ struct World {
     bool make_room_for_ball();
     // The balls at rest on a ledge or on another ball.
     std::size_t lying_balls() const;
-    // While more than LOOSE_BALLS - room balls lie about, the stack whose base has lain the
-    // longest gives its top ball back to the pile (a lone ball is its own top). A stack gives
-    // up one ball a call, so that two big balls never melt into one spot at once.
+    // While more than LOOSE_BALLS - room balls lie about, one gives itself back to the pile:
+    // the lone ball that has lain longest, else the top ball of the stack whose top has lain
+    // longest; a ball that has just landed (JUST_LANDED), or a stack it tops, only when no
+    // other is left. A stack gives up one ball a call, so that two big balls never melt into
+    // one spot at once.
     void thin_loose_balls(std::size_t room);
 
     // --- plays and visitors -----------------------------------------------------------------

@@ -191,8 +191,9 @@ struct PetHome {
     PetKind kind = PetKind::Dog;
 };
 
-// The windows the pet could climb onto, in surface order.
-std::vector<std::uint64_t> jump_targets(const World& world, const Pet& p);
+// The windows the pet could climb onto, in surface order: the world's scratch list, good until
+// the next call.
+std::span<const std::uint64_t> jump_targets(World& world, const Pet& p);
 
 // x lies at least 4 DIPs inside the ends of the pet's seen surface, inside a span, and the walk
 // from the pet to x stays within that span.

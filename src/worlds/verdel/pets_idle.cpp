@@ -27,10 +27,10 @@ struct Surroundings {
     std::optional<float> flower_x;  // absolute
     const Critter* bird = nullptr;
     const Critter* butterfly = nullptr;
-    std::vector<std::uint64_t> climbable;
+    std::span<const std::uint64_t> climbable;  // the world's scratch (jump_targets)
 };
 
-Surroundings look_around(const World& w, const Pet& p, const Surface& s) {
+Surroundings look_around(World& w, const Pet& p, const Surface& s) {
     Surroundings out;
     for (const Pet& o : w.scratch.pet_others) {
         if (!o.placed || o.surface != p.surface || !reachable(p, s, o.x)) continue;

@@ -235,7 +235,10 @@ bool reachable(const Pet& p, const Surface& s, float x) {
     return s.seen && x >= s.x + 4.0f && x <= s.x + s.w - 4.0f && same_span(s, p.x, x);
 }
 
-std::vector<std::uint64_t> jump_targets(const World& world, const Pet& p) { return climb_candidates(world, p); }
+std::span<const std::uint64_t> jump_targets(World& world, const Pet& p) {
+    climb_candidates(world, p, world.scratch.climbable);
+    return world.scratch.climbable;
+}
 
 void Pet::update(World& w, Pet& p, float dt) {
     p.tail_phase = tx::advance_phase(p.tail_phase, dt * p.tail_rate);

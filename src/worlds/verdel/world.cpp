@@ -144,15 +144,14 @@ bool climb_side_usable(const World& world, float side_x, float pet_x) {
     return side_x >= 6.0f && side_x <= world.width - 6.0f && std::fabs(side_x - pet_x) <= 520.0f;
 }
 
-std::vector<std::uint64_t> climb_candidates(const World& world, const Pet& pet) {
-    std::vector<std::uint64_t> out;
+void climb_candidates(const World& world, const Pet& pet, std::vector<std::uint64_t>& out) {
+    out.clear();
     for (const Surface& s : world.surfaces) {
         if (!s.seen || !is_window_id(s.id) || s.spans.empty()) continue;
         if (!(s.y < pet.y - 50.0f) || !climb_start(s, pet.y)) continue;
         if (climb_side_usable(world, s.x - 4.0f, pet.x) || climb_side_usable(world, s.x + s.w + 4.0f, pet.x))
             out.push_back(s.id);
     }
-    return out;
 }
 
 }  // namespace verdel

@@ -338,6 +338,7 @@ struct StepScratch {
     std::vector<Fruit> fruit_requests;
     std::vector<SeedSpot> seeds;
     std::vector<PetalTip> petal_tips;
+    std::vector<std::uint64_t> climbable;  // the windows a deciding pet could climb (jump_targets)
 };
 
 // Lists build_mesh fills and empties within one frame, kept in the World only for their storage.
@@ -497,8 +498,8 @@ static_assert(tx::WorldCore<World>);
 // The night level of an hour: 1 until 05:00, 0 from 07:00 to 18:00, 1 from 21:00, smooth between.
 float night_level(float hour);
 
-// The windows whose side a pet at its position could climb, in surface order.
-std::vector<std::uint64_t> climb_candidates(const World& world, const Pet& pet);
+// The windows whose side a pet at its position could climb, in surface order, into `out`.
+void climb_candidates(const World& world, const Pet& pet, std::vector<std::uint64_t>& out);
 
 // The height on a window's side where a pet whose feet are at pet_y starts to climb; none when
 // the window is too short to climb or the start lies more than 240 DIPs above the feet.
