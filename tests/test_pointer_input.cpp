@@ -31,6 +31,18 @@ std::string describe(const std::vector<PointerEvent>& events) {
     return text;
 }
 
+// What the UI thread takes from the ring while the producers run, and once more after they
+// said they are done.
+std::vector<PointerEvent> take_until_done(tx::PointerChannel& channel, const std::atomic<bool>& done) {
+    std::vector<PointerEvent> taken, batch;
+    for (bool last = false; !last;) {
+        last = done;
+        channel.take_pointer_events(batch);
+        taken.insert(taken.end(), batch.begin(), batch.end());
+    }
+    return taken;
+}
+
 }  // namespace
 
 // The swallow rules: only a press on something of the world is taken from the other programs,
@@ -138,12 +150,7 @@ TEST(PointerInput, ConcurrentPushAndTake) {
         for (int i = 0; i < PRESSES; ++i) channel.push_pointer_event({i, 0, PointerKind::Press});
         done = true;
     });
-    std::vector<PointerEvent> taken, batch;
-    for (bool last = false; !last;) {
-        last = done;
-        channel.take_pointer_events(batch);
-        taken.insert(taken.end(), batch.begin(), batch.end());
-    }
+    const std::vector<PointerEvent> taken = take_until_done(channel, done);
     hook.join();
     ASSERT_FALSE(taken.empty());
     bool increasing = true;
@@ -194,12 +201,7 @@ TEST(PointerInput, OneProducerAcrossRestarts) {
         for (std::thread& t : hooks) t.join();
         done = true;
     });
-    std::vector<PointerEvent> taken, batch;
-    for (bool last = false; !last;) {
-        last = done;
-        channel.take_pointer_events(batch);
-        taken.insert(taken.end(), batch.begin(), batch.end());
-    }
+    const std::vector<PointerEvent> taken = take_until_done(channel, done);
     restarts.join();
     int hook_id = 0;
     bool held = false;
