@@ -117,12 +117,19 @@ if launch "$exe"; then
     "$wine" "$build/tests/wine/world_probe.exe" post VerdelTray 0x111 13 0 >/dev/null 2>&1
     wait_for_line "world verdel ended" 8 || fail "verdel did not quit from its menu"
     sleep 2  # a refresh of the rows
-    "$wine" "$lprobe_exe" sleeper 30 >"$work/sleeper.txt" 2>/dev/null &
+    "$wine" "$lprobe_exe" sleeper 90 >"$work/sleeper.txt" 2>/dev/null &
     sleeper_pid=$!
-    for ((i = 0; i < 100; i++)); do [ -s "$work/sleeper.txt" ] && break; sleep 0.1; done
-    sleeper=$(tr -d '\r' <"$work/sleeper.txt")
-    [ "$sleeper" = "$first" ] && echo "       the stand-in has the ended world's id $first" ||
+    # A new Wine process can take many seconds to start on a loaded machine; the stand-in's
+    # id is only known once it has printed it.
+    for ((i = 0; i < 600; i++)); do grep -q '[0-9]' "$work/sleeper.txt" 2>/dev/null && break; sleep 0.1; done
+    sleeper=$(tr -dc '0-9' <"$work/sleeper.txt")
+    if [ -z "$sleeper" ]; then
+      fail "the stand-in printed no process id within 60 s"
+    elif [ "$sleeper" = "$first" ]; then
+      echo "       the stand-in has the ended world's id $first"
+    else
       echo "       the stand-in has id $sleeper (Wine did not reuse $first)"
+    fi
     # A world of the class that obeys, so that the card runs and Stop can be pressed.
     obey_mark="$work/launcher-obey.txt"; rm -f "$obey_mark"
     "$wine" "$tray_probe" VerdelTray obey "$(winpath "$obey_mark")" >/dev/null 2>&1 &
@@ -134,8 +141,10 @@ if launch "$exe"; then
     [ "$(cat "$obey_mark")" = quit ] && pass "Stop of a world the launcher did not start asks it to quit" ||
       fail "the obeying stand-in: $(cat "$obey_mark")"
     sleep 9  # past the time after which a stopped world that still runs is ended
-    lprobe alive "$sleeper" && pass "a process started after the world ended is never ended by the Stop" ||
-      fail "the stand-in $sleeper was ended"
+    if [ -n "$sleeper" ]; then
+      lprobe alive "$sleeper" && pass "a process started after the world ended is never ended by the Stop" ||
+        fail "the stand-in $sleeper was ended"
+    fi
     log_since | grep -q "did not quit and was ended" && fail "the launcher ended a process" ||
       pass "and the launcher ended nothing"
     kill "$sleeper_pid" 2>/dev/null; wait "$sleeper_pid" 2>/dev/null
