@@ -35,6 +35,17 @@ inline constexpr std::array<WorldKind, WORLD_COUNT> QUIT_ORDER = {
     WorldKind::Verdel, WorldKind::Cindral, WorldKind::Fernith, WorldKind::Dustmere, WorldKind::Snowleaf, WorldKind::Petalune,
 };
 
+// Every world exactly once: an entry left out would be value-initialised to verdel's kind and
+// the world it stands for would never be asked to quit.
+constexpr bool quit_order_names_every_world() {
+    std::array<int, WORLD_COUNT> seen{};
+    for (const WorldKind kind : QUIT_ORDER) {
+        if (world_index(kind) >= WORLD_COUNT || seen[world_index(kind)]++ != 0) return false;
+    }
+    return true;
+}
+static_assert(quit_order_names_every_world(), "QUIT_ORDER names every world exactly once");
+
 // The world whose id is exactly `id` (the command line's rule: no second id, no other case).
 constexpr std::optional<WorldKind> world_by_id(std::string_view id) {
     for (const WorldRow& row : WORLD_ROWS)
