@@ -12,7 +12,7 @@
 
 namespace {
 
-void paint(benchmark::State& state, tx::Scene scene, std::uint64_t w, std::uint64_t h, float hour, unsigned threads) {
+void paint(benchmark::State& state, tx::WorldKind scene, std::uint64_t w, std::uint64_t h, float hour, unsigned threads) {
     std::vector<std::uint8_t> pixels(w * h * 4);
     for (auto _ : state) {
         const bool ok = tx::paint_scene(scene, w, h, hour, 0.5f, pixels, threads);
@@ -34,7 +34,7 @@ const bool registered = [] {
                     const std::string name = std::string("paint/") + std::string(row.id) + "/" + std::to_string(size.w) + "x" +
                                              std::to_string(size.h) + "/h" + std::to_string(static_cast<int>(hour)) +
                                              "/threads:" + std::to_string(threads);
-                    benchmark::RegisterBenchmark(name.c_str(), paint, row.scene, size.w, size.h, hour, threads)
+                    benchmark::RegisterBenchmark(name.c_str(), paint, row.kind, size.w, size.h, hour, threads)
                         ->Unit(benchmark::kMillisecond)
                         ->UseRealTime()
                         ->MeasureProcessCPUTime()

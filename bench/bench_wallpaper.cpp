@@ -24,7 +24,7 @@ unsigned all_workers() { return tx::wallpaper_workers(std::thread::hardware_conc
 void paint_4k(benchmark::State& state) {
     std::vector<std::uint8_t> pixels(3840ull * 2160 * 4);
     for (auto _ : state) {
-        const bool ok = tx::paint_scene(tx::Scene::Verdel, 3840, 2160, 12.0f, 0.0f, pixels);
+        const bool ok = tx::paint_scene(tx::WorldKind::Verdel, 3840, 2160, 12.0f, 0.0f, pixels);
         benchmark::DoNotOptimize(ok);
         benchmark::DoNotOptimize(pixels.data());
     }
@@ -51,7 +51,7 @@ const tx::DecodedPicture& picture(float hour) {
         p.width = 2752;
         p.height = 1536;
         p.rgba.resize(2752ull * 1536 * 4);
-        tx::paint_scene(tx::Scene::Verdel, p.width, p.height, hour, 0.0f, p.rgba);
+        tx::paint_scene(tx::WorldKind::Verdel, p.width, p.height, hour, 0.0f, p.rgba);
     }
     return p;
 }
@@ -63,7 +63,7 @@ void cross_fade(benchmark::State& state, Size s) {
     const std::shared_ptr<const tx::GrainTable> grain = tx::grain_table_for(s.w, s.h, all_workers());
     const tx::PictureSize size{a.width, a.height};
     const std::array<tx::HiddenSun, 2> suns = tx::hidden_suns(tx::pictures_wallpaper(
-        tx::Scene::Verdel, tx::PictureName::Dawn, size, tx::PictureName::Day, size, 0.5f, s.w, s.h, tx::WallpaperFit::Fill));
+        tx::WorldKind::Verdel, tx::PictureName::Dawn, size, tx::PictureName::Day, size, 0.5f, s.w, s.h, tx::WallpaperFit::Fill));
     std::vector<std::uint8_t> out(static_cast<std::size_t>(s.w) * s.h * 4);
     for (auto _ : state) {
         tx::run_in_bands(s.h, all_workers(), [&](std::uint32_t y0, std::uint32_t y1) {

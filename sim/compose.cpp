@@ -83,7 +83,7 @@ void paint_wallpaper(std::string_view world_id, float hour, int width, int heigh
     // A world's own landscape, as its matching wallpaper would show it.
     const std::optional<tx::WorldKind> world = tx::world_by_any_id(world_id);
     if (world && width > 0 && height > 0 &&
-        tx::paint_scene(tx::world_row(*world).scene, static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height),
+        tx::paint_scene(*world, static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height),
                         std::isfinite(hour) ? hour : 12.0f, std::isfinite(level) ? level : 0.0f, out.rgba))
         return;
     // Any other world (the tests' probe world), or a picture the painter could not make.
@@ -117,7 +117,7 @@ void paint_sky_gradient(std::string_view world_id, float hour, int width, int he
     }
 }
 
-const tx::DecodedPicture* FrameComposer::painted(tx::Scene scene, const tx::WallpaperLayer& layer, float level) {
+const tx::DecodedPicture* FrameComposer::painted(tx::WorldKind scene, const tx::WallpaperLayer& layer, float level) {
     for (const Painted& p : painted_)
         if (p.scene == scene && p.hour == layer.hour && p.level == level && p.picture.width == layer.width &&
             p.picture.height == layer.height)

@@ -46,13 +46,13 @@ private:
     };
     // A picture of the landscape painted for a layer of the wallpaper.
     struct Painted {
-        tx::Scene scene = tx::Scene::Verdel;
+        tx::WorldKind scene = tx::WorldKind::Verdel;
         float hour = 0.0f, level = 0.0f;
         tx::DecodedPicture picture;
     };
     void draw_mesh_layer(Image& out, SampleTarget& target, const tx::MonitorInfo& info, std::span<const tx::Vertex> mesh);
     // The layer's picture, painted once; null when the painter could not make it.
-    const tx::DecodedPicture* painted(tx::Scene scene, const tx::WallpaperLayer& layer, float level);
+    const tx::DecodedPicture* painted(tx::WorldKind scene, const tx::WallpaperLayer& layer, float level);
     // The matching wallpaper's picture at the primary screen's size, made when what the desktop
     // shows changed; whether there is one.
     bool make_set(const tx::ShownWallpaper& shown, float level);

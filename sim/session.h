@@ -137,7 +137,7 @@ private:
         // Only a world the registry knows has a landscape; the tests' probe world has none.
         if (row.world != nullptr)
             if (const std::optional<tx::WorldKind> kind = tx::world_by_any_id(row.world->id))
-                shell_host.scene = tx::world_row(*kind).scene;
+                shell_host.scene = *kind;
         return row;
     }
 };

@@ -76,7 +76,7 @@ public:
     std::string failure;                // why it shows nothing now (empty: it shows)
     std::uint64_t told = 0;             // the user was told in a box
     SimWallpaper wallpaper = SimWallpaper::Painted;
-    std::optional<tx::Scene> scene;  // the world's landscape; none: the painter has no scene for it
+    std::optional<tx::WorldKind> scene;  // the world's landscape; none: the painter has no scene for it
 
 private:
     tx::ShownWallpaper wallpaper_at(float hour) const;

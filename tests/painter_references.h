@@ -17,18 +17,18 @@ namespace painter_refs {
 
 struct Reference {
     const char* name;
-    tx::Scene scene;
+    tx::WorldKind scene;
     float hour, level;
 };
 
 inline constexpr Reference REFERENCES[] = {
-    {"verdel-noon", tx::Scene::Verdel, 12.0f, 0.0f},
-    {"cindral-night", tx::Scene::Cindral, 23.0f, 0.0f},
-    {"fernith-dusk", tx::Scene::Fernith, 18.4f, 0.0f},
-    {"snowleaf-winter", tx::Scene::Snowleaf, 12.0f, 1.0f},
-    {"snowleaf-autumn", tx::Scene::Snowleaf, 6.6f, 0.0f},
-    {"dustmere-noon", tx::Scene::Dustmere, 12.0f, 0.0f},
-    {"petalune-night", tx::Scene::Petalune, 23.0f, 0.0f},
+    {"verdel-noon", tx::WorldKind::Verdel, 12.0f, 0.0f},
+    {"cindral-night", tx::WorldKind::Cindral, 23.0f, 0.0f},
+    {"fernith-dusk", tx::WorldKind::Fernith, 18.4f, 0.0f},
+    {"snowleaf-winter", tx::WorldKind::Snowleaf, 12.0f, 1.0f},
+    {"snowleaf-autumn", tx::WorldKind::Snowleaf, 6.6f, 0.0f},
+    {"dustmere-noon", tx::WorldKind::Dustmere, 12.0f, 0.0f},
+    {"petalune-night", tx::WorldKind::Petalune, 23.0f, 0.0f},
 };
 inline constexpr std::uint64_t WIDTH = 96, HEIGHT = 54;
 

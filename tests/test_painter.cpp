@@ -23,7 +23,7 @@ namespace {
 using namespace tx::paint;
 using tx::Vertex;
 
-std::vector<std::uint8_t> paint(tx::Scene scene, std::uint64_t w, std::uint64_t h, float hour, float level,
+std::vector<std::uint8_t> paint(tx::WorldKind scene, std::uint64_t w, std::uint64_t h, float hour, float level,
                                 unsigned threads = 4) {
     std::vector<std::uint8_t> out(w * h * 4, 0);
     EXPECT_TRUE(tx::paint_scene(scene, w, h, hour, level, out, threads));
@@ -273,35 +273,35 @@ TEST(Painter, SceneryCases) {
 // The request cases: refused requests leave the buffer as it was and say so (a scene value
 // that is no enumerator among them); odd sizes paint every pixel; hours wrap.
 TEST(Painter, RequestCases) {
-    using tx::Scene;
+    using tx::WorldKind;
     std::vector<std::uint8_t> buffer(40 * 30 * 4, 7);
-    EXPECT_FALSE(tx::paint_scene(Scene::Verdel, 0, 30, 12.0f, 0.0f, buffer));
-    EXPECT_FALSE(tx::paint_scene(Scene::Verdel, 40, 0, 12.0f, 0.0f, buffer));
-    EXPECT_FALSE(tx::paint_scene(Scene::Verdel, 40, 30, 12.0f, 0.0f, std::span(buffer).first(buffer.size() - 1)));
+    EXPECT_FALSE(tx::paint_scene(WorldKind::Verdel, 0, 30, 12.0f, 0.0f, buffer));
+    EXPECT_FALSE(tx::paint_scene(WorldKind::Verdel, 40, 0, 12.0f, 0.0f, buffer));
+    EXPECT_FALSE(tx::paint_scene(WorldKind::Verdel, 40, 30, 12.0f, 0.0f, std::span(buffer).first(buffer.size() - 1)));
     constexpr std::uint64_t HUGE = std::uint64_t{1} << 40;
-    EXPECT_FALSE(tx::paint_scene(Scene::Verdel, HUGE, HUGE, 12.0f, 0.0f, buffer));
-    EXPECT_FALSE(tx::paint_scene(Scene::Verdel, std::numeric_limits<std::uint64_t>::max(), 2, 12.0f, 0.0f, buffer));
+    EXPECT_FALSE(tx::paint_scene(WorldKind::Verdel, HUGE, HUGE, 12.0f, 0.0f, buffer));
+    EXPECT_FALSE(tx::paint_scene(WorldKind::Verdel, std::numeric_limits<std::uint64_t>::max(), 2, 12.0f, 0.0f, buffer));
     for (const std::uint8_t number : {6, 255})
-        EXPECT_FALSE(tx::paint_scene(static_cast<Scene>(number), 40, 30, 12.0f, 0.0f, buffer)) << int(number);
+        EXPECT_FALSE(tx::paint_scene(static_cast<WorldKind>(number), 40, 30, 12.0f, 0.0f, buffer)) << int(number);
     for (const std::uint8_t b : buffer) ASSERT_EQ(b, 7);
 
     std::vector<std::uint8_t> one(4, 0);
-    EXPECT_TRUE(tx::paint_scene(Scene::Fernith, 1, 1, 12.0f, 0.0f, one));
+    EXPECT_TRUE(tx::paint_scene(WorldKind::Fernith, 1, 1, 12.0f, 0.0f, one));
     EXPECT_EQ(one[3], 255);
-    const auto odd = paint(Scene::Cindral, 41, 37, 21.0f, 0.0f);  // 37 rows: the last chunk has 5
+    const auto odd = paint(WorldKind::Cindral, 41, 37, 21.0f, 0.0f);  // 37 rows: the last chunk has 5
     for (std::size_t i = 3; i < odd.size(); i += 4) ASSERT_EQ(odd[i], 255);
-    EXPECT_EQ(odd, paint(Scene::Cindral, 41, 37, 21.0f, 0.0f, 1));
+    EXPECT_EQ(odd, paint(WorldKind::Cindral, 41, 37, 21.0f, 0.0f, 1));
 
-    EXPECT_EQ(paint(Scene::Verdel, 48, 27, 24.0f, 0.0f), paint(Scene::Verdel, 48, 27, 0.0f, 0.0f));
-    EXPECT_EQ(paint(Scene::Dustmere, 48, 27, -1.0f, 0.0f), paint(Scene::Dustmere, 48, 27, 23.0f, 0.0f));
-    EXPECT_EQ(paint(Scene::Snowleaf, 48, 27, 12.0f, 2.0f), paint(Scene::Snowleaf, 48, 27, 12.0f, 1.0f));  // level clamped
-    EXPECT_EQ(paint(Scene::Snowleaf, 48, 27, 12.0f, 0.995f), paint(Scene::Snowleaf, 48, 27, 12.0f, 1.0f));  // winter alone
+    EXPECT_EQ(paint(WorldKind::Verdel, 48, 27, 24.0f, 0.0f), paint(WorldKind::Verdel, 48, 27, 0.0f, 0.0f));
+    EXPECT_EQ(paint(WorldKind::Dustmere, 48, 27, -1.0f, 0.0f), paint(WorldKind::Dustmere, 48, 27, 23.0f, 0.0f));
+    EXPECT_EQ(paint(WorldKind::Snowleaf, 48, 27, 12.0f, 2.0f), paint(WorldKind::Snowleaf, 48, 27, 12.0f, 1.0f));  // level clamped
+    EXPECT_EQ(paint(WorldKind::Snowleaf, 48, 27, 12.0f, 0.995f), paint(WorldKind::Snowleaf, 48, 27, 12.0f, 1.0f));  // winter alone
 }
 
 // Worker threads share the rows; the picture must not depend on how many there are.
 TEST(Painter, SameBytesForAnyThreadCount) {
     for (const tx::WorldRow& row : tx::WORLD_ROWS) {
-        const tx::Scene scene = row.scene;
+        const tx::WorldKind scene = row.kind;
         const float hour = static_cast<int>(scene) % 2 == 0 ? 19.0f : 6.5f;
         const auto single = paint(scene, 150, 83, hour, 0.5f, 1);
         EXPECT_EQ(single, paint(scene, 150, 83, hour, 0.5f, 4)) << row.id;
@@ -313,7 +313,7 @@ TEST(Painter, SameBytesForAnyThreadCount) {
 TEST(Painter, NoNanBeforeTheFinish) {
     for (const tx::WorldRow& row : tx::WORLD_ROWS)
         for (float hour = 0.0f; hour < 24.0f; hour += 1.5f) {
-            const tx::Scene scene = row.scene;
+            const tx::WorldKind scene = row.kind;
             const std::uint64_t w = 64 + static_cast<std::uint64_t>(scene) * 7, h = 40;
             std::vector<std::uint8_t> out(w * h * 4);
             PaintJob job;
@@ -322,7 +322,7 @@ TEST(Painter, NoNanBeforeTheFinish) {
             job.aspect = static_cast<float>(w) / static_cast<float>(h);
             job.px_size = 1.0f / static_cast<float>(h);
             job.hour = hour;
-            job.level = scene == tx::Scene::Snowleaf ? std::fmod(hour / 12.0f, 1.0f) : 0.0f;
+            job.level = scene == tx::WorldKind::Snowleaf ? std::fmod(hour / 12.0f, 1.0f) : 0.0f;
             job.threads = 4;
             job.out = out;
             int bad = 0;

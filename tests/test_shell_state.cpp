@@ -182,7 +182,7 @@ TEST(ShellState, PetaluneRoles) {
     EXPECT_FALSE(row.world->world_file.keeps_file());
     EXPECT_EQ(row.world->icon_id, 15);
     EXPECT_EQ(row.world->shader_name, "fernith.hlsl");
-    EXPECT_EQ(row.world->scene, tx::Scene::Petalune);
+    EXPECT_EQ(row.world->kind, tx::WorldKind::Petalune);
     EXPECT_EQ(row.world->folder, "Petalune");
     EXPECT_EQ(row.action.kind, tx::WorldActionKind::PlayEverywhere);
     EXPECT_EQ(row.action.play, 9);
@@ -209,7 +209,7 @@ TEST(ShellState, SnowleafRoles) {
     EXPECT_EQ(row.world->folder, "Snowleaf");
     EXPECT_EQ(row.world->icon_id, 13);
     EXPECT_EQ(row.world->shader_name, "fernith.hlsl");
-    EXPECT_EQ(row.world->scene, tx::Scene::Snowleaf);
+    EXPECT_EQ(row.world->kind, tx::WorldKind::Snowleaf);
     EXPECT_TRUE(row.world->reads_cpu);
     EXPECT_EQ(row.world->hover.gain, 0.5f);
     EXPECT_EQ(row.world->hover.keep, 0.5f);

@@ -360,7 +360,7 @@ TEST(SimRunner, TheWallpaperShowsTheLevelTheShellAskedFor) {
     sim::paint_wallpaper("snowleaf", 12.0f, 320, 180, winter, 1.0f);
     ASSERT_NE(autumn.rgba, winter.rgba);
     for (const float level : {1.0f, 0.0f, 1.0f}) {
-        s.desktop.show_wallpaper(tx::painted_wallpaper(tx::Scene::Snowleaf, 12.0f, 320, 180, tx::WallpaperFit::Fill), level);
+        s.desktop.show_wallpaper(tx::painted_wallpaper(tx::WorldKind::Snowleaf, 12.0f, 320, 180, tx::WallpaperFit::Fill), level);
         composer.compose(s.desktop, {}, shown);
         ASSERT_EQ(shown.width, 320);
         const sim::Image& want = level > 0.5f ? winter : autumn;

@@ -505,7 +505,7 @@ TEST(WallpaperService, ItSaysWhatTheDesktopShows) {
     EXPECT_FALSE(service.shown().shown) << "nothing set yet";
     ASSERT_EQ(d.tick_through(service, 12.02f), RenderOutcome::Set);
     const tx::ShownWallpaper painted = service.shown();
-    EXPECT_EQ(painted, tx::painted_wallpaper(tx::Scene::Verdel, 12.0f, 64, 36, tx::WallpaperFit::Fill));
+    EXPECT_EQ(painted, tx::painted_wallpaper(tx::WorldKind::Verdel, 12.0f, 64, 36, tx::WallpaperFit::Fill));
 
     // A picture the system refuses leaves the one it shows.
     d.system->refuse_set(true);
@@ -568,7 +568,7 @@ TEST(WallpaperService, APaintedWallpaperFollowsTheDay) {
     const std::string file =
         d.system->wallpaper() == tx::path_text(d.verdel_file("wallpaper-a.bmp")) ? "wallpaper-a.bmp" : "wallpaper-b.bmp";
     std::vector<std::uint8_t> rgba(64u * 36u * 4u);
-    ASSERT_TRUE(tx::paint_scene(tx::Scene::Verdel, 64, 36, std::round(hour * 12.0f) / 12.0f, 0.0f, rgba));
+    ASSERT_TRUE(tx::paint_scene(tx::WorldKind::Verdel, 64, 36, std::round(hour * 12.0f) / 12.0f, 0.0f, rgba));
     const std::vector<std::uint8_t> want = tx::encode_bmp(rgba, 64, 36);
     EXPECT_EQ(read_text(d.verdel_file(file)), std::string(want.begin(), want.end()));
 
@@ -597,7 +597,7 @@ TEST(WallpaperService, UndecodablePicturesRenderTheHourOnce) {
     EXPECT_FALSE(std::filesystem::exists(d.verdel_file("wallpaper-b.bmp")));
     // It shows the painter's landscape at its key's hour, as every later painted render does.
     std::vector<std::uint8_t> rgba(64u * 36u * 4u);
-    ASSERT_TRUE(tx::paint_scene(tx::Scene::Verdel, 64, 36, 2.0f, 0.0f, rgba));
+    ASSERT_TRUE(tx::paint_scene(tx::WorldKind::Verdel, 64, 36, 2.0f, 0.0f, rgba));
     const std::vector<std::uint8_t> want = tx::encode_bmp(rgba, 64, 36);
     EXPECT_EQ(read_text(d.verdel_file("wallpaper-a.bmp")), std::string(want.begin(), want.end()));
     // The next twelfth of an hour paints again.
@@ -615,7 +615,7 @@ TEST(WallpaperService, CrossFadeOfTwoLandscapesLiesBetweenThem) {
         p.width = 688;
         p.height = 384;
         p.rgba.resize(688u * 384u * 4u);
-        ASSERT_TRUE(tx::paint_scene(tx::Scene::Verdel, p.width, p.height, hour, 0.0f, p.rgba));
+        ASSERT_TRUE(tx::paint_scene(tx::WorldKind::Verdel, p.width, p.height, hour, 0.0f, p.rgba));
         d.system->set_picture(name, std::move(p));
     }
     d.system->set_screen(640, 400);
@@ -670,7 +670,7 @@ TEST(WallpaperService, CancelledFailedAndDeadRendersSetNothing) {
     EXPECT_FALSE(std::filesystem::exists(d.remembered()));
     // The painter cannot paint it: nothing written, nothing set.
     job.generation = tx::render_generation();
-    job.world.scene = static_cast<tx::Scene>(200);
+    job.world.scene = static_cast<tx::WorldKind>(200);
     job.bmp = d.verdel_file("wallpaper-b.bmp");
     EXPECT_EQ(tx::render_wallpaper(job), RenderOutcome::NoPicture);
     EXPECT_FALSE(std::filesystem::exists(job.bmp));

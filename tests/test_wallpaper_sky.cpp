@@ -26,7 +26,7 @@ namespace {
 
 using tx::WallpaperFit;
 
-bool painted_has_sun(tx::Scene scene, tx::PictureName name) {
+bool painted_has_sun(tx::WorldKind scene, tx::PictureName name) {
     return tx::painted_sky(scene, tx::PICTURE_HOURS[static_cast<std::size_t>(name)], 16.0f / 9.0f).sun.strength > 0.0f;
 }
 
@@ -66,9 +66,9 @@ TEST(WallpaperSky, TheSystemsFits) {
 TEST(WallpaperSky, BodiesOnAMonitorInItsDips) {
     const tx::MonitorInfo side{{1920, 0, 4480, 1440}, {1920, 0, 4480, 1400}, 2, 1.5f};
     const tx::RectI both{0, 0, 4480, 1440};
-    const tx::PaintedSky painted = tx::painted_sky(tx::Scene::Dustmere, 15.0f, 1920.0f / 1080.0f);
+    const tx::PaintedSky painted = tx::painted_sky(tx::WorldKind::Dustmere, 15.0f, 1920.0f / 1080.0f);
     const tx::WallpaperSky sky =
-        tx::wallpaper_sky(tx::painted_wallpaper(tx::Scene::Dustmere, 15.0f, 1920, 1080, WallpaperFit::Fill), side, both);
+        tx::wallpaper_sky(tx::painted_wallpaper(tx::WorldKind::Dustmere, 15.0f, 1920, 1080, WallpaperFit::Fill), side, both);
     ASSERT_EQ(sky.shown, 1);
     const float k = 2560.0f / 1920.0f;  // the picture fills the 1440p monitor
     EXPECT_NEAR(sky.suns[0].x, painted.sun.x * 1080.0f * k / 1.5f, 0.01f);
@@ -81,22 +81,22 @@ TEST(WallpaperSky, BodiesOnAMonitorInItsDips) {
     const tx::MonitorInfo primary{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 1, 1.0f};
     const tx::PictureSize size{2752, 1536};
     const tx::WallpaperSky noon = tx::wallpaper_sky(
-        tx::pictures_wallpaper(tx::Scene::Dustmere, tx::PictureName::Day, size, std::nullopt, size, 0.0f, 1920, 1080,
+        tx::pictures_wallpaper(tx::WorldKind::Dustmere, tx::PictureName::Day, size, std::nullopt, size, 0.0f, 1920, 1080,
                                WallpaperFit::Fill),
         primary, primary.monitor);
     const tx::WallpaperSky live = tx::wallpaper_sky(
-        tx::painted_wallpaper(tx::Scene::Dustmere, 12.0f, 1920, 1080, WallpaperFit::Fill), primary, primary.monitor);
+        tx::painted_wallpaper(tx::WorldKind::Dustmere, 12.0f, 1920, 1080, WallpaperFit::Fill), primary, primary.monitor);
     EXPECT_NEAR(noon.suns[0].x, live.suns[0].x, 10.0f) << "the picture's wider shape, centred";
     EXPECT_NEAR(noon.suns[0].y, live.suns[0].y, 1.0f);
 
     // From the day picture to dusk: the day's sun alone, fading out over the first half, each
     // where its picture has it; the setting sun alone over the second half.
     const auto fade_at = [&](float s) {
-        return tx::wallpaper_sky(tx::pictures_wallpaper(tx::Scene::Dustmere, tx::PictureName::Day, size, tx::PictureName::Dusk,
+        return tx::wallpaper_sky(tx::pictures_wallpaper(tx::WorldKind::Dustmere, tx::PictureName::Day, size, tx::PictureName::Dusk,
                                                         size, s, 1920, 1080, WallpaperFit::Fill),
                                  primary, primary.monitor);
     };
-    const tx::PaintedSky dusk = tx::painted_sky(tx::Scene::Dustmere, tx::PICTURE_HOURS[2], 2752.0f / 1536.0f);
+    const tx::PaintedSky dusk = tx::painted_sky(tx::WorldKind::Dustmere, tx::PICTURE_HOURS[2], 2752.0f / 1536.0f);
     const tx::WallpaperSky quarter = fade_at(0.25f), half = fade_at(0.5f), three_quarters = fade_at(0.75f);
     EXPECT_EQ(quarter.suns[0].x, noon.suns[0].x);
     EXPECT_NEAR(quarter.suns[0].strength, 0.5f * noon.suns[0].strength, 1e-6f);
@@ -138,9 +138,9 @@ TEST(WallpaperSky, TheCopiesOnTheMonitor) {
         {"primary", WallpaperFit::Tile, {primary, {}, 1, 1.0f}, 12.0f, {{0, 0}}, {}},
     };
     for (const Case& c : cases) {
-        const tx::ShownWallpaper shown = tx::painted_wallpaper(tx::Scene::Dustmere, c.hour, 1920, 1080, c.fit);
+        const tx::ShownWallpaper shown = tx::painted_wallpaper(tx::WorldKind::Dustmere, c.hour, 1920, 1080, c.fit);
         const tx::WallpaperSky sky = tx::wallpaper_sky(shown, c.monitor, primary);
-        const tx::PaintedSky painted = tx::painted_sky(tx::Scene::Dustmere, c.hour, 1920.0f / 1080.0f);
+        const tx::PaintedSky painted = tx::painted_sky(tx::WorldKind::Dustmere, c.hour, 1920.0f / 1080.0f);
         const float scale = c.monitor.scale;
         const auto dips = [&](const tx::PaintedBody& b, const Tile& t) {
             return tx::SkyBody{(b.x * 1080.0f + 1920.0f * static_cast<float>(t.i) - static_cast<float>(c.monitor.monitor.left)) / scale,
@@ -176,20 +176,20 @@ TEST(WallpaperSky, TheCopiesOnTheMonitor) {
         }
     }
     // The dawn sun low on the left at 6.3 stands clear of its hills by a quarter.
-    const tx::PaintedSky dawn = tx::painted_sky(tx::Scene::Dustmere, 6.3f, 1920.0f / 1080.0f);
+    const tx::PaintedSky dawn = tx::painted_sky(tx::WorldKind::Dustmere, 6.3f, 1920.0f / 1080.0f);
     EXPECT_NEAR((dawn.horizon - dawn.sun.y) / (2.0f * dawn.sun.radius), 0.24f, 0.02f);
 
     // Filled onto the portrait monitor (scaled by 16 / 9, 1166.7 pixels cut at each side):
     // the noon sun stands on it, the dawn sun is cut off.
     const tx::MonitorInfo portrait{{0, 0, 1080, 1920}, {}, 1, 1.0f};
-    const tx::PaintedSky noon = tx::painted_sky(tx::Scene::Dustmere, 12.0f, 1920.0f / 1080.0f);
-    const tx::WallpaperSky filled = tx::wallpaper_sky(tx::painted_wallpaper(tx::Scene::Dustmere, 12.0f, 1920, 1080, WallpaperFit::Fill),
+    const tx::PaintedSky noon = tx::painted_sky(tx::WorldKind::Dustmere, 12.0f, 1920.0f / 1080.0f);
+    const tx::WallpaperSky filled = tx::wallpaper_sky(tx::painted_wallpaper(tx::WorldKind::Dustmere, 12.0f, 1920, 1080, WallpaperFit::Fill),
                                                       portrait, portrait.monitor);
     EXPECT_NEAR(filled.suns[0].x, noon.sun.x * 1920.0f - 1166.67f, 0.1f);
     EXPECT_EQ(filled.suns[1], tx::SkyBody{});
-    const tx::WallpaperSky cut = tx::wallpaper_sky(tx::painted_wallpaper(tx::Scene::Dustmere, 6.6f, 1920, 1080, WallpaperFit::Fill),
+    const tx::WallpaperSky cut = tx::wallpaper_sky(tx::painted_wallpaper(tx::WorldKind::Dustmere, 6.6f, 1920, 1080, WallpaperFit::Fill),
                                                    portrait, portrait.monitor);
-    EXPECT_LT(tx::painted_sky(tx::Scene::Dustmere, 6.6f, 1920.0f / 1080.0f).sun.x * 1920.0f - 1166.67f, -100.0f);
+    EXPECT_LT(tx::painted_sky(tx::WorldKind::Dustmere, 6.6f, 1920.0f / 1080.0f).sun.x * 1920.0f - 1166.67f, -100.0f);
     EXPECT_EQ(cut.suns[0], tx::SkyBody{}) << "the dawn sun cut off the portrait monitor";
 }
 
@@ -216,8 +216,8 @@ TEST(WallpaperSky, ThePaintersSkyStateIsWhereItPaints) {
     };
     for (const tx::WorldRow& row : tx::WORLD_ROWS) {
         for (const float hour : {10.0f, 14.0f, 23.0f}) {
-            ASSERT_TRUE(tx::paint_scene(row.scene, W, H, hour, 0.0f, rgba));
-            const tx::WallpaperSky sky = tx::wallpaper_sky(tx::painted_wallpaper(row.scene, hour, W, H, WallpaperFit::Fill),
+            ASSERT_TRUE(tx::paint_scene(row.kind, W, H, hour, 0.0f, rgba));
+            const tx::WallpaperSky sky = tx::wallpaper_sky(tx::painted_wallpaper(row.kind, hour, W, H, WallpaperFit::Fill),
                                                            monitor, monitor.monitor);
             const std::string at = std::string(row.id) + " " + std::to_string(hour);
             if (hour > 20.0f) {
@@ -325,7 +325,7 @@ TEST(WallpaperSky, OneSunAtEveryQuarterHour) {
             p.width = PW;
             p.height = PH;
             p.rgba.resize(static_cast<std::size_t>(PW) * PH * 4);
-            ASSERT_TRUE(tx::paint_scene(row.scene, PW, PH, tx::PICTURE_HOURS[static_cast<std::size_t>(name)], 0.0f, p.rgba));
+            ASSERT_TRUE(tx::paint_scene(row.kind, PW, PH, tx::PICTURE_HOURS[static_cast<std::size_t>(name)], 0.0f, p.rgba));
             std::vector<std::uint8_t>& screen = alone[static_cast<std::size_t>(name)];
             screen.resize(static_cast<std::size_t>(W) * H * 4);
             tx::resample_rows(p, nullptr, 0.0f, {}, grain, screen, 0, H);
@@ -336,7 +336,7 @@ TEST(WallpaperSky, OneSunAtEveryQuarterHour) {
             const float hour = 0.25f * static_cast<float>(quarter);
             const tx::KeyframeBlend blend = tx::keyframe_blend(hour);
             const bool two = blend.s > 0.001f && blend.to != blend.from;
-            const tx::ShownWallpaper shown = tx::pictures_wallpaper(row.scene, blend.from, {PW, PH},
+            const tx::ShownWallpaper shown = tx::pictures_wallpaper(row.kind, blend.from, {PW, PH},
                                                                     two ? std::optional(blend.to) : std::nullopt, {PW, PH},
                                                                     blend.s, W, H, WallpaperFit::Fill);
             const tx::DecodedPicture* second = two ? &pictures[static_cast<std::size_t>(blend.to)] : nullptr;
@@ -347,7 +347,7 @@ TEST(WallpaperSky, OneSunAtEveryQuarterHour) {
             for (const tx::PictureName name : {blend.from, blend.to}) {
                 if (name == blend.to && !two) continue;
                 const tx::PictureName other = name == blend.from ? blend.to : blend.from;
-                const tx::PaintedSky painted = tx::painted_sky(row.scene, tx::PICTURE_HOURS[static_cast<std::size_t>(name)],
+                const tx::PaintedSky painted = tx::painted_sky(row.kind, tx::PICTURE_HOURS[static_cast<std::size_t>(name)],
                                                                static_cast<float>(PW) / static_cast<float>(PH));
                 if (!(painted.sun.strength > 0.0f)) continue;
                 const float x = painted.sun.x * PH * cover.k - cover.shift_x, y = painted.sun.y * PH * cover.k - cover.shift_y;
@@ -369,7 +369,7 @@ TEST(WallpaperSky, OneSunAtEveryQuarterHour) {
                 EXPECT_NEAR(shows, told, 0.12f) << at << ": the sun of " << tx::picture_file_stem(name);
                 ++read;
                 const tx::PictureName suns_fade = name == tx::PictureName::Day ? other : name;
-                if (two && painted_has_sun(row.scene, other) && suns_fade != tx::PictureName::Night)
+                if (two && painted_has_sun(row.kind, other) && suns_fade != tx::PictureName::Night)
                     fades_read[suns_fade == tx::PictureName::Dawn ? 0 : 1] = true;
             }
             EXPECT_LE(showing, 1) << at;

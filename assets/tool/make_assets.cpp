@@ -35,7 +35,7 @@ constexpr int PREVIEW_QUALITY = 88;
 constexpr std::uint32_t ICON_SIZES[] = {256, 64, 48, 40, 32, 24, 20, 16};
 constexpr std::string_view PROGRAM_ICON = "tessellux";  // the program's own icon file and emblem
 
-assets::Picture paint(tx::Scene scene, float hour, float level, std::uint32_t w, std::uint32_t h) {
+assets::Picture paint(tx::WorldKind scene, float hour, float level, std::uint32_t w, std::uint32_t h) {
     assets::Picture p{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4)};
     if (!tx::paint_scene(scene, w, h, hour, level, p.rgba)) throw std::runtime_error("the painter failed");
     return p;
@@ -73,7 +73,7 @@ int make_all(const fs::path& out) {
     for (int i = 0; i < tx::WALLPAPER_PICTURE_COUNT; ++i) {
         const tx::WallpaperPicture& w = tx::WALLPAPER_PICTURES[i];
         auto picture = std::make_shared<assets::Picture>(
-            paint(tx::world_row(w.world).scene, tx::PICTURE_HOURS[w.time], w.level, tx::WALLPAPER_WIDTH, tx::WALLPAPER_HEIGHT));
+            paint(w.world, tx::PICTURE_HOURS[w.time], w.level, tx::WALLPAPER_WIDTH, tx::WALLPAPER_HEIGHT));
         thumbs[i] = assets::downscale(*picture, tx::WALLPAPER_WIDTH / 8, tx::WALLPAPER_HEIGHT / 8);
         if (w.preview)
             day_pictures[tx::world_index(w.world)] = assets::crop_to(*picture, tx::PREVIEW_WIDTH, tx::PREVIEW_HEIGHT);
@@ -197,12 +197,12 @@ std::optional<int> whole_number(std::string_view text) {
     return n;
 }
 
-// The painter's scene of a number, as the worlds' rows give them.
-std::optional<tx::Scene> scene_number(std::string_view text) {
+// The world whose landscape a number is: its kind's number.
+std::optional<tx::WorldKind> scene_number(std::string_view text) {
     const std::optional<int> n = whole_number(text);
     if (!n) return std::nullopt;
     for (const tx::WorldRow& row : tx::WORLD_ROWS)
-        if (static_cast<int>(row.scene) == *n) return row.scene;
+        if (static_cast<int>(row.kind) == *n) return row.kind;
     return std::nullopt;
 }
 
@@ -211,7 +211,7 @@ std::string scene_numbers() {
     std::string text;
     for (const tx::WorldRow& row : tx::WORLD_ROWS) {
         if (!text.empty()) text += ", ";
-        text += std::to_string(static_cast<int>(row.scene)) + " (" + std::string(row.id) + ")";
+        text += std::to_string(static_cast<int>(row.kind)) + " (" + std::string(row.id) + ")";
     }
     return text;
 }
@@ -223,7 +223,7 @@ int main(int argc, char** argv) {
         const std::vector<std::string> args(argv + 1, argv + argc);
         if (args.size() == 2 && args[0] == "all") return make_all(args[1]);
         if (args.size() == 7 && args[0] == "paint") {
-            const std::optional<tx::Scene> scene = scene_number(args[1]);
+            const std::optional<tx::WorldKind> scene = scene_number(args[1]);
             if (!scene) return usage_error("the scene is one of " + scene_numbers() + ", not '" + args[1] + "'");
             const auto p = paint(*scene, std::stof(args[2]), std::stof(args[3]),
                                  static_cast<std::uint32_t>(std::stoul(args[4])),

@@ -1,5 +1,5 @@
 // The six worlds: one kind each and one row that holds everything that names the world
-// outside its own core (ids, names, window classes, shader name, painter scene, icon, colour,
+// outside its own core (ids, names, window classes, shader name, icon, colour,
 // data folder, world file, the signals it reads, how it samples the free pointer). Every
 // place that used to spell a world out reads its row; the rows themselves are data files,
 // one per world (src/worlds/<id>/row.h), gathered in src/worlds/registry.h.
@@ -18,14 +18,11 @@
 namespace tx {
 
 // In launcher order: the index is the card position, the icon offset, the preview resource
-// and the painter's scene number.
+// and the number of the painter's landscape (the painter paints a world's own by its kind).
 enum class WorldKind : std::uint8_t { Verdel = 0, Cindral = 1, Fernith = 2, Snowleaf = 3, Dustmere = 4, Petalune = 5 };
 inline constexpr std::size_t WORLD_COUNT = 6;
 
 inline constexpr std::size_t world_index(WorldKind kind) { return static_cast<std::size_t>(kind); }
-
-// The painter's landscapes, one per world (the numbering is the wallpaper service's).
-enum class Scene : std::uint8_t { Verdel = 0, Cindral = 1, Fernith = 2, Snowleaf = 3, Dustmere = 4, Petalune = 5 };
 
 // Where a world keeps its per-monitor file: <data root>/<folder>/<pattern with the monitor's
 // index in place of "{}">. An empty pattern: the world keeps no file.
@@ -72,7 +69,6 @@ struct WorldRow {
     ClassName tray_class;           // "VerdelTray"; also names the single-world mutex
     ClassName overlay_class;        // "VerdelOverlay": overlay and lift windows
     std::string_view shader_name;   // the name the overlay shader is compiled under
-    Scene scene = Scene::Verdel;    // the painter's landscape of the matching wallpaper
     int icon_id = 10;               // tray and window icon resource
     std::uint32_t accent = 0;       // COLORREF of the launcher card
     std::string_view folder;        // %APPDATA%\<folder>: settings.txt, wallpaper.txt
@@ -97,7 +93,6 @@ constexpr WorldRow world_row(WorldKind kind, std::string_view id, std::string_vi
     row.tray_class = class_name(class_prefix, "Tray");
     row.overlay_class = class_name(class_prefix, "Overlay");
     row.shader_name = shader_name;
-    row.scene = static_cast<Scene>(kind);
     row.icon_id = 10 + static_cast<int>(kind);
     row.accent = accent;
     row.folder = name;

@@ -18,21 +18,21 @@ std::int64_t per_aspect(float count_per_unit, float aspect) {
     return saturate_cast<std::int64_t>(static_cast<double>(n));
 }
 
-bool paint_job(Scene scene, const PaintJob& job) {
+bool paint_job(WorldKind scene, const PaintJob& job) {
     switch (scene) {
-        case Scene::Verdel: return paint_verdel(job);
-        case Scene::Cindral: return paint_cindral(job);
-        case Scene::Fernith: return paint_fernith(job);
-        case Scene::Snowleaf: return paint_snowleaf(job);
-        case Scene::Dustmere: return paint_dustmere(job);
-        case Scene::Petalune: return paint_petalune(job);
+        case WorldKind::Verdel: return paint_verdel(job);
+        case WorldKind::Cindral: return paint_cindral(job);
+        case WorldKind::Fernith: return paint_fernith(job);
+        case WorldKind::Snowleaf: return paint_snowleaf(job);
+        case WorldKind::Dustmere: return paint_dustmere(job);
+        case WorldKind::Petalune: return paint_petalune(job);
     }
     return false;
 }
 
 }  // namespace paint
 
-bool paint_scene(Scene scene, std::uint64_t width, std::uint64_t height, float hour, float level,
+bool paint_scene(WorldKind scene, std::uint64_t width, std::uint64_t height, float hour, float level,
                  std::span<std::uint8_t> pixels, unsigned threads) {
     if (width == 0 || height == 0) return false;
     // width x height x 4 must not overflow; the working picture needs 12 bytes a pixel.

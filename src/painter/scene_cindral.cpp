@@ -161,7 +161,7 @@ Rgb spark_colour(float h) {
 bool paint_cindral(const PaintJob& job) {
     CindralScene s;
     static_cast<SceneFrame&>(s) =
-        scene_frame(job, Scene::Cindral, CINDRAL_ZENITH, CINDRAL_HORIZON,
+        scene_frame(job, WorldKind::Cindral, CINDRAL_ZENITH, CINDRAL_HORIZON,
                     {{{0.25f, 0.16f, 0.13f, 500}, {0.75f, 0.26f, 0.10f, 507}, {1.2f, 0.13f, 0.12f, 514}, {1.52f, 0.30f, 0.08f, 521}}});
     const float a = s.aspect;
     s.glow = palette_at(CINDRAL_GLOW, job.hour);

@@ -164,7 +164,7 @@ Rgb shade_dustmere(const DustmereScene& s, const DustmereColumn& col, float x, f
 
 bool paint_dustmere(const PaintJob& job) {
     DustmereScene s;
-    static_cast<SceneFrame&>(s) = scene_frame(job, Scene::Dustmere, DUSTMERE_ZENITH, DUSTMERE_HORIZON);
+    static_cast<SceneFrame&>(s) = scene_frame(job, WorldKind::Dustmere, DUSTMERE_ZENITH, DUSTMERE_HORIZON);
     const float a = s.aspect, k16 = a / 1.6f;
     s.glow = palette_at(DUSTMERE_GLOW, job.hour);
     s.rock_lit = palette_at(DUSTMERE_ROCK_LIT, job.hour);

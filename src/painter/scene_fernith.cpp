@@ -416,7 +416,7 @@ void tapered_curve(Mesh& mesh, float root_x, float angle, float length, Rgb stem
 bool paint_fernith(const PaintJob& job) {
     FernithParams p;
     static_cast<SceneFrame&>(p) =
-        scene_frame(job, Scene::Fernith, FERNITH_ZENITH, FERNITH_HORIZON,
+        scene_frame(job, WorldKind::Fernith, FERNITH_ZENITH, FERNITH_HORIZON,
                     {{{0.2f, 0.15f, 0.12f, 600}, {0.62f, 0.10f, 0.09f, 607}, {0.95f, 0.24f, 0.10f, 614}, {1.52f, 0.16f, 0.08f, 621}}});
     const float a = p.aspect;
     p.foliage = palette_at(FERNITH_FOLIAGE, job.hour);

@@ -147,7 +147,7 @@ Rgb shade_petalune(const PetaluneScene& s, const PetaluneColumn& col, const Bank
 
 bool paint_petalune(const PaintJob& job) {
     PetaluneScene s;
-    static_cast<SceneFrame&>(s) = scene_frame(job, Scene::Petalune, PETALUNE_ZENITH, PETALUNE_HORIZON);
+    static_cast<SceneFrame&>(s) = scene_frame(job, WorldKind::Petalune, PETALUNE_ZENITH, PETALUNE_HORIZON);
     const float a = s.aspect;
     s.glow = palette_at(PETALUNE_GLOW, job.hour);
     s.hill_lit = palette_at(PETALUNE_HILL_LIT, job.hour);

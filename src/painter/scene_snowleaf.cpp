@@ -323,7 +323,7 @@ Rgb shade_autumn(const SnowleafParams& p, const SnowleafColumn& col, Rgb sky, fl
 bool paint_snowleaf(const PaintJob& job) {
     SnowleafParams p;
     static_cast<SceneFrame&>(p) =
-        scene_frame(job, Scene::Snowleaf, SNOWLEAF_ZENITH, SNOWLEAF_HORIZON,
+        scene_frame(job, WorldKind::Snowleaf, SNOWLEAF_ZENITH, SNOWLEAF_HORIZON,
                     {{{0.12f, 0.14f, 0.13f, 300}, {0.5f, 0.24f, 0.09f, 307}, {0.86f, 0.33f, 0.13f, 314}, {1.4f, 0.2f, 0.11f, 321}}});
     const float a = p.aspect;
     const float level = tx::clampf(job.level, 0.0f, 1.0f);

@@ -210,7 +210,7 @@ Rgb shade_verdel(const VerdelScene& s, const VerdelColumn& col, float x, float y
 bool paint_verdel(const PaintJob& job) {
     VerdelScene s;
     static_cast<SceneFrame&>(s) =
-        scene_frame(job, Scene::Verdel, VERDEL_ZENITH, VERDEL_HORIZON,
+        scene_frame(job, WorldKind::Verdel, VERDEL_ZENITH, VERDEL_HORIZON,
                     {{{0.2f, 0.14f, 0.12f, 400}, {0.62f, 0.24f, 0.09f, 407}, {1.05f, 0.12f, 0.11f, 414}, {1.45f, 0.3f, 0.1f, 421}}});
     const float a = s.aspect;
     s.glow = palette_at(VERDEL_GLOW, job.hour);

@@ -33,7 +33,7 @@ struct PaintJob {
 };
 
 // Runs the branch of a scene; false, writing nothing, for a value that is no enumerator.
-bool paint_job(Scene scene, const PaintJob& job);
+bool paint_job(WorldKind scene, const PaintJob& job);
 
 // The last stage of every branch.
 inline bool finish_job(const PaintJob& job, const FloatImage& image, const FinishParams& params) {
@@ -62,7 +62,7 @@ struct SceneFrame {
 };
 
 // The frame of a scene that paints clouds of its own kind: its four are left empty.
-inline SceneFrame scene_frame(const PaintJob& job, Scene scene, std::span<const HourKey> zenith,
+inline SceneFrame scene_frame(const PaintJob& job, WorldKind scene, std::span<const HourKey> zenith,
                               std::span<const HourKey> horizon) {
     SceneFrame f;
     const float a = job.aspect;
@@ -78,7 +78,7 @@ inline SceneFrame scene_frame(const PaintJob& job, Scene scene, std::span<const 
     return f;
 }
 
-inline SceneFrame scene_frame(const PaintJob& job, Scene scene, std::span<const HourKey> zenith,
+inline SceneFrame scene_frame(const PaintJob& job, WorldKind scene, std::span<const HourKey> zenith,
                               std::span<const HourKey> horizon, const std::array<CloudSpot, 4>& clouds) {
     SceneFrame f = scene_frame(job, scene, zenith, horizon);
     const float a = job.aspect;

@@ -8,14 +8,14 @@
 
 namespace tx::paint {
 
-SkyPlace sky_place(Scene scene) {
+SkyPlace sky_place(WorldKind scene) {
     switch (scene) {
-        case Scene::Verdel: return {0.58f, 0.03f, 0.82f, 0.1f, 0.03f};
-        case Scene::Cindral: return {0.58f, 0.035f, 0.56f, 0.08f, 0.03f};
-        case Scene::Fernith: return {0.56f, 0.055f, 0.8f, 0.09f, 0.032f};
-        case Scene::Snowleaf: return {0.6f, 0.03f, 0.7f, 0.09f, 0.032f};
-        case Scene::Dustmere: return {0.62f, 0.045f, 0.56f, 0.08f, 0.032f};
-        case Scene::Petalune: return {0.64f, 0.04f, 0.0f, 0.0f, 0.0f};
+        case WorldKind::Verdel: return {0.58f, 0.03f, 0.82f, 0.1f, 0.03f};
+        case WorldKind::Cindral: return {0.58f, 0.035f, 0.56f, 0.08f, 0.03f};
+        case WorldKind::Fernith: return {0.56f, 0.055f, 0.8f, 0.09f, 0.032f};
+        case WorldKind::Snowleaf: return {0.6f, 0.03f, 0.7f, 0.09f, 0.032f};
+        case WorldKind::Dustmere: return {0.62f, 0.045f, 0.56f, 0.08f, 0.032f};
+        case WorldKind::Petalune: return {0.64f, 0.04f, 0.0f, 0.0f, 0.0f};
     }
     return {};
 }
@@ -173,7 +173,7 @@ Rgb haze(Rgb base, float y, float horizon, float ground_y, Rgb near, Rgb far, fl
 
 namespace tx {
 
-PaintedSky painted_sky(Scene scene, float hour, float aspect) {
+PaintedSky painted_sky(WorldKind scene, float hour, float aspect) {
     const paint::SkyPlace place = paint::sky_place(scene);
     const paint::Sky sky = paint::Sky::at(hour, aspect, place.base);
     PaintedSky out;

@@ -20,7 +20,7 @@ struct SkyPlace {
     float moon_y = 0.0f;
     float moon_radius = 0.0f;  // 0: the scene shows no moon
 };
-SkyPlace sky_place(Scene scene);
+SkyPlace sky_place(WorldKind scene);
 
 struct Sky {
     float sun_x = 0.0f;

@@ -27,7 +27,7 @@ struct WallpaperLayer {
 // the system lays onto every monitor by its fit. `shown` false: the desktop shows something else.
 struct ShownWallpaper {
     bool shown = false;
-    Scene scene = Scene::Verdel;
+    WorldKind scene = WorldKind::Verdel;
     std::uint32_t width = 0, height = 0;  // the picture set, pixels
     WallpaperFit fit = WallpaperFit::Fill;
     std::array<WallpaperLayer, 2> layers{};

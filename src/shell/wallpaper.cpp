@@ -26,7 +26,7 @@ bool is_file(const std::filesystem::path& path) {
 }  // namespace
 
 WorldWallpaper world_wallpaper(const ShellRow& row) {
-    WorldWallpaper out{row.world->id, row.world->folder, row.world->scene, false};
+    WorldWallpaper out{row.world->id, row.world->folder, row.world->kind, false};
     for (const float level : row.wallpaper_level) out.seasons = out.seasons || level != row.wallpaper_level[0];
     return out;
 }

@@ -20,7 +20,7 @@ namespace tx {
 struct WorldWallpaper {
     std::string_view id;      // the world id, also its picture folder's name ("verdel")
     std::string_view folder;  // its data folder under %APPDATA% ("Verdel")
-    Scene scene = Scene::Verdel;
+    WorldKind scene = WorldKind::Verdel;
     // The pictures lie in season subfolders, "autumn" below level 0.5 and "winter" from it:
     // the world's modes give the wallpaper more than one level.
     bool seasons = false;

@@ -156,7 +156,7 @@ void tell_copies(Told& told, const PaintedBody& body, float share, const LayerSk
 }
 
 // A picture of the world's landscape set at width x height, its layers still to say.
-ShownWallpaper shown_set(Scene scene, std::uint32_t width, std::uint32_t height, WallpaperFit fit) {
+ShownWallpaper shown_set(WorldKind scene, std::uint32_t width, std::uint32_t height, WallpaperFit fit) {
     ShownWallpaper out;
     out.shown = true;
     out.scene = scene;
@@ -189,13 +189,13 @@ PictureLayout wallpaper_layout(WallpaperFit fit, std::uint32_t width, std::uint3
     return {};
 }
 
-ShownWallpaper painted_wallpaper(Scene scene, float hour, std::uint32_t width, std::uint32_t height, WallpaperFit fit) {
+ShownWallpaper painted_wallpaper(WorldKind scene, float hour, std::uint32_t width, std::uint32_t height, WallpaperFit fit) {
     ShownWallpaper out = shown_set(scene, width, height, fit);
     out.layers[0] = {hour, 1.0f, width, height};
     return out;
 }
 
-ShownWallpaper pictures_wallpaper(Scene scene, PictureName a, PictureSize a_size, std::optional<PictureName> b,
+ShownWallpaper pictures_wallpaper(WorldKind scene, PictureName a, PictureSize a_size, std::optional<PictureName> b,
                                   PictureSize b_size, float s, std::uint32_t width, std::uint32_t height,
                                   WallpaperFit fit) {
     const float t = b ? clamp01(s) : 0.0f;

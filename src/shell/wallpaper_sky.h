@@ -30,7 +30,7 @@ PictureLayout wallpaper_layout(WallpaperFit fit, std::uint32_t width, std::uint3
                                const RectI& desktop);
 
 // The wallpaper the painter made at `hour` at the screen's size.
-ShownWallpaper painted_wallpaper(Scene scene, float hour, std::uint32_t width, std::uint32_t height, WallpaperFit fit);
+ShownWallpaper painted_wallpaper(WorldKind scene, float hour, std::uint32_t width, std::uint32_t height, WallpaperFit fit);
 
 // The size of a decoded picture.
 struct PictureSize {
@@ -39,7 +39,7 @@ struct PictureSize {
 
 // The wallpaper made of the day's pictures: picture `a` faded towards `b` by s (b none: a
 // alone), each painted at its hour of the day and scaled to cover width x height.
-ShownWallpaper pictures_wallpaper(Scene scene, PictureName a, PictureSize a_size, std::optional<PictureName> b,
+ShownWallpaper pictures_wallpaper(WorldKind scene, PictureName a, PictureSize a_size, std::optional<PictureName> b,
                                   PictureSize b_size, float s, std::uint32_t width, std::uint32_t height,
                                   WallpaperFit fit);
 
