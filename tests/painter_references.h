@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "base/world_registry.h"
+#include "worlds/registry.h"
 
 namespace painter_refs {
 
@@ -30,6 +30,18 @@ inline constexpr Reference REFERENCES[] = {
     {"dustmere-noon", tx::WorldKind::Dustmere, 12.0f, 0.0f},
     {"petalune-night", tx::WorldKind::Petalune, 23.0f, 0.0f},
 };
+
+// A world without a reference would have its landscape's shapes and colours checked by nothing.
+constexpr bool every_world_has_a_reference() {
+    for (const tx::WorldRow& row : tx::WORLD_ROWS) {
+        bool found = false;
+        for (const Reference& r : REFERENCES) found = found || r.scene == row.kind;
+        if (!found) return false;
+    }
+    return true;
+}
+static_assert(every_world_has_a_reference(), "every world's landscape has a reference picture");
+
 inline constexpr std::uint64_t WIDTH = 96, HEIGHT = 54;
 
 // The RGB bytes of a binary PPM of the reference size; false when it is not one.
