@@ -190,12 +190,16 @@ void petalune_emblem(tx::Mesh& mesh) {
     }
 }
 
-// Six triangles of a hexagon, one in each world's colour: the worlds tessellating.
+// A polygon of triangles, one in each world's colour in world order (six: a hexagon): the
+// worlds tessellating.
 void program_emblem(tx::Mesh& mesh) {
-    static_assert(tx::WORLD_COUNT == 6, "a hexagon has six triangles");
+    constexpr int SIDES = static_cast<int>(tx::WORLD_COUNT);
+    static_assert(SIDES >= 3, "a polygon has three sides at least");
+    // A whole turn over the sides: for six, PI / 3 to the last bit, as the hexagon was drawn.
+    const float turn = 2.0f * PI, side = turn / static_cast<float>(SIDES);
     for (const float o : {INK, 0.0f})
-        for (int i = 0; i < 6; ++i) {
-            const float a0 = static_cast<float>(i) * PI / 3.0f - PI / 2.0f, a1 = a0 + PI / 3.0f;
+        for (int i = 0; i < SIDES; ++i) {
+            const float a0 = static_cast<float>(i) * turn / static_cast<float>(SIDES) - PI / 2.0f, a1 = a0 + side;
             const tx::Rgba c = accent(tx::WORLD_ROWS[static_cast<std::size_t>(i)].kind);
             const tx::Rgba rim = shade(c, 0.8f);
             const float r = o > 0.0f ? 0.45f : 0.43f;
@@ -210,8 +214,8 @@ void program_emblem(tx::Mesh& mesh) {
             }
         }
     // Seams between the triangles.
-    for (int i = 0; i < 6; ++i) {
-        const float a = static_cast<float>(i) * PI / 3.0f - PI / 2.0f;
+    for (int i = 0; i < SIDES; ++i) {
+        const float a = static_cast<float>(i) * turn / static_cast<float>(SIDES) - PI / 2.0f;
         tx::push_segment(mesh, 0.0f, 0.5f, 0.5f, 0.5f + 0.43f * std::cos(a), 0.5f + 0.43f * std::sin(a), 0.014f,
                          tx::OUTLINE_INK);
     }

@@ -135,7 +135,8 @@ int make_all(const fs::path& out) {
     // Contact sheet: a row per world and season, the four times of day across.
     {
         const std::uint32_t tw = thumbs[0].width, th = thumbs[0].height, gap = 4;
-        assets::Picture sheet{4 * tw + 5 * gap, 7 * th + 8 * gap, {}};
+        const std::uint32_t rows = (tx::WALLPAPER_PICTURE_COUNT + 3) / 4;
+        assets::Picture sheet{4 * tw + 5 * gap, rows * th + (rows + 1) * gap, {}};
         sheet.rgba.assign(static_cast<std::size_t>(sheet.width) * sheet.height * 4, 255);
         for (int i = 0; i < tx::WALLPAPER_PICTURE_COUNT; ++i) {
             const std::uint32_t ox = gap + (i % 4) * (tw + gap), oy = gap + (i / 4) * (th + gap);
@@ -146,12 +147,13 @@ int make_all(const fs::path& out) {
         assets::write_bytes(out / "contact-sheet.png", assets::encode_png(sheet));
     }
 
-    // The resource script of the Windows build and the native embedding.
-    std::string rc = "// Made by the asset tool; lists the painted pictures.\n";
-    rc += std::to_string(tx::PROGRAM_ICON_ID) + " ICON " +
-          quoted(fs::absolute(out / "icons" / (std::string(PROGRAM_ICON) + ".ico"))) + "\n";
+    // The resource script of the Windows build and the native embedding; the icon groups alone
+    // also for the Windows test programs that draw them.
+    std::string icons = std::to_string(tx::PROGRAM_ICON_ID) + " ICON " +
+                        quoted(fs::absolute(out / "icons" / (std::string(PROGRAM_ICON) + ".ico"))) + "\n";
     for (const tx::WorldRow& row : tx::WORLD_ROWS)
-        rc += std::to_string(row.icon_id) + " ICON " + quoted(fs::absolute(out / "icons" / (std::string(row.id) + ".ico"))) + "\n";
+        icons += std::to_string(row.icon_id) + " ICON " + quoted(fs::absolute(out / "icons" / (std::string(row.id) + ".ico"))) + "\n";
+    std::string rc = "// Made by the asset tool; lists the painted pictures.\n" + icons;
     std::string s = "// Made by the asset tool: embeds the painted pictures in the native test build.\n";
     s += "__asm__(R\"ASM(\n\t.section .rodata\n";
     std::string table = "\t.section .data.rel.ro\n\t.balign 8\n\t.globl tessellux_picture_table\ntessellux_picture_table:\n";
@@ -169,6 +171,7 @@ int make_all(const fs::path& out) {
     }
     s += table + "\t.text\n)ASM\");\n";
     write_text(out / "pictures.rc", rc);
+    write_text(out / "icons.rc", "// Made by the asset tool; lists the painted icon groups.\n" + icons);
     write_text(out / "pictures_native.cpp", s);
 
     std::string report;
