@@ -1,5 +1,5 @@
 // The launcher window's geometry and colours, apart from the system calls that draw them:
-// its scale, the client size, the child controls' table and places, the six cards and what a
+// its scale, the client size, the child controls' table and places, the world cards and what a
 // click hits, the fonts and the owner-drawn buttons' colours. Every coordinate is in DIPs
 // and becomes pixels edge by edge (dip_px), so that a card's right edge is where the
 // painter and the hit test both put it.
@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "base/world_registry.h"
 #include "platform/monitor.h"
 
 namespace tx::launcher {
@@ -26,16 +27,21 @@ inline constexpr std::uint32_t STOP_SURFACE = 0x413B3B;         // 59, 59, 65
 inline constexpr std::uint32_t DARK_LABEL = 0x141414;           // update and "Open" labels
 inline constexpr std::uint32_t LIGHT_LABEL = 0xFFFFFF;          // diagnostics and Stop labels
 
-// The client area in DIPs; its pixel size changes only with the scale.
+// One card a world, in rows of three (card_rect).
+inline constexpr std::size_t CARD_COUNT = WORLD_COUNT;
+inline constexpr std::size_t CARD_ROWS = (CARD_COUNT + 2) / 3;
+
+// The client area in DIPs; its pixel size changes only with the scale. The header above the
+// cards, a row of 248 each, and the margin below them: 764 for the two rows of six worlds.
 inline constexpr std::int32_t CLIENT_WIDTH = 776;
-inline constexpr std::int32_t CLIENT_HEIGHT = 764;
+inline constexpr std::int32_t CLIENT_HEIGHT = 108 + 248 * static_cast<std::int32_t>(CARD_ROWS) + 160;
 
 // Control ids; the world's index is added to the two bases.
 inline constexpr std::uint32_t ID_UPDATE = 110;
 inline constexpr std::uint32_t ID_DIAGNOSTICS = 111;
 inline constexpr std::uint32_t ID_OPEN_BASE = 200;
 inline constexpr std::uint32_t ID_STOP_BASE = 300;
-inline constexpr std::size_t CARD_COUNT = 6;
+static_assert(ID_OPEN_BASE + CARD_COUNT <= ID_STOP_BASE, "the Open ids end before the Stop ids");
 
 // Pixels per DIP: the DPI's scale (a DPI under 96 counts as 96), made smaller when the
 // window would not fit the work area's height with 60 DIPs to spare, but never below 0.6.
@@ -76,7 +82,7 @@ DipRect control_place(const ControlEntry& control, bool world_running);
 // The text a control is made with ("" for the update button, which its offer names later).
 const char* control_text(ControlKind kind);
 
-// Card i: two rows of three, 232 x 236 DIPs with corners of radius 14.
+// Card i: rows of three, 232 x 236 DIPs with corners of radius 14.
 DipRect card_rect(std::size_t index);
 inline constexpr float CARD_RADIUS = 14.0f;
 

@@ -17,7 +17,7 @@
 
 namespace tx::launcher {
 
-// The six worlds in card order: the index is the card, the control ids' offset and the icon
+// The worlds in card order: the index is the card, the control ids' offset and the icon
 // (10 + index).
 using WorldEntry = tx::WorldRow;
 inline constexpr const std::array<WorldEntry, WORLD_COUNT>& WORLDS = WORLD_ROWS;

@@ -352,7 +352,7 @@ HFONT launcher_font(int index) {
 }
 float launcher_ui_scale() { return g_scale; }
 
-bool launcher_card_states(CardState (&out)[6]) {
+bool launcher_card_states(CardState (&out)[lx::CARD_COUNT]) {
     if (!g_ui) return false;
     for (std::size_t i = 0; i < lx::CARD_COUNT; ++i) out[i] = CardState{g_ui->rows[i].state_text, g_ui->rows[i].text_color};
     return true;

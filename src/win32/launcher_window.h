@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "launcher/launcher_layout.h"
+
 namespace tx {
 
 // Runs the launcher window on this thread until it is closed; the exit status of the process
@@ -34,6 +36,6 @@ struct CardState {
     std::uint32_t text_color = 0;
 };
 // The cards' states now; false while the window has no rows.
-bool launcher_card_states(CardState (&out)[6]);
+bool launcher_card_states(CardState (&out)[launcher::CARD_COUNT]);
 
 }  // namespace tx
