@@ -10,7 +10,9 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 
+#include "app/world_dispatch.h"
 #include "shell/frame_loop.h"
 #include "sim/desktop.h"
 #include "sim/scenario.h"
@@ -19,7 +21,6 @@
 #include "worlds/shell_rows.h"
 #include "world_bench.h"
 #include "world_image.h"
-#include "worlds/dustmere/world.h"
 #include "worlds/verdel/world.h"
 
 namespace {
@@ -173,27 +174,39 @@ void BM_frame_loop_verdel_ten_windows(benchmark::State& state) {
 // 3000 frames: 48 s of the desktop, so that the lawn stays the one a minute grew.
 BENCHMARK(BM_frame_loop_verdel_ten_windows)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
-// The town a week old (the kit's aged world) by day and at night: the scan, the inputs, the
-// hover sample, the status sums and the part of the day for the menus, at the natural pace.
-void BM_frame_loop_dustmere_week_old(benchmark::State& state) {
-    const float hour = state.range(0) == 0 ? 12.5f : 23.0f;
-    const auto aged = image::aged<dustmere::World>(image::WEEK_OLD, hour);
+// A world a week old (the kit's aged world) by day and at night: the scan, the inputs, the
+// hover sample, the status sums and the modes for the menus, at the natural pace.
+template <tx::WorldCore W>
+void frame_loop_week_old(benchmark::State& state, float hour) {
+    const auto aged = image::aged<W>(image::WEEK_OLD, hour);
     if (!*aged) {
         state.SkipWithError("no aged world");
         return;
     }
-    Timed<dustmere::World>::grown = aged->world;
+    Timed<W>::grown = aged->world;
     sim::RunnerOptions natural;  // the time setting follows the desktop's clock: the hour above
-    frame_loop_ten_windows<dustmere::World>(state, dustmere::SHELL, natural, hour, 2.0);
-    Timed<dustmere::World>::grown = nullptr;
+    frame_loop_ten_windows<W>(state, tx::shell_row(W::ROW.kind), natural, hour, 2.0);
+    Timed<W>::grown = nullptr;
 }
-BENCHMARK(BM_frame_loop_dustmere_week_old)
-    ->ArgName("night")
-    ->Arg(0)
-    ->Arg(1)
-    ->UseManualTime()
-    ->Iterations(3000)
-    ->Unit(benchmark::kMicrosecond);
+
+// BM_frame_loop_week_old/<id>/day and /night for every world with a core.
+struct RegisterWeekOld {
+    template <tx::WorldCore W>
+    int operator()() const {
+        for (const auto& [name, hour] : {std::pair{"day", 12.5f}, std::pair{"night", 23.0f}})
+            benchmark::RegisterBenchmark(("BM_frame_loop_week_old/" + std::string(W::ROW.id) + "/" + name).c_str(),
+                                         [hour = hour](benchmark::State& s) { frame_loop_week_old<W>(s, hour); })
+                ->UseManualTime()
+                ->Iterations(3000)
+                ->Unit(benchmark::kMicrosecond);
+        return 0;
+    }
+    int missing(tx::WorldKind) const { return 0; }
+};
+const int registered = [] {
+    for (const tx::WorldRow& row : tx::WORLD_ROWS) tx::visit_world(row.kind, RegisterWeekOld{});
+    return 0;
+}();
 
 // The week-old lawn's desktop with a window maximised over it, on top of the ten: its frame is
 // the work area, as a maximised window reports it, so no pixel of the world shows. Each
