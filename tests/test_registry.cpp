@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -12,10 +13,12 @@
 
 namespace {
 
+const std::filesystem::path WINE_CASES = std::filesystem::path(TESSELLUX_SOURCE_DIR) / "tests" / "wine" / "cases";
+
 // The rows of the Wine desktop case's world table (tests/wine/cases/desktop.sh, the lines of
 // its WORLDS document): the world id of each row with the class prefix it names.
 std::multimap<std::string, std::string> wine_desktop_rows() {
-    std::ifstream file(std::filesystem::path(TESSELLUX_SOURCE_DIR) / "tests" / "wine" / "cases" / "desktop.sh");
+    std::ifstream file(WINE_CASES / "desktop.sh");
     std::multimap<std::string, std::string> rows;
     std::string line;
     bool inside = false;
@@ -44,6 +47,37 @@ TEST(Registry, TheWineDesktopCaseRunsEveryWorldOnce) {
         }
     }
     for (const auto& [id, prefix] : rows) EXPECT_TRUE(tx::world_by_id(id).has_value()) << "a row of no world: " << id;
+}
+
+// The worlds the real executable runs under Wine: those of a case of their own (whose first
+// line says "# The <id> world ... with the real executable") and those of the list the worlds
+// case runs ("for id_name in <id>:<Name> ...").
+std::set<std::string> wine_world_cases() {
+    std::set<std::string> ids;
+    for (const auto& entry : std::filesystem::directory_iterator(WINE_CASES)) {
+        std::ifstream file(entry.path());
+        std::string line;
+        for (bool first = true; std::getline(file, line); first = false) {
+            std::istringstream words(line);
+            std::string a, b, id, what;
+            if (first && words >> a >> b >> id >> what && a == "#" && b == "The" && (what == "world" || what == "world,") &&
+                line.find("with the real executable") != std::string::npos)
+                ids.insert(id);
+            if (line.starts_with("for id_name in ")) {
+                std::istringstream pairs(line.substr(15));
+                for (std::string pair; pairs >> pair && pair != "do";) ids.insert(pair.substr(0, pair.find(':')));
+            }
+        }
+    }
+    return ids;
+}
+
+// A world no case starts with the real executable has its tray, menu and settings file on
+// Windows checked by nothing.
+TEST(Registry, TheRealExecutableRunsEveryWorldUnderWine) {
+    const std::set<std::string> ids = wine_world_cases();
+    for (const tx::WorldRow& row : tx::WORLD_ROWS) EXPECT_EQ(ids.count(std::string(row.id)), 1u) << row.id;
+    for (const std::string& id : ids) EXPECT_TRUE(tx::world_by_id(id).has_value()) << "a case of no world: " << id;
 }
 
 }  // namespace
