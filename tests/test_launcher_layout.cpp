@@ -111,7 +111,8 @@ TEST(LauncherLayout, ButtonColours) {
     EXPECT_EQ(button_colours(ID_UPDATE, false, false).surround, LAUNCHER_BACKGROUND);
     EXPECT_EQ(button_colours(ID_STOP_BASE + 5, false, false).surface, STOP_SURFACE);
     EXPECT_EQ(button_colours(ID_STOP_BASE + 5, false, false).label, LIGHT_LABEL);
-    for (std::uint32_t other : {112u, 206u, 306u, 0u})
+    for (std::uint32_t other : {112u, static_cast<std::uint32_t>(ID_OPEN_BASE + CARD_COUNT),
+                                static_cast<std::uint32_t>(ID_STOP_BASE + CARD_COUNT), 0u})
         EXPECT_EQ(button_colours(other, false, false).surface, DIAGNOSTICS_SURFACE) << other;
     EXPECT_EQ(pressed_colour(0xFFFFFF), tx::rgb(191, 191, 191));  // 191.25
     EXPECT_EQ(disabled_colour(0x000000, 0xFFFFFF), tx::rgb(140, 140, 140));  // 255 - 114.75

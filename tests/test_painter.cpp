@@ -281,7 +281,7 @@ TEST(Painter, RequestCases) {
     constexpr std::uint64_t HUGE = std::uint64_t{1} << 40;
     EXPECT_FALSE(tx::paint_scene(WorldKind::Verdel, HUGE, HUGE, 12.0f, 0.0f, buffer));
     EXPECT_FALSE(tx::paint_scene(WorldKind::Verdel, std::numeric_limits<std::uint64_t>::max(), 2, 12.0f, 0.0f, buffer));
-    for (const std::uint8_t number : {6, 255})
+    for (const std::uint8_t number : {static_cast<std::uint8_t>(tx::WORLD_COUNT), std::uint8_t{255}})
         EXPECT_FALSE(tx::paint_scene(static_cast<WorldKind>(number), 40, 30, 12.0f, 0.0f, buffer)) << int(number);
     for (const std::uint8_t b : buffer) ASSERT_EQ(b, 7);
 

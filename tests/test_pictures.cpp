@@ -18,7 +18,7 @@ std::uint32_t le32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16
 // 2752 x 1536, each at a path of its own, within the sizes the download budget allows.
 TEST(Pictures, WallpaperTable) {
     const auto table = tx::embedded_wallpapers();
-    ASSERT_EQ(table.size(), 28u);
+    ASSERT_EQ(table.size(), static_cast<std::size_t>(tx::WALLPAPER_PICTURE_COUNT));
     std::set<std::string> paths;
     for (std::size_t i = 0; i < table.size(); ++i) {
         const auto& e = table[i];
@@ -37,7 +37,7 @@ TEST(Pictures, WallpaperTable) {
         EXPECT_GT(e.bytes.size(), 150u * 1024) << e.path;
         EXPECT_LT(e.bytes.size(), 750u * 1024) << e.path;
     }
-    EXPECT_EQ(paths.size(), 28u);
+    EXPECT_EQ(paths.size(), table.size());  // each at a path of its own
     EXPECT_TRUE(paths.count("snowleaf\\autumn\\dawn.webp"));
     EXPECT_TRUE(paths.count("petalune\\night.webp"));
 }

@@ -185,6 +185,7 @@ TEST(WorldRows, WorldTableInCardOrder) {
         {"dustmere", "dustmere", "DustmereTray", tx::rgb(242, 166, 90)},
         {"petalune", "petalune", "PetaluneTray", tx::rgb(255, 140, 191)},
     };
+    ASSERT_EQ(std::size(want), CARD_COUNT) << "a card this table does not name";
     for (std::size_t i = 0; i < CARD_COUNT; ++i) {
         EXPECT_EQ(WORLDS[i].id, want[i].id);
         EXPECT_EQ(WORLDS[i].alt_id, want[i].alt_id);
