@@ -4,8 +4,8 @@
 // place that used to spell a world out reads its row; the rows themselves are data files,
 // one per world (src/worlds/<id>/row.h), gathered in src/worlds/registry.h.
 //
-// Adding a world: an enumerator here, its row, and a `case` in every switch over WorldKind
-// (there is no `default:` on them, so the compiler lists each one).
+// Adding a world: an enumerator here and WORLD_COUNT one more, its row, and the places DESIGN.md's
+// "Adding a world" lists, each of which the compiler, a check when it compiles or one test names.
 #pragma once
 
 #include <cstddef>
