@@ -9,27 +9,7 @@
 
 namespace cindral {
 
-std::span<const tx::PlayInfo> World::play_table() {
-    // In the order auto-play lists its candidates: which draw starts which play follows it.
-    static constexpr tx::PlayInfo PLAYS[] = {
-        {play_id(Play::Bubbles), true, tx::NEEDS_NOTHING},
-        {play_id(Play::FeedBats), true, tx::NEEDS_NOTHING},
-        {play_id(Play::Embers), true, tx::NEEDS_NOTHING},
-        {play_id(Play::Party), true, tx::NEEDS_NOTHING},
-        {play_id(Play::Eruption), true, tx::NEEDS_NOTHING},
-        {play_id(Play::MeteorShower), true, tx::NEEDS_NOTHING},
-        {play_id(Play::Flood), true, tx::NEEDS_NOTHING},
-        {play_id(Play::Gem), true, tx::NEEDS_CREATURE},
-        {play_id(Play::Fireball), true, tx::NEEDS_CREATURE},
-        {play_id(Play::Laser), true, tx::NEEDS_CREATURE},
-        {play_id(Play::Marshmallow), true, tx::NEEDS_CREATURE | tx::NEEDS_ROOM | tx::NEEDS_STRICT},
-        {play_id(Play::Chase), true, tx::NEEDS_TWO_CREATURES | tx::NEEDS_STRICT},
-        {play_id(Play::Fireworks), true, tx::NEEDS_NIGHT},
-        {play_id(Play::Surprise), false, tx::NEEDS_NOTHING},
-        {play_id(Play::CoolToStone), false, tx::NEEDS_NOTHING},
-    };
-    return PLAYS;
-}
+std::span<const tx::PlayInfo> World::play_table() { return tx::PLAY_INFOS<PLAYS>; }
 
 namespace {
 

@@ -39,31 +39,7 @@ std::size_t by_the_hour(const std::array<Play, N>& list, float night, std::array
 
 }  // namespace
 
-std::span<const tx::PlayInfo> World::play_table() {
-    using namespace tx;
-    static constexpr std::uint8_t SCENE = NEEDS_CALM | NEEDS_SUBJECT | NEEDS_HEADROOM;
-    static constexpr PlayInfo PLAYS[] = {
-        {play_id(Play::GustOfWind), true, NEEDS_NOTHING},
-        {play_id(Play::Sandstorm), true, NEEDS_NOTHING},
-        {play_id(Play::DustDevil), true, NEEDS_NOTHING},
-        {play_id(Play::Tumbleweeds), true, NEEDS_NOTHING},
-        {play_id(Play::MexicanStandoff), true, NEEDS_CALM | NEEDS_ROOM | NEEDS_HEADROOM},
-        {play_id(Play::SaloonBrawl), true, SCENE},
-        {play_id(Play::HorseStampede), true, NEEDS_NOTHING},
-        {play_id(Play::Stagecoach), true, NEEDS_CALM},
-        {play_id(Play::SteamTrain), true, NEEDS_CALM},
-        {play_id(Play::Campfire), true, NEEDS_NIGHT | NEEDS_ROOM | NEEDS_CALM},
-        {play_id(Play::HighNoon), true, NEEDS_STRICT},  // by day only
-        {play_id(Play::SurpriseMe), false, NEEDS_STRICT},  // as its pick
-        {play_id(Play::NewScenery), false, NEEDS_NOTHING},
-        {play_id(Play::BlowTheSandOff), false, NEEDS_NOTHING},
-        {play_id(Play::QuickDrawDuel), true, NEEDS_CALM | NEEDS_ROOM | NEEDS_HEADROOM},
-        {play_id(Play::BisonHerd), true, NEEDS_CALM},
-        {play_id(Play::HorseGoesMad), true, SCENE},
-        {play_id(Play::RiderFlees), true, SCENE},
-    };
-    return PLAYS;
-}
+std::span<const tx::PlayInfo> World::play_table() { return tx::PLAY_INFOS<PLAYS>; }
 
 namespace {
 

@@ -50,7 +50,7 @@ void World::step_autoplay(float h) {
     std::array<std::uint8_t, AUTOPLAY_PLAYS.size()> candidates{};
     std::size_t n = 0;
     for (const Play p : AUTOPLAY_PLAYS) {
-        if ((play_seasons(play_id(p)) & season_bit(season_now)) == 0) continue;
+        if ((tx::play_modes(PLAYS, play_id(p)) & season_bit(season_now)) == 0) continue;
         if (p == Play::Flyby && !sleigh_allowed) continue;
         candidates[n++] = play_id(p);
     }
