@@ -127,6 +127,31 @@ constexpr PlayDef play(P id, std::uint8_t menu, std::string_view label, std::uin
     return p;
 }
 
+// How a world's auto-play keeps time. A pick draws the wait to the next one first
+// (interval + spread * a draw of the world's generator), then one draw among the candidates;
+// no candidate, no second draw.
+struct AutoPlayRule {
+    float first = 0.0f;        // s to the first pick once the world is made
+    float interval = 30.0f;    // s, the shortest wait between picks
+    float spread = 45.0f;      // s, the random part of the wait
+    float idle = -1.0f;        // s the user must have been idle; below 0: no such test
+    bool idle_strict = false;  // idle_secs must pass `idle` (not only reach it)
+    // What the timer does while auto-play is off, the user is not idle long enough or the
+    // world is busy: it stands (`off_wait` below 0), or, with `off_wait` at 0 or more, it runs
+    // on and a pick that falls due then is let go, and while auto-play is off it is held at
+    // `off_wait`.
+    float off_wait = -1.0f;
+    bool never_twice = false;  // never the play it picked last again
+};
+
+// A world's auto-play state: one member of its World.
+struct AutoPlay {
+    float timer = 0.0f;     // s to the next pick
+    std::uint8_t last = 0;  // the play auto-play picked last (kept by never_twice); 0 none yet
+
+    static constexpr AutoPlay starting(const AutoPlayRule& rule) { return {rule.first, 0}; }
+};
+
 // The play of `id` in the table, or none.
 constexpr const PlayDef* find_play(std::span<const PlayDef> table, std::uint32_t id) {
     for (const PlayDef& p : table)

@@ -71,6 +71,10 @@ inline constexpr tx::PlayDef PLAYS[] = {
     tx::play(Play::Surprise, 15, "Surprise me!", 15, tx::NEEDS_NOTHING, 0),
     tx::play(Play::CoolToStone, 11, "Cool down to stone", 11, tx::NEEDS_NOTHING, 0),
 };
+// A pick every 90 to 200 s while the user has been away 8 s, never the same play twice; while
+// auto-play is off the first comes 15 s after it is on again.
+inline constexpr tx::AutoPlayRule AUTOPLAY{.first = 0.0f, .interval = 90.0f, .spread = 110.0f, .idle = 8.0f,
+                                           .off_wait = 15.0f, .never_twice = true};
 
 // The numbers of the tray's status line, as World::status reports them (each summed over the
 // monitors): eruptions started, meteors due, lava spills, cinders the bats caught.

@@ -84,6 +84,10 @@ inline constexpr tx::PlayDef PLAYS[] = {
     tx::play(Play::HorseGoesMad, 6, "Horse goes mad", 6, SCENE, 1).picked(14),
     tx::play(Play::RiderFlees, 7, "Rider flees the saloon", 17, SCENE, 2).picked(15),
 };
+// A pick every 30 to 85 s while the user has been away 4 s, the first after 45 s; the timer
+// stands while auto-play is off and while a standoff or a brawl holds the street or the
+// pointer holds something.
+inline constexpr tx::AutoPlayRule AUTOPLAY{.first = 45.0f, .interval = 30.0f, .spread = 55.0f, .idle = 4.0f};
 
 // The numbers of the tray's status line, as World::status reports them: three counters, and
 // the part of the day by the world's hour (0 in between, 1 day, 2 night).

@@ -67,6 +67,10 @@ inline constexpr tx::PlayDef PLAYS[] = {
     tx::play(Play::SurpriseMe, 12, "Surprise me!", 12, tx::NEEDS_NOTHING, 0),
     tx::play(Play::NewEra, 11, "New era (start over)", 11, tx::NEEDS_NOTHING, 0),
 };
+// Now and then a play of its own while the user has been away 8 s: every 70 to 160 s, never
+// the last one again; while auto-play is off the first comes 20 s after it is on again.
+inline constexpr tx::AutoPlayRule AUTOPLAY{.first = 0.0f, .interval = 70.0f, .spread = 90.0f, .idle = 8.0f,
+                                           .off_wait = 20.0f, .never_twice = true};
 
 // The numbers of the tray's status line, as World::status reports them; each is summed over
 // the monitors.

@@ -69,6 +69,11 @@ inline constexpr tx::PlayDef PLAYS[] = {
     tx::play(Play::NinjaDuel, 9, "Ninja duel", 11, NINJA_REFUSALS | tx::NEEDS_HEADROOM | tx::NEEDS_CALM, 1)
         .shown_while(NINJAS_ON).picked(8),
 };
+// Automatic plays while the user has been away more than 4 s, every 30 to 85 s, the first after
+// 40 s; the timer stands while auto-play is off and while the scene fades in. The plays shown
+// only with the ninjas on are picked only then.
+inline constexpr tx::AutoPlayRule AUTOPLAY{.first = 40.0f, .interval = 30.0f, .spread = 55.0f, .idle = 4.0f,
+                                           .idle_strict = true};
 
 inline constexpr std::string_view SPEED_WORDS[] = {"calm", "natural", "lively"};
 

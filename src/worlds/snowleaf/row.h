@@ -91,6 +91,11 @@ inline constexpr tx::PlayDef PLAYS[] = {
     tx::play(Play::Topple, 11, "Topple the snowman", 0, SEASONAL | tx::NEEDS_SUBJECT, 0).only_in(WINTER_ONLY).key_in(WINTER, 6),
     tx::play(Play::YetiMischief, 12, "Yeti mischief", 0, SEASONAL | tx::NEEDS_ROOM, 1).only_in(WINTER_ONLY).key_in(WINTER, 7).picked(10),
 };
+// A pick every 35 to 95 s while the user has been away more than 4 s, the first after 40 s; the
+// timer stands while auto-play is off, while a new season fades in and while the hand holds
+// something.
+inline constexpr tx::AutoPlayRule AUTOPLAY{.first = 40.0f, .interval = 35.0f, .spread = 60.0f, .idle = 4.0f,
+                                           .idle_strict = true};
 
 inline constexpr std::string_view SPEED_WORDS[] = {"calm", "natural", "lively"};
 

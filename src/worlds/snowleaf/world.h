@@ -82,10 +82,6 @@ static_assert(season_bit(Season::Autumn) == AUTUMN_ONLY && season_bit(Season::Wi
 
 // --- plays -----------------------------------------------------------------------------------
 
-// The automatic play's candidates, in order; the gust twice as likely as any other.
-inline constexpr std::array<Play, 11> AUTOPLAY_PLAYS{Play::Gust,       Play::Gust,         Play::Storm,        Play::ShootingStar,
-                                                   Play::Flyby,      Play::NewTree,      Play::Whirlwind,    Play::Rain,
-                                                   Play::GoldenHour, Play::SquirrelDash, Play::YetiMischief};
 // The fall-rate factor of the amount setting (light, normal, heavy; more counts as heavy).
 inline constexpr std::array<float, 3> AMOUNT_FACTOR{0.45f, 1.0f, 2.1f};
 // The yeti's facial moods, picked among eight with equal chances.
@@ -570,7 +566,7 @@ struct World {
     float yeti_timer = 6.0f;               // to the yeti's next visit
     float squirrel_timer = 5.0f;
     float rain_acc = 0.0f, whirl_acc = 0.0f, golden_acc = 0.0f, snow_acc = 0.0f, leaf_acc = 0.0f;
-    float autoplay_timer = 40.0f;
+    tx::AutoPlay autoplay = tx::AutoPlay::starting(AUTOPLAY);
     float tree_check_timer = 0.0f;
     bool season_ready = false;             // once the season was first decided
     Season season_now = Season::Winter;    // the season in force

@@ -67,6 +67,10 @@ inline constexpr tx::PlayDef PLAYS[] = {
     tx::play(Play::WindowRace, 0, {}, 0, tx::NEEDS_TWO_CREATURES | tx::NEEDS_ROOM, 0),
 };
 static_assert(std::size(PLAYS) == LAST_PLAY - FIRST_PLAY + 1);
+// A pick every 30 to 75 s, never the same play twice; while auto-play is off the first comes
+// 15 s after it is on again.
+inline constexpr tx::AutoPlayRule AUTOPLAY{.first = 0.0f, .interval = 30.0f, .spread = 45.0f, .off_wait = 15.0f,
+                                           .never_twice = true};
 
 // The numbers of the tray's status line, as World::status reports them: the blades and
 // flowers on all surfaces, then the game counters; the streak is the largest over the
