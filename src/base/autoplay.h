@@ -70,7 +70,7 @@ void step_autoplay(AutoPlay& a, const AutoPlayRule& rule, const FrameInputs& in,
     const std::size_t n = autoplay_candidates<TABLE>(a, rule, allows, list);
     if (n == 0) return;
     const std::uint8_t chosen = list[rng.index(n)];
-    if (rule.never_twice) a.last = chosen;
+    a.last = chosen;
     play(chosen);
 }
 

@@ -147,7 +147,7 @@ struct AutoPlayRule {
 // A world's auto-play state: one member of its World.
 struct AutoPlay {
     float timer = 0.0f;     // s to the next pick
-    std::uint8_t last = 0;  // the play auto-play picked last (kept by never_twice); 0 none yet
+    std::uint8_t last = 0;  // the play auto-play picked last (left out next under never_twice); 0 none yet
 
     static constexpr AutoPlay starting(const AutoPlayRule& rule) { return {rule.first, 0}; }
 };

@@ -381,6 +381,7 @@ struct ShellRow {
     ModeSeed seed{};
     FlagSeed flag_seed{};
     std::span<const MenuRow> menu{};
+    std::span<const PlayDef> play_defs{};  // the world's play table, which the next rows are made from
     std::span<const PlayRow> plays{};  // in the order of the "Play" submenu
     std::span<const std::uint8_t> unlisted_plays{};  // valid play numbers without a menu item of their own
     std::string_view play_tip{};       // the grey line under the plays

@@ -70,6 +70,7 @@ inline constexpr tx::ShellRow SHELL = [] {
     row.speeds = SPEEDS;
     row.hours = tx::STANDARD_HOURS;
     row.menu = MENU;
+    row.play_defs = PLAYS;
     row.plays = tx::MENU_PLAYS<PLAYS>;
     row.play_tip = "Tip: grab the fireball and throw it, or click a creature";
     row.commands = COMMANDS;

@@ -83,6 +83,7 @@ inline constexpr tx::ShellRow SHELL = [] {
     row.hours = HOURS;
     row.mode = {3, static_cast<std::uint8_t>(Status::DayPart), {BETWEEN, DAY, NIGHT, BETWEEN}, BETWEEN};
     row.menu = MENU;
+    row.play_defs = PLAYS;
     row.plays = tx::MENU_PLAYS<PLAYS>;
     row.play_tip =
         "Tip: rest the pointer by a horse, stroke it, or drag it along by the nose; throw a tumbleweed, knock the "

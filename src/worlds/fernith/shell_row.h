@@ -73,6 +73,7 @@ inline constexpr tx::ShellRow SHELL = [] {
     row.speeds = SPEEDS;
     row.hours = tx::STANDARD_HOURS;
     row.menu = MENU;
+    row.play_defs = PLAYS;
     row.plays = tx::MENU_PLAYS<PLAYS>;
     row.play_tip = "Tip: click a dinosaur to make it call, or pick it up and drop it";
     row.commands = COMMANDS;

@@ -75,6 +75,7 @@ inline constexpr tx::ShellRow SHELL = [] {
     row.speeds = SPEEDS;
     row.hours = tx::STANDARD_HOURS;
     row.menu = MENU;
+    row.play_defs = PLAYS;
     row.plays = tx::MENU_PLAYS<PLAYS>;
     row.play_tip = "Tip: grab a ninja with the mouse and throw him; poke a peeking mask";
     row.commands = COMMANDS;

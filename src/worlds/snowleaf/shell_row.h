@@ -93,6 +93,7 @@ inline constexpr tx::ShellRow SHELL = [] {
     row.flag_seed = {static_cast<std::uint8_t>(Status::Christmas), static_cast<std::uint8_t>(Setting::Xmas),
                      &christmas_in_force};
     row.menu = MENU;
+    row.play_defs = PLAYS;
     row.plays = tx::MENU_PLAYS<PLAYS>;
     row.play_tip = "Tip: pick up snow or leaves with the mouse, roll snowballs into a snowman";
     row.commands = COMMANDS;

@@ -66,6 +66,7 @@ inline constexpr tx::ShellRow SHELL = [] {
     row.speeds = SPEEDS;
     row.hours = tx::STANDARD_HOURS;
     row.menu = MENU;
+    row.play_defs = PLAYS;
     row.plays = tx::MENU_PLAYS<PLAYS>;
     row.unlisted_plays = tx::UNLISTED_PLAYS<PLAYS>;
     row.play_tip = "Tip: grab the ball and throw it, or click the pet";
