@@ -576,7 +576,7 @@ TEST(CindralAutoplay, Candidates) {
         if (c.creatures >= 1) put(w, CreatureKind::Drake, 0, 300);
         if (c.creatures >= 2) put(w, CreatureKind::Salamander, 0, 900);
         w.inputs.hour = c.hour;
-        w.last_autoplay = c.last;
+        w.autoplay.last = c.last;
         std::uint8_t list[16];
         const std::size_t n = w.autoplay_candidates(list);
         EXPECT_EQ(n, c.n) << c.creatures << " " << c.hour;
@@ -600,14 +600,14 @@ TEST(CindralAutoplay, OnlyOnAQuietScene) {
         w.music_on = c.music;
         w.inputs.idle_secs = c.idle;
         w.autoplay_stage(0.1f);
-        EXPECT_GE(w.autoplay_timer, 90.0f);
-        EXPECT_LT(w.autoplay_timer, 200.0f);
-        EXPECT_EQ(w.last_autoplay != 0, c.plays);
+        EXPECT_GE(w.autoplay.timer, 90.0f);
+        EXPECT_LT(w.autoplay.timer, 200.0f);
+        EXPECT_EQ(w.autoplay.last != 0, c.plays);
     }
     World off = quiet_world();
-    off.autoplay_timer = -5.0f;
+    off.autoplay.timer = -5.0f;
     off.autoplay_stage(0.1f);
-    EXPECT_FLOAT_EQ(off.autoplay_timer, 15.0f);
+    EXPECT_FLOAT_EQ(off.autoplay.timer, 15.0f);
 }
 
 // --- the step ---------------------------------------------------------------------------------------

@@ -50,9 +50,8 @@ TEST(Commands, Table) {
         {tx::WorldKind::Fernith, 240, K::Set, 40, true},
         {tx::WorldKind::Fernith, 241, K::None, 0, false},
         {tx::WorldKind::Fernith, 199, K::None, 0, false},
-        {tx::WorldKind::Fernith, 113, K::Play, 13, false},  // a play id without a menu item
-        {tx::WorldKind::Fernith, 117, K::Play, 17, false},
-        {tx::WorldKind::Fernith, 118, K::None, 0, false},
+        {tx::WorldKind::Fernith, 113, K::None, 0, false},  // past the last play: no command that starts nothing
+        {tx::WorldKind::Fernith, 117, K::None, 0, false},
         {tx::WorldKind::Fernith, 112, K::Play, 12, false},  // "New era" of the Play submenu: one monitor
         {tx::WorldKind::Fernith, 12, K::WorldAction, 0, true},  // the main menu's: every monitor
         {tx::WorldKind::Fernith, 11, K::Flip, 1, true},
@@ -67,7 +66,10 @@ TEST(Commands, Table) {
         {tx::WorldKind::Snowleaf, 15, K::Flip, 0, true},   // events, without a menu item
         {tx::WorldKind::Snowleaf, 72, K::Set, 2, true},
         {tx::WorldKind::Snowleaf, 92, K::Set, 2, true},
-        {tx::WorldKind::Snowleaf, 117, K::Play, 17, false},
+        {tx::WorldKind::Snowleaf, 115, K::Play, 15, false},
+        {tx::WorldKind::Snowleaf, 105, K::None, 0, false},  // 5, 8 and past 15 are no plays
+        {tx::WorldKind::Snowleaf, 108, K::None, 0, false},
+        {tx::WorldKind::Snowleaf, 116, K::None, 0, false},
         {tx::WorldKind::Snowleaf, 10, K::None, 0, false},
         {tx::WorldKind::Snowleaf, 95, K::Help, 0, false},  // June with the season automatic: the autumn box
         {tx::WorldKind::Petalune, 18, K::Help, 0, false},
@@ -129,10 +131,11 @@ TEST(Commands, Table) {
         {tx::WorldKind::Cindral, 65, K::None, 0, false},
         {tx::WorldKind::Cindral, 100, K::None, 0, false},
         {tx::WorldKind::Cindral, 101, K::Play, 1, false},
-        {tx::WorldKind::Cindral, 111, K::Play, 11, false},  // no menu item; the world does nothing with it
+        {tx::WorldKind::Cindral, 110, K::Play, 10, false},
+        {tx::WorldKind::Cindral, 111, K::None, 0, false},  // 11 is no play
+        {tx::WorldKind::Cindral, 112, K::Play, 12, false},
         {tx::WorldKind::Cindral, 116, K::Play, 16, false},
-        {tx::WorldKind::Cindral, 117, K::Play, 17, false},
-        {tx::WorldKind::Cindral, 118, K::None, 0, false},
+        {tx::WorldKind::Cindral, 117, K::None, 0, false},
         {tx::WorldKind::Cindral, 903, K::Wallpaper, 0, false},
     };
     for (const Case& c : cases) {

@@ -203,20 +203,20 @@ TEST(DustmerePlays, AutoPlayRunsOnlyWhileTheUserIsAway) {
     World w = town();
     w.inputs.settings[dustmere::Setting::Autoplay] = 1;
     w.inputs.idle_secs = 2.0f;
-    w.autoplay_timer = 1.0f;
+    w.autoplay.timer = 1.0f;
     steps(w, 120);
-    EXPECT_FLOAT_EQ(w.autoplay_timer, 1.0f) << "frozen while the user works";
+    EXPECT_FLOAT_EQ(w.autoplay.timer, 1.0f) << "frozen while the user works";
     w.inputs.idle_secs = 10.0f;
     w.held = {dustmere::HoldKind::Tumbleweed, 99};
     steps(w, 120);
-    EXPECT_FLOAT_EQ(w.autoplay_timer, 1.0f) << "and while the pointer holds something";
+    EXPECT_FLOAT_EQ(w.autoplay.timer, 1.0f) << "and while the pointer holds something";
     w.held = {dustmere::HoldKind::PressedHorse, w.horses[0].id};
     steps(w, 120);
-    EXPECT_FLOAT_EQ(w.autoplay_timer, 1.0f) << "a pressed horse counts as held";
+    EXPECT_FLOAT_EQ(w.autoplay.timer, 1.0f) << "a pressed horse counts as held";
     w.held.clear();
-    ASSERT_TRUE(step_until(w, [&] { return w.autoplay_timer > 1.0f; }, 2.0f));
-    EXPECT_GE(w.autoplay_timer, 29.0f);
-    EXPECT_LE(w.autoplay_timer, 85.0f);
+    ASSERT_TRUE(step_until(w, [&] { return w.autoplay.timer > 1.0f; }, 2.0f));
+    EXPECT_GE(w.autoplay.timer, 29.0f);
+    EXPECT_LE(w.autoplay.timer, 85.0f);
     // Over many turns by the hour: high noon only by day, the campfire only at night, neither
     // at 19.3; never the surprise, new scenery or blowing the sand off.
     struct Case {
@@ -231,7 +231,7 @@ TEST(DustmerePlays, AutoPlayRunsOnlyWhileTheUserIsAway) {
             a.inputs.hour = c.hour;
             a.inputs.settings[dustmere::Setting::Autoplay] = 1;
             a.inputs.idle_secs = 10.0f;
-            a.autoplay_timer = 0.001f;
+            a.autoplay.timer = 0.001f;
             const std::uint32_t scenery_before = static_cast<std::uint32_t>(a.scenery.size());
             a.step(1.0f / 60.0f);
             saw_noon = saw_noon || a.noon_timer > 0.0f;

@@ -35,7 +35,7 @@ TEST(DustmereWorld, ANewTownAndItsGenerator) {
     EXPECT_EQ(g.sand.size(), 482u);
     for (const float v : g.sand) EXPECT_EQ(v, 0.0f);
     EXPECT_FALSE(a.standoff || a.brawl || a.campfire || a.fleeing_rider || a.mad_horse.active);
-    EXPECT_EQ(a.autoplay_timer, 45.0f);
+    EXPECT_EQ(a.autoplay.timer, 45.0f);
     EXPECT_EQ(a.tumbleweed_timer, 25.0f);
     EXPECT_EQ(a.status()[0] + a.status()[1] + a.status()[2], 0u);
 }

@@ -212,10 +212,10 @@ TEST(FernithPlays, FoodForNobodyNeitherHeapsUpNorComesFromAutoPlay) {
             a.eggs.clear();
             a.food.clear();
             if (c.only) add_dino(a, *c.only, GROUND_ID, 300.0f).think_secs = 1e9f;
-            a.autoplay_secs = 0.0f;
+            a.autoplay.timer = 0.0f;
             a.meteor_state = MeteorState::Calm;
             a.step(0.01f);
-            picked.insert(a.last_autoplay);
+            picked.insert(a.autoplay.last);
         }
         EXPECT_EQ(picked.count(play_id(Play::TossFerns)) == 1, c.ferns) << c.name;
         EXPECT_EQ(picked.count(play_id(Play::DropMeat)) == 1, c.meat) << c.name;
@@ -229,14 +229,14 @@ TEST(FernithPlays, AutoPlayPicksFromItsList) {
     w.inputs.idle_secs = 10.0f;
     std::vector<std::uint8_t> picked;
     for (int i = 0; i < 200; ++i) {
-        w.autoplay_secs = 0.0f;
+        w.autoplay.timer = 0.0f;
         w.meteor_state = MeteorState::Calm;
-        const std::uint8_t before = w.last_autoplay;
+        const std::uint8_t before = w.autoplay.last;
         w.step(0.01f);
-        EXPECT_NE(w.last_autoplay, before) << "never the one before";
-        picked.push_back(w.last_autoplay);
-        EXPECT_GE(w.autoplay_secs, 70.0f);
-        EXPECT_LE(w.autoplay_secs, 160.0f);
+        EXPECT_NE(w.autoplay.last, before) << "never the one before";
+        picked.push_back(w.autoplay.last);
+        EXPECT_GE(w.autoplay.timer, 70.0f);
+        EXPECT_LE(w.autoplay.timer, 160.0f);
     }
     for (const std::uint8_t p : picked) EXPECT_TRUE(p == 1 || p == 2 || p == 4 || p == 5 || p == 6 || p == 7 || p == 9 || p == 10);
     // Held, during a call or with the user busy: nothing.
@@ -245,5 +245,5 @@ TEST(FernithPlays, AutoPlayPicksFromItsList) {
     held.inputs.idle_secs = 10.0f;
     held.hold = {Held::Dino, 0};
     held.step(0.01f);
-    EXPECT_EQ(held.last_autoplay, 0);
+    EXPECT_EQ(held.autoplay.last, 0);
 }

@@ -89,15 +89,15 @@ TEST(PetaluneStep, AutomaticPlaysOnlyWhileTheUserIsAway) {
     w.inputs.autoplay = true;
     w.inputs.hour = 12.0f;
     petalune_test::steps(w, 3000, 0.1f);
-    EXPECT_EQ(w.autoplay_timer, 40.0f) << "the timer stands while the user works";
+    EXPECT_EQ(w.autoplay.timer, 40.0f) << "the timer stands while the user works";
     EXPECT_EQ(w.gusts + w.fly_pasts, 0u);
     w.inputs.idle_secs = 10.0f;
     petalune_test::steps(w, 399, 0.1f);
     EXPECT_EQ(w.gusts + w.fly_pasts, 0u);
     petalune_test::steps(w, 2, 0.1f);
     EXPECT_EQ(w.gusts + w.fly_pasts, 1u) << "one of gust, gust, storm and cranes after 40 s away";
-    EXPECT_GE(w.autoplay_timer, 29.8f);
-    EXPECT_LE(w.autoplay_timer, 85.0f);
+    EXPECT_GE(w.autoplay.timer, 29.8f);
+    EXPECT_LE(w.autoplay.timer, 85.0f);
 }
 
 TEST(PetaluneStep, TheWindOfAGustAndAStorm) {

@@ -84,7 +84,7 @@ TEST(PetaluneWorld, ANewWorldAndItsGenerator) {
     EXPECT_EQ(a.pile_mode, 1);
     EXPECT_EQ(a.next_ninja_id, 1u);
     EXPECT_EQ(a.ninja_spawn_timer, 2.5f);
-    EXPECT_EQ(a.autoplay_timer, 40.0f);
+    EXPECT_EQ(a.autoplay.timer, 40.0f);
     EXPECT_EQ(a.mask_peek_timer, 40.0f);
     EXPECT_EQ(a.parade_y, 150.0f);
     EXPECT_EQ(a.fade, 1.0f);

@@ -61,13 +61,13 @@ TEST(SnowleafStep, AutoPlayWaitsForItsConditions) {
     w.inputs.autoplay = true;
     w.inputs.idle_secs = 10.0f;
     steps(w, 60 * 39);
-    EXPECT_GT(w.autoplay_timer, 0.0f);
+    EXPECT_GT(w.autoplay.timer, 0.0f);
     steps(w, 60 * 2);
-    EXPECT_GE(w.autoplay_timer, 35.0f - 1.0f) << "it played and waits 35..95 s now";
+    EXPECT_GE(w.autoplay.timer, 35.0f - 1.0f) << "it played and waits 35..95 s now";
     // Winter without Christmas never sends the sleigh; many automatic plays to be sure.
     std::uint32_t sleighs = 0;
     for (int i = 0; i < 400; ++i) {
-        w.autoplay_timer = 0.0f;
+        w.autoplay.timer = 0.0f;
         w.flyers.clear();
         w.step(1.0f / 60.0f);
         for (const Flyer& f : w.flyers) sleighs += f.kind == FlyerKind::Sleigh ? 1 : 0;

@@ -200,24 +200,24 @@ TEST(VerdelStep, AutoplayWaitsForADrag) {
     w.inputs.settings[Setting::Pet] = 1;  // with no pet setting the pets' update ends any drag
     w.inputs.autoplay = true;
     w.held.kind = Hold::BallHeld;
-    w.autoplay_left = 0.05f;
+    w.autoplay.timer = 0.05f;
     w.step(0.1f);
-    EXPECT_GE(w.autoplay_left, 30.0f);
-    EXPECT_LE(w.autoplay_left, 75.0f);
-    EXPECT_EQ(w.last_autoplay, 0) << "nothing was started";
+    EXPECT_GE(w.autoplay.timer, 30.0f);
+    EXPECT_LE(w.autoplay.timer, 75.0f);
+    EXPECT_EQ(w.autoplay.last, 0) << "nothing was started";
 
     World free = quiet_world();
     free.inputs.autoplay = true;
-    free.autoplay_left = 0.05f;
+    free.autoplay.timer = 0.05f;
     free.step(0.1f);
-    EXPECT_NE(free.last_autoplay, 0);
-    const std::uint8_t first = free.last_autoplay;
+    EXPECT_NE(free.autoplay.last, 0);
+    const std::uint8_t first = free.autoplay.last;
     for (int i = 0; i < 20; ++i) {
         free.bubbles_left = free.laser_left = free.party_left = free.fireworks_left = 0.0f;
         free.treat.reset();
-        free.autoplay_left = 0.05f;
+        free.autoplay.timer = 0.05f;
         free.step(0.1f);
-        EXPECT_NE(free.last_autoplay, 0);
+        EXPECT_NE(free.autoplay.last, 0);
     }
     const std::optional<Play> started = play_of(first);
     EXPECT_TRUE(started == Play::BlowBubbles || started == Play::FeedBirds || started == Play::ScatterSeeds ||
@@ -225,9 +225,9 @@ TEST(VerdelStep, AutoplayWaitsForADrag) {
         << "no pets: only the pet-free plays";
 
     World off = quiet_world();
-    off.autoplay_left = 3.0f;
+    off.autoplay.timer = 3.0f;
     off.step(0.1f);
-    EXPECT_EQ(off.autoplay_left, 15.0f);
+    EXPECT_EQ(off.autoplay.timer, 15.0f);
 }
 
 // Catches an auto-play that ignores a play's needs or repeats itself: round after round by day
@@ -249,11 +249,11 @@ TEST(VerdelStep, AutoplayPicksOnlyWhatTheWorldOffers) {
             w.treat.reset();
             w.game.reset();
             w.race.reset();
-            w.autoplay_left = 0.05f;
-            const std::uint8_t before = w.last_autoplay;
+            w.autoplay.timer = 0.05f;
+            const std::uint8_t before = w.autoplay.last;
             w.step(0.1f);
-            ASSERT_NE(w.last_autoplay, before) << "round " << round;
-            const std::optional<Play> play = play_of(w.last_autoplay);
+            ASSERT_NE(w.autoplay.last, before) << "round " << round;
+            const std::optional<Play> play = play_of(w.autoplay.last);
             ASSERT_TRUE(play);
             picks.push_back(*play);
         }

@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "base/mesh.h"
+#include "base/plays.h"
 #include "base/settings_schema.h"
 #include "base/world_registry.h"
 #include "base/world_types.h"
@@ -79,28 +80,6 @@ constexpr FrameInputs inputs_before_first_scan(std::initializer_list<std::pair<K
 // combines them over monitors (sum or largest) are the world's shell data.
 inline constexpr std::size_t MAX_STATUS_NUMBERS = 8;
 using StatusNumbers = std::array<std::uint64_t, MAX_STATUS_NUMBERS>;
-
-// What a play needs to do anything useful (bits); auto-play picks only plays whose needs hold.
-enum PlayNeed : std::uint8_t {
-    NEEDS_NOTHING = 0,
-    NEEDS_CREATURE = 1,       // at least one creature lives (a pet, a dinosaur)
-    NEEDS_TWO_CREATURES = 2,  // two of them
-    NEEDS_NIGHT = 4,          // it shows only at night
-    NEEDS_ROOM = 8,           // it looks for a place on the desktop and refuses without one
-    NEEDS_CALM = 16,          // it refuses while an event of the world's own is already under way
-    NEEDS_SUBJECT = 32,       // it refuses without the things it acts on (eggs to hatch, say)
-    NEEDS_HEADROOM = 64,      // it refuses once a population limit of the world is reached
-    NEEDS_STRICT = 128,       // it refuses while its creature needs do not hold (without this
-                              // bit a play starts anyway and only does less)
-};
-// The needs under which a play may refuse (the shell beeps); a play without them never does.
-inline constexpr std::uint8_t MAY_REFUSE = NEEDS_ROOM | NEEDS_CALM | NEEDS_SUBJECT | NEEDS_HEADROOM | NEEDS_STRICT;
-
-struct PlayInfo {
-    std::uint8_t id = 0;        // the number World::play takes
-    bool autoplay = false;      // auto-play may start it
-    std::uint8_t needs = NEEDS_NOTHING;
-};
 
 template <class W>
 concept WorldCore = requires(W w, const W cw, std::span<const WindowRect> windows, const FrameInputs& in,

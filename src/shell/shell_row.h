@@ -5,9 +5,8 @@
 // home_model.h, tray_events.h) read nothing else of a world; each world's row is a data file
 // beside its registry row (src/worlds/<id>/shell_row.h), gathered in src/worlds/shell_rows.h.
 //
-// Modes: a world shows one of up to MAX_MODES faces, chosen by one of its status numbers (a
-// season, the part of the day); a world with one face has mode 0 only. Menu rows, plays,
-// hotkeys and help rows carry a mask of the modes they belong to.
+// Modes (base/plays.h): menu rows, plays, hotkeys and help rows carry a mask of the modes they
+// belong to.
 #pragma once
 
 #include <array>
@@ -20,31 +19,6 @@
 #include "base/world_registry.h"
 
 namespace tx {
-
-inline constexpr std::size_t MAX_MODES = 3;
-using ModeMask = std::uint8_t;
-inline constexpr ModeMask ALL_MODES = (1u << MAX_MODES) - 1u;
-constexpr ModeMask mode_bit(std::uint8_t mode) { return static_cast<ModeMask>(mode < MAX_MODES ? 1u << mode : 0u); }
-constexpr bool in_mode(ModeMask mask, std::uint8_t mode) { return (mask & mode_bit(mode)) != 0; }
-// The modes 0 .. count-1.
-constexpr ModeMask modes_below(std::uint8_t count) {
-    return static_cast<ModeMask>(count >= MAX_MODES ? ALL_MODES : (1u << count) - 1u);
-}
-
-// When a menu row or a play shows (in the modes of its mask).
-enum class ConditionKind : std::uint8_t {
-    Always,
-    SettingOn,  // the setting byte `index` is not 0
-    StatusOn,   // the status number `index` is not 0
-};
-struct Condition {
-    ConditionKind kind = ConditionKind::Always;
-    std::uint8_t index = 0;
-};
-template <class Slot>
-constexpr Condition when_setting(Slot slot) { return {ConditionKind::SettingOn, static_cast<std::uint8_t>(slot)}; }
-template <class Number>
-constexpr Condition when_status(Number number) { return {ConditionKind::StatusOn, static_cast<std::uint8_t>(number)}; }
 
 // What puts a check mark on a toggle.
 enum class CheckKind : std::uint8_t {
@@ -169,9 +143,6 @@ template <class Slot>
 constexpr CommandEntry set_command(std::uint32_t first, std::uint32_t last, Slot slot) {
     return {first, last, CommandKind::Set, static_cast<std::uint8_t>(slot)};
 }
-constexpr CommandEntry play_commands(std::uint32_t first, std::uint32_t last) {
-    return {first, last, CommandKind::Play, 0};
-}
 
 // Play hotkey `id` (1..20) starts `play` in the modes of `modes`.
 struct HotkeyRow {
@@ -179,6 +150,135 @@ struct HotkeyRow {
     std::uint8_t play = 0;
     ModeMask modes = ALL_MODES;
 };
+
+// What a world's play table (base/plays.h) gives its shell row: the "Play" submenu's rows in
+// menu order (one row for each text a play shows under), the plays without an item, the
+// hotkey rows and the command ranges of the play ids, each a constant made at compile time.
+inline constexpr std::uint32_t PLAY_ID_BASE = 100;  // a play's command id is this plus its id
+
+namespace play_rows {
+
+// The modes after `mode` in which the play shows the same item as in `mode`, and that one.
+constexpr ModeMask same_item(const PlayDef& p, std::uint8_t mode) {
+    ModeMask mask = 0;
+    for (std::uint8_t m = mode; m < MAX_MODES; ++m)
+        if (p.label_in(m) == p.label_in(mode) && p.when_in(m) == p.when_in(mode)) mask |= mode_bit(m);
+    return mask;
+}
+// Whether `mode` is the first of the modes that show its item.
+constexpr bool first_of_item(const PlayDef& p, std::uint8_t mode) {
+    if (p.label_in(mode).empty()) return false;
+    for (std::uint8_t m = 0; m < mode; ++m)
+        if (in_mode(same_item(p, m), mode) && !p.label_in(m).empty()) return false;
+    return true;
+}
+// The hotkey rows of a play, into `out` when given; their count.
+constexpr std::size_t hotkeys_of(const PlayDef& p, HotkeyRow* out) {
+    std::size_t n = 0;
+    if (p.key != 0) {
+        if (out != nullptr) out[n] = {p.key, p.id, ALL_MODES};
+        ++n;
+    }
+    for (std::uint8_t m = 0; m < MAX_MODES; ++m) {
+        const std::uint8_t key = p.mode_keys[m];
+        bool first = key != 0;
+        for (std::uint8_t e = 0; e < m && first; ++e) first = p.mode_keys[e] != key;
+        if (!first) continue;
+        ModeMask mask = 0;
+        for (std::uint8_t e = m; e < MAX_MODES; ++e)
+            if (p.mode_keys[e] == key) mask |= mode_bit(e);
+        if (out != nullptr) out[n] = {key, p.id, mask};
+        ++n;
+    }
+    return n;
+}
+// The play ids in use, by id.
+constexpr std::array<bool, 256> ids_of(std::span<const PlayDef> table) {
+    std::array<bool, 256> used{};
+    for (const PlayDef& p : table) used[p.id] = true;
+    return used;
+}
+// The runs of consecutive ids, into `out` when given; their count.
+constexpr std::size_t runs_of(std::span<const PlayDef> table, CommandEntry* out) {
+    const std::array<bool, 256> used = ids_of(table);
+    std::size_t n = 0;
+    for (std::uint32_t id = 0; id < used.size(); ++id) {
+        if (!used[id] || (id > 0 && used[id - 1])) continue;
+        std::uint32_t last = id;
+        while (last + 1 < used.size() && used[last + 1]) ++last;
+        if (out != nullptr) out[n] = {PLAY_ID_BASE + id, PLAY_ID_BASE + last, CommandKind::Play, 0};
+        ++n;
+    }
+    return n;
+}
+constexpr std::size_t item_count(std::span<const PlayDef> table) {
+    std::size_t n = 0;
+    for (const PlayDef& p : table)
+        for (std::uint8_t m = 0; m < MAX_MODES; ++m) n += first_of_item(p, m) ? 1 : 0;
+    return n;
+}
+constexpr std::size_t hotkey_count(std::span<const PlayDef> table) {
+    std::size_t n = 0;
+    for (const PlayDef& p : table) n += hotkeys_of(p, nullptr);
+    return n;
+}
+constexpr std::size_t unlisted_count(std::span<const PlayDef> table) {
+    std::size_t n = 0;
+    for (const PlayDef& p : table) n += p.menu == 0 ? 1 : 0;
+    return n;
+}
+
+template <std::size_t N>
+constexpr std::array<PlayRow, N> menu_rows(std::span<const PlayDef> table) {
+    std::array<PlayRow, N> out{};
+    std::size_t n = 0;
+    for (std::uint32_t place = 1; place < 256; ++place)
+        for (const PlayDef& p : table) {
+            if (p.menu != place) continue;
+            for (std::uint8_t m = 0; m < MAX_MODES; ++m)
+                if (first_of_item(p, m)) out[n++] = {p.id, p.label_in(m), same_item(p, m), p.when_in(m)};
+        }
+    return out;
+}
+template <std::size_t N>
+constexpr std::array<std::uint8_t, N> unlisted(std::span<const PlayDef> table) {
+    std::array<std::uint8_t, N> out{};
+    std::size_t n = 0;
+    for (const PlayDef& p : table)
+        if (p.menu == 0) out[n++] = p.id;
+    return out;
+}
+template <std::size_t N>
+constexpr std::array<HotkeyRow, N> hotkey_rows(std::span<const PlayDef> table) {
+    std::array<HotkeyRow, N> out{};
+    std::size_t n = 0;
+    for (const PlayDef& p : table) n += hotkeys_of(p, out.data() + n);
+    return out;
+}
+
+}  // namespace play_rows
+
+// The submenu's rows: by `menu`, then by the first mode of each text.
+template <const auto& TABLE>
+inline constexpr auto MENU_PLAYS = play_rows::menu_rows<play_rows::item_count(TABLE)>(TABLE);
+
+// The plays without an item of their own, in the table's order.
+template <const auto& TABLE>
+inline constexpr auto UNLISTED_PLAYS = play_rows::unlisted<play_rows::unlisted_count(TABLE)>(TABLE);
+
+// The hotkey rows, in the table's order.
+template <const auto& TABLE>
+inline constexpr auto PLAY_HOTKEYS = play_rows::hotkey_rows<play_rows::hotkey_count(TABLE)>(TABLE);
+
+// A world's own commands followed by the play ids' ranges: every play id starts its play and
+// no id between them starts nothing.
+template <const auto& TABLE, std::size_t N>
+constexpr auto with_play_commands(const std::array<CommandEntry, N>& own) {
+    std::array<CommandEntry, N + play_rows::runs_of(TABLE, nullptr)> out{};
+    for (std::size_t i = 0; i < N; ++i) out[i] = own[i];
+    play_rows::runs_of(TABLE, out.data() + N);
+    return out;
+}
 
 // A help box, shown for the modes of its mask.
 struct HelpRow {
@@ -281,10 +381,11 @@ struct ShellRow {
     ModeSeed seed{};
     FlagSeed flag_seed{};
     std::span<const MenuRow> menu{};
+    std::span<const PlayDef> play_defs{};  // the world's play table, which the next rows are made from
     std::span<const PlayRow> plays{};  // in the order of the "Play" submenu
     std::span<const std::uint8_t> unlisted_plays{};  // valid play numbers without a menu item of their own
     std::string_view play_tip{};       // the grey line under the plays
-    std::uint32_t play_id_base = 100;
+    std::uint32_t play_id_base = PLAY_ID_BASE;
     std::span<const CommandEntry> commands{};  // beside the common ones (commands.h)
     std::span<const HotkeyRow> hotkeys{};
     std::span<const HelpRow> help{};

@@ -4,32 +4,13 @@
 #include <cmath>
 #include <iterator>
 
+#include "base/autoplay.h"
 #include "base/math.h"
 #include "worlds/cindral/world.h"
 
 namespace cindral {
 
-std::span<const tx::PlayInfo> World::play_table() {
-    // In the order auto-play lists its candidates: which draw starts which play follows it.
-    static constexpr tx::PlayInfo PLAYS[] = {
-        {play_id(Play::Bubbles), true, tx::NEEDS_NOTHING},
-        {play_id(Play::FeedBats), true, tx::NEEDS_NOTHING},
-        {play_id(Play::Embers), true, tx::NEEDS_NOTHING},
-        {play_id(Play::Party), true, tx::NEEDS_NOTHING},
-        {play_id(Play::Eruption), true, tx::NEEDS_NOTHING},
-        {play_id(Play::MeteorShower), true, tx::NEEDS_NOTHING},
-        {play_id(Play::Flood), true, tx::NEEDS_NOTHING},
-        {play_id(Play::Gem), true, tx::NEEDS_CREATURE},
-        {play_id(Play::Fireball), true, tx::NEEDS_CREATURE},
-        {play_id(Play::Laser), true, tx::NEEDS_CREATURE},
-        {play_id(Play::Marshmallow), true, tx::NEEDS_CREATURE | tx::NEEDS_ROOM | tx::NEEDS_STRICT},
-        {play_id(Play::Chase), true, tx::NEEDS_TWO_CREATURES | tx::NEEDS_STRICT},
-        {play_id(Play::Fireworks), true, tx::NEEDS_NIGHT},
-        {play_id(Play::Surprise), false, tx::NEEDS_NOTHING},
-        {play_id(Play::CoolToStone), false, tx::NEEDS_NOTHING},
-    };
-    return PLAYS;
-}
+std::span<const tx::PlayInfo> World::play_table() { return tx::PLAY_INFOS<PLAYS>; }
 
 namespace {
 
@@ -287,37 +268,25 @@ void World::fireworks_stage(float dt) {
 
 // --- auto-play ---------------------------------------------------------------------------------
 
+bool World::autoplay_busy() const {
+    return gem || holding() || laser_timer > 0.0f || bubble_timer > 0.0f || meteor_timer > 0.0f || party_timer > 0.0f ||
+           fireworks_timer > 0.0f || eruption.state != EruptionState::Idle || music_on || inputs.mic_active;
+}
+
+bool World::autoplay_allows(const tx::PlayDef& p) const {
+    if ((p.needs & tx::NEEDS_CREATURE) != 0 && creatures.empty()) return false;
+    if ((p.needs & tx::NEEDS_TWO_CREATURES) != 0 && creatures.size() < 2) return false;
+    return (p.needs & tx::NEEDS_NIGHT) == 0 || night_factor(inputs.hour) > 0.5f;
+}
+
 void World::autoplay_stage(float dt) {
-    if (!inputs.autoplay) {
-        autoplay_timer = 15.0f;
-        return;
-    }
-    autoplay_timer -= dt;
-    if (autoplay_timer > 0.0f) return;
-    autoplay_timer = 90.0f + 110.0f * rng.next_f32();
-    const bool busy = gem || holding() || laser_timer > 0.0f || bubble_timer > 0.0f || meteor_timer > 0.0f ||
-                      party_timer > 0.0f || fireworks_timer > 0.0f || eruption.state != EruptionState::Idle || music_on ||
-                      inputs.mic_active || !(inputs.idle_secs >= 8.0f);
-    if (busy) return;
-    std::uint8_t list[16];
-    const std::size_t n = autoplay_candidates(list);
-    if (n == 0) return;
-    const std::uint8_t chosen = list[rng.index(n)];
-    last_autoplay = chosen;
-    play(chosen);
+    tx::step_autoplay<PLAYS>(
+        autoplay, AUTOPLAY, inputs, rng, dt, [&] { return autoplay_busy(); },
+        [&](const tx::PlayDef& p) { return autoplay_allows(p); }, [&](std::uint8_t id) { play(id); });
 }
 
 std::size_t World::autoplay_candidates(std::span<std::uint8_t> out) const {
-    std::size_t n = 0;
-    const bool night = night_factor(inputs.hour) > 0.5f;
-    for (const tx::PlayInfo& row : play_table()) {
-        if (!row.autoplay || row.id == last_autoplay) continue;
-        if ((row.needs & tx::NEEDS_CREATURE) != 0 && creatures.empty()) continue;
-        if ((row.needs & tx::NEEDS_TWO_CREATURES) != 0 && creatures.size() < 2) continue;
-        if ((row.needs & tx::NEEDS_NIGHT) != 0 && !night) continue;
-        if (n < out.size()) out[n++] = row.id;
-    }
-    return n;
+    return tx::autoplay_candidates<PLAYS>(autoplay, AUTOPLAY, [&](const tx::PlayDef& p) { return autoplay_allows(p); }, out);
 }
 
 }  // namespace cindral

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "base/plays.h"
 #include "base/world_registry.h"
 
 namespace cindral {
@@ -24,8 +25,7 @@ enum class Setting : std::uint8_t {
     Autoplay = 9,  // automatic plays
 };
 
-// The plays, by the id World::play takes: the tray menu's id less 100, the hotkeys' and the
-// play table's numbers, named here once. Id 11 is no play.
+// The plays, by the id World::play takes; PLAYS below says the rest of each. Id 11 is no play.
 enum class Play : std::uint8_t {
     Gem = 1,
     Fireball = 2,
@@ -49,6 +49,32 @@ inline constexpr std::optional<Play> play_of(std::uint32_t id) {
     if (id < 1 || id > 16 || id == 11) return std::nullopt;
     return static_cast<Play>(id);
 }
+
+// Each play once: its place in the "Play" submenu, its text, its hotkey (fifteen over the
+// digits and F1..F5 in the submenu's order; F6..F10 start nothing), its needs and its
+// auto-play weight, in the order auto-play lists its candidates (which draw starts which play
+// follows it).
+inline constexpr tx::PlayDef PLAYS[] = {
+    tx::play(Play::Bubbles, 3, "Blow lava bubbles", 3, tx::NEEDS_NOTHING, 1),
+    tx::play(Play::FeedBats, 5, "Feed the fire bats", 5, tx::NEEDS_NOTHING, 1),
+    tx::play(Play::Embers, 6, "Scatter embers", 6, tx::NEEDS_NOTHING, 1),
+    tx::play(Play::Party, 13, "Party!", 13, tx::NEEDS_NOTHING, 1),
+    tx::play(Play::Eruption, 8, "Erupt a volcano!", 8, tx::NEEDS_NOTHING, 1),
+    tx::play(Play::MeteorShower, 9, "Meteor shower", 9, tx::NEEDS_NOTHING, 1),
+    tx::play(Play::Flood, 10, "Lava flood", 10, tx::NEEDS_NOTHING, 1),
+    tx::play(Play::Gem, 1, "Toss a gem", 1, tx::NEEDS_CREATURE, 1),
+    tx::play(Play::Fireball, 2, "Throw the fireball", 2, tx::NEEDS_CREATURE, 1),
+    tx::play(Play::Laser, 4, "Laser pointer (30 s)", 4, tx::NEEDS_CREATURE, 1),
+    tx::play(Play::Marshmallow, 7, "Roast a marshmallow", 7, tx::NEEDS_CREATURE | tx::NEEDS_ROOM | tx::NEEDS_STRICT, 1),
+    tx::play(Play::Chase, 12, "Drake chases salamander (needs both)", 12, tx::NEEDS_TWO_CREATURES | tx::NEEDS_STRICT, 1),
+    tx::play(Play::Fireworks, 14, "Fireworks", 14, tx::NEEDS_NIGHT, 1),
+    tx::play(Play::Surprise, 15, "Surprise me!", 15, tx::NEEDS_NOTHING, 0),
+    tx::play(Play::CoolToStone, 11, "Cool down to stone", 11, tx::NEEDS_NOTHING, 0),
+};
+// A pick every 90 to 200 s while the user has been away 8 s, never the same play twice; while
+// auto-play is off the first comes 15 s after it is on again.
+inline constexpr tx::AutoPlayRule AUTOPLAY{.first = 0.0f, .interval = 90.0f, .spread = 110.0f, .idle = 8.0f,
+                                           .off_wait = 15.0f, .never_twice = true};
 
 // The numbers of the tray's status line, as World::status reports them (each summed over the
 // monitors): eruptions started, meteors due, lava spills, cinders the bats caught.

@@ -38,27 +38,8 @@ inline constexpr auto MENU = tx::menu_after_head(std::array{
     tx::command_item(13, "Quit Cindral"),
 });
 
-// Fifteen plays, in the order of the "Play" submenu.
-inline constexpr tx::PlayRow PLAYS[] = {
-    {play_id(Play::Gem), "Toss a gem"},
-    {play_id(Play::Fireball), "Throw the fireball"},
-    {play_id(Play::Bubbles), "Blow lava bubbles"},
-    {play_id(Play::Laser), "Laser pointer (30 s)"},
-    {play_id(Play::FeedBats), "Feed the fire bats"},
-    {play_id(Play::Embers), "Scatter embers"},
-    {play_id(Play::Marshmallow), "Roast a marshmallow"},
-    {play_id(Play::Eruption), "Erupt a volcano!"},
-    {play_id(Play::MeteorShower), "Meteor shower"},
-    {play_id(Play::Flood), "Lava flood"},
-    {play_id(Play::CoolToStone), "Cool down to stone"},
-    {play_id(Play::Chase), "Drake chases salamander (needs both)"},
-    {play_id(Play::Party), "Party!"},
-    {play_id(Play::Fireworks), "Fireworks"},
-    {play_id(Play::Surprise), "Surprise me!"},
-};
-
 // Beside the commands every shell has (commands.h).
-inline constexpr tx::CommandEntry COMMANDS[] = {
+inline constexpr auto COMMANDS = tx::with_play_commands<PLAYS>(std::array{
     tx::flip_command(10, Setting::Focus),
     tx::flip_command(14, Setting::Wildlife),
     tx::flip_command(15, Setting::Events),
@@ -67,18 +48,7 @@ inline constexpr tx::CommandEntry COMMANDS[] = {
     tx::set_command(20, 22, Setting::Speed),
     tx::set_command(30, 33, Setting::Pet),
     tx::set_command(50, 52, Setting::Weather),
-    tx::play_commands(101, 117),
-};
-
-// Fifteen play keys over the digits and F1..F5, in the order of the "Play" submenu; F6..F10
-// start nothing.
-inline constexpr tx::HotkeyRow HOTKEYS[] = {
-    {1, play_id(Play::Gem)},          {2, play_id(Play::Fireball)},     {3, play_id(Play::Bubbles)},
-    {4, play_id(Play::Laser)},        {5, play_id(Play::FeedBats)},     {6, play_id(Play::Embers)},
-    {7, play_id(Play::Marshmallow)},  {8, play_id(Play::Eruption)},     {9, play_id(Play::MeteorShower)},
-    {10, play_id(Play::Flood)},       {11, play_id(Play::CoolToStone)}, {12, play_id(Play::Chase)},
-    {13, play_id(Play::Party)},       {14, play_id(Play::Fireworks)},   {15, play_id(Play::Surprise)},
-};
+});
 
 // By Status: the world's 32-bit counters, summed over the monitors as they are.
 inline constexpr tx::StatusNumber STATUS[] = {
@@ -100,10 +70,11 @@ inline constexpr tx::ShellRow SHELL = [] {
     row.speeds = SPEEDS;
     row.hours = tx::STANDARD_HOURS;
     row.menu = MENU;
-    row.plays = PLAYS;
+    row.play_defs = PLAYS;
+    row.plays = tx::MENU_PLAYS<PLAYS>;
     row.play_tip = "Tip: grab the fireball and throw it, or click a creature";
     row.commands = COMMANDS;
-    row.hotkeys = HOTKEYS;
+    row.hotkeys = tx::PLAY_HOTKEYS<PLAYS>;
     row.status = STATUS;
     row.status_lines = {"Cindral is flowing", "Eruptions {0} · meteors {1} · spills {2} · bat catches {3}"};
     row.action = {tx::WorldActionKind::Core};

@@ -401,10 +401,9 @@ struct World {
     float party_timer = 0.0f;       // s of party left
     float fireworks_timer = 0.0f;   // s of fireworks left
     float firework_launch = 0.0f;   // s to the next rocket
-    float autoplay_timer = 0.0f;    // s to the next automatic play
+    tx::AutoPlay autoplay = tx::AutoPlay::starting(AUTOPLAY);
     float ashfall_timer = 0.0f;     // s of surprise ashfall left
     bool events_started = false;    // event_timer has its first value
-    std::uint8_t last_autoplay = 0; // the play auto-play started last; 0 none yet
     std::vector<tx::WindowRect> windows;  // the last window list, topmost first, ids 0 and max left out
     tx::Mesh mesh;                  // the frame's triangles; kept for its storage
     tx::Mesh lift_mesh;             // what the pointer carries this frame
@@ -519,6 +518,9 @@ struct World {
     void party_stage(float dt);
     void fireworks_stage(float dt);
     void autoplay_stage(float dt);
+    // Auto-play's busy test, and whether the scene allows a play now (its creatures, the night).
+    bool autoplay_busy() const;
+    bool autoplay_allows(const tx::PlayDef& p) const;
     // The plays auto-play would choose among now, in the table's order, the last one left out;
     // at most out.size() of them. Returns their number.
     std::size_t autoplay_candidates(std::span<std::uint8_t> out) const;

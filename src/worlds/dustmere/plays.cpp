@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "base/autoplay.h"
 #include "base/math.h"
 #include "worlds/dustmere/sim.h"
 #include "worlds/dustmere/world.h"
@@ -14,17 +15,11 @@ namespace dustmere {
 namespace {
 
 
-// The surprise's list (the rider twice), and auto-play's (gusts, standoffs and the rider twice).
+// The surprise's list (the rider twice).
 constexpr std::array<Play, 16> SURPRISE = {
     Play::GustOfWind,   Play::DustDevil,   Play::Tumbleweeds, Play::HorseStampede,   Play::Stagecoach, Play::SteamTrain,
     Play::MexicanStandoff, Play::QuickDrawDuel, Play::SaloonBrawl, Play::Sandstorm, Play::HighNoon,   Play::Campfire,
     Play::BisonHerd,    Play::HorseGoesMad, Play::RiderFlees, Play::RiderFlees};
-constexpr std::array<Play, 18> AUTOPLAY = {
-    Play::GustOfWind,  Play::GustOfWind,      Play::DustDevil,       Play::Tumbleweeds, Play::HorseStampede,
-    Play::Stagecoach,  Play::SteamTrain,      Play::MexicanStandoff, Play::MexicanStandoff, Play::QuickDrawDuel,
-    Play::SaloonBrawl, Play::Sandstorm,       Play::HighNoon,        Play::Campfire,    Play::BisonHerd,
-    Play::HorseGoesMad, Play::RiderFlees,     Play::RiderFlees};
-
 // The entries of a list that suit the hour's night level, in order; their count.
 template <std::size_t N>
 std::size_t by_the_hour(const std::array<Play, N>& list, float night, std::array<Play, N>& out) {
@@ -39,31 +34,7 @@ std::size_t by_the_hour(const std::array<Play, N>& list, float night, std::array
 
 }  // namespace
 
-std::span<const tx::PlayInfo> World::play_table() {
-    using namespace tx;
-    static constexpr std::uint8_t SCENE = NEEDS_CALM | NEEDS_SUBJECT | NEEDS_HEADROOM;
-    static constexpr PlayInfo PLAYS[] = {
-        {play_id(Play::GustOfWind), true, NEEDS_NOTHING},
-        {play_id(Play::Sandstorm), true, NEEDS_NOTHING},
-        {play_id(Play::DustDevil), true, NEEDS_NOTHING},
-        {play_id(Play::Tumbleweeds), true, NEEDS_NOTHING},
-        {play_id(Play::MexicanStandoff), true, NEEDS_CALM | NEEDS_ROOM | NEEDS_HEADROOM},
-        {play_id(Play::SaloonBrawl), true, SCENE},
-        {play_id(Play::HorseStampede), true, NEEDS_NOTHING},
-        {play_id(Play::Stagecoach), true, NEEDS_CALM},
-        {play_id(Play::SteamTrain), true, NEEDS_CALM},
-        {play_id(Play::Campfire), true, NEEDS_NIGHT | NEEDS_ROOM | NEEDS_CALM},
-        {play_id(Play::HighNoon), true, NEEDS_STRICT},  // by day only
-        {play_id(Play::SurpriseMe), false, NEEDS_STRICT},  // as its pick
-        {play_id(Play::NewScenery), false, NEEDS_NOTHING},
-        {play_id(Play::BlowTheSandOff), false, NEEDS_NOTHING},
-        {play_id(Play::QuickDrawDuel), true, NEEDS_CALM | NEEDS_ROOM | NEEDS_HEADROOM},
-        {play_id(Play::BisonHerd), true, NEEDS_CALM},
-        {play_id(Play::HorseGoesMad), true, SCENE},
-        {play_id(Play::RiderFlees), true, SCENE},
-    };
-    return PLAYS;
-}
+std::span<const tx::PlayInfo> World::play_table() { return tx::PLAY_INFOS<PLAYS>; }
 
 namespace {
 
@@ -372,13 +343,15 @@ bool World::start_fleeing_rider() {
 }
 
 void World::step_autoplay(float dt) {
-    if (setting(Setting::Autoplay) != 1 || inputs.idle_secs < 4.0f || standoff || brawl || !held.empty()) return;
-    autoplay_timer -= dt;
-    if (autoplay_timer > 0.0f) return;
-    autoplay_timer = 30.0f + 55.0f * rng.next_f32();
-    std::array<Play, AUTOPLAY.size()> picks{};
-    const std::size_t n = by_the_hour(AUTOPLAY, town_night(inputs.hour), picks);
-    play(play_id(picks[rng.index(n)]));
+    const float night = town_night(inputs.hour);
+    tx::step_autoplay<PLAYS>(
+        autoplay, AUTOPLAY, inputs, rng, dt, [&] { return standoff || brawl || !held.empty(); },
+        [&](const tx::PlayDef& p) {
+            if (p.id == play_id(Play::HighNoon)) return day_enough(night);
+            if (p.id == play_id(Play::Campfire)) return night_enough(night);
+            return true;
+        },
+        [&](std::uint8_t id) { play(id); });
 }
 
 }  // namespace dustmere

@@ -1,5 +1,4 @@
-// The Dustmere world's shell data: three modes by the part of the day, which decide between
-// "High noon" and "Campfire".
+// The Dustmere world's shell data: three modes by the part of the day (row.h).
 #pragma once
 
 #include "shell/shell_row.h"
@@ -7,10 +6,10 @@
 
 namespace dustmere {
 
-enum Mode : std::uint8_t { BETWEEN = 0, DAY = 1, NIGHT = 2 };
-inline constexpr tx::ModeMask DAY_ONLY = tx::mode_bit(DAY);
-inline constexpr tx::ModeMask NIGHT_ONLY = tx::mode_bit(NIGHT);
-inline constexpr tx::ModeMask NOT_NIGHT = tx::mode_bit(BETWEEN) | tx::mode_bit(DAY);
+using day_part::Mode;
+using day_part::BETWEEN;
+using day_part::DAY;
+using day_part::NIGHT;
 
 // There is no item for 7 horses.
 inline constexpr tx::ChoiceItem HORSE_ITEMS[] = {
@@ -40,52 +39,15 @@ inline constexpr auto MENU = tx::menu_after_head(std::array{
     tx::command_item(13, "Quit Dustmere"),
 });
 
-inline constexpr tx::PlayRow PLAYS[] = {
-    {play_id(Play::MexicanStandoff), "Mexican standoff"},
-    {play_id(Play::QuickDrawDuel), "Quick-draw duel"},
-    {play_id(Play::SaloonBrawl), "Saloon brawl"},
-    {play_id(Play::HorseStampede), "Horse stampede"},
-    {play_id(Play::BisonHerd), "Bison herd"},
-    {play_id(Play::HorseGoesMad), "Horse goes mad"},
-    {play_id(Play::RiderFlees), "Rider flees the saloon"},
-    {play_id(Play::Stagecoach), "Stagecoach"},
-    {play_id(Play::SteamTrain), "Steam train"},
-    {play_id(Play::HighNoon), "High noon", DAY_ONLY},
-    {play_id(Play::Campfire), "Campfire", NIGHT_ONLY},
-    {play_id(Play::Tumbleweeds), "Tumbleweeds"},
-    {play_id(Play::DustDevil), "Dust devil"},
-    {play_id(Play::Sandstorm), "Sandstorm"},
-    {play_id(Play::GustOfWind), "Gust of wind"},
-    {play_id(Play::NewScenery), "New scenery"},
-    {play_id(Play::BlowTheSandOff), "Blow the sand off"},
-    {play_id(Play::SurpriseMe), "Surprise me!"},
-};
-
 // Beside the commands every shell has (commands.h).
-inline constexpr tx::CommandEntry COMMANDS[] = {
+inline constexpr auto COMMANDS = tx::with_play_commands<PLAYS>(std::array{
     tx::command(18, tx::CommandKind::Help),
     tx::flip_command(16, Setting::React),
     tx::flip_command(17, Setting::Autoplay),
     tx::set_command(20, 22, Setting::Speed),
     tx::set_command(80, 82, Setting::Wind),
-    tx::play_commands(101, 100 + LAST_PLAY),
     tx::set_command(200, 208, Setting::Horses),
-};
-
-// Ctrl+Alt+Shift+9 is the campfire at night and high noon otherwise; F8 and F9 are always
-// high noon and the campfire, so those are the keys shown for them.
-inline constexpr tx::HotkeyRow HOTKEYS[] = {
-    {1, play_id(Play::MexicanStandoff)},     {2, play_id(Play::QuickDrawDuel)},
-    {3, play_id(Play::SaloonBrawl)},         {4, play_id(Play::HorseStampede)},
-    {5, play_id(Play::BisonHerd)},           {6, play_id(Play::HorseGoesMad)},
-    {7, play_id(Play::Stagecoach)},          {8, play_id(Play::SteamTrain)},
-    {9, play_id(Play::Campfire), NIGHT_ONLY}, {9, play_id(Play::HighNoon), NOT_NIGHT},
-    {10, play_id(Play::SurpriseMe)},         {11, play_id(Play::Tumbleweeds)},
-    {12, play_id(Play::DustDevil)},          {13, play_id(Play::Sandstorm)},
-    {14, play_id(Play::GustOfWind)},         {15, play_id(Play::NewScenery)},
-    {16, play_id(Play::BlowTheSandOff)},     {17, play_id(Play::RiderFlees)},
-    {18, play_id(Play::HighNoon)},           {19, play_id(Play::Campfire)},
-};
+});
 
 inline constexpr tx::HelpRow HELP[] = {
     {tx::ALL_MODES, "How to play",
@@ -121,12 +83,13 @@ inline constexpr tx::ShellRow SHELL = [] {
     row.hours = HOURS;
     row.mode = {3, static_cast<std::uint8_t>(Status::DayPart), {BETWEEN, DAY, NIGHT, BETWEEN}, BETWEEN};
     row.menu = MENU;
-    row.plays = PLAYS;
+    row.play_defs = PLAYS;
+    row.plays = tx::MENU_PLAYS<PLAYS>;
     row.play_tip =
         "Tip: rest the pointer by a horse, stroke it, or drag it along by the nose; throw a tumbleweed, knock the "
         "saloon doors";
     row.commands = COMMANDS;
-    row.hotkeys = HOTKEYS;
+    row.hotkeys = tx::PLAY_HOTKEYS<PLAYS>;
     row.help = HELP;
     row.status = STATUS;
     row.status_lines = {"Dustmere is running", "Standoffs {0} · brawls {1} · trains {2}"};

@@ -585,7 +585,7 @@ struct World {
     std::uint32_t next_id = 1;    // the last id given; incremented before each use
     float doors_swing = 0.0f;     // 0..1 the saloon doors
     float doors_clock = 0.0f;     // s since they were set swinging (held below 60)
-    float autoplay_timer = 45.0f;
+    tx::AutoPlay autoplay = tx::AutoPlay::starting(AUTOPLAY);
     float scenery_timer = 0.0f;
     float horse_timer = 0.0f;
     float tumbleweed_timer = 25.0f;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "base/plays.h"
 #include "base/world_registry.h"
 
 namespace fernith {
@@ -24,7 +25,7 @@ enum class Setting : std::uint8_t {
     Autoplay = 9,  // random activities
 };
 
-// The plays, by the id World::play takes (the tray menu's id minus 100, and the hotkeys').
+// The plays, by the id World::play takes; PLAYS below says the rest of each.
 enum class Play : std::uint8_t {
     TossFerns = 1,
     DropMeat = 2,
@@ -47,6 +48,29 @@ inline constexpr std::optional<Play> play_of(std::uint32_t id) {
     if (id < FIRST_PLAY || id > LAST_PLAY) return std::nullopt;
     return static_cast<Play>(id);
 }
+
+// Each play once: its place in the "Play" submenu, its text, its hotkey (Ctrl+Alt+Shift+1..0,
+// F1 and F2 in the submenu's order; the hotkeys 13 to 20 start nothing), its needs and its
+// auto-play weight, in the core's order. "New era (start over)" here is the NewEra play: the
+// monitor under the pointer only, where the main menu's item restarts every monitor.
+inline constexpr tx::PlayDef PLAYS[] = {
+    tx::play(Play::TossFerns, 1, "Toss some ferns", 1, tx::NEEDS_NOTHING, 1),
+    tx::play(Play::DropMeat, 2, "Drop a side of meat", 2, tx::NEEDS_NOTHING, 1),
+    tx::play(Play::CallMeteor, 10, "Call the meteor!", 10, tx::NEEDS_CALM, 0),
+    tx::play(Play::TRexRoars, 3, "T. rex roars", 3, tx::NEEDS_ROOM | tx::NEEDS_HEADROOM, 1),
+    tx::play(Play::Stampede, 5, "Stampede", 5, tx::NEEDS_NOTHING, 1),
+    tx::play(Play::TRexVsTriceratops, 4, "T. rex vs Triceratops", 4, tx::NEEDS_ROOM | tx::NEEDS_HEADROOM, 1),
+    tx::play(Play::LayClutch, 7, "Lay a clutch of eggs", 7, tx::NEEDS_ROOM | tx::NEEDS_HEADROOM, 1),
+    tx::play(Play::HatchEggs, 8, "Hatch the eggs now", 8, tx::NEEDS_SUBJECT, 0),
+    tx::play(Play::Storm, 9, "Storm", 9, tx::NEEDS_NOTHING, 1),
+    tx::play(Play::PteranodonFlyover, 6, "Pteranodon flyover", 6, tx::NEEDS_HEADROOM, 1),
+    tx::play(Play::SurpriseMe, 12, "Surprise me!", 12, tx::NEEDS_NOTHING, 0),
+    tx::play(Play::NewEra, 11, "New era (start over)", 11, tx::NEEDS_NOTHING, 0),
+};
+// Now and then a play of its own while the user has been away 8 s: every 70 to 160 s, never
+// the last one again; while auto-play is off the first comes 20 s after it is on again.
+inline constexpr tx::AutoPlayRule AUTOPLAY{.first = 0.0f, .interval = 70.0f, .spread = 90.0f, .idle = 8.0f,
+                                           .off_wait = 20.0f, .never_twice = true};
 
 // The numbers of the tray's status line, as World::status reports them; each is summed over
 // the monitors.

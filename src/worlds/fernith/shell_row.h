@@ -43,26 +43,8 @@ inline constexpr auto MENU = tx::menu_after_head(std::array{
     tx::command_item(13, "Quit Fernith"),
 });
 
-// In the order of the hotkeys. "New era (start over)" here is the NewEra play: the monitor under the
-// pointer only, where the main menu's item restarts every monitor.
-inline constexpr tx::PlayRow PLAYS[] = {
-    {play_id(Play::TossFerns), "Toss some ferns"},
-    {play_id(Play::DropMeat), "Drop a side of meat"},
-    {play_id(Play::TRexRoars), "T. rex roars"},
-    {play_id(Play::TRexVsTriceratops), "T. rex vs Triceratops"},
-    {play_id(Play::Stampede), "Stampede"},
-    {play_id(Play::PteranodonFlyover), "Pteranodon flyover"},
-    {play_id(Play::LayClutch), "Lay a clutch of eggs"},
-    {play_id(Play::HatchEggs), "Hatch the eggs now"},
-    {play_id(Play::Storm), "Storm"},
-    {play_id(Play::CallMeteor), "Call the meteor!"},
-    {play_id(Play::NewEra), "New era (start over)"},
-    {play_id(Play::SurpriseMe), "Surprise me!"},
-};
-
-// Beside the commands every shell has (commands.h). 101 to 117 and 200 to 240 take ids that no
-// item shows.
-inline constexpr tx::CommandEntry COMMANDS[] = {
+// Beside the commands every shell has (commands.h). 200 to 240 take ids that no item shows.
+inline constexpr auto COMMANDS = tx::with_play_commands<PLAYS>(std::array{
     tx::flip_command(10, Setting::Focus),
     tx::flip_command(14, Setting::Wildlife),
     tx::flip_command(15, Setting::Events),
@@ -70,14 +52,8 @@ inline constexpr tx::CommandEntry COMMANDS[] = {
     tx::flip_command(17, Setting::Autoplay),
     tx::set_command(20, 22, Setting::Speed),
     tx::set_command(50, 52, Setting::Weather),
-    tx::play_commands(101, 117),
     tx::set_command(200, 240, Setting::Pet),
-};
-
-// Ctrl+Alt+Shift+1..0, F1 and F2 start the twelve plays in the order of the "Play" submenu;
-// the hotkeys 13 to 20 start nothing.
-inline constexpr tx::HotkeyRow HOTKEYS[] = {{1, 1}, {2, 2}, {3, 4}, {4, 6},  {5, 5},   {6, 10},
-                                            {7, 7}, {8, 8}, {9, 9}, {10, 3}, {11, 12}, {12, 11}};
+});
 
 // By Status: the world's 32-bit counters, summed.
 inline constexpr tx::StatusNumber STATUS[] = {
@@ -97,10 +73,11 @@ inline constexpr tx::ShellRow SHELL = [] {
     row.speeds = SPEEDS;
     row.hours = tx::STANDARD_HOURS;
     row.menu = MENU;
-    row.plays = PLAYS;
+    row.play_defs = PLAYS;
+    row.plays = tx::MENU_PLAYS<PLAYS>;
     row.play_tip = "Tip: click a dinosaur to make it call, or pick it up and drop it";
     row.commands = COMMANDS;
-    row.hotkeys = HOTKEYS;
+    row.hotkeys = tx::PLAY_HOTKEYS<PLAYS>;
     row.status = STATUS;
     row.status_lines = {"Fernith is running", "Meteors {0} · hatched {1} · hunts {2} · climbs {3}"};
     row.action = {tx::WorldActionKind::Core};

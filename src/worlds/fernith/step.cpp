@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "base/autoplay.h"
 #include "base/math.h"
 #include "worlds/fernith/world.h"
 
@@ -351,28 +352,17 @@ void step_weather(World& w, float dt) {
 
 // Now and then a play of its own while the user is away, never the last one again.
 void step_autoplay(World& w, float dt) {
-    if (!w.inputs.autoplay) {
-        w.autoplay_secs = 20.0f;
-        return;
-    }
-    w.autoplay_secs -= dt;
-    if (w.autoplay_secs > 0.0f) return;
-    w.autoplay_secs = 70.0f + 90.0f * w.rng.next_f32();
-    if (!(w.inputs.idle_secs >= 8.0f && !w.inputs.mic_active && w.meteor_state == Calm && w.hold.empty())) return;
-    static constexpr Play CHOICES[] = {Play::TossFerns, Play::DropMeat,          Play::TRexRoars,
-                                       Play::Stampede,  Play::TRexVsTriceratops, Play::LayClutch,
-                                       Play::Storm,     Play::PteranodonFlyover};
-    Play list[std::size(CHOICES)];
-    std::size_t n = 0;
     // Food for nobody would only heap up: while no dinosaur of its kind lives, auto-play leaves
     // it out (the menu's play still drops it).
-    const bool ferns = w.has_eater(FoodKind::Ferns), meat = w.has_eater(FoodKind::Meat);
-    for (const Play p : CHOICES)
-        if (play_id(p) != w.last_autoplay && (p != Play::TossFerns || ferns) && (p != Play::DropMeat || meat))
-            list[n++] = p;
-    const Play chosen = list[w.rng.index(n)];
-    w.last_autoplay = play_id(chosen);
-    w.play(play_id(chosen));
+    const auto allows = [&](const tx::PlayDef& p) {
+        if (p.id == play_id(Play::TossFerns)) return w.has_eater(FoodKind::Ferns);
+        if (p.id == play_id(Play::DropMeat)) return w.has_eater(FoodKind::Meat);
+        return true;
+    };
+    tx::step_autoplay<PLAYS>(
+        w.autoplay, AUTOPLAY, w.inputs, w.rng, dt,
+        [&] { return w.inputs.mic_active || w.meteor_state != Calm || !w.hold.empty(); }, allows,
+        [&](std::uint8_t id) { w.play(id); });
 }
 
 // One particle's own motion for one frame, by its kind.

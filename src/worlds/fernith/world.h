@@ -246,11 +246,10 @@ struct World {
     float rain = 0.0f;                     // 0..1
     float storm_secs = 0.0f;               // of storm left
     float next_storm_secs = 0.0f;          // to the next automatic storm
-    float autoplay_secs = 0.0f;            // to the next auto-play
+    tx::AutoPlay autoplay = tx::AutoPlay::starting(AUTOPLAY);
     float lightning = 0.0f;                // flash 0..1
     float bolt_x = 0.0f;                   // of the last bolt
     float bolt_seed = 0.0f;                // 0..100, shapes the last bolt
-    std::uint8_t last_autoplay = 0;        // play id of the last auto-play
     std::uint32_t meteors = 0;             // impacts (tray status)
     std::uint32_t hatched = 0;             // eggs hatched (tray status)
     std::uint32_t hunts = 0;               // kills by a blow (tray status)

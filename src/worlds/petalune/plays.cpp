@@ -34,25 +34,7 @@ inline constexpr Play NINJA_SURPRISES[] = {Play::NinjaDropIn, Play::ShurikenVoll
 
 }  // namespace
 
-std::span<const tx::PlayInfo> World::play_table() {
-    constexpr std::uint8_t ninja_refusals = tx::NEEDS_STRICT | tx::NEEDS_ROOM;
-    static constexpr tx::PlayInfo PLAYS[] = {
-        {play_id(Play::Gust), true, tx::NEEDS_NOTHING},
-        {play_id(Play::PetalStorm), true, tx::NEEDS_NOTHING},
-        {play_id(Play::NinjaDropIn), false, ninja_refusals | tx::NEEDS_HEADROOM},
-        {play_id(Play::ShurikenVolley), true, ninja_refusals | tx::NEEDS_CALM},
-        {play_id(Play::SmokeBomb), true, ninja_refusals | tx::NEEDS_CALM},
-        {play_id(Play::MaskPeek), true, ninja_refusals | tx::NEEDS_HEADROOM},
-        {play_id(Play::MaskParade), true, tx::NEEDS_STRICT | tx::NEEDS_CALM},
-        {play_id(Play::PaperCranes), true, tx::NEEDS_CALM},
-        {play_id(Play::BlowEverythingOff), false, tx::NEEDS_NOTHING},
-        {play_id(Play::SurpriseMe), false, tx::NEEDS_STRICT},
-        {play_id(Play::NewTemple), false, tx::NEEDS_NOTHING},
-        {play_id(Play::SkyLanterns), true, tx::NEEDS_NIGHT | tx::NEEDS_HEADROOM},
-        {play_id(Play::NinjaDuel), true, ninja_refusals | tx::NEEDS_HEADROOM | tx::NEEDS_CALM},
-    };
-    return PLAYS;
-}
+std::span<const tx::PlayInfo> World::play_table() { return tx::PLAY_INFOS<PLAYS>; }
 
 bool World::play(std::uint32_t id) {
     if (id < FIRST_PLAY || id > LAST_PLAY) return false;

@@ -33,28 +33,8 @@ inline constexpr auto MENU = tx::menu_after_head(std::array{
     tx::command_item(13, "Quit Petalune"),
 });
 
-inline constexpr tx::Condition NINJAS_ON = tx::when_setting(Setting::Ninjas);
-
-// The ninja plays leave the menu while the ninjas are off (their hotkeys still ask for them,
-// and the world refuses).
-inline constexpr tx::PlayRow PLAYS[] = {
-    {play_id(Play::Gust), "Gust of wind"},
-    {play_id(Play::PetalStorm), "Petal storm"},
-    {play_id(Play::NinjaDropIn), "A ninja drops in and attacks", tx::ALL_MODES, NINJAS_ON},
-    {play_id(Play::ShurikenVolley), "Shuriken volley", tx::ALL_MODES, NINJAS_ON},
-    {play_id(Play::SmokeBomb), "Smoke bomb", tx::ALL_MODES, NINJAS_ON},
-    {play_id(Play::MaskPeek), "Oni mask peeks out", tx::ALL_MODES, NINJAS_ON},
-    {play_id(Play::MaskParade), "Mask parade", tx::ALL_MODES, NINJAS_ON},
-    {play_id(Play::PaperCranes), "Paper cranes"},
-    {play_id(Play::NinjaDuel), "Ninja duel", tx::ALL_MODES, NINJAS_ON},
-    {play_id(Play::SkyLanterns), "Sky lanterns"},
-    {play_id(Play::NewTemple), "New temple"},
-    {play_id(Play::BlowEverythingOff), "Blow everything off"},
-    {play_id(Play::SurpriseMe), "Surprise me!"},
-};
-
 // Beside the commands every shell has (commands.h).
-inline constexpr tx::CommandEntry COMMANDS[] = {
+inline constexpr auto COMMANDS = tx::with_play_commands<PLAYS>(std::array{
     tx::command(18, tx::CommandKind::Help),
     tx::flip_command(16, Setting::React),
     tx::flip_command(17, Setting::Autoplay),
@@ -62,17 +42,7 @@ inline constexpr tx::CommandEntry COMMANDS[] = {
     tx::set_command(20, 22, Setting::Speed),
     tx::set_command(80, 82, Setting::Intensity),
     tx::set_command(90, 92, Setting::Lanterns),
-    tx::play_commands(100 + FIRST_PLAY, 100 + LAST_PLAY),
-};
-
-// Ctrl+Alt+Shift with 1..9, 0, then F1..F3.
-inline constexpr tx::HotkeyRow HOTKEYS[] = {
-    {1, play_id(Play::Gust)},           {2, play_id(Play::PetalStorm)},         {3, play_id(Play::NinjaDropIn)},
-    {4, play_id(Play::ShurikenVolley)}, {5, play_id(Play::SmokeBomb)},          {6, play_id(Play::MaskPeek)},
-    {7, play_id(Play::MaskParade)},     {8, play_id(Play::PaperCranes)},        {9, play_id(Play::BlowEverythingOff)},
-    {10, play_id(Play::SurpriseMe)},    {11, play_id(Play::NinjaDuel)},         {12, play_id(Play::SkyLanterns)},
-    {13, play_id(Play::NewTemple)},
-};
+});
 
 inline constexpr tx::HelpRow HELP[] = {
     {tx::ALL_MODES, "Meet the ninjas",
@@ -105,14 +75,15 @@ inline constexpr tx::ShellRow SHELL = [] {
     row.speeds = SPEEDS;
     row.hours = tx::STANDARD_HOURS;
     row.menu = MENU;
-    row.plays = PLAYS;
+    row.play_defs = PLAYS;
+    row.plays = tx::MENU_PLAYS<PLAYS>;
     row.play_tip = "Tip: grab a ninja with the mouse and throw him; poke a peeking mask";
     row.commands = COMMANDS;
-    row.hotkeys = HOTKEYS;
+    row.hotkeys = tx::PLAY_HOTKEYS<PLAYS>;
     row.help = HELP;
     row.status = STATUS;
     row.status_lines = {"Drifts {4}% deep · {3} ninja{s3} about", "Gusts {0} · fly-pasts {1} · shuriken thrown {2}"};
-    row.action = {tx::WorldActionKind::PlayEverywhere, 9};
+    row.action = {tx::WorldActionKind::PlayEverywhere, play_id(Play::BlowEverythingOff)};
     return row;
 }();
 

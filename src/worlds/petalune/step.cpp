@@ -4,38 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/autoplay.h"
 #include "base/wind.h"
 #include "worlds/petalune/world.h"
 
 namespace petalune {
-
-namespace {
-
-// Where automatic plays come from: a play listed twice is twice as likely.
-enum class AutoWhen : std::uint8_t { Always, Ninjas, Night };
-struct AutoRow {
-    Play play;
-    AutoWhen when;
-};
-inline constexpr AutoRow AUTOPLAY_PLAYS[] = {
-    {Play::Gust, AutoWhen::Always},           {Play::Gust, AutoWhen::Always},
-    {Play::PetalStorm, AutoWhen::Always},     {Play::PaperCranes, AutoWhen::Always},
-    {Play::ShurikenVolley, AutoWhen::Ninjas}, {Play::ShurikenVolley, AutoWhen::Ninjas},
-    {Play::SmokeBomb, AutoWhen::Ninjas},      {Play::MaskPeek, AutoWhen::Ninjas},
-    {Play::MaskPeek, AutoWhen::Ninjas},       {Play::MaskParade, AutoWhen::Ninjas},
-    {Play::NinjaDuel, AutoWhen::Ninjas},      {Play::SkyLanterns, AutoWhen::Night},
-};
-
-bool auto_row_holds(AutoWhen when, bool ninjas, bool night) {
-    switch (when) {
-        case AutoWhen::Always: return true;
-        case AutoWhen::Ninjas: return ninjas;
-        case AutoWhen::Night: return night;
-    }
-    return false;
-}
-
-}  // namespace
 
 float World::wind_target() const { return tx::gusty_wind(clock, gust_timer, storm_timer, gust_dir); }
 
@@ -86,18 +59,13 @@ void World::step(float dt) {
 
 // Automatic play while the user is away.
 void World::step_autoplay(float s) {
-    if (fade >= 1.0f && inputs.autoplay && inputs.idle_secs > 4.0f) {
-        autoplay_timer -= s;
-        if (autoplay_timer <= 0.0f) {
-            autoplay_timer = 30.0f + 55.0f * rng.next_f32();
-            const bool night = night_factor(inputs.hour) > 0.4f;
-            std::array<Play, std::size(AUTOPLAY_PLAYS)> list{};
-            std::size_t n = 0;
-            for (const AutoRow& row : AUTOPLAY_PLAYS)
-                if (auto_row_holds(row.when, ninjas_on(), night)) list[n++] = row.play;
-            play(play_id(list[rng.index(n)]));
-        }
-    }
+    const bool night = night_factor(inputs.hour) > 0.4f;
+    tx::step_autoplay<PLAYS>(
+        autoplay, AUTOPLAY, inputs, rng, s, [&] { return !(fade >= 1.0f); },
+        [&](const tx::PlayDef& p) {
+            return (p.when != NINJAS_ON || ninjas_on()) && ((p.needs & tx::NEEDS_NIGHT) == 0 || night);
+        },
+        [&](std::uint8_t id) { play(id); });
 }
 
 // The sky objects fly on, and the lanterns shed embers.

@@ -660,7 +660,7 @@ struct World {
     float storm_timer = 0.0f;              // s of petal storm left
     float petal_budget = 0.0f;             // fractional sky petals owed
     float firefly_budget = 0.0f;
-    float autoplay_timer = 40.0f;          // s to the next automatic play
+    tx::AutoPlay autoplay = tx::AutoPlay::starting(AUTOPLAY);
     std::vector<ScenerySpot> spots;        // tree, pagoda, gate, lantern, then the bell
     float scenery_timer = 0.0f;            // s since the spots were last checked
     float bell_glow = 0.0f;                // 0..1, how hard the bell was last struck

@@ -8,31 +8,7 @@
 
 namespace snowleaf {
 
-namespace {
-
-// Auto-play runs its own candidate list (World::step); the table says which plays auto-play
-// may start and why a play may refuse. A play of one season refuses in the other (STRICT),
-// and every play refuses while a new season fades in.
-constexpr std::uint8_t SEASONAL = tx::NEEDS_STRICT;
-constexpr tx::PlayInfo PLAY_TABLE[] = {
-    {play_id(Play::Gust), true, tx::NEEDS_NOTHING},
-    {play_id(Play::Storm), true, tx::NEEDS_NOTHING},
-    {play_id(Play::ShootingStar), true, SEASONAL | tx::NEEDS_CALM},       // one shooting star at a time
-    {play_id(Play::NewTree), true, tx::NEEDS_NOTHING},
-    {play_id(Play::BlowOff), false, tx::NEEDS_NOTHING},
-    {play_id(Play::Flyby), true, tx::NEEDS_CALM | tx::NEEDS_STRICT},  // one flyer of a kind; the sleigh only at Christmas
-    {play_id(Play::Surprise), false, tx::NEEDS_CALM | tx::NEEDS_ROOM},   // refuses when its pick does
-    {play_id(Play::Whirlwind), true, SEASONAL | tx::NEEDS_ROOM},
-    {play_id(Play::Rain), true, SEASONAL},
-    {play_id(Play::GoldenHour), true, SEASONAL},
-    {play_id(Play::SquirrelDash), true, SEASONAL | tx::NEEDS_ROOM},
-    {play_id(Play::Topple), false, SEASONAL | tx::NEEDS_SUBJECT},  // a built snowman
-    {play_id(Play::YetiMischief), true, SEASONAL | tx::NEEDS_ROOM},
-};
-
-}  // namespace
-
-std::span<const tx::PlayInfo> World::play_table() { return PLAY_TABLE; }
+std::span<const tx::PlayInfo> World::play_table() { return tx::PLAY_INFOS<PLAYS>; }
 
 void World::start_gust() {
     gust_left = tx::GUST_SECS;
@@ -41,7 +17,7 @@ void World::start_gust() {
 }
 
 bool World::play(std::uint32_t id) {
-    if ((play_seasons(id) & season_bit(season_now)) == 0 || season_fade < 1.0f) return false;
+    if ((tx::play_modes(PLAYS, id) & season_bit(season_now)) == 0 || season_fade < 1.0f) return false;
     switch (static_cast<Play>(id)) {
         case Play::Gust: start_gust(); return true;
         case Play::Storm:
@@ -76,11 +52,12 @@ bool World::play(std::uint32_t id) {
         case Play::Surprise: {
             std::array<std::uint8_t, 8> candidates{};
             std::size_t n = 0;
-            candidates[n++] = 1;
-            for (const std::uint8_t p : {2, 3, 7, 10, 11, 12, 13}) {
-                if ((play_seasons(p) & season_bit(season_now)) == 0) continue;
-                if (p == 7 && season_now == Season::Winter && !christmas()) continue;
-                candidates[n++] = p;
+            candidates[n++] = play_id(Play::Gust);
+            for (const Play p : {Play::Storm, Play::ShootingStar, Play::Flyby, Play::Whirlwind, Play::Rain,
+                                 Play::GoldenHour, Play::SquirrelDash}) {
+                if ((tx::play_modes(PLAYS, play_id(p)) & season_bit(season_now)) == 0) continue;
+                if (p == Play::Flyby && season_now == Season::Winter && !christmas()) continue;
+                candidates[n++] = play_id(p);
             }
             return play(candidates[rng.index(n)]);
         }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/plays.h"
 #include "base/world_registry.h"
 
 namespace snowleaf {
@@ -36,7 +37,7 @@ inline constexpr bool christmas_in_force(std::uint8_t xmas_mode, std::uint8_t mo
     return xmas_mode == 1 || (xmas_mode == 0 && month == 12);
 }
 
-// The plays, by the id World::play takes (the tray menu's id minus 100, and the hotkeys').
+// The plays, by the id World::play takes; PLAYS below says the rest of each.
 enum class Play : std::uint8_t {
     Gust = 1,
     Storm = 2,          // blizzard in winter, leaf storm in autumn
@@ -55,6 +56,46 @@ enum class Play : std::uint8_t {
 inline constexpr std::uint32_t LAST_PLAY = 15;
 
 inline constexpr std::uint8_t play_id(Play play) { return static_cast<std::uint8_t>(play); }
+
+// The shell's two modes, by the season in force; a play's modes are its seasons (the mode bit
+// of each is its Season code).
+enum Mode : std::uint8_t { AUTUMN = 0, WINTER = 1 };
+inline constexpr tx::ModeMask AUTUMN_ONLY = tx::mode_bit(AUTUMN);
+inline constexpr tx::ModeMask WINTER_ONLY = tx::mode_bit(WINTER);
+
+// Each play once, in the core's order: its place in the "Play" submenu (one list in menu order
+// for both seasons), its text, its hotkey (the digit keys start other plays in winter and in
+// autumn; the F keys start nothing), its seasons, its needs and its auto-play weight and place
+// (the gust twice as likely as any other). A play of one season refuses in the other (STRICT),
+// and every play refuses while a new season fades in.
+inline constexpr std::uint8_t SEASONAL = tx::NEEDS_STRICT;
+inline constexpr tx::PlayDef PLAYS[] = {
+    tx::play(Play::Gust, 1, "Gust of wind", 1, tx::NEEDS_NOTHING, 2).picked(1),
+    tx::play(Play::Storm, 2, {}, 2, tx::NEEDS_NOTHING, 1).labelled(AUTUMN, "Leaf storm").labelled(WINTER, "Blizzard").picked(2),
+    // one shooting star at a time
+    tx::play(Play::ShootingStar, 3, "Shooting star", 0, SEASONAL | tx::NEEDS_CALM, 1).only_in(WINTER_ONLY).key_in(WINTER, 3).picked(3),
+    tx::play(Play::NewTree, 9, {}, 5, tx::NEEDS_NOTHING, 1).labelled(AUTUMN, "New maple tree").labelled(WINTER, "New tree").picked(5),
+    tx::play(Play::BlowOff, 10, "Blow everything off", 9, tx::NEEDS_NOTHING, 0),
+    // one flyer of a kind; the sleigh only at Christmas
+    tx::play(Play::Flyby, 8, {}, 0, tx::NEEDS_CALM | tx::NEEDS_STRICT, 1)
+        .labelled(AUTUMN, "Geese fly past").labelled(WINTER, "Santa's sleigh")
+        .shown_while(tx::when_status(Status::Christmas), WINTER_ONLY)
+        .key_in(AUTUMN, 8).key_in(WINTER, 4).picked(4),
+    // refuses when its pick does
+    tx::play(Play::Surprise, 13, "Surprise me!", 10, tx::NEEDS_CALM | tx::NEEDS_ROOM, 0),
+    tx::play(Play::Whirlwind, 4, "Leaf whirlwind", 0, SEASONAL | tx::NEEDS_ROOM, 1).only_in(AUTUMN_ONLY).key_in(AUTUMN, 3).picked(6),
+    tx::play(Play::Rain, 5, "Rain shower", 0, SEASONAL, 1).only_in(AUTUMN_ONLY).key_in(AUTUMN, 4).picked(7),
+    tx::play(Play::GoldenHour, 6, "Golden hour", 0, SEASONAL, 1).only_in(AUTUMN_ONLY).key_in(AUTUMN, 6).picked(8),
+    tx::play(Play::SquirrelDash, 7, "Squirrel dash", 0, SEASONAL | tx::NEEDS_ROOM, 1).only_in(AUTUMN_ONLY).key_in(AUTUMN, 7).picked(9),
+    // a built snowman
+    tx::play(Play::Topple, 11, "Topple the snowman", 0, SEASONAL | tx::NEEDS_SUBJECT, 0).only_in(WINTER_ONLY).key_in(WINTER, 6),
+    tx::play(Play::YetiMischief, 12, "Yeti mischief", 0, SEASONAL | tx::NEEDS_ROOM, 1).only_in(WINTER_ONLY).key_in(WINTER, 7).picked(10),
+};
+// A pick every 35 to 95 s while the user has been away more than 4 s, the first after 40 s; the
+// timer stands while auto-play is off, while a new season fades in and while the hand holds
+// something.
+inline constexpr tx::AutoPlayRule AUTOPLAY{.first = 40.0f, .interval = 35.0f, .spread = 60.0f, .idle = 4.0f,
+                                           .idle_strict = true};
 
 inline constexpr std::string_view SPEED_WORDS[] = {"calm", "natural", "lively"};
 

@@ -6,9 +6,6 @@
 
 namespace snowleaf {
 
-enum Mode : std::uint8_t { AUTUMN = 0, WINTER = 1 };
-inline constexpr tx::ModeMask AUTUMN_ONLY = tx::mode_bit(AUTUMN);
-inline constexpr tx::ModeMask WINTER_ONLY = tx::mode_bit(WINTER);
 
 inline constexpr tx::ChoiceItem SEASON_ITEMS[] = {
     {70, 0, "Automatic (winter December to March, autumn otherwise)"},
@@ -42,28 +39,8 @@ inline constexpr auto MENU = tx::menu_after_head(std::array{
     tx::command_item(13, "Quit Snowleaf"),
 });
 
-// One list in menu order for both seasons.
-inline constexpr tx::PlayRow PLAYS[] = {
-    {play_id(Play::Gust), "Gust of wind"},
-    {play_id(Play::Storm), "Blizzard", WINTER_ONLY},
-    {play_id(Play::Storm), "Leaf storm", AUTUMN_ONLY},
-    {play_id(Play::ShootingStar), "Shooting star", WINTER_ONLY},
-    {play_id(Play::Whirlwind), "Leaf whirlwind", AUTUMN_ONLY},
-    {play_id(Play::Rain), "Rain shower", AUTUMN_ONLY},
-    {play_id(Play::GoldenHour), "Golden hour", AUTUMN_ONLY},
-    {play_id(Play::SquirrelDash), "Squirrel dash", AUTUMN_ONLY},
-    {play_id(Play::Flyby), "Santa's sleigh", WINTER_ONLY, tx::when_status(Status::Christmas)},
-    {play_id(Play::Flyby), "Geese fly past", AUTUMN_ONLY},
-    {play_id(Play::NewTree), "New tree", WINTER_ONLY},
-    {play_id(Play::NewTree), "New maple tree", AUTUMN_ONLY},
-    {play_id(Play::BlowOff), "Blow everything off"},
-    {play_id(Play::Topple), "Topple the snowman", WINTER_ONLY},
-    {play_id(Play::YetiMischief), "Yeti mischief", WINTER_ONLY},
-    {play_id(Play::Surprise), "Surprise me!"},
-};
-
 // Beside the commands every shell has (commands.h).
-inline constexpr tx::CommandEntry COMMANDS[] = {
+inline constexpr auto COMMANDS = tx::with_play_commands<PLAYS>(std::array{
     tx::command(95, tx::CommandKind::Help),
     tx::flip_command(15, Setting::Events),
     tx::flip_command(16, Setting::React),
@@ -72,15 +49,7 @@ inline constexpr tx::CommandEntry COMMANDS[] = {
     tx::set_command(70, 72, Setting::Season),
     tx::set_command(80, 82, Setting::Intensity),
     tx::set_command(90, 92, Setting::Xmas),
-    tx::play_commands(101, 117),
-};
-
-// The digit keys start other plays in winter and in autumn; the F keys start nothing.
-inline constexpr tx::HotkeyRow HOTKEYS[] = {
-    {1, 1},  {2, 2},  {3, 3, WINTER_ONLY}, {3, 10, AUTUMN_ONLY}, {4, 7, WINTER_ONLY},  {4, 11, AUTUMN_ONLY},
-    {5, 4},  {6, 14, WINTER_ONLY},          {6, 12, AUTUMN_ONLY}, {7, 15, WINTER_ONLY}, {7, 13, AUTUMN_ONLY},
-    {8, 7, AUTUMN_ONLY},                    {9, 6},               {10, 9},
-};
+});
 
 inline constexpr tx::HelpRow HELP[] = {
     {AUTUMN_ONLY, "How to move the leaves",
@@ -124,14 +93,15 @@ inline constexpr tx::ShellRow SHELL = [] {
     row.flag_seed = {static_cast<std::uint8_t>(Status::Christmas), static_cast<std::uint8_t>(Setting::Xmas),
                      &christmas_in_force};
     row.menu = MENU;
-    row.plays = PLAYS;
+    row.play_defs = PLAYS;
+    row.plays = tx::MENU_PLAYS<PLAYS>;
     row.play_tip = "Tip: pick up snow or leaves with the mouse, roll snowballs into a snowman";
     row.commands = COMMANDS;
-    row.hotkeys = HOTKEYS;
+    row.hotkeys = tx::PLAY_HOTKEYS<PLAYS>;
     row.help = HELP;
     row.status = STATUS;
     row.status_lines = {"Snowleaf is running", "Gusts {0} · fly-bys {1} · shooting stars {2}"};
-    row.action = {tx::WorldActionKind::PlayEverywhere, 6};
+    row.action = {tx::WorldActionKind::PlayEverywhere, play_id(Play::BlowOff)};
     row.wallpaper_level = {0.0f, 1.0f, 0.0f};
     return row;
 }();

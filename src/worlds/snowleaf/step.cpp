@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/autoplay.h"
 #include "base/wind.h"
 #include "worlds/snowleaf/world.h"
 
@@ -42,19 +43,13 @@ void World::step_time_and_wind(float h) {
 }
 
 void World::step_autoplay(float h) {
-    if (!(season_fade >= 1.0f) || !inputs.autoplay || !(inputs.idle_secs > 4.0f) || hand.state != HandState::Empty) return;
-    autoplay_timer -= h;
-    if (autoplay_timer > 0.0f) return;
-    autoplay_timer = 35.0f + 60.0f * rng.next_f32();
     const bool sleigh_allowed = christmas() || season_now == Season::Autumn;
-    std::array<std::uint8_t, AUTOPLAY_PLAYS.size()> candidates{};
-    std::size_t n = 0;
-    for (const Play p : AUTOPLAY_PLAYS) {
-        if ((play_seasons(play_id(p)) & season_bit(season_now)) == 0) continue;
-        if (p == Play::Flyby && !sleigh_allowed) continue;
-        candidates[n++] = play_id(p);
-    }
-    if (n > 0) static_cast<void>(play(candidates[rng.index(n)]));
+    tx::step_autoplay<PLAYS>(
+        autoplay, AUTOPLAY, inputs, rng, h, [&] { return !(season_fade >= 1.0f) || hand.state != HandState::Empty; },
+        [&](const tx::PlayDef& p) {
+            return (p.modes & season_bit(season_now)) != 0 && (p.id != play_id(Play::Flyby) || sleigh_allowed);
+        },
+        [&](std::uint8_t id) { static_cast<void>(play(id)); });
 }
 
 void World::step_tree_check(float h) {

@@ -77,15 +77,11 @@ inline constexpr tx::SurfaceRules SURFACE_RULES{0.4f, 0.6f, 1.0 / 120.0, 2.0f, 9
 // Seasons, in the codes every list of the world uses.
 enum class Season : std::uint8_t { Autumn = 1, Winter = 2 };
 inline constexpr std::uint8_t season_bit(Season s) { return static_cast<std::uint8_t>(s); }
+static_assert(season_bit(Season::Autumn) == AUTUMN_ONLY && season_bit(Season::Winter) == WINTER_ONLY,
+              "a play's modes are its seasons");
 
 // --- plays -----------------------------------------------------------------------------------
 
-// For plays 1..15 the seasons it belongs to (bit 1 autumn, bit 2 winter); 5 and 8 none.
-inline constexpr std::array<std::uint8_t, 15> PLAY_SEASONS{3, 3, 2, 3, 0, 3, 3, 0, 3, 1, 1, 1, 1, 2, 2};
-// The automatic play's candidates, in order; the gust twice as likely as any other.
-inline constexpr std::array<Play, 11> AUTOPLAY_PLAYS{Play::Gust,       Play::Gust,         Play::Storm,        Play::ShootingStar,
-                                                   Play::Flyby,      Play::NewTree,      Play::Whirlwind,    Play::Rain,
-                                                   Play::GoldenHour, Play::SquirrelDash, Play::YetiMischief};
 // The fall-rate factor of the amount setting (light, normal, heavy; more counts as heavy).
 inline constexpr std::array<float, 3> AMOUNT_FACTOR{0.45f, 1.0f, 2.1f};
 // The yeti's facial moods, picked among eight with equal chances.
@@ -108,10 +104,6 @@ inline constexpr Fading STORM{14.0f, 2.0f, 2.0f};
 inline constexpr Fading GOLDEN_HOUR{26.0f, 3.0f, 4.0f};
 inline constexpr Fading RAIN{20.0f, 2.0f, 3.0f};
 
-// The seasons of a play id (0 for ids outside 1..15).
-inline constexpr std::uint8_t play_seasons(std::uint32_t id) {
-    return id >= 1 && id <= LAST_PLAY ? PLAY_SEASONS[id - 1] : std::uint8_t{0};
-}
 
 // --- surfaces ------------------------------------------------------------------------------
 
@@ -574,7 +566,7 @@ struct World {
     float yeti_timer = 6.0f;               // to the yeti's next visit
     float squirrel_timer = 5.0f;
     float rain_acc = 0.0f, whirl_acc = 0.0f, golden_acc = 0.0f, snow_acc = 0.0f, leaf_acc = 0.0f;
-    float autoplay_timer = 40.0f;
+    tx::AutoPlay autoplay = tx::AutoPlay::starting(AUTOPLAY);
     float tree_check_timer = 0.0f;
     bool season_ready = false;             // once the season was first decided
     Season season_now = Season::Winter;    // the season in force

@@ -117,24 +117,7 @@ std::optional<SidePoint> free_side(const World& world, const Surface& s) {
 
 }  // namespace
 
-std::span<const tx::PlayInfo> World::play_table() {
-    // In the order auto-play lists its candidates: which draw starts which play follows it.
-    static constexpr tx::PlayInfo PLAYS[] = {
-        {play_id(Play::BlowBubbles), true, tx::NEEDS_NOTHING},
-        {play_id(Play::FeedBirds), true, tx::NEEDS_NOTHING},
-        {play_id(Play::ScatterSeeds), true, tx::NEEDS_NOTHING},
-        {play_id(Play::Party), true, tx::NEEDS_NOTHING},
-        {play_id(Play::GiveTreat), true, tx::NEEDS_CREATURE},
-        {play_id(Play::ThrowBall), true, tx::NEEDS_CREATURE},
-        {play_id(Play::Laser), true, tx::NEEDS_CREATURE},
-        {play_id(Play::Chase), true, tx::NEEDS_TWO_CREATURES},
-        {play_id(Play::Fireworks), true, tx::NEEDS_NIGHT},
-        {play_id(Play::Surprise), false, tx::NEEDS_NOTHING},
-        {play_id(Play::WindowRace), false, tx::NEEDS_TWO_CREATURES | tx::NEEDS_ROOM},
-    };
-    static_assert(std::size(PLAYS) == LAST_PLAY - FIRST_PLAY + 1);
-    return PLAYS;
-}
+std::span<const tx::PlayInfo> World::play_table() { return tx::PLAY_INFOS<PLAYS>; }
 
 bool World::play(std::uint32_t id) {
     const std::optional<Play> play = play_of(id);

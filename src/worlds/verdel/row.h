@@ -7,6 +7,7 @@
 #include <span>
 #include <string_view>
 
+#include "base/plays.h"
 #include "base/world_registry.h"
 
 namespace verdel {
@@ -25,8 +26,7 @@ enum class Setting : std::uint8_t {
     Autoplay = 9,  // random activities
 };
 
-// The plays, by the id World::play takes: the tray menu's, the hotkeys' and the play table's
-// numbers, named here once.
+// The plays, by the id World::play takes; PLAYS below says the rest of each.
 enum class Play : std::uint8_t {
     GiveTreat = 1,
     ThrowBall = 2,
@@ -48,6 +48,29 @@ inline constexpr std::optional<Play> play_of(std::uint32_t id) {
     if (id < FIRST_PLAY || id > LAST_PLAY) return std::nullopt;
     return static_cast<Play>(id);
 }
+
+// Each play once: its place in the "Play" submenu, its text, its hotkey, its needs and its
+// auto-play weight, in the order auto-play lists its candidates (which draw starts which play
+// follows it). Ctrl+Alt+Shift+1..0 start the plays in the submenu's order; the F keys start
+// nothing. The window race is started by its command id alone.
+inline constexpr tx::PlayDef PLAYS[] = {
+    tx::play(Play::BlowBubbles, 3, "Blow bubbles", 3, tx::NEEDS_NOTHING, 1),
+    tx::play(Play::FeedBirds, 5, "Feed the birds", 5, tx::NEEDS_NOTHING, 1),
+    tx::play(Play::ScatterSeeds, 6, "Scatter flower seeds", 6, tx::NEEDS_NOTHING, 1),
+    tx::play(Play::Party, 8, "Party!", 8, tx::NEEDS_NOTHING, 1),
+    tx::play(Play::GiveTreat, 1, "Give a treat", 1, tx::NEEDS_CREATURE, 1),
+    tx::play(Play::ThrowBall, 2, "Throw the ball", 2, tx::NEEDS_CREATURE, 1),
+    tx::play(Play::Laser, 4, "Laser pointer (30 s)", 4, tx::NEEDS_CREATURE, 1),
+    tx::play(Play::Chase, 7, "Dog chases cat (needs both)", 7, tx::NEEDS_TWO_CREATURES, 1),
+    tx::play(Play::Fireworks, 9, "Fireworks", 9, tx::NEEDS_NIGHT, 1),
+    tx::play(Play::Surprise, 10, "Surprise me!", 10, tx::NEEDS_NOTHING, 0),
+    tx::play(Play::WindowRace, 0, {}, 0, tx::NEEDS_TWO_CREATURES | tx::NEEDS_ROOM, 0),
+};
+static_assert(std::size(PLAYS) == LAST_PLAY - FIRST_PLAY + 1);
+// A pick every 30 to 75 s, never the same play twice; while auto-play is off the first comes
+// 15 s after it is on again.
+inline constexpr tx::AutoPlayRule AUTOPLAY{.first = 0.0f, .interval = 30.0f, .spread = 45.0f, .off_wait = 15.0f,
+                                           .never_twice = true};
 
 // The numbers of the tray's status line, as World::status reports them: the blades and
 // flowers on all surfaces, then the game counters; the streak is the largest over the

@@ -36,23 +36,8 @@ inline constexpr auto MENU = tx::menu_after_head(std::array{
     tx::command_item(13, "Quit Verdel"),
 });
 
-inline constexpr tx::PlayRow PLAYS[] = {
-    {play_id(Play::GiveTreat), "Give a treat"},
-    {play_id(Play::ThrowBall), "Throw the ball"},
-    {play_id(Play::BlowBubbles), "Blow bubbles"},
-    {play_id(Play::Laser), "Laser pointer (30 s)"},
-    {play_id(Play::FeedBirds), "Feed the birds"},
-    {play_id(Play::ScatterSeeds), "Scatter flower seeds"},
-    {play_id(Play::Chase), "Dog chases cat (needs both)"},
-    {play_id(Play::Party), "Party!"},
-    {play_id(Play::Fireworks), "Fireworks"},
-    {play_id(Play::Surprise), "Surprise me!"},
-};
-// Started by its command id alone: no menu item, no hotkey.
-inline constexpr std::uint8_t UNLISTED_PLAYS[] = {play_id(Play::WindowRace)};
-
 // Beside the commands every shell has (commands.h).
-inline constexpr tx::CommandEntry COMMANDS[] = {
+inline constexpr auto COMMANDS = tx::with_play_commands<PLAYS>(std::array{
     tx::flip_command(10, Setting::Focus),
     tx::flip_command(14, Setting::Wildlife),
     tx::flip_command(15, Setting::Events),
@@ -61,16 +46,7 @@ inline constexpr tx::CommandEntry COMMANDS[] = {
     tx::set_command(20, 22, Setting::Speed),
     tx::set_command(30, 33, Setting::Pet),
     tx::set_command(50, 52, Setting::Weather),
-    tx::play_commands(101, 100 + LAST_PLAY),
-};
-
-// Ctrl+Alt+Shift+1..0 start the plays in the submenu's order; the F keys start nothing.
-inline constexpr tx::HotkeyRow HOTKEYS[] = {
-    {1, play_id(Play::GiveTreat)}, {2, play_id(Play::ThrowBall)}, {3, play_id(Play::BlowBubbles)},
-    {4, play_id(Play::Laser)},     {5, play_id(Play::FeedBirds)}, {6, play_id(Play::ScatterSeeds)},
-    {7, play_id(Play::Chase)},     {8, play_id(Play::Party)},     {9, play_id(Play::Fireworks)},
-    {10, play_id(Play::Surprise)},
-};
+});
 
 // By Status: the blades and flowers may pass 2^32 together over a few monitors; the game
 // counters are the world's 32-bit counters; the streak is the best one.
@@ -90,11 +66,12 @@ inline constexpr tx::ShellRow SHELL = [] {
     row.speeds = SPEEDS;
     row.hours = tx::STANDARD_HOURS;
     row.menu = MENU;
-    row.plays = PLAYS;
-    row.unlisted_plays = UNLISTED_PLAYS;
+    row.play_defs = PLAYS;
+    row.plays = tx::MENU_PLAYS<PLAYS>;
+    row.unlisted_plays = tx::UNLISTED_PLAYS<PLAYS>;
     row.play_tip = "Tip: grab the ball and throw it, or click the pet";
     row.commands = COMMANDS;
-    row.hotkeys = HOTKEYS;
+    row.hotkeys = tx::PLAY_HOTKEYS<PLAYS>;
     row.status = STATUS;
     row.status_lines = {"{0} blades, {1} flowers", "Catches {2} · streak {6} · fetches {3} · bubbles {4} · scuffles {5}"};
     return row;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "base/autoplay.h"
 #include "base/math.h"
 #include "worlds/verdel/plays.h"
 #include "worlds/verdel/world.h"
@@ -535,30 +536,18 @@ static bool autoplay_needs_met(const World& world, std::uint8_t needs, bool nigh
     return (needs & tx::NEEDS_NIGHT) == 0 || night;
 }
 
+static bool busy(const World& world) {
+    return world.treat || world.laser_left > 0.0f || world.bubbles_left > 0.0f || world.party_left > 0.0f ||
+           world.fireworks_left > 0.0f || world.race || world.game || world.loud || world.inputs.mic_active ||
+           world.held.kind != Hold::None;
+}
+
 static void step_autoplay(World& world, float dt) {
-    if (!world.inputs.autoplay) {
-        world.autoplay_left = 15.0f;
-        return;
-    }
-    world.autoplay_left -= dt;
-    if (world.autoplay_left > 0.0f) return;
-    world.autoplay_left = 30.0f + 45.0f * world.rng.next_f32();
-    const bool busy = world.treat || world.laser_left > 0.0f || world.bubbles_left > 0.0f || world.party_left > 0.0f ||
-                      world.fireworks_left > 0.0f || world.race || world.game ||
-                      world.loud || world.inputs.mic_active || world.held.kind != Hold::None;
-    if (busy) return;
-    // The candidates in the table's order: one draw picks among them.
-    std::uint8_t list[LAST_PLAY - FIRST_PLAY + 1];
-    std::size_t n = 0;
     const bool night = night_level(world.inputs.hour) > 0.5f;
-    for (const tx::PlayInfo& row : World::play_table()) {
-        if (!row.autoplay || row.id == world.last_autoplay || !autoplay_needs_met(world, row.needs, night)) continue;
-        if (n < std::size(list)) list[n++] = row.id;
-    }
-    if (n == 0) return;
-    const std::uint8_t chosen = list[world.rng.next_u64() % n];
-    world.last_autoplay = chosen;
-    world.play(chosen);
+    tx::step_autoplay<PLAYS>(
+        world.autoplay, AUTOPLAY, world.inputs, world.rng, dt, [&] { return busy(world); },
+        [&](const tx::PlayDef& p) { return autoplay_needs_met(world, p.needs, night); },
+        [&](std::uint8_t id) { world.play(id); });
 }
 
 static void ease_facings(World& world, float dt) {

@@ -369,10 +369,9 @@ struct World {
     float party_left = 0.0f;
     float fireworks_left = 0.0f;
     float next_rocket = 0.0f;
-    float autoplay_left = 0.0f;        // s to the next autoplay attempt
+    tx::AutoPlay autoplay = tx::AutoPlay::starting(AUTOPLAY);
     bool was_raining = false;          // the rain rose above 0.5
     bool events_armed = false;         // events_left has been set
-    std::uint8_t last_autoplay = 0;    // the id of the play last started by autoplay; 0 none yet
     std::vector<std::uint64_t> new_window_ids;  // the newest window first seen after the clock passed 5 s (at most 1)
     float excitement = 0.0f;           // the pets' excitement from sound, 0..4
     float last_idle = 0.0f;            // idle_secs of the previous frame
