@@ -250,6 +250,20 @@ TEST(WallpaperSky, ThePaintersSkyStateIsWhereItPaints) {
     }
 }
 
+// The day's four pictures of a scene, painted at their hours at pw x ph; empty ones where the
+// painter could not.
+std::array<tx::DecodedPicture, 4> day_pictures(tx::Scene scene, std::uint32_t pw, std::uint32_t ph) {
+    std::array<tx::DecodedPicture, 4> pictures;
+    for (const tx::PictureName name : tx::PICTURE_NAMES) {
+        tx::DecodedPicture& p = pictures[static_cast<std::size_t>(name)];
+        p.width = pw;
+        p.height = ph;
+        p.rgba.resize(static_cast<std::size_t>(pw) * ph * 4);
+        if (!tx::paint_scene(scene, pw, ph, tx::PICTURE_HOURS[static_cast<std::size_t>(name)], 0.0f, p.rgba)) p = {};
+    }
+    return pictures;
+}
+
 // Catches a second sun in the day's pictures: in every scene, at every quarter hour, the
 // day's four pictures (painted at the build's hours, a quarter of the build's size) cross-faded
 // onto a 16:9 screen as the service makes them. How much of a picture's sun shows is read off
@@ -320,14 +334,11 @@ TEST(WallpaperSky, OneSunAtEveryQuarterHour) {
     };
     int read = 0;
     for (const tx::WorldRow& row : tx::WORLD_ROWS) {
-        std::array<tx::DecodedPicture, 4> pictures;
+        const std::array<tx::DecodedPicture, 4> pictures = day_pictures(row.scene, PW, PH);
         std::array<std::vector<std::uint8_t>, 4> alone;  // each picture alone on the screen
         for (const tx::PictureName name : tx::PICTURE_NAMES) {
-            tx::DecodedPicture& p = pictures[static_cast<std::size_t>(name)];
-            p.width = PW;
-            p.height = PH;
-            p.rgba.resize(static_cast<std::size_t>(PW) * PH * 4);
-            ASSERT_TRUE(tx::paint_scene(row.scene, PW, PH, tx::PICTURE_HOURS[static_cast<std::size_t>(name)], 0.0f, p.rgba));
+            const tx::DecodedPicture& p = pictures[static_cast<std::size_t>(name)];
+            ASSERT_TRUE(tx::usable(p)) << row.id;
             std::vector<std::uint8_t>& screen = alone[static_cast<std::size_t>(name)];
             screen.resize(static_cast<std::size_t>(W) * H * 4);
             tx::resample_rows(p, nullptr, 0.0f, {}, grain, screen, 0, H);
@@ -403,14 +414,8 @@ TEST(WallpaperSky, NoTraceOfAHiddenSun) {
     };
     int read = 0;
     for (const tx::WorldRow& row : tx::WORLD_ROWS) {
-        std::array<tx::DecodedPicture, 4> pictures;
-        for (const tx::PictureName name : tx::PICTURE_NAMES) {
-            tx::DecodedPicture& p = pictures[static_cast<std::size_t>(name)];
-            p.width = PW;
-            p.height = PH;
-            p.rgba.resize(static_cast<std::size_t>(PW) * PH * 4);
-            ASSERT_TRUE(tx::paint_scene(row.scene, PW, PH, tx::PICTURE_HOURS[static_cast<std::size_t>(name)], 0.0f, p.rgba));
-        }
+        const std::array<tx::DecodedPicture, 4> pictures = day_pictures(row.scene, PW, PH);
+        for (const tx::DecodedPicture& p : pictures) ASSERT_TRUE(tx::usable(p)) << row.id;
         for (const auto& [from, to] : {std::pair{tx::PictureName::Dawn, tx::PictureName::Day}, std::pair{tx::PictureName::Day, tx::PictureName::Dusk}}) {
             const tx::DecodedPicture& a = pictures[static_cast<std::size_t>(from)];
             const tx::DecodedPicture& b = pictures[static_cast<std::size_t>(to)];
