@@ -7,9 +7,11 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <vector>
+#include <utility>
 
 #include "app/world_dispatch.h"
 #include "base/sky.h"
@@ -248,6 +250,20 @@ TEST(WallpaperSky, ThePaintersSkyStateIsWhereItPaints) {
     }
 }
 
+// The day's four pictures of a scene, painted at their hours at pw x ph; empty ones where the
+// painter could not.
+std::array<tx::DecodedPicture, 4> day_pictures(tx::WorldKind scene, std::uint32_t pw, std::uint32_t ph) {
+    std::array<tx::DecodedPicture, 4> pictures;
+    for (const tx::PictureName name : tx::PICTURE_NAMES) {
+        tx::DecodedPicture& p = pictures[static_cast<std::size_t>(name)];
+        p.width = pw;
+        p.height = ph;
+        p.rgba.resize(static_cast<std::size_t>(pw) * ph * 4);
+        if (!tx::paint_scene(scene, pw, ph, tx::PICTURE_HOURS[static_cast<std::size_t>(name)], 0.0f, p.rgba)) p = {};
+    }
+    return pictures;
+}
+
 // Catches a second sun in the day's pictures: in every scene, at every quarter hour, the
 // day's four pictures (painted at the build's hours, a quarter of the build's size) cross-faded
 // onto a 16:9 screen as the service makes them. How much of a picture's sun shows is read off
@@ -318,14 +334,11 @@ TEST(WallpaperSky, OneSunAtEveryQuarterHour) {
     };
     int read = 0;
     for (const tx::WorldRow& row : tx::WORLD_ROWS) {
-        std::array<tx::DecodedPicture, 4> pictures;
+        const std::array<tx::DecodedPicture, 4> pictures = day_pictures(row.kind, PW, PH);
         std::array<std::vector<std::uint8_t>, 4> alone;  // each picture alone on the screen
         for (const tx::PictureName name : tx::PICTURE_NAMES) {
-            tx::DecodedPicture& p = pictures[static_cast<std::size_t>(name)];
-            p.width = PW;
-            p.height = PH;
-            p.rgba.resize(static_cast<std::size_t>(PW) * PH * 4);
-            ASSERT_TRUE(tx::paint_scene(row.kind, PW, PH, tx::PICTURE_HOURS[static_cast<std::size_t>(name)], 0.0f, p.rgba));
+            const tx::DecodedPicture& p = pictures[static_cast<std::size_t>(name)];
+            ASSERT_TRUE(tx::usable(p)) << row.id;
             std::vector<std::uint8_t>& screen = alone[static_cast<std::size_t>(name)];
             screen.resize(static_cast<std::size_t>(W) * H * 4);
             tx::resample_rows(p, nullptr, 0.0f, {}, grain, screen, 0, H);
@@ -375,6 +388,105 @@ TEST(WallpaperSky, OneSunAtEveryQuarterHour) {
             EXPECT_LE(showing, 1) << at;
         }
         EXPECT_TRUE(fades_read[0] && fades_read[1]) << row.id << ": a sun read in both fades between two suns";
+    }
+    EXPECT_GT(read, 100);
+}
+
+// Catches a trace of a hidden sun: a rim, notch, band or seam where the patch that takes a
+// picture's sun out meets the sky, the land or the horizon about it. In every scene, at every
+// other step of both fades between two suns (the service makes one picture every 24th of a
+// fade), the change the hiding makes to the plain cross-fade must be smooth wherever both
+// pictures are smooth: across any two pixels two apart about a hidden sun (the pictures
+// averaged over 3 x 3 against their grain) where neither picture steps by more than 4 levels
+// within two pixels, the change steps by at most 8 levels. An edge one of the pictures has
+// (land, a cloud, the disc) may carry the patch's own edge.
+TEST(WallpaperSky, NoTraceOfAHiddenSun) {
+    constexpr std::uint32_t PW = 688, PH = 384, W = 960, H = 540;
+    constexpr float FLAT = 4.0f, STEP = 8.0f;
+    tx::GrainTable grain;
+    grain.width = W;
+    grain.height = H;
+    grain.entries.assign(static_cast<std::size_t>(W) * H, tx::GrainEntry{4096, 0});
+    const auto screen = [&](const tx::DecodedPicture& a, const tx::DecodedPicture* b, float s, std::span<const tx::HiddenSun> suns) {
+        std::vector<std::uint8_t> out(static_cast<std::size_t>(W) * H * 4);
+        tx::resample_rows(a, b, s, suns, grain, out, 0, H);
+        return out;
+    };
+    int read = 0;
+    for (const tx::WorldRow& row : tx::WORLD_ROWS) {
+        const std::array<tx::DecodedPicture, 4> pictures = day_pictures(row.kind, PW, PH);
+        for (const tx::DecodedPicture& p : pictures) ASSERT_TRUE(tx::usable(p)) << row.id;
+        for (const auto& [from, to] : {std::pair{tx::PictureName::Dawn, tx::PictureName::Day}, std::pair{tx::PictureName::Day, tx::PictureName::Dusk}}) {
+            const tx::DecodedPicture& a = pictures[static_cast<std::size_t>(from)];
+            const tx::DecodedPicture& b = pictures[static_cast<std::size_t>(to)];
+            const std::vector<std::uint8_t> a_alone = screen(a, nullptr, 0.0f, {}), b_alone = screen(b, nullptr, 0.0f, {});
+            for (int step = 1; step < 24; step += 2) {
+                const float s = static_cast<float>(step) / 24.0f;
+                const std::array<tx::HiddenSun, 2> suns =
+                    tx::hidden_suns(tx::pictures_wallpaper(row.kind, from, {PW, PH}, to, {PW, PH}, s, W, H, WallpaperFit::Fill));
+                const std::vector<std::uint8_t> shown = screen(a, &b, s, suns), plain = screen(a, &b, s, {});
+                for (const tx::HiddenSun& sun : suns) {
+                    if (!(sun.radius > 0.0f && sun.hide > 0.0f)) continue;
+                    ++read;
+                    // The round's box, a margin about it for the averages and steps.
+                    const float reach = tx::HIDDEN_SUN_ROUND * sun.radius;
+                    const int x0 = std::max(0, static_cast<int>(sun.x - reach) - 4), x1 = std::min(static_cast<int>(W), static_cast<int>(sun.x + reach) + 5);
+                    const int y0 = std::max(0, static_cast<int>(sun.y - reach) - 4), y1 = std::min(static_cast<int>(H), static_cast<int>(sun.y + reach) + 5);
+                    const int bw = x1 - x0, bh = y1 - y0;
+                    ASSERT_GT(bw, 8);
+                    ASSERT_GT(bh, 8);
+                    // 3 x 3 means of each picture alone and of the change, three channels a pixel.
+                    const auto mean = [&](const std::vector<std::uint8_t>& p, const std::vector<std::uint8_t>* less) {
+                        std::vector<float> out(static_cast<std::size_t>(bw) * bh * 3);
+                        for (int y = 0; y < bh; ++y)
+                            for (int x = 0; x < bw; ++x)
+                                for (int c = 0; c < 3; ++c) {
+                                    float sum = 0.0f;
+                                    for (int j = -1; j <= 1; ++j)
+                                        for (int i = -1; i <= 1; ++i) {
+                                            const auto at = (static_cast<std::size_t>(std::clamp(y0 + y + j, 0, static_cast<int>(H) - 1)) * W +
+                                                             static_cast<std::size_t>(std::clamp(x0 + x + i, 0, static_cast<int>(W) - 1))) * 4 + static_cast<std::size_t>(c);
+                                            sum += static_cast<float>(p[at]) - (less != nullptr ? static_cast<float>((*less)[at]) : 0.0f);
+                                        }
+                                    out[(static_cast<std::size_t>(y) * bw + static_cast<std::size_t>(x)) * 3 + static_cast<std::size_t>(c)] = sum / 9.0f;
+                                }
+                        return out;
+                    };
+                    const std::vector<float> ma = mean(a_alone, nullptr), mb = mean(b_alone, nullptr), change = mean(shown, &plain);
+                    const auto index = [&](int x, int y, int c) { return (static_cast<std::size_t>(y) * bw + static_cast<std::size_t>(x)) * 3 + static_cast<std::size_t>(c); };
+                    // The steps of the pictures and of the change from a pixel to the one two to its right and below.
+                    const auto largest_step = [&](const std::vector<float>& m, int x, int y) {
+                        float most = 0.0f;
+                        for (const auto& [dx, dy] : {std::pair{2, 0}, std::pair{0, 2}})
+                            for (int c = 0; c < 3; ++c) most = std::max(most, std::fabs(m[index(x + dx, y + dy, c)] - m[index(x, y, c)]));
+                        return most;
+                    };
+                    std::vector<float> edges(static_cast<std::size_t>(bw) * bh, 0.0f);
+                    for (int y = 0; y + 2 < bh; ++y)
+                        for (int x = 0; x + 2 < bw; ++x)
+                            edges[static_cast<std::size_t>(y) * bw + static_cast<std::size_t>(x)] = std::max(largest_step(ma, x, y), largest_step(mb, x, y));
+                    float worst = 0.0f;
+                    int worst_x = 0, worst_y = 0, smooth = 0;
+                    for (int y = 2; y + 4 < bh; ++y)
+                        for (int x = 2; x + 4 < bw; ++x) {
+                            if (std::hypot(static_cast<float>(x0 + x) + 0.5f - sun.x, static_cast<float>(y0 + y) + 0.5f - sun.y) > reach) continue;
+                            float edge = 0.0f;
+                            for (int j = -2; j <= 2; ++j)
+                                for (int i = -2; i <= 2; ++i) edge = std::max(edge, edges[static_cast<std::size_t>(y + j) * bw + static_cast<std::size_t>(x + i)]);
+                            if (edge > FLAT) continue;
+                            ++smooth;
+                            const float step_here = largest_step(change, x, y);
+                            if (step_here > worst) worst = step_here, worst_x = x0 + x, worst_y = y0 + y;
+                        }
+                    const std::string at = std::string(row.id) + " " + std::string(tx::picture_file_stem(from)) + " to " +
+                                           std::string(tx::picture_file_stem(to)) + " at " + std::to_string(step) + "/24, the sun of " +
+                                           std::string(tx::picture_file_stem(sun.picture == 0 ? from : to));
+                    EXPECT_LE(worst, STEP) << at << ": at (" << worst_x << ", " << worst_y << "), the sun at (" << sun.x << ", " << sun.y
+                                           << ") radius " << sun.radius;
+                    EXPECT_GT(smooth, 1000) << at << ": smooth sky about the sun to read";
+                }
+            }
+        }
     }
     EXPECT_GT(read, 100);
 }

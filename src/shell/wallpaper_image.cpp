@@ -60,20 +60,25 @@ float distance2(const Rgbf& p, const Rgbf& q) {
     const Rgbf d = minus(p, q);
     return d.r * d.r + d.g * d.g + d.b * d.b;
 }
+float luma(const Rgbf& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 
 // ---------------------------------------------------------------------------------------------
 // Hidden suns. A sun lights the sky it stands in: about it the hidden picture gives way to the
 // other, which shows no sun there, with the two pictures' difference laid over it as it is read
-// on the round's rim, at the points of the rim's sky (found along the rim from its top) that
-// look like the pixel in the other picture (the sky's gradient and the light of its hour,
-// without the sun). A pixel like none of them is land or cloud in front of the sun and stays
-// as it is, but for the disc itself where it rises over land that is all the rim sees of its
-// row. Taking a sun out only ever darkens.
+// on the rim's sky (found along the rim from its top) and spread smoothly over the round, so
+// that no row or column has an edge where its own rim points meet land or a cloud. A pixel the
+// other picture shows unlike that sky is land or cloud in front of the sun and stays as it is,
+// but for the disc and the glow about it where they show over land or through a gap in it.
+// Taking a sun out only ever darkens.
 
 // About a hidden sun, in its radii: where its light is taken out in full, and to where it eases
-// back (its disc and the bright glow next to it, where a second sun would read as a sun); and
-// its disc and the disc's rim.
-constexpr float ROUND_INNER = 5.0f, ROUND_OUTER = HIDDEN_SUN_ROUND, DISC_INNER = 1.0f, DISC_OUTER = 1.2f;
+// back (its disc and the bright glow next to it, where a second sun would read as a sun); where
+// its glow is taken out over what does not look like the sky, and to where; and its disc and
+// the disc's rim.
+constexpr float ROUND_INNER = 5.0f, ROUND_OUTER = HIDDEN_SUN_ROUND, LIT_INNER = 2.0f, LIT_OUTER = 3.0f,
+                DISC_INNER = 1.0f, DISC_OUTER = 1.2f;
+// A channel this bright in the sky a pixel would have cannot show the sun's light.
+constexpr float SATURATED = 0.97f;
 // How near two colours must be for a pixel to count as like a rim point (sky, cloud, land):
 // alike within the first, unlike beyond the second. The sky's own gradients across a round
 // stay within the first; land and clouds stand further from the sky than the second.
@@ -159,16 +164,102 @@ void smooth_rim(std::vector<RimPoint>& points) {
     }
 }
 
-// One hidden sun's round as a band reads it: its box on the screen, and the rim's points on each
-// of the box's rows and columns.
+// The sky about a hidden sun as its rim reads it, at a point of the round: the other picture's
+// sky and the two pictures' difference there.
+struct RimSky {
+    Rgbf other, difference;
+};
+
+// One hidden sun's round as a band reads it: its box on the screen, the rim's points on each of
+// the box's rows and columns, and the rim's sky spread over the round on a grid of nodes.
 struct SunRound {
     const HiddenSun* sun = nullptr;
     float outer = 0.0f, inner = 0.0f;  // pixels
     int x0 = 0, y0 = 0, width = 0, height = 0;
     std::vector<RimPoint> left, right, top, bottom;
+    int step = 1, columns = 0, row0 = 0, rows = 0;  // the grid: a node every `step` pixels from (x0, y0)
+    std::vector<RimSky> grid;                        // rows [row0, row0 + rows) of nodes
+    float peak = 2.0f;                               // the luma of the disc's brightest part
+    // The hidden picture's luma over the box, 3 x 3 means every `fine` pixels, for the glow's
+    // fading along a ray.
+    int fine = 1, fine_columns = 0, fine_rows = 0;
+    std::vector<float> lumas;
+
+    float luma_at(float x, float y) const {
+        const float u = clampf((x - static_cast<float>(x0)) / static_cast<float>(fine), 0.0f, static_cast<float>(fine_columns - 1));
+        const float v = clampf((y - static_cast<float>(y0)) / static_cast<float>(fine), 0.0f, static_cast<float>(fine_rows - 1));
+        const int i = std::min(static_cast<int>(u), fine_columns - 2), j = std::min(static_cast<int>(v), fine_rows - 2);
+        const float fu = u - static_cast<float>(i), fv = v - static_cast<float>(j);
+        const float* n = lumas.data() + static_cast<std::size_t>(j) * static_cast<std::size_t>(fine_columns) + static_cast<std::size_t>(i);
+        return (n[0] + (n[1] - n[0]) * fu) * (1.0f - fv) + (n[fine_columns] + (n[fine_columns + 1] - n[fine_columns]) * fu) * fv;
+    }
 
     bool inside(int x, int y) const { return x >= x0 && y >= y0 && x < x0 + width && y < y0 + height; }
+
+    // The rim's sky at pixel (x, y) of the box, between the grid's nodes.
+    RimSky sky_at(int x, int y) const {
+        const float u = static_cast<float>(x - x0) / static_cast<float>(step), v = static_cast<float>(y - y0) / static_cast<float>(step);
+        const int i = std::clamp(static_cast<int>(u), 0, columns - 2), j = std::clamp(static_cast<int>(v) - row0, 0, rows - 2);
+        const float fu = clamp01(u - static_cast<float>(i)), fv = clamp01(v - static_cast<float>(j + row0));
+        const RimSky* n = grid.data() + static_cast<std::size_t>(j) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(i);
+        const auto mix = [&](const Rgbf& p00, const Rgbf& p10, const Rgbf& p01, const Rgbf& p11) {
+            const auto ch = [&](float a, float b, float c, float d) { return (a + (b - a) * fu) * (1.0f - fv) + (c + (d - c) * fu) * fv; };
+            return Rgbf{ch(p00.r, p10.r, p01.r, p11.r), ch(p00.g, p10.g, p01.g, p11.g), ch(p00.b, p10.b, p01.b, p11.b)};
+        };
+        const RimSky &a = n[0], &b = n[1], &c = n[columns], &d = n[columns + 1];
+        return {mix(a.other, b.other, c.other, d.other), mix(a.difference, b.difference, c.difference, d.difference)};
+    }
 };
+
+// The rim's sky spread over the round: at each node the mean of the rim's sky points, each
+// weighed by its nearness, rows counting ten times columns (the sky's gradient runs up and
+// down). Every point weighs in everywhere, so the patch has no seam where a row's own rim
+// points meet land or a cloud. A round whose rim sees no sky keeps an empty grid.
+void spread_rim_sky(SunRound& r, int y0, int y1) {
+    struct Sample {
+        float x, y;
+        Rgbf other, difference;
+    };
+    std::vector<Sample> samples;
+    const auto take = [&](const std::vector<RimPoint>& side, bool on_row, int first) {
+        // Neighbouring points are alike after smoothing: one in every few does.
+        const std::size_t stride = std::max<std::size_t>(1, side.size() / 96);
+        for (std::size_t k = 0; k < side.size(); k += stride) {
+            if (!side[k].sky) continue;
+            const float along = static_cast<float>(first + static_cast<int>(k)) + 0.5f;
+            samples.push_back(on_row ? Sample{side[k].at, along, side[k].other, side[k].difference}
+                                     : Sample{along, side[k].at, side[k].other, side[k].difference});
+        }
+    };
+    take(r.left, true, r.y0);
+    take(r.right, true, r.y0);
+    take(r.top, false, r.x0);
+    take(r.bottom, false, r.x0);
+    if (samples.empty()) return;
+    r.step = std::max(2, static_cast<int>(r.sun->radius / 3.0f));
+    r.columns = (r.width + r.step - 1) / r.step + 1;
+    const int first = std::max(0, (y0 - r.y0) / r.step), last = std::min((r.height + r.step - 1) / r.step, (y1 - 1 - r.y0) / r.step + 1);
+    r.row0 = first;
+    r.rows = std::max(2, last - first + 1);
+    r.grid.assign(static_cast<std::size_t>(r.rows) * static_cast<std::size_t>(r.columns), RimSky{});
+    const float near = std::fmax(1.0f, 0.25f * r.sun->radius);
+    for (int j = 0; j < r.rows; ++j)
+        for (int i = 0; i < r.columns; ++i) {
+            const float x = static_cast<float>(r.x0 + i * r.step), y = static_cast<float>(r.y0 + (r.row0 + j) * r.step);
+            Rgbf other, difference;
+            float weights = 0.0f;
+            for (const Sample& s : samples) {
+                const float dx = s.x - x, dy = 10.0f * (s.y - y);
+                const float w = 1.0f / (dx * dx + dy * dy + near * near);
+                other = {other.r + s.other.r * w, other.g + s.other.g * w, other.b + s.other.b * w};
+                difference = {difference.r + s.difference.r * w, difference.g + s.difference.g * w, difference.b + s.difference.b * w};
+                weights += w;
+            }
+            r.grid[static_cast<std::size_t>(j) * static_cast<std::size_t>(r.columns) + static_cast<std::size_t>(i)] = {
+                {other.r / weights, other.g / weights, other.b / weights},
+                {difference.r / weights, difference.g / weights, difference.b / weights}};
+        }
+}
 
 // The rounds of the hidden suns that cross the rows [y0, y1) of a w x h screen.
 std::vector<SunRound> sun_rounds(std::span<const HiddenSun> suns, const PicturePair& pictures, std::uint32_t w,
@@ -211,16 +302,31 @@ std::vector<SunRound> sun_rounds(std::span<const HiddenSun> suns, const PictureP
         walk_sky(r.bottom, 0, +1, r.left[middle_row].sky);
         walk_sky(r.bottom, r.bottom.size() - 1, -1, r.right[middle_row].sky);
         for (std::vector<RimPoint>* side : {&r.left, &r.right, &r.top, &r.bottom}) smooth_rim(*side);
+        spread_rim_sky(r, static_cast<int>(y0), static_cast<int>(y1));
+        // The disc's own brightness, where land does not stand in front of it.
+        float peak = 0.0f;
+        for (int j = -1; j <= 1; ++j)
+            for (int i = -1; i <= 1; ++i) {
+                const float sx = sun.x + 0.6f * sun.radius * static_cast<float>(i), sy = sun.y + 0.6f * sun.radius * static_cast<float>(j);
+                peak = std::fmax(peak, luma(pictures.rim(sun.picture, sx, sy, 0.0f).hidden));
+            }
+        r.peak = peak;
+        r.fine = std::max(1, static_cast<int>(sun.radius / 8.0f));
+        r.fine_columns = r.width / r.fine + 2;
+        r.fine_rows = r.height / r.fine + 2;
+        r.lumas.resize(static_cast<std::size_t>(r.fine_columns) * static_cast<std::size_t>(r.fine_rows));
+        for (int j = 0; j < r.fine_rows; ++j)
+            for (int i = 0; i < r.fine_columns; ++i)
+                r.lumas[static_cast<std::size_t>(j) * static_cast<std::size_t>(r.fine_columns) + static_cast<std::size_t>(i)] =
+                    luma(pictures.rim(sun.picture, static_cast<float>(r.x0 + i * r.fine) + 0.5f, static_cast<float>(r.y0 + j * r.fine) + 0.5f, 0.0f).hidden);
         out.push_back(std::move(r));
     }
     return out;
 }
 
-float luma(const Rgbf& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
-
 // The pictures' colours at pixel (x, y), each hidden sun whose round holds it taken out of its
 // picture.
-void hide_suns(const std::vector<SunRound>& rounds, const PicturePair& pictures, int x, int y, Rgbf& ca, Rgbf& cb) {
+void hide_suns(const std::vector<SunRound>& rounds, int x, int y, Rgbf& ca, Rgbf& cb) {
     for (const SunRound& r : rounds) {
         if (!r.inside(x, y)) continue;
         const HiddenSun& sun = *r.sun;
@@ -229,34 +335,36 @@ void hide_suns(const std::vector<SunRound>& rounds, const PicturePair& pictures,
         if (!(d < r.outer)) continue;
         Rgbf& hidden = sun.picture == 0 ? ca : cb;
         const Rgbf& other = sun.picture == 0 ? cb : ca;
-        const std::size_t row = static_cast<std::size_t>(y - r.y0), column = static_cast<std::size_t>(x - r.x0);
-        const RimPoint* points[4] = {&r.left[row], &r.right[row], &r.top[column], &r.bottom[column]};
-        // The rim's points on the pixel's row count ten times those above and below it: the
-        // sky's gradient runs up and down.
-        const float away[4] = {px - points[0]->at, points[1]->at - px, 10.0f * (py - points[2]->at), 10.0f * (points[3]->at - py)};
-        Rgbf sum;
-        float weights = 0.0f, alike = 0.0f;
-        for (int k = 0; k < 4; ++k) {
-            if (!points[k]->sky) continue;
-            const float like = smoothstep(UNLIKE * UNLIKE, ALIKE * ALIKE, distance2(other, points[k]->other));
-            const float wk = (like + 0.01f) / std::fmax(away[k], 1.0f);
-            sum = {sum.r + points[k]->difference.r * wk, sum.g + points[k]->difference.g * wk, sum.b + points[k]->difference.b * wk};
-            weights += wk;
-            alike = std::fmax(alike, like);
-        }
-        if (!(weights > 0.0f)) continue;
-        const Rgbf without{other.r + sum.r / weights, other.g + sum.g / weights, other.b + sum.b / weights};
+        if (r.grid.empty()) continue;
+        const RimSky sky = r.sky_at(x, y);
+        const Rgbf without{other.r + sky.difference.r, other.g + sky.difference.g, other.b + sky.difference.b};
         const float darker = luma(hidden) - luma(without);
-        // A pixel of the disc: bright, brighter than its sky would be, and than its own picture
-        // outside the disc on the ray from the centre (land in front of it is not).
-        float disc = smoothstep(DISC_OUTER * sun.radius, DISC_INNER * sun.radius, d) * smoothstep(0.05f, 0.12f, darker);
-        if (disc > 0.0f) {
-            const float out = std::fmax(d + 0.6f * sun.radius, 1.6f * sun.radius);
-            const float ox = d > 0.5f ? sun.x + (px - sun.x) * out / d : sun.x, oy = d > 0.5f ? sun.y + (py - sun.y) * out / d : sun.y - out;
-            disc *= smoothstep(0.03f, 0.08f, luma(hidden) - luma(pictures.rim(sun.picture, ox, oy, 0.0f, 1).hidden)) *
-                    smoothstep(0.75f, 0.85f, luma(hidden));
+        // The other picture's pixel is sky where it looks like the rim's sky about it; else it is
+        // land or cloud, which stays as it is. Near the sun the hidden picture's glow goes too
+        // where the other picture does not look like that sky (the hazy air low over the land,
+        // a gap between hills): where it brightens every channel beyond the sky it would have (a
+        // channel that bright already says nothing), outshines the other picture (unless that
+        // one is only hazier than its rim's sky) and fades away from the sun.
+        const float alike = smoothstep(UNLIKE * UNLIKE, ALIKE * ALIKE, distance2(other, sky.other));
+        float light = 1.0f;
+        for (const auto channel : {&Rgbf::r, &Rgbf::g, &Rgbf::b})
+            if (without.*channel < SATURATED) light = std::fmin(light, hidden.*channel - without.*channel);
+        const float haze = smoothstep(0.02f, 0.05f, luma(other) - luma(sky.other));
+        float lit = smoothstep(LIT_OUTER * sun.radius, LIT_INNER * sun.radius, d) *
+                    smoothstep(0.03f, 0.08f, luma(hidden) - std::fmax(luma(other) * (1.0f - haze), luma(without))) *
+                    smoothstep(-0.05f, 0.0f, light);
+        if (lit > 0.0f && d > 0.5f) {
+            // A cloud or a lit slope in front of the sun does not fade along the ray.
+            const float out = (d + 0.6f * sun.radius) / d;
+            lit *= smoothstep(-0.01f, 0.03f, r.luma_at(px - 0.5f, py - 0.5f) -
+                                                   r.luma_at(sun.x + (px - sun.x) * out - 0.5f, sun.y + (py - sun.y) * out - 0.5f));
         }
-        const float m = smoothstep(r.outer, r.inner, d) * sun.hide * std::fmax(alike, disc) * smoothstep(-0.01f, 0.01f, darker);
+        // The disc itself: bright, brighter than the sky it would have, and as bright as its
+        // brightest part (land in front of it is darker), whatever the other picture shows there.
+        const float disc = smoothstep(DISC_OUTER * sun.radius, DISC_INNER * sun.radius, d) *
+                           smoothstep(0.85f * r.peak, 0.95f * r.peak, luma(hidden)) * smoothstep(0.75f, 0.85f, luma(hidden)) *
+                           smoothstep(0.05f, 0.12f, darker);
+        const float m = smoothstep(r.outer, r.inner, d) * sun.hide * std::fmax(std::fmax(alike, lit), disc) * smoothstep(-0.01f, 0.01f, darker);
         hidden = {hidden.r + (without.r - hidden.r) * m, hidden.g + (without.g - hidden.g) * m,
                   hidden.b + (without.b - hidden.b) * m};
     }
@@ -391,7 +499,7 @@ void resample_rows(const DecodedPicture& a, const DecodedPicture* b, float s, st
             Rgbf c = bilinear(a, cols_a[x], row_a);
             if (b != nullptr) {
                 Rgbf d = bilinear(*b, cols_b[x], row_b);
-                if (!rounds.empty()) hide_suns(rounds, pair, static_cast<int>(x), static_cast<int>(y), c, d);
+                if (!rounds.empty()) hide_suns(rounds, static_cast<int>(x), static_cast<int>(y), c, d);
                 c = {c.r + (d.r - c.r) * s, c.g + (d.g - c.g) * s, c.b + (d.b - c.b) * s};
             }
             const float f = static_cast<float>(g[x].factor) / 4096.0f;
