@@ -14,6 +14,7 @@
 #include "fernith_scenes.h"
 #include "figure_sheet.h"
 #include "snowleaf_scenes.h"
+#include "world_life.h"
 #include "worlds/cindral/draw.h"
 #include "worlds/dustmere/draw.h"
 #include "worlds/dustmere/figures.h"
@@ -37,7 +38,7 @@ inline Sheet verdel() {
     using namespace verdel;
     Sheet s{"verdel", 90.0f, 80.0f, 64.0f, 10, 4.0f, {}};
     auto w = std::make_shared<World>(World::create(960.0f, 540.0f, 0x5EED0000));
-    w->clock = 100.0;
+    fixtures::world_clock(*w) = 100.0;
     struct Case {
         const char* name;
         PetState state;
@@ -199,8 +200,8 @@ inline Sheet cindral() {
                                      Creature c = cindral_scenes::creature(kind, x, y, st.state, facing);
                                      c.fire_timer = st.state == CreatureState::BreatheFire ? 1.0f : 0.0f;
                                      c.timer = 1.0f;
-                                     if (kind == CreatureKind::Drake) draw_drake(m, *w, c, w->time);
-                                     else draw_salamander(m, *w, c, w->time);
+                                     if (kind == CreatureKind::Drake) draw_drake(m, *w, c, fixtures::world_clock(*w));
+                                     else draw_salamander(m, *w, c, fixtures::world_clock(*w));
                                  }});
     // A bat is drawn face on, its wings spread, looking the way it flies.
     for (const auto& [name, state] : {std::pair{"bat-flying", BatState::Wander}, std::pair{"bat-perched", BatState::Perched}})

@@ -147,10 +147,10 @@ void an_hour_in(std::uint8_t season) {
         std::uint64_t carried = 0, lifted = 0;
         float biggest_ball = 0.0f;
         void scan(World& w, const hour::Frame& f) {
-            seen.note(w.clock, desk->windows);
-            w.set_pointer_sample(player.stage >= 0 ? player.x : 960.0f, player.stage >= 0 ? player.y : 1000.0f, true);
+            seen.note(fixtures::world_clock(w), desk->windows);
+            hour::sample_pointer(w, player.stage >= 0 ? player.x : 960.0f, player.stage >= 0 ? player.y : 1000.0f);
             in.hour = f.hour_of_day(10.0);  // a day every hour
-            w.set_inputs(in);
+            hour::give_inputs(w, in);
         }
         void act(World& w, const hour::Frame& f) {
             if (f.n % 7200 == 3600) w.play(static_cast<std::uint32_t>(1 + (f.n / 7200) % 15));
