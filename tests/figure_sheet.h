@@ -1,7 +1,8 @@
 // A world's figure sheet: every figure of the world in every pose it draws, each a function
 // that draws it with its feet at a point, facing right or left. From the one sheet come the
-// mirror check (tests/test_figure_sheets.cpp: a figure facing left is the figure facing right
-// mirrored about its feet, and one that is not symmetric differs from its own mirror) and the
+// mirror check (tests/test_figure_sheets.cpp: a figure facing left covers what the figure facing
+// right covers mirrored about its feet, and one that is not symmetric differs from its own
+// mirror) and the
 // full-size close-ups kept in tests/data/<world>/sheet.png (tests/pictures), compared cell by
 // cell, so that a figure's fault is judged against its own cell and not diluted by the whole
 // sheet.
