@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/mesh.h"
@@ -75,42 +76,90 @@ inline bool read_png(const std::filesystem::path& path, Picture& out) {
     return ok;
 }
 
-// Writes the fresh picture to <build pictures>/<world>-kept/<name>.png and compares it with
-// tests/data/<world>/<name>.png.
-inline void compare_with_kept(const std::string& world, const std::string& name, const Picture& fresh_picture,
-                              Tolerance tolerance = SCENE) {
-    const std::filesystem::path kept = std::filesystem::path(TESSELLUX_SOURCE_DIR) / "tests" / "data" / world / (name + ".png");
+// Writes the fresh picture to <build pictures>/<world>-kept/<name>.png and reads the kept
+// tests/data/<world>/<name>.png into `want`; false when there is nothing to compare (the kept
+// one written anew, or a failure already reported).
+inline bool fresh_and_kept(const std::string& world, const std::string& name, const Picture& fresh_picture,
+                           std::filesystem::path& fresh, std::filesystem::path& kept, Picture& want) {
+    kept = std::filesystem::path(TESSELLUX_SOURCE_DIR) / "tests" / "data" / world / (name + ".png");
     sim::Image image;
     image.reset(fresh_picture.width, fresh_picture.height, {});
     for (std::size_t i = 0; i < static_cast<std::size_t>(fresh_picture.width) * fresh_picture.height; ++i)
         for (int c = 0; c < 3; ++c) image.rgba[i * 4 + c] = fresh_picture.rgb[i * 3 + c];
     std::string error;
-    const std::filesystem::path fresh = std::filesystem::path(TESSELLUX_TEST_PICTURES) / (world + "-kept") / (name + ".png");
+    fresh = std::filesystem::path(TESSELLUX_TEST_PICTURES) / (world + "-kept") / (name + ".png");
     std::filesystem::create_directories(fresh.parent_path());
-    ASSERT_TRUE(sim::write_png(fresh, image, error)) << error;
+    EXPECT_TRUE(sim::write_png(fresh, image, error)) << error;
     if (const char* again = std::getenv("TESSELLUX_REGENERATE_PICTURES"); again && std::string(again) == "1") {
         std::filesystem::create_directories(kept.parent_path());
-        ASSERT_TRUE(sim::write_png(kept, image, error)) << error;
-        return;
+        EXPECT_TRUE(sim::write_png(kept, image, error)) << error;
+        return false;
     }
-    Picture want;
-    ASSERT_TRUE(read_png(kept, want)) << kept << " is missing: run with TESSELLUX_REGENERATE_PICTURES=1";
-    ASSERT_EQ(want.width, fresh_picture.width);
-    ASSERT_EQ(want.height, fresh_picture.height);
+    if (!read_png(kept, want)) {
+        ADD_FAILURE() << kept << " is missing: run with TESSELLUX_REGENERATE_PICTURES=1";
+        return false;
+    }
+    EXPECT_EQ(want.width, fresh_picture.width);
+    EXPECT_EQ(want.height, fresh_picture.height);
+    return want.width == fresh_picture.width && want.height == fresh_picture.height;
+}
+
+// A rectangle of a picture, in pixels.
+struct Region {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// How far the region of `fresh` strays from the same region of `want`.
+inline void region_difference(const Picture& fresh, const Picture& want, Region r, int far, double& mean, double& far_share) {
     double total = 0.0;
-    std::size_t far_off = 0;
-    const std::vector<std::uint8_t>& rgb = fresh_picture.rgb;
-    for (std::size_t i = 0; i < rgb.size(); ++i) {
-        const int d = std::abs(static_cast<int>(rgb[i]) - static_cast<int>(want.rgb[i]));
-        total += d;
-        far_off += d > tolerance.far;
-    }
-    const double mean = total / static_cast<double>(rgb.size());
-    const double far_share = static_cast<double>(far_off) / static_cast<double>(rgb.size());
+    std::size_t far_off = 0, n = 0;
+    for (int y = r.y; y < r.y + r.height; ++y)
+        for (int x = r.x; x < r.x + r.width; ++x)
+            for (int c = 0; c < 3; ++c) {
+                const std::size_t i = (static_cast<std::size_t>(y) * fresh.width + x) * 3 + c;
+                const int d = std::abs(static_cast<int>(fresh.rgb[i]) - static_cast<int>(want.rgb[i]));
+                total += d;
+                far_off += d > far;
+                ++n;
+            }
+    mean = n == 0 ? 0.0 : total / static_cast<double>(n);
+    far_share = n == 0 ? 0.0 : static_cast<double>(far_off) / static_cast<double>(n);
+}
+
+// Writes the fresh picture to <build pictures>/<world>-kept/<name>.png and compares it with
+// tests/data/<world>/<name>.png.
+inline void compare_with_kept(const std::string& world, const std::string& name, const Picture& fresh_picture,
+                              Tolerance tolerance = SCENE) {
+    std::filesystem::path fresh, kept;
+    Picture want;
+    if (!fresh_and_kept(world, name, fresh_picture, fresh, kept, want)) return;
+    double mean = 0.0, far_share = 0.0;
+    region_difference(fresh_picture, want, {0, 0, want.width, want.height}, tolerance.far, mean, far_share);
     std::printf("%s/%s: mean difference %.4f of %.4f, far off %.5f of %.5f\n", world.c_str(), name.c_str(), mean,
                 tolerance.mean, far_share, tolerance.far_share);
     EXPECT_LT(mean, tolerance.mean) << name << ": compare " << fresh << " with " << kept;
     EXPECT_LT(far_share, tolerance.far_share) << name << ": compare " << fresh << " with " << kept;
+}
+
+// The same, region by region, each named and judged on its own at the tolerance: a sheet of
+// close-ups, where a fault in one small figure must not be diluted by all the others.
+inline void compare_regions_with_kept(const std::string& world, const std::string& name, const Picture& fresh_picture,
+                                      const std::vector<std::pair<std::string, Region>>& regions, Tolerance tolerance) {
+    std::filesystem::path fresh, kept;
+    Picture want;
+    if (!fresh_and_kept(world, name, fresh_picture, fresh, kept, want)) return;
+    double worst = 0.0;
+    for (const auto& [label, r] : regions) {
+        double mean = 0.0, far_share = 0.0;
+        region_difference(fresh_picture, want, r, tolerance.far, mean, far_share);
+        worst = std::max(worst, far_share);
+        EXPECT_LT(mean, tolerance.mean) << name << ", " << label << " at (" << r.x << ", " << r.y << "): compare " << fresh
+                                        << " with " << kept;
+        EXPECT_LT(far_share, tolerance.far_share) << name << ", " << label << " at (" << r.x << ", " << r.y
+                                                  << "): compare " << fresh << " with " << kept;
+    }
+    std::printf("%s/%s: %zu regions, the farthest off %.5f of %.5f\n", world.c_str(), name.c_str(), regions.size(), worst,
+                tolerance.far_share);
 }
 
 }  // namespace kept

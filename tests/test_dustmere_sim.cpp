@@ -1,8 +1,7 @@
-// The frontier town over long runs: an hour at 60 frames a second fed as the shell's frame loop
-// feeds it (a window scan every other frame with the cursor sampled also while something is
-// held, several pointer moves a frame), with throws, leads, lifts and every play (the week under
-// every setting is the shared harness's, with this world's hooks in fixtures/world_life.h).
-// After every frame what must always hold holds and the clock keeps moving.
+// The frontier town over long runs: an hour at 60 frames a second on the shared desk
+// (fixtures/world_hour.h) with the cursor sampled also while something is held, several pointer
+// moves a frame, throws, leads, lifts and every play (the week under every setting is the shared
+// harness's too, with this world's hooks in fixtures/world_life.h).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,35 +16,22 @@
 #include "shell/menu_model.h"
 #include "shell/shell_state.h"
 #include "support/settings_file.h"
+#include "world_hour.h"
 #include "worlds/dustmere/shell_row.h"
 
 namespace {
 
 using namespace dustmere_test;
 
-// The desktop of the soaks: three windows that are dragged slowly and fast, one that closes and
-// another that opens every ten minutes of frames, and one narrowed now and then.
-struct Desktop {
-    std::vector<tx::WindowRect> windows = {window(11, 120, 360, 900, 520), window(12, 700, 520, 760, 420),
-                                           window(13, 1500, 300, 360, 640)};
-    std::uint64_t next_id = 20;
-
-    // Frame n of a minute of `per_minute` frames.
-    void frame(World& w, std::uint64_t n, std::uint64_t per_minute) {
-        const std::uint64_t minute = n / per_minute, in_minute = n % per_minute;
-        tx::WindowRect& moving = windows[minute % windows.size()];
-        const std::uint64_t drag = minute % 2 == 0 ? per_minute / 30 : std::max<std::uint64_t>(per_minute / 600, 1);
-        if (in_minute < drag) moving.x += (minute % 4 < 2 ? 300.0f : -300.0f) / static_cast<float>(drag);
-        moving.x = tx::clampf(moving.x, -200.0f, 1800.0f);
-        if (in_minute == 0 && minute % 3 == 1) moving.w = minute % 6 == 1 ? moving.w - 120.0f : moving.w + 120.0f;
-        if (in_minute == 0 && minute % 10 == 5) {
-            w.window_closed(windows.front().id);
-            windows.erase(windows.begin());
-            windows.push_back(window(next_id++, 200.0f + static_cast<float>(minute % 7) * 180.0f,
-                                     250.0f + static_cast<float>(minute % 5) * 90.0f, 640, 420));
-        }
-    }
-};
+// The desktop of the soaks: the shared desk (fixtures/world_hour.h) with one window narrowed
+// or widened every third minute.
+hour::Desk town_desk() {
+    hour::Desk desk({window(11, 120, 360, 900, 520), window(12, 700, 520, 760, 420), window(13, 1500, 300, 360, 640)});
+    desk.narrow = [](tx::WindowRect& moving, const hour::Frame& f) {
+        if (f.in_minute == 0 && f.minute % 3 == 1) moving.w = f.minute % 6 == 1 ? moving.w - 120.0f : moving.w + 120.0f;
+    };
+    return desk;
+}
 
 // The pointer's gestures, a few moves each frame as a mouse reports them: a throw of whatever
 // is under it, a horse led by the nose, and a horse lifted and dropped onto a window.
@@ -94,28 +80,21 @@ TEST(DustmereSim, AnHourAtSixtyFramesWithThrowsLeadsAndLifts) {
     w.set_ground(1032.0f);
     w.inputs.settings[dustmere::Setting::Horses] = 6;
     w.inputs.idle_secs = 20.0f;
-    Desktop desk;
-    Hand hand;
-    const std::uint64_t frames = 3600ull * 60ull;
-    double last = -1.0;
-    for (std::uint64_t n = 0; n < frames; ++n) {
-        const double t = static_cast<double>(n) / 60.0;
-        w.inputs.hour = static_cast<float>(std::fmod(10.0 + t / 150.0, 24.0));  // a day every hour
-        desk.frame(w, n, 3600);
-        if (n % 2 == 0) {
-            w.set_windows(desk.windows);
-            w.set_pointer_sample(hand.x, hand.y, true);
+    hour::Desk desk = town_desk();
+    struct Hooks {
+        Hand hand;
+        void scan(World& w, const hour::Frame&) { hour::sample_pointer(w, hand.x, hand.y); }
+        void act(World& w, const hour::Frame& f) {
+            hour::inputs_of(w).hour = f.hour_of_day(10.0);  // a day every hour
+            if (f.n % 1200 == 600) w.play(static_cast<std::uint32_t>(1 + (f.n / 1200) % 18));
+            hand.frame(w, f.n);
         }
-        if (n % 1200 == 600) w.play(static_cast<std::uint32_t>(1 + (n / 1200) % 18));
-        hand.frame(w, n);
-        w.step(1.0f / 60.0f);
-        ASSERT_EQ(world_fault(w), "") << "at " << t << " s";
-        ASSERT_GT(w.time, last);
-        last = w.time;
-    }
-    EXPECT_GT(hand.presses, 50u);
-    EXPECT_GT(hand.lifts, 0u);
-    EXPECT_GT(hand.throws, 0u);
+        std::string check(const World&, const hour::Frame&) { return {}; }
+    } hooks;
+    hour::live_an_hour(w, desk, hooks);
+    EXPECT_GT(hooks.hand.presses, 50u);
+    EXPECT_GT(hooks.hand.lifts, 0u);
+    EXPECT_GT(hooks.hand.throws, 0u);
     EXPECT_GT(w.standoffs, 5u);
     EXPECT_GT(w.brawls, 0u);
     EXPECT_GT(w.trains, 0u);
@@ -133,8 +112,7 @@ TEST(DustmereSim, TheShellsMenusFollowTheTownThroughTwoDays) {
     w.set_ground(1032.0f);
     w.inputs.idle_secs = 30.0f;
     w.inputs.settings[dustmere::Setting::Horses] = 3;
-    Desktop desk;
-    w.set_windows(desk.windows);
+    w.set_windows(town_desk().windows);
     const std::uint64_t frames = 2 * 24 * 60 * 6;  // ten frames a simulated minute
     std::uint64_t days = 0, nights = 0, between = 0;
     for (std::uint64_t n = 0; n < frames; ++n) {

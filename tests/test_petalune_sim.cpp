@@ -16,6 +16,7 @@
 #include "pointer_player.h"
 #include "sim/scenario.h"
 #include "sim/session.h"
+#include "world_hour.h"
 #include "world_life.h"
 
 namespace {
@@ -42,65 +43,47 @@ tx::FrameInputs inputs(std::uint8_t amount, std::uint8_t ninjas, std::uint8_t la
 
 }  // namespace
 
-// An hour at 60 frames a second, fed as the frame loop feeds a world (a window scan every
-// other frame with the pointer sampled, closed windows reported, the settings' inputs), with
-// windows dragged slowly and fast, closed and opened, the day turning, every play now and then
-// and the pointer grabbing, carrying, throwing and poking. Through the frame loop itself every
-// frame would also build the mesh, which the busy desktop above covers; an hour of that would
-// take the suite minutes.
+// An hour at 60 frames a second on the shared desk (fixtures/world_hour.h), the settings
+// changing by the minute, the day turning, every play now and then and the pointer grabbing,
+// carrying, throwing and poking; every ninja on its feet stands on a visible span.
 TEST(PetaluneSim, AnHourAtSixtyFramesWithGrabsAndThrows) {
     World w = World::create(1920.0f, 1080.0f, 0x5EED0000);
     w.set_ground(1032.0f);
-    std::vector<tx::WindowRect> windows = {window(11, 120, 160, 900, 620), window(12, 700, 420, 760, 420),
-                                           window(13, 1500, 200, 360, 640)};
-    fixtures::PointerPlayer thrower;
-    thrower.every = 300;
-    fixtures::PointerPlayer poker;  // a press and a release at once: a poke
-    poker.every = 420;
-    poker.moves = 1;
-    poker.dx = poker.dy = 0.0f;
-    const std::uint64_t frames = 3600ull * 60ull;
-    std::uint64_t next_id = 20, carried = 0, most_ninjas = 0;
-    double last_clock = -1.0;
-    float px = 960.0f, py = 900.0f;
-    for (std::uint64_t n = 0; n < frames; ++n) {
-        const double t = static_cast<double>(n) / 60.0;
-        const std::uint64_t minute = n / 3600, in_minute = n % 3600;
-        tx::WindowRect& moving = windows[minute % windows.size()];
-        const std::uint64_t drag_frames = minute % 2 == 0 ? 120 : 6;
-        if (in_minute < drag_frames) moving.x += (minute % 4 < 2 ? 300.0f : -300.0f) / static_cast<float>(drag_frames);
-        moving.x = tx::clampf(moving.x, -200.0f, 1800.0f);
-        if (in_minute == 0 && minute % 10 == 5) {
-            w.window_closed(windows.front().id);
-            windows.erase(windows.begin());
-            windows.push_back(window(next_id++, 200.0f + static_cast<float>(minute % 7) * 180.0f,
-                                     150.0f + static_cast<float>(minute % 5) * 90.0f, 640, 420));
+    hour::Desk desk({window(11, 120, 160, 900, 620), window(12, 700, 420, 760, 420), window(13, 1500, 200, 360, 640)},
+                    150.0f);
+    struct Hooks {
+        fixtures::PointerPlayer thrower = hour::thrower(300);
+        fixtures::PointerPlayer poker;  // a press and a release at once: a poke
+        std::uint64_t carried = 0, most_ninjas = 0;
+        void scan(World& w, const hour::Frame& f) {
+            // The free cursor wanders, now and then sweeping fast across the window tops.
+            const float px = 960.0f + 800.0f * static_cast<float>(std::sin(0.7 * f.t));
+            const float py = 500.0f + 400.0f * static_cast<float>(std::sin(0.23 * f.t));
+            const std::uint64_t minute = f.minute;
+            hour::give_inputs(w, inputs(static_cast<std::uint8_t>(minute % 3), minute % 15 == 14 ? 0 : 1,
+                                static_cast<std::uint8_t>(minute % 3), f.hour_of_day(10.0), minute % 3 == 0 ? 0.0f : 30.0f,
+                                minute % 7 == 3 ? 1 : 0));
+            hour::sample_pointer(w, w.holding() ? thrower.x : px, w.holding() ? thrower.y : py);
         }
-        // The free cursor wanders, now and then sweeping fast across the window tops.
-        px = 960.0f + 800.0f * static_cast<float>(std::sin(0.7 * t));
-        py = 500.0f + 400.0f * static_cast<float>(std::sin(0.23 * t));
-        if (n % 2 == 0) {
-            w.set_windows(windows);
-            w.set_inputs(inputs(static_cast<std::uint8_t>(minute % 3), minute % 15 == 14 ? 0 : 1,
-                                static_cast<std::uint8_t>(minute % 3), static_cast<float>(std::fmod(10.0 + t / 150.0, 24.0)),
-                                minute % 3 == 0 ? 0.0f : 30.0f, minute % 7 == 3 ? 1 : 0));
-            w.set_pointer_sample(w.holding() ? thrower.x : px, w.holding() ? thrower.y : py, true);
+        void act(World& w, const hour::Frame& f) {
+            if (f.n % 7200 == 3600) w.play(static_cast<std::uint32_t>(1 + (f.n / 7200) % 13));
+            if (thrower.frame(w, f.n, 1920.0f, 1080.0f) && w.holding()) ++carried;
+            if (poker.stage >= 0 || !w.holding()) poker.frame(w, f.n, 1920.0f, 1080.0f);
         }
-        if (n % 7200 == 3600) w.play(static_cast<std::uint32_t>(1 + (n / 7200) % 13));
-        if (thrower.frame(w, n, 1920.0f, 1080.0f) && w.holding()) ++carried;
-        if (poker.stage >= 0 || !w.holding()) poker.frame(w, n, 1920.0f, 1080.0f);
-        w.step(1.0f / 60.0f);
-        most_ninjas = std::max<std::uint64_t>(most_ninjas, w.ninjas.size());
-        ASSERT_EQ(fixtures::world_fault(w), "") << "at " << t << " s";
-        ASSERT_EQ(footing_fault(w), "") << "at " << t << " s";
-        ASSERT_GT(w.clock, last_clock);
-        last_clock = w.clock;
-    }
-    EXPECT_GT(thrower.presses, 20u);
-    EXPECT_GT(poker.presses, 10u);
-    EXPECT_GT(carried, 10u);
+        std::string check(const World& w, const hour::Frame&) {
+            most_ninjas = std::max<std::uint64_t>(most_ninjas, w.ninjas.size());
+            return footing_fault(w);
+        }
+    } hooks;
+    hooks.poker.every = 420;
+    hooks.poker.moves = 1;
+    hooks.poker.dx = hooks.poker.dy = 0.0f;
+    hour::live_an_hour(w, desk, hooks);
+    EXPECT_GT(hooks.thrower.presses, 20u);
+    EXPECT_GT(hooks.poker.presses, 10u);
+    EXPECT_GT(hooks.carried, 10u);
     EXPECT_GT(w.shuriken_thrown, 10u);
     EXPECT_GT(w.gusts, 5u);
-    EXPECT_GE(most_ninjas, 2u);
-    EXPECT_LE(w.surfaces.size(), 1u + windows.size() + 6u);
+    EXPECT_GE(hooks.most_ninjas, 2u);
+    EXPECT_LE(w.surfaces.size(), 1u + desk.windows.size() + 6u);
 }

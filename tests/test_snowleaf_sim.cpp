@@ -23,6 +23,7 @@
 #include "snowleaf_helpers.h"
 #include "support/settings_file.h"
 #include "week_matrix.h"
+#include "world_hour.h"
 
 namespace {
 
@@ -126,69 +127,59 @@ TEST(SnowleafSim, AFirLetGoOverAClosingWindowFallsOnToTheGround) {
     EXPECT_NEAR(a.x, 1000.0f, 1.0f);
 }
 
-// An hour at 60 frames a second, fed as the frame loop feeds a world (a window scan every
-// other frame with the free cursor's sample and the inputs, closed windows reported), windows
-// dragged slowly and fast, narrowed, closed and opened, every play now and then, and a pointer
-// that presses wherever the world takes a press and drags along the ledge: it scoops and rolls
-// snowballs, lifts snowmen and firs, grabs and flings the yeti and the squirrel.
+// An hour at 60 frames a second on the shared desk (fixtures/world_hour.h), a window narrowed or
+// widened every third minute, every play now and then, and a pointer that presses wherever the
+// world takes a press and drags along the ledge: it scoops and rolls snowballs, lifts snowmen
+// and firs, grabs and flings the yeti and the squirrel. The world keeps no more surfaces than
+// there were windows.
 void an_hour_in(std::uint8_t season) {
     World w = World::create(1920.0f, 1080.0f, 0x5EED0000);
     w.set_ground(1032.0f);
-    tx::FrameInputs in = inputs(season, season == 2 ? 12 : 10, 1, 1, 2);
-    in.idle_secs = 20.0f;
-    in.speed = 1.6f;
-    std::vector<tx::WindowRect> windows = {window(11, 120, 260, 900, 520), window(12, 700, 520, 760, 420),
-                                           window(13, 1500, 300, 360, 640)};
-    fixtures::PointerPlayer player;
-    player.every = 200;
-    player.moves = 40;
-    player.dx = 9.0f;
-    player.dy = 0.0f;
-    SeenWindows seen;
-    const std::uint64_t frames = 3600ull * 60ull;
-    std::uint64_t next_id = 20, carried = 0, lifted = 0;
-    float biggest_ball = 0.0f;
-    double last_clock = -1.0;
-    for (std::uint64_t n = 0; n < frames; ++n) {
-        const double t = static_cast<double>(n) / 60.0;
-        in.hour = static_cast<float>(std::fmod(10.0 + t / 150.0, 24.0));  // a day every hour
-        const std::uint64_t minute = n / 3600, in_minute = n % 3600;
-        tx::WindowRect& moving = windows[minute % windows.size()];
-        const std::uint64_t drag_frames = minute % 2 == 0 ? 120 : 6;
-        if (in_minute < drag_frames) moving.x += (minute % 4 < 2 ? 300.0f : -300.0f) / static_cast<float>(drag_frames);
-        moving.x = tx::clampf(moving.x, -200.0f, 1800.0f);
-        if (in_minute == 1800 && minute % 3 == 1) moving.w = moving.w > 500.0f ? moving.w - 240.0f : moving.w + 240.0f;
-        std::vector<std::uint64_t> closed;
-        if (in_minute == 0 && minute % 10 == 5) {
-            closed.push_back(windows.front().id);
-            windows.erase(windows.begin());
-            windows.push_back(window(next_id++, 200.0f + static_cast<float>(minute % 7) * 180.0f,
-                                     250.0f + static_cast<float>(minute % 5) * 90.0f, 640, 420));
+    hour::Desk desk({window(11, 120, 260, 900, 520), window(12, 700, 520, 760, 420), window(13, 1500, 300, 360, 640)});
+    desk.narrow = [](tx::WindowRect& moving, const hour::Frame& f) {
+        if (f.in_minute == 1800 && f.minute % 3 == 1) moving.w = moving.w > 500.0f ? moving.w - 240.0f : moving.w + 240.0f;
+    };
+    struct Hooks {
+        tx::FrameInputs in;
+        fixtures::PointerPlayer player;
+        SeenWindows seen;
+        const hour::Desk* desk = nullptr;
+        std::uint64_t carried = 0, lifted = 0;
+        float biggest_ball = 0.0f;
+        void scan(World& w, const hour::Frame& f) {
+            seen.note(fixtures::world_clock(w), desk->windows);
+            hour::sample_pointer(w, player.stage >= 0 ? player.x : 960.0f, player.stage >= 0 ? player.y : 1000.0f);
+            in.hour = f.hour_of_day(10.0);  // a day every hour
+            hour::give_inputs(w, in);
         }
-        if (n % 2 == 0) {
-            w.set_windows(windows);
-            seen.note(w.clock, windows);
-            for (const std::uint64_t id : closed) w.window_closed(id);
-            w.set_pointer_sample(player.stage >= 0 ? player.x : 960.0f, player.stage >= 0 ? player.y : 1000.0f, true);
-            w.set_inputs(in);
+        void act(World& w, const hour::Frame& f) {
+            if (f.n % 7200 == 3600) w.play(static_cast<std::uint32_t>(1 + (f.n / 7200) % 15));
+            if (player.frame(w, f.n, 1920.0f, 1080.0f) && w.holding()) {
+                ++carried;
+                if (w.figure_drag) ++lifted;
+            }
+            biggest_ball = std::max(biggest_ball, w.hand.target_radius);
         }
-        if (n % 7200 == 3600) w.play(static_cast<std::uint32_t>(1 + (n / 7200) % 15));
-        if (player.frame(w, n, 1920.0f, 1080.0f) && w.holding()) {
-            ++carried;
-            if (w.figure_drag) ++lifted;
+        std::string check(const World& w, const hour::Frame&) {
+            if (w.surfaces.size() <= 1 + seen.distinct()) return {};
+            return std::to_string(w.surfaces.size()) + " surfaces for " + std::to_string(seen.distinct()) + " windows";
         }
-        biggest_ball = std::max(biggest_ball, w.hand.target_radius);
-        w.step(1.0f / 60.0f);
-        ASSERT_EQ(fixtures::world_fault(w), "") << "at " << t << " s";
-        ASSERT_LE(w.surfaces.size(), 1 + seen.distinct()) << "at " << t << " s";
-        ASSERT_GT(w.clock, last_clock);
-        last_clock = w.clock;
-    }
-    EXPECT_GT(player.presses, 200u);
-    EXPECT_GT(carried, 100u);
+    } hooks;
+    hooks.in = inputs(season, season == 2 ? 12 : 10, 1, 1, 2);
+    hooks.in.idle_secs = 20.0f;
+    hooks.in.speed = 1.6f;
+    hooks.desk = &desk;
+    hooks.player.every = 200;
+    hooks.player.moves = 120;  // 40 frames, three moves each
+    hooks.player.per_frame = 3;
+    hooks.player.dx = 3.0f;
+    hooks.player.dy = 0.0f;
+    hour::live_an_hour(w, desk, hooks);
+    EXPECT_GT(hooks.player.presses, 200u);
+    EXPECT_GT(hooks.carried, 100u);
     if (season == 2) {
-        EXPECT_GT(lifted, 0u) << "snowmen and firs were carried";
-        EXPECT_GT(biggest_ball, 10.0f) << "balls were rolled along the piles";
+        EXPECT_GT(hooks.lifted, 0u) << "snowmen and firs were carried";
+        EXPECT_GT(hooks.biggest_ball, 10.0f) << "balls were rolled along the piles";
         EXPECT_GT(w.shooting_stars + w.fly_bys, 0u);
     } else {
         EXPECT_GT(w.fly_bys, 0u);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "draw_pictures.h"
+#include "figure_sheets.h"
 #include "petalune_art.h"
 #include "petalune_helpers.h"
 #include "sim/compose.h"
@@ -51,27 +52,7 @@ TEST(PetaluneGallery, Art) {
 
 namespace {
 
-// A ninja of the state standing at (x, y), its pose fresh from its state and its headband's
-// tails settled behind it.
-petalune::Ninja figure(petalune::NinjaState state, float x, float y, float facing, std::uint8_t outfit, double t) {
-    petalune::Ninja n;
-    n.state = state;
-    n.pos = {x, y};
-    n.facing = facing;
-    n.pose_facing = facing;
-    n.alpha = 1.0f;
-    n.outfit = outfit;
-    n.blink = 1.0f;
-    n.state_time = 0.1f;
-    n.state_len = 1.0f;
-    n.throw_clock = 0.4f;
-    n.stride = 1.1f;
-    n.walk_speed = state == petalune::NinjaState::Run ? 170.0f : 0.0f;
-    n.flutter_phase = 7.0f * static_cast<float>(outfit);
-    n.scarf.fill({x, y - 34.0f});
-    for (int i = 0; i < 90; ++i) n.update_scarf(-20.0f * facing, 1.0f / 60.0f, t + i / 60.0);
-    return n;
-}
+using figure_sheets::ninja;
 
 }  // namespace
 
@@ -84,18 +65,18 @@ TEST(PetaluneGallery, Ninjas) {
     for (int row = 0; row < 2; ++row)
         for (int i = 0; i < 20; ++i) {
             const float x = 30.0f + 58.0f * static_cast<float>(i), y = 80.0f + 90.0f * static_cast<float>(row);
-            const petalune::Ninja n = figure(static_cast<petalune::NinjaState>(i), x, y, row == 0 ? 1.0f : -1.0f,
+            const petalune::Ninja n = ninja(static_cast<petalune::NinjaState>(i), x, y, row == 0 ? 1.0f : -1.0f,
                                              static_cast<std::uint8_t>(i % 3), t);
             petalune::draw_ninja(m, 0.0f, n, 0.0f, t);
         }
     const float y = 270.0f;
-    petalune::Ninja turning = figure(petalune::NinjaState::Idle, 60.0f, y, 1.0f, 0, t);
+    petalune::Ninja turning = ninja(petalune::NinjaState::Idle, 60.0f, y, 1.0f, 0, t);
     turning.pose_facing = 0.0f;
-    petalune::Ninja fading = figure(petalune::NinjaState::Reappear, 140.0f, y, 1.0f, 1, t);
+    petalune::Ninja fading = ninja(petalune::NinjaState::Reappear, 140.0f, y, 1.0f, 1, t);
     fading.alpha = 0.45f;
-    petalune::Ninja flip = figure(petalune::NinjaState::Airborne, 220.0f, y - 20.0f, 1.0f, 2, t);
+    petalune::Ninja flip = ninja(petalune::NinjaState::Airborne, 220.0f, y - 20.0f, 1.0f, 2, t);
     flip.spin = 2.2f;
-    petalune::Ninja alert = figure(petalune::NinjaState::Idle, 300.0f, y, -1.0f, 0, t);
+    petalune::Ninja alert = ninja(petalune::NinjaState::Idle, 300.0f, y, -1.0f, 0, t);
     alert.alert = 1.0f;
     for (const petalune::Ninja* n : {&turning, &fading, &flip, &alert}) petalune::draw_ninja(m, 0.0f, *n, 0.0f, t);
     petalune::Shuriken flying;
