@@ -39,7 +39,7 @@ struct Timed {
     W world;
 
     static Timed create(float width, float height, std::uint64_t seed) {
-        if (grown != nullptr && grown->width == width && grown->height == height) return Timed{*grown};
+        if (grown != nullptr && grown->common.width == width && grown->common.height == height) return Timed{*grown};
         return Timed{W::create(width, height, seed)};
     }
     void set_windows(std::span<const tx::WindowRect> windows) { world.set_windows(windows); }

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The windows come back as the tracker reports windows: on or near the monitor, at least
     // 80 x 50 pixels. The grass on them is the file's.
     std::vector<tx::WindowRect> windows;
-    for (const verdel::Surface& s : w.surfaces) {
+    for (const verdel::Surface& s : w.common.surfaces) {
         if (!verdel::is_window_id(s.id) || windows.size() == 8) continue;
         windows.push_back({s.id, tx::clampf(s.x, -WIDTH, 2.0f * WIDTH), tx::clampf(s.y, -HEIGHT, 2.0f * HEIGHT),
                            tx::clampf(s.w, 80.0f, 2.0f * WIDTH), tx::clampf(s.h, 50.0f, 2.0f * HEIGHT)});

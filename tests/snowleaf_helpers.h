@@ -80,7 +80,7 @@ inline Figure figure_at(const World& w, std::uint64_t surface, float x, FigureKi
     Figure f;
     f.surface_id = surface;
     f.offset = x - w.find_surface(surface)->x;
-    f.born = w.clock - 10.0;
+    f.born = w.common.clock - 10.0;
     f.kind = kind;
     f.built = built;
     if (kind == FigureKind::Snowman) {

@@ -82,13 +82,13 @@ TEST(CindralSim, AnHourOfThrowsAndPlays) {
         }
         if (frame % 1800 == 900) w.play(2);  // a fireball to throw
         if (frame % 36000 == 18000) w.world_action();
-        const bool held_fireball = w.held.kind == cindral::Hold::Fireball;
+        const bool held_fireball = w.common.hold.kind == cindral::Hold::Fireball;
         if (player.frame(w, frame, 1920.0f, 1080.0f) && w.holding()) ++carried;
         if (held_fireball && !w.holding()) ++thrown_fireballs;
         w.step(1.0f / 60.0f);
         ASSERT_EQ(world_fault(w), "") << "at " << t << " s";
-        ASSERT_GT(w.time, last) << "at " << t << " s";
-        last = w.time;
+        ASSERT_GT(w.common.clock, last) << "at " << t << " s";
+        last = w.common.clock;
     }
     EXPECT_GT(player.presses, 20u);
     EXPECT_GT(carried, 10u);

@@ -94,7 +94,7 @@ TEST(DustmerePointer, AStandoffsGunmenBeforeTheHorseBehindThem) {
     const float px = gunman.x, py = gunman.y - 20.0f;
     EXPECT_FALSE(w.pointer_down(px, py));
     EXPECT_TRUE(w.standoff->draw_requested);
-    EXPECT_TRUE(w.held.empty());
+    EXPECT_TRUE(w.common.hold.empty());
     w.pointer_up(px, py);
     w.standoff->phase = dustmere::StandoffPhase::Draw;
     EXPECT_TRUE(w.pointer_down(px, py));
@@ -108,7 +108,7 @@ TEST(DustmerePointer, ShotAndRiddenHorsesAreNotTaken) {
     add_horse(w, 1200.0f).rider = Role::Rancher;
     const float y = w.horses[0].y - 10.0f;
     EXPECT_FALSE(w.pointer_down(800.0f, y)) << "the shot horse in front answers, the one behind is not tried";
-    EXPECT_TRUE(w.held.empty());
+    EXPECT_TRUE(w.common.hold.empty());
     EXPECT_TRUE(w.hit_test(800.0f, y));
     EXPECT_FALSE(w.pointer_down(1200.0f, y));
     EXPECT_TRUE(w.hit_test(1200.0f, y));
@@ -128,7 +128,7 @@ TEST(DustmerePointer, AClickMakesAHorseRear) {
         h.state_timer = 50.0f;
         const float y = h.y - 10.0f;
         ASSERT_TRUE(w.pointer_down(800.0f, y));
-        w.time += c.hold;
+        w.common.clock += c.hold;
         w.pointer_up(800.0f + c.move, y);
         EXPECT_EQ(w.horses[0].state == HorseState::Rear, c.rears) << c.hold << " " << c.move;
         if (c.rears) {
@@ -145,10 +145,10 @@ TEST(DustmerePointer, ACarriedHorseIsDroppedOrSetOnAWindowTop) {
     Horse& h = add_horse(w, 800.0f);
     h.state = HorseState::Airborne;
     h.y = 500.0f;
-    w.held = {dustmere::HoldKind::CarriedHorse, h.id};
-    w.pointer_track.velocity = {0.0f, -1000.0f};
+    w.common.hold = {dustmere::HoldKind::CarriedHorse, h.id};
+    w.common.pointer.velocity = {0.0f, -1000.0f};
     w.pointer_up(800.0f, 480.0f);
-    EXPECT_TRUE(w.held.empty());
+    EXPECT_TRUE(w.common.hold.empty());
     EXPECT_EQ(w.horses[0].air_vy, -200.0f);
     EXPECT_TRUE(w.horses[0].dropped);
     EXPECT_EQ(w.horses[0].state, HorseState::Airborne);
@@ -158,7 +158,7 @@ TEST(DustmerePointer, ACarriedHorseIsDroppedOrSetOnAWindowTop) {
     Horse& k = add_horse(q, 800.0f);
     k.state = HorseState::Airborne;
     k.y = 500.0f;
-    q.held = {dustmere::HoldKind::CarriedHorse, k.id};
+    q.common.hold = {dustmere::HoldKind::CarriedHorse, k.id};
     q.pointer_up(800.0f, 480.0f);
     EXPECT_FLOAT_EQ(q.horses[0].y, 489.5f);
     EXPECT_GE(q.horses[0].air_vy, 60.0f);
@@ -190,7 +190,7 @@ TEST(DustmerePointer, ThePartOfTheDayForTheShell) {
                           {19.1f, 0}, {19.5f, 0}, {19.6f, 2}, {20.5f, 2}, {19.0f + 40.0f / 60.0f, 2}};
     for (const Case& c : cases) {
         World w = quiet_world();
-        w.inputs.hour = c.hour;
+        w.common.inputs.hour = c.hour;
         EXPECT_EQ(w.status()[static_cast<std::size_t>(dustmere::Status::DayPart)], c.part) << c.hour;
     }
 }

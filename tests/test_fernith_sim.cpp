@@ -35,9 +35,9 @@ using fixtures::footing_fault;
 TEST(FernithSim, AnHourAtSixtyFramesWithThrows) {
     World w = World::create(1920.0f, 1080.0f, 0x5EED0000);
     w.set_ground(1032.0f);
-    w.inputs.speed = 20.0f;
-    w.inputs.autoplay = true;
-    w.inputs.idle_secs = 20.0f;
+    w.common.inputs.speed = 20.0f;
+    w.common.inputs.autoplay = true;
+    w.common.inputs.idle_secs = 20.0f;
     std::vector<tx::WindowRect> windows = {fernith_test::window(11, 120, 160, 900, 620),
                                            fernith_test::window(12, 700, 420, 760, 420),
                                            fernith_test::window(13, 1500, 200, 360, 640)};
@@ -48,7 +48,7 @@ TEST(FernithSim, AnHourAtSixtyFramesWithThrows) {
     double last_clock = -1.0;
     for (std::uint64_t n = 0; n < frames; ++n) {
         const double t = static_cast<double>(n) / 60.0;
-        w.inputs.hour = static_cast<float>(std::fmod(10.0 + t / 150.0, 24.0));  // a day every hour
+        w.common.inputs.hour = static_cast<float>(std::fmod(10.0 + t / 150.0, 24.0));  // a day every hour
         // Every minute one window is dragged: slowly (2 s) or fast (0.1 s); every ten minutes
         // one closes and another opens.
         const std::uint64_t minute = n / 3600, in_minute = n % 3600;
@@ -71,8 +71,8 @@ TEST(FernithSim, AnHourAtSixtyFramesWithThrows) {
         w.step(1.0f / 60.0f);
         ASSERT_EQ(fixtures::world_fault(w), "") << "at " << t << " s";
         ASSERT_EQ(footing_fault(w), "") << "at " << t << " s";
-        ASSERT_GT(w.clock, last_clock);
-        last_clock = w.clock;
+        ASSERT_GT(w.common.clock, last_clock);
+        last_clock = w.common.clock;
     }
     EXPECT_GT(player.presses, 20u);
     EXPECT_GT(carried, 10u);

@@ -93,8 +93,8 @@ TEST(PetaluneSim, AnHourAtSixtyFramesWithGrabsAndThrows) {
         most_ninjas = std::max<std::uint64_t>(most_ninjas, w.ninjas.size());
         ASSERT_EQ(fixtures::world_fault(w), "") << "at " << t << " s";
         ASSERT_EQ(footing_fault(w), "") << "at " << t << " s";
-        ASSERT_GT(w.clock, last_clock);
-        last_clock = w.clock;
+        ASSERT_GT(w.common.clock, last_clock);
+        last_clock = w.common.clock;
     }
     EXPECT_GT(thrower.presses, 20u);
     EXPECT_GT(poker.presses, 10u);
@@ -102,5 +102,5 @@ TEST(PetaluneSim, AnHourAtSixtyFramesWithGrabsAndThrows) {
     EXPECT_GT(w.shuriken_thrown, 10u);
     EXPECT_GT(w.gusts, 5u);
     EXPECT_GE(most_ninjas, 2u);
-    EXPECT_LE(w.surfaces.size(), 1u + windows.size() + 6u);
+    EXPECT_LE(w.common.surfaces.size(), 1u + windows.size() + 6u);
 }

@@ -92,17 +92,17 @@ TEST(PetaluneSoak, AnHourThroughTheFrameLoop) {
         const std::string at = "at " + std::to_string(s.desktop.now()) + " s";
         ASSERT_EQ(fixtures::world_fault(m), "") << at;
         ASSERT_EQ(fixtures::footing_fault(m), "") << at;
-        ASSERT_EQ(fixtures::mesh_fault(m.frame_mesh, fixtures::vertex_bound(m)), "") << at;
-        ASSERT_EQ(fixtures::mesh_fault(m.lift_mesh, fixtures::vertex_bound(m)), "") << at;
-        if (m.clock > 0.0) {
-            ASSERT_GT(m.clock, last_clock) << at;
-            last_clock = m.clock;
+        ASSERT_EQ(fixtures::mesh_fault(m.common.frame, fixtures::vertex_bound(m)), "") << at;
+        ASSERT_EQ(fixtures::mesh_fault(m.common.lift, fixtures::vertex_bound(m)), "") << at;
+        if (m.common.clock > 0.0) {
+            ASSERT_GT(m.common.clock, last_clock) << at;
+            last_clock = m.common.clock;
         }
         if (!m.ninjas_on()) {
             ++frames_off;
-            ASSERT_TRUE(m.ninjas.empty() && m.masks.empty() && m.marchers.empty() && m.held.empty()) << at;
+            ASSERT_TRUE(m.ninjas.empty() && m.masks.empty() && m.marchers.empty() && m.common.hold.empty()) << at;
         }
-        most_vertices = std::max(most_vertices, m.frame_mesh.size());
+        most_vertices = std::max(most_vertices, m.common.frame.size());
         most_ninjas = std::max(most_ninjas, m.ninjas.size());
     }
     std::printf("%llu frames, at most %zu vertices and %zu ninjas\n", static_cast<unsigned long long>(frames),

@@ -86,10 +86,10 @@ TEST(SnowleafBalls, TheCursorKicksAndHolds) {
     for (const Case c : {Case{900, false}, Case{1100, true}}) {
         World w = ledge_world();
         w.snowballs = {ball_on(w, 7, 500, 10)};
-        w.pointer.seen = true;
-        w.pointer.x = 495;
-        w.pointer.y = w.snowballs[0].y;
-        w.pointer.velocity = {c.speed, 0};
+        w.common.pointer.seen = true;
+        w.common.pointer.x = 495;
+        w.common.pointer.y = w.snowballs[0].y;
+        w.common.pointer.velocity = {c.speed, 0};
         w.step(1.0f / 60.0f);
         EXPECT_EQ(w.snowballs[0].vx > 0.0f, c.kicked) << c.speed;
         if (c.kicked) {
@@ -101,9 +101,9 @@ TEST(SnowleafBalls, TheCursorKicksAndHolds) {
     w.snowballs = {ball_on(w, 7, 500, 10)};
     w.snowballs[0].vx = 80.0f;
     World free_roll = w;
-    w.pointer.seen = true;
-    w.pointer.x = 510;
-    w.pointer.y = w.snowballs[0].y;
+    w.common.pointer.seen = true;
+    w.common.pointer.x = 510;
+    w.common.pointer.y = w.snowballs[0].y;
     steps(w, 10);
     steps(free_roll, 10);
     EXPECT_LT(w.snowballs[0].vx, 0.5f * free_roll.snowballs[0].vx);
@@ -381,7 +381,7 @@ TEST(SnowleafSnowmen, ALostLedgeDropsTheSnowmanOneAtATime) {
     EXPECT_EQ(w.figure_fall->figure.surface_id, 8u) << "the highest ledge below";
     EXPECT_EQ(w.figure_fall->to_y, 750.0f);
     EXPECT_FLOAT_EQ(w.figure_fall->duration, 1.2f);
-    EXPECT_EQ(w.figure_fall->figure.born, w.clock - 6.0) << "fully alive at once";
+    EXPECT_EQ(w.figure_fall->figure.born, w.common.clock - 6.0) << "fully alive at once";
     EXPECT_EQ(w.figures.size(), 2u) << "the second waits; the unbuilt fir never detaches";
     steps(w, 80);
     EXPECT_TRUE(w.figure_fall) << "the second one falls now";

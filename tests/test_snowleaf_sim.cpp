@@ -167,7 +167,7 @@ void an_hour_in(std::uint8_t season) {
         }
         if (n % 2 == 0) {
             w.set_windows(windows);
-            seen.note(w.clock, windows);
+            seen.note(w.common.clock, windows);
             for (const std::uint64_t id : closed) w.window_closed(id);
             w.set_pointer_sample(player.stage >= 0 ? player.x : 960.0f, player.stage >= 0 ? player.y : 1000.0f, true);
             w.set_inputs(in);
@@ -180,9 +180,9 @@ void an_hour_in(std::uint8_t season) {
         biggest_ball = std::max(biggest_ball, w.hand.target_radius);
         w.step(1.0f / 60.0f);
         ASSERT_EQ(fixtures::world_fault(w), "") << "at " << t << " s";
-        ASSERT_LE(w.surfaces.size(), 1 + seen.distinct()) << "at " << t << " s";
-        ASSERT_GT(w.clock, last_clock);
-        last_clock = w.clock;
+        ASSERT_LE(w.common.surfaces.size(), 1 + seen.distinct()) << "at " << t << " s";
+        ASSERT_GT(w.common.clock, last_clock);
+        last_clock = w.common.clock;
     }
     EXPECT_GT(player.presses, 200u);
     EXPECT_GT(carried, 100u);

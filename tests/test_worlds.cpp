@@ -190,7 +190,7 @@ void tops_show_only_where_no_window_covers_them() {
         W w = W::create(1920.0f, 1080.0f, 0x5EED0000);
         w.set_ground(1040.0f);
         w.set_windows(c.windows);
-        const auto* s = tx::find_surface(std::span(w.surfaces), c.surface);
+        const auto* s = tx::find_surface(std::span(w.common.surfaces), c.surface);
         ASSERT_NE(s, nullptr);
         ASSERT_EQ(s->spans.size(), c.want.size());
         for (std::size_t i = 0; i < c.want.size(); ++i) {
@@ -238,7 +238,7 @@ void leaves_out_nothing_that_shows() {
             if ((still || dragged) && s.runner.size() == 1 && (checked == 0 || (dragged && ++frames % 3 == 0))) {
                 W& w = s.runner.world(0);
                 W plain = w;
-                for (auto& surface : plain.surfaces) surface.still = false, surface.see_through = true;
+                for (auto& surface : plain.common.surfaces) surface.still = false, surface.see_through = true;
                 const tx::Mesh& culled = w.build_mesh();
                 const std::vector<std::uint8_t> a = sim::rasterize_rgba8({culled.data(), culled.size()}, 1280, 720, 1.0f);
                 const tx::Mesh& whole = plain.build_mesh();
@@ -363,10 +363,10 @@ void nothing_stands_where_there_is_no_room(const RoomlessDesk& desk) {
         }
         w.step(static_cast<float>(dt));
         std::erase_if(roomless, [&](const Roomless& r) {
-            const auto* s = tx::find_surface(std::span(w.surfaces), r.id);
+            const auto* s = tx::find_surface(std::span(w.common.surfaces), r.id);
             return s == nullptr || !without_room(*s);
         });
-        for (const auto& s : w.surfaces)
+        for (const auto& s : w.common.surfaces)
             if (without_room(s) &&
                 std::none_of(roomless.begin(), roomless.end(), [&](const Roomless& r) { return r.id == s.id; }))
                 roomless.push_back({s.id, t, std::nullopt});
@@ -415,14 +415,14 @@ struct GroundNoNumber {
         w.set_ground(1000.0f);
         for (const float y : {std::nanf(""), INFINITY, -INFINITY}) {
             w.set_ground(y);
-            EXPECT_EQ(w.ground_y, 1000.0f) << y;
-            for (const auto& s : w.surfaces) {
+            EXPECT_EQ(w.common.ground_y, 1000.0f) << y;
+            for (const auto& s : w.common.surfaces) {
                 if (s.id != tx::GROUND_ID) continue;
                 EXPECT_EQ(s.y, 1000.0f) << y;
             }
         }
         w.set_ground(900.0f);
-        EXPECT_EQ(w.ground_y, 900.0f);
+        EXPECT_EQ(w.common.ground_y, 900.0f);
     }
     void missing(tx::WorldKind) const {}
 };
@@ -459,7 +459,7 @@ struct UnusableWindows {
                 if (frame % 60 != 59) continue;
                 ASSERT_EQ(fixtures::world_fault(w), "") << "frame " << frame;
                 ASSERT_EQ(fixtures::mesh_fault(w.build_mesh(), fixtures::vertex_bound(w)), "") << "frame " << frame;
-                for (const auto& s : w.surfaces) {
+                for (const auto& s : w.common.surfaces) {
                     ASSERT_TRUE(std::isfinite(s.x) && std::isfinite(s.y) && std::isfinite(s.w) && std::isfinite(s.h));
                     ASSERT_LE(s.w, 2.0f * tx::WINDOW_REACH) << "surface " << s.id;
                 }

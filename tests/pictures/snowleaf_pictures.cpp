@@ -29,8 +29,8 @@ TEST(SnowleafPictures, Kept) {
     {
         World w = scenes::winter_night(22.0f, true);
         w.build_mesh();
-        tx::Mesh both = w.scene_mesh;
-        both.vertices.append(w.lift_mesh.vertices);
+        tx::Mesh both = w.common.frame;
+        both.vertices.append(w.common.lift.vertices);
         kept::compare_with_kept("snowleaf", "winter-night", kept::over_grey(both, 320, 180, 0.25f));
     }
     {

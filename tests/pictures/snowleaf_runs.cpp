@@ -77,7 +77,7 @@ struct Gesture {
 std::optional<Vec2> ground_scoop(const World& w, float x) {
     for (float dx = 0.0f; dx < 600.0f; dx += 12.0f) {
         for (const float sx : {x + dx, x - dx}) {
-            const Vec2 p{sx, w.ground_y - 2.0f};
+            const Vec2 p{sx, w.common.ground_y - 2.0f};
             const std::optional<std::size_t> pile = w.pile_at(p.x, p.y);
             if (!pile || *pile != 0 || w.figure_at(p.x, p.y)) continue;
             if (w.yeti && std::fabs(w.yeti->x - p.x) < 80.0f) continue;
@@ -171,7 +171,7 @@ Gesture carry_fir(double start) {
         return std::nullopt;
     };
     g.path = [](const World& w, Vec2 p) {
-        const float to = p.x < w.width / 2.0f ? p.x + 600.0f : p.x - 600.0f;
+        const float to = p.x < w.common.width / 2.0f ? p.x + 600.0f : p.x - 600.0f;
         return std::vector<std::pair<double, Vec2>>{{1.5, Vec2{(p.x + to) / 2.0f, p.y - 380.0f}}, {3.0, Vec2{to, p.y - 420.0f}}};
     };
     return g;
@@ -183,7 +183,7 @@ Gesture fling(double start, std::function<std::optional<Vec2>(const World&)> pic
     g.start = start;
     g.pick = std::move(pick);
     g.path = [](const World& w, Vec2 p) {
-        const float dir = p.x < w.width / 2.0f ? 1.0f : -1.0f;
+        const float dir = p.x < w.common.width / 2.0f ? 1.0f : -1.0f;
         return std::vector<std::pair<double, Vec2>>{{1.0, p + Vec2{220.0f * dir, -300.0f}}, {1.3, p + Vec2{420.0f * dir, -330.0f}}};
     };
     return g;
@@ -206,7 +206,7 @@ Gesture leaves(double start) {
     Gesture g;
     g.start = start;
     g.pick = [](const World& w) -> std::optional<Vec2> {
-        for (const Surface& s : w.surfaces) {
+        for (const Surface& s : w.common.surfaces) {
             if (!snowleaf::is_window_id(s.id) || !s.seen) continue;
             for (const snowleaf::Span& sp : s.spans)
                 for (float x = sp.x0 + 20.0f; x < sp.x1 - 20.0f; x += 10.0f)

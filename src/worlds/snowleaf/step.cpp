@@ -10,7 +10,7 @@
 namespace snowleaf {
 
 void World::step(float dt) {
-    const float h = tx::clampf(inputs.speed, 0.01f, 4.0f) * tx::clampf(dt, 0.0f, 0.1f);
+    const float h = tx::clampf(common.inputs.speed, 0.01f, 4.0f) * tx::clampf(dt, 0.0f, 0.1f);
     step_time_and_wind(h);
     step_autoplay(h);
     step_flyers(h);
@@ -34,18 +34,18 @@ void World::step(float dt) {
 }
 
 void World::step_time_and_wind(float h) {
-    clock += static_cast<double>(h);
+    common.clock += static_cast<double>(h);
     gust_left = std::max(gust_left - h, 0.0f);
     storm_left = std::max(storm_left - h, 0.0f);
-    wind_vx = tx::ease_wind(wind_vx, tx::gusty_wind(clock, gust_left, storm_left, gust_dir), 1.2f, h);
+    wind_vx = tx::ease_wind(wind_vx, tx::gusty_wind(common.clock, gust_left, storm_left, gust_dir), 1.2f, h);
     season_fade = std::min(season_fade + 0.25f * h, 1.0f);
 }
 
 void World::step_autoplay(float h) {
-    if (!(season_fade >= 1.0f) || !inputs.autoplay || !(inputs.idle_secs > 4.0f) || hand.state != HandState::Empty) return;
+    if (!(season_fade >= 1.0f) || !common.inputs.autoplay || !(common.inputs.idle_secs > 4.0f) || hand.state != HandState::Empty) return;
     autoplay_timer -= h;
     if (autoplay_timer > 0.0f) return;
-    autoplay_timer = 35.0f + 60.0f * rng.next_f32();
+    autoplay_timer = 35.0f + 60.0f * common.rng.next_f32();
     const bool sleigh_allowed = christmas() || season_now == Season::Autumn;
     std::array<std::uint8_t, AUTOPLAY_PLAYS.size()> candidates{};
     std::size_t n = 0;
@@ -54,7 +54,7 @@ void World::step_autoplay(float h) {
         if (p == Play::Flyby && !sleigh_allowed) continue;
         candidates[n++] = play_id(p);
     }
-    if (n > 0) static_cast<void>(play(candidates[rng.index(n)]));
+    if (n > 0) static_cast<void>(play(candidates[common.rng.index(n)]));
 }
 
 void World::step_tree_check(float h) {

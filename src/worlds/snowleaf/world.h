@@ -27,6 +27,7 @@
 #include "base/random.h"
 #include "base/surfaces.h"
 #include "base/world_api.h"
+#include "base/world_common.h"
 #include "base/world_types.h"
 #include "worlds/snowleaf/draw_state.h"
 #include "worlds/snowleaf/row.h"
@@ -522,12 +523,11 @@ inline tx::FrameInputs initial_inputs() {
 }
 
 struct World {
+    using Common = tx::WorldCommon<Surface, Held>;
     static constexpr const tx::WorldRow& ROW = snowleaf::ROW;
 
     std::optional<YetiDrop> yeti_drop;     // a flung yeti's landing
     std::optional<Squirrel> squirrel;      // autumn
-    std::vector<Surface> surfaces;         // the ground line first, then the window tops
-    std::vector<tx::WindowRect> window_rects;  // the last window list, topmost first: the occluders
     std::vector<Particle> particles;       // at most MAX_PARTICLES
     std::vector<Figure> figures;           // standing snowmen and seasonal trees
     std::vector<Snowball> snowballs;       // at most MAX_SNOWBALLS
@@ -536,16 +536,12 @@ struct World {
     std::vector<TrailPoint> yeti_trail;    // the departing yeti's path
     std::vector<ThrownBall> thrown_balls;
     std::vector<Clump> clumps;             // at most MAX_CLUMPS
-    tx::Mesh scene_mesh;                   // this frame's triangles (build_mesh)
-    tx::Mesh lift_mesh;                    // what the pointer carries
     std::optional<Whirlwind> whirlwind;
     std::optional<Yeti> yeti;              // winter
     Hand hand;
     std::optional<FigureDrag> figure_drag;
     std::optional<FigureFall> figure_fall;
-    tx::Rng rng;                           // every draw of the world, in program order
     // The shell's samples of the free cursor (see the head of this file).
-    tx::PointerTrack pointer;
     Vec2 poke_pos;                         // the pressed point while something is held
     std::uint32_t gusts = 0;               // the gust, storm, blow-off and whirlwind plays (tray status, wrapping)
     std::uint32_t fly_bys = 0;             // sleighs and geese
@@ -556,13 +552,10 @@ struct World {
     // battery, the sound and the call, auto-play, the matching wallpaper's sky and its setting
     // bytes from it. Before the first scan: a December afternoon with the settings' initial
     // bytes.
-    tx::FrameInputs inputs = initial_inputs();
+    Common common = Common::with_inputs(initial_inputs());
     // The amount setting: 0 light, 1 normal, 2 heavy.
-    std::uint8_t intensity() const { return inputs.settings[Setting::Intensity]; }
+    std::uint8_t intensity() const { return common.inputs.settings[Setting::Intensity]; }
 
-    float width = 0.0f, height = 0.0f;
-    float ground_y = 0.0f;                 // within [0, height]
-    double clock = 0.0;                    // world time, the sum of the step times
     float season_fade = 1.0f;              // 0 right after a season change, 1 four seconds later
     float wind_vx = 0.0f;                  // DIPs/s, positive to the right
     float gust_left = 0.0f;
@@ -578,7 +571,6 @@ struct World {
     float tree_check_timer = 0.0f;
     bool season_ready = false;             // once the season was first decided
     Season season_now = Season::Winter;    // the season in force
-    tx::PointerHold<Held> hold;            // the yeti or the squirrel the pointer holds
 
     DrawScratch draw_scratch;              // build_mesh's lists of one frame
     StepScratch scratch;                   // the step's
@@ -630,7 +622,7 @@ struct World {
         float offset = 0.0f;
     };
     std::optional<TreeSpot> pick_tree_spot();
-    bool christmas() const { return christmas_in_force(inputs.settings[Setting::Xmas], inputs.month); }
+    bool christmas() const { return christmas_in_force(common.inputs.settings[Setting::Xmas], common.inputs.month); }
 
     // --- particles --------------------------------------------------------------------------
     void push_particle(const Particle& p);
@@ -681,7 +673,7 @@ struct World {
     // --- the frame --------------------------------------------------------------------------
     void step(float dt);
     const tx::Mesh& build_mesh();
-    const tx::Mesh& lift_mesh_view() const { return lift_mesh; }
+    const tx::Mesh& lift_mesh_view() const { return common.lift; }
 
     // The stages of the step, in their order, on the step time h.
     void step_time_and_wind(float h);
