@@ -41,10 +41,10 @@ void count(benchmark::State& state, const World& w) {
 }
 
 void frames(benchmark::State& state, World& w) {
-    w.build_mesh();  // the storage grows once
+    tx::build_frame(w);  // the storage grows once
     for (auto _ : state) {
         w.common.clock += 1.0 / 60.0;
-        benchmark::DoNotOptimize(w.build_mesh().data());
+        benchmark::DoNotOptimize(tx::build_frame(w).data());
     }
     count(state, w);
 }
@@ -59,7 +59,7 @@ void BM_cindral_step_and_mesh_ten_windows(benchmark::State& state) {
     on_ten_windows(state, 12.0f, [&](World& w) {
         for (auto _ : state) {
             w.step(1.0f / 60.0f);
-            benchmark::DoNotOptimize(w.build_mesh().data());
+            benchmark::DoNotOptimize(tx::build_frame(w).data());
         }
         count(state, w);
     });

@@ -22,10 +22,10 @@ void count(benchmark::State& state, const World& w) {
 }
 
 void frames(benchmark::State& state, World& w) {
-    w.build_mesh();
+    tx::build_frame(w);
     for (auto _ : state) {
         w.common.clock += 1.0 / 60.0;
-        benchmark::DoNotOptimize(w.build_mesh().data());
+        benchmark::DoNotOptimize(tx::build_frame(w).data());
     }
     count(state, w);
 }
@@ -51,13 +51,13 @@ BENCHMARK(BM_dustmere_build_mesh_worst)->Arg(18)->Arg(23)->Unit(benchmark::kMicr
 [[gnu::noinline]] void hundred_busiest_frames(World& w) {
     for (int i = 0; i < 100; ++i) {
         w.common.clock += 1.0 / 60.0;
-        benchmark::DoNotOptimize(w.build_mesh().data());
+        benchmark::DoNotOptimize(tx::build_frame(w).data());
     }
 }
 
 void BM_dustmere_profile_worst(benchmark::State& state) {
     World w = dustmere_scenes::busiest(WEEK, static_cast<float>(state.range(0)));
-    w.build_mesh();
+    tx::build_frame(w);
     for (auto _ : state) hundred_busiest_frames(w);
     count(state, w);
 }

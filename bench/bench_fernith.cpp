@@ -72,7 +72,7 @@ void run(benchmark::State& state, Case c, bool mesh) {
             state.PauseTiming();
             w.step(1.0f / 60.0f);
             state.ResumeTiming();
-            const tx::Mesh& m = w.build_mesh();
+            const tx::Mesh& m = tx::build_frame(w);
             benchmark::DoNotOptimize(m.data());
             vertices += static_cast<double>(m.size());
         } else {

@@ -48,10 +48,10 @@ void count(benchmark::State& state, const World& w) {
 void BM_fernith_build_mesh_worst(benchmark::State& state) {
     World w = fernith_scenes::busiest(40);
     w.common.inputs.hour = 12.0f;
-    w.build_mesh();
+    tx::build_frame(w);
     for (auto _ : state) {
         w.common.clock += 1.0 / 60.0;
-        benchmark::DoNotOptimize(w.build_mesh().data());
+        benchmark::DoNotOptimize(tx::build_frame(w).data());
     }
     count(state, w);
 }

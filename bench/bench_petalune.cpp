@@ -64,7 +64,7 @@ void BM_world_petalune_storm_and_duel(benchmark::State& state) {
         const Clock::time_point t0 = Clock::now();
         w.step(1.0f / 60.0f);
         stepping += Clock::now() - t0;
-        benchmark::DoNotOptimize(w.build_mesh().data());
+        benchmark::DoNotOptimize(tx::build_frame(w).data());
     }
     state.counters["step_us"] =
         benchmark::Counter(std::chrono::duration<double, std::micro>(stepping).count(), benchmark::Counter::kAvgIterations);

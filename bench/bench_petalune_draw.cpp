@@ -47,10 +47,10 @@ void count(benchmark::State& state, const World& w) {
 }
 
 void frames(benchmark::State& state, World& w) {
-    w.build_mesh();  // the storage grows once
+    tx::build_frame(w);  // the storage grows once
     for (auto _ : state) {
         w.common.clock += 1.0 / 60.0;
-        benchmark::DoNotOptimize(w.build_mesh().data());
+        benchmark::DoNotOptimize(tx::build_frame(w).data());
     }
     count(state, w);
 }
@@ -75,7 +75,7 @@ void BM_petalune_step_and_mesh_ten_windows(benchmark::State& state) {
     on_ten_windows(state, 13.0f, day, [&](World& w) {
         for (auto _ : state) {
             w.step(1.0f / 60.0f);
-            benchmark::DoNotOptimize(w.build_mesh().data());
+            benchmark::DoNotOptimize(tx::build_frame(w).data());
         }
         count(state, w);
     });
@@ -142,7 +142,7 @@ void BM_petalune_layers(benchmark::State& state) {
     World& w = *aged->world;
     for (auto _ : state) {
         w.step(1.0f / 60.0f);
-        benchmark::DoNotOptimize(w.build_mesh().data());
+        benchmark::DoNotOptimize(tx::build_frame(w).data());
     }
     const float night = petalune::night_factor(w.common.inputs.hour);
     const double t = w.common.clock;

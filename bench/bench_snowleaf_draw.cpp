@@ -67,10 +67,10 @@ void BM_snowleaf_build_mesh(benchmark::State& state) {
     World* live = week_old(state.range(0) != 0, state);
     if (live == nullptr) return;
     World w = *live;
-    w.build_mesh();
+    tx::build_frame(w);
     for (auto _ : state) {
         w.common.clock += 1.0 / 60.0;
-        benchmark::DoNotOptimize(w.build_mesh().data());
+        benchmark::DoNotOptimize(tx::build_frame(w).data());
     }
     count(state, w);
 }
@@ -96,10 +96,10 @@ World leaf_storm() {
 
 void BM_snowleaf_build_mesh_worst(benchmark::State& state) {
     World w = leaf_storm();
-    w.build_mesh();
+    tx::build_frame(w);
     for (auto _ : state) {
         w.common.clock += 1.0 / 60.0;
-        benchmark::DoNotOptimize(w.build_mesh().data());
+        benchmark::DoNotOptimize(tx::build_frame(w).data());
     }
     count(state, w);
 }
@@ -112,10 +112,10 @@ void BM_snowleaf_build_mesh_records(benchmark::State& state) {
     const bool winter = state.range(0) != 0;
     World w = snowleaf_scenes::ten_windows(winter ? Season::Winter : Season::Autumn, winter ? 22.0f : 14.0f, winter);
     if (!winter) w.golden_left = 13.0f;
-    w.build_mesh();
+    tx::build_frame(w);
     for (auto _ : state) {
         w.common.clock += 1.0 / 60.0;
-        benchmark::DoNotOptimize(w.build_mesh().data());
+        benchmark::DoNotOptimize(tx::build_frame(w).data());
     }
     count(state, w);
 }

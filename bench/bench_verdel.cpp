@@ -27,7 +27,7 @@ verdel::World grown_world() {
     w.common.inputs.settings[verdel::Setting::Focus] = 0;
     w.common.inputs.speed = 400.0f;
     w.set_windows(ten_windows());
-    w.set_ground(1040.0f);
+    tx::set_ground(w, 1040.0f);
     for (int i = 0; i < 30000; ++i) w.step(0.1f);
     w.common.inputs.speed = 1.0f;
     return w;

@@ -24,10 +24,10 @@ void BM_verdel_build_mesh_ten_windows(benchmark::State& state) {
     }
     verdel::World& w = *grown->world;
     w.common.inputs.hour = static_cast<float>(state.range(1));
-    w.build_mesh();
+    tx::build_frame(w);
     for (auto _ : state) {
         w.common.clock += 1.0 / 60.0;
-        benchmark::DoNotOptimize(w.build_mesh().data());
+        benchmark::DoNotOptimize(tx::build_frame(w).data());
     }
     const verdel_week::Lawn lawn = verdel_week::lawn_of(w);
     state.counters["vertices"] = static_cast<double>(w.common.frame.size());
@@ -47,10 +47,10 @@ BENCHMARK(BM_verdel_build_mesh_ten_windows)
 
 void BM_verdel_build_mesh(benchmark::State& state) {
     verdel::World w = verdel_lawn::grown_lawn({true, static_cast<float>(state.range(0)), 5000.0});
-    w.build_mesh();  // the storage grows once
+    tx::build_frame(w);  // the storage grows once
     for (auto _ : state) {
         w.common.clock += 1.0 / 60.0;
-        benchmark::DoNotOptimize(w.build_mesh().data());
+        benchmark::DoNotOptimize(tx::build_frame(w).data());
     }
     state.counters["vertices"] = static_cast<double>(w.common.frame.size());
 }
@@ -78,7 +78,7 @@ BENCHMARK(BM_verdel_grass)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_drifters_fluff(benchmark::State& state) {
     verdel::World w = verdel_lawn::grown_lawn({false, 12.0f, 5000.0});
-    w.build_mesh();
+    tx::build_frame(w);
     tx::Mesh m;
     tx::draw_drifters(m, w.draw_scratch.ledge_spans, tx::DriftStyle::Fluff, w.common.clock, 0.0f, 1.0f);
     for (auto _ : state) {

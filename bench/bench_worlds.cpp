@@ -61,7 +61,7 @@ void allocations_in_steady_frames(benchmark::State& state) {
         const std::uint64_t before = heap::allocations();
         for (int i = 0; i < 1000; ++i) {
             w.step(1.0f / 60.0f);
-            benchmark::DoNotOptimize(w.build_mesh().data());
+            benchmark::DoNotOptimize(tx::build_frame(w).data());
         }
         allocations += heap::allocations() - before;
         heap::trace_allocations(false);
@@ -77,7 +77,7 @@ template <tx::WorldCore W>
 [[gnu::noinline]] void hundred_frames(W& w) {
     for (int i = 0; i < 100; ++i) {
         w.step(1.0f / 60.0f);
-        benchmark::DoNotOptimize(w.build_mesh().data());
+        benchmark::DoNotOptimize(tx::build_frame(w).data());
     }
 }
 

@@ -35,7 +35,7 @@ inline World quiet_world(float width = 1920.0f, float height = 1080.0f, std::uin
     return w;
 }
 
-// Inputs of a quiet world for set_inputs (the setting bytes decide the creatures and events).
+// Inputs of a quiet world for tx::set_inputs (the setting bytes decide the creatures and events).
 inline tx::FrameInputs quiet_inputs(std::uint8_t companion = 0) {
     tx::FrameInputs in;
     in.settings[cindral::Setting::Pet] = companion;

@@ -21,7 +21,7 @@ inline std::filesystem::path pictures_folder(const std::string& name) {
     return dir;
 }
 
-// A sky, the overlay's mesh behind the windows (the world's window_rects, topmost first), the
+// A sky, the overlay's mesh behind the windows (the world's common.windows, topmost first), the
 // windows, and the lift mesh when given, in front of them.
 template <class World>
 sim::Image desktop_picture(const World& w, const tx::Mesh& mesh, bool night, float scale = 1.0f,

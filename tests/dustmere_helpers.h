@@ -26,7 +26,7 @@ using dustmere::World;
 // tumbleweed or wind; the hour is noon.
 inline World quiet_world(float width = 1920.0f, float height = 1080.0f) {
     World w = World::create(width, height, 0x5EED0000);
-    w.set_ground(1032.0f);
+    tx::set_ground(w, 1032.0f);
     w.common.inputs.settings[dustmere::Setting::Autoplay] = 0;
     w.common.inputs.settings[dustmere::Setting::Horses] = 0;
     w.common.inputs.settings[dustmere::Setting::Wind] = 0;

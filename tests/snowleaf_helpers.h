@@ -48,7 +48,7 @@ inline tx::FrameInputs inputs(std::uint8_t season_setting, std::uint8_t month, s
 inline World world_in(std::uint8_t season, float width = 1920.0f, float height = 1080.0f, std::uint8_t month = 12,
                       std::uint8_t xmas = 0) {
     World w = World::create(width, height, 0x5EED0000);
-    w.set_inputs(inputs(season, month, xmas));
+    tx::set_inputs(w, inputs(season, month, xmas));
     w.figures.clear();
     w.yeti_timer = 1e9f;
     w.squirrel_timer = 1e9f;

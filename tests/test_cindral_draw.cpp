@@ -164,21 +164,21 @@ TEST(CindralFrame, PoolOrder) {
     append_pool(want, w, w.common.surfaces[2]);
     append_pool(want, w, w.common.surfaces[1]);
     append_pool(want, w, w.common.surfaces[0]);
-    EXPECT_TRUE(same_vertices(w.build_mesh().vertices, want.vertices));
+    EXPECT_TRUE(same_vertices(tx::build_frame(w).vertices, want.vertices));
 
     w.common.surfaces[2].y = w.common.surfaces[1].y;  // equal heights: the list's order
     Mesh listed;
     append_pool(listed, w, w.common.surfaces[1]);
     append_pool(listed, w, w.common.surfaces[2]);
     append_pool(listed, w, w.common.surfaces[0]);
-    EXPECT_TRUE(same_vertices(w.build_mesh().vertices, listed.vertices));
+    EXPECT_TRUE(same_vertices(tx::build_frame(w).vertices, listed.vertices));
 
     World hidden = three_pools();
     hidden.common.surfaces[1].seen = false;
     hidden.common.surfaces[2].spans.clear();
     Mesh floor_only;
     append_pool(floor_only, hidden, hidden.common.surfaces[0]);
-    EXPECT_TRUE(same_vertices(hidden.build_mesh().vertices, floor_only.vertices));
+    EXPECT_TRUE(same_vertices(tx::build_frame(hidden).vertices, floor_only.vertices));
 }
 
 // Embers drift along window tops whose visible stretch is wider than 24 DIPs, never along the
@@ -195,7 +195,7 @@ TEST(CindralFrame, LedgeEmbersAndTheFloor) {
             const tx::LedgeSpan span{5, 100.0f, 300.0f, 200.0f, 150.0f, 150.0f + width};
             tx::draw_drifters(want, {&span, 1}, tx::DriftStyle::Flames, w.common.clock, 0.0f, 1.0f);
         }
-        EXPECT_TRUE(same_vertices(w.build_mesh().vertices, want.vertices)) << width;
+        EXPECT_TRUE(same_vertices(tx::build_frame(w).vertices, want.vertices)) << width;
     }
     World w = bare_world(800.0f, 600.0f);
     Surface& floor = w.common.surfaces.front();
@@ -204,7 +204,7 @@ TEST(CindralFrame, LedgeEmbersAndTheFloor) {
     floor.fall_head = {1.0f, 1.0f};
     Mesh want;
     append_pool(want, w, floor);
-    EXPECT_TRUE(same_vertices(w.build_mesh().vertices, want.vertices));
+    EXPECT_TRUE(same_vertices(tx::build_frame(w).vertices, want.vertices));
 }
 
 // What the pointer carries is cut into the lift mesh: the held drake with its mark (the
@@ -222,15 +222,15 @@ TEST(CindralFrame, LiftMesh) {
     cindral::draw_mood_mark(drake, w.creatures[0]);
     cindral::draw_salamander(rest, w, w.creatures[1], w.common.clock);
     cindral::draw_mood_mark(rest, w.creatures[1]);
-    EXPECT_TRUE(same_vertices(w.build_mesh().vertices, rest.vertices));
+    EXPECT_TRUE(same_vertices(tx::build_frame(w).vertices, rest.vertices));
     EXPECT_TRUE(same_vertices(w.common.lift.vertices, drake.vertices));
 
     w.creatures[0].active = false;
-    w.build_mesh();
+    tx::build_frame(w);
     EXPECT_TRUE(w.common.lift.empty()) << "an inactive creature is not drawn";
     w.common.hold.id = 5;
     w.creatures[0].active = true;
-    w.build_mesh();
+    tx::build_frame(w);
     EXPECT_TRUE(w.common.lift.empty()) << "an index past the list holds nothing";
 
     w.creatures.clear();
@@ -240,10 +240,10 @@ TEST(CindralFrame, LiftMesh) {
     w.common.hold = {cindral::Hold::Fireball, 0};
     Mesh ball;
     cindral::draw_fireball(ball, fb, w.common.clock);
-    EXPECT_TRUE(w.build_mesh().empty());
+    EXPECT_TRUE(tx::build_frame(w).empty());
     EXPECT_TRUE(same_vertices(w.common.lift.vertices, ball.vertices));
     w.common.hold = {};
-    EXPECT_TRUE(same_vertices(w.build_mesh().vertices, ball.vertices));
+    EXPECT_TRUE(same_vertices(tx::build_frame(w).vertices, ball.vertices));
     EXPECT_TRUE(w.common.lift.empty());
 }
 
@@ -253,9 +253,9 @@ TEST(CindralFrame, AshThreshold) {
     World w = bare_world();
     w.common.surfaces.front().spans.clear();
     w.ash = 0.019f;
-    EXPECT_TRUE(w.build_mesh().empty());
+    EXPECT_TRUE(tx::build_frame(w).empty());
     w.ash = 0.02f;
-    EXPECT_EQ(tris(w.build_mesh()), 8u * 48u + 3u * 6u);
+    EXPECT_EQ(tris(tx::build_frame(w)), 8u * 48u + 3u * 6u);
 }
 
 // The busy desktop, by day and in an eruption's blast at the particle cap, with something
@@ -267,13 +267,13 @@ TEST(CindralFrame, BusyFramesAreSound) {
                           Case{true, 100, cindral::Hold::Fireball}}) {
         World w = busy_world(1920.0f, 1080.0f, c.blast, c.extra);
         w.common.hold = {c.hold, 1};
-        const Mesh first = w.build_mesh();
+        const Mesh first = tx::build_frame(w);
         expect_sound(first, "frame");
         expect_sound(w.common.lift, "lift");
         EXPECT_EQ(w.common.lift.empty(), c.hold == cindral::Hold::None);
         const Vertex* storage = w.common.frame.data();
         const std::size_t order = w.draw_scratch.pool_order.capacity(), spans = w.draw_scratch.ledge_spans.capacity();
-        EXPECT_TRUE(same_vertices(w.build_mesh().vertices, first.vertices));
+        EXPECT_TRUE(same_vertices(tx::build_frame(w).vertices, first.vertices));
         EXPECT_EQ(w.common.frame.data(), storage) << "the frame's list is reused";
         EXPECT_EQ(w.draw_scratch.pool_order.capacity(), order);
         EXPECT_EQ(w.draw_scratch.ledge_spans.capacity(), spans);
@@ -609,7 +609,7 @@ TEST(CindralParticles, PicturesLieWithinTheirReach) {
     const std::size_t none = [&] {
         cindral::World bare = w;
         bare.particles.clear();
-        return bare.build_mesh().size();
+        return tx::build_frame(bare).size();
     }();
     ASSERT_FALSE(w.common.windows.empty());
     const tx::WindowRect r = w.common.windows.front();
@@ -624,7 +624,7 @@ TEST(CindralParticles, PicturesLieWithinTheirReach) {
                             {w.common.width + reach - 0.5f, 300.0f, true}};
     for (const Place& at : places) {
         w.particles[0].x = at.x, w.particles[0].y = at.y;
-        EXPECT_EQ(w.build_mesh().size() > none, at.drawn) << at.x << ", " << at.y;
+        EXPECT_EQ(tx::build_frame(w).size() > none, at.drawn) << at.x << ", " << at.y;
     }
 }
 

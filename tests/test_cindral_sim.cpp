@@ -63,7 +63,7 @@ struct Desk {
 // test cover; an hour of that would take the suite minutes.
 TEST(CindralSim, AnHourOfThrowsAndPlays) {
     World w = World::create(1920.0f, 1080.0f, 0x5EED0000);
-    w.set_ground(1032.0f);
+    tx::set_ground(w, 1032.0f);
     Desk desk;
     fixtures::PointerPlayer player;
     player.every = 240;
@@ -77,14 +77,14 @@ TEST(CindralSim, AnHourOfThrowsAndPlays) {
         if (frame % 20000 == 10000) companion = static_cast<std::uint8_t>((frame / 20000) % 4);
         if (frame % 2 == 0) {
             w.set_windows(desk.windows);
-            w.set_inputs(scan_inputs(400.0f, static_cast<float>(std::fmod(14.0 + t / 150.0, 24.0)), companion));
-            if (!w.holding()) w.set_pointer_sample(960.0f, 1000.0f, true);
+            tx::set_inputs(w, scan_inputs(400.0f, static_cast<float>(std::fmod(14.0 + t / 150.0, 24.0)), companion));
+            if (!tx::holding(w)) tx::sample_pointer(w, 960.0f, 1000.0f, true);
         }
         if (frame % 1800 == 900) w.play(2);  // a fireball to throw
         if (frame % 36000 == 18000) w.world_action();
         const bool held_fireball = w.common.hold.kind == cindral::Hold::Fireball;
-        if (player.frame(w, frame, 1920.0f, 1080.0f) && w.holding()) ++carried;
-        if (held_fireball && !w.holding()) ++thrown_fireballs;
+        if (player.frame(w, frame, 1920.0f, 1080.0f) && tx::holding(w)) ++carried;
+        if (held_fireball && !tx::holding(w)) ++thrown_fireballs;
         w.step(1.0f / 60.0f);
         ASSERT_EQ(world_fault(w), "") << "at " << t << " s";
         ASSERT_GT(w.common.clock, last) << "at " << t << " s";

@@ -652,7 +652,7 @@ TEST(CindralStep, SameSeedSameInputsSameWorld) {
             if (frame % 2 == 0) {
                 const float x = 200.0f + 3.0f * static_cast<float>(frame % 200);
                 w->set_windows(std::vector{window(1, x, 400, 500, 300), window(2, 900, 600, 600, 300)});
-                w->set_inputs(in);
+                tx::set_inputs(*w, in);
             }
             if (frame % 500 == 100) w->play(static_cast<std::uint32_t>(1 + (frame / 500) % 16));
             w->step(1.0f / 60.0f);

@@ -203,7 +203,7 @@ TEST(CindralPools, GroundLineMovesTheFloorPool) {
     };
     for (const Case c : {Case{1032.0f, 1032.0f}, Case{-5.0f, 0.0f}, Case{5000.0f, 1080.0f}, Case{NAN, 1080.0f}}) {
         World w = quiet_world();
-        w.set_ground(c.g);
+        tx::set_ground(w, c.g);
         EXPECT_FLOAT_EQ(w.common.ground_y, c.expected);
         EXPECT_FLOAT_EQ(w.common.surfaces[0].y, c.expected);
         // A line clamped to the monitor's top has no room above it: nothing shows on it.
@@ -231,7 +231,7 @@ TEST(CindralPointer, HitTestAndPressAgree) {
         World w = base;
         EXPECT_EQ(w.hit_test(c.x, c.y), c.hit) << c.x << "," << c.y;
         EXPECT_EQ(w.pointer_down(c.x, c.y), c.hit);
-        EXPECT_EQ(w.holding(), c.hit);
+        EXPECT_EQ(tx::holding(w), c.hit);
     }
     World w = base;
     w.creatures[0].active = false;
@@ -293,7 +293,7 @@ TEST(CindralReset, CoolsAndResetsButKeepsTheHoldAndTheMarshmallow) {
         EXPECT_FALSE(c.climb || c.flight_target || c.flying || c.travelling);
         EXPECT_EQ(c.vx, 0.0f);
     }
-    EXPECT_TRUE(w.holding());
+    EXPECT_TRUE(tx::holding(w));
     EXPECT_TRUE(w.creatures[1].held);
     EXPECT_TRUE(w.marshmallow.has_value());
     EXPECT_FALSE(w.fireball || w.gem);
@@ -304,7 +304,7 @@ TEST(CindralReset, CoolsAndResetsButKeepsTheHoldAndTheMarshmallow) {
     v.fireball = cindral::Fireball{};
     v.common.hold = PointerHold{Hold::Fireball, 0};
     v.cool_and_reset();
-    EXPECT_FALSE(v.holding());
+    EXPECT_FALSE(tx::holding(v));
     EXPECT_EQ(v.common.hold.kind, Hold::None);
 }
 
@@ -324,7 +324,7 @@ TEST(CindralCreatures, CompanionChangeWhileHolding) {
         w.common.inputs.settings[cindral::Setting::Pet] = 2;
         w.update_creatures(1.0f / 60.0f);
         ASSERT_EQ(w.creatures.size(), 1u);
-        EXPECT_EQ(w.holding(), c.still_holding);
+        EXPECT_EQ(tx::holding(w), c.still_holding);
         if (c.still_holding) {
             EXPECT_EQ(w.common.hold.id, 0u);
             EXPECT_EQ(w.creatures[0].kind, CreatureKind::Salamander);
@@ -463,7 +463,7 @@ TEST(CindralPlays, GemAndFireball) {
     held.play(2);
     ASSERT_TRUE(held.pointer_down(held.fireball->x, held.fireball->y));
     ASSERT_TRUE(held.play(2));
-    EXPECT_FALSE(held.holding());
+    EXPECT_FALSE(tx::holding(held));
     EXPECT_FALSE(held.fireball->held);
 }
 
@@ -482,7 +482,7 @@ TEST(CindralPointer, PokeOrThrowByTheMovesOfTheDrag) {
         w.common.clock += 0.02;
         w.pointer_up(530, 1050);
         const Creature& c = w.creatures[0];
-        EXPECT_FALSE(w.holding());
+        EXPECT_FALSE(tx::holding(w));
         if (moves == 1) {
             EXPECT_EQ(c.state, CreatureState::Idle) << "a poke wakes it";
             EXPECT_EQ(c.mood, cindral::Mood::Happy);

@@ -29,14 +29,14 @@ constexpr float GROUND = 1032.0f;
 
 World town(float hour = 12.0f) {
     World w = World::create(W, H, 0x5EED0000);
-    w.set_ground(GROUND);
+    tx::set_ground(w, GROUND);
     w.common.inputs.hour = hour;
     w.common.clock = 1000.0;
     return w;
 }
 
 std::vector<Vertex> frame(World& w) {
-    const Mesh& m = w.build_mesh();
+    const Mesh& m = tx::build_frame(w);
     return {m.vertices.begin(), m.vertices.end()};
 }
 
@@ -212,7 +212,7 @@ TEST(DustmereFrame, EmptyTownIsItsSky) {
         World w = town(hour);
         Mesh sky;
         draw_sky(sky, W, H, w.common.clock, frame_light(hour, 0.0f));
-        const Mesh& m = w.build_mesh();
+        const Mesh& m = tx::build_frame(w);
         Mesh tints;
         draw_tints(tints, W, H, frame_light(hour, 0.0f).sky, 0, 0, -1);
         ASSERT_EQ(m.size(), sky.size() + tints.size()) << hour;
@@ -716,7 +716,7 @@ TEST(DustmereFrame, ParticlesBrawlAndRandomRecords) {
         coach.distance = 3000 * r();
         w.vehicles.push_back(coach);
         if (r() < 0.5f) w.standoff = Standoff{};
-        w.build_mesh();
+        tx::build_frame(w);
         expect_sound(w.common.frame, "round " + std::to_string(round));
         expect_sound(w.common.lift, "lift");
     }
@@ -785,7 +785,7 @@ TEST(DustmereFrame, FramesOnAWeekOldClockUnderTheSettingsExtremes) {
     std::size_t largest = 0;
     for (const Extreme& e : extremes) {
         World w = World::create(W, H, 0x5EED0002);
-        w.set_ground(GROUND);
+        tx::set_ground(w, GROUND);
         w.common.inputs.settings[dustmere::Setting::Horses] = e.horses;
         w.common.inputs.settings[dustmere::Setting::Wind] = e.wind;
         w.common.inputs.settings[dustmere::Setting::Autoplay] = e.autoplay;
@@ -806,7 +806,7 @@ TEST(DustmereFrame, FramesOnAWeekOldClockUnderTheSettingsExtremes) {
                 w.play(static_cast<std::uint32_t>(1 + (i / 750) % 18));
             }
             w.step(0.1f);
-            const Mesh& m = w.build_mesh();
+            const Mesh& m = tx::build_frame(w);
             largest = std::max(largest, m.size() + w.common.lift.size());
             if (i % 10 == 0) {
                 expect_sound(m, "frame at " + std::to_string(w.common.clock));

@@ -151,7 +151,7 @@ TEST(DustmereHorses, PressedItIsLedAndDraggedUpItIsLifted) {
     q.pointer_move(800.0f, y0 - 31.0f);
     q.step(1.0f / 60.0f);
     EXPECT_TRUE(q.holds(dustmere::HoldKind::CarriedHorse, q.horses[0].id)) << "and no longer pressed";
-    EXPECT_TRUE(q.holding());
+    EXPECT_TRUE(tx::holding(q));
     // It hangs by the nose under the pointer.
     for (int i = 0; i < 60; ++i) {
         q.pointer_move(700.0f, 600.0f);

@@ -15,7 +15,7 @@ using dustmere::Role;
 
 TEST(DustmerePointer, OneVelocitySampleAStep) {
     World w = quiet_world();
-    w.set_pointer_sample(100.0f, 500.0f, true);
+    tx::sample_pointer(w, 100.0f, 500.0f, true);
     w.step(1.0f / 60.0f);
     // A frame's four moves, as a fast mouse reports them: the first measures, the rest only
     // move the pointer.
@@ -24,7 +24,7 @@ TEST(DustmerePointer, OneVelocitySampleAStep) {
     EXPECT_NEAR(vx, 0.5f * 5.0f * 60.0f, 1.0f);
     EXPECT_EQ(w.pointer->x, 120.0f);
     // The scan after the moves in the same frame reads nothing new.
-    w.set_pointer_sample(120.0f, 500.0f, true);
+    tx::sample_pointer(w, 120.0f, 500.0f, true);
     EXPECT_EQ(w.pointer_velocity().x, vx);
     // The next frame measures from the last sample, so the moves in between all count.
     w.step(1.0f / 60.0f);
@@ -37,7 +37,7 @@ TEST(DustmerePointer, OneVelocitySampleAStep) {
     ASSERT_TRUE(w.pointer_down(125.0f, 500.0f));
     for (int i = 0; i < 20; ++i) {
         w.step(1.0f / 60.0f);
-        w.set_pointer_sample(125.0f, 500.0f, false);  // held: it follows wherever the cursor is
+        tx::sample_pointer(w, 125.0f, 500.0f, false);  // held: it follows wherever the cursor is
     }
     EXPECT_LT(std::fabs(w.pointer_velocity().x), 1.0f);
     EXPECT_TRUE(w.pointer.has_value());
@@ -45,13 +45,13 @@ TEST(DustmerePointer, OneVelocitySampleAStep) {
     // Two scans with no step between (a paused display) measure no motion; off the monitor the
     // pointer is gone and still.
     World p = quiet_world();
-    p.set_pointer_sample(100.0f, 500.0f, true);
+    tx::sample_pointer(p, 100.0f, 500.0f, true);
     p.step(1.0f / 60.0f);
-    p.set_pointer_sample(200.0f, 500.0f, true);
+    tx::sample_pointer(p, 200.0f, 500.0f, true);
     EXPECT_GT(p.pointer_velocity().x, 1000.0f);
-    p.set_pointer_sample(300.0f, 500.0f, true);
+    tx::sample_pointer(p, 300.0f, 500.0f, true);
     EXPECT_EQ(p.pointer_velocity().x, 0.0f);
-    p.set_pointer_sample(300.0f, 500.0f, false);
+    tx::sample_pointer(p, 300.0f, 500.0f, false);
     EXPECT_FALSE(p.pointer);
     EXPECT_EQ(p.pointer_velocity().x, 0.0f);
 }
@@ -70,7 +70,7 @@ TEST(DustmerePointer, GrabbingAndThrowingTumbleweeds) {
     EXPECT_FALSE(w.pointer_down(t.x + t.radius + 16.0f, t.y));
     ASSERT_TRUE(w.pointer_down(t.x + t.radius + 15.0f, t.y));
     EXPECT_TRUE(w.holds(dustmere::HoldKind::Tumbleweed, t.id));
-    EXPECT_TRUE(w.holding());
+    EXPECT_TRUE(tx::holding(w));
     EXPECT_TRUE(w.hit_test(10.0f, 10.0f)) << "everywhere while holding";
     // Flung up and right at 2000 DIPs/s: it leaves at no more than 600 on either axis.
     for (int i = 0; i < 10; ++i) {
@@ -78,7 +78,7 @@ TEST(DustmerePointer, GrabbingAndThrowingTumbleweeds) {
         w.pointer_move(t.x + 40.0f * static_cast<float>(i), t.y - 40.0f * static_cast<float>(i));
     }
     w.pointer_up(t.x + 400.0f, t.y - 400.0f);
-    EXPECT_FALSE(w.holding());
+    EXPECT_FALSE(tx::holding(w));
     const dustmere::Tumbleweed& thrown = w.tumbleweeds[0];
     EXPECT_FALSE(thrown.held);
     EXPECT_FALSE(thrown.surface.has_value());

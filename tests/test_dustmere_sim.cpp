@@ -66,7 +66,7 @@ struct Hand {
 
     void frame(World& w, std::uint64_t n) {
         if (stage < 0) {
-            if (n % 240 != 120 || w.holding() || !find(w)) return;
+            if (n % 240 != 120 || tx::holding(w) || !find(w)) return;
             kind = static_cast<int>(n / 240 % 3);
             if (w.pointer_down(x, y)) ++presses;
             stage = 0;
@@ -91,7 +91,7 @@ struct Hand {
 
 TEST(DustmereSim, AnHourAtSixtyFramesWithThrowsLeadsAndLifts) {
     World w = World::create(1920.0f, 1080.0f, 0x5EED0000);
-    w.set_ground(1032.0f);
+    tx::set_ground(w, 1032.0f);
     w.common.inputs.settings[dustmere::Setting::Horses] = 6;
     w.common.inputs.idle_secs = 20.0f;
     Desktop desk;
@@ -104,7 +104,7 @@ TEST(DustmereSim, AnHourAtSixtyFramesWithThrowsLeadsAndLifts) {
         desk.frame(w, n, 3600);
         if (n % 2 == 0) {
             w.set_windows(desk.windows);
-            w.set_pointer_sample(hand.x, hand.y, true);
+            tx::sample_pointer(w, hand.x, hand.y, true);
         }
         if (n % 1200 == 600) w.play(static_cast<std::uint32_t>(1 + (n / 1200) % 18));
         hand.frame(w, n);
@@ -130,7 +130,7 @@ TEST(DustmereSim, TheShellsMenusFollowTheTownThroughTwoDays) {
     const tx::HotkeyTable keys = tx::hotkey_table(row);
     const tx::SettingValues settings = tx::default_settings(dustmere::ROW.settings);
     World w = World::create(1920.0f, 1080.0f, 0x5EED0000);
-    w.set_ground(1032.0f);
+    tx::set_ground(w, 1032.0f);
     w.common.inputs.idle_secs = 30.0f;
     w.common.inputs.settings[dustmere::Setting::Horses] = 3;
     Desktop desk;

@@ -204,7 +204,7 @@ TEST(DustmereWorld, TheSceneryLayout) {
     // spacings kept on the surface.
     for (std::uint64_t seed = 0; seed < 40; ++seed) {
         World w = World::create(1920.0f, 1080.0f, seed);
-        w.set_ground(1032.0f);
+        tx::set_ground(w, 1032.0f);
         w.place_scenery();
         ASSERT_LE(w.scenery.size(), 7u);
         ASSERT_FALSE(w.scenery.empty());

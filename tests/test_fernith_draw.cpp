@@ -110,7 +110,7 @@ TEST(FernithFrame, EmptyWorldSkyDustAndAsh) {
     for (const Case& c : cases) {
         World w = empty_world();
         w.darkness = c.darkness;
-        const Mesh& m = w.build_mesh();
+        const Mesh& m = tx::build_frame(w);
         EXPECT_EQ(m.size(), c.vertices) << c.darkness;
         EXPECT_TRUE(w.common.lift.empty());
         expect_sound(m, "sky");
@@ -120,7 +120,7 @@ TEST(FernithFrame, EmptyWorldSkyDustAndAsh) {
     w.meteor_state = fernith::MeteorState::Incoming;
     w.meteor_secs = 13.0f;
     w.meteor_x = 400.0f;
-    w.build_mesh();
+    tx::build_frame(w);
     ASSERT_GE(w.common.frame.size(), 6u);
     EXPECT_NEAR(w.common.frame.vertices[0].a, 0.1f, 1e-6f);
     EXPECT_NEAR(w.common.frame.vertices[2].a, 0.06f, 1e-6f);
@@ -136,7 +136,7 @@ TEST(FernithFrame, DrifterSpans) {
     reserved.id = fernith::RESERVED_ID;
     reserved.spans = {{0.0f, 400.0f}};
     w.common.surfaces.push_back(reserved);
-    w.build_mesh();
+    tx::build_frame(w);
     ASSERT_EQ(w.draw_scratch.drift_spans.size(), 1u);
     EXPECT_EQ(w.draw_scratch.drift_spans[0].key, 1u);
     EXPECT_EQ(w.draw_scratch.drift_spans[0].x0, 130.0f);
@@ -172,7 +172,7 @@ TEST(FernithFrame, CarcassBodyAndBones) {
         c.meat = k.meat;
         c.age = k.age;
         w.carcasses = {c};
-        const Mesh& m = w.build_mesh();
+        const Mesh& m = tx::build_frame(w);
         ASSERT_EQ(m.size(), k.vertices) << k.meat << ' ' << k.age;
         expect_sound(m, "carcass");
         if (k.bone_alpha > 0.0f) {
@@ -193,20 +193,20 @@ TEST(FernithFrame, LiftRuleFrightMarksAndShake) {
     const Mesh alone = dino_mesh(w.dinos[1], w.common.clock);
     constexpr std::size_t MARK = 6 + 18;
 
-    w.build_mesh();
+    tx::build_frame(w);
     const std::size_t all = w.common.frame.size();
     EXPECT_TRUE(w.common.lift.empty());
     EXPECT_NEAR(w.common.frame.vertices.back().a, 0.3f, 1e-6f) << "the mark fades with the fear";
 
     w.common.hold = {Held::Dino, 2};
-    w.build_mesh();
+    tx::build_frame(w);
     EXPECT_EQ(w.common.lift.size(), alone.size() + MARK);
     EXPECT_EQ(w.common.frame.size() + w.common.lift.size(), all);
     for (std::size_t i = 0; i < alone.size(); ++i) EXPECT_EQ(w.common.lift.vertices[i].x, alone.vertices[i].x);
 
     w.dinos[1].state = DinoState::Carried;
     w.dinos[1].pose = fernith::pose_for_state(w.dinos[1], w.common.clock);
-    w.build_mesh();
+    tx::build_frame(w);
     const Mesh carried = dino_mesh(w.dinos[1], w.common.clock);
     EXPECT_EQ(w.common.lift.size(), carried.size()) << "no mark while carried";
 
@@ -217,8 +217,8 @@ TEST(FernithFrame, LiftRuleFrightMarksAndShake) {
     for (const Case c : {Case{0.06f, false}, Case{0.07f, true}}) {
         World still = w, shaken = w;
         shaken.screen_shake = c.shake;
-        still.build_mesh();
-        shaken.build_mesh();
+        tx::build_frame(still);
+        tx::build_frame(shaken);
         const float dx = shaken.common.frame.vertices[0].x - still.common.frame.vertices[0].x;
         const float dy = shaken.common.frame.vertices[0].y - still.common.frame.vertices[0].y;
         EXPECT_EQ(dx != 0.0f || dy != 0.0f, c.moves) << c.shake;
@@ -238,7 +238,7 @@ TEST(FernithFrame, HeldNobody) {
     World w = empty_world();
     w.dinos.push_back(scenes::dino(Species::TRex, 1, 200.0f, 500.0f, DinoState::Walk, w.common.clock));
     w.common.hold = {Held::Dino, 99};
-    EXPECT_FALSE(w.build_mesh().empty());
+    EXPECT_FALSE(tx::build_frame(w).empty());
     EXPECT_TRUE(w.common.lift.empty());
 }
 
@@ -267,7 +267,7 @@ TEST(FernithFrame, DrawingOrder) {
     want.vertices.append(glow.vertices);
     const Mesh flyer = dino_mesh(w.dinos[2], w.common.clock);
     want.vertices.append(flyer.vertices);
-    EXPECT_TRUE(same(w.build_mesh(), want));
+    EXPECT_TRUE(same(tx::build_frame(w), want));
 }
 
 // Food of any kind but the ferns is meat; both shrink to half while eaten.
@@ -280,7 +280,7 @@ TEST(FernithFrame, Food) {
         f.kind = static_cast<fernith::FoodKind>(kind);
         f.amount = amount;
         w.food = {f};
-        return w.build_mesh();
+        return tx::build_frame(w);
     };
     constexpr std::size_t FERNS = 5 * 6 + 30, MEAT = 6 + 30 + 36 + 30 + 30;
     EXPECT_EQ(food_mesh(0, 1.0f).size(), FERNS);
@@ -297,12 +297,12 @@ TEST(FernithFrame, BusyScenesAreSoundAndRepeatable) {
     for (const float hour : {12.0f, 23.0f}) {
         World w = scenes::busiest(40);
         w.common.inputs.hour = hour;
-        const Mesh first = w.build_mesh();
+        const Mesh first = tx::build_frame(w);
         expect_sound(first, "busiest");
         expect_sound(w.common.lift, "busiest lift");
-        EXPECT_TRUE(same(w.build_mesh(), first));
+        EXPECT_TRUE(same(tx::build_frame(w), first));
         World g = scenes::gallery(100.0, hour);
-        expect_sound(g.build_mesh(), "gallery");
+        expect_sound(tx::build_frame(g), "gallery");
     }
 }
 

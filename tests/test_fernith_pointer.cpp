@@ -20,11 +20,11 @@ TEST(FernithPointer, APressTakesTheSmallerOfOverlappingDinosaurs) {
     EXPECT_TRUE(w.pointer_down(505.0f, 1070.0f));
     EXPECT_EQ(w.common.hold.kind, Held::Dino);
     EXPECT_EQ(w.common.hold.id, raptor);
-    EXPECT_TRUE(w.holding());
+    EXPECT_TRUE(tx::holding(w));
     EXPECT_EQ(w.drag_moves, 0.0f);
     World empty = quiet_world();
     EXPECT_FALSE(empty.pointer_down(500.0f, 1070.0f));
-    EXPECT_FALSE(empty.holding());
+    EXPECT_FALSE(tx::holding(empty));
     empty.pointer_up(500.0f, 1070.0f);  // a release without a press changes nothing
     EXPECT_EQ(fixtures::world_fault(empty), "");
 }
@@ -99,13 +99,13 @@ TEST(FernithPointer, TheThrowTakesThePointersVelocityWhileItMoves) {
     // The shell's sample stops while something is held; the moves sample the velocity in its
     // place (0.5 old + 0.5 new over the world's clock), so a fling throws with its own speed.
     World w = quiet_world();
-    w.set_pointer_sample(500.0f, 1060.0f, true);
+    tx::sample_pointer(w, 500.0f, 1060.0f, true);
     w.step(0.02f);
-    w.set_pointer_sample(500.0f, 1060.0f, true);  // standing still before the press
+    tx::sample_pointer(w, 500.0f, 1060.0f, true);  // standing still before the press
     EXPECT_EQ(w.common.pointer.velocity.x, 0.0f);
     const std::uint32_t id = add_dino(w, Species::Triceratops, GROUND_ID, 500.0f).id;
     ASSERT_TRUE(w.pointer_down(500.0f, 1060.0f));
-    w.set_pointer_sample(900.0f, 1060.0f, true);
+    tx::sample_pointer(w, 900.0f, 1060.0f, true);
     EXPECT_EQ(w.common.pointer.x, 500.0f) << "no hover sample while holding";
     float x = 500.0f;
     for (int i = 0; i < 8; ++i) {
@@ -146,7 +146,7 @@ TEST(FernithPointer, AHeldDinosaurThatLeavesIsLetGo) {
     w.step(0.01f);
     EXPECT_EQ(w.find_dino(id), nullptr);
     EXPECT_TRUE(w.common.hold.empty());
-    EXPECT_FALSE(w.holding());
+    EXPECT_FALSE(tx::holding(w));
     w.pointer_move(970.0f, 600.0f);
     w.pointer_up(970.0f, 600.0f);
     EXPECT_EQ(fixtures::world_fault(w), "");

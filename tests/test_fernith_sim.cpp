@@ -34,7 +34,7 @@ using fixtures::footing_fault;
 // worlds' test cover; an hour of that would take the suite minutes.
 TEST(FernithSim, AnHourAtSixtyFramesWithThrows) {
     World w = World::create(1920.0f, 1080.0f, 0x5EED0000);
-    w.set_ground(1032.0f);
+    tx::set_ground(w, 1032.0f);
     w.common.inputs.speed = 20.0f;
     w.common.inputs.autoplay = true;
     w.common.inputs.idle_secs = 20.0f;
@@ -64,10 +64,10 @@ TEST(FernithSim, AnHourAtSixtyFramesWithThrows) {
         }
         if (n % 2 == 0) {
             w.set_windows(windows);
-            if (!w.holding()) w.set_pointer_sample(960.0f, 1000.0f, true);
+            if (!tx::holding(w)) tx::sample_pointer(w, 960.0f, 1000.0f, true);
         }
         if (n % 7200 == 3600) w.play(static_cast<std::uint32_t>(1 + (n / 7200) % 12));
-        if (player.frame(w, n, 1920.0f, 1080.0f) && w.holding()) ++carried;
+        if (player.frame(w, n, 1920.0f, 1080.0f) && tx::holding(w)) ++carried;
         w.step(1.0f / 60.0f);
         ASSERT_EQ(fixtures::world_fault(w), "") << "at " << t << " s";
         ASSERT_EQ(footing_fault(w), "") << "at " << t << " s";

@@ -132,12 +132,12 @@ TEST(FernithWorld, ClosingAWindowShedsAtMostNinetyLeaves) {
 
 TEST(FernithWorld, GroundLineAndParticleCap) {
     World w = quiet_world();
-    w.set_ground(1032.0f);
+    tx::set_ground(w, 1032.0f);
     EXPECT_EQ(w.common.ground_y, 1032.0f);
     EXPECT_EQ(w.common.surfaces[0].y, 1032.0f);
-    w.set_ground(5000.0f);
+    tx::set_ground(w, 5000.0f);
     EXPECT_EQ(w.common.ground_y, 1080.0f);
-    w.set_ground(std::numeric_limits<float>::quiet_NaN());
+    tx::set_ground(w, std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ(w.common.ground_y, 1080.0f) << "a line that is no number keeps the last one";
     struct Cap {
         float power;

@@ -153,13 +153,13 @@ TEST(FrameLoop, TheLiftOfACarriedPetIsShownAndHidden) {
     }
     s.desktop.advance_to(s.desktop.now() + 0.05);
     s.runner.frame();
-    ASSERT_TRUE(w.holding());
+    ASSERT_TRUE(tx::holding(w));
     EXPECT_EQ(s.runner.display(0).lift.state, tx::LiftState::Shown);
     EXPECT_TRUE(s.host.pictures()[0]->lift_shown);
     EXPECT_FALSE(s.host.pictures()[0]->lift.empty()) << "the lift window shows the pet";
     s.channel.push_pointer_event({x, y, tx::PointerKind::Release});
     s.run_until(s.desktop.now() + 0.2);
-    EXPECT_FALSE(w.holding());
+    EXPECT_FALSE(tx::holding(w));
     EXPECT_EQ(s.runner.display(0).lift.state, tx::LiftState::Hidden);
     EXPECT_FALSE(s.host.pictures()[0]->lift_shown);
 }
@@ -261,15 +261,15 @@ TEST(FrameLoop, NewWorldsGetTheCurrentInputs) {
     sim::RunnerOptions options;
     options.speed = 20.0f;
     Probe s(parse("1 scale main 1.5\n"), 21.0f, options);
-    EXPECT_FLOAT_EQ(s.runner.world(0).inputs.speed, 20.0f) << "before the first frame";
-    EXPECT_NEAR(s.runner.world(0).inputs.hour, 21.0f, 0.01f);
+    EXPECT_FLOAT_EQ(s.runner.world(0).common.inputs.speed, 20.0f) << "before the first frame";
+    EXPECT_NEAR(s.runner.world(0).common.inputs.hour, 21.0f, 0.01f);
     s.run_until(0.99);
     s.desktop.advance_to(1.0);
     s.runner.frame();
     ASSERT_EQ(s.runner.counts().rebuilds, 2u);
     EXPECT_EQ(s.runner.world(0).steps, 1u) << "the new world stepped once";
-    EXPECT_FLOAT_EQ(s.runner.world(0).inputs.speed, 20.0f);
-    EXPECT_NEAR(s.runner.world(0).inputs.hour, 21.0f, 0.01f);
+    EXPECT_FLOAT_EQ(s.runner.world(0).common.inputs.speed, 20.0f);
+    EXPECT_NEAR(s.runner.world(0).common.inputs.hour, 21.0f, 0.01f);
 }
 
 // Catches a machine without a usable monitor that is never tried again, or tried every frame:

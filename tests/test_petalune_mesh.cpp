@@ -30,7 +30,7 @@ World drifted_world(float hour = 13.0f) {
 }
 
 // The frame of a world as a fresh mesh.
-Mesh frame_of(World& w) { return w.build_mesh(); }
+Mesh frame_of(World& w) { return tx::build_frame(w); }
 
 }  // namespace
 
@@ -59,10 +59,10 @@ TEST(PetaluneFrame, TheCarriedNinjaAloneIsLifted) {
     EXPECT_EQ(frame_of(w).size(), rest.size() + alone.size());
     EXPECT_TRUE(w.common.lift.empty());
     w.common.hold.id = carried;
-    w.build_mesh();
+    tx::build_frame(w);
     ASSERT_FALSE(w.common.lift.empty());
     w.common.hold.clear();
-    w.build_mesh();
+    tx::build_frame(w);
     EXPECT_TRUE(w.common.lift.empty());
 }
 

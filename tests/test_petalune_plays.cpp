@@ -370,7 +370,7 @@ TEST(PetalunePointer, TheBoxOfANinja) {
         const float x = n.pos.x + c.dx, y = n.pos.y + c.dy;
         EXPECT_EQ(w.hit_test(x, y), c.takes) << c.dx << ", " << c.dy;
         EXPECT_EQ(w.pointer_down(x, y), c.takes);
-        EXPECT_EQ(w.holding(), c.takes);
+        EXPECT_EQ(tx::holding(w), c.takes);
     }
     for (const NinjaState s : {NinjaState::Vanish, NinjaState::Reappear}) {
         World w = desk();
@@ -413,7 +413,7 @@ TEST(PetalunePointer, PokesAndThrows) {
         w.common.pointer.velocity = c.velocity;
         w.pointer_up(w.ninjas[0].pos.x + c.dx, 0.0f);
         const Ninja& m = w.ninjas[0];
-        EXPECT_FALSE(w.holding());
+        EXPECT_FALSE(tx::holding(w));
         EXPECT_EQ(m.state, c.state);
         EXPECT_EQ(m.vel.y, c.vel.y);
         if (c.state == NinjaState::Airborne) {
@@ -429,9 +429,9 @@ TEST(PetalunePointer, PokesAndThrows) {
     ASSERT_TRUE(w.pointer_down(400.0f, 480.0f));
     w.ninjas.clear();
     w.pointer_up(400.0f, 480.0f);
-    EXPECT_FALSE(w.holding());
+    EXPECT_FALSE(tx::holding(w));
     w.pointer_up(400.0f, 480.0f);
-    EXPECT_FALSE(w.holding());
+    EXPECT_FALSE(tx::holding(w));
 }
 
 TEST(PetalunePointer, PokingAMask) {
@@ -440,7 +440,7 @@ TEST(PetalunePointer, PokingAMask) {
     EXPECT_TRUE(w.hit_test(1200.0f, 420.0f)) << "the window's top edge, not the face";
     ASSERT_TRUE(w.pointer_down(1200.0f, 420.0f));
     EXPECT_GT(w.masks[0].poke, 0.0f);
-    EXPECT_FALSE(w.holding());
+    EXPECT_FALSE(tx::holding(w));
     EXPECT_FALSE(w.hit_test(1200.0f, 420.0f));
     EXPECT_FALSE(w.pointer_down(1200.0f, 420.0f)) << "a poked mask is passed over";
 }
@@ -593,13 +593,13 @@ TEST(PetaluneMends, TheNinjasSwitchedOffMidParade) {
     tx::FrameInputs in;
     in.settings[Setting::Ninjas] = 0;
     in.settings[Setting::Intensity] = 1;
-    w.set_inputs(in);
+    tx::set_inputs(w, in);
     EXPECT_TRUE(w.ninjas.empty());
     EXPECT_TRUE(w.marchers.empty());
     EXPECT_TRUE(w.slashes.empty());
     EXPECT_TRUE(w.rings.empty());
     EXPECT_TRUE(w.afterimages.empty());
-    EXPECT_FALSE(w.holding());
+    EXPECT_FALSE(tx::holding(w));
     petalune_test::steps(w, 60 * 5);
     EXPECT_TRUE(w.marchers.empty()) << "no marcher enters after the switch";
     EXPECT_EQ(w.parade_timer, 0.0f);
@@ -619,7 +619,7 @@ TEST(PetaluneMends, APressWhileCarrying) {
     // A press on nothing drops it as well.
     EXPECT_FALSE(w.pointer_down(1800.0f, 100.0f));
     EXPECT_EQ(w.ninjas[1].state, NinjaState::Airborne);
-    EXPECT_FALSE(w.holding());
+    EXPECT_FALSE(tx::holding(w));
 }
 
 TEST(PetaluneMends, StartledAlwaysEndsInItsSmokeBomb) {

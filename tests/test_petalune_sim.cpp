@@ -50,7 +50,7 @@ tx::FrameInputs inputs(std::uint8_t amount, std::uint8_t ninjas, std::uint8_t la
 // take the suite minutes.
 TEST(PetaluneSim, AnHourAtSixtyFramesWithGrabsAndThrows) {
     World w = World::create(1920.0f, 1080.0f, 0x5EED0000);
-    w.set_ground(1032.0f);
+    tx::set_ground(w, 1032.0f);
     std::vector<tx::WindowRect> windows = {window(11, 120, 160, 900, 620), window(12, 700, 420, 760, 420),
                                            window(13, 1500, 200, 360, 640)};
     fixtures::PointerPlayer thrower;
@@ -81,14 +81,14 @@ TEST(PetaluneSim, AnHourAtSixtyFramesWithGrabsAndThrows) {
         py = 500.0f + 400.0f * static_cast<float>(std::sin(0.23 * t));
         if (n % 2 == 0) {
             w.set_windows(windows);
-            w.set_inputs(inputs(static_cast<std::uint8_t>(minute % 3), minute % 15 == 14 ? 0 : 1,
+            tx::set_inputs(w, inputs(static_cast<std::uint8_t>(minute % 3), minute % 15 == 14 ? 0 : 1,
                                 static_cast<std::uint8_t>(minute % 3), static_cast<float>(std::fmod(10.0 + t / 150.0, 24.0)),
                                 minute % 3 == 0 ? 0.0f : 30.0f, minute % 7 == 3 ? 1 : 0));
-            w.set_pointer_sample(w.holding() ? thrower.x : px, w.holding() ? thrower.y : py, true);
+            tx::sample_pointer(w, tx::holding(w) ? thrower.x : px, tx::holding(w) ? thrower.y : py, true);
         }
         if (n % 7200 == 3600) w.play(static_cast<std::uint32_t>(1 + (n / 7200) % 13));
-        if (thrower.frame(w, n, 1920.0f, 1080.0f) && w.holding()) ++carried;
-        if (poker.stage >= 0 || !w.holding()) poker.frame(w, n, 1920.0f, 1080.0f);
+        if (thrower.frame(w, n, 1920.0f, 1080.0f) && tx::holding(w)) ++carried;
+        if (poker.stage >= 0 || !tx::holding(w)) poker.frame(w, n, 1920.0f, 1080.0f);
         w.step(1.0f / 60.0f);
         most_ninjas = std::max<std::uint64_t>(most_ninjas, w.ninjas.size());
         ASSERT_EQ(fixtures::world_fault(w), "") << "at " << t << " s";

@@ -83,8 +83,8 @@ TEST(PetaluneSoak, AnHourThroughTheFrameLoop) {
     while (s.desktop.now() < 60.0 * minutes) {
         World& w = s.runner.world(0);
         const float width = s.runner.display(0).plan.width, height = s.runner.display(0).plan.height;
-        if (thrower.frame(w, frames, width, height) && w.holding()) ++carried;
-        if (poker.stage >= 0 || !w.holding()) poker.frame(w, frames, width, height);
+        if (thrower.frame(w, frames, width, height) && tx::holding(w)) ++carried;
+        if (poker.stage >= 0 || !tx::holding(w)) poker.frame(w, frames, width, height);
         const double wait = s.runner.frame();
         s.desktop.advance_to(s.desktop.now() + std::max(wait, 0.001));
         ++frames;

@@ -332,9 +332,9 @@ TEST(PetaluneWorld, WindowsTheTrackerMeasuredBadly) {
     petalune_test::steps(w, 30);
     EXPECT_EQ(fixtures::world_fault(w), "");
 
-    w.set_ground(-5.0f);
+    tx::set_ground(w, -5.0f);
     EXPECT_EQ(w.common.ground_y, 0.0f);
-    w.set_ground(5000.0f);
+    tx::set_ground(w, 5000.0f);
     EXPECT_EQ(w.common.ground_y, 1080.0f);
     EXPECT_EQ(w.common.surfaces[0].y, 1080.0f);
 }

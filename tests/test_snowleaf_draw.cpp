@@ -906,7 +906,7 @@ TEST(SnowleafFrame, EmptyWorldAndNight) {
     for (const float hour : {12.0f, 23.0f}) {
         World w = scenes::desktop(900, 500, Season::Winter, hour, true, {});
         scenes::fill_piles(w, 6);
-        const Mesh m = w.build_mesh();
+        const Mesh m = tx::build_frame(w);
         EXPECT_TRUE(same_vertices(m, empty_frame_by_layers(w))) << hour;
         EXPECT_TRUE(w.common.lift.empty());
         EXPECT_GT(m.size(), 1000u);
@@ -927,7 +927,7 @@ TEST(SnowleafFrame, SpansOrderAndPasses) {
     World w = scenes::desktop(900, 500, Season::Winter, 12, false,
                               {scenes::window(1, 100, 200, 24, 80), scenes::window(2, 300, 200, 24.5f, 80),
                                scenes::window(3, 500, 100, 100, 80), scenes::window(4, 700, 200, 100, 80)});
-    w.build_mesh();
+    tx::build_frame(w);
     ASSERT_EQ(w.draw_scratch.spans.size(), 3u);
     EXPECT_EQ(w.draw_scratch.spans[0].key, 2u);
     for (const tx::LedgeSpan& s : w.draw_scratch.spans) EXPECT_NE(s.key, snowleaf::GROUND_ID);
@@ -939,7 +939,7 @@ TEST(SnowleafFrame, SpansOrderAndPasses) {
         scenes::fill_piles(p, 6);
         const snowleaf::Particle puff = scenes::particle(snowleaf::ParticleKind::Puff, 400, 200, depth, 3);
         p.particles.push_back(puff);
-        const Mesh m = p.build_mesh();
+        const Mesh m = tx::build_frame(p);
         const Mesh alone = particle_mesh(puff), ground = pile(p.common.surfaces[0]);
         const auto at = std::search(m.vertices.begin(), m.vertices.end(), alone.vertices.begin(), alone.vertices.end(),
                                     [](const Vertex& a, const Vertex& b) { return same_vertices(std::span(&a, 1), std::span(&b, 1)); });
@@ -976,11 +976,11 @@ TEST(SnowleafFrame, LeavesOutWhatWindowsHide) {
         snowleaf::Snowball ball;
         ball.x = at.x, ball.y = at.y, ball.radius = (r - 2.0f) / 1.07f;  // the same reach
         p.snowballs = {ball};
-        const std::size_t with = p.build_mesh().size();
+        const std::size_t with = tx::build_frame(p).size();
         p.particles.clear();
-        const std::size_t without_flake = p.build_mesh().size();
+        const std::size_t without_flake = tx::build_frame(p).size();
         p.snowballs.clear();
-        const std::size_t bare = p.build_mesh().size();
+        const std::size_t bare = tx::build_frame(p).size();
         EXPECT_EQ(with > without_flake, at.shown) << at.x << ", " << at.y;
         EXPECT_EQ(without_flake > bare, at.shown) << "ball " << at.x << ", " << at.y;
     }
@@ -1056,11 +1056,11 @@ TEST(SnowleafFrame, CarriedLayersGoToTheLift) {
         for (World w : {scenes::winter_night(), scenes::autumn_day()}) {
             if (!(w.season_now == Season::Winter ? c.winter : c.autumn)) continue;
             c.carry(w);
-            w.build_mesh();
+            tx::build_frame(w);
             const Mesh scene = w.common.frame, lift = w.common.lift;
             World without = w;
             c.drop(without);
-            without.build_mesh();
+            tx::build_frame(without);
             if (!c.lifted) {
                 EXPECT_EQ(lift.size(), without.common.lift.size()) << c.what;
                 EXPECT_GT(scene.size(), without.common.frame.size()) << c.what;
@@ -1079,7 +1079,7 @@ TEST(SnowleafFrame, CarriedLayersGoToTheLift) {
     d.drawn_pos = {500, 300};
     d.grip = 20;
     w.figure_drag = d;
-    w.build_mesh();
+    tx::build_frame(w);
     EXPECT_TRUE(same_vertices(w.common.lift, drawn([&](Pen p) { snowleaf::draw_snowman(p, 500, 320, 0.82f, RADII, 1, w.common.clock, 4, 1); })));
 }
 
@@ -1121,7 +1121,7 @@ TEST(SnowleafFrame, SoundOverRandomStates) {
         }
         if (w.squirrel) w.squirrel->state = static_cast<snowleaf::SquirrelState>(6 * r());
         w.common.hold.kind = static_cast<snowleaf::Held>(3 * r());
-        const Mesh m = w.build_mesh();
+        const Mesh m = tx::build_frame(w);
         expect_sound(m, "scene", 1.2f);
         expect_sound(w.common.lift, "lift", 1.2f);
     }
@@ -1130,12 +1130,12 @@ TEST(SnowleafFrame, SoundOverRandomStates) {
 // A steady frame keeps both meshes' storage, and the same state draws the same triangles.
 TEST(SnowleafFrame, SteadyFrameReusesItsStorage) {
     World w = scenes::winter_night();
-    w.build_mesh();
+    tx::build_frame(w);
     const Mesh first = w.common.frame;
     const Vertex* scene = w.common.frame.data();
     const Vertex* lift = w.common.lift.data();
     const std::size_t capacity = w.common.frame.vertices.capacity();
-    w.build_mesh();
+    tx::build_frame(w);
     EXPECT_EQ(w.common.frame.data(), scene);
     EXPECT_EQ(w.common.lift.data(), lift);
     EXPECT_EQ(w.common.frame.vertices.capacity(), capacity);

@@ -207,7 +207,7 @@ TEST(SnowleafPointer, Scoops) {
     const std::uint64_t rng = w.common.rng.state;
     EXPECT_FALSE(w.pointer_down(500, 300));
     EXPECT_EQ(w.common.rng.state, rng);
-    EXPECT_FALSE(w.holding());
+    EXPECT_FALSE(tx::holding(w));
 }
 
 TEST(SnowleafPointer, LiftingAndSettingDownFigures) {
@@ -266,7 +266,7 @@ TEST(SnowleafPointer, MovesAndTheHitTest) {
     EXPECT_EQ(w.hand.y, 590.0f);
     // While something is held the overlay takes clicks anywhere.
     EXPECT_TRUE(w.hit_test(1900, 10));
-    EXPECT_TRUE(w.holding());
+    EXPECT_TRUE(tx::holding(w));
 }
 
 TEST(SnowleafPointer, TheSampleRunsWhileHolding) {
@@ -277,14 +277,14 @@ TEST(SnowleafPointer, TheSampleRunsWhileHolding) {
     w.squirrel = snowleaf::Squirrel{};
     w.squirrel->surface = 7;
     w.squirrel->pos = {500, 600};
-    w.set_pointer_sample(100, 100, true);
+    tx::sample_pointer(w, 100, 100, true);
     w.common.clock += 0.05;
-    w.set_pointer_sample(900, 100, true);  // a fast approach
+    tx::sample_pointer(w, 900, 100, true);  // a fast approach
     ASSERT_TRUE(w.pointer_down(500, 590));
     EXPECT_EQ(w.common.hold.kind, Held::Squirrel);
     for (int i = 0; i < 10; ++i) {
         w.common.clock += 0.033;
-        w.set_pointer_sample(500, 590, true);  // held still
+        tx::sample_pointer(w, 500, 590, true);  // held still
     }
     EXPECT_LT(std::fabs(w.common.pointer.velocity.x), 30.0f);
     w.pointer_up(500, 590);

@@ -202,7 +202,7 @@ TEST(SnowleafShell, SeasonsChangedFromTheMenuAgainAndAgain) {
         const std::string at = "at " + std::to_string(s->desktop.now()) + " s";
         ASSERT_EQ(fixtures::world_fault(w), "") << at;
         ASSERT_EQ(fixtures::mesh_fault(w.common.frame, fixtures::vertex_bound(w)), "") << at;
-        ASSERT_EQ(fixtures::mesh_fault(w.lift_mesh_view(), fixtures::vertex_bound(w)), "") << at;
+        ASSERT_EQ(fixtures::mesh_fault(w.common.lift, fixtures::vertex_bound(w)), "") << at;
         most_vertices = std::max(most_vertices, w.common.frame.size());
         if (s->runner.counts().scans != scans) {
             scans = s->runner.counts().scans;

@@ -133,7 +133,7 @@ TEST(SnowleafSim, AFirLetGoOverAClosingWindowFallsOnToTheGround) {
 // snowballs, lifts snowmen and firs, grabs and flings the yeti and the squirrel.
 void an_hour_in(std::uint8_t season) {
     World w = World::create(1920.0f, 1080.0f, 0x5EED0000);
-    w.set_ground(1032.0f);
+    tx::set_ground(w, 1032.0f);
     tx::FrameInputs in = inputs(season, season == 2 ? 12 : 10, 1, 1, 2);
     in.idle_secs = 20.0f;
     in.speed = 1.6f;
@@ -169,11 +169,11 @@ void an_hour_in(std::uint8_t season) {
             w.set_windows(windows);
             seen.note(w.common.clock, windows);
             for (const std::uint64_t id : closed) w.window_closed(id);
-            w.set_pointer_sample(player.stage >= 0 ? player.x : 960.0f, player.stage >= 0 ? player.y : 1000.0f, true);
-            w.set_inputs(in);
+            tx::sample_pointer(w, player.stage >= 0 ? player.x : 960.0f, player.stage >= 0 ? player.y : 1000.0f, true);
+            tx::set_inputs(w, in);
         }
         if (n % 7200 == 3600) w.play(static_cast<std::uint32_t>(1 + (n / 7200) % 15));
-        if (player.frame(w, n, 1920.0f, 1080.0f) && w.holding()) {
+        if (player.frame(w, n, 1920.0f, 1080.0f) && tx::holding(w)) {
             ++carried;
             if (w.figure_drag) ++lifted;
         }

@@ -50,7 +50,7 @@ TEST(SnowleafSquirrel, OnTheGroundItRunsOffTheScreen) {
 
 TEST(SnowleafSquirrel, FleeingItNeverStopsAndLeapsOffTheEnd) {
     World w = autumn_desk();
-    w.set_ground(1080.0f);
+    tx::set_ground(w, 1080.0f);
     set_windows(w, {window(7, 300, 500, 600, 300), window(9, 0, 900, 400, 1000)});  // nothing right of 7
     w.squirrel = squirrel_on(w, 7, 850, 1.0f, SquirrelState::Run);
     w.squirrel->flee_left = 5.0f;

@@ -223,7 +223,7 @@ TEST(SnowleafWorld, AClosedWindowSpillsItsPileUnlessLongHidden) {
 TEST(SnowleafWorld, LedgeQueries) {
     World w = world_in(2);
     set_windows(w, {window(7, 400, 610, 300, 200), window(8, 900, 609, 300, 200)});
-    w.set_ground(700.0f);
+    tx::set_ground(w, 700.0f);
     // A runner at y 700 steps up 90 DIPs but not 91.
     EXPECT_EQ(w.floor_at(500, 700), 610.0f);
     EXPECT_EQ(w.floor_at(1000, 700), 700.0f);
@@ -260,7 +260,7 @@ TEST(SnowleafSeasons, TheSeasonByTheSettingAndTheMonth) {
                           {1, 12, Season::Autumn}, {2, 7, Season::Winter}};
     for (const Case& c : cases) {
         World w = World::create(1920, 1080, 1);
-        w.set_inputs(inputs(c.setting, c.month));
+        tx::set_inputs(w, inputs(c.setting, c.month));
         EXPECT_EQ(w.season_now, c.season) << int(c.setting) << " " << int(c.month);
     }
 }
@@ -269,7 +269,7 @@ TEST(SnowleafSeasons, TheFirstDecisionClearsNothingAndDoesNotFade) {
     // A world made in July decides autumn with its first inputs: no winter first, no fade, the
     // plays answer at once and the ground's pile is a leaf pile.
     World w = World::create(1920, 1080, 1);
-    w.set_inputs(inputs(0, 7));
+    tx::set_inputs(w, inputs(0, 7));
     EXPECT_EQ(w.season_now, Season::Autumn);
     EXPECT_EQ(w.season_fade, 1.0f);
     EXPECT_EQ(w.common.surfaces[0].season, Season::Autumn);
@@ -299,7 +299,7 @@ TEST(SnowleafSeasons, AChangeClearsTheOldSeason) {
     w.particles = {flake, spark};
     w.gust_left = 5.0f;
 
-    w.set_inputs(inputs(1, 12));
+    tx::set_inputs(w, inputs(1, 12));
     EXPECT_EQ(w.season_now, Season::Autumn);
     EXPECT_EQ(w.season_fade, 0.0f);
     EXPECT_TRUE(w.snowballs.empty());
@@ -331,7 +331,7 @@ TEST(SnowleafSeasons, TheFirByChristmas) {
     for (const Case c : {Case{0, 12, FigureKind::DecoratedFir}, Case{0, 11, FigureKind::PlainFir},
                          Case{2, 12, FigureKind::PlainFir}, Case{1, 2, FigureKind::DecoratedFir}}) {
         World w = World::create(1920, 1080, 1);
-        w.set_inputs(inputs(2, c.month, c.xmas));
+        tx::set_inputs(w, inputs(2, c.month, c.xmas));
         ASSERT_EQ(w.figures.size(), 1u);
         EXPECT_EQ(w.figures[0].kind, c.kind) << int(c.xmas) << " " << int(c.month);
         EXPECT_EQ(w.figures[0].built, 0);
@@ -339,19 +339,19 @@ TEST(SnowleafSeasons, TheFirByChristmas) {
     // The Christmas state flipping in winter replaces a fir never moved; one the user carried
     // stays whatever its kind.
     World w = World::create(1920, 1080, 1);
-    w.set_inputs(inputs(2, 11, 0));
+    tx::set_inputs(w, inputs(2, 11, 0));
     ASSERT_EQ(w.figures[0].kind, FigureKind::PlainFir);
-    w.set_inputs(inputs(2, 12, 0));
+    tx::set_inputs(w, inputs(2, 12, 0));
     ASSERT_EQ(w.figures.size(), 1u);
     EXPECT_EQ(w.figures[0].kind, FigureKind::DecoratedFir);
     w.figures[0].built = 1;
-    w.set_inputs(inputs(2, 12, 2));
+    tx::set_inputs(w, inputs(2, 12, 2));
     ASSERT_EQ(w.figures.size(), 1u);
     EXPECT_EQ(w.figures[0].kind, FigureKind::DecoratedFir);
     // No exposed ground stretch over 120 DIPs: no tree.
     World covered = World::create(1920, 1080, 1);
     covered.set_windows(std::vector<tx::WindowRect>{window(4, 0, 100, 1900, 2000)});
-    covered.set_inputs(inputs(2, 12));
+    tx::set_inputs(covered, inputs(2, 12));
     EXPECT_TRUE(covered.figures.empty());
 }
 

@@ -713,7 +713,7 @@ TEST(VerdelDraw, GrownLawnFrameIsSound) {
         w.common.pointer.seen = true;
         w.common.pointer.x = 500;
         w.common.pointer.y = 500;
-        const Mesh& m = w.build_mesh();
+        const Mesh& m = tx::build_frame(w);
         EXPECT_GT(m.size(), 50000u);
         expect_sound(m, hour < 20 ? "day" : "night");
         EXPECT_TRUE(w.common.lift.empty());
@@ -723,25 +723,25 @@ TEST(VerdelDraw, GrownLawnFrameIsSound) {
 TEST(VerdelDraw, EmptyWorldDrawsGrassAndDrifters) {
     World w = bare_world();
     w.common.surfaces[0].blades = {grown_blade(100.0f)};
-    EXPECT_EQ(w.build_mesh().size(), BLADE_VERTICES);
+    EXPECT_EQ(tx::build_frame(w).size(), BLADE_VERTICES);
     EXPECT_TRUE(w.common.lift.empty());
     // A window top whose only visible span is exactly 24 DIPs wide gets no drifters; 24.5 does.
     for (const float visible : {24.0f, 24.5f}) {
         World v = bare_world();
         // Window 4 lies under window 3 but for the stretch [100 - visible, 100] of its top.
         v.set_windows(std::vector<tx::WindowRect>{{3, 100, 200, 400, 300}, {4, 100 - visible, 300, 200, 100}});
-        v.build_mesh();
+        tx::build_frame(v);
         EXPECT_EQ(v.draw_scratch.ledge_spans.size(), visible > 24.0f ? 2u : 1u) << visible;
     }
 }
 
 TEST(VerdelDraw, FrameMeshKeepsItsStorage) {
     World w = verdel_lawn::grown_lawn();
-    const Mesh& first = w.build_mesh();
+    const Mesh& first = tx::build_frame(w);
     const Vertex* data = first.data();
     const std::size_t capacity = w.common.frame.vertices.capacity();
     w.common.clock += 1.0 / 60.0;
-    const Mesh& second = w.build_mesh();
+    const Mesh& second = tx::build_frame(w);
     EXPECT_EQ(&first, &second);
     EXPECT_EQ(second.data(), data);
     EXPECT_EQ(w.common.frame.vertices.capacity(), capacity);
@@ -751,13 +751,13 @@ TEST(VerdelDraw, FrameMeshKeepsItsStorage) {
 // pet's mouth after every pet.
 TEST(VerdelDraw, WhatIsCarriedGoesToTheLiftMesh) {
     World w = verdel_lawn::grown_lawn();
-    const std::size_t full = w.build_mesh().size();
+    const std::size_t full = tx::build_frame(w).size();
     Mesh ball;
     verdel::draw_ball(ball, 0.0f, *w.ball);
 
     w.common.hold.kind = verdel::Hold::BallHeld;
     w.ball->held = true;
-    const std::size_t held = w.build_mesh().size();
+    const std::size_t held = tx::build_frame(w).size();
     EXPECT_EQ(held, full - ball.size());
     EXPECT_TRUE(same_vertices(ball, w.common.lift.vertices));
 
@@ -766,12 +766,12 @@ TEST(VerdelDraw, WhatIsCarriedGoesToTheLiftMesh) {
     w.ball->held = false;
     Mesh cat;
     verdel::draw_pet(cat, w, w.pets[1], 0.0f);
-    EXPECT_EQ(w.build_mesh().size(), full - cat.size());
+    EXPECT_EQ(tx::build_frame(w).size(), full - cat.size());
     EXPECT_TRUE(same_vertices(cat, w.common.lift.vertices));
 
     w.common.hold.clear();
     w.ball->carried = true;
-    const Mesh& frame = w.build_mesh();
+    const Mesh& frame = tx::build_frame(w);
     EXPECT_EQ(frame.size(), full);
     EXPECT_TRUE(w.common.lift.empty());
     // The ball follows the last pet: its vertices come right after the cat's, before the bubbles,

@@ -150,9 +150,9 @@ TEST(VerdelGarden, RoundTrip) {
 
 TEST(VerdelGarden, GroundIsFittedToTheRunningWorld) {
     World small = World::create(800.0f, 600.0f, 1);
-    small.set_ground(560.0f);
+    tx::set_ground(small, 560.0f);
     World big = World::create(1920.0f, 1080.0f, 1);
-    big.set_ground(1040.0f);
+    tx::set_ground(big, 1040.0f);
     ASSERT_TRUE(big.load_garden(small.save_garden()));
     const Surface& g = big.common.surfaces.front();
     EXPECT_EQ(g.y, 1040.0f);
@@ -292,7 +292,7 @@ TEST(VerdelGarden, ExtremeFiniteValuesDrawAndSaveAsRead) {
     w.set_windows(std::vector{window(0xABCDEF01, 100, 300, 400, 200)});
     for (const float hour : {12.0f, 23.0f}) {
         w.common.inputs.hour = hour;
-        EXPECT_GT(w.build_mesh().vertices.size(), 0u);
+        EXPECT_GT(tx::build_frame(w).vertices.size(), 0u);
     }
     EXPECT_EQ(w.save_garden(), bytes);
 }

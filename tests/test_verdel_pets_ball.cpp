@@ -210,7 +210,7 @@ TEST(VerdelBall, AForgottenBallRollsTowardTheFirstPet) {
 
 TEST(VerdelBall, ABallBelowTheScreenDropsInFromTheTop) {
     World w = yard();
-    w.set_ground(H);
+    tx::set_ground(w, H);
     const tx::WindowRect cover{7, -20.0f, 500.0f, W + 40.0f, 700.0f};  // nothing to land on below
     w.set_windows(std::span(&cover, 1));
     Ball& b = *w.ball;

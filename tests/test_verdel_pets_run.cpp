@@ -86,7 +86,7 @@ TEST(VerdelPetsRun, PlayingForFiveMinutesKeepsThePetsSound) {
             w.pointer_down(dog.x + 3.7f * dog.facing, dog.y - 18.5f);
             w.pointer_up(dog.x + 3.7f * dog.facing, dog.y - 18.5f);
         } else if (w.common.hold.kind == Hold::None) {
-            w.set_pointer_sample(960.0f + 700.0f * std::sin(0.13f * t), 300.0f, true);
+            tx::sample_pointer(w, 960.0f + 700.0f * std::sin(0.13f * t), 300.0f, true);
         }
         if (i % (45 * 60) == 30 * 60) w.play(static_cast<std::uint32_t>(1 + (i / (45 * 60)) % 11));
 

@@ -76,7 +76,7 @@ struct Player {
 
     void frame(World& w, std::uint64_t n) {
         if (stage < 0) {
-            if (n % 400 != 200 || w.holding()) return;
+            if (n % 400 != 200 || tx::holding(w)) return;
             const bool ball = (n / 400) % 2 == 0;
             if (ball && w.ball && !w.ball->carried) {
                 x = w.ball->x;

@@ -292,7 +292,7 @@ static void run_busy_desktop(World& w, double seconds, double frame) {
         w.set_windows(list);
         if (!thirteen) w.window_closed(13);
         if (!fourteen) w.window_closed(14);
-        w.set_ground((second / 60) % 2 == 0 ? 1040.0f : 1080.0f);
+        tx::set_ground(w, (second / 60) % 2 == 0 ? 1040.0f : 1080.0f);
         w.common.inputs.hour = static_cast<float>(std::fmod(6.0 + t / 20.0, 24.0));
         const float px = 960.0f + 800.0f * static_cast<float>(std::sin(t * 0.7));
         const float py = 900.0f + 150.0f * static_cast<float>(std::cos(t * 1.1));
@@ -302,7 +302,7 @@ static void run_busy_desktop(World& w, double seconds, double frame) {
             case 102:
             case 103: w.pointer_move(px, py); break;
             case 104: w.pointer_up(px, py); break;
-            default: w.set_pointer_sample(px, py, true); break;
+            default: tx::sample_pointer(w, px, py, true); break;
         }
         if (i % (30 * per_second) == 15 * per_second) w.play(static_cast<std::uint32_t>(1 + (i / (30 * per_second)) % 11));
         if (i == frames / 2) w.mow();

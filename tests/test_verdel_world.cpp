@@ -207,12 +207,12 @@ TEST(VerdelWorld, RandomSpanX) {
 TEST(VerdelWorld, SetGroundClampsAndRelays) {
     World w = World::create(1920.0f, 1080.0f, 1);
     w.set_windows(std::vector{window(1, 100, 900, 300, 140)});
-    w.set_ground(1040.0f);
+    tx::set_ground(w, 1040.0f);
     EXPECT_EQ(w.common.surfaces.front().y, 1040.0f);
     expect_spans(w.common.surfaces.front().spans, {{0, 100}, {400, 1920}});
-    w.set_ground(5000.0f);
+    tx::set_ground(w, 5000.0f);
     EXPECT_EQ(w.common.ground_y, 1080.0f);
-    w.set_ground(-5.0f);
+    tx::set_ground(w, -5.0f);
     EXPECT_EQ(w.common.ground_y, 0.0f);
 }
 
@@ -294,7 +294,7 @@ TEST(VerdelWorld, InputsAndPointerSample) {
     in.settings[verdel::Setting::Pet] = 2;
     in.settings[verdel::Setting::Weather] = 1;
     in.settings[verdel::Setting::Paused] = 1;  // the shell's own; the world has no such field
-    w.set_inputs(in);
+    tx::set_inputs(w, in);
     EXPECT_EQ(w.setting(Setting::Pet), 2);
     EXPECT_EQ(w.setting(Setting::Weather), 1);
     EXPECT_EQ(w.setting(Setting::Focus), 0) << "every setting byte the world takes comes from the inputs";
@@ -305,13 +305,13 @@ TEST(VerdelWorld, InputsAndPointerSample) {
     EXPECT_TRUE(w.common.inputs.mic_active);
     EXPECT_FALSE(w.common.inputs.autoplay);
 
-    w.set_pointer_sample(100.0f, 100.0f, true);
+    tx::sample_pointer(w, 100.0f, 100.0f, true);
     EXPECT_EQ(w.common.pointer.seen, 1u);
     EXPECT_EQ(w.common.pointer.velocity.x, 0.0f);
     w.common.clock = 0.1;
-    w.set_pointer_sample(110.0f, 100.0f, true);
+    tx::sample_pointer(w, 110.0f, 100.0f, true);
     EXPECT_NEAR(w.common.pointer.velocity.x, 60.0f, 1e-3f);
-    w.set_pointer_sample(110.0f, 100.0f, false);
+    tx::sample_pointer(w, 110.0f, 100.0f, false);
     EXPECT_EQ(w.common.pointer.seen, 0u);
     EXPECT_EQ(w.common.pointer.velocity.x, 0.0f);
 }

@@ -3,8 +3,14 @@
 // scan, the pointer and what it holds, the surfaces with the window list they are exposed
 // against, and the frame's two meshes. The shell, the simulator and the fixtures read and write
 // these fields directly; a world's own record keeps only what is its own.
+//
+// Below the record: the shell's calls that are the same for every world (the inputs, the
+// cursor sample, the ground line, the hold, the frame's meshes). A world that truly differs in
+// one of them offers the one hook named there, which the kit calls; it never repeats the kit's
+// part.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -60,5 +66,65 @@ struct WorldCommon {
         surfaces.push_back(std::move(ground));
     }
 };
+
+// Whether the pointer holds something now: the hold, or where more than the hold can be held
+// (a thing that is not in the world's hold, a hold that stays over what it names having gone)
+// the world's `holds_something()`.
+template <class W>
+bool holding(const W& w) {
+    if constexpr (requires { { w.holds_something() } -> std::same_as<bool>; })
+        return w.holds_something();
+    else
+        return !w.common.hold.empty();
+}
+
+// What the shell writes with each window scan. A world that reacts to a change of them (a
+// season to decide, lists to empty when a setting switches their creatures off) offers
+// `inputs_changed(before)`, called with the inputs it had, once the new ones are in.
+template <class W>
+void set_inputs(W& w, const FrameInputs& in) {
+    if constexpr (requires { w.inputs_changed(in); }) {
+        const FrameInputs before = w.common.inputs;
+        w.common.inputs = in;
+        w.inputs_changed(before);
+    } else {
+        w.common.inputs = in;
+    }
+}
+
+// The free cursor with each window scan, off the monitor when on_monitor is false; while
+// something is held only when the world's hover rule says so. The kit smooths the velocity by
+// that rule against the world's clock (SampleKind::Hover); a world that samples the pointer its
+// own way offers `sample_hover(x, y, on_monitor)`.
+template <class W>
+void sample_pointer(W& w, float x, float y, bool on_monitor) {
+    if (!W::ROW.hover.while_holding && holding(w)) return;
+    if constexpr (requires { w.sample_hover(x, y, on_monitor); })
+        w.sample_hover(x, y, on_monitor);
+    else
+        w.common.pointer.sample(x, y, on_monitor, w.common.clock, W::ROW.hover, SampleKind::Hover);
+}
+
+// The ground line moves to y (clamped into the monitor; a y that is no number keeps the last
+// line) with the ground's surface, and the world lays its surfaces out again. A world that
+// keeps something sized by the ground's width offers `refit_ground(surface)`.
+template <class W>
+void set_ground(W& w, float y) {
+    auto& c = w.common;
+    const bool moved = move_ground(c.surfaces, c.ground_y, y, c.width, c.height, [&](auto& ground) {
+        if constexpr (requires { w.refit_ground(ground); }) w.refit_ground(ground);
+    });
+    if (moved) w.relayout();
+}
+
+// The frame's triangles: both meshes emptied (keeping their storage), the world's build_mesh
+// fills them, and the frame mesh is returned; what is carried is w.common.lift.
+template <class W>
+const Mesh& build_frame(W& w) {
+    w.common.frame.clear();
+    w.common.lift.clear();
+    w.build_mesh();
+    return w.common.frame;
+}
 
 }  // namespace tx

@@ -67,7 +67,7 @@ using draw_pictures::write;
 TEST(CindralGallery, BusyDesktop) {
     const std::filesystem::path dir = pictures_folder("cindral-scenes");
     World w = busy_world(1920.0f, 1080.0f);
-    w.build_mesh();
+    tx::build_frame(w);
     write(dir / "busy-day.png", desktop_picture(w, w.common.frame, w.common.lift, 13.0f));
     write(dir / "busy-night.png", desktop_picture(w, w.common.frame, w.common.lift, 23.0f));
 
@@ -75,7 +75,7 @@ TEST(CindralGallery, BusyDesktop) {
     blast.common.hold = {cindral::Hold::Creature, 0};
     blast.creatures[0].state = CreatureState::Held;
     blast.creatures[0].x = 800.0f, blast.creatures[0].y = 360.0f;
-    blast.build_mesh();
+    tx::build_frame(blast);
     write(dir / "eruption-carried.png", desktop_picture(blast, blast.common.frame, blast.common.lift, 18.3f));
     write(dir / "zoom-front.png", desktop_picture(w, w.common.frame, w.common.lift, 13.0f, 4.0f, {330.0f, 270.0f, 360.0f, 100.0f}));
     write(dir / "zoom-falls.png", desktop_picture(w, w.common.frame, w.common.lift, 13.0f, 3.0f, {1320.0f, 220.0f, 440.0f, 300.0f}));

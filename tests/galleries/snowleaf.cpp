@@ -67,7 +67,7 @@ TEST(SnowleafGallery, Scenes) {
     list.push_back({"autumn-golden-hour", scenes::autumn_day(14.0f), false});
     list.push_back({"autumn-night", std::move(autumn_night), true});
     for (Scene& s : list) {
-        const tx::Mesh& m = s.w.build_mesh();
+        const tx::Mesh& m = tx::build_frame(s.w);
         write(dir / (std::string(s.name) + ".png"), desktop_picture(s.w, m, s.night, 1.0f, &s.w.common.lift));
     }
 }

@@ -137,9 +137,9 @@ kept::Picture small_picture(const tx::Mesh& mesh, float scale) { return kept::ov
 // poses at full size.
 TEST(CindralPictures, Kept) {
     World day = busy_world(960.0f, 540.0f);
-    kept::compare_with_kept("cindral", "busy", small_picture(day.build_mesh(), 0.5f));
+    kept::compare_with_kept("cindral", "busy", small_picture(tx::build_frame(day), 0.5f));
     World blast = busy_world(960.0f, 540.0f, true, 40);
-    kept::compare_with_kept("cindral", "blast", small_picture(blast.build_mesh(), 0.5f));
+    kept::compare_with_kept("cindral", "blast", small_picture(tx::build_frame(blast), 0.5f));
 
     World w = bare_world(SMALL_W, SMALL_H);
     w.common.surfaces.front().spans.clear();

@@ -117,7 +117,7 @@ petalune::World night_scene() {
     stuck.pos = {1010.0f, 520.0f};
     stuck.spin = 0.4f;
     w.shurikens.push_back(stuck);
-    w.build_mesh();
+    tx::build_frame(w);
     return w;
 }
 

@@ -36,7 +36,7 @@ struct Gesture {
     bool took = false;  // the press took hold of something
 
     void frame(World& w, double now) {
-        if (stage == 0 && now >= start && !w.holding()) {
+        if (stage == 0 && now >= start && !tx::holding(w)) {
             const std::optional<Vec2> p = pick(w);
             if (!p) return;
             at = *p;
@@ -122,7 +122,7 @@ struct SnowballGesture {
             at = p;
         };
         if (stage == 0) {
-            if (now < start || w.holding()) return;
+            if (now < start || tx::holding(w)) return;
             const std::optional<Vec2> p = ground_scoop(w, x);
             if (!p) return;
             if (const Snowball* top = stack->top(w)) goal = 0.75f * top->radius;
@@ -303,7 +303,7 @@ void record(const Run& run) {
         const double wait = s.runner.frame();
         for (const Figure& f : w.figures) snowman = snowman || (f.kind == FigureKind::Snowman && f.built == 1);
         yeti_flung = yeti_flung || w.yeti_drop.has_value();
-        lifted = lifted || !w.lift_mesh_view().empty();
+        lifted = lifted || !w.common.lift.empty();
         EXPECT_EQ(fixtures::world_fault(w), "") << "at " << now << " s";
         return wait;
     });

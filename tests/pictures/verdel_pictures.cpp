@@ -145,7 +145,7 @@ kept::Picture small_picture(const tx::Mesh& mesh, float scale) { return kept::ov
 TEST(VerdelPictures, KeptLawnByDayAndNight) {
     for (const float hour : {12.0f, 23.0f}) {
         World w = verdel_lawn::grown_lawn({true, hour, 5000.0});
-        compare_with_kept(hour < 20.0f ? "lawn-day" : "lawn-night", small_picture(w.build_mesh(), 0.25f));
+        compare_with_kept(hour < 20.0f ? "lawn-day" : "lawn-night", small_picture(tx::build_frame(w), 0.25f));
     }
 }
 

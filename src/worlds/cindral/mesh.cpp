@@ -9,14 +9,12 @@
 
 namespace cindral {
 
-const tx::Mesh& World::build_mesh() {
+void World::build_mesh() {
     // The lists are held apart from the record while it is drawn, so that every routine reads
     // the whole World; they go back at the end with their storage.
     tx::Mesh m = std::move(common.frame);
     tx::Mesh lift = std::move(common.lift);
     DrawScratch lists = std::move(draw_scratch);
-    m.clear();
-    lift.clear();
     const double t = common.clock;
     const World& w = *this;
     const bool holds_creature = common.hold.kind == Hold::Creature && common.hold.id < creatures.size();
@@ -109,7 +107,6 @@ const tx::Mesh& World::build_mesh() {
     common.frame = std::move(m);
     common.lift = std::move(lift);
     draw_scratch = std::move(lists);
-    return common.frame;
 }
 
 }  // namespace cindral

@@ -295,7 +295,7 @@ void World::autoplay_stage(float dt) {
     autoplay_timer -= dt;
     if (autoplay_timer > 0.0f) return;
     autoplay_timer = 90.0f + 110.0f * common.rng.next_f32();
-    const bool busy = gem || holding() || laser_timer > 0.0f || bubble_timer > 0.0f || meteor_timer > 0.0f ||
+    const bool busy = gem || holds_something() || laser_timer > 0.0f || bubble_timer > 0.0f || meteor_timer > 0.0f ||
                       party_timer > 0.0f || fireworks_timer > 0.0f || eruption.state != EruptionState::Idle || music_on ||
                       common.inputs.mic_active || !(common.inputs.idle_secs >= 8.0f);
     if (busy) return;

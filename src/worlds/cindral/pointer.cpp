@@ -26,13 +26,11 @@ std::optional<std::size_t> creature_at(const World& w, float x, float y) {
 
 }  // namespace
 
-void World::set_pointer_sample(float x, float y, bool on_monitor) { common.pointer.sample(x, y, on_monitor, common.clock, ROW.hover, tx::SampleKind::Hover); }
-
 bool World::hit_test(float x, float y) const {
     return (fireball && fireball_reach(*fireball, x, y)) || creature_at(*this, x, y).has_value();
 }
 
-bool World::holding() const {
+bool World::holds_something() const {
     switch (common.hold.kind) {
         case Hold::None: return false;
         case Hold::Creature: return common.hold.id < creatures.size();

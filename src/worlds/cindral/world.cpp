@@ -157,10 +157,6 @@ void World::window_closed(std::uint64_t id) {
     }
 }
 
-void World::set_ground(float y) {
-    if (tx::move_ground(common.surfaces, common.ground_y, y, common.width, common.height)) relayout();
-}
-
 void World::relayout() { tx::expose_all_spans(common.surfaces, common.windows, common.width, common.height, SURFACE_RULES); }
 
 // --- "Cool & reset" ----------------------------------------------------------------------------

@@ -411,11 +411,11 @@ struct World {
     std::uint32_t spills = 0;       // closed windows whose pool spilled, resizes that spilled
     std::uint32_t bat_catches = 0;  // cinders the bats caught
 
-    // What the shell wrote with the last window scan, settings bytes included (by Setting);
-    // before the first scan the world's own: every setting 0 but focus, both companions,
+    // The common record (base/world_common.h). Its inputs are what the shell wrote with the last
+    // window scan, settings bytes included (by Setting); before the first scan the world's own: every setting 0 but focus, both companions,
     // wildlife and events on, and no auto-play.
     Common common = Common::with_inputs(tx::inputs_before_first_scan<Setting>(
-            {{Setting::Focus, 1}, {Setting::Pet, 3}, {Setting::Wildlife, 1}, {Setting::Events, 1}}));
+        {{Setting::Focus, 1}, {Setting::Pet, 3}, {Setting::Wildlife, 1}, {Setting::Events, 1}}));
 
 
     StepScratch scratch;            // the step's lists of one frame
@@ -439,23 +439,18 @@ struct World {
     void set_windows(std::span<const tx::WindowRect> list);
     // A window vanished: its pool goes, and its lava spills over the on-screen top edge.
     void window_closed(std::uint64_t id);
-    // Moves the ground line (clamped to [0, height]) with the floor pool, and relays out.
-    void set_ground(float y);
     void relayout();
 
     // --- inputs, the pointer and the hold -------------------------------------------------
-    void set_inputs(const tx::FrameInputs& in) { common.inputs = in; }
     std::uint8_t setting(Setting key) const { return common.inputs.settings[key]; }
-    // The free cursor with each scan (not while holding): velocity 0.5/0.5 over max(dt, 1/240).
-    void set_pointer_sample(float x, float y, bool on_monitor);
     // True when the press took the fireball or a creature.
     bool pointer_down(float x, float y);
     void pointer_move(float x, float y);
     void pointer_up(float x, float y);
     // Whether a press at (x, y) would take something: the test of pointer_down, changing nothing.
     bool hit_test(float x, float y) const;
-    bool holding() const;
-    const tx::Mesh& lift_mesh_view() const { return common.lift; }
+    // A creature or the fireball held, while what the hold names is there.
+    bool holds_something() const;
 
     // --- plays and the world action ---------------------------------------------------------
     // Play ids of the Play enum; false only where a play refuses. Other ids do nothing: true.
@@ -473,8 +468,9 @@ struct World {
     // --- the frame --------------------------------------------------------------------------
     // dt is clamped to [0, 0.1] (NaN to 0).
     void step(float dt);
-    // The frame's triangles, in the world's own storage reused each frame; refills lift_mesh.
-    const tx::Mesh& build_mesh();
+    // The frame's triangles into common.frame and what is carried into common.lift (both
+    // emptied by tx::build_frame).
+    void build_mesh();
 
     // --- operations the stages share --------------------------------------------------------
     // Appends the particle below the cap, else drops it. Draws nothing.

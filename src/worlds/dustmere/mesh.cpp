@@ -295,10 +295,8 @@ void sort_by_feet(std::vector<const T*>& refs) {
 
 }  // namespace
 
-const tx::Mesh& World::build_mesh() {
+void World::build_mesh() {
     Mesh& m = common.frame;
-    m.clear();
-    common.lift.clear();
     const World& w = *this;
     const FrameLight fl = frame_light(common.inputs.hour, noon_timer);
     const SkyLight& light = fl.sky;
@@ -405,7 +403,6 @@ const tx::Mesh& World::build_mesh() {
     const float dark = standoff ? standoff_darkness(standoff->phase, standoff->clock, standoff->stare_time)
                                 : -1.0f;
     draw_tints(m, common.width, common.height, light, storm_timer, noon_timer, dark);
-    return m;
 }
 
 }  // namespace dustmere

@@ -92,9 +92,9 @@ void World::pointer_sample(float x, float y, bool on_monitor, tx::SampleKind kin
     }
 }
 
-void World::set_pointer_sample(float x, float y, bool on_monitor) {
+void World::sample_hover(float x, float y, bool on_monitor) {
     // What is held follows the cursor wherever the drag takes it.
-    pointer_sample(x, y, on_monitor || holding(), tx::SampleKind::Hover);
+    pointer_sample(x, y, on_monitor || holds_something(), tx::SampleKind::Hover);
 }
 
 void World::pointer_move(float x, float y) { pointer_sample(x, y, true, tx::SampleKind::Move); }
@@ -155,7 +155,7 @@ void World::pointer_up(float x, float y) {
 }
 
 bool World::hit_test(float x, float y) const {
-    if (holding()) return true;
+    if (holds_something()) return true;
     for (const Tumbleweed& t : tumbleweeds)
         if (on_tumbleweed(t, x, y)) return true;
     for (const Horse& h : horses)

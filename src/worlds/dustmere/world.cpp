@@ -157,9 +157,7 @@ void World::window_closed(std::uint64_t id) {
     spill_sand(spills);
 }
 
-void World::set_ground(float y) {
-    if (tx::move_ground(common.surfaces, common.ground_y, y, common.width, common.height, fit_columns)) relayout();
-}
+void World::refit_ground(Surface& ground) { fit_columns(ground); }
 
 void World::relayout() { tx::expose_all_spans(common.surfaces, common.windows, common.width, common.height, SURFACE_RULES); }
 

@@ -552,16 +552,16 @@ struct World {
     Vec2 pointer_down_pos;                         // the pointer at the horse press
     double pointer_down_time = 0.0;                // clock at the horse press
 
-    // Inputs the shell writes (set_inputs whole; the pointer through set_pointer_sample and
-    // pointer_move). The town reads the hour (the light and the day and night plays), the idle
+    // The common record (base/world_common.h). Its inputs are what the shell writes with each
+    // window scan (the pointer comes through sample_hover and pointer_move). The town reads the hour (the light and the day and night plays), the idle
     // time, the pace (speed: 0.7 calm, 1 natural, 1.5 lively), the power factor, the matching
     // wallpaper's sky on this monitor, and the horses (0..8), wind (0 calm, 1 breezy, 2 strong)
     // and auto-play settings.
     Common common = Common::with_inputs(town_inputs());
     std::optional<Vec2> pointer;        // the cursor on this monitor; none while it is elsewhere
-    // The velocity of the pointer (`pointer_track.velocity`, DIPs/s of world time; 0 while it is
-    // elsewhere) and the clock of its last sample (`pointer_track.time`): at most one sample a
-    // world step, 0.5 old + 0.5 new over max(dt, 1/240 s).
+    // The velocity of the pointer (`common.pointer.velocity`, DIPs/s of world time; 0 while it
+    // is elsewhere) and the clock of its last sample (`common.pointer.time`): at most one sample
+    // a world step, 0.5 old + 0.5 new over max(dt, 1/240 s).
     std::uint64_t sampled_at_step = ~std::uint64_t{0};  // `steps` at the last velocity sample; all ones: none yet
     tx::SampleKind last_sample = tx::SampleKind::Move;  // the kind of that sample
 
@@ -618,8 +618,8 @@ struct World {
     void ride_window(std::uint64_t id, float dx);
     // The window vanished: its surface goes and its sand spills (unless it had been missing 2 s).
     void window_closed(std::uint64_t id);
-    // Moves the ground line (clamped to [0, height]) with its sand, and relays out.
-    void set_ground(float y);
+    // The ground's sand follows its width.
+    void refit_ground(Surface& ground);
     void relayout();
     // Up to 150 grains of spilled sand from the lumps, in order.
     void spill_sand(std::span<const Spill> spills);
@@ -649,10 +649,9 @@ struct World {
     std::optional<Anchor> visible_saloon() const;
 
     // --- inputs and the pointer ---------------------------------------------------------------
-    void set_inputs(const tx::FrameInputs& in) { common.inputs = in; }
     std::uint8_t setting(Setting key) const { return common.inputs.settings[key]; }
-    // The cursor with each window scan, also while holding.
-    void set_pointer_sample(float x, float y, bool on_monitor);
+    // The cursor with each window scan, also while holding: what is held follows it.
+    void sample_hover(float x, float y, bool on_monitor);
     // A move with the button down: the cursor is on this monitor.
     void pointer_move(float x, float y);
     // True when it took a tumbleweed or pressed a horse.
@@ -661,16 +660,18 @@ struct World {
     // Something a press would take or knock is under the point (always while holding).
     bool hit_test(float x, float y) const;
     // A tumbleweed held or a horse carried.
-    bool holding() const { return common.hold.kind == HoldKind::Tumbleweed || common.hold.kind == HoldKind::CarriedHorse; }
+    bool holds_something() const {
+        return common.hold.kind == HoldKind::Tumbleweed || common.hold.kind == HoldKind::CarriedHorse;
+    }
     bool holds(HoldKind kind, std::uint32_t id) const { return common.hold.holds(kind, id); }
     Vec2 pointer_velocity() const { return common.pointer.velocity; }
 
     // --- the frame ------------------------------------------------------------------------------
     // dt clamped to [0, 0.1] (NaN to 0), times the pace and the time scale.
     void step(float dt);
-    // The frame's triangles, in the world's own storage reused each frame; refills lift_mesh.
-    const tx::Mesh& build_mesh();
-    const tx::Mesh& lift_mesh_view() const { return common.lift; }
+    // The frame's triangles into common.frame and what is carried into common.lift (both
+    // emptied by tx::build_frame).
+    void build_mesh();
     // The stages of step after the wind and the blown sand.
     void particle_phase(const ParticleFrame& f);
     // One particle's motion; false when it is to go.

@@ -130,10 +130,8 @@ void shake(Mesh& m, float dx, float dy) {
 
 }  // namespace
 
-const tx::Mesh& World::build_mesh() {
+void World::build_mesh() {
     Mesh& m = common.frame;
-    m.clear();
-    common.lift.clear();
     const World& w = *this;
     const float night = night_factor(common.inputs.hour);
     // A carried dinosaur (and its mark) leave the frame for the lift mesh.
@@ -213,7 +211,6 @@ const tx::Mesh& World::build_mesh() {
         shake(m, dx, dy);
         shake(common.lift, dx, dy);
     }
-    return m;
 }
 
 }  // namespace fernith

@@ -28,8 +28,6 @@ const Dino* World::find_dino(std::uint32_t id) const {
     return tx::find_by_id(dinos, id);
 }
 
-void World::set_inputs(const tx::FrameInputs& in) { common.inputs = in; }
-
 tx::StatusNumbers World::status() const {
     tx::StatusNumbers n{};
     n[static_cast<std::size_t>(Status::Meteors)] = meteors;
@@ -37,11 +35,6 @@ tx::StatusNumbers World::status() const {
     n[static_cast<std::size_t>(Status::Hunts)] = hunts;
     n[static_cast<std::size_t>(Status::Climbs)] = climbs;
     return n;
-}
-
-void World::set_pointer_sample(float x, float y, bool on_monitor) {
-    if (!common.hold.empty()) return;
-    common.pointer.sample(x, y, on_monitor, common.clock, ROW.hover, tx::SampleKind::Hover);
 }
 
 // --- surfaces ------------------------------------------------------------------------------
@@ -65,10 +58,6 @@ void World::window_closed(std::uint64_t id) {
         const float vy = common.rng.next_f32() * 160.0f - 200.0f;
         push_particle(ParticleKind::Leaf, removed->x + p.x, removed->y - 6.0f, vx, vy, 4.0f, 2.0f, p.phase);
     }
-}
-
-void World::set_ground(float y) {
-    if (tx::move_ground(common.surfaces, common.ground_y, y, common.width, common.height)) relayout();
 }
 
 void World::relayout() { tx::expose_all_spans(common.surfaces, common.windows, common.width, common.height, SURFACE_RULES); }

@@ -254,11 +254,11 @@ struct World {
     std::uint32_t fights = 0;              // big fights started by the T. rex vs Triceratops play
     std::uint32_t deaths = 0;              // killed by a blow or the blast
     std::uint32_t climbs = 0;              // climbs onto window tops (tray status)
-    // The shell's cursor sample: `velocity` is the pointer velocity the throw uses, `time` the
-    // clock at the last sample, `x`, `y` and `seen` the pointer over this monitor.
 
-    // What the shell hands the world with each window scan (set_inputs), kept whole: the
-    // world reads the hour, the user's idle time, the pace, the power factor (it scales the
+    // The common record (base/world_common.h). Its pointer is the shell's cursor sample:
+    // `velocity` is the pointer velocity the throw uses, `time` the clock at the last sample,
+    // `x`, `y` and `seen` the pointer over this monitor. Its inputs are what the shell hands the
+    // world with each window scan, kept whole: the world reads the hour, the user's idle time, the pace, the power factor (it scales the
     // particle cap), the call flag (automatic meteors, storms and auto-play wait through one),
     // auto-play and its setting bytes from it. Before the first scan: the settings' initial
     // bytes and no auto-play.
@@ -290,8 +290,6 @@ struct World {
     void set_windows(std::span<const tx::WindowRect> windows);
     // The window vanished: its surface goes and up to 90 of its ferns fall as leaves.
     void window_closed(std::uint64_t id);
-    // Moves the ground line (clamped to [0, height]) and relays out.
-    void set_ground(float y);
     // Recomputes the spans of every surface.
     void relayout();
     // trunc(1500 x clamp(power_factor, 0.4, 1)): 600..1500.
@@ -307,10 +305,6 @@ struct World {
     std::optional<LedgePoint> pick_ledge_point(Keep&& keep);
 
     // --- inputs and the pointer -----------------------------------------------------------
-    void set_inputs(const tx::FrameInputs& in);
-    // The free cursor with each window scan while nothing is held: velocity 0.5 old + 0.5 new
-    // over max(dt, 1/240 s) of the world's clock.
-    void set_pointer_sample(float x, float y, bool on_monitor);
     // Takes the smallest living dinosaur whose body box holds the point; true when it did.
     bool pointer_down(float x, float y);
     // Counts the move; from the third on the held dinosaur hangs under the pointer, and the
@@ -322,7 +316,6 @@ struct World {
     HitKind hit_kind(float x, float y) const;
     // Whether a press there would take something: a dinosaur (food takes no press).
     bool hit_test(float x, float y) const { return hit_kind(x, y) == HitKind::Dino; }
-    bool holding() const { return !common.hold.empty(); }
     // A dinosaur of that species calls at x: a T. rex frightens the plant eaters, Pteranodons
     // and Raptors near it; every call raises dust above the ground line.
     void dino_call(float x, Species species);
@@ -330,9 +323,9 @@ struct World {
     // --- the frame ------------------------------------------------------------------------
     // dt is clamped to [0, 0.1] (NaN gives 0).
     void step(float dt);
-    // The frame's triangles in the world's own storage, reused each frame; refills lift_mesh.
-    const tx::Mesh& build_mesh();
-    const tx::Mesh& lift_mesh_view() const { return common.lift; }
+    // The frame's triangles into common.frame and what is carried into common.lift (both
+    // emptied by tx::build_frame).
+    void build_mesh();
 
     // --- era and population ---------------------------------------------------------------
     // The meteor sets off: incoming from now, its impact point within the middle half of the

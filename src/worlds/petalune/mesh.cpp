@@ -10,14 +10,12 @@
 
 namespace petalune {
 
-const tx::Mesh& World::build_mesh() {
+void World::build_mesh() {
     // The meshes and the scratch are held apart from the record while it is drawn, so that
     // every routine reads the whole World; they go back at the end with their storage.
     tx::Mesh m = std::move(common.frame);
     tx::Mesh lift = std::move(common.lift);
     DrawScratch scratch_lists = std::move(draw);
-    m.clear();
-    lift.clear();
     const World& w = *this;
     const double t = common.clock;
     const float night = night_factor(common.inputs.hour);
@@ -130,7 +128,6 @@ const tx::Mesh& World::build_mesh() {
     common.frame = std::move(m);
     common.lift = std::move(lift);
     draw = std::move(scratch_lists);
-    return common.frame;
 }
 
 }  // namespace petalune

@@ -100,8 +100,7 @@ void World::remove_ninja(std::size_t i) {
 
 // --- inputs and status ----------------------------------------------------------------------
 
-void World::set_inputs(const tx::FrameInputs& in) {
-    common.inputs = in;
+void World::inputs_changed(const tx::FrameInputs&) {
     if (!ninjas_on()) {
         // Everything of the ninjas goes with them, so that nothing stands frozen in the air
         // and no parade keeps sending marchers until the next scan empties them.
@@ -116,10 +115,6 @@ void World::set_inputs(const tx::FrameInputs& in) {
         marcher_countdown = 0.0f;
         common.hold.clear();
     }
-}
-
-void World::set_pointer_sample(float x, float y, bool on_monitor) {
-    common.pointer.sample(x, y, on_monitor, common.clock, ROW.hover, tx::SampleKind::Hover);
 }
 
 tx::StatusNumbers World::status() const {
@@ -194,11 +189,7 @@ void World::window_closed(std::uint64_t id) {
     // The window took the ninjas' ledge with it; they find that out at their next ledge test.
 }
 
-void World::set_ground(float y) {
-    const bool moved = tx::move_ground(common.surfaces, common.ground_y, y, common.width, common.height,
-                                       [&](Surface& g) { g.pile.resize(pile_cells(common.width), 0.0f); });
-    if (moved) relayout();
-}
+void World::refit_ground(Surface& ground) { ground.pile.resize(pile_cells(common.width), 0.0f); }
 
 void World::relayout() { tx::expose_all_spans(common.surfaces, common.windows, common.width, common.height, SURFACE_RULES); }
 

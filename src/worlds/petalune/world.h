@@ -683,7 +683,8 @@ struct World {
     std::uint32_t blow_offs = 0;
     std::uint8_t pile_mode = 1;            // the pile style; 1, never written by the shell
 
-    // The frame inputs of the last window scan (set_inputs); the settings by the row's slots.
+    // The common record (base/world_common.h); its inputs are the frame inputs of the last
+    // window scan, the settings by the row's slots.
     Common common = Common::with_inputs(default_inputs());
     // The settings the world reads, from their bytes.
     std::uint8_t amount() const { return common.inputs.settings[Setting::Intensity]; }  // 0 light, 1 normal, 2 heavy
@@ -711,8 +712,8 @@ struct World {
     void set_windows(std::span<const tx::WindowRect> rects);
     // The window vanished: its surface goes, and its petals fall when it was seen within 2 s.
     void window_closed(std::uint64_t id);
-    // Moves the ground line (clamped to [0, height]) and relays out.
-    void set_ground(float y);
+    // The ground's pile follows its width.
+    void refit_ground(Surface& ground);
     // Recomputes the free spans of every surface.
     void relayout();
     // Turns spills into flying petals, at most 90 a call.
@@ -728,11 +729,9 @@ struct World {
     void ninja_ledges(std::vector<Ledge>& out) const;
 
     // --- inputs and the pointer -------------------------------------------------------------
-    // The frame inputs; while the ninjas are off the ninjas, their effects, the masks and the
+    // New frame inputs: while the ninjas are off the ninjas, their effects, the masks and the
     // parade are emptied and nothing is carried.
-    void set_inputs(const tx::FrameInputs& in);
-    // The cursor with each window scan, also while carrying (the throw uses it).
-    void set_pointer_sample(float x, float y, bool on_monitor);
+    void inputs_changed(const tx::FrameInputs& before);
     // A press: grabs a ninja or pokes a mask; true when it did.
     bool pointer_down(float x, float y);
     // A move while pressed: the carried ninja follows it.
@@ -740,7 +739,6 @@ struct World {
     // The release: a poke or a throw of the carried ninja.
     void pointer_up(float x, float y);
     bool hit_test(float x, float y) const;
-    bool holding() const { return !common.hold.empty(); }
 
     // --- the frame --------------------------------------------------------------------------
     // dt is the real frame time; the step clamps it to [0, 0.1] and applies the pace.
@@ -764,8 +762,9 @@ struct World {
     // moving windows and swept by the pointer (filling scratch.flings and scratch.spills).
     void move_particles(float s);
     void update_piles(float s);
-    const tx::Mesh& build_mesh();
-    const tx::Mesh& lift_mesh_view() const { return common.lift; }
+    // The frame's triangles into common.frame and what is carried into common.lift (both
+    // emptied by tx::build_frame).
+    void build_mesh();
 
     // --- creatures --------------------------------------------------------------------------
     // One frame of the ninjas, shuriken and effects; nothing while the ninjas are off.

@@ -10,11 +10,9 @@
 
 namespace snowleaf {
 
-const tx::Mesh& World::build_mesh() {
+void World::build_mesh() {
     // The two meshes leave the World while the layers read it, keeping their storage.
     Mesh scene = std::move(common.frame), lift = std::move(common.lift);
-    scene.clear();
-    lift.clear();
     // The scene lies behind every window: a star, a particle or a loose ball wholly within one,
     // or off the display, shows nothing.
     tx::window_covers(common.surfaces, draw_scratch.covers);
@@ -90,7 +88,6 @@ const tx::Mesh& World::build_mesh() {
     }
     common.frame = std::move(scene);
     common.lift = std::move(lift);
-    return common.frame;
 }
 
 }  // namespace snowleaf

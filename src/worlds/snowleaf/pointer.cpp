@@ -27,16 +27,10 @@ bool ball_under(const Snowball& b, float x, float y) {
 
 }  // namespace
 
-void World::set_pointer_sample(float x, float y, bool on_monitor) {
-    // Sampled while something is held too: a frozen velocity would fling the squirrel or a ball
-    // with the speed of the approach, and keep brushing the pile where the press began.
-    common.pointer.sample(x, y, on_monitor, common.clock, ROW.hover, tx::SampleKind::Hover);
-}
-
 bool World::pointer_down(float x, float y) {
     // A press while something is still held means its release was lost: let that go first,
     // as the release would have.
-    if (holding()) pointer_up(x, y);
+    if (holds_something()) pointer_up(x, y);
 
     // A loose snowball: the highest in its stack among those within reach.
     std::optional<std::size_t> taken;
@@ -239,7 +233,7 @@ void World::pointer_up(float x, float y) {
 }
 
 bool World::hit_test(float x, float y) const {
-    if (holding()) return true;
+    if (holds_something()) return true;
     for (const Snowball& b : snowballs)
         if (ball_under(b, x, y)) return true;
     return figure_at(x, y).has_value() || yeti_under(yeti, x, y) || squirrel_under(squirrel, x, y) ||

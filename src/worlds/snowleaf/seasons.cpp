@@ -7,10 +7,9 @@
 
 namespace snowleaf {
 
-void World::set_inputs(const tx::FrameInputs& in) {
+void World::inputs_changed(const tx::FrameInputs& before) {
     const bool decided = season_ready;
-    const bool christmas_before = christmas();
-    common.inputs = in;
+    const bool christmas_before = christmas_in_force(before.settings[Setting::Xmas], before.month);
     apply_settings();
     // The first decision has just placed the tree for the Christmas state it found.
     if (decided && christmas() != christmas_before && season_now == Season::Winter) ensure_tree();

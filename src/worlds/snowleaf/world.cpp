@@ -16,7 +16,7 @@ World World::create(float width, float height, std::uint64_t seed) {
         ground.cells.assign(cell_count(width), 0.0f);
         ground.season = Season::Winter;
     });
-    // The season is decided by the first set_inputs, from the real month and settings: a
+    // The season is decided by the first inputs, from the real month and settings: a
     // world built in July must not start as winter and then fade into autumn.
     w.relayout();
     return w;
@@ -32,7 +32,7 @@ tx::StatusNumbers World::status() const {
     return n;
 }
 
-bool World::holding() const {
+bool World::holds_something() const {
     return !common.hold.empty() || figure_drag.has_value() || hand.state != HandState::Empty;
 }
 
@@ -165,11 +165,7 @@ void World::window_closed(std::uint64_t id) {
     }
 }
 
-void World::set_ground(float y) {
-    const bool moved = tx::move_ground(common.surfaces, common.ground_y, y, common.width, common.height,
-                                       [&](Surface& g) { g.cells.resize(cell_count(common.width), 0.0f); });
-    if (moved) relayout();
-}
+void World::refit_ground(Surface& ground) { ground.cells.resize(cell_count(common.width), 0.0f); }
 
 void World::relayout() { tx::expose_all_spans(common.surfaces, common.windows, common.width, common.height, SURFACE_RULES); }
 

@@ -547,8 +547,8 @@ struct World {
     std::uint32_t fly_bys = 0;             // sleighs and geese
     std::uint32_t shooting_stars = 0;
 
-    // What the shell hands the world with each window scan (set_inputs), kept whole: the
-    // world reads the hour, the month, the user's idle time, the pace, the power factor, the
+    // The common record (base/world_common.h). Its inputs are what the shell hands the world
+    // with each window scan, kept whole: the world reads the hour, the month, the user's idle time, the pace, the power factor, the
     // battery, the sound and the call, auto-play, the matching wallpaper's sky and its setting
     // bytes from it. Before the first scan: a December afternoon with the settings' initial
     // bytes.
@@ -576,15 +576,16 @@ struct World {
     StepScratch scratch;                   // the step's
 
     // --- construction and the generator ---------------------------------------------------
-    // The world of one monitor: the ground line alone, winter until the first set_inputs
-    // decides the season. Cannot fail.
+    // The world of one monitor: the ground line alone, winter until the first inputs
+    // decide the season. Cannot fail.
     static World create(float width, float height, std::uint64_t seed);
 
     // --- surfaces ---------------------------------------------------------------------------
     void set_windows(std::span<const tx::WindowRect> windows);
     // The window closed: its surface goes and its pile falls (unless hidden 2 s or more).
     void window_closed(std::uint64_t id);
-    void set_ground(float y);
+    // The ground's cells follow its width.
+    void refit_ground(Surface& ground);
     void relayout();
     Surface* find_surface(std::uint64_t id);
     const Surface* find_surface(std::uint64_t id) const;
@@ -613,8 +614,8 @@ struct World {
     std::optional<std::size_t> nearest_loose_ball(std::uint64_t surface_id, float x, float lo, float hi) const;
 
     // --- seasons ----------------------------------------------------------------------------
-    // Copies the inputs, decides the season, and keeps the fir in step with Christmas.
-    void set_inputs(const tx::FrameInputs& in);
+    // With new inputs: decides the season, and keeps the fir in step with Christmas.
+    void inputs_changed(const tx::FrameInputs& before);
     void apply_settings();
     void ensure_tree();
     struct TreeSpot {
@@ -637,12 +638,15 @@ struct World {
     void update_thrown_balls(float h);
 
     // --- the pointer ------------------------------------------------------------------------
-    void set_pointer_sample(float x, float y, bool on_monitor);
+    // The row's hover rule samples the cursor while something is held too: a frozen velocity
+    // would fling the squirrel or a ball with the speed of the approach, and keep brushing the
+    // pile where the press began.
     bool pointer_down(float x, float y);
     void pointer_move(float x, float y);
     void pointer_up(float x, float y);
     bool hit_test(float x, float y) const;
-    bool holding() const;
+    // The hold, a figure dragged or the hand's snow.
+    bool holds_something() const;
     std::optional<std::size_t> figure_at(float x, float y) const;
     // At the ball cap, melts back the oldest ball that carries none (true when there is room).
     bool make_room_for_ball();
@@ -672,8 +676,9 @@ struct World {
 
     // --- the frame --------------------------------------------------------------------------
     void step(float dt);
-    const tx::Mesh& build_mesh();
-    const tx::Mesh& lift_mesh_view() const { return common.lift; }
+    // The frame's triangles into common.frame and what is carried into common.lift (both
+    // emptied by tx::build_frame).
+    void build_mesh();
 
     // The stages of the step, in their order, on the step time h.
     void step_time_and_wind(float h);

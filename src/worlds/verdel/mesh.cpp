@@ -5,10 +5,8 @@
 
 namespace verdel {
 
-const tx::Mesh& World::build_mesh() {
+void World::build_mesh() {
     tx::Mesh& m = common.frame;
-    m.clear();
-    common.lift.clear();
     const float n = night_level(common.inputs.hour);
     const Palette palette = make_palette(n);
 
@@ -62,7 +60,6 @@ const tx::Mesh& World::build_mesh() {
     draw_bubbles(m, *this, n);
     draw_weather(m, *this);
     draw_laser(m, *this);
-    return m;
 }
 
 }  // namespace verdel

@@ -43,17 +43,11 @@ tx::StatusNumbers World::status() const {
     return n;
 }
 
-void World::set_pointer_sample(float x, float y, bool on_monitor) { common.pointer.sample(x, y, on_monitor, common.clock, ROW.hover, tx::SampleKind::Hover); }
-
 bool World::hit_test(float x, float y) const {
     if (ball && in_ball_reach(*ball, x, y)) return true;
     for (const Pet& p : pets)
         if (in_pet_box(p, x, y)) return true;
     return false;
-}
-
-void World::set_ground(float y) {
-    if (tx::move_ground(common.surfaces, common.ground_y, y, common.width, common.height)) relayout();
 }
 
 void World::set_windows(std::span<const tx::WindowRect> windows) {

@@ -387,11 +387,11 @@ struct World {
     DrawScratch draw_scratch;
     float press_x = 0.0f, press_y = 0.0f;  // press point; while carrying, pointer minus pet
 
-    // What the shell wrote with the last window scan, settings bytes included (by Setting);
-    // before the first scan the lawn's own: every setting 0 but focus, pet (a dog), wildlife
+    // The common record (base/world_common.h). Its inputs are what the shell wrote with the last
+    // window scan, settings bytes included (by Setting); before the first scan the lawn's own: every setting 0 but focus, pet (a dog), wildlife
     // and events on, and no auto-play.
     Common common = Common::with_inputs(tx::inputs_before_first_scan<Setting>(
-            {{Setting::Focus, 1}, {Setting::Pet, 1}, {Setting::Wildlife, 1}, {Setting::Events, 1}}));
+        {{Setting::Focus, 1}, {Setting::Pet, 1}, {Setting::Wildlife, 1}, {Setting::Events, 1}}));
 
     std::optional<Game> game;          // the chase or scuffle that runs, if any
     std::optional<Race> race;          // the race that runs, if any (with its celebration)
@@ -422,8 +422,6 @@ struct World {
     void set_windows(std::span<const tx::WindowRect> windows);
     // The window left the tracker's list: its surface goes, its grass flies off as clippings.
     void window_closed(std::uint64_t id);
-    // Moves the ground line (clamped to [0, height]) and relays out.
-    void set_ground(float y);
     // Recomputes the spans of every surface.
     void relayout();
     void mow();
@@ -435,23 +433,19 @@ struct World {
     std::optional<float> random_span_x(const Surface& surface, float margin);
 
     // --- inputs and the pointer -----------------------------------------------------------
-    void set_inputs(const tx::FrameInputs& in) { common.inputs = in; }
     std::uint8_t setting(Setting key) const { return common.inputs.settings[key]; }
-    // The cursor sample the frame loop writes while nothing is held.
-    void set_pointer_sample(float x, float y, bool on_monitor);
     void pointer_down(float x, float y);
     void pointer_move(float x, float y);
     void pointer_up(float x, float y);
     // Whether a press at (x, y) would take the ball or a pet.
     bool hit_test(float x, float y) const;
-    bool holding() const { return !common.hold.empty(); }
-    const tx::Mesh& lift_mesh_view() const { return common.lift; }
 
     // --- the frame ------------------------------------------------------------------------
     // dt is clamped to [0, 0.1].
     void step(float dt);
-    // The frame's triangles; the world's own storage, reused each frame. Refills lift_mesh.
-    const tx::Mesh& build_mesh();
+    // The frame's triangles into common.frame and what is carried into common.lift (both
+    // emptied by tx::build_frame).
+    void build_mesh();
 
     // --- pets, ball and treat -------------------------------------------------------------
     void update_pets(float dt);
