@@ -29,22 +29,22 @@ void on_ten_windows(benchmark::State& state, float hour, Measure&& measure) {
     s.runner.world(0).play(5);
     s.run_until(60.0);
     World& w = s.runner.world(0);
-    w.inputs.hour = hour;
+    w.common.inputs.hour = hour;
     measure(w);
 }
 
 void count(benchmark::State& state, const World& w) {
-    state.counters["vertices"] = static_cast<double>(w.mesh.size());
+    state.counters["vertices"] = static_cast<double>(w.common.frame.size());
     state.counters["particles"] = static_cast<double>(w.particles.size());
-    state.counters["pools"] = static_cast<double>(w.surfaces.size());
+    state.counters["pools"] = static_cast<double>(w.common.surfaces.size());
     state.counters["bats"] = static_cast<double>(w.bats.size());
 }
 
 void frames(benchmark::State& state, World& w) {
-    w.build_mesh();  // the storage grows once
+    tx::build_frame(w);  // the storage grows once
     for (auto _ : state) {
-        w.time += 1.0 / 60.0;
-        benchmark::DoNotOptimize(w.build_mesh().data());
+        w.common.clock += 1.0 / 60.0;
+        benchmark::DoNotOptimize(tx::build_frame(w).data());
     }
     count(state, w);
 }
@@ -59,7 +59,7 @@ void BM_cindral_step_and_mesh_ten_windows(benchmark::State& state) {
     on_ten_windows(state, 12.0f, [&](World& w) {
         for (auto _ : state) {
             w.step(1.0f / 60.0f);
-            benchmark::DoNotOptimize(w.build_mesh().data());
+            benchmark::DoNotOptimize(tx::build_frame(w).data());
         }
         count(state, w);
     });
@@ -71,9 +71,9 @@ void BM_cindral_build_mesh_blast_at_cap(benchmark::State& state) {
     World w = cindral_scenes::busy_world(1920.0f, 1080.0f, true, 0);
     for (std::size_t i = 0; w.particles.size() < w.particle_cap(); ++i) {
         cindral::Particle p = w.particles[i % 8];
-        p.x = w.rng.next_f32() * w.width;
-        p.y = w.rng.next_f32() * w.height;
-        p.phase = w.rng.next_f32() * 6.0f;
+        p.x = w.common.rng.next_f32() * w.common.width;
+        p.y = w.common.rng.next_f32() * w.common.height;
+        p.phase = w.common.rng.next_f32() * 6.0f;
         w.particles.push_back(p);
     }
     frames(state, w);
@@ -88,7 +88,7 @@ void layer(benchmark::State& state, Layer&& draw) {
         tx::Mesh m;
         for (auto _ : state) {
             m.clear();
-            w.time += 1.0 / 60.0;
+            w.common.clock += 1.0 / 60.0;
             draw(m, w);
             benchmark::DoNotOptimize(m.data());
         }
@@ -98,15 +98,15 @@ void layer(benchmark::State& state, Layer&& draw) {
 
 void BM_cindral_pools(benchmark::State& state) {
     layer(state, [](tx::Mesh& m, const World& w) {
-        for (const cindral::Surface& s : w.surfaces)
-            if (s.seen && !s.spans.empty()) cindral::draw_lava_pool(m, w, s, w.time, {});
+        for (const cindral::Surface& s : w.common.surfaces)
+            if (s.seen && !s.spans.empty()) cindral::draw_lava_pool(m, w, s, w.common.clock, {});
     });
 }
 BENCHMARK(BM_cindral_pools)->Unit(benchmark::kMicrosecond);
 
 void BM_cindral_particles(benchmark::State& state) {
     layer(state, [](tx::Mesh& m, const World& w) {
-        for (const cindral::Particle& p : w.particles) cindral::draw_particle(m, p, w.time);
+        for (const cindral::Particle& p : w.particles) cindral::draw_particle(m, p, w.common.clock);
     });
 }
 BENCHMARK(BM_cindral_particles)->Unit(benchmark::kMicrosecond);
@@ -115,9 +115,9 @@ void BM_cindral_figures(benchmark::State& state) {
     layer(state, [](tx::Mesh& m, const World& w) {
         for (const cindral::Creature& c : w.creatures) {
             if (c.kind == cindral::CreatureKind::Salamander)
-                cindral::draw_salamander(m, w, c, w.time);
+                cindral::draw_salamander(m, w, c, w.common.clock);
             else
-                cindral::draw_drake(m, w, c, w.time);
+                cindral::draw_drake(m, w, c, w.common.clock);
         }
         for (const cindral::Bat& b : w.bats) cindral::draw_bat(m, b);
     });
@@ -127,7 +127,7 @@ BENCHMARK(BM_cindral_figures)->Unit(benchmark::kMicrosecond);
 void BM_cindral_sky_and_volcano(benchmark::State& state) {
     layer(state, [](tx::Mesh& m, const World& w) {
         cindral::draw_ash_clouds(m, w);
-        cindral::draw_volcano(m, w, w.eruption, w.time);
+        cindral::draw_volcano(m, w, w.eruption, w.common.clock);
         cindral::draw_falling_ash(m, w);
     });
 }

@@ -21,8 +21,8 @@ void BM_dustmere_sandstorm_stampede(benchmark::State& state) {
         return;
     }
     World& w = *aged->world;
-    w.inputs.settings[dustmere::Setting::Wind] = 2;
-    w.inputs.settings[dustmere::Setting::Horses] = 8;
+    w.common.inputs.settings[dustmere::Setting::Wind] = 2;
+    w.common.inputs.settings[dustmere::Setting::Horses] = 8;
     const auto keep_going = [&] {
         if (w.storm_timer < 3.0f) w.storm_timer = 9.0f;
         if (w.leaving_horses() == 0) w.play(static_cast<std::uint32_t>(dustmere::Play::HorseStampede));

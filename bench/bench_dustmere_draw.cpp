@@ -16,16 +16,16 @@ using dustmere::World;
 constexpr double WEEK = 7.0 * 86400.0;
 
 void count(benchmark::State& state, const World& w) {
-    state.counters["vertices"] = static_cast<double>(w.mesh.size());
-    state.counters["lift"] = static_cast<double>(w.lift_mesh.size());
+    state.counters["vertices"] = static_cast<double>(w.common.frame.size());
+    state.counters["lift"] = static_cast<double>(w.common.lift.size());
     state.counters["particles"] = static_cast<double>(w.particles.size());
 }
 
 void frames(benchmark::State& state, World& w) {
-    w.build_mesh();
+    tx::build_frame(w);
     for (auto _ : state) {
-        w.time += 1.0 / 60.0;
-        benchmark::DoNotOptimize(w.build_mesh().data());
+        w.common.clock += 1.0 / 60.0;
+        benchmark::DoNotOptimize(tx::build_frame(w).data());
     }
     count(state, w);
 }
@@ -33,7 +33,7 @@ void frames(benchmark::State& state, World& w) {
 // The ten windows' dunes and drifters and the sky; Arg: the hour.
 void BM_dustmere_build_mesh_ten_windows(benchmark::State& state) {
     World w = dustmere_scenes::ten_windows(WEEK);
-    w.inputs.hour = static_cast<float>(state.range(0));
+    w.common.inputs.hour = static_cast<float>(state.range(0));
     frames(state, w);
 }
 BENCHMARK(BM_dustmere_build_mesh_ten_windows)->Arg(12)->Arg(18)->Arg(23)->Unit(benchmark::kMicrosecond);
@@ -50,14 +50,14 @@ BENCHMARK(BM_dustmere_build_mesh_worst)->Arg(18)->Arg(23)->Unit(benchmark::kMicr
 // --benchmark_filter=BM_dustmere_profile_worst/18` counts their instructions alone.
 [[gnu::noinline]] void hundred_busiest_frames(World& w) {
     for (int i = 0; i < 100; ++i) {
-        w.time += 1.0 / 60.0;
-        benchmark::DoNotOptimize(w.build_mesh().data());
+        w.common.clock += 1.0 / 60.0;
+        benchmark::DoNotOptimize(tx::build_frame(w).data());
     }
 }
 
 void BM_dustmere_profile_worst(benchmark::State& state) {
     World w = dustmere_scenes::busiest(WEEK, static_cast<float>(state.range(0)));
-    w.build_mesh();
+    tx::build_frame(w);
     for (auto _ : state) hundred_busiest_frames(w);
     count(state, w);
 }
@@ -70,7 +70,7 @@ BENCHMARK(BM_dustmere_profile_worst)->Arg(18)->Arg(23)->Iterations(1)->Unit(benc
 void BM_dustmere_row(benchmark::State& state) {
     const World all = dustmere_scenes::busiest(WEEK);
     World w = dustmere_scenes::ten_windows(WEEK, state.range(0) == 3 ? 6.0f : 0.0f);
-    w.inputs.hour = all.inputs.hour;
+    w.common.inputs.hour = all.common.inputs.hour;
     switch (state.range(0)) {
         case 0: w.particles = all.particles; break;
         case 1: w.dust_devils = all.dust_devils; break;
@@ -79,7 +79,7 @@ void BM_dustmere_row(benchmark::State& state) {
             w.people = all.people;
             w.horses = all.horses;
             w.bison = all.bison;
-            w.held = all.held;
+            w.common.hold = all.common.hold;
             break;
         default: break;
     }
@@ -96,9 +96,9 @@ void BM_dustmere_frame_ten_windows(benchmark::State& state) {
     options.autoplay = false;
     const float hour = static_cast<float>(state.range(0));
     txbench::bench_world<World>(state, "ten-windows.txt", 120.0, options, [hour](World& w) {
-        w.time += WEEK;
-        w.inputs.hour = hour;
-        w.inputs.speed = 1.0f;
+        w.common.clock += WEEK;
+        w.common.inputs.hour = hour;
+        w.common.inputs.speed = 1.0f;
         w.play(static_cast<std::uint32_t>(dustmere::Play::MexicanStandoff));
         w.play(static_cast<std::uint32_t>(dustmere::Play::HorseStampede));
         w.play(static_cast<std::uint32_t>(dustmere::Play::SteamTrain));
@@ -120,9 +120,9 @@ void BM_dustmere_figures_share(benchmark::State& state) {
     sim::Simulation<World> s(*loaded, 12.0f, options);
     s.run_until(120.0);
     World w = s.runner.world(0);
-    w.time += WEEK;
-    w.inputs.hour = static_cast<float>(state.range(0));
-    w.inputs.speed = 1.0f;
+    w.common.clock += WEEK;
+    w.common.inputs.hour = static_cast<float>(state.range(0));
+    w.common.inputs.speed = 1.0f;
     w.play(static_cast<std::uint32_t>(dustmere::Play::MexicanStandoff));
     w.play(static_cast<std::uint32_t>(dustmere::Play::HorseStampede));
     w.play(static_cast<std::uint32_t>(dustmere::Play::SteamTrain));
@@ -136,7 +136,7 @@ void BM_dustmere_figures_share(benchmark::State& state) {
         w.people.clear();
         w.horses.clear();
         w.bison.clear();
-        w.held.clear();
+        w.common.hold.clear();
     }
     if (state.range(1) >= 2) std::erase_if(w.vehicles, [](const dustmere::Vehicle& v) { return v.is_coach(); });
     frames(state, w);

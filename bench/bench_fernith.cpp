@@ -37,8 +37,8 @@ std::unique_ptr<World> prepared(Case c) {
     sim::Simulation<World> s(*scenario, 12.0f, demo, fixtures::FERNITH_SHELL);
     s.run_until(90.0);
     auto w = std::make_unique<World>(s.runner.world(0));
-    w->inputs.speed = 1.0f;
-    w->inputs.hour = c == Case::Night ? 23.0f : 12.0f;
+    w->common.inputs.speed = 1.0f;
+    w->common.inputs.hour = c == Case::Night ? 23.0f : 12.0f;
     if (c == Case::Worst) {
         for (int i = 0; i < 40 && w->population() < fernith::MAX_DINOS_AND_EGGS; ++i)
             w->play(fernith::play_id(fernith::Play::LayClutch));
@@ -72,7 +72,7 @@ void run(benchmark::State& state, Case c, bool mesh) {
             state.PauseTiming();
             w.step(1.0f / 60.0f);
             state.ResumeTiming();
-            const tx::Mesh& m = w.build_mesh();
+            const tx::Mesh& m = tx::build_frame(w);
             benchmark::DoNotOptimize(m.data());
             vertices += static_cast<double>(m.size());
         } else {
@@ -87,7 +87,7 @@ void run(benchmark::State& state, Case c, bool mesh) {
         state.counters["dinos_eggs"] = dinos / frames;
     }
     std::size_t ferns = 0;
-    for (const fernith::Surface& s : start->surfaces) ferns += s.plants.size();
+    for (const fernith::Surface& s : start->common.surfaces) ferns += s.plants.size();
     state.counters["ferns"] = static_cast<double>(ferns);
 }
 

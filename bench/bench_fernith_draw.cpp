@@ -37,8 +37,8 @@ std::optional<sim::Scenario> ten_windows_scenario(benchmark::State& state) {
 
 void count(benchmark::State& state, const World& w) {
     std::size_t ferns = 0;
-    for (const fernith::Surface& s : w.surfaces) ferns += s.plants.size();
-    state.counters["vertices"] = static_cast<double>(w.mesh.size());
+    for (const fernith::Surface& s : w.common.surfaces) ferns += s.plants.size();
+    state.counters["vertices"] = static_cast<double>(w.common.frame.size());
     state.counters["dinos"] = static_cast<double>(w.dinos.size());
     state.counters["plants"] = static_cast<double>(ferns);
     state.counters["particles"] = static_cast<double>(w.particles.size());
@@ -47,11 +47,11 @@ void count(benchmark::State& state, const World& w) {
 // The busiest frame, built from records, only its clock moving on.
 void BM_fernith_build_mesh_worst(benchmark::State& state) {
     World w = fernith_scenes::busiest(40);
-    w.inputs.hour = 12.0f;
-    w.build_mesh();
+    w.common.inputs.hour = 12.0f;
+    tx::build_frame(w);
     for (auto _ : state) {
-        w.clock += 1.0 / 60.0;
-        benchmark::DoNotOptimize(w.build_mesh().data());
+        w.common.clock += 1.0 / 60.0;
+        benchmark::DoNotOptimize(tx::build_frame(w).data());
     }
     count(state, w);
 }
@@ -73,21 +73,21 @@ void BM_fernith_layer(benchmark::State& state) {
     const int layer = static_cast<int>(state.range(0));
     std::vector<const fernith::Plant*> order;
     World bare = w;
-    for (fernith::Surface& s : bare.surfaces) s.plants.clear();
+    for (fernith::Surface& s : bare.common.surfaces) s.plants.clear();
     tx::Mesh m;
     auto draw = [&] {
         m.clear();
         switch (layer) {
             case 0: {
                 fernith::Pen pen{m, 0.0f};
-                for (const fernith::Dino& d : w.dinos) fernith::draw_dino(pen, d, w.clock);
+                for (const fernith::Dino& d : w.dinos) fernith::draw_dino(pen, d, w.common.clock);
                 break;
             }
             case 1:
-                for (const fernith::Surface& s : bare.surfaces) fernith::draw_surface(m, bare, s, 0.0f, order);
+                for (const fernith::Surface& s : bare.common.surfaces) fernith::draw_surface(m, bare, s, 0.0f, order);
                 break;
             case 2:
-                for (const fernith::Surface& s : w.surfaces) fernith::draw_surface(m, w, s, 0.0f, order);
+                for (const fernith::Surface& s : w.common.surfaces) fernith::draw_surface(m, w, s, 0.0f, order);
                 break;
             case 3: fernith::draw_particles(m, w); break;
             default:
@@ -101,8 +101,8 @@ void BM_fernith_layer(benchmark::State& state) {
     };
     draw();
     for (auto _ : state) {
-        w.clock += 1.0 / 60.0;
-        bare.clock = w.clock;
+        w.common.clock += 1.0 / 60.0;
+        bare.common.clock = w.common.clock;
         draw();
         benchmark::DoNotOptimize(m.data());
     }

@@ -32,46 +32,25 @@ using Clock = std::chrono::steady_clock;
 inline Clock::duration world_time{};
 
 template <tx::WorldCore W>
-struct Timed {
-    static constexpr const tx::WorldRow& ROW = W::ROW;
+struct Timed : W {
     // A grown world the loop's displays start from instead of a new one (same monitor size),
     // so that the loop feeds a world of the age a user's has.
     static inline const W* grown = nullptr;
-    W world;
 
     static Timed create(float width, float height, std::uint64_t seed) {
-        if (grown != nullptr && grown->width == width && grown->height == height) return Timed{*grown};
+        if (grown != nullptr && grown->common.width == width && grown->common.height == height) return Timed{*grown};
         return Timed{W::create(width, height, seed)};
     }
-    void set_windows(std::span<const tx::WindowRect> windows) { world.set_windows(windows); }
-    void window_closed(std::uint64_t id) { world.window_closed(id); }
-    void set_ground(float y) { world.set_ground(y); }
-    void relayout() { world.relayout(); }
-    void set_inputs(const tx::FrameInputs& in) { world.set_inputs(in); }
-    void set_pointer_sample(float x, float y, bool on) { world.set_pointer_sample(x, y, on); }
-    void pointer_down(float x, float y) { world.pointer_down(x, y); }
-    void pointer_move(float x, float y) { world.pointer_move(x, y); }
-    void pointer_up(float x, float y) { world.pointer_up(x, y); }
-    bool hit_test(float x, float y) const { return world.hit_test(x, y); }
-    bool holding() const { return world.holding(); }
-    bool play(std::uint32_t id) { return world.play(id); }
-    static std::span<const tx::PlayInfo> play_table() { return W::play_table(); }
-    void world_action() { world.world_action(); }
-    tx::StatusNumbers status() const { return world.status(); }
-    std::vector<std::uint8_t> save_world_file() const { return world.save_world_file(); }
-    bool load_world_file(std::span<const std::uint8_t> bytes) { return world.load_world_file(bytes); }
     void step(float dt) {
         const auto t0 = Clock::now();
-        world.step(dt);
+        W::step(dt);
         world_time += Clock::now() - t0;
     }
-    const tx::Mesh& build_mesh() {
+    void build_mesh() {
         const auto t0 = Clock::now();
-        const tx::Mesh& mesh = world.build_mesh();
+        W::build_mesh();
         world_time += Clock::now() - t0;
-        return mesh;
     }
-    const tx::Mesh& lift_mesh_view() const { return world.lift_mesh_view(); }
 };
 
 // Overlays that take every draw and show nothing: the platform's drawing is not the loop's.

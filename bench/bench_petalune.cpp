@@ -26,11 +26,11 @@ std::unique_ptr<sim::Simulation<World>> seasoned(benchmark::State& state, float 
     s->run_until(60.0);
     for (std::size_t i = 0; i < s->runner.size(); ++i) {
         World& w = s->runner.world(i);
-        w.inputs.speed = 4.0f;
-        w.inputs.idle_secs = 60.0f;
+        w.common.inputs.speed = 4.0f;
+        w.common.inputs.idle_secs = 60.0f;
         for (int k = 0; k < 6 * 3600 * 10 / 4; ++k) w.step(0.1f);
-        w.inputs.speed = 1.0f;
-        w.inputs.hour = hour;
+        w.common.inputs.speed = 1.0f;
+        w.common.inputs.hour = hour;
     }
     return s;
 }
@@ -52,7 +52,7 @@ void BM_world_petalune_storm_and_duel(benchmark::State& state) {
     if (!s) return;
     World& w = s->runner.world(0);
     w.ninjas.clear();
-    w.held.clear();
+    w.common.hold.clear();
     w.play(petalune::play_id(petalune::Play::PetalStorm));
     for (int k = 0; k < 60 && w.particles.size() < petalune::MAX_PARTICLES; ++k) w.step(1.0f / 60.0f);
     while (w.particles.size() < petalune::MAX_PARTICLES) w.spawn_petal(960.0f, 100.0f, 0.0f, 0.0f);
@@ -64,7 +64,7 @@ void BM_world_petalune_storm_and_duel(benchmark::State& state) {
         const Clock::time_point t0 = Clock::now();
         w.step(1.0f / 60.0f);
         stepping += Clock::now() - t0;
-        benchmark::DoNotOptimize(w.build_mesh().data());
+        benchmark::DoNotOptimize(tx::build_frame(w).data());
     }
     state.counters["step_us"] =
         benchmark::Counter(std::chrono::duration<double, std::micro>(stepping).count(), benchmark::Counter::kAvgIterations);

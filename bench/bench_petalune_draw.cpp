@@ -29,35 +29,35 @@ void on_ten_windows(benchmark::State& state, float hour, Prepare&& prepare, Meas
     sim::Simulation<World> s(*scenario, hour, lively);
     s.run_until(30.0);
     World& w = s.runner.world(0);
-    w.inputs.hour = hour;
-    w.inputs.speed = 4.0f;
+    w.common.inputs.hour = hour;
+    w.common.inputs.speed = 4.0f;
     for (int i = 0; i < 12000; ++i) w.step(0.1f);  // twenty minutes of world time
-    w.clock += WEEK;
+    w.common.clock += WEEK;
     for (petalune::ScenerySpot& spot : w.spots) spot.born += WEEK;
-    w.inputs.speed = 1.0f;
+    w.common.inputs.speed = 1.0f;
     prepare(w);
     measure(w);
 }
 
 void count(benchmark::State& state, const World& w) {
-    state.counters["vertices"] = static_cast<double>(w.frame_mesh.size());
+    state.counters["vertices"] = static_cast<double>(w.common.frame.size());
     state.counters["particles"] = static_cast<double>(w.particles.size());
     state.counters["ninjas"] = static_cast<double>(w.ninjas.size());
-    state.counters["surfaces"] = static_cast<double>(w.surfaces.size());
+    state.counters["surfaces"] = static_cast<double>(w.common.surfaces.size());
 }
 
 void frames(benchmark::State& state, World& w) {
-    w.build_mesh();  // the storage grows once
+    tx::build_frame(w);  // the storage grows once
     for (auto _ : state) {
-        w.clock += 1.0 / 60.0;
-        benchmark::DoNotOptimize(w.build_mesh().data());
+        w.common.clock += 1.0 / 60.0;
+        benchmark::DoNotOptimize(tx::build_frame(w).data());
     }
     count(state, w);
 }
 
 void day(World&) {}
 void night_with_parade(World& w) {
-    w.inputs.settings[petalune::Setting::Lanterns] = 1;
+    w.common.inputs.settings[petalune::Setting::Lanterns] = 1;
     w.play(petalune::play_id(petalune::Play::MaskPeek));
     w.play(petalune::play_id(petalune::Play::MaskParade));
     w.play(petalune::play_id(petalune::Play::SkyLanterns));
@@ -75,7 +75,7 @@ void BM_petalune_step_and_mesh_ten_windows(benchmark::State& state) {
     on_ten_windows(state, 13.0f, day, [&](World& w) {
         for (auto _ : state) {
             w.step(1.0f / 60.0f);
-            benchmark::DoNotOptimize(w.build_mesh().data());
+            benchmark::DoNotOptimize(tx::build_frame(w).data());
         }
         count(state, w);
     });
@@ -89,7 +89,7 @@ void storm_at_cap(World& w) {
     w.play(petalune::play_id(petalune::Play::NinjaDuel));
     for (int i = 0; i < 60; ++i) w.step(1.0f / 60.0f);
     while (w.particles.size() < petalune::MAX_PARTICLES)
-        w.spawn_petal(w.rng.next_f32() * w.width, w.rng.next_f32() * w.height, 0.0f, 40.0f);
+        w.spawn_petal(w.common.rng.next_f32() * w.common.width, w.common.rng.next_f32() * w.common.height, 0.0f, 40.0f);
     for (std::size_t i = 0; i < w.particles.size(); ++i) w.particles[i].age = 1.0f + static_cast<float>(i % 7);
 }
 void BM_petalune_build_mesh_storm_at_cap(benchmark::State& state) {
@@ -118,7 +118,7 @@ void BM_petalune_drifts_ten_windows(benchmark::State& state) {
         tx::Mesh m;
         for (auto _ : state) {
             m.clear();
-            for (const petalune::Surface& s : w.surfaces)
+            for (const petalune::Surface& s : w.common.surfaces)
                 if (s.seen) petalune::draw_pile(m, 0.0f, s, 0.0f);
             benchmark::DoNotOptimize(m.data());
         }
@@ -142,10 +142,10 @@ void BM_petalune_layers(benchmark::State& state) {
     World& w = *aged->world;
     for (auto _ : state) {
         w.step(1.0f / 60.0f);
-        benchmark::DoNotOptimize(w.build_mesh().data());
+        benchmark::DoNotOptimize(tx::build_frame(w).data());
     }
-    const float night = petalune::night_factor(w.inputs.hour);
-    const double t = w.clock;
+    const float night = petalune::night_factor(w.common.inputs.hour);
+    const double t = w.common.clock;
     tx::Mesh m;
     auto layer = [&](const char* name, auto&& draw) {
         m.clear();
@@ -153,22 +153,22 @@ void BM_petalune_layers(benchmark::State& state) {
         state.counters[name] = static_cast<double>(m.size());
     };
     layer("branches", [&] {
-        petalune::draw_corner_branch(m, 0.0f, w.width, 1.0f, t, 1.0f, night, w.draw.covers);
-        petalune::draw_corner_branch(m, 0.0f, w.width, -1.0f, t, 1.0f, night, w.draw.covers);
+        petalune::draw_corner_branch(m, 0.0f, w.common.width, 1.0f, t, 1.0f, night, w.draw.covers);
+        petalune::draw_corner_branch(m, 0.0f, w.common.width, -1.0f, t, 1.0f, night, w.draw.covers);
     });
     static constexpr const char* KINDS[] = {"p_petal", "p_leaf", "p_half", "p_smoke", "p_spark", "p_glow", "p_dust"};
     for (std::size_t k = 0; k < 7; ++k)
         layer(KINDS[k], [&] {
             for (const petalune::Particle& p : w.particles)
-                if (static_cast<std::size_t>(p.kind) == k && petalune::particle_shows(p, w.width, w.height, w.draw.covers))
+                if (static_cast<std::size_t>(p.kind) == k && petalune::particle_shows(p, w.common.width, w.common.height, w.draw.covers))
                     petalune::draw_particle(m, 0.0f, p, night, t);
         });
     layer("piles", [&] {
-        for (const petalune::Surface& s : w.surfaces)
+        for (const petalune::Surface& s : w.common.surfaces)
             if (s.seen) petalune::draw_pile(m, 0.0f, s, night, w.draw.covers);
     });
     layer("posts", [&] {
-        for (const petalune::Surface& s : w.surfaces)
+        for (const petalune::Surface& s : w.common.surfaces)
             if (s.seen && petalune::is_window_id(s.id)) petalune::draw_lantern_posts(m, 0.0f, s, night, w.wind, t);
     });
     layer("figures", [&] {
@@ -196,14 +196,14 @@ void BM_petalune_layers(benchmark::State& state) {
     // Vertices the eye cannot see: of triangles wholly off the display, wholly behind a window
     // (clear of its corners), or wholly transparent.
     double off = 0.0, covered = 0.0, transparent = 0.0;
-    const tx::Mesh& f = w.frame_mesh;
+    const tx::Mesh& f = w.common.frame;
     for (std::size_t i = 0; i + 2 < f.size(); i += 3) {
         const tx::Vertex* v = f.data() + i;
         const float x0 = std::min({v[0].x, v[1].x, v[2].x}), x1 = std::max({v[0].x, v[1].x, v[2].x});
         const float y0 = std::min({v[0].y, v[1].y, v[2].y}), y1 = std::max({v[0].y, v[1].y, v[2].y});
         float sum = 0.0f;
         for (int k = 0; k < 3; ++k) sum += v[k].r + v[k].g + v[k].b + v[k].a;
-        if (x1 < 0.0f || y1 < 0.0f || x0 > w.width || y0 > w.height) off += 3.0;
+        if (x1 < 0.0f || y1 < 0.0f || x0 > w.common.width || y0 > w.common.height) off += 3.0;
         else if (petalune::hidden(w.draw.covers, x0, y0, x1, y1)) covered += 3.0;
         else if (sum == 0.0f) transparent += 3.0;
     }

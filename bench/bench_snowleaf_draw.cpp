@@ -53,8 +53,8 @@ World* week_old(bool winter, benchmark::State& state) {
 }
 
 void count(benchmark::State& state, const World& w) {
-    state.counters["vertices"] = static_cast<double>(w.scene_mesh.size());
-    state.counters["lift"] = static_cast<double>(w.lift_mesh.size());
+    state.counters["vertices"] = static_cast<double>(w.common.frame.size());
+    state.counters["lift"] = static_cast<double>(w.common.lift.size());
     state.counters["particles"] = static_cast<double>(w.particles.size());
     state.counters["figures"] = static_cast<double>(w.figures.size());
     state.counters["balls"] = static_cast<double>(w.snowballs.size());
@@ -67,10 +67,10 @@ void BM_snowleaf_build_mesh(benchmark::State& state) {
     World* live = week_old(state.range(0) != 0, state);
     if (live == nullptr) return;
     World w = *live;
-    w.build_mesh();
+    tx::build_frame(w);
     for (auto _ : state) {
-        w.clock += 1.0 / 60.0;
-        benchmark::DoNotOptimize(w.build_mesh().data());
+        w.common.clock += 1.0 / 60.0;
+        benchmark::DoNotOptimize(tx::build_frame(w).data());
     }
     count(state, w);
 }
@@ -80,7 +80,7 @@ BENCHMARK(BM_snowleaf_build_mesh)->ArgName("winter")->Arg(1)->Arg(0)->Unit(bench
 // storm of 2200 near leaves (full outlines, veins), at the golden hour.
 World leaf_storm() {
     World w = snowleaf_scenes::autumn_day(14.0f);
-    w.width = 1920.0f;
+    w.common.width = 1920.0f;
     w.particles.clear();
     for (std::size_t i = 0; i < snowleaf::MAX_PARTICLES; ++i) {
         const float fi = static_cast<float>(i);
@@ -96,10 +96,10 @@ World leaf_storm() {
 
 void BM_snowleaf_build_mesh_worst(benchmark::State& state) {
     World w = leaf_storm();
-    w.build_mesh();
+    tx::build_frame(w);
     for (auto _ : state) {
-        w.clock += 1.0 / 60.0;
-        benchmark::DoNotOptimize(w.build_mesh().data());
+        w.common.clock += 1.0 / 60.0;
+        benchmark::DoNotOptimize(tx::build_frame(w).data());
     }
     count(state, w);
 }
@@ -112,10 +112,10 @@ void BM_snowleaf_build_mesh_records(benchmark::State& state) {
     const bool winter = state.range(0) != 0;
     World w = snowleaf_scenes::ten_windows(winter ? Season::Winter : Season::Autumn, winter ? 22.0f : 14.0f, winter);
     if (!winter) w.golden_left = 13.0f;
-    w.build_mesh();
+    tx::build_frame(w);
     for (auto _ : state) {
-        w.clock += 1.0 / 60.0;
-        benchmark::DoNotOptimize(w.build_mesh().data());
+        w.common.clock += 1.0 / 60.0;
+        benchmark::DoNotOptimize(tx::build_frame(w).data());
     }
     count(state, w);
 }
@@ -150,26 +150,26 @@ void BM_snowleaf_layer(benchmark::State& state) {
         switch (layer) {
             case 0: snowleaf::draw_sky(p, w, look); break;
             case 1: {
-                snowleaf::BranchState b{leaves, ornaments, w.clock, look.fade, look.night, look.winter};
-                snowleaf::draw_corner_branch(p, b, w.width, 1.0f);
-                snowleaf::draw_corner_branch(p, b, w.width, -1.0f);
+                snowleaf::BranchState b{leaves, ornaments, w.common.clock, look.fade, look.night, look.winter};
+                snowleaf::draw_corner_branch(p, b, w.common.width, 1.0f);
+                snowleaf::draw_corner_branch(p, b, w.common.width, -1.0f);
                 break;
             }
             case 2:
-                for (const snowleaf::Surface& s : w.surfaces) {
+                for (const snowleaf::Surface& s : w.common.surfaces) {
                     snowleaf::draw_pile(p, w, s, look.night);
                     snowleaf::draw_lights(p, w, s, look.night);
                 }
                 break;
             case 3:
-                for (const snowleaf::Particle& q : w.particles) snowleaf::draw_particle(p, q, look.night, w.clock);
+                for (const snowleaf::Particle& q : w.particles) snowleaf::draw_particle(p, q, look.night, w.common.clock);
                 break;
             default: snowleaf::draw_figures(p, w, look.night, maple); break;
         }
     };
     draw();
     for (auto _ : state) {
-        w.clock += 1.0 / 60.0;
+        w.common.clock += 1.0 / 60.0;
         draw();
         benchmark::DoNotOptimize(m.data());
     }

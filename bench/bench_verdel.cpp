@@ -23,13 +23,13 @@ std::vector<tx::WindowRect> ten_windows() {
 // The lawn grown at the demo speed until every surface is full, then back at the natural pace.
 verdel::World grown_world() {
     verdel::World w = verdel::World::create(1920.0f, 1080.0f, 0x5EED0000);
-    w.inputs.settings[verdel::Setting::Pet] = 3;
-    w.inputs.settings[verdel::Setting::Focus] = 0;
-    w.inputs.speed = 400.0f;
+    w.common.inputs.settings[verdel::Setting::Pet] = 3;
+    w.common.inputs.settings[verdel::Setting::Focus] = 0;
+    w.common.inputs.speed = 400.0f;
     w.set_windows(ten_windows());
-    w.set_ground(1040.0f);
+    tx::set_ground(w, 1040.0f);
     for (int i = 0; i < 30000; ++i) w.step(0.1f);
-    w.inputs.speed = 1.0f;
+    w.common.inputs.speed = 1.0f;
     return w;
 }
 
@@ -60,7 +60,7 @@ void BM_verdel_step_ten_windows(benchmark::State& state) {
         return;
     }
     verdel::World& w = *grown->world;
-    w.inputs.speed = 1.0f;
+    w.common.inputs.speed = 1.0f;
     for (auto _ : state) {
         w.step(1.0f / 60.0f);
         benchmark::DoNotOptimize(w.particles.data());

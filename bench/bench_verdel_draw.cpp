@@ -23,14 +23,14 @@ void BM_verdel_build_mesh_ten_windows(benchmark::State& state) {
         return;
     }
     verdel::World& w = *grown->world;
-    w.inputs.hour = static_cast<float>(state.range(1));
-    w.build_mesh();
+    w.common.inputs.hour = static_cast<float>(state.range(1));
+    tx::build_frame(w);
     for (auto _ : state) {
-        w.clock += 1.0 / 60.0;
-        benchmark::DoNotOptimize(w.build_mesh().data());
+        w.common.clock += 1.0 / 60.0;
+        benchmark::DoNotOptimize(tx::build_frame(w).data());
     }
     const verdel_week::Lawn lawn = verdel_week::lawn_of(w);
-    state.counters["vertices"] = static_cast<double>(w.frame_mesh.size());
+    state.counters["vertices"] = static_cast<double>(w.common.frame.size());
     state.counters["blades"] = static_cast<double>(lawn.blades);
     state.counters["flowers"] = static_cast<double>(lawn.flowers);
     state.counters["pets"] = static_cast<double>(w.pets.size());
@@ -47,12 +47,12 @@ BENCHMARK(BM_verdel_build_mesh_ten_windows)
 
 void BM_verdel_build_mesh(benchmark::State& state) {
     verdel::World w = verdel_lawn::grown_lawn({true, static_cast<float>(state.range(0)), 5000.0});
-    w.build_mesh();  // the storage grows once
+    tx::build_frame(w);  // the storage grows once
     for (auto _ : state) {
-        w.clock += 1.0 / 60.0;
-        benchmark::DoNotOptimize(w.build_mesh().data());
+        w.common.clock += 1.0 / 60.0;
+        benchmark::DoNotOptimize(tx::build_frame(w).data());
     }
-    state.counters["vertices"] = static_cast<double>(w.frame_mesh.size());
+    state.counters["vertices"] = static_cast<double>(w.common.frame.size());
 }
 BENCHMARK(BM_verdel_build_mesh)->Arg(12)->Arg(23)->Unit(benchmark::kMicrosecond);
 
@@ -61,15 +61,15 @@ void BM_verdel_grass(benchmark::State& state) {
     verdel::World w = verdel_lawn::grown_lawn({false, 12.0f, 5000.0});
     const bool plants = state.range(0) != 0;
     if (!plants) {
-        for (verdel::Surface& s : w.surfaces) s.plants.clear();
+        for (verdel::Surface& s : w.common.surfaces) s.plants.clear();
     }
     tx::Mesh m;
     const verdel::Palette palette = verdel::make_palette(0.0f);
-    for (const verdel::Surface& s : w.surfaces) verdel::draw_surface_grass(m, palette, s, w.clock, 1.0f);
+    for (const verdel::Surface& s : w.common.surfaces) verdel::draw_surface_grass(m, palette, s, w.common.clock, 1.0f);
     for (auto _ : state) {
         m.clear();
-        w.clock += 1.0 / 60.0;
-        for (const verdel::Surface& s : w.surfaces) verdel::draw_surface_grass(m, palette, s, w.clock, 1.0f);
+        w.common.clock += 1.0 / 60.0;
+        for (const verdel::Surface& s : w.common.surfaces) verdel::draw_surface_grass(m, palette, s, w.common.clock, 1.0f);
         benchmark::DoNotOptimize(m.data());
     }
     state.counters["vertices"] = static_cast<double>(m.size());
@@ -78,13 +78,13 @@ BENCHMARK(BM_verdel_grass)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_drifters_fluff(benchmark::State& state) {
     verdel::World w = verdel_lawn::grown_lawn({false, 12.0f, 5000.0});
-    w.build_mesh();
+    tx::build_frame(w);
     tx::Mesh m;
-    tx::draw_drifters(m, w.draw_scratch.ledge_spans, tx::DriftStyle::Fluff, w.clock, 0.0f, 1.0f);
+    tx::draw_drifters(m, w.draw_scratch.ledge_spans, tx::DriftStyle::Fluff, w.common.clock, 0.0f, 1.0f);
     for (auto _ : state) {
         m.clear();
-        w.clock += 1.0 / 60.0;
-        tx::draw_drifters(m, w.draw_scratch.ledge_spans, tx::DriftStyle::Fluff, w.clock, 0.0f, 1.0f);
+        w.common.clock += 1.0 / 60.0;
+        tx::draw_drifters(m, w.draw_scratch.ledge_spans, tx::DriftStyle::Fluff, w.common.clock, 0.0f, 1.0f);
         benchmark::DoNotOptimize(m.data());
     }
     state.counters["vertices"] = static_cast<double>(m.size());

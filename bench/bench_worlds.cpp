@@ -61,7 +61,7 @@ void allocations_in_steady_frames(benchmark::State& state) {
         const std::uint64_t before = heap::allocations();
         for (int i = 0; i < 1000; ++i) {
             w.step(1.0f / 60.0f);
-            benchmark::DoNotOptimize(w.build_mesh().data());
+            benchmark::DoNotOptimize(tx::build_frame(w).data());
         }
         allocations += heap::allocations() - before;
         heap::trace_allocations(false);
@@ -77,7 +77,7 @@ template <tx::WorldCore W>
 [[gnu::noinline]] void hundred_frames(W& w) {
     for (int i = 0; i < 100; ++i) {
         w.step(1.0f / 60.0f);
-        benchmark::DoNotOptimize(w.build_mesh().data());
+        benchmark::DoNotOptimize(tx::build_frame(w).data());
     }
 }
 
@@ -135,7 +135,7 @@ sim::RunnerOptions cindral_demo() {
 }
 
 void cindral_at_hour(cindral::World& w, float hour) {
-    w.inputs.hour = hour;
+    w.common.inputs.hour = hour;
     w.play(5);
 }
 
@@ -166,12 +166,12 @@ void BM_world_cindral_blast_at_cap(benchmark::State& state) {
         for (std::size_t i = 0; w.particles.size() < w.particle_cap(); ++i) {
             cindral::Particle p;
             p.kind = kinds[i % 4];
-            p.x = w.rng.next_f32() * w.width;
-            p.y = w.rng.next_f32() * w.height;
-            p.vx = 20.0f * w.rng.next_f32() - 10.0f;
+            p.x = w.common.rng.next_f32() * w.common.width;
+            p.y = w.common.rng.next_f32() * w.common.height;
+            p.vx = 20.0f * w.common.rng.next_f32() - 10.0f;
             p.life = 1.0e6f;
-            p.size = p.kind == cindral::ParticleKind::Bolt ? 90.0f : 2.0f + 4.0f * w.rng.next_f32();
-            p.extra = 100.0f * w.rng.next_f32();
+            p.size = p.kind == cindral::ParticleKind::Bolt ? 90.0f : 2.0f + 4.0f * w.common.rng.next_f32();
+            p.extra = 100.0f * w.common.rng.next_f32();
             w.particles.push_back(p);
         }
     });
@@ -190,7 +190,7 @@ void BM_world_fernith_ten_windows(benchmark::State& state) {
     demo.settings = settings;
     sim::Simulation<fernith::World> s(*loaded, 12.0f, demo);
     s.run_until(90.0);
-    for (std::size_t i = 0; i < s.runner.size(); ++i) s.runner.world(i).inputs.speed = 1.0f;
+    for (std::size_t i = 0; i < s.runner.size(); ++i) s.runner.world(i).common.inputs.speed = 1.0f;
     txbench::measure_frames(state, s);
 }
 BENCHMARK(BM_world_fernith_ten_windows)->Unit(benchmark::kMicrosecond);
@@ -212,9 +212,9 @@ sim::RunnerOptions snowleaf_heavy(std::uint8_t season) {
 }
 
 void snowleaf_a_week_on(snowleaf::World& w, float hour) {
-    w.clock += 7.0 * 86400.0;
-    w.inputs.hour = hour;
-    w.inputs.speed = 1.0f;
+    w.common.clock += 7.0 * 86400.0;
+    w.common.inputs.hour = hour;
+    w.common.inputs.speed = 1.0f;
 }
 
 void BM_world_snowleaf_ten_windows(benchmark::State& state) {
@@ -240,12 +240,12 @@ void snowleaf_leaf_storm_at_cap(snowleaf::World& w) {
     for (std::size_t i = 0; w.particles.size() < snowleaf::MAX_PARTICLES; ++i) {
         snowleaf::Particle p;
         p.kind = snowleaf::ParticleKind::Leaf;
-        p.x = w.rng.next_f32() * w.width;
-        p.y = w.rng.next_f32() * w.height * 0.8f;
+        p.x = w.common.rng.next_f32() * w.common.width;
+        p.y = w.common.rng.next_f32() * w.common.height * 0.8f;
         p.size = 6.0f;
-        p.depth = 0.3f + 0.7f * w.rng.next_f32();
+        p.depth = 0.3f + 0.7f * w.common.rng.next_f32();
         p.life = 99.0f;
-        p.phase = 6.0f * w.rng.next_f32();
+        p.phase = 6.0f * w.common.rng.next_f32();
         p.variant = static_cast<std::uint8_t>(i % 6);
         w.particles.push_back(p);
     }

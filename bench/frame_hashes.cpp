@@ -123,10 +123,10 @@ struct Hashes {
             std::uint64_t h = 1469598103934665603ull, frames = 0, vertices = 0, lifted = 0;
             for (; frames < 600; ++frames) {
                 for (W* w : worlds) {
-                    w->set_inputs(inputs);
+                    tx::set_inputs(*w, inputs);
                     w->step(1.0f / 60.0f);
-                    const tx::Mesh& frame = w->build_mesh();
-                    const tx::Mesh& lift = w->lift_mesh_view();
+                    const tx::Mesh& frame = tx::build_frame(*w);
+                    const tx::Mesh& lift = w->common.lift;
                     h = fnv1a(frame.data(), frame.size() * sizeof(tx::Vertex), h);
                     h = fnv1a(lift.data(), lift.size() * sizeof(tx::Vertex), h);
                     vertices += frame.size();

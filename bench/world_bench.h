@@ -45,7 +45,7 @@ void measure_frames(benchmark::State& state, std::span<W* const> worlds, Before&
             const Clock::time_point t0 = Clock::now();
             w->step(1.0f / 60.0f);
             const Clock::time_point t1 = Clock::now();
-            const tx::Mesh& mesh = w->build_mesh();
+            const tx::Mesh& mesh = tx::build_frame(*w);
             benchmark::DoNotOptimize(mesh.data());
             meshing += Clock::now() - t1;
             stepping += t1 - t0;

@@ -70,8 +70,8 @@ inline std::uint64_t mesh_hash(const tx::Mesh& m, std::uint64_t h = 146959810393
 template <tx::WorldCore W>
 std::uint64_t frame_hash(const W& w) {
     auto copy = std::make_unique<W>(w);
-    const std::uint64_t h = mesh_hash(copy->build_mesh());
-    return mesh_hash(copy->lift_mesh_view(), h);
+    const std::uint64_t h = mesh_hash(tx::build_frame(*copy));
+    return mesh_hash(copy->common.lift, h);
 }
 
 // The rules of this build for W, once per process.
@@ -256,7 +256,7 @@ std::unique_ptr<Aged<W>> aged(const Age& age, float hour) {
     // set its hour (noon) for the night's figures too.
     tx::FrameInputs inputs = out->desktop->runner.inputs();
     inputs.hour = tx::hour_of_day(sim::shell_row_of<W>(), out->desktop->shell.settings, hour);
-    w->set_inputs(inputs);
+    tx::set_inputs(*w, inputs);
     return out;
 }
 

@@ -24,12 +24,12 @@ verdel::World fresh_world() { return verdel::World::create(WIDTH, HEIGHT, SEED);
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     verdel::World w = fresh_world();
     if (!w.load_garden(std::span(data, size))) return 0;
-    w.set_ground(GROUND);
+    tx::set_ground(w, GROUND);
 
     // The windows come back as the tracker reports windows: on or near the monitor, at least
     // 80 x 50 pixels. The grass on them is the file's.
     std::vector<tx::WindowRect> windows;
-    for (const verdel::Surface& s : w.surfaces) {
+    for (const verdel::Surface& s : w.common.surfaces) {
         if (!verdel::is_window_id(s.id) || windows.size() == 8) continue;
         windows.push_back({s.id, tx::clampf(s.x, -WIDTH, 2.0f * WIDTH), tx::clampf(s.y, -HEIGHT, 2.0f * HEIGHT),
                            tx::clampf(s.w, 80.0f, 2.0f * WIDTH), tx::clampf(s.h, 50.0f, 2.0f * HEIGHT)});
@@ -40,9 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     in.settings = tx::default_settings(verdel::SETTINGS_KEYS);
     for (const float hour : {12.0f, 23.0f}) {
         in.hour = hour;
-        w.set_inputs(in);
+        tx::set_inputs(w, in);
         w.step(0.016f);
-        w.build_mesh();
+        tx::build_frame(w);
     }
 
     const std::vector<std::uint8_t> saved = w.save_garden();

@@ -157,7 +157,7 @@ void grow(Simulation<W>& sim, double seconds, float speed, const ProgressFn& pro
     for (std::uint64_t i = 0; i < frames; ++i) {
         for (std::size_t m = 0; m < sim.runner.size(); ++m) {
             W& w = sim.runner.world(m);
-            w.set_inputs(inputs);
+            tx::set_inputs(w, inputs);
             w.step(0.1f);
         }
         const double done = static_cast<double>(i + 1) / frames_a_day;

@@ -26,16 +26,16 @@ using cindral::World;
 // sky and lava that flows whether or not the user works.
 inline World quiet_world(float width = 1920.0f, float height = 1080.0f, std::uint64_t seed = 0x5EED0000) {
     World w = World::create(width, height, seed);
-    w.inputs.settings[cindral::Setting::Pet] = 0;
-    w.inputs.settings[cindral::Setting::Wildlife] = 0;
-    w.inputs.settings[cindral::Setting::Events] = 0;
-    w.inputs.autoplay = false;
-    w.inputs.settings[cindral::Setting::Weather] = 2;
-    w.inputs.settings[cindral::Setting::Focus] = 0;
+    w.common.inputs.settings[cindral::Setting::Pet] = 0;
+    w.common.inputs.settings[cindral::Setting::Wildlife] = 0;
+    w.common.inputs.settings[cindral::Setting::Events] = 0;
+    w.common.inputs.autoplay = false;
+    w.common.inputs.settings[cindral::Setting::Weather] = 2;
+    w.common.inputs.settings[cindral::Setting::Focus] = 0;
     return w;
 }
 
-// Inputs of a quiet world for set_inputs (the setting bytes decide the creatures and events).
+// Inputs of a quiet world for tx::set_inputs (the setting bytes decide the creatures and events).
 inline tx::FrameInputs quiet_inputs(std::uint8_t companion = 0) {
     tx::FrameInputs in;
     in.settings[cindral::Setting::Pet] = companion;
@@ -51,7 +51,7 @@ inline Surface& pool(World& w, std::uint64_t id) { return *w.find_surface(id); }
 // A creature standing on the pool `ledge` at local_x, idle for long; the companion setting
 // wants it from now on.
 inline Creature& put(World& w, CreatureKind kind, std::uint64_t ledge, float local_x) {
-    w.inputs.settings[cindral::Setting::Pet] = static_cast<std::uint8_t>(w.inputs.settings[cindral::Setting::Pet] | (kind == CreatureKind::Drake ? 1 : 2));
+    w.common.inputs.settings[cindral::Setting::Pet] = static_cast<std::uint8_t>(w.common.inputs.settings[cindral::Setting::Pet] | (kind == CreatureKind::Drake ? 1 : 2));
     const Surface& s = pool(w, ledge);
     Creature c;
     c.kind = kind;

@@ -21,17 +21,17 @@ inline std::filesystem::path pictures_folder(const std::string& name) {
     return dir;
 }
 
-// A sky, the overlay's mesh behind the windows (the world's window_rects, topmost first), the
+// A sky, the overlay's mesh behind the windows (the world's common.windows, topmost first), the
 // windows, and the lift mesh when given, in front of them.
 template <class World>
 sim::Image desktop_picture(const World& w, const tx::Mesh& mesh, bool night, float scale = 1.0f,
                            const tx::Mesh* lift = nullptr) {
-    const int width = static_cast<int>(w.width * scale), height = static_cast<int>(w.height * scale);
+    const int width = static_cast<int>(w.common.width * scale), height = static_cast<int>(w.common.height * scale);
     sim::Image image;
     image.reset(width, height, night ? sim::Colour{22, 28, 48} : sim::Colour{150, 190, 215});
     sim::composite_premultiplied(image, 0, 0, width, height, sim::rasterize_rgba8(mesh.vertices, width, height, scale));
     const tx::RectI all{0, 0, width, height};
-    for (auto it = w.window_rects.rbegin(); it != w.window_rects.rend(); ++it) {
+    for (auto it = w.common.windows.rbegin(); it != w.common.windows.rend(); ++it) {
         const tx::RectI r{static_cast<int>(it->x * scale), static_cast<int>(it->y * scale),
                           static_cast<int>((it->x + it->w) * scale), static_cast<int>((it->y + it->h) * scale)};
         sim::fill_rect(image, r, night ? sim::Colour{70, 72, 80} : sim::Colour{236, 236, 232}, 1.0f, all);

@@ -26,11 +26,11 @@ using dustmere::World;
 // tumbleweed or wind; the hour is noon.
 inline World quiet_world(float width = 1920.0f, float height = 1080.0f) {
     World w = World::create(width, height, 0x5EED0000);
-    w.set_ground(1032.0f);
-    w.inputs.settings[dustmere::Setting::Autoplay] = 0;
-    w.inputs.settings[dustmere::Setting::Horses] = 0;
-    w.inputs.settings[dustmere::Setting::Wind] = 0;
-    w.inputs.hour = 12.0f;
+    tx::set_ground(w, 1032.0f);
+    w.common.inputs.settings[dustmere::Setting::Autoplay] = 0;
+    w.common.inputs.settings[dustmere::Setting::Horses] = 0;
+    w.common.inputs.settings[dustmere::Setting::Wind] = 0;
+    w.common.inputs.hour = 12.0f;
     w.tumbleweed_timer = 1e9f;
     w.music_timer = 1e9f;
     w.scenery_timer = -1e9f;
@@ -55,7 +55,7 @@ inline Horse& add_horse(World& w, float x, std::uint64_t surface_id = dustmere::
     const Surface* s = w.find_surface(surface_id);
     h.x = x;
     h.offset_x = x - (s != nullptr ? s->x : 0.0f);
-    h.y = w.stand_y_at(surface_id, x, w.ground_y);
+    h.y = w.stand_y_at(surface_id, x, w.common.ground_y);
     h.facing = h.shown_facing = h.old_facing = h.flee_direction = facing;
     h.turn_progress = -1.0f;
     h.state_timer = 1000.0f;
@@ -104,7 +104,7 @@ inline std::span<const LetGo> let_go_cases() {
              w.standoff->shot_count = 0;  // nobody fires: the right-hand man goes right
              w.standoff->outcome = dustmere::StandoffOutcome::NobodyFires;
              EXPECT_TRUE(step_until(w, [&] { return !w.standoff; }, 30.0f));
-             EXPECT_LT(w.find_person(right)->x, 0.5f * w.width) << "still left of the middle when let go";
+             EXPECT_LT(w.find_person(right)->x, 0.5f * w.common.width) << "still left of the middle when let go";
              return right;
          },
          1.0f, dustmere::WALK_OFF_SPEED},

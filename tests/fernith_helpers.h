@@ -28,12 +28,12 @@ inline World quiet_world(float width = 1920.0f, float height = 1080.0f) {
     w.populated = true;
     w.last_dino_count = w.dino_count();
     w.population_check_secs = 1e9f;
-    w.inputs.settings[Setting::Events] = 0;
-    w.inputs.settings[Setting::Wildlife] = 0;
-    w.inputs.settings[Setting::Weather] = 2;
-    w.inputs.autoplay = false;
-    w.inputs.settings[Setting::Focus] = 0;
-    w.inputs.idle_secs = 0.0f;
+    w.common.inputs.settings[Setting::Events] = 0;
+    w.common.inputs.settings[Setting::Wildlife] = 0;
+    w.common.inputs.settings[Setting::Weather] = 2;
+    w.common.inputs.autoplay = false;
+    w.common.inputs.settings[Setting::Focus] = 0;
+    w.common.inputs.idle_secs = 0.0f;
     return w;
 }
 
@@ -50,7 +50,7 @@ inline Dino& add_dino(World& w, Species species, std::uint64_t surface, float x,
     const Surface* s = w.find_surface(surface);
     d.x = x;
     d.offset = s != nullptr ? x - s->x : 0.0f;
-    d.y = s != nullptr ? s->y : w.ground_y;
+    d.y = s != nullptr ? s->y : w.common.ground_y;
     d.energy = 0.9f;
     d.hunger = 0.1f;
     d.think_secs = 100.0f;  // it does not decide anything until a test lets it

@@ -38,7 +38,7 @@ inline Sheet verdel() {
     using namespace verdel;
     Sheet s{"verdel", 90.0f, 80.0f, 64.0f, 10, 4.0f, {}};
     auto w = std::make_shared<World>(World::create(960.0f, 540.0f, 0x5EED0000));
-    fixtures::world_clock(*w) = 100.0;
+    w->common.clock = 100.0;
     struct Case {
         const char* name;
         PetState state;
@@ -181,7 +181,7 @@ inline Sheet cindral() {
     using namespace cindral;
     Sheet s{"cindral", 110.0f, 100.0f, 82.0f, 8, 4.0f, {}};
     auto w = std::make_shared<World>(cindral_scenes::bare_world(960.0f, 540.0f));
-    w->surfaces.front().spans.clear();
+    w->common.surfaces.front().spans.clear();
     struct State_ {
         const char* name;
         CreatureState state;
@@ -200,8 +200,8 @@ inline Sheet cindral() {
                                      Creature c = cindral_scenes::creature(kind, x, y, st.state, facing);
                                      c.fire_timer = st.state == CreatureState::BreatheFire ? 1.0f : 0.0f;
                                      c.timer = 1.0f;
-                                     if (kind == CreatureKind::Drake) draw_drake(m, *w, c, fixtures::world_clock(*w));
-                                     else draw_salamander(m, *w, c, fixtures::world_clock(*w));
+                                     if (kind == CreatureKind::Drake) draw_drake(m, *w, c, w->common.clock);
+                                     else draw_salamander(m, *w, c, w->common.clock);
                                  }});
     // A bat is drawn face on, its wings spread, looking the way it flies.
     for (const auto& [name, state] : {std::pair{"bat-flying", BatState::Wander}, std::pair{"bat-perched", BatState::Perched}})

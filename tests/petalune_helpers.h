@@ -25,9 +25,9 @@ inline tx::WindowRect window(std::uint64_t id, float x, float y, float w, float 
 // and the ground line at 1040.
 inline World quiet_world(float width = 1920.0f, float height = 1080.0f) {
     World w = World::create(width, height, 0x5EED0000);
-    w.set_ground(height - 40.0f);
-    w.inputs.autoplay = false;
-    w.inputs.idle_secs = 0.0f;
+    tx::set_ground(w, height - 40.0f);
+    w.common.inputs.autoplay = false;
+    w.common.inputs.idle_secs = 0.0f;
     w.ninja_spawn_timer = 1e9f;
     return w;
 }

@@ -66,7 +66,7 @@ struct Carry {
 
     template <class W, class Pick>
     void frame(W& w, double now, Pick&& pick) {
-        if (stage == 0 && now >= start && !w.holding()) {
+        if (stage == 0 && now >= start && !tx::holding(w)) {
             const std::optional<tx::Vec2> at = pick(w);
             if (!at) return;
             x = at->x, y = at->y;
@@ -76,7 +76,7 @@ struct Carry {
             if (now < start + hold) {
                 x += dx, y += dy;
                 w.pointer_move(x, y);
-                lifted = lifted || !w.lift_mesh_view().empty();
+                lifted = lifted || !w.common.lift.empty();
             } else {
                 w.pointer_up(x, y);
                 stage = 2;

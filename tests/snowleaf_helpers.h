@@ -48,7 +48,7 @@ inline tx::FrameInputs inputs(std::uint8_t season_setting, std::uint8_t month, s
 inline World world_in(std::uint8_t season, float width = 1920.0f, float height = 1080.0f, std::uint8_t month = 12,
                       std::uint8_t xmas = 0) {
     World w = World::create(width, height, 0x5EED0000);
-    w.set_inputs(inputs(season, month, xmas));
+    tx::set_inputs(w, inputs(season, month, xmas));
     w.figures.clear();
     w.yeti_timer = 1e9f;
     w.squirrel_timer = 1e9f;
@@ -80,7 +80,7 @@ inline Figure figure_at(const World& w, std::uint64_t surface, float x, FigureKi
     Figure f;
     f.surface_id = surface;
     f.offset = x - w.find_surface(surface)->x;
-    f.born = w.clock - 10.0;
+    f.born = w.common.clock - 10.0;
     f.kind = kind;
     f.built = built;
     if (kind == FigureKind::Snowman) {

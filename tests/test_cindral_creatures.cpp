@@ -30,24 +30,24 @@ TEST(CindralCreatures, CompanionSetting) {
     for (const Case c : {Case{0, 0, CreatureKind::Drake}, Case{1, 1, CreatureKind::Drake}, Case{2, 1, CreatureKind::Salamander},
                          Case{3, 2, CreatureKind::Drake}}) {
         World w = quiet_world();
-        w.inputs.settings[cindral::Setting::Pet] = c.companion;
+        w.common.inputs.settings[cindral::Setting::Pet] = c.companion;
         w.step(FRAME);
         ASSERT_EQ(w.creatures.size(), c.count) << int(c.companion);
         if (c.count == 0) continue;
         EXPECT_EQ(w.creatures[0].kind, c.first);
         for (const Creature& k : w.creatures) {
             EXPECT_EQ(k.ledge, cindral::GROUND_ID);
-            EXPECT_FLOAT_EQ(k.y, w.ground_y);
+            EXPECT_FLOAT_EQ(k.y, w.common.ground_y);
             EXPECT_FLOAT_EQ(k.x, k.local_x);
             EXPECT_FALSE(k.recent[0] || k.recent[1] || k.recent[2]) << "nothing excluded at the first choice";
         }
-        w.inputs.settings[cindral::Setting::Pet] = 0;
+        w.common.inputs.settings[cindral::Setting::Pet] = 0;
         w.step(FRAME);
         EXPECT_TRUE(w.creatures.empty());
     }
     // With the floor covered end to end a creature waits to be born.
     World covered = quiet_world();
-    covered.inputs.settings[cindral::Setting::Pet] = 3;
+    covered.common.inputs.settings[cindral::Setting::Pet] = 3;
     covered.set_windows(std::vector{window(1, -10, 900, 1940, 300)});
     covered.step(FRAME);
     EXPECT_TRUE(covered.creatures.empty());
@@ -57,7 +57,7 @@ TEST(CindralCreatures, CompanionSetting) {
 // 400 s awake and full after 40 s asleep.
 TEST(CindralCreatures, BookkeepingAndEnergy) {
     World w = quiet_world();
-    w.inputs.settings[cindral::Setting::Pet] = 1;
+    w.common.inputs.settings[cindral::Setting::Pet] = 1;
     put(w, CreatureKind::Drake, 0, 500.0f).held = true;
     for (int i = 0; i < 400 * 60; ++i) w.update_creatures(FRAME);
     EXPECT_EQ(w.creatures[0].state, CreatureState::Held);
@@ -65,8 +65,8 @@ TEST(CindralCreatures, BookkeepingAndEnergy) {
     EXPECT_NEAR(w.creatures[0].glow, 0.35f, 1e-3f);
 
     World s = quiet_world();
-    s.inputs.settings[cindral::Setting::Pet] = 2;
-    s.inputs.hour = 23.0f;
+    s.common.inputs.settings[cindral::Setting::Pet] = 2;
+    s.common.inputs.hour = 23.0f;
     Creature& c = put(s, CreatureKind::Salamander, 0, 500.0f);
     c.state = CreatureState::Sleep;
     c.timer = 1000.0f;
@@ -81,8 +81,8 @@ TEST(CindralCreatures, BookkeepingAndEnergy) {
 // week-old phase (and wing beat) still moves by its per-frame step, within its period.
 TEST(CindralCreatures, AWeekOldPhaseStillMovesByItsStep) {
     World w = quiet_world();
-    w.inputs.settings[cindral::Setting::Pet] = 1;
-    w.inputs.settings[cindral::Setting::Wildlife] = 1;
+    w.common.inputs.settings[cindral::Setting::Pet] = 1;
+    w.common.inputs.settings[cindral::Setting::Wildlife] = 1;
     put(w, CreatureKind::Drake, 0, 500.0f).held = true;
     w.creatures[0].walk_phase = 5.15e6f;
     w.spawn_bats(1);
@@ -110,7 +110,7 @@ TEST(CindralLedges, PicksAndStandablePoints) {
         ASSERT_TRUE(p);
         EXPECT_FLOAT_EQ(p->local_x, 6.0f) << "a pool 10 wide";
     }
-    const std::span<const Surface> pools(w.surfaces);
+    const std::span<const Surface> pools(w.common.surfaces);
     EXPECT_FLOAT_EQ(*cindral::nearest_standable_x(pools, 2, 100.0f), 8.0f);
     EXPECT_FLOAT_EQ(*cindral::nearest_standable_x(pools, 2, 2000.0f), 292.0f);
     EXPECT_FLOAT_EQ(*cindral::nearest_standable_x(pools, 1, 505.0f), 8.0f) << "shorter than 16: x0 + 8";
@@ -130,7 +130,7 @@ TEST(CindralLedges, ReachableWindows) {
         World w = quiet_world();
         w.set_windows(std::vector{window(1, c.left, c.top, 300, c.height)});
         const Creature& s = put(w, CreatureKind::Salamander, 0, 500.0f);
-        EXPECT_EQ(cindral::is_reachable_window(pool(w, 1), s.x, s.y, w.width), c.reachable) << c.top << " " << c.left;
+        EXPECT_EQ(cindral::is_reachable_window(pool(w, 1), s.x, s.y, w.common.width), c.reachable) << c.top << " " << c.left;
         EXPECT_EQ(w.reachable_surfaces(s).size(), c.reachable ? 1u : 0u);
     }
 }
@@ -267,7 +267,7 @@ TEST(CindralMotion, Climbing) {
 // A drake on the floor with no window in reach and no other floor rests 4 s after five tries.
 TEST(CindralActivities, ADrakeWithNowhereToFlyRests) {
     World w = quiet_world();
-    w.surfaces[0].fill = 0.2f;
+    w.common.surfaces[0].fill = 0.2f;
     Creature& d = put(w, CreatureKind::Drake, 0, 500.0f);
     d.timer = 0.0f;
     d.recent = {Activity::Rest, Activity::Wander, Activity::StrollToMiddle};
@@ -280,7 +280,7 @@ TEST(CindralActivities, ADrakeWithNowhereToFlyRests) {
 // With every candidate among its last three choices the creature chooses among them all.
 TEST(CindralActivities, AllCandidatesRecent) {
     World w = quiet_world();
-    w.surfaces[0].fill = 0.2f;
+    w.common.surfaces[0].fill = 0.2f;
     put(w, CreatureKind::Drake, 0, 200.0f);
     Creature& s = put(w, CreatureKind::Salamander, 0, 900.0f);
     s.timer = 0.0f;
@@ -325,7 +325,7 @@ TEST(CindralActivities, Sleep) {
     for (const Case c : {Case{23, 1, false, false}, Case{12, 1, false, true}, Case{12, 0.6f, false, false},
                          Case{23, 1, true, true}}) {
         World w = quiet_world();
-        w.inputs.hour = c.hour;
+        w.common.inputs.hour = c.hour;
         Creature& k = put(w, CreatureKind::Drake, 0, 500.0f);
         k.state = CreatureState::Sleep;
         k.timer = 30.0f;
@@ -339,7 +339,7 @@ TEST(CindralActivities, Sleep) {
 // Fire breath feeds the pool: 1.7 s at 60 frames per second adds about 0.034.
 TEST(CindralActivities, BreathingFireFeedsThePool) {
     World w = quiet_world();
-    w.surfaces[0].fill = 0.5f;
+    w.common.surfaces[0].fill = 0.5f;
     Creature& d = put(w, CreatureKind::Drake, 0, 500.0f);
     d.state = CreatureState::BreatheFire;
     d.timer = 1.7f;
@@ -348,7 +348,7 @@ TEST(CindralActivities, BreathingFireFeedsThePool) {
         w.update_creatures(FRAME);
         ++frames;
     }
-    EXPECT_NEAR(w.surfaces[0].fill, 0.534f, 0.001f);
+    EXPECT_NEAR(w.common.surfaces[0].fill, 0.534f, 0.001f);
     EXPECT_EQ(w.creatures[0].state, CreatureState::Rest);
     EXPECT_GT(count(w, ParticleKind::Ember), 30u) << "flames";
 }
@@ -359,7 +359,7 @@ TEST(CindralActivities, BreathingFireFeedsThePool) {
 TEST(CindralGoals, ThrownByAFastWindow) {
     for (const bool asleep : {false, true}) {
         World w = quiet_world();
-        w.inputs.hour = 23.0f;  // a sleeper stays asleep at night
+        w.common.inputs.hour = 23.0f;  // a sleeper stays asleep at night
         w.set_windows(std::vector{window(1, 100, 500, 400, 300)});
         Creature& c = put(w, CreatureKind::Salamander, 1, 200.0f);
         if (asleep) c.state = CreatureState::Sleep;
@@ -402,7 +402,7 @@ TEST(CindralGoals, CorneredCowersThenWatches) {
 TEST(CindralGoals, Marshmallow) {
     for (const bool both : {false, true}) {
         World w = quiet_world();
-        w.inputs.hour = 12.0f;
+        w.common.inputs.hour = 12.0f;
         put(w, CreatureKind::Drake, 0, 300.0f).timer = 0.0f;
         if (both) put(w, CreatureKind::Salamander, 0, 600.0f);
         w.marshmallow = cindral::Marshmallow{0, 430.0f, 430.0f, 1080.0f, 0.0f, 0.0f};
@@ -451,7 +451,7 @@ TEST(CindralGoals, GemAndFireball) {
 TEST(CindralGoals, NewWindowGreeting) {
     for (const bool asleep : {true, false}) {
         World w = quiet_world();
-        w.time = 10.0;
+        w.common.clock = 10.0;
         w.set_windows(std::vector{window(1, 400, 800, 400, 300)});
         ASSERT_EQ(w.new_windows.size(), 1u);
         Creature& c = put(w, CreatureKind::Drake, 0, 1000.0f);
@@ -501,8 +501,8 @@ TEST(CindralBats, WildLimitByNight) {
     };
     for (const Case c : {Case{19.0f, false, 5}, Case{19.0f + 1.0f / 60.0f, false, 6}, Case{23.0f, true, 5}}) {
         World w = quiet_world();
-        w.inputs.settings[cindral::Setting::Wildlife] = 1;
-        w.inputs.hour = c.hour;
+        w.common.inputs.settings[cindral::Setting::Wildlife] = 1;
+        w.common.inputs.hour = c.hour;
         w.spawn_bats(5);
         if (c.erupting) w.erupt();
         w.update_creatures(FRAME);
@@ -514,7 +514,7 @@ TEST(CindralBats, WildLimitByNight) {
 // point of its food counts a catch, also when another bat ate the cinder first.
 TEST(CindralBats, PerchesAndCatches) {
     World w = quiet_world();
-    w.inputs.settings[cindral::Setting::Wildlife] = 1;
+    w.common.inputs.settings[cindral::Setting::Wildlife] = 1;
     w.bat_timer = 100.0f;
     w.set_windows(std::vector{window(1, 400, 500, 400, 300)});
     w.spawn_bats(2);
@@ -543,7 +543,7 @@ TEST(CindralBats, PerchesAndCatches) {
 // A bat scattered by an alarm of strength 1 flees for 8 s, then calms down.
 TEST(CindralBats, AlarmScatters) {
     World w = quiet_world();
-    w.inputs.settings[cindral::Setting::Wildlife] = 1;
+    w.common.inputs.settings[cindral::Setting::Wildlife] = 1;
     w.bat_timer = 100.0f;
     w.spawn_bats(1);
     w.bats[0].x = 500.0f;

@@ -89,24 +89,24 @@ TEST(CindralArt, CreatureGlow) {
     c.ledge = 0;
     Mesh m;
     c.sink = 0.03f;
-    cindral::draw_creature_glow(m, w, c, w.time);
+    cindral::draw_creature_glow(m, w, c, w.common.clock);
     EXPECT_TRUE(m.empty());
     c.sink = 0.04f;
-    cindral::draw_creature_glow(m, w, c, w.time);
+    cindral::draw_creature_glow(m, w, c, w.common.clock);
     EXPECT_EQ(tris(m), 44u);
     EXPECT_TRUE(clear(at(m, 0, 0))) << "p is 0 at X - 30";
-    EXPECT_TRUE(near(at(m, 0, 0).y, 540.0f + 0.9f * std::sin(0.2f * 270.0f + cindral::phase(3.0, w.time)), 1e-3f));
+    EXPECT_TRUE(near(at(m, 0, 0).y, 540.0f + 0.9f * std::sin(0.2f * 270.0f + cindral::phase(3.0, w.common.clock)), 1e-3f));
 
     struct Case { float fill; std::uint64_t ledge; tx::Colour top, base; };
     const Case cases[] = {{1.0f, 0, {1.0f, 0.86f, 0.34f}, {1.0f, 0.42f, 0.05f}},
                           {0.0f, 0, {0.7f, 0.2f, 0.05f}, {0.3f, 0.07f, 0.05f}},
                           {0.0f, 999, {0.94f, 0.728f, 0.282f}, {0.86f, 0.35f, 0.05f}}};  // no pool: brightness 0.8
     for (const Case& k : cases) {
-        w.surfaces.front().fill = k.fill;
+        w.common.surfaces.front().fill = k.fill;
         c.ledge = k.ledge;
         c.sink = 1.0f;
         Mesh g;
-        cindral::draw_creature_glow(g, w, c, w.time);
+        cindral::draw_creature_glow(g, w, c, w.common.clock);
         const Vertex top = at(g, 16, 0), base = at(g, 16, 2);  // strip 8, in the middle
         ASSERT_GT(top.a, 0.0f);
         EXPECT_TRUE(near(top.r / top.a, k.top.r) && near(top.g / top.a, k.top.g) && near(top.b / top.a, k.top.b)) << k.ledge;
@@ -141,7 +141,7 @@ TEST(CindralArt, ValueNoise) {
 
 namespace {
 
-void append_pool(Mesh& m, const World& w, const Surface& s) { cindral::draw_lava_pool(m, w, s, w.time, {}); }
+void append_pool(Mesh& m, const World& w, const Surface& s) { cindral::draw_lava_pool(m, w, s, w.common.clock, {}); }
 
 World three_pools() {
     World w = bare_world(800.0f, 1040.0f);
@@ -150,7 +150,7 @@ World three_pools() {
     lower.drips = {{30.0f, 5.0f, 20.0f}};
     Surface& upper = add_window_pool(w, 2, 300.0f, 100.0f, 300.0f, 200.0f, 0.6f);
     upper.spans = {{320.0f, 340.0f}};
-    w.surfaces.front().spans = {{0.0f, 20.0f}};
+    w.common.surfaces.front().spans = {{0.0f, 20.0f}};
     return w;
 }
 
@@ -161,24 +161,24 @@ World three_pools() {
 TEST(CindralFrame, PoolOrder) {
     World w = three_pools();
     Mesh want;
-    append_pool(want, w, w.surfaces[2]);
-    append_pool(want, w, w.surfaces[1]);
-    append_pool(want, w, w.surfaces[0]);
-    EXPECT_TRUE(same_vertices(w.build_mesh().vertices, want.vertices));
+    append_pool(want, w, w.common.surfaces[2]);
+    append_pool(want, w, w.common.surfaces[1]);
+    append_pool(want, w, w.common.surfaces[0]);
+    EXPECT_TRUE(same_vertices(tx::build_frame(w).vertices, want.vertices));
 
-    w.surfaces[2].y = w.surfaces[1].y;  // equal heights: the list's order
+    w.common.surfaces[2].y = w.common.surfaces[1].y;  // equal heights: the list's order
     Mesh listed;
-    append_pool(listed, w, w.surfaces[1]);
-    append_pool(listed, w, w.surfaces[2]);
-    append_pool(listed, w, w.surfaces[0]);
-    EXPECT_TRUE(same_vertices(w.build_mesh().vertices, listed.vertices));
+    append_pool(listed, w, w.common.surfaces[1]);
+    append_pool(listed, w, w.common.surfaces[2]);
+    append_pool(listed, w, w.common.surfaces[0]);
+    EXPECT_TRUE(same_vertices(tx::build_frame(w).vertices, listed.vertices));
 
     World hidden = three_pools();
-    hidden.surfaces[1].seen = false;
-    hidden.surfaces[2].spans.clear();
+    hidden.common.surfaces[1].seen = false;
+    hidden.common.surfaces[2].spans.clear();
     Mesh floor_only;
-    append_pool(floor_only, hidden, hidden.surfaces[0]);
-    EXPECT_TRUE(same_vertices(hidden.build_mesh().vertices, floor_only.vertices));
+    append_pool(floor_only, hidden, hidden.common.surfaces[0]);
+    EXPECT_TRUE(same_vertices(tx::build_frame(hidden).vertices, floor_only.vertices));
 }
 
 // Embers drift along window tops whose visible stretch is wider than 24 DIPs, never along the
@@ -186,25 +186,25 @@ TEST(CindralFrame, PoolOrder) {
 TEST(CindralFrame, LedgeEmbersAndTheFloor) {
     for (const float width : {24.0f, 24.5f}) {
         World w = bare_world(800.0f, 600.0f);
-        w.surfaces.front().spans.clear();
+        w.common.surfaces.front().spans.clear();
         Surface& s = add_window_pool(w, 5, 100.0f, 200.0f, 300.0f, 200.0f, 0.8f);
         s.spans = {{150.0f, 150.0f + width}};
         Mesh want;
         append_pool(want, w, s);
         if (width > 24.0f) {
             const tx::LedgeSpan span{5, 100.0f, 300.0f, 200.0f, 150.0f, 150.0f + width};
-            tx::draw_drifters(want, {&span, 1}, tx::DriftStyle::Flames, w.time, 0.0f, 1.0f);
+            tx::draw_drifters(want, {&span, 1}, tx::DriftStyle::Flames, w.common.clock, 0.0f, 1.0f);
         }
-        EXPECT_TRUE(same_vertices(w.build_mesh().vertices, want.vertices)) << width;
+        EXPECT_TRUE(same_vertices(tx::build_frame(w).vertices, want.vertices)) << width;
     }
     World w = bare_world(800.0f, 600.0f);
-    Surface& floor = w.surfaces.front();
+    Surface& floor = w.common.surfaces.front();
     floor.drips = {{100.0f, 8.0f, 20.0f}};
     floor.falling = {true, true};
     floor.fall_head = {1.0f, 1.0f};
     Mesh want;
     append_pool(want, w, floor);
-    EXPECT_TRUE(same_vertices(w.build_mesh().vertices, want.vertices));
+    EXPECT_TRUE(same_vertices(tx::build_frame(w).vertices, want.vertices));
 }
 
 // What the pointer carries is cut into the lift mesh: the held drake with its mark (the
@@ -212,50 +212,50 @@ TEST(CindralFrame, LedgeEmbersAndTheFloor) {
 // an index past the list, lifts nothing.
 TEST(CindralFrame, LiftMesh) {
     World w = bare_world();
-    w.surfaces.front().spans.clear();
+    w.common.surfaces.front().spans.clear();
     w.creatures = {creature(CreatureKind::Drake, 200.0f, 400.0f, CreatureState::Held),
                    creature(CreatureKind::Salamander, 500.0f, 400.0f, CreatureState::Idle)};
     for (Creature& c : w.creatures) c.mood = Mood::Happy, c.mood_time = 1.0f;
-    w.held = {cindral::Hold::Creature, 0};
+    w.common.hold = {cindral::Hold::Creature, 0};
     Mesh drake, rest;
-    cindral::draw_drake(drake, w, w.creatures[0], w.time);
+    cindral::draw_drake(drake, w, w.creatures[0], w.common.clock);
     cindral::draw_mood_mark(drake, w.creatures[0]);
-    cindral::draw_salamander(rest, w, w.creatures[1], w.time);
+    cindral::draw_salamander(rest, w, w.creatures[1], w.common.clock);
     cindral::draw_mood_mark(rest, w.creatures[1]);
-    EXPECT_TRUE(same_vertices(w.build_mesh().vertices, rest.vertices));
-    EXPECT_TRUE(same_vertices(w.lift_mesh.vertices, drake.vertices));
+    EXPECT_TRUE(same_vertices(tx::build_frame(w).vertices, rest.vertices));
+    EXPECT_TRUE(same_vertices(w.common.lift.vertices, drake.vertices));
 
     w.creatures[0].active = false;
-    w.build_mesh();
-    EXPECT_TRUE(w.lift_mesh.empty()) << "an inactive creature is not drawn";
-    w.held.id = 5;
+    tx::build_frame(w);
+    EXPECT_TRUE(w.common.lift.empty()) << "an inactive creature is not drawn";
+    w.common.hold.id = 5;
     w.creatures[0].active = true;
-    w.build_mesh();
-    EXPECT_TRUE(w.lift_mesh.empty()) << "an index past the list holds nothing";
+    tx::build_frame(w);
+    EXPECT_TRUE(w.common.lift.empty()) << "an index past the list holds nothing";
 
     w.creatures.clear();
     cindral::Fireball fb;
     fb.x = 300.0f, fb.y = 300.0f, fb.vx = 500.0f, fb.flare = 1.0f;
     w.fireball = fb;
-    w.held = {cindral::Hold::Fireball, 0};
+    w.common.hold = {cindral::Hold::Fireball, 0};
     Mesh ball;
-    cindral::draw_fireball(ball, fb, w.time);
-    EXPECT_TRUE(w.build_mesh().empty());
-    EXPECT_TRUE(same_vertices(w.lift_mesh.vertices, ball.vertices));
-    w.held = {};
-    EXPECT_TRUE(same_vertices(w.build_mesh().vertices, ball.vertices));
-    EXPECT_TRUE(w.lift_mesh.empty());
+    cindral::draw_fireball(ball, fb, w.common.clock);
+    EXPECT_TRUE(tx::build_frame(w).empty());
+    EXPECT_TRUE(same_vertices(w.common.lift.vertices, ball.vertices));
+    w.common.hold = {};
+    EXPECT_TRUE(same_vertices(tx::build_frame(w).vertices, ball.vertices));
+    EXPECT_TRUE(w.common.lift.empty());
 }
 
 // Clouds and falling ash show from 0.02 of ash: 8 clouds of 48 triangles and three falling
 // items of 6.
 TEST(CindralFrame, AshThreshold) {
     World w = bare_world();
-    w.surfaces.front().spans.clear();
+    w.common.surfaces.front().spans.clear();
     w.ash = 0.019f;
-    EXPECT_TRUE(w.build_mesh().empty());
+    EXPECT_TRUE(tx::build_frame(w).empty());
     w.ash = 0.02f;
-    EXPECT_EQ(tris(w.build_mesh()), 8u * 48u + 3u * 6u);
+    EXPECT_EQ(tris(tx::build_frame(w)), 8u * 48u + 3u * 6u);
 }
 
 // The busy desktop, by day and in an eruption's blast at the particle cap, with something
@@ -266,15 +266,15 @@ TEST(CindralFrame, BusyFramesAreSound) {
     for (const Case& c : {Case{false, 0, cindral::Hold::None}, Case{true, 1392, cindral::Hold::Creature},
                           Case{true, 100, cindral::Hold::Fireball}}) {
         World w = busy_world(1920.0f, 1080.0f, c.blast, c.extra);
-        w.held = {c.hold, 1};
-        const Mesh first = w.build_mesh();
+        w.common.hold = {c.hold, 1};
+        const Mesh first = tx::build_frame(w);
         expect_sound(first, "frame");
-        expect_sound(w.lift_mesh, "lift");
-        EXPECT_EQ(w.lift_mesh.empty(), c.hold == cindral::Hold::None);
-        const Vertex* storage = w.mesh.data();
+        expect_sound(w.common.lift, "lift");
+        EXPECT_EQ(w.common.lift.empty(), c.hold == cindral::Hold::None);
+        const Vertex* storage = w.common.frame.data();
         const std::size_t order = w.draw_scratch.pool_order.capacity(), spans = w.draw_scratch.ledge_spans.capacity();
-        EXPECT_TRUE(same_vertices(w.build_mesh().vertices, first.vertices));
-        EXPECT_EQ(w.mesh.data(), storage) << "the frame's list is reused";
+        EXPECT_TRUE(same_vertices(tx::build_frame(w).vertices, first.vertices));
+        EXPECT_EQ(w.common.frame.data(), storage) << "the frame's list is reused";
         EXPECT_EQ(w.draw_scratch.pool_order.capacity(), order);
         EXPECT_EQ(w.draw_scratch.ledge_spans.capacity(), spans);
     }
@@ -286,8 +286,8 @@ namespace {
 
 World edge_world(float fill = 0.8f) {
     World w = bare_world(800.0f, 1000.0f);
-    w.ground_y = 1000.0f;
-    w.surfaces.front().spans.clear();
+    w.common.ground_y = 1000.0f;
+    w.common.surfaces.front().spans.clear();
     Surface& s = add_window_pool(w, 3, 100.0f, 500.0f, 300.0f, 300.0f, fill);
     s.spans = {{150.0f, 300.0f}};
     return w;
@@ -299,13 +299,13 @@ World edge_world(float fill = 0.8f) {
 // little above the pool line with a drop of radii 1.44 and 1.8 and a 6-segment highlight.
 TEST(CindralEdges, Drips) {
     World w = edge_world();
-    Surface& s = w.surfaces.back();
+    Surface& s = w.common.surfaces.back();
     Mesh m;
     s.drips = {{40.0f, 0.5f, 20.0f}};  // x 140, left of the stretch
-    cindral::draw_pool_edges(m, w, s, w.time, {});
+    cindral::draw_pool_edges(m, w, s, w.common.clock, {});
     EXPECT_TRUE(m.empty());
     s.drips = {{50.0f, 0.5f, 20.0f}};  // x 150, on the stretch's end
-    cindral::draw_pool_edges(m, w, s, w.time, {});
+    cindral::draw_pool_edges(m, w, s, w.common.clock, {});
     ASSERT_EQ(tris(m), 2u + 10u + 6u);
     const float r = 1.4f + 1.5f * 0.025f;
     EXPECT_LT(at(m, 0, 2).y, 500.0f) << "the stem ends above the pool line";
@@ -318,17 +318,17 @@ TEST(CindralEdges, Drips) {
 // its head draws nothing; the segments a cover hides whole are left out, and only those.
 TEST(CindralEdges, Falls) {
     World w = edge_world();
-    Surface& s = w.surfaces.back();
+    Surface& s = w.common.surfaces.back();
     s.fall_head = {1.0f, 0.0f};
     Mesh m;
-    cindral::draw_pool_edges(m, w, s, w.time, {});
+    cindral::draw_pool_edges(m, w, s, w.common.clock, {});
     EXPECT_EQ(tris(m), 73u * 6u + 12u + 10u);
     EXPECT_TRUE(near(at(m, 0, 0).y, 508.0f) && near(at(m, 0, 0).x, 100.0f));
 
     s.fall_head = {0.5f, 0.0f};
     s.fall_tail = {0.5f, 0.0f};
     m.clear();
-    cindral::draw_pool_edges(m, w, s, w.time, {});
+    cindral::draw_pool_edges(m, w, s, w.common.clock, {});
     EXPECT_TRUE(m.empty());
 
     s.fall_head = {1.0f, 0.0f};
@@ -337,10 +337,10 @@ TEST(CindralEdges, Falls) {
     // start at 600 to 696, one from 93 none.
     const std::vector<tx::Cover> hides{{92.0f, 600.0f, 300.0f, 700.0f}}, misses{{93.0f, 600.0f, 300.0f, 700.0f}};
     m.clear();
-    cindral::draw_pool_edges(m, w, s, w.time, hides);
+    cindral::draw_pool_edges(m, w, s, w.common.clock, hides);
     EXPECT_EQ(tris(m), (73u - 25u) * 6u + 22u) << "segments starting at 600 to 696 are hidden";
     m.clear();
-    cindral::draw_pool_edges(m, w, s, w.time, misses);
+    cindral::draw_pool_edges(m, w, s, w.common.clock, misses);
     EXPECT_EQ(tris(m), 73u * 6u + 22u);
 }
 
@@ -348,10 +348,10 @@ TEST(CindralEdges, Falls) {
 // 3.3 +- 0.6 DIPs wide.
 TEST(CindralEdges, EmptyPoolFall) {
     World w = edge_world(0.0f);
-    Surface& s = w.surfaces.back();
+    Surface& s = w.common.surfaces.back();
     s.fall_head = {1.0f, 0.0f};
     Mesh m;
-    cindral::draw_pool_edges(m, w, s, w.time, {});
+    cindral::draw_pool_edges(m, w, s, w.common.clock, {});
     ASSERT_GT(tris(m), 6u);
     EXPECT_TRUE(same_colour(at(m, 0, 0), {0.07f, 0.03f, 0.03f, 1.0f}));
     EXPECT_TRUE(same_colour(at(m, 0, 1), {0.3f, 0.07f, 0.05f, 1.0f}));
@@ -382,7 +382,7 @@ TEST(CindralSky, AshAmounts) {
     struct Case { float power; std::size_t items, embers; };
     for (const Case& c : {Case{1.0f, 170, 25}, Case{0.2f, 85, 13}, Case{0.5f, 85, 13}}) {
         w.ash = 1.0f;
-        w.inputs.power_factor = c.power;
+        w.common.inputs.power_factor = c.power;
         Mesh m;
         cindral::draw_falling_ash(m, w);
         EXPECT_EQ(tris(m), c.items * 6) << c.power;
@@ -395,15 +395,15 @@ TEST(CindralSky, CloudsWrap) {
     World w = bare_world();
     w.ash = 1.0f;
     for (const double t : {0.0, 1000.0, 1000.0 * 300.0}) {
-        w.time = t;
+        w.common.clock = t;
         Mesh m;
         cindral::draw_ash_clouds(m, w);
         EXPECT_NEAR(at(m, 0, 0).x, -200.0f, 1e-3f) << t;
     }
-    w.time = 100.0;
+    w.common.clock = 100.0;
     Mesh m;
     cindral::draw_ash_clouds(m, w);
-    EXPECT_NEAR(at(m, 0, 0).x, 0.3f * (w.width + 400.0f) - 200.0f, 1e-2f);
+    EXPECT_NEAR(at(m, 0, 0).x, 0.3f * (w.common.width + 400.0f) - 200.0f, 1e-2f);
 }
 
 // A shooting star fades in from nothing (only its light-adding tail shows at age 0) and trails
@@ -431,11 +431,11 @@ TEST(CindralObjects, BlownBubbleFades) {
     World w = bare_world();
     w.blown_bubbles = {{300.0f, 300.0f, 8.0f, -20.0f, 0.0f, 5.0f, 0.0f}};
     Mesh m;
-    cindral::draw_blown_bubbles(m, w, w.time);
+    cindral::draw_blown_bubbles(m, w, w.common.clock);
     EXPECT_TRUE(std::all_of(m.vertices.begin(), m.vertices.end(), clear));
     w.blown_bubbles[0].age = 0.3f;
     m.clear();
-    cindral::draw_blown_bubbles(m, w, w.time);
+    cindral::draw_blown_bubbles(m, w, w.common.clock);
     EXPECT_TRUE(same_colour(at(m, 10, 0), {0.8f * 0.18f, 0.8f * 0.04f, 0.8f * 0.03f, 0.8f}));
 }
 
@@ -480,16 +480,16 @@ TEST(CindralObjects, Fireball) {
 TEST(CindralObjects, LaserNeedsThePointer) {
     World w = bare_world();
     w.laser_timer = 20.0f;
-    w.pointer.seen = false;
+    w.common.pointer.seen = false;
     Mesh m;
-    cindral::draw_laser(m, w, w.time);
+    cindral::draw_laser(m, w, w.common.clock);
     EXPECT_TRUE(m.empty());
-    w.pointer.seen = true;
-    cindral::draw_laser(m, w, w.time);
+    w.common.pointer.seen = true;
+    cindral::draw_laser(m, w, w.common.clock);
     EXPECT_EQ(tris(m), 28u);
     w.laser_timer = 0.0f;
     Mesh none;
-    cindral::draw_laser(none, w, w.time);
+    cindral::draw_laser(none, w, w.common.clock);
     EXPECT_TRUE(none.empty());
 }
 
@@ -609,10 +609,10 @@ TEST(CindralParticles, PicturesLieWithinTheirReach) {
     const std::size_t none = [&] {
         cindral::World bare = w;
         bare.particles.clear();
-        return bare.build_mesh().size();
+        return tx::build_frame(bare).size();
     }();
-    ASSERT_FALSE(w.windows.empty());
-    const tx::WindowRect r = w.windows.front();
+    ASSERT_FALSE(w.common.windows.empty());
+    const tx::WindowRect r = w.common.windows.front();
     const float reach = cindral::particle_reach(w.particles[0]);
     struct Place {
         float x, y;
@@ -621,10 +621,10 @@ TEST(CindralParticles, PicturesLieWithinTheirReach) {
     const Place places[] = {{r.x + 0.5f * r.w, r.y + 0.5f * r.h, false},
                             {r.x + tx::COVER_INSET + reach - 0.5f, r.y + 0.5f * r.h, true},
                             {-reach - 0.5f, 300.0f, false},
-                            {w.width + reach - 0.5f, 300.0f, true}};
+                            {w.common.width + reach - 0.5f, 300.0f, true}};
     for (const Place& at : places) {
         w.particles[0].x = at.x, w.particles[0].y = at.y;
-        EXPECT_EQ(w.build_mesh().size() > none, at.drawn) << at.x << ", " << at.y;
+        EXPECT_EQ(tx::build_frame(w).size() > none, at.drawn) << at.x << ", " << at.y;
     }
 }
 
@@ -658,7 +658,7 @@ namespace {
 
 struct PoolCase {
     World world = bare_world(960.0f, 540.0f);
-    Surface& pool() { return world.surfaces.back(); }
+    Surface& pool() { return world.common.surfaces.back(); }
 };
 
 PoolCase window_pool_case(float fill, float x = 100.0f, float w = 400.0f) {
@@ -676,7 +676,7 @@ TEST(CindralPool, ColdAndHot) {
     for (const float flood : {0.0f, 1.0f}) {
         c.world.flood = flood;
         for (const float scale : {1.0f, 1.5f}) {
-            cindral::PoolLava lava(c.world, c.pool(), c.world.time, scale);
+            cindral::PoolLava lava(c.world, c.pool(), c.world.common.clock, scale);
             EXPECT_FLOAT_EQ(lava.thickness, scale * (2.6f + 3.6f * flood));
             EXPECT_TRUE(same_colour({0, 0, lava.middle.r, lava.middle.g, lava.middle.b, lava.middle.a}, {0.3f, 0.07f, 0.05f, 1.0f}));
             EXPECT_TRUE(same_colour({0, 0, lava.deep.r, lava.deep.g, lava.deep.b, lava.deep.a}, {0.07f, 0.03f, 0.03f, 1.0f}));
@@ -864,7 +864,7 @@ TEST(CindralPool, SmokeAndBubbles) {
     struct Smoke { float fill, power; std::size_t puffs; };
     for (const Smoke& k : {Smoke{0.2f, 1.0f, 0}, Smoke{0.21f, 1.0f, 4}, Smoke{0.5f, 0.45f, 0}, Smoke{0.5f, 0.46f, 4}}) {
         PoolCase c = window_pool_case(k.fill);
-        c.world.inputs.power_factor = k.power;
+        c.world.common.inputs.power_factor = k.power;
         cindral::PoolLava lava(c.world, c.pool(), 5.0, 1.0f);
         lava.set_span(100.0f, 300.0f, false, false);
         Mesh m;
@@ -874,17 +874,17 @@ TEST(CindralPool, SmokeAndBubbles) {
     struct Bubbles { float fill, width; std::size_t places; };
     for (const Bubbles& k : {Bubbles{0.2499f, 38.0f, 0}, Bubbles{1.0f, 38.0f, 1}, Bubbles{1.0f, 39.0f, 2}}) {
         World w = bare_world(k.width, 200.0f);
-        w.surfaces.front().fill = k.fill;
-        cindral::PoolLava lava(w, w.surfaces.front(), 5.0, 1.5f);
+        w.common.surfaces.front().fill = k.fill;
+        cindral::PoolLava lava(w, w.common.surfaces.front(), 5.0, 1.5f);
         lava.set_span(0.0f, k.width, false, false);  // open at both monitor edges
         Mesh m;
         cindral::draw_pool_bubbles(m, lava);
         EXPECT_EQ(tris(m), k.places * 26) << k.fill << ' ' << k.width;
     }
     World thin = bare_world(400.0f, 200.0f);
-    thin.surfaces.front().fill = 1.0f;
-    thin.surfaces.front().heights.assign(40, 0.0f);  // clamped to 0.12: too thin to bubble
-    cindral::PoolLava lava(thin, thin.surfaces.front(), 5.0, 1.5f);
+    thin.common.surfaces.front().fill = 1.0f;
+    thin.common.surfaces.front().heights.assign(40, 0.0f);  // clamped to 0.12: too thin to bubble
+    cindral::PoolLava lava(thin, thin.common.surfaces.front(), 5.0, 1.5f);
     lava.set_span(0.0f, 400.0f, false, false);
     Mesh m;
     cindral::draw_pool_bubbles(m, lava);
@@ -915,19 +915,19 @@ TEST(CindralVolcano, Phases) {
     World w = volcano_world();
     w.volcano_placed = false;
     Mesh none;
-    cindral::draw_volcano(none, w, w.eruption, w.time);
+    cindral::draw_volcano(none, w, w.eruption, w.common.clock);
     EXPECT_TRUE(none.empty());
     w.volcano_placed = true;
 
     Mesh rest;
-    cindral::draw_volcano(rest, w, w.eruption, w.time);
+    cindral::draw_volcano(rest, w, w.eruption, w.common.clock);
     expect_sound(rest, "volcano at rest");
     EXPECT_EQ(count_colour(rest, STREAM_EDGE), (11u + 10u) * 6);
     EXPECT_EQ(count_colour(rest, FOOT_POOL), 0u);
     EXPECT_EQ(count_colour(rest, SPATTER), 0u);
 
     Mesh blast;
-    cindral::draw_volcano(blast, w, erupting(12.0f), w.time);
+    cindral::draw_volcano(blast, w, erupting(12.0f), w.common.clock);
     expect_sound(blast, "volcano in the blast");
     EXPECT_EQ(count_colour(blast, STREAM_EDGE), 7u * 26u * 6u);
     EXPECT_EQ(count_colour(blast, FOOT_POOL), 7u * 14u * 3u);
@@ -938,12 +938,12 @@ TEST(CindralVolcano, Phases) {
                           {18.99f, false, true, true}, {19.0f, false, false, true}, {23.4f, false, false, true}};
     for (const Case& c : cases) {
         Mesh m;
-        cindral::draw_volcano(m, w, erupting(c.elapsed), w.time);
+        cindral::draw_volcano(m, w, erupting(c.elapsed), w.common.clock);
         const Vertex first = at(m, 0, 0);
-        EXPECT_EQ(first.x == 120.0f && first.y == w.ground_y, c.glow) << c.elapsed;
+        EXPECT_EQ(first.x == 120.0f && first.y == w.common.ground_y, c.glow) << c.elapsed;
         EXPECT_EQ(count_colour(m, SPATTER) > 0, c.spatter) << c.elapsed;
         const Vertex last = at(m, tris(m) - 1, 0);  // the top puff's centre, when the column rises
-        EXPECT_EQ(last.y < w.ground_y - 150.0f, c.column) << c.elapsed;
+        EXPECT_EQ(last.y < w.common.ground_y - 150.0f, c.column) << c.elapsed;
     }
 }
 
@@ -953,9 +953,9 @@ TEST(CindralVolcano, AshColumnFades) {
     float height = 1e9f, alpha = 2.0f;
     for (const float elapsed : {15.0f, 18.5f, 19.0f, 21.0f, 23.0f}) {  // the eruption ends at 23.5
         Mesh m;
-        cindral::draw_volcano(m, w, erupting(elapsed), w.time);
+        cindral::draw_volcano(m, w, erupting(elapsed), w.common.clock);
         const Vertex top = at(m, tris(m) - 14, 0);
-        const float h = w.ground_y - top.y;
+        const float h = w.common.ground_y - top.y;
         if (elapsed > 18.5f) {
             EXPECT_LT(h, height) << elapsed;
             EXPECT_LT(top.a, alpha) << elapsed;

@@ -38,7 +38,7 @@ tx::FrameInputs scan_inputs(float speed, float hour, std::uint8_t companion) {
 // held) and "Cool & reset" twice.
 TEST(CindralSim, AnHourOfThrowsAndPlays) {
     World w = World::create(1920.0f, 1080.0f, 0x5EED0000);
-    w.set_ground(1032.0f);
+    tx::set_ground(w, 1032.0f);
     hour::Desk desk({window(11, 120, 300, 900, 500), window(12, 700, 500, 760, 380), window(13, 1500, 200, 360, 640)});
     struct Hooks {
         fixtures::PointerPlayer player = hour::thrower(240);
@@ -46,15 +46,15 @@ TEST(CindralSim, AnHourOfThrowsAndPlays) {
         std::uint8_t companion = 3;
         void scan(World& w, const hour::Frame& f) {
             hour::give_inputs(w, scan_inputs(400.0f, f.hour_of_day(14.0), companion));
-            if (!w.holding()) hour::sample_pointer(w, 960.0f, 1000.0f);
+            if (!tx::holding(w)) hour::sample_pointer(w, 960.0f, 1000.0f);
         }
         void act(World& w, const hour::Frame& f) {
             if (f.n % 1800 == 900) w.play(2);  // a fireball to throw
             if (f.n % 36000 == 18000) w.world_action();
             if (f.n % 20000 == 10000) companion = static_cast<std::uint8_t>((f.n / 20000) % 4);
-            const bool held_fireball = w.held.kind == cindral::Hold::Fireball;
-            if (player.frame(w, f.n, 1920.0f, 1080.0f) && w.holding()) ++carried;
-            if (held_fireball && !w.holding()) ++thrown_fireballs;
+            const bool held_fireball = w.common.hold.kind == cindral::Hold::Fireball;
+            if (player.frame(w, f.n, 1920.0f, 1080.0f) && tx::holding(w)) ++carried;
+            if (held_fireball && !tx::holding(w)) ++thrown_fireballs;
         }
         std::string check(const World&, const hour::Frame&) { return {}; }
     } hooks;

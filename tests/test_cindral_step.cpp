@@ -67,23 +67,23 @@ TEST(CindralSplash, SparksPoolAndCap) {
         EXPECT_EQ(count(w, ParticleKind::Drop), c.big ? 3u : 0u);
         EXPECT_EQ(count(w, ParticleKind::Smoke), c.big ? 1u : 0u);
         EXPECT_FLOAT_EQ(w.heat_boost, c.big ? 0.05f : 0.0f);
-        ASSERT_EQ(w.surfaces[0].ripples.size(), 1u);
-        EXPECT_FLOAT_EQ(w.surfaces[0].ripples[0].strength, tx::clampf(c.strength, 0.4f, 3.5f));
+        ASSERT_EQ(w.common.surfaces[0].ripples.size(), 1u);
+        EXPECT_FLOAT_EQ(w.common.surfaces[0].ripples[0].strength, tx::clampf(c.strength, 0.4f, 3.5f));
     }
     World far = quiet_world();
     far.splash(500.0f, 1073.0f, 1.0f, false);
-    EXPECT_FLOAT_EQ(far.surfaces[0].fill, 0.55f) << "7 DIPs above the floor: no pool";
+    EXPECT_FLOAT_EQ(far.common.surfaces[0].fill, 0.55f) << "7 DIPs above the floor: no pool";
     EXPECT_EQ(count(far, ParticleKind::Ember), 4u);
 
     World full = quiet_world();
-    full.surfaces[0].ripples.assign(10, cindral::Ripple{});
+    full.common.surfaces[0].ripples.assign(10, cindral::Ripple{});
     fill_to_cap(full);
     const std::size_t before = full.particles.size();
     full.splash(500.0f, 1081.0f, 2.0f, true);
     EXPECT_EQ(full.particles.size(), before);
-    EXPECT_EQ(full.surfaces[0].ripples.size(), 10u);
-    EXPECT_FLOAT_EQ(full.surfaces[0].fill, 0.65f);
-    EXPECT_FLOAT_EQ(full.surfaces[0].slosh, 0.2f);
+    EXPECT_EQ(full.common.surfaces[0].ripples.size(), 10u);
+    EXPECT_FLOAT_EQ(full.common.surfaces[0].fill, 0.65f);
+    EXPECT_FLOAT_EQ(full.common.surfaces[0].slosh, 0.2f);
 }
 
 // --- the pool pass -------------------------------------------------------------------------------
@@ -94,15 +94,15 @@ TEST(CindralLava, FillFollowsTheFlowAndTheFlood) {
     World w = quiet_world();
     w.set_windows(std::vector{window(1, 100, 500, 36, 300), window(2, 300, 500, 12, 300)});
     w.pool_pass(0.1f, 0.0f, false);
-    EXPECT_FLOAT_EQ(w.surfaces[0].fill, 0.55f);
+    EXPECT_FLOAT_EQ(w.common.surfaces[0].fill, 0.55f);
     EXPECT_EQ(pool(w, 1).heights.size(), 4u);
     EXPECT_EQ(pool(w, 2).heights.size(), 2u);
     w.pool_pass(0.1f, 0.0f, true);
-    EXPECT_NEAR(w.surfaces[0].fill, 0.55f + 0.45f * 0.15f, 1e-5f);
+    EXPECT_NEAR(w.common.surfaces[0].fill, 0.55f + 0.45f * 0.15f, 1e-5f);
     World v = quiet_world();
     v.heat = 0.4f;
     v.pool_pass(0.1f, 9.0f, false);
-    EXPECT_NEAR(v.surfaces[0].fill, 0.55f + 0.1f, 1e-5f);
+    EXPECT_NEAR(v.common.surfaces[0].fill, 0.55f + 0.1f, 1e-5f);
 }
 
 // Drips: spans narrower than 12 DIPs take none although units are spent; with 8 drips a unit
@@ -143,7 +143,7 @@ TEST(CindralLava, ADraggedWindowTiltsAndSpills) {
     w.set_windows(std::vector{window(1, x, 500, 400, 300)});
     pool(w, 1).fill = 1.0f;
     for (int frame = 0; frame < 300; ++frame) {
-        w.time += 1.0 / 60.0;
+        w.common.clock += 1.0 / 60.0;
         if (frame < 120) x += 10.0f;
         if (frame % 2 == 0) w.set_windows(std::vector{window(1, x, 500, 400, 300)});
         const std::size_t before = w.particles.size();
@@ -189,7 +189,7 @@ TEST(CindralLava, VanishedPoolsWaitFifteenMinutes) {
     w.set_windows({});
     w.forget_vanished_pools(900.0f);
     EXPECT_EQ(w.find_surface(1), nullptr);
-    EXPECT_EQ(w.surfaces.size(), 1u);
+    EXPECT_EQ(w.common.surfaces.size(), 1u);
 }
 
 // --- pool bumps --------------------------------------------------------------------------------------
@@ -207,7 +207,7 @@ TEST(CindralBumps, WhoBumps) {
         w.set_windows(std::vector{window(1, 100, 500, 300, 300), window(2, 400 + c.gap, 500, 300, 300)});
         pool(w, 1).velocity = {c.v1, 0};
         pool(w, 2).velocity = {c.v2, 0};
-        for (Surface& s : w.surfaces) s.fill = c.fill;
+        for (Surface& s : w.common.surfaces) s.fill = c.fill;
         w.pool_bumps(0.016f);
         EXPECT_EQ(pool(w, 1).hit_cooldown > 0.0f, c.bumps) << c.gap << " " << c.v1;
         EXPECT_EQ(pool(w, 2).ripples.size(), c.bumps ? 1u : 0u);
@@ -229,7 +229,7 @@ TEST(CindralBumps, WhoBumps) {
 TEST(CindralBumps, DoubleBumpsAndDrops) {
     World w = quiet_world();
     w.set_windows(std::vector{window(1, 400, 500, 300, 300), window(2, 100, 500, 300, 300), window(3, 700, 500, 300, 300)});
-    for (Surface& s : w.surfaces) s.fill = 1.0f;
+    for (Surface& s : w.common.surfaces) s.fill = 1.0f;
     pool(w, 2).velocity = {200, 0};
     pool(w, 3).velocity = {-200, 0};
     w.pool_bumps(0.016f);
@@ -237,7 +237,7 @@ TEST(CindralBumps, DoubleBumpsAndDrops) {
 
     World drop = quiet_world();
     drop.set_windows(std::vector{window(1, 200, 300, 400, 300), window(2, 100, 500, 600, 300)});
-    for (Surface& s : drop.surfaces) s.fill = 1.0f;
+    for (Surface& s : drop.common.surfaces) s.fill = 1.0f;
     pool(drop, 1).velocity = {0, 300};
     drop.pool_bumps(0.016f);
     ASSERT_EQ(pool(drop, 2).ripples.size(), 1u);
@@ -254,7 +254,7 @@ TEST(CindralParticles, CapFollowsThePowerFactor) {
     };
     for (const Case c : {Case{1.0f, 1400}, Case{0.5f, 700}, Case{0.2f, 560}, Case{NAN, 560}, Case{3.0f, 1400}}) {
         World w = quiet_world();
-        w.inputs.power_factor = c.power;
+        w.common.inputs.power_factor = c.power;
         EXPECT_EQ(w.particle_cap(), c.cap) << c.power;
     }
 }
@@ -267,7 +267,7 @@ TEST(CindralParticles, LandingRules) {
     w.particles.push_back(particle(ParticleKind::Drop, 300, 490, 0, 100));
     for (int i = 0; i < 60 && count(w, ParticleKind::Drop) > 0; ++i) w.particle_stage(0.02f);
     EXPECT_TRUE(pool(w, 1).ripples.empty()) << "covered there";
-    EXPECT_EQ(w.surfaces[0].ripples.size(), 1u) << "it landed on the floor";
+    EXPECT_EQ(w.common.surfaces[0].ripples.size(), 1u) << "it landed on the floor";
 
     World up = quiet_world();
     up.set_windows(std::vector{window(1, 100, 500, 400, 300)});
@@ -280,8 +280,8 @@ TEST(CindralParticles, LandingRules) {
     twin.set_windows(std::vector{window(1, 100, 500, 400, 300), window(2, 300, 500, 400, 300)});
     twin.particles.push_back(particle(ParticleKind::Drop, 350, 495, 0, 200));
     twin.particle_stage(0.05f);
-    EXPECT_EQ(twin.surfaces[1].ripples.size(), 1u);
-    EXPECT_TRUE(twin.surfaces[2].ripples.empty());
+    EXPECT_EQ(twin.common.surfaces[1].ripples.size(), 1u);
+    EXPECT_TRUE(twin.common.surfaces[2].ripples.empty());
 }
 
 // A rocket slowing at the top bursts into 36 sparks (a third white-hot) and a flash, fewer at
@@ -323,9 +323,9 @@ TEST(CindralClimate, FlowRule) {
     for (const Case c : {Case{0, 0, 0, 0}, Case{-1, 0, 0, 0}, Case{1, 1, 180, 0}, Case{1, 1, 179.9f, 0.1f},
                          Case{20, 0, 1000, 2.0f}, Case{400, 1, 5, 40.0f}}) {
         World w = quiet_world();
-        w.inputs.speed = c.speed;
-        w.inputs.settings[cindral::Setting::Focus] = c.focus;
-        w.inputs.idle_secs = c.idle;
+        w.common.inputs.speed = c.speed;
+        w.common.inputs.settings[cindral::Setting::Focus] = c.focus;
+        w.common.inputs.idle_secs = c.idle;
         EXPECT_FLOAT_EQ(w.flow_step(0.1f), c.flow) << c.speed << " " << c.idle;
     }
 }
@@ -340,8 +340,8 @@ TEST(CindralClimate, LowBatteryDims) {
     for (const Case c : {Case{0.15f, false, false}, Case{0.149f, false, true}, Case{-1.0f, false, false},
                          Case{0.1f, true, false}}) {
         World w = quiet_world();
-        w.inputs.battery = c.battery;
-        w.inputs.on_mains = c.on_mains;
+        w.common.inputs.battery = c.battery;
+        w.common.inputs.on_mains = c.on_mains;
         for (int i = 0; i < 600; ++i) w.climate(0.1f);
         EXPECT_EQ(w.dim > 0.3f, c.dims) << c.battery;
     }
@@ -350,10 +350,10 @@ TEST(CindralClimate, LowBatteryDims) {
     for (int i = 0; i < 240; ++i) cool.climate(0.1f);
     EXPECT_GT(cool.dim, 0.85f) << "cooling to stone";
     World cpu = quiet_world();
-    cpu.inputs.cpu_load = 1.0f;
+    cpu.common.inputs.cpu_load = 1.0f;
     for (int i = 0; i < 100; ++i) cpu.climate(0.1f);
     EXPECT_NEAR(cpu.heat, 1.0f, 1e-3f);
-    cpu.inputs.cpu_load = -1.0f;
+    cpu.common.inputs.cpu_load = -1.0f;
     for (int i = 0; i < 100; ++i) cpu.climate(0.1f);
     EXPECT_NEAR(cpu.heat, 0.40500003f, 1e-3f);
 }
@@ -363,21 +363,21 @@ TEST(CindralClimate, LowBatteryDims) {
 TEST(CindralClimate, ChargerReactions) {
     World w = quiet_world();
     put(w, CreatureKind::Drake, 0, 500.0f);
-    w.inputs.battery = 0.5f;
-    w.inputs.on_mains = false;
+    w.common.inputs.battery = 0.5f;
+    w.common.inputs.on_mains = false;
     w.reactions(0.016f);
     EXPECT_EQ(w.last_on_mains, false);
     EXPECT_EQ(w.creatures[0].state, CreatureState::Idle);
-    w.inputs.battery = -1.0f;
-    w.inputs.on_mains = true;
+    w.common.inputs.battery = -1.0f;
+    w.common.inputs.on_mains = true;
     w.reactions(0.016f);
     EXPECT_EQ(w.last_on_mains, false);
-    w.inputs.battery = 0.5f;
+    w.common.inputs.battery = 0.5f;
     w.reactions(0.016f);
     EXPECT_EQ(w.creatures[0].state, CreatureState::Airborne);
     EXPECT_FLOAT_EQ(w.creatures[0].vy, -300.0f);
     EXPECT_FLOAT_EQ(w.heat_boost, 0.45f);
-    w.inputs.on_mains = false;
+    w.common.inputs.on_mains = false;
     w.reactions(0.016f);
     EXPECT_EQ(w.creatures[0].mood, cindral::Mood::Startled);
 }
@@ -385,14 +385,14 @@ TEST(CindralClimate, ChargerReactions) {
 // Music of 0.02 is silence; the user's return after more than five minutes fires once.
 TEST(CindralClimate, MusicAndTheUsersReturn) {
     World w = quiet_world();
-    w.inputs.sound_level = 0.02f;
+    w.common.inputs.sound_level = 0.02f;
     w.music = 2.0f;
     w.reactions(0.1f);
     EXPECT_FLOAT_EQ(w.music, 1.85f);
     put(w, CreatureKind::Salamander, 0, 500.0f).state = CreatureState::Sleep;
-    w.inputs.idle_secs = 400.0f;
+    w.common.inputs.idle_secs = 400.0f;
     w.reactions(0.1f);
-    w.inputs.idle_secs = 0.0f;
+    w.common.inputs.idle_secs = 0.0f;
     w.reactions(0.1f);
     EXPECT_EQ(w.creatures[0].state, CreatureState::Idle);
     EXPECT_FLOAT_EQ(w.heat_boost, 0.35f);
@@ -410,7 +410,7 @@ TEST(CindralClimate, AshFollowsTheWeather) {
     for (const Case c : {Case{1, 0, 0, 1.0f}, Case{2, 0, 20, 0.0f}, Case{2, 30, 0, 0.6f}, Case{0, 0, 20, 0.8f},
                          Case{0, 30, 0, 0.8f}, Case{0, 0, 0, 0.0f}}) {
         World w = quiet_world();
-        w.inputs.settings[cindral::Setting::Weather] = c.weather;
+        w.common.inputs.settings[cindral::Setting::Weather] = c.weather;
         w.blast_timer = c.blast;
         w.ashfall_timer = c.ashfall;
         for (int i = 0; i < 100; ++i) w.ash_stage(0.1f);
@@ -424,21 +424,21 @@ TEST(CindralClimate, AshFollowsTheWeather) {
 // that starts it also advances it.
 TEST(CindralVolcano, AutomaticEruptions) {
     World off = quiet_world();
-    off.inputs.idle_secs = 100.0f;
+    off.common.inputs.idle_secs = 100.0f;
     for (int i = 0; i < 6000; ++i) off.volcano_stage(0.1f);
     EXPECT_EQ(off.eruptions, 0u);
     EXPECT_GT(count(off, ParticleKind::Smoke), 0u) << "it still smokes";
 
     World w = quiet_world();
-    w.inputs.settings[cindral::Setting::Events] = 1;
-    w.inputs.idle_secs = 0.0f;
+    w.common.inputs.settings[cindral::Setting::Events] = 1;
+    w.common.inputs.idle_secs = 0.0f;
     w.volcano_stage(0.1f);
     w.eruption_timer = 0.05f;
     w.volcano_stage(0.1f);
     w.volcano_stage(0.1f);
     EXPECT_EQ(w.eruptions, 0u);
     EXPECT_LT(w.eruption_timer, 0.0f);
-    w.inputs.idle_secs = 8.0f;
+    w.common.inputs.idle_secs = 8.0f;
     w.volcano_stage(0.1f);
     EXPECT_EQ(w.eruptions, 1u);
     EXPECT_FLOAT_EQ(w.eruption.elapsed, 0.1f);
@@ -491,7 +491,7 @@ TEST(CindralEvents, NightFactor) {
 // With events off no surprise ever comes, but the first timer is still set.
 TEST(CindralEvents, EventsOffStillSetTheFirstTimer) {
     World w = quiet_world();
-    w.inputs.idle_secs = 100.0f;
+    w.common.inputs.idle_secs = 100.0f;
     w.surprise_events(0.1f);
     EXPECT_TRUE(w.events_started);
     EXPECT_GE(w.event_timer, 90.0f);
@@ -499,7 +499,7 @@ TEST(CindralEvents, EventsOffStillSetTheFirstTimer) {
     for (int i = 0; i < 20000; ++i) w.surprise_events(0.1f);
     EXPECT_EQ(w.meteor_timer + w.flood_timer + w.ashfall_timer, 0.0f);
     EXPECT_TRUE(w.bats.empty() && w.shooting_stars.empty());
-    w.inputs.settings[cindral::Setting::Events] = 1;
+    w.common.inputs.settings[cindral::Setting::Events] = 1;
     std::size_t surprises = 0;
     for (int i = 0; i < 20000; ++i) {
         const float timer = w.event_timer;
@@ -539,9 +539,9 @@ TEST(CindralEvents, BlownBubbles) {
     // Popped by the pointer: it bursts then and again when removed, three embers each.
     World p = quiet_world();
     p.blown_bubbles.push_back(cindral::BlownBubble{500, 500, 4, -30, 0, 5, 0});
-    p.pointer.seen = true;
-    p.pointer.x = 500;
-    p.pointer.y = 500;
+    p.common.pointer.seen = true;
+    p.common.pointer.x = 500;
+    p.common.pointer.y = 500;
     p.bubble_stage(0.0f);
     EXPECT_TRUE(p.blown_bubbles.empty());
     EXPECT_EQ(count(p, ParticleKind::Ember), 6u);
@@ -575,7 +575,7 @@ TEST(CindralAutoplay, Candidates) {
         World w = quiet_world();
         if (c.creatures >= 1) put(w, CreatureKind::Drake, 0, 300);
         if (c.creatures >= 2) put(w, CreatureKind::Salamander, 0, 900);
-        w.inputs.hour = c.hour;
+        w.common.inputs.hour = c.hour;
         w.autoplay.last = c.last;
         std::uint8_t list[16];
         const std::size_t n = w.autoplay_candidates(list);
@@ -595,10 +595,10 @@ TEST(CindralAutoplay, OnlyOnAQuietScene) {
     };
     for (const Case c : {Case{1, false, 20, false}, Case{0, true, 20, false}, Case{0, false, 5, false}, Case{0, false, 20, true}}) {
         World w = quiet_world();
-        w.inputs.autoplay = true;
-        w.inputs.mic_active = c.mic;
+        w.common.inputs.autoplay = true;
+        w.common.inputs.mic_active = c.mic;
         w.music_on = c.music;
-        w.inputs.idle_secs = c.idle;
+        w.common.inputs.idle_secs = c.idle;
         w.autoplay_stage(0.1f);
         EXPECT_GE(w.autoplay.timer, 90.0f);
         EXPECT_LT(w.autoplay.timer, 200.0f);
@@ -621,17 +621,17 @@ TEST(CindralStep, FrameTimeIsClamped) {
     for (const Case c : {Case{0.5f, 0.1f}, Case{-1.0f, 0.0f}, Case{NAN, 0.0f}, Case{INFINITY, 0.1f}}) {
         World a = quiet_world(), b = quiet_world();
         for (World* w : {&a, &b}) {
-            w->inputs.settings[cindral::Setting::Pet] = 3;
+            w->common.inputs.settings[cindral::Setting::Pet] = 3;
             w->set_windows(std::vector{window(1, 100, 500, 400, 300)});
         }
         for (int i = 0; i < 30; ++i) {
             a.step(c.dt);
             b.step(c.same_as);
         }
-        EXPECT_EQ(a.rng, b.rng) << c.dt;
-        EXPECT_EQ(a.time, b.time);
+        EXPECT_EQ(a.common.rng, b.common.rng) << c.dt;
+        EXPECT_EQ(a.common.clock, b.common.clock);
         EXPECT_EQ(a.particles.size(), b.particles.size());
-        EXPECT_EQ(a.surfaces[0].fill, b.surfaces[0].fill);
+        EXPECT_EQ(a.common.surfaces[0].fill, b.common.surfaces[0].fill);
         EXPECT_EQ(world_fault(a), "");
     }
     World bare = World::create(1920.0f, 1080.0f, 3);
@@ -652,13 +652,13 @@ TEST(CindralStep, SameSeedSameInputsSameWorld) {
             if (frame % 2 == 0) {
                 const float x = 200.0f + 3.0f * static_cast<float>(frame % 200);
                 w->set_windows(std::vector{window(1, x, 400, 500, 300), window(2, 900, 600, 600, 300)});
-                w->set_inputs(in);
+                tx::set_inputs(*w, in);
             }
             if (frame % 500 == 100) w->play(static_cast<std::uint32_t>(1 + (frame / 500) % 16));
             w->step(1.0f / 60.0f);
         }
     }
-    EXPECT_EQ(a.rng, b.rng);
+    EXPECT_EQ(a.common.rng, b.common.rng);
     EXPECT_EQ(a.particles.size(), b.particles.size());
     ASSERT_EQ(a.creatures.size(), b.creatures.size());
     for (std::size_t i = 0; i < a.creatures.size(); ++i) {

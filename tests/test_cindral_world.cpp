@@ -21,13 +21,13 @@ using PointerHold = tx::PointerHold<cindral::Hold>;
 TEST(CindralWorld, SeedsGiveTheSameDrawsAndTheLowestBitIsIgnored) {
     World a = World::create(1920.0f, 1080.0f, 0x5EED0000), b = World::create(1920.0f, 1080.0f, 0x5EED0000);
     World c = World::create(1920.0f, 1080.0f, 0x5EED0001), d = World::create(1920.0f, 1080.0f, 0x5EED0002);
-    EXPECT_EQ(a.surfaces[0].phase, c.surfaces[0].phase);
+    EXPECT_EQ(a.common.surfaces[0].phase, c.common.surfaces[0].phase);
     bool differs = false;
     for (int i = 0; i < 64; ++i) {
-        const float x = a.rng.next_f32();
-        EXPECT_EQ(x, b.rng.next_f32());
-        EXPECT_EQ(x, c.rng.next_f32());
-        differs = differs || x != d.rng.next_f32();
+        const float x = a.common.rng.next_f32();
+        EXPECT_EQ(x, b.common.rng.next_f32());
+        EXPECT_EQ(x, c.common.rng.next_f32());
+        differs = differs || x != d.common.rng.next_f32();
     }
     EXPECT_TRUE(differs);
 }
@@ -41,8 +41,8 @@ TEST(CindralWorld, FloorPoolFromTheStart) {
     };
     for (const Case c : {Case{8.0f, 2}, Case{12.0f, 2}, Case{13.0f, 3}, Case{1920.0f, 161}}) {
         const World w = World::create(c.width, 1080.0f, 1);
-        ASSERT_EQ(w.surfaces.size(), 1u);
-        const Surface& floor = w.surfaces[0];
+        ASSERT_EQ(w.common.surfaces.size(), 1u);
+        const Surface& floor = w.common.surfaces[0];
         EXPECT_EQ(floor.id, cindral::GROUND_ID);
         EXPECT_EQ(floor.heights.size(), c.columns) << c.width;
         EXPECT_FLOAT_EQ(floor.fill, 0.55f);
@@ -65,19 +65,19 @@ TEST(CindralPools, WindowsOpenedAfterFiveSecondsAreNoticed) {
     ASSERT_NE(w.find_surface(1), nullptr);
     EXPECT_EQ(pool(w, 1).fill, 0.0f);
     EXPECT_EQ(pool(w, 1).heights.size(), 35u);
-    w.time = 6.0;
+    w.common.clock = 6.0;
     w.set_windows(std::vector{window(1, 100, 200, 400, 300), window(2, 800, 300, 300, 200)});
     EXPECT_EQ(w.new_windows, std::vector<std::uint64_t>{2});
     w.set_windows(std::vector{window(0, 0, 0, 500, 500), window(tx::RESERVED_ID, 0, 0, 500, 500), window(3, 0, 0, 0, 50)});
-    EXPECT_EQ(w.surfaces.size(), 3u) << "ids 0 and max and empty rectangles make no pool";
-    EXPECT_TRUE(w.windows.size() == 1 && w.windows[0].id == 3) << "the occluders keep the empty one";
+    EXPECT_EQ(w.common.surfaces.size(), 3u) << "ids 0 and max and empty rectangles make no pool";
+    EXPECT_TRUE(w.common.windows.size() == 1 && w.common.windows[0].id == 3) << "the occluders keep the empty one";
 }
 
 // Catches the list that grew by one id for every window a paused or covered display saw open
 // (scanned, never stepped, so never greeted): it keeps only the newest, which the greeting reads.
 TEST(CindralPools, AStoppedDisplayKeepsOnlyTheNewestNewWindow) {
     World w = quiet_world();
-    w.time = 10.0;
+    w.common.clock = 10.0;
     for (std::uint64_t id = 2; id < 200; ++id) {
         w.set_windows(std::vector{window(id, 100, 200, 400, 300)});
         w.window_closed(id);
@@ -92,12 +92,12 @@ TEST(CindralPools, AMoveLeadsTheLavaWithoutResampleOrSpill) {
     World w = quiet_world();
     w.set_windows(std::vector{window(1, 100, 200, 400, 300)});
     pool(w, 1).fill = 1.0f;
-    w.time = 0.1;
+    w.common.clock = 0.1;
     w.set_windows(std::vector{window(1, 160, 200, 400.2f, 300)});
     EXPECT_NEAR(pool(w, 1).velocity.x, 360.0f, 1e-2f);
     EXPECT_NEAR(pool(w, 1).x, 160.0f + 14.4f, 1e-3f);
     EXPECT_FLOAT_EQ(pool(w, 1).y, 200.0f);
-    w.time = 0.2;
+    w.common.clock = 0.2;
     w.set_windows(std::vector{window(1, 400, 200, 400, 300)});
     EXPECT_FLOAT_EQ(pool(w, 1).x, 428.0f) << "the lead is capped";
     EXPECT_NEAR(pool(w, 1).spans[0].x0, 428.0f, 1e-3f);
@@ -117,7 +117,7 @@ TEST(CindralPools, ShrinkingAFullPoolSpillsFromTheCutStrip) {
         World w = quiet_world();
         w.set_windows(std::vector{window(1, 100, 200, 400, 300)});
         pool(w, 1).fill = c.fill;
-        w.time = 0.1;
+        w.common.clock = 0.1;
         w.set_windows(std::vector{window(1, 100, 200, 379, 300)});
         EXPECT_EQ(w.particles.size(), c.drops) << c.fill;
         EXPECT_EQ(pool(w, 1).spill_right, 0.0f);
@@ -138,7 +138,7 @@ TEST(CindralPools, ShrinkingAFullPoolSpillsFromTheCutStrip) {
 TEST(CindralPools, AWiderWindowGetsShallowNewColumns) {
     World w = quiet_world();
     w.set_windows(std::vector{window(1, 100, 200, 240, 300)});
-    w.time = 0.1;
+    w.common.clock = 0.1;
     w.set_windows(std::vector{window(1, 40, 200, 480, 300)});
     const auto& h = pool(w, 1).heights;
     ASSERT_EQ(h.size(), 41u);
@@ -157,7 +157,7 @@ TEST(CindralPools, SpansFollowTheStacking) {
     EXPECT_TRUE(pool(w, 1).spans.empty());
     ASSERT_EQ(pool(w, 2).spans.size(), 1u);
     EXPECT_FLOAT_EQ(pool(w, 2).spans[0].x1, 500.0f);
-    const auto& floor = w.surfaces[0].spans;
+    const auto& floor = w.common.surfaces[0].spans;
     ASSERT_EQ(floor.size(), 1u);
     EXPECT_FLOAT_EQ(floor[0].x0, 1002.0f);
     EXPECT_FLOAT_EQ(floor[0].x1, 1920.0f);
@@ -192,7 +192,7 @@ TEST(CindralPools, ClosingSpillsOverTheOnScreenEdge) {
     World w = quiet_world();
     w.window_closed(cindral::GROUND_ID);
     w.window_closed(77);
-    EXPECT_EQ(w.surfaces.size(), 1u);
+    EXPECT_EQ(w.common.surfaces.size(), 1u);
 }
 
 // The ground line moves the floor pool, clamped to the monitor; a line that is no number keeps
@@ -203,11 +203,11 @@ TEST(CindralPools, GroundLineMovesTheFloorPool) {
     };
     for (const Case c : {Case{1032.0f, 1032.0f}, Case{-5.0f, 0.0f}, Case{5000.0f, 1080.0f}, Case{NAN, 1080.0f}}) {
         World w = quiet_world();
-        w.set_ground(c.g);
-        EXPECT_FLOAT_EQ(w.ground_y, c.expected);
-        EXPECT_FLOAT_EQ(w.surfaces[0].y, c.expected);
+        tx::set_ground(w, c.g);
+        EXPECT_FLOAT_EQ(w.common.ground_y, c.expected);
+        EXPECT_FLOAT_EQ(w.common.surfaces[0].y, c.expected);
         // A line clamped to the monitor's top has no room above it: nothing shows on it.
-        EXPECT_EQ(w.surfaces[0].spans.size(), c.expected > tx::LEDGE_HEADROOM ? 1u : 0u);
+        EXPECT_EQ(w.common.surfaces[0].spans.size(), c.expected > tx::LEDGE_HEADROOM ? 1u : 0u);
     }
 }
 
@@ -231,7 +231,7 @@ TEST(CindralPointer, HitTestAndPressAgree) {
         World w = base;
         EXPECT_EQ(w.hit_test(c.x, c.y), c.hit) << c.x << "," << c.y;
         EXPECT_EQ(w.pointer_down(c.x, c.y), c.hit);
-        EXPECT_EQ(w.holding(), c.hit);
+        EXPECT_EQ(tx::holding(w), c.hit);
     }
     World w = base;
     w.creatures[0].active = false;
@@ -245,7 +245,7 @@ TEST(CindralPointer, HitTestAndPressAgree) {
 TEST(CindralReset, CoolsAndResetsButKeepsTheHoldAndTheMarshmallow) {
     World w = quiet_world();
     w.set_windows(std::vector{window(1, 100, 500, 400, 300)});
-    for (Surface& s : w.surfaces) {
+    for (Surface& s : w.common.surfaces) {
         s.fill = 1.0f;
         s.drips.push_back({10, 3, 20});
         s.ripples.push_back({200, 0.5f, 1.0f});
@@ -268,7 +268,7 @@ TEST(CindralReset, CoolsAndResetsButKeepsTheHoldAndTheMarshmallow) {
     flyer.flight_target = cindral::FlightTarget{1, 50.0f};
     flyer.vx = 300.0f;
     flyer.held = true;
-    w.held = PointerHold{Hold::Creature, 1};
+    w.common.hold = PointerHold{Hold::Creature, 1};
     w.marshmallow = cindral::Marshmallow{0, 400, 400, 1080, 0.5f, 3.0f};
     w.fireball = cindral::Fireball{};
     w.gem = cindral::Gem{};
@@ -276,9 +276,9 @@ TEST(CindralReset, CoolsAndResetsButKeepsTheHoldAndTheMarshmallow) {
     w.chase_timer = 10.0f;
 
     w.cool_and_reset();
-    EXPECT_FLOAT_EQ(w.surfaces[0].fill, 0.2f);
+    EXPECT_FLOAT_EQ(w.common.surfaces[0].fill, 0.2f);
     EXPECT_FLOAT_EQ(pool(w, 1).fill, 0.0f);
-    for (const Surface& s : w.surfaces) {
+    for (const Surface& s : w.common.surfaces) {
         EXPECT_TRUE(s.drips.empty() && s.ripples.empty());
         EXPECT_EQ(s.fall_head[0] + s.fall_head[1] + s.slosh, 0.0f);
         EXPECT_FALSE(s.falling[0] || s.falling[1]);
@@ -293,7 +293,7 @@ TEST(CindralReset, CoolsAndResetsButKeepsTheHoldAndTheMarshmallow) {
         EXPECT_FALSE(c.climb || c.flight_target || c.flying || c.travelling);
         EXPECT_EQ(c.vx, 0.0f);
     }
-    EXPECT_TRUE(w.holding());
+    EXPECT_TRUE(tx::holding(w));
     EXPECT_TRUE(w.creatures[1].held);
     EXPECT_TRUE(w.marshmallow.has_value());
     EXPECT_FALSE(w.fireball || w.gem);
@@ -302,10 +302,10 @@ TEST(CindralReset, CoolsAndResetsButKeepsTheHoldAndTheMarshmallow) {
     // A held fireball goes, and the hold with it.
     World v = quiet_world();
     v.fireball = cindral::Fireball{};
-    v.held = PointerHold{Hold::Fireball, 0};
+    v.common.hold = PointerHold{Hold::Fireball, 0};
     v.cool_and_reset();
-    EXPECT_FALSE(v.holding());
-    EXPECT_EQ(v.held.kind, Hold::None);
+    EXPECT_FALSE(tx::holding(v));
+    EXPECT_EQ(v.common.hold.kind, Hold::None);
 }
 
 // The companion setting changes while the pointer holds a creature: the held drake goes and the
@@ -319,14 +319,14 @@ TEST(CindralCreatures, CompanionChangeWhileHolding) {
         World w = quiet_world();
         put(w, CreatureKind::Drake, 0, 300.0f);
         put(w, CreatureKind::Salamander, 0, 900.0f);
-        w.held = PointerHold{Hold::Creature, c.held};
+        w.common.hold = PointerHold{Hold::Creature, c.held};
         w.creatures[c.held].held = true;
-        w.inputs.settings[cindral::Setting::Pet] = 2;
+        w.common.inputs.settings[cindral::Setting::Pet] = 2;
         w.update_creatures(1.0f / 60.0f);
         ASSERT_EQ(w.creatures.size(), 1u);
-        EXPECT_EQ(w.holding(), c.still_holding);
+        EXPECT_EQ(tx::holding(w), c.still_holding);
         if (c.still_holding) {
-            EXPECT_EQ(w.held.id, 0u);
+            EXPECT_EQ(w.common.hold.id, 0u);
             EXPECT_EQ(w.creatures[0].kind, CreatureKind::Salamander);
             EXPECT_EQ(w.creatures[0].state, CreatureState::Held);
         }
@@ -371,7 +371,7 @@ TEST(CindralPlays, RefusedOnlyWhereTheTableSays) {
         const World before = w;
         EXPECT_EQ(w.play(c.id), c.accepted) << c.id;
         if (!c.accepted || !cindral::play_of(c.id)) {
-            EXPECT_EQ(w.rng, before.rng) << c.id;
+            EXPECT_EQ(w.common.rng, before.common.rng) << c.id;
             EXPECT_EQ(w.chase_timer, 0.0f);
             EXPECT_FALSE(w.marshmallow);
         }
@@ -438,7 +438,7 @@ TEST(CindralPlays, EmbersFromEverySpan) {
 TEST(CindralPlays, PartyWithEveryPoolHidden) {
     World w = quiet_world();
     w.set_windows(std::vector{window(1, -10, -20, 1940, 1200)});
-    ASSERT_TRUE(w.surfaces[0].spans.empty() && pool(w, 1).spans.empty());
+    ASSERT_TRUE(w.common.surfaces[0].spans.empty() && pool(w, 1).spans.empty());
     EXPECT_TRUE(w.play(9));
     EXPECT_TRUE(w.party_spots.empty());
     EXPECT_FLOAT_EQ(w.party_timer, 16.0f);
@@ -452,7 +452,7 @@ TEST(CindralPlays, GemAndFireball) {
     ASSERT_TRUE(w.play(2));
     const cindral::Fireball& f = *w.fireball;
     EXPECT_NEAR(f.x + f.vx * 1.1f, 960.0f, 1e-2f);
-    EXPECT_NEAR(f.y + f.vy * 1.1f + 0.5f * 900.0f * 1.1f * 1.1f, w.ground_y - 40.0f, 1e-2f);
+    EXPECT_NEAR(f.y + f.vy * 1.1f + 0.5f * 900.0f * 1.1f * 1.1f, w.common.ground_y - 40.0f, 1e-2f);
 
     World narrow = quiet_world(30.0f);
     ASSERT_TRUE(narrow.play(1));
@@ -463,7 +463,7 @@ TEST(CindralPlays, GemAndFireball) {
     held.play(2);
     ASSERT_TRUE(held.pointer_down(held.fireball->x, held.fireball->y));
     ASSERT_TRUE(held.play(2));
-    EXPECT_FALSE(held.holding());
+    EXPECT_FALSE(tx::holding(held));
     EXPECT_FALSE(held.fireball->held);
 }
 
@@ -476,13 +476,13 @@ TEST(CindralPointer, PokeOrThrowByTheMovesOfTheDrag) {
         put(w, CreatureKind::Drake, 0, 500.0f).state = CreatureState::Sleep;
         ASSERT_TRUE(w.pointer_down(500, 1070));
         for (int i = 0; i < moves; ++i) {
-            w.time += 0.02;
+            w.common.clock += 0.02;
             w.pointer_move(500.0f + 10.0f * static_cast<float>(i + 1), 1060.0f);
         }
-        w.time += 0.02;
+        w.common.clock += 0.02;
         w.pointer_up(530, 1050);
         const Creature& c = w.creatures[0];
-        EXPECT_FALSE(w.holding());
+        EXPECT_FALSE(tx::holding(w));
         if (moves == 1) {
             EXPECT_EQ(c.state, CreatureState::Idle) << "a poke wakes it";
             EXPECT_EQ(c.mood, cindral::Mood::Happy);
@@ -504,7 +504,7 @@ TEST(CindralPointer, ThrowSpeedsAreLimited) {
     f.y = 100.0f;
     w.fireball = f;
     ASSERT_TRUE(w.pointer_down(100, 100));
-    w.time = 0.01;
+    w.common.clock = 0.01;
     w.pointer_up(130, 100);
     EXPECT_NEAR(w.fireball->vx, 1500.0f, 1e-2f);
     EXPECT_NEAR(w.fireball->vy, 0.0f, 1e-3f);
@@ -513,9 +513,9 @@ TEST(CindralPointer, ThrowSpeedsAreLimited) {
     World v = quiet_world();
     put(v, CreatureKind::Salamander, 0, 500.0f);
     ASSERT_TRUE(v.pointer_down(500, 1070));
-    v.time = 0.005;
+    v.common.clock = 0.005;
     v.pointer_move(510, 1000);
-    v.time = 0.01;
+    v.common.clock = 0.01;
     v.pointer_move(540, 900);
     v.pointer_up(540, 900);
     // The fling (3600, -12000) is cut to 1500 DIPs/s, then to 600 on each axis, then halved.
@@ -576,13 +576,13 @@ TEST(CindralObjects, MarshmallowFollowsItsWindow) {
     World w = quiet_world();
     w.set_windows(std::vector{window(1, 100, 500, 400, 300)});
     w.marshmallow = cindral::Marshmallow{1, 50, 0, 0, 0, 0};
-    w.time = 0.1;
+    w.common.clock = 0.1;
     w.set_windows(std::vector{window(1, 300, 400, 400, 300)});
     w.marshmallow_motion(0.1f);
     ASSERT_TRUE(w.marshmallow);
     EXPECT_FLOAT_EQ(w.marshmallow->x, pool(w, 1).x + 50.0f);
     EXPECT_FLOAT_EQ(w.marshmallow->y, pool(w, 1).y);
-    w.time = 0.2;
+    w.common.clock = 0.2;
     w.set_windows(std::vector{window(2, 250, 300, 200, 200), window(1, 300, 400, 400, 300)});
     w.marshmallow_motion(0.1f);
     EXPECT_FALSE(w.marshmallow);

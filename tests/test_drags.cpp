@@ -49,7 +49,7 @@ TEST(Drags, SeveralMovesAFrameGiveTheDragsSpeedInEveryWorld) {
             w.pointer_down(200.0f, 510.0f);
             drag(w, 200.0f, 510.0f, 1200.0f, per_frame, 30);
             w.step(FRAME);
-            expect_speed(tx::length(w.pointer.velocity), 1200.0f, "cindral's pointer", per_frame);
+            expect_speed(tx::length(w.common.pointer.velocity), 1200.0f, "cindral's pointer", per_frame);
             const cindral::Surface& s = cindral_test::pool(w, 1);
             EXPECT_FALSE(s.ripples.empty()) << per_frame << " moves a frame";
             EXPECT_GT(s.slosh, 0.2f) << per_frame << " moves a frame";
@@ -73,7 +73,7 @@ TEST(Drags, SeveralMovesAFrameGiveTheDragsSpeedInEveryWorld) {
             b.x = 300.0f;
             b.y = verdel_pet_test::H - b.radius;
             w.pointer_down(b.x, b.y);
-            ASSERT_EQ(w.held.kind, verdel::Hold::BallHeld);
+            ASSERT_EQ(w.common.hold.kind, verdel::Hold::BallHeld);
             const float x = drag(w, 300.0f, 700.0f, 1200.0f, per_frame, 20);
             w.pointer_up(x, 700.0f);
             EXPECT_NEAR(w.ball->vx, 1200.0f, 1.0f) << "verdel's throw, " << per_frame << " moves a frame";

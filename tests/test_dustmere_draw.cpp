@@ -29,14 +29,14 @@ constexpr float GROUND = 1032.0f;
 
 World town(float hour = 12.0f) {
     World w = World::create(W, H, 0x5EED0000);
-    w.set_ground(GROUND);
-    w.inputs.hour = hour;
-    w.time = 1000.0;
+    tx::set_ground(w, GROUND);
+    w.common.inputs.hour = hour;
+    w.common.clock = 1000.0;
     return w;
 }
 
 std::vector<Vertex> frame(World& w) {
-    const Mesh& m = w.build_mesh();
+    const Mesh& m = tx::build_frame(w);
     return {m.vertices.begin(), m.vertices.end()};
 }
 
@@ -122,7 +122,7 @@ const Item ITEMS[] = {
          w.vehicles.push_back(v);
      }},
     {"sand", [](World& w) {
-         for (std::size_t i = 10; i < 40; ++i) w.surfaces[0].sand[i] = 6.0f;
+         for (std::size_t i = 10; i < 40; ++i) w.common.surfaces[0].sand[i] = 6.0f;
      }},
     {"drifters", [](World& w) {
          // Its dust is blowing at the clock of town(); it stands below every star, so that it
@@ -201,8 +201,8 @@ TEST(DustmereFrame, RowsInOrder) {
         const std::vector<Vertex> first = frame(w), again = frame(w);
         ASSERT_EQ(first.size(), again.size());
         for (std::size_t i = 0; i < first.size(); ++i) ASSERT_TRUE(same(first[i], again[i]));
-        expect_sound(w.mesh, "frame");
-        EXPECT_TRUE(w.lift_mesh.empty());
+        expect_sound(w.common.frame, "frame");
+        EXPECT_TRUE(w.common.lift.empty());
     }
 }
 
@@ -211,8 +211,8 @@ TEST(DustmereFrame, EmptyTownIsItsSky) {
     for (const float hour : {12.0f, 19.5f, 2.0f}) {
         World w = town(hour);
         Mesh sky;
-        draw_sky(sky, W, H, w.time, frame_light(hour, 0.0f));
-        const Mesh& m = w.build_mesh();
+        draw_sky(sky, W, H, w.common.clock, frame_light(hour, 0.0f));
+        const Mesh& m = tx::build_frame(w);
         Mesh tints;
         draw_tints(tints, W, H, frame_light(hour, 0.0f).sky, 0, 0, -1);
         ASSERT_EQ(m.size(), sky.size() + tints.size()) << hour;
@@ -233,23 +233,23 @@ TEST(DustmereFrame, LiftMesh) {
         World plain = town(12.0f);
         return frame(plain).size();
     }();
-    w.held = {dustmere::HoldKind::CarriedHorse, 9};
+    w.common.hold = {dustmere::HoldKind::CarriedHorse, 9};
     const std::vector<Vertex> f = frame(w);
     EXPECT_EQ(f.size(), without);
     // The horse and its rider, faded to half (a shot horse with 1 s left), and nothing else.
     Mesh direct;
     Pen pen{direct, 0.0f};
     HorsePose pose;
-    pose.time = 9.0 + w.time;
+    pose.time = 9.0 + w.common.clock;
     const Vec2 saddle = draw_horse(direct, 0, 600, 700, 1, HORSE_DRAW_SCALE, pose, horse_coat(0), Tack::Bare, 0, 0);
     PersonPose rider;
-    rider.anim_time = 9.0 + w.time;
+    rider.anim_time = 9.0 + w.common.clock;
     rider.sit = rider.reins = rider.astride = 1.0f;
     rider.hat_on = 1;
     draw_person(pen, saddle.x, saddle.y + 13.9104f - 5.0f, 1, PERSON_SCALE, rider, Role::Outlaw, SkyLight{}, 1.0f);
     tx::fade_tail(direct, 0, 0.5f);
-    ASSERT_EQ(w.lift_mesh.size(), direct.size());
-    for (std::size_t i = 0; i < direct.size(); ++i) ASSERT_TRUE(same(w.lift_mesh.vertices[i], direct.vertices[i])) << i;
+    ASSERT_EQ(w.common.lift.size(), direct.size());
+    for (std::size_t i = 0; i < direct.size(); ++i) ASSERT_TRUE(same(w.common.lift.vertices[i], direct.vertices[i])) << i;
     // A held tumbleweed leaves no trace in the frame; the next frame refills the lift mesh.
     World t = town(12.0f);
     Tumbleweed weed;
@@ -261,10 +261,10 @@ TEST(DustmereFrame, LiftMesh) {
     EXPECT_EQ(frame(t).size(), without);
     Mesh drawn;
     draw_tumbleweed(drawn, 0, 300, 500, 12, 0, 0, 0, 0);
-    EXPECT_EQ(t.lift_mesh.size(), drawn.size());
+    EXPECT_EQ(t.common.lift.size(), drawn.size());
     t.tumbleweeds.clear();
     frame(t);
-    EXPECT_TRUE(t.lift_mesh.empty());
+    EXPECT_TRUE(t.common.lift.empty());
 }
 
 // The sorts: horses and bison by their feet line, ties in list order; people small first, then
@@ -288,7 +288,7 @@ TEST(DustmereFrame, DrawListsAreStable) {
         Mesh m;
         Pen pen{m, 0.0f};
         PersonPose pose;
-        pose.anim_time = static_cast<double>(p.id) + w.time;
+        pose.anim_time = static_cast<double>(p.id) + w.common.clock;
         pose.fall = p.fall;
         pose.hat_on = p.hat_on;
         draw_person(pen, p.x, p.y, p.shown_facing, p.scale * PERSON_SCALE, pose, p.role, SkyLight{}, p.opacity);
@@ -316,7 +316,7 @@ TEST(DustmereFrame, DrawListsAreStable) {
     for (const Horse& h : hw.horses) {
         Mesh m;
         HorsePose pose;
-        pose.time = static_cast<double>(h.id) + hw.time;
+        pose.time = static_cast<double>(h.id) + hw.common.clock;
         draw_horse(m, 0, h.x, h.y, 1, HORSE_DRAW_SCALE, pose, horse_coat(0), Tack::Bare, 0, 0);
         hm.push_back(std::move(m));
     }
@@ -347,7 +347,7 @@ TEST(DustmereFrame, TurnsAndHops) {
         w.people.push_back(p);
         Mesh want;
         PersonPose pose;
-        pose.anim_time = 3.0 + w.time;
+        pose.anim_time = 3.0 + w.common.clock;
         pose.fall = p.fall;
         pose.hat_on = 1;
         if (c.front) {
@@ -377,12 +377,12 @@ TEST(DustmereFrame, TurnsAndHops) {
         h.rider = Role::Sheriff;
         hw.horses.push_back(h);
         HorsePose pose;
-        pose.time = 4.0 + hw.time;
+        pose.time = 4.0 + hw.common.clock;
         const float e5 = std::sin(PI * progress), e7 = std::sin(PI * clamp01((progress - 0.15f) / 0.7f));
         pose.head_low = std::min(1.0f, 0.3f * e5);
         const float x = 500.0f - 2.0f * e5, y = 900.0f - 3.2f * e7;
         Rider rider;
-        rider.pose.anim_time = 4.0 + hw.time;
+        rider.pose.anim_time = 4.0 + hw.common.clock;
         rider.pose.sit = rider.pose.reins = rider.pose.astride = 1.0f;
         rider.pose.hat_on = 1;
         Mesh want;
@@ -464,27 +464,27 @@ TEST(DustmereFrame, SandAndCampfire) {
     const std::size_t sky = frame(plain).size();
     EXPECT_EQ(frame(bare).size(), sky);
     World w = town(12.0f);
-    w.surfaces[0].spans = {{100.0f, 107.0f}};
-    for (float& c : w.surfaces[0].sand) c = 2.0f;  // too shallow for streaks, glints and pebbles
+    w.common.surfaces[0].spans = {{100.0f, 107.0f}};
+    for (float& c : w.common.surfaces[0].sand) c = 2.0f;  // too shallow for streaks, glints and pebbles
     const std::vector<Vertex> narrow = frame(w);
     ASSERT_EQ(narrow.size(), sky + 2 * (6 + 6));  // two quads, each with its crest line
     float right = 0.0f;
     for (std::size_t i = sky + 12; i < sky + 18; ++i) right = std::max(right, narrow[i].x);  // the second quad
     EXPECT_FLOAT_EQ(right, 107.0f);
-    w.surfaces[0].spans = {{100.0f, 300.0f}};
+    w.common.surfaces[0].spans = {{100.0f, 300.0f}};
     const std::vector<Vertex> wide = frame(w);
     // The first quad starts at the span's end with no height: its top-left corner is on the base.
     EXPECT_FLOAT_EQ(wide[sky + 5].x, 100.0f);
     EXPECT_FLOAT_EQ(wide[sky + 5].y, GROUND + 1.5f);
     // The campfire on sand 8 deep stands 4 lower; on a surface that is gone it is not drawn.
     World fire = town(23.0f);
-    for (float& c : fire.surfaces[0].sand) c = 8.0f;
+    for (float& c : fire.common.surfaces[0].sand) c = 8.0f;
     Campfire c;
     c.offset = 500;
     c.age = 3;
     fire.campfire = c;
     Mesh want;
-    draw_campfire(want, 500, GROUND - 4.0f, 3, 50, fire.time, frame_light(23.0f, 0).sky);
+    draw_campfire(want, 500, GROUND - 4.0f, 3, 50, fire.common.clock, frame_light(23.0f, 0).sky);
     EXPECT_TRUE(contains(frame(fire), want));
     World gone = town(23.0f), none = town(23.0f);
     c.surface_id = 1234;
@@ -497,7 +497,7 @@ TEST(DustmereFrame, SandAndCampfire) {
 TEST(DustmereFrame, Vultures) {
     auto drawn = [](Vulture v, double since_born) {
         World w = town(12.0f);
-        v.born = w.time - since_born;
+        v.born = w.common.clock - since_born;
         w.vultures.push_back(v);
         World plain = town(12.0f);
         const std::vector<Vertex> f = frame(w), p = frame(plain);
@@ -528,7 +528,7 @@ TEST(DustmereFrame, Vultures) {
     v.angle = 0.5f;
     v.turn_rate = 0.7f;
     v.life = 20;
-    const double time = town(12.0f).time;
+    const double time = town(12.0f).common.clock;
     const float flap = std::sin(tx::clock_angle(1.4 * time) + v.phase) * 0.35f;
     const float x = 500 + 150 * std::cos(0.5f), y = 200 + 0.32f * 40 * std::sin(0.5f);
     EXPECT_TRUE(same_all(drawn(v, 1.5), flight(x, y, std::atan2(40 * std::cos(0.5f), -150 * std::sin(0.5f)), 0.3f, flap, 0.5f)));
@@ -581,9 +581,9 @@ TEST(DustmereFrame, VulturesAndStarsBehindAWindowAreLeftOut) {
     EXPECT_EQ(frame(covered).size(), frame(covered_empty).size());
     // Stars lie in the upper half: a cover over it leaves none (no sun at 2:00).
     Mesh sky, hidden;
-    draw_sky(sky, W, H, open.time, frame_light(2.0f, 0.0f));
+    draw_sky(sky, W, H, open.common.clock, frame_light(2.0f, 0.0f));
     const std::vector<tx::Cover> covers = txtest::still_covers(std::span<const tx::WindowRect>(&screen, 1));
-    draw_sky(hidden, W, H, open.time, frame_light(2.0f, 0.0f), covers);
+    draw_sky(hidden, W, H, open.common.clock, frame_light(2.0f, 0.0f), covers);
     EXPECT_GT(sky.size(), 0u);
     EXPECT_EQ(hidden.size(), 0u);
 }
@@ -602,16 +602,16 @@ TEST(DustmereFrame, Props) {
     World plain = town(12.0f);
     const std::size_t sky = frame(plain).size();
     World w = town(12.0f);
-    w.scenery.push_back(spot(PropKind::Cactus, 500, w.time));
+    w.scenery.push_back(spot(PropKind::Cactus, 500, w.common.clock));
     EXPECT_EQ(frame(w).size(), sky);  // placed this instant
-    w.scenery[0].born = w.time - 0.6;
+    w.scenery[0].born = w.common.clock - 0.6;
     Mesh half;
-    draw_cactus(half, 0, 500, GROUND, 0.75f * 0.5f, 0, 3.0f, w.time, SkyLight{});
+    draw_cactus(half, 0, 500, GROUND, 0.75f * 0.5f, 0, 3.0f, w.common.clock, SkyLight{});
     EXPECT_TRUE(contains(frame(w), half));
-    for (float& c : w.surfaces[0].sand) c = 10.0f;
+    for (float& c : w.common.surfaces[0].sand) c = 10.0f;
     w.scenery[0].born = 0.0;
     Mesh sunk;
-    draw_cactus(sunk, 0, 500, GROUND - 4.5f, 0.75f, 0, 3.0f, w.time, SkyLight{});
+    draw_cactus(sunk, 0, 500, GROUND - 4.5f, 0.75f, 0, 3.0f, w.common.clock, SkyLight{});
     EXPECT_TRUE(contains(frame(w), sunk));
     // A window over the ground line hides one end of the saloon's footing.
     World hidden = town(12.0f), open = town(12.0f);
@@ -661,7 +661,7 @@ TEST(DustmereFrame, ParticlesBrawlAndRandomRecords) {
         w.storm_timer = 20.0f * r() - 1.0f;
         w.wind = 400.0f * r() - 200.0f;
         w.doors_swing = r();
-        for (float& c : w.surfaces[0].sand) c = 12.0f * r();
+        for (float& c : w.common.surfaces[0].sand) c = 12.0f * r();
         for (int k = 0; k < 40; ++k) {
             Particle p = particle(static_cast<ParticleKind>(k % 12), 1920 * r(), 1080 * r(), r());
             p.vx = 600 * r() - 300;
@@ -716,9 +716,9 @@ TEST(DustmereFrame, ParticlesBrawlAndRandomRecords) {
         coach.distance = 3000 * r();
         w.vehicles.push_back(coach);
         if (r() < 0.5f) w.standoff = Standoff{};
-        w.build_mesh();
-        expect_sound(w.mesh, "round " + std::to_string(round));
-        expect_sound(w.lift_mesh, "lift");
+        tx::build_frame(w);
+        expect_sound(w.common.frame, "round " + std::to_string(round));
+        expect_sound(w.common.lift, "lift");
     }
 }
 
@@ -785,17 +785,17 @@ TEST(DustmereFrame, FramesOnAWeekOldClockUnderTheSettingsExtremes) {
     std::size_t largest = 0;
     for (const Extreme& e : extremes) {
         World w = World::create(W, H, 0x5EED0002);
-        w.set_ground(GROUND);
-        w.inputs.settings[dustmere::Setting::Horses] = e.horses;
-        w.inputs.settings[dustmere::Setting::Wind] = e.wind;
-        w.inputs.settings[dustmere::Setting::Autoplay] = e.autoplay;
-        w.inputs.power_factor = e.power;
-        w.inputs.idle_secs = 30.0f;
-        w.inputs.speed = 4.0f;
-        w.inputs.hour = e.hour;
+        tx::set_ground(w, GROUND);
+        w.common.inputs.settings[dustmere::Setting::Horses] = e.horses;
+        w.common.inputs.settings[dustmere::Setting::Wind] = e.wind;
+        w.common.inputs.settings[dustmere::Setting::Autoplay] = e.autoplay;
+        w.common.inputs.power_factor = e.power;
+        w.common.inputs.idle_secs = 30.0f;
+        w.common.inputs.speed = 4.0f;
+        w.common.inputs.hour = e.hour;
         std::vector<tx::WindowRect> windows = {{11, 120, 360, 900, 520}, {12, 700, 520, 760, 420}, {13, 1500, 300, 360, 640}};
         w.set_windows(windows);
-        if (!full_week) w.time = 6.0 * 86400.0;
+        if (!full_week) w.common.clock = 6.0 * 86400.0;
         const double seconds = full_week ? 7.0 * 86400.0 : 3600.0;
         const auto frames = static_cast<std::uint64_t>(seconds / (0.1 * 4.0));
         for (std::uint64_t i = 0; i < frames; ++i) {
@@ -806,12 +806,12 @@ TEST(DustmereFrame, FramesOnAWeekOldClockUnderTheSettingsExtremes) {
                 w.play(static_cast<std::uint32_t>(1 + (i / 750) % 18));
             }
             w.step(0.1f);
-            const Mesh& m = w.build_mesh();
-            largest = std::max(largest, m.size() + w.lift_mesh.size());
+            const Mesh& m = tx::build_frame(w);
+            largest = std::max(largest, m.size() + w.common.lift.size());
             if (i % 10 == 0) {
-                expect_sound(m, "frame at " + std::to_string(w.time));
-                expect_sound(w.lift_mesh, "lift at " + std::to_string(w.time));
-                ASSERT_LE(m.size() + w.lift_mesh.size(), fixtures::vertex_bound(w));
+                expect_sound(m, "frame at " + std::to_string(w.common.clock));
+                expect_sound(w.common.lift, "lift at " + std::to_string(w.common.clock));
+                ASSERT_LE(m.size() + w.common.lift.size(), fixtures::vertex_bound(w));
             }
         }
     }

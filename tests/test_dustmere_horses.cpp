@@ -21,7 +21,7 @@ std::size_t herd(const World& w) {
 TEST(DustmereHorses, TheHerdFollowsTheSetting) {
     World w = quiet_world();
     w.horse_timer = 0.0f;
-    w.inputs.settings[dustmere::Setting::Horses] = 12;
+    w.common.inputs.settings[dustmere::Setting::Horses] = 12;
     steps(w, 60 * 30);
     EXPECT_EQ(herd(w), 8u) << "a setting above 8 keeps 8";
     for (const Horse& h : w.horses) {
@@ -34,7 +34,7 @@ TEST(DustmereHorses, TheHerdFollowsTheSetting) {
     w.horses[7].removal_timer = 1000.0f;
     w.mad_horse = {true, w.horses[6].id, 0, 0.0f, dustmere::MadPhase::WalkUp};
     const std::uint32_t shot = w.horses[7].id, scene = w.horses[6].id, last = w.horses[5].id;
-    w.inputs.settings[dustmere::Setting::Horses] = 0;
+    w.common.inputs.settings[dustmere::Setting::Horses] = 0;
     w.horse_timer = 0.0f;
     w.step(1.0f / 60.0f);
     w.mad_horse.active = true;  // the scene would end without its person; keep it for the upkeep
@@ -52,7 +52,7 @@ TEST(DustmereHorses, TheHerdFollowsTheSetting) {
 TEST(DustmereHorses, ANewHorseStandsWellInsideAWideEnoughStretch) {
     World w = quiet_world();
     set_windows(w, {window(1, 160, 500, 1800, 540)});  // the ground shows [0, 160] only
-    w.inputs.settings[dustmere::Setting::Horses] = 3;
+    w.common.inputs.settings[dustmere::Setting::Horses] = 3;
     w.horse_timer = 0.0f;
     steps(w, 60 * 5);
     EXPECT_TRUE(w.horses.empty()) << "a stretch of exactly 160 gets none";
@@ -88,7 +88,7 @@ TEST(DustmereHorses, APointerSweptPastMakesItBolt) {
     Horse& h = add_horse(w, 800.0f);
     h.attention = 0.5f;
     w.pointer = tx::Vec2{820.0f, h.y - 20.0f};
-    w.pointer_track.velocity = {900.0f, 0.0f};
+    w.common.pointer.velocity = {900.0f, 0.0f};
     w.step(1.0f / 60.0f);
     Horse& r = w.horses[0];
     EXPECT_EQ(r.state, HorseState::Rear);
@@ -115,7 +115,7 @@ TEST(DustmereHorses, APointerRestingAtItsNoseIsNuzzled) {
     h.target_x = 1000.0f;
     h.state_timer = 50.0f;
     w.pointer = tx::Vec2{805.0f, h.y - 20.0f};
-    w.pointer_track.velocity = {};
+    w.common.pointer.velocity = {};
     for (int i = 0; i < 40; ++i) {
         w.pointer = tx::Vec2{w.horses[0].x + 5.0f, w.horses[0].y - 20.0f};
         w.step(1.0f / 60.0f);
@@ -146,12 +146,12 @@ TEST(DustmereHorses, PressedItIsLedAndDraggedUpItIsLifted) {
     ASSERT_TRUE(q.pointer_down(800.0f, y0));
     q.pointer_move(800.0f, y0 - 31.0f);
     q.step(1.0f / 60.0f);
-    EXPECT_EQ(q.held.kind, dustmere::HoldKind::PressedHorse);
+    EXPECT_EQ(q.common.hold.kind, dustmere::HoldKind::PressedHorse);
     steps(q, 6);
     q.pointer_move(800.0f, y0 - 31.0f);
     q.step(1.0f / 60.0f);
     EXPECT_TRUE(q.holds(dustmere::HoldKind::CarriedHorse, q.horses[0].id)) << "and no longer pressed";
-    EXPECT_TRUE(q.holding());
+    EXPECT_TRUE(tx::holding(q));
     // It hangs by the nose under the pointer.
     for (int i = 0; i < 60; ++i) {
         q.pointer_move(700.0f, 600.0f);
@@ -237,26 +237,26 @@ TEST(DustmereHorses, AShotHorseCollapsesAndIsRemovedAfter28Seconds) {
     h.shot = true;
     h.removal_timer = 28.0f;
     ASSERT_TRUE(step_until(w, [&] { return w.horses[0].vultures_called; }, 3.0f));
-    EXPECT_NEAR(w.time, 1.26, 0.03);
+    EXPECT_NEAR(w.common.clock, 1.26, 0.03);
     EXPECT_EQ(w.vultures.size(), 3u);
     EXPECT_TRUE(step_until(w, [&] { return w.horses.empty(); }, 28.0f));
-    EXPECT_NEAR(w.time, 28.0, 0.05);
+    EXPECT_NEAR(w.common.clock, 28.0, 0.05);
 }
 
 TEST(DustmereHorses, AStampedeCrossesWholeAndTheHerdIsToppedUpMeanwhile) {
     // Seven horses made one behind the other off the left edge all cross the screen: none is
     // dropped at the edge behind them or turned back there, and each leaves past the far edge.
     World w = quiet_world();
-    w.inputs.settings[dustmere::Setting::Wind] = 0;
-    std::uint64_t probe = w.rng.state;
+    w.common.inputs.settings[dustmere::Setting::Wind] = 0;
+    std::uint64_t probe = w.common.rng.state;
     while (true) {
         std::uint64_t s = probe;
         const float dir_r = tx::rng_next_f32(s), n_r = tx::rng_next_f32(s);
         if (dir_r < 0.5f && n_r >= 2.0f / 3.0f) break;
         tx::rng_next_u64(probe);
     }
-    w.rng.state = probe;
-    w.inputs.settings[dustmere::Setting::Horses] = 2;
+    w.common.rng.state = probe;
+    w.common.inputs.settings[dustmere::Setting::Horses] = 2;
     w.horse_timer = 0.0f;
     ASSERT_TRUE(w.play(7));
     std::size_t leaving = 0;
@@ -269,8 +269,8 @@ TEST(DustmereHorses, AStampedeCrossesWholeAndTheHerdIsToppedUpMeanwhile) {
         for (const Horse& h : w.horses) {
             if (!h.leaving) continue;
             EXPECT_EQ(h.facing, 1.0f) << "never turned";
-            EXPECT_LT(h.x, w.width + 300.0f + 5.0f);
-            now += h.x > w.width ? 1 : 0;
+            EXPECT_LT(h.x, w.common.width + 300.0f + 5.0f);
+            now += h.x > w.common.width ? 1 : 0;
         }
         most_past_the_right = std::max(most_past_the_right, now);
     }

@@ -54,7 +54,7 @@ TEST(DustmerePlays, TheRefusalsByHourAndState) {
         for (std::uint32_t id = 0; id <= 18; ++id) {
             if (c.answers[id] == 2) continue;  // the surprise answers as its pick
             World w = town();
-            w.inputs.hour = c.hour;
+            w.common.inputs.hour = c.hour;
             switch (c.setup) {
                 case Calm: break;
                 case Standoff: ASSERT_TRUE(w.start_standoff(false)); break;
@@ -68,11 +68,11 @@ TEST(DustmerePlays, TheRefusalsByHourAndState) {
                 case NoSaloon: w.scenery.clear(); break;
                 case Covered: set_windows(w, {window(1, 100, 500, 1820, 540)}); break;
             }
-            const std::uint64_t rng = w.rng.state;
+            const std::uint64_t rng = w.common.rng.state;
             const bool ran = w.play(id);
             EXPECT_EQ(ran, c.answers[id] == 1) << "play " << id << " at " << c.hour << " in setup " << c.setup;
             if (!ran && id != 10 && id != 12) {
-                EXPECT_EQ(w.rng.state, rng) << "a refusal draws nothing: play " << id;
+                EXPECT_EQ(w.common.rng.state, rng) << "a refusal draws nothing: play " << id;
             }
         }
     }
@@ -92,8 +92,8 @@ TEST(DustmerePlays, TheSurpriseAndItsListByTheHour) {
         int noon = 0, fire = 0, rider = 0, gust = 0;
         for (std::uint64_t seed = 0; seed < 3000; ++seed) {
             World w = town();
-            w.rng = tx::Rng::seeded(seed * 2);
-            w.inputs.hour = c.hour;
+            w.common.rng = tx::Rng::seeded(seed * 2);
+            w.common.inputs.hour = c.hour;
             w.play(12);
             noon += w.noon_timer > 0.0f ? 1 : 0;
             fire += w.campfire ? 1 : 0;
@@ -118,7 +118,7 @@ TEST(DustmerePlays, WhatThePlaysMake) {
     // The stampede leaves the ridden, shot, rearing and carried horses alone and runs also
     // with the horses setting at 0.
     World s = town();
-    s.inputs.settings[dustmere::Setting::Horses] = 0;
+    s.common.inputs.settings[dustmere::Setting::Horses] = 0;
     add_horse(s, 300.0f).rider = Role::Sheriff;
     add_horse(s, 500.0f).shot = true;
     add_horse(s, 700.0f).state = HorseState::Rear;
@@ -138,7 +138,7 @@ TEST(DustmerePlays, WhatThePlaysMake) {
     // Bison: the calf is the middle one.
     for (std::uint64_t seed = 0; seed < 20; ++seed) {
         World b = town();
-        b.rng = tx::Rng::seeded(seed * 2);
+        b.common.rng = tx::Rng::seeded(seed * 2);
         ASSERT_TRUE(b.play(16));
         const std::size_t n = b.bison.size();
         ASSERT_GE(n, 4u);
@@ -151,7 +151,7 @@ TEST(DustmerePlays, WhatThePlaysMake) {
     for (float& v : surface(d, 1).sand) v = 3.0f;
     for (float& v : surface(d, GROUND_ID).sand) v = 0.5f;
     ASSERT_TRUE(d.play(14));
-    for (const Surface& s2 : d.surfaces)
+    for (const Surface& s2 : d.common.surfaces)
         for (const float v : s2.sand) EXPECT_EQ(v, 0.0f);
     EXPECT_EQ(count_kind(d, ParticleKind::SpilledSand), 150u);
     EXPECT_EQ(d.gust_timer, 6.0f);
@@ -201,19 +201,19 @@ TEST(DustmerePlays, TheMadHorseBesideAFleeingRiderTakesAnotherHorse) {
 
 TEST(DustmerePlays, AutoPlayRunsOnlyWhileTheUserIsAway) {
     World w = town();
-    w.inputs.settings[dustmere::Setting::Autoplay] = 1;
-    w.inputs.idle_secs = 2.0f;
+    w.common.inputs.settings[dustmere::Setting::Autoplay] = 1;
+    w.common.inputs.idle_secs = 2.0f;
     w.autoplay.timer = 1.0f;
     steps(w, 120);
     EXPECT_FLOAT_EQ(w.autoplay.timer, 1.0f) << "frozen while the user works";
-    w.inputs.idle_secs = 10.0f;
-    w.held = {dustmere::HoldKind::Tumbleweed, 99};
+    w.common.inputs.idle_secs = 10.0f;
+    w.common.hold = {dustmere::HoldKind::Tumbleweed, 99};
     steps(w, 120);
     EXPECT_FLOAT_EQ(w.autoplay.timer, 1.0f) << "and while the pointer holds something";
-    w.held = {dustmere::HoldKind::PressedHorse, w.horses[0].id};
+    w.common.hold = {dustmere::HoldKind::PressedHorse, w.horses[0].id};
     steps(w, 120);
     EXPECT_FLOAT_EQ(w.autoplay.timer, 1.0f) << "a pressed horse counts as held";
-    w.held.clear();
+    w.common.hold.clear();
     ASSERT_TRUE(step_until(w, [&] { return w.autoplay.timer > 1.0f; }, 2.0f));
     EXPECT_GE(w.autoplay.timer, 29.0f);
     EXPECT_LE(w.autoplay.timer, 85.0f);
@@ -227,10 +227,10 @@ TEST(DustmerePlays, AutoPlayRunsOnlyWhileTheUserIsAway) {
         bool saw_noon = false, saw_fire = false, saw_scenery = false;
         for (std::uint64_t seed = 0; seed < 400; ++seed) {
             World a = town();
-            a.rng = tx::Rng::seeded(seed * 2);
-            a.inputs.hour = c.hour;
-            a.inputs.settings[dustmere::Setting::Autoplay] = 1;
-            a.inputs.idle_secs = 10.0f;
+            a.common.rng = tx::Rng::seeded(seed * 2);
+            a.common.inputs.hour = c.hour;
+            a.common.inputs.settings[dustmere::Setting::Autoplay] = 1;
+            a.common.inputs.idle_secs = 10.0f;
             a.autoplay.timer = 0.001f;
             const std::uint32_t scenery_before = static_cast<std::uint32_t>(a.scenery.size());
             a.step(1.0f / 60.0f);

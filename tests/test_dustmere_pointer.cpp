@@ -15,7 +15,7 @@ using dustmere::Role;
 
 TEST(DustmerePointer, OneVelocitySampleAStep) {
     World w = quiet_world();
-    w.set_pointer_sample(100.0f, 500.0f, true);
+    tx::sample_pointer(w, 100.0f, 500.0f, true);
     w.step(1.0f / 60.0f);
     // A frame's four moves, as a fast mouse reports them: the first measures, the rest only
     // move the pointer.
@@ -24,7 +24,7 @@ TEST(DustmerePointer, OneVelocitySampleAStep) {
     EXPECT_NEAR(vx, 0.5f * 5.0f * 60.0f, 1.0f);
     EXPECT_EQ(w.pointer->x, 120.0f);
     // The scan after the moves in the same frame reads nothing new.
-    w.set_pointer_sample(120.0f, 500.0f, true);
+    tx::sample_pointer(w, 120.0f, 500.0f, true);
     EXPECT_EQ(w.pointer_velocity().x, vx);
     // The next frame measures from the last sample, so the moves in between all count.
     w.step(1.0f / 60.0f);
@@ -37,7 +37,7 @@ TEST(DustmerePointer, OneVelocitySampleAStep) {
     ASSERT_TRUE(w.pointer_down(125.0f, 500.0f));
     for (int i = 0; i < 20; ++i) {
         w.step(1.0f / 60.0f);
-        w.set_pointer_sample(125.0f, 500.0f, false);  // held: it follows wherever the cursor is
+        tx::sample_pointer(w, 125.0f, 500.0f, false);  // held: it follows wherever the cursor is
     }
     EXPECT_LT(std::fabs(w.pointer_velocity().x), 1.0f);
     EXPECT_TRUE(w.pointer.has_value());
@@ -45,13 +45,13 @@ TEST(DustmerePointer, OneVelocitySampleAStep) {
     // Two scans with no step between (a paused display) measure no motion; off the monitor the
     // pointer is gone and still.
     World p = quiet_world();
-    p.set_pointer_sample(100.0f, 500.0f, true);
+    tx::sample_pointer(p, 100.0f, 500.0f, true);
     p.step(1.0f / 60.0f);
-    p.set_pointer_sample(200.0f, 500.0f, true);
+    tx::sample_pointer(p, 200.0f, 500.0f, true);
     EXPECT_GT(p.pointer_velocity().x, 1000.0f);
-    p.set_pointer_sample(300.0f, 500.0f, true);
+    tx::sample_pointer(p, 300.0f, 500.0f, true);
     EXPECT_EQ(p.pointer_velocity().x, 0.0f);
-    p.set_pointer_sample(300.0f, 500.0f, false);
+    tx::sample_pointer(p, 300.0f, 500.0f, false);
     EXPECT_FALSE(p.pointer);
     EXPECT_EQ(p.pointer_velocity().x, 0.0f);
 }
@@ -70,7 +70,7 @@ TEST(DustmerePointer, GrabbingAndThrowingTumbleweeds) {
     EXPECT_FALSE(w.pointer_down(t.x + t.radius + 16.0f, t.y));
     ASSERT_TRUE(w.pointer_down(t.x + t.radius + 15.0f, t.y));
     EXPECT_TRUE(w.holds(dustmere::HoldKind::Tumbleweed, t.id));
-    EXPECT_TRUE(w.holding());
+    EXPECT_TRUE(tx::holding(w));
     EXPECT_TRUE(w.hit_test(10.0f, 10.0f)) << "everywhere while holding";
     // Flung up and right at 2000 DIPs/s: it leaves at no more than 600 on either axis.
     for (int i = 0; i < 10; ++i) {
@@ -78,7 +78,7 @@ TEST(DustmerePointer, GrabbingAndThrowingTumbleweeds) {
         w.pointer_move(t.x + 40.0f * static_cast<float>(i), t.y - 40.0f * static_cast<float>(i));
     }
     w.pointer_up(t.x + 400.0f, t.y - 400.0f);
-    EXPECT_FALSE(w.holding());
+    EXPECT_FALSE(tx::holding(w));
     const dustmere::Tumbleweed& thrown = w.tumbleweeds[0];
     EXPECT_FALSE(thrown.held);
     EXPECT_FALSE(thrown.surface.has_value());
@@ -94,7 +94,7 @@ TEST(DustmerePointer, AStandoffsGunmenBeforeTheHorseBehindThem) {
     const float px = gunman.x, py = gunman.y - 20.0f;
     EXPECT_FALSE(w.pointer_down(px, py));
     EXPECT_TRUE(w.standoff->draw_requested);
-    EXPECT_TRUE(w.held.empty());
+    EXPECT_TRUE(w.common.hold.empty());
     w.pointer_up(px, py);
     w.standoff->phase = dustmere::StandoffPhase::Draw;
     EXPECT_TRUE(w.pointer_down(px, py));
@@ -108,7 +108,7 @@ TEST(DustmerePointer, ShotAndRiddenHorsesAreNotTaken) {
     add_horse(w, 1200.0f).rider = Role::Rancher;
     const float y = w.horses[0].y - 10.0f;
     EXPECT_FALSE(w.pointer_down(800.0f, y)) << "the shot horse in front answers, the one behind is not tried";
-    EXPECT_TRUE(w.held.empty());
+    EXPECT_TRUE(w.common.hold.empty());
     EXPECT_TRUE(w.hit_test(800.0f, y));
     EXPECT_FALSE(w.pointer_down(1200.0f, y));
     EXPECT_TRUE(w.hit_test(1200.0f, y));
@@ -128,7 +128,7 @@ TEST(DustmerePointer, AClickMakesAHorseRear) {
         h.state_timer = 50.0f;
         const float y = h.y - 10.0f;
         ASSERT_TRUE(w.pointer_down(800.0f, y));
-        w.time += c.hold;
+        w.common.clock += c.hold;
         w.pointer_up(800.0f + c.move, y);
         EXPECT_EQ(w.horses[0].state == HorseState::Rear, c.rears) << c.hold << " " << c.move;
         if (c.rears) {
@@ -145,10 +145,10 @@ TEST(DustmerePointer, ACarriedHorseIsDroppedOrSetOnAWindowTop) {
     Horse& h = add_horse(w, 800.0f);
     h.state = HorseState::Airborne;
     h.y = 500.0f;
-    w.held = {dustmere::HoldKind::CarriedHorse, h.id};
-    w.pointer_track.velocity = {0.0f, -1000.0f};
+    w.common.hold = {dustmere::HoldKind::CarriedHorse, h.id};
+    w.common.pointer.velocity = {0.0f, -1000.0f};
     w.pointer_up(800.0f, 480.0f);
-    EXPECT_TRUE(w.held.empty());
+    EXPECT_TRUE(w.common.hold.empty());
     EXPECT_EQ(w.horses[0].air_vy, -200.0f);
     EXPECT_TRUE(w.horses[0].dropped);
     EXPECT_EQ(w.horses[0].state, HorseState::Airborne);
@@ -158,7 +158,7 @@ TEST(DustmerePointer, ACarriedHorseIsDroppedOrSetOnAWindowTop) {
     Horse& k = add_horse(q, 800.0f);
     k.state = HorseState::Airborne;
     k.y = 500.0f;
-    q.held = {dustmere::HoldKind::CarriedHorse, k.id};
+    q.common.hold = {dustmere::HoldKind::CarriedHorse, k.id};
     q.pointer_up(800.0f, 480.0f);
     EXPECT_FLOAT_EQ(q.horses[0].y, 489.5f);
     EXPECT_GE(q.horses[0].air_vy, 60.0f);
@@ -190,7 +190,7 @@ TEST(DustmerePointer, ThePartOfTheDayForTheShell) {
                           {19.1f, 0}, {19.5f, 0}, {19.6f, 2}, {20.5f, 2}, {19.0f + 40.0f / 60.0f, 2}};
     for (const Case& c : cases) {
         World w = quiet_world();
-        w.inputs.hour = c.hour;
+        w.common.inputs.hour = c.hour;
         EXPECT_EQ(w.status()[static_cast<std::size_t>(dustmere::Status::DayPart)], c.part) << c.hour;
     }
 }

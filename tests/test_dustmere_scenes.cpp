@@ -154,9 +154,9 @@ TEST(DustmereScenes, WhenTheSaloonsWindowClosesTheHorseLeavesAlongTheGround) {
     const Horse* h = w.find_horse(horse);
     ASSERT_NE(h, nullptr);
     if (h->leaving) {
-        EXPECT_EQ(h->leave_y, w.ground_y);
+        EXPECT_EQ(h->leave_y, w.common.ground_y);
         EXPECT_EQ(h->leave_left, 0.0f);
-        EXPECT_EQ(h->leave_right, w.width);
+        EXPECT_EQ(h->leave_right, w.common.width);
     }
 }
 
@@ -183,15 +183,15 @@ TEST(DustmereScenes, TheMadHorseKicksAndTheVulturesGather) {
     EXPECT_EQ(w.mad_horse.horse, w.horses[1].id);
     const std::uint32_t person = w.mad_horse.person;
     ASSERT_TRUE(step_until(w, [&] { return w.mad_horse.phase == dustmere::MadPhase::Stroke; }, 25.0f));
-    const double stroke = w.time;
+    const double stroke = w.common.clock;
     ASSERT_TRUE(step_until(w, [&] { return !w.find_person(person)->alive; }, 5.0f));
-    EXPECT_NEAR(w.time - stroke, 2.4, 0.05);
+    EXPECT_NEAR(w.common.clock - stroke, 2.4, 0.05);
     EXPECT_EQ(count_kind(w, ParticleKind::FlyingHat), 1u);
     EXPECT_GT(w.gust_timer, 0.0f);
-    const double kick = w.time;
+    const double kick = w.common.clock;
     const std::size_t before = w.vultures.size();
     ASSERT_TRUE(step_until(w, [&] { return !w.mad_horse.active; }, 5.0f));
-    EXPECT_NEAR(w.time - kick, 3.0, 0.05);
+    EXPECT_NEAR(w.common.clock - kick, 3.0, 0.05);
     EXPECT_EQ(w.vultures.size(), before + 3);
 }
 
@@ -210,7 +210,7 @@ TEST(DustmereScenes, TheMadHorseKicksItsStrokerOffTheWindowsEnd) {
     EXPECT_LT(p->x, 300.0f) << "kicked past the window's end";
     EXPECT_EQ(p->surface_id, GROUND_ID);
     EXPECT_EQ(p->hop_height, 0.0f) << "lying on the ground";
-    EXPECT_FLOAT_EQ(p->y, w.stand_y_at(GROUND_ID, p->x, w.ground_y));
+    EXPECT_FLOAT_EQ(p->y, w.stand_y_at(GROUND_ID, p->x, w.common.ground_y));
 }
 
 // Catches the stroker left behind by a dragged window: it dropped 436 DIPs to the ground while
@@ -292,7 +292,7 @@ TEST(DustmereScenes, TheTrainWhistlesOnceAndLeavesPastTheEdge) {
     Vehicle v;
     v.kind = dustmere::VehicleKind::Train;
     v.dir = -1.0f;
-    v.x = w.width + 30.0f;
+    v.x = w.common.width + 30.0f;
     v.speed = 130.0f;
     v.cars = 4;
     v.whistled = false;
@@ -328,11 +328,11 @@ TEST(DustmereScenes, TheStagecoachNeverSpooksHorses) {
 TEST(DustmereScenes, ASixBisonHerdCrossesWhole) {
     for (const float dir : {1.0f, -1.0f}) {
         World w = quiet_world();
-        const float start = dir > 0.0f ? -60.0f : w.width + 60.0f;
+        const float start = dir > 0.0f ? -60.0f : w.common.width + 60.0f;
         for (int i = 0; i < 6; ++i) {
             dustmere::Bison b;
             b.x = start - dir * 78.0f * static_cast<float>(i);
-            b.y = w.ground_y;
+            b.y = w.common.ground_y;
             b.dir = dir;
             b.speed = 90.0f;
             b.scale = i == 3 ? 0.58f : 1.0f;
@@ -361,7 +361,7 @@ TEST(DustmereScenes, TumbleweedsRollWithTheWindAndBounce) {
     // In calm air one keeps its last direction at 14 DIPs/s; +0 creeps right.
     w.tumbleweeds[0].vx = -3.0f;
     w.tumbleweeds[1].vx = 0.0f;
-    w.inputs.settings[dustmere::Setting::Wind] = 0;
+    w.common.inputs.settings[dustmere::Setting::Wind] = 0;
     w.wind = 0.0f;
     w.noon_timer = 1e9f;  // keeps the wind a fifth as strong: below 12
     steps(w, 60 * 5);
@@ -434,7 +434,7 @@ TEST(DustmereScenes, ADustDevilSpooksEachNearHorseOnce) {
     World w = quiet_world();
     add_horse(w, 900.0f);
     add_horse(w, 1300.0f);
-    w.dust_devils.push_back({800.0f, w.ground_y, 0.0f, 1.0f, 14.0f});
+    w.dust_devils.push_back({800.0f, w.common.ground_y, 0.0f, 1.0f, 14.0f});
     int rears = 0;
     for (int i = 0; i < 120; ++i) {
         const HorseState before = w.horses[0].state;
@@ -477,7 +477,7 @@ TEST(DustmereScenes, SaloonMusicByTheHour) {
     const Case cases[] = {{12.5f, false}, {16.5f, false}, {16.7f, true}, {23.0f, true}, {6.4f, true}, {6.6f, false}};
     for (const Case& c : cases) {
         World w = saloon_town();
-        w.inputs.hour = c.hour;
+        w.common.inputs.hour = c.hour;
         w.music_timer = 0.0f;
         steps(w, 60 * 10);
         EXPECT_EQ(count_kind(w, ParticleKind::MusicNote) > 0, c.notes) << c.hour;
@@ -485,7 +485,7 @@ TEST(DustmereScenes, SaloonMusicByTheHour) {
     // Covered, the saloon neither swings its doors by itself nor plays.
     World w = saloon_town();
     set_windows(w, {window(1, 600, 600, 200, 440)});
-    w.inputs.hour = 23.0f;
+    w.common.inputs.hour = 23.0f;
     w.music_timer = 0.0f;
     w.doors_clock = 100.0f;
     steps(w, 60 * 30);

@@ -43,7 +43,7 @@ struct Hand {
 
     bool find(const World& w) {
         for (const dustmere::Tumbleweed& t : w.tumbleweeds)
-            if (t.x > 0.0f && t.x < w.width) return x = t.x, y = t.y, true;
+            if (t.x > 0.0f && t.x < w.common.width) return x = t.x, y = t.y, true;
         for (const Horse& h : w.horses)
             if (!h.leaving && h.state != HorseState::Airborne && !h.shot && !h.rider && w.hit_test(h.x, h.y - 10.0f))
                 return x = h.x, y = h.y - 10.0f, true;
@@ -52,7 +52,7 @@ struct Hand {
 
     void frame(World& w, std::uint64_t n) {
         if (stage < 0) {
-            if (n % 240 != 120 || w.holding() || !find(w)) return;
+            if (n % 240 != 120 || tx::holding(w) || !find(w)) return;
             kind = static_cast<int>(n / 240 % 3);
             if (w.pointer_down(x, y)) ++presses;
             stage = 0;
@@ -66,9 +66,9 @@ struct Hand {
             }
             w.pointer_move(x, y);
         }
-        if (w.held.kind == dustmere::HoldKind::CarriedHorse) ++lifts;
+        if (w.common.hold.kind == dustmere::HoldKind::CarriedHorse) ++lifts;
         if (++stage >= 40) {
-            if (w.held.kind == dustmere::HoldKind::Tumbleweed) ++throws;
+            if (w.common.hold.kind == dustmere::HoldKind::Tumbleweed) ++throws;
             w.pointer_up(x, y);
             stage = -1;
         }
@@ -77,9 +77,9 @@ struct Hand {
 
 TEST(DustmereSim, AnHourAtSixtyFramesWithThrowsLeadsAndLifts) {
     World w = World::create(1920.0f, 1080.0f, 0x5EED0000);
-    w.set_ground(1032.0f);
-    w.inputs.settings[dustmere::Setting::Horses] = 6;
-    w.inputs.idle_secs = 20.0f;
+    tx::set_ground(w, 1032.0f);
+    w.common.inputs.settings[dustmere::Setting::Horses] = 6;
+    w.common.inputs.idle_secs = 20.0f;
     hour::Desk desk = town_desk();
     struct Hooks {
         Hand hand;
@@ -109,22 +109,22 @@ TEST(DustmereSim, TheShellsMenusFollowTheTownThroughTwoDays) {
     const tx::HotkeyTable keys = tx::hotkey_table(row);
     const tx::SettingValues settings = tx::default_settings(dustmere::ROW.settings);
     World w = World::create(1920.0f, 1080.0f, 0x5EED0000);
-    w.set_ground(1032.0f);
-    w.inputs.idle_secs = 30.0f;
-    w.inputs.settings[dustmere::Setting::Horses] = 3;
+    tx::set_ground(w, 1032.0f);
+    w.common.inputs.idle_secs = 30.0f;
+    w.common.inputs.settings[dustmere::Setting::Horses] = 3;
     w.set_windows(town_desk().windows);
     const std::uint64_t frames = 2 * 24 * 60 * 6;  // ten frames a simulated minute
     std::uint64_t days = 0, nights = 0, between = 0;
     for (std::uint64_t n = 0; n < frames; ++n) {
-        w.inputs.hour = static_cast<float>(std::fmod(static_cast<double>(n) / (60.0 * 6.0), 24.0));
+        w.common.inputs.hour = static_cast<float>(std::fmod(static_cast<double>(n) / (60.0 * 6.0), 24.0));
         if (n % 600 == 0) w.play(static_cast<std::uint32_t>(1 + (n / 600) % 18));
         w.step(0.1f);
         if (n % 3 != 0) continue;
         const tx::StatusNumbers status = tx::merge_status(row, std::vector<tx::StatusNumbers>{w.status()});
         const std::uint8_t mode = tx::mode_in_force(row, status);
-        const float night = dustmere::town_night(w.inputs.hour);
+        const float night = dustmere::town_night(w.common.inputs.hour);
         const std::uint8_t want = night > 0.55f ? dustmere::NIGHT : (night < 0.3f ? dustmere::DAY : dustmere::BETWEEN);
-        ASSERT_EQ(mode, want) << "at " << w.inputs.hour;
+        ASSERT_EQ(mode, want) << "at " << w.common.inputs.hour;
         (mode == dustmere::DAY ? days : mode == dustmere::NIGHT ? nights : between) += 1;
         const tx::Menu menu = tx::build_tray_menu(row, {settings, status});
         std::vector<std::uint32_t> extra;
@@ -138,13 +138,13 @@ TEST(DustmereSim, TheShellsMenusFollowTheTownThroughTwoDays) {
         const std::vector<std::uint32_t> want_extra =
             want == dustmere::DAY ? std::vector<std::uint32_t>{111}
                                   : want == dustmere::NIGHT ? std::vector<std::uint32_t>{110} : std::vector<std::uint32_t>{};
-        ASSERT_EQ(extra, want_extra) << "at " << w.inputs.hour;
+        ASSERT_EQ(extra, want_extra) << "at " << w.common.inputs.hour;
         ASSERT_EQ(plays, want == dustmere::BETWEEN ? 16u : 17u);
         const auto quick = tx::quick_play_menu(menu);
         ASSERT_TRUE(quick);
         ASSERT_EQ(quick->size(), plays);
         ASSERT_EQ(tx::build_home_page(menu, row.play_id_base, keys, mode).tiles.size(), plays);
-        ASSERT_EQ(tx::play_for_hotkey(keys, mode, 9).value_or(0), want == dustmere::NIGHT ? 10 : 11) << "at " << w.inputs.hour;
+        ASSERT_EQ(tx::play_for_hotkey(keys, mode, 9).value_or(0), want == dustmere::NIGHT ? 10 : 11) << "at " << w.common.inputs.hour;
         ASSERT_EQ(tx::status_lines(row, settings, status)[1],
                   "Standoffs " + std::to_string(w.standoffs) + " · brawls " + std::to_string(w.brawls) + " · trains " +
                       std::to_string(w.trains));

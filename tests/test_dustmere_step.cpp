@@ -35,17 +35,17 @@ TEST(DustmereStep, TheTownsTime) {
                           {0.0f, 0.1f, 0.001}, {1.0f, -1.0f, 0.0},   {1.0f, nan, 0.0},   {nan, 0.1f, 0.001}};
     for (const Case& c : cases) {
         World w = quiet_world();
-        w.inputs.speed = c.speed;
+        w.common.inputs.speed = c.speed;
         w.step(c.dt);
-        EXPECT_NEAR(w.time, c.advance, 1e-6) << c.speed << " " << c.dt;
+        EXPECT_NEAR(w.common.clock, c.advance, 1e-6) << c.speed << " " << c.dt;
     }
     // Half a grain a 16 ms frame at the normal wind and full power; power saving halves it and
     // counts as no less than 0.3.
     const float powers[][2] = {{1.0f, 0.512f}, {0.5f, 0.256f}, {0.1f, 0.1536f}};
     for (const auto& pw : powers) {
         World w = quiet_world();
-        w.inputs.settings[dustmere::Setting::Wind] = 1;
-        w.inputs.power_factor = pw[0];
+        w.common.inputs.settings[dustmere::Setting::Wind] = 1;
+        w.common.inputs.power_factor = pw[0];
         w.step(0.016f);
         EXPECT_NEAR(w.sand_budget, pw[1], 1e-4f) << pw[0];
     }
@@ -58,7 +58,7 @@ TEST(DustmereStep, SlowMotionWhileTheGunsComeOut) {
     w.standoff = so;
     w.step(0.1f);
     EXPECT_NEAR(w.time_scale, 1.0f - 0.62f * (1.0f - std::exp(-0.9f)), 1e-4f);
-    EXPECT_NEAR(w.time, 0.1 * w.time_scale, 1e-6);
+    EXPECT_NEAR(w.common.clock, 0.1 * w.time_scale, 1e-6);
     // In the shots past 0.9 s it climbs back, never jumping.
     so.phase = dustmere::StandoffPhase::Shots;
     so.clock = 0.95f;
@@ -100,19 +100,19 @@ TEST(DustmereStep, TheWindByLevelGustAndNoon) {
 
 TEST(DustmereStep, BlownSandComesFromTheSkyAndTheUpwindEdge) {
     World w = quiet_world();
-    w.inputs.settings[dustmere::Setting::Wind] = 2;
+    w.common.inputs.settings[dustmere::Setting::Wind] = 2;
     w.wind = -60.0f;
     w.step(0.1f);
     ASSERT_GT(w.particles.size(), 3u);
     for (const Particle& p : w.particles) {
         ASSERT_EQ(p.kind, ParticleKind::BlownSand);
-        if (p.y > 0.0f) EXPECT_GT(p.x, w.width + 70.0f) << "from the right when the wind blows left";
+        if (p.y > 0.0f) EXPECT_GT(p.x, w.common.width + 70.0f) << "from the right when the wind blows left";
         else EXPECT_LT(p.y, 0.0f);
         EXPECT_GE(p.depth, 0.15f);
     }
     // A full list still drains the budget, and takes no grain.
     World full = quiet_world();
-    full.inputs.settings[dustmere::Setting::Wind] = 2;
+    full.common.inputs.settings[dustmere::Setting::Wind] = 2;
     full.particles.assign(dustmere::MAX_PARTICLES, particle(ParticleKind::Tracer, 100.0f, 100.0f, 0.0f));
     full.step(0.1f);
     EXPECT_EQ(full.particles.size(), dustmere::MAX_PARTICLES);
@@ -133,7 +133,7 @@ TEST(DustmereStep, GrainsLandInTheColumns) {
     };
     for (const Case& c : cases) {
         World w = quiet_world();
-        w.inputs.settings[dustmere::Setting::Wind] = 0;
+        w.common.inputs.settings[dustmere::Setting::Wind] = 0;
         w.particles.push_back(particle(c.kind, 502.0f, 1031.0f, 20.0f, c.size, c.depth));
         const Surface& g = surface(w, GROUND_ID);
         step_until(w, [&] { return g.sand[125] > 0.0f; }, 0.5f);
@@ -155,7 +155,7 @@ TEST(DustmereStep, GrainsLandInTheColumns) {
     // On the crest of the deepest dune of a surface (the landing test skips a surface whose
     // sand a grain surely lies above): a grain just reaching the top of the pile lands on it.
     World d = quiet_world();
-    d.inputs.settings[dustmere::Setting::Wind] = 0;
+    d.common.inputs.settings[dustmere::Setting::Wind] = 0;
     Surface& ground = surface(d, GROUND_ID);
     for (std::size_t k = 120; k <= 130; ++k) ground.sand[k] = 19.0f;
     ground.sand[125] = 20.0f;
@@ -251,7 +251,7 @@ TEST(DustmereStep, AFastWindowShakesItsSandOffAndAFastPointerBrushesIt) {
     Surface& g = surface(q, GROUND_ID);
     for (float& v : g.sand) v = 10.0f;
     q.pointer = tx::Vec2{800.0f, 1030.0f};
-    q.pointer_track.velocity = {600.0f, 0.0f};
+    q.common.pointer.velocity = {600.0f, 0.0f};
     q.step(1.0f / 60.0f);
     EXPECT_NEAR(g.sand[200], 5.8f, 1e-4f);
     EXPECT_NEAR(g.sand[205], 10.0f - (1.0f - 20.0f / 46.0f) * 4.2f, 1e-4f);

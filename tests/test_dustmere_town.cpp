@@ -150,7 +150,7 @@ TEST(DustmereTown, APersonLetGoKeepsItsWayItsPaceAndTheGround) {
         }
         EXPECT_EQ(p, nullptr) << c.name << ": still on the screen";
         EXPECT_TRUE(came_down) << c.name;
-        EXPECT_TRUE(c.dir > 0.0f ? x > w.width : x < 0.0f) << c.name << ": left at x " << x;
+        EXPECT_TRUE(c.dir > 0.0f ? x > w.common.width : x < 0.0f) << c.name << ": left at x " << x;
     };
     for (const LetGo& c : let_go_cases()) walk_off(c);
 }
@@ -194,9 +194,9 @@ TEST(DustmereTown, TheStandoffsPlaces) {
     // No stretch longer than 260: refused, and nothing drawn.
     World n = quiet_world();
     set_windows(n, {window(1, 260, 500, 1800, 540)});
-    const std::uint64_t rng = n.rng.state;
+    const std::uint64_t rng = n.common.rng.state;
     EXPECT_FALSE(n.start_standoff(false));
-    EXPECT_EQ(n.rng.state, rng);
+    EXPECT_EQ(n.common.rng.state, rng);
     EXPECT_TRUE(n.people.empty());
 }
 
@@ -234,7 +234,7 @@ TEST(DustmereTown, TheShotPlanByTheRoll) {
         for (std::uint64_t s = 1;; ++s) {
             std::uint64_t probe = tx::rng_seed(s * 7919);
             if (std::fabs(tx::rng_next_f32(probe) - c.r) < 0.02f) {
-                w.rng = tx::Rng::seeded(s * 7919);
+                w.common.rng = tx::Rng::seeded(s * 7919);
                 break;
             }
         }
@@ -267,9 +267,9 @@ TEST(DustmereTown, TheStareDownTumbleweedAndTheDraw) {
     w.standoff->stare_time = 7.0f;
     ASSERT_TRUE(until_phase(w, StandoffPhase::StareDown, 20.0f));
     EXPECT_EQ(w.gust_timer > 3.9f, true) << "the wind rises";
-    const double stare_began = w.time;
+    const double stare_began = w.common.clock;
     ASSERT_TRUE(step_until(w, [&] { return w.standoff->tumbleweed_sent; }, 10.0f));
-    EXPECT_NEAR(w.time - stare_began, 3.15, 0.05);
+    EXPECT_NEAR(w.common.clock - stare_began, 3.15, 0.05);
     EXPECT_FALSE(w.tumbleweeds.empty());
     EXPECT_GE(w.vultures.size(), 2u);
     // The middle gunman looks from one to the other every 1.7 s; the outer two hold their gaze.
@@ -280,7 +280,7 @@ TEST(DustmereTown, TheStareDownTumbleweedAndTheDraw) {
     const Person* looked = w.find_person(w.standoff->participants[static_cast<std::size_t>(glance)]);
     EXPECT_EQ(mid->facing, looked->x >= mid->x ? 1.0f : -1.0f);
     ASSERT_TRUE(until_phase(w, StandoffPhase::Draw, 10.0f));
-    EXPECT_NEAR(w.time - stare_began, 7.0, 0.05);
+    EXPECT_NEAR(w.common.clock - stare_began, 7.0, 0.05);
 }
 
 TEST(DustmereTown, APressBeforeTheStareDownDrawsOnlyOnceItBegins) {
@@ -323,15 +323,15 @@ TEST(DustmereTown, AQuickDrawDuelFromTheShotsToTheEmptyStreet) {
     so.outcome = StandoffOutcome::OneWins;
     const std::uint32_t winner = so.participants[0], loser = so.participants[1];
     ASSERT_TRUE(until_phase(w, StandoffPhase::Shots, 5.0f));
-    const double shots_began = w.time;
+    const double shots_began = w.common.clock;
     ASSERT_TRUE(step_until(w, [&] { return !w.find_person(loser)->alive; }, 3.0f));
-    EXPECT_NEAR(w.time - shots_began, 0.15, 0.02);
+    EXPECT_NEAR(w.common.clock - shots_began, 0.15, 0.02);
     EXPECT_EQ(count_kind(w, ParticleKind::FlyingHat), 1u);
     EXPECT_GE(count_kind(w, ParticleKind::Tracer), 1u);
     ASSERT_TRUE(step_until(w, [&] { return w.standoff->shots[1].fired; }, 3.0f));
     EXPECT_GT(w.find_person(loser)->gun_kick, 0.5f) << "the falling loser still fired";
     ASSERT_TRUE(until_phase(w, StandoffPhase::Aftermath, 5.0f));
-    EXPECT_NEAR(w.time - shots_began, 1.14, 0.03);
+    EXPECT_NEAR(w.common.clock - shots_began, 1.14, 0.03);
     EXPECT_EQ(w.find_person(loser)->removal_timer, 26.0f);
     EXPECT_GE(w.vultures.size(), 2u + 2u) << "the stare-down's pair and those over the body";
     // The body lies 26 s and is not faded in the aftermath; the winner walks off.

@@ -20,12 +20,12 @@ TEST(DustmereWorld, ANewTownAndItsGenerator) {
     World b = World::create(1920.0f, 1080.0f, 0x5EED0001);
     World c = World::create(1920.0f, 1080.0f, 0x5EED0002);
     // Monitors 0 and 1 share a sequence; 0 and 2 do not.
-    EXPECT_EQ(a.rng.state, b.rng.state);
-    EXPECT_NE(a.rng.state, c.rng.state);
-    EXPECT_EQ(a.rng.next_u64(), b.rng.next_u64());
+    EXPECT_EQ(a.common.rng.state, b.common.rng.state);
+    EXPECT_NE(a.common.rng.state, c.common.rng.state);
+    EXPECT_EQ(a.common.rng.next_u64(), b.common.rng.next_u64());
 
-    ASSERT_EQ(a.surfaces.size(), 1u);
-    const Surface& g = a.surfaces[0];
+    ASSERT_EQ(a.common.surfaces.size(), 1u);
+    const Surface& g = a.common.surfaces[0];
     EXPECT_EQ(g.id, GROUND_ID);
     EXPECT_TRUE(g.seen);
     EXPECT_EQ(g.y, 1080.0f);
@@ -61,7 +61,7 @@ TEST(DustmereWorld, WindowTopsFollowTheirWindows) {
     for (float& v : s->sand) v = 5.0f;
     // Dragged sideways at 600 DIPs/s: the sand rides along and the velocity tends to the drag's.
     for (int i = 1; i <= 20; ++i) {
-        w.time += 0.05;
+        w.common.clock += 0.05;
         set_windows(w, {window(7, 100.0f + 30.0f * static_cast<float>(i), 300, 400, 300)});
     }
     s = &surface(w, 7);
@@ -183,17 +183,17 @@ TEST(DustmereWorld, ParticleCapAndPuffs) {
         EXPECT_LE(p.size, 5.0f);
     }
     w.particles.resize(dustmere::MAX_PARTICLES);
-    std::uint64_t rng = w.rng.state;
+    std::uint64_t rng = w.common.rng.state;
     w.push_particle(ParticleKind::Spark, 0, 0, 0, 0, 1, 1, 0);
     EXPECT_EQ(w.particles.size(), dustmere::MAX_PARTICLES);
     for (int i = 0; i < 3; ++i) tx::rng_next_u64(rng);
-    EXPECT_EQ(w.rng.state, rng) << "a dropped push still takes its three draws";
+    EXPECT_EQ(w.common.rng.state, rng) << "a dropped push still takes its three draws";
     // A hat knocked off at the cap: the person still goes down, the draws are still taken.
     Person& p = add_person(w, 600.0f);
-    rng = w.rng.state;
+    rng = w.common.rng.state;
     w.knock_hat_off(w.people.size() - 1, 1.0f);
     for (int i = 0; i < 3; ++i) tx::rng_next_u64(rng);
-    EXPECT_EQ(w.rng.state, rng);
+    EXPECT_EQ(w.common.rng.state, rng);
     EXPECT_FALSE(p.alive);
     EXPECT_EQ(p.hat_on, 0);
     EXPECT_EQ(w.particles.size(), dustmere::MAX_PARTICLES);
@@ -204,7 +204,7 @@ TEST(DustmereWorld, TheSceneryLayout) {
     // spacings kept on the surface.
     for (std::uint64_t seed = 0; seed < 40; ++seed) {
         World w = World::create(1920.0f, 1080.0f, seed);
-        w.set_ground(1032.0f);
+        tx::set_ground(w, 1032.0f);
         w.place_scenery();
         ASSERT_LE(w.scenery.size(), 7u);
         ASSERT_FALSE(w.scenery.empty());
@@ -222,7 +222,7 @@ TEST(DustmereWorld, TheSceneryLayout) {
                     if (p.kind == w.scenery[j].kind && p.variant == w.scenery[j].variant) ho = p.spacing;
                 EXPECT_GE(std::fabs(s.x - w.scenery[j].x), hs + ho + 20.0f);
             }
-            EXPECT_DOUBLE_EQ(s.born, w.time + 0.2 * static_cast<double>(i));
+            EXPECT_DOUBLE_EQ(s.born, w.common.clock + 0.2 * static_cast<double>(i));
         }
     }
     // With no visible stretch wider than twice 82.8 DIPs there is no saloon; small props fit.

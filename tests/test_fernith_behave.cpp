@@ -34,7 +34,7 @@ DinoView view(std::uint32_t id, Species s, float x, float growth = 1.0f, std::ui
 void decide(World& w, Dino& d, std::span<const DinoView> views, bool busy = false) {
     d.think_secs = 0.0f;
     d.intent = Intent::None;
-    w.behave(d, 0.0f, w.width, views, busy, 0.016f);
+    w.behave(d, 0.0f, w.common.width, views, busy, 0.016f);
 }
 
 }  // namespace
@@ -61,7 +61,7 @@ TEST(FernithBehave, WhichPreyAHunterTakes) {
     };
     for (const Case& c : cases) {
         World w = quiet_world();
-        w.inputs.settings[Setting::Wildlife] = 1;
+        w.common.inputs.settings[Setting::Wildlife] = 1;
         Dino& d = add_dino(w, c.hunter, GROUND_ID, 500.0f);
         d.hunger = 0.9f;
         const std::vector<DinoView> views = {view(d.id, c.hunter, 500.0f), view(50, c.prey, 700.0f, c.prey_growth)};
@@ -70,7 +70,7 @@ TEST(FernithBehave, WhichPreyAHunterTakes) {
     }
     // Equal distances keep the earlier view; 400 on the same surface beats 10 on another (510).
     World w = quiet_world();
-    w.inputs.settings[Setting::Wildlife] = 1;
+    w.common.inputs.settings[Setting::Wildlife] = 1;
     Dino& d = add_dino(w, Species::TRex, GROUND_ID, 500.0f);
     d.hunger = 0.9f;
     std::vector<DinoView> views = {view(d.id, Species::TRex, 500.0f), view(60, Species::Triceratops, 700.0f),
@@ -90,7 +90,7 @@ TEST(FernithBehave, WhichPreyAHunterTakes) {
 TEST(FernithBehave, TheDecisionRulesInOrder) {
     // Sleepy wins over hungry; hungry over roaming; a plant eater eats.
     World w = quiet_world();
-    w.inputs.settings[Setting::Wildlife] = 1;
+    w.common.inputs.settings[Setting::Wildlife] = 1;
     int slept = 0, hunted = 0;
     for (int i = 0; i < 200; ++i) {
         Dino& d = add_dino(w, Species::TRex, GROUND_ID, 500.0f);
@@ -118,32 +118,32 @@ TEST(FernithBehave, TheDecisionRulesInOrder) {
 
 TEST(FernithBehave, GrazingBitesAFernDown) {
     World w = quiet_world();
-    Surface& g = w.surfaces[0];
+    Surface& g = w.common.surfaces[0];
     g.seeded = 1;
     g.plants = {Plant{500.0f, 0.35f, 20.0f, 1.0f, PlantKind::Fern}, Plant{560.0f, 0.9f, 20.0f, 1.0f, PlantKind::Fern}};
     Dino& d = add_dino(w, Species::Triceratops, GROUND_ID, 505.0f);
     d.hunger = 0.9f;
     d.intent = Intent::EatFood;
     d.graze_x = 500.0f;
-    w.behave(d, 0.0f, w.width, {}, false, 0.016f);
+    w.behave(d, 0.0f, w.common.width, {}, false, 0.016f);
     EXPECT_EQ(d.state, DinoState::Graze);
     EXPECT_NEAR(g.plants[0].growth, 0.19f, 1e-6f) << "one bite takes 0.16";
     EXPECT_EQ(w.particles.size(), 5u) << "and sheds five leaves";
     // No longer edible: it turns to the next fern of its surface.
-    const auto next = nearest_fern(w.surfaces, GROUND_ID, 500.0f, false);
+    const auto next = nearest_fern(w.common.surfaces, GROUND_ID, 500.0f, false);
     ASSERT_TRUE(next);
     EXPECT_EQ(next->index, 1u);
-    for (int i = 0; i < 20; ++i) w.behave(d, 0.0f, w.width, {}, false, 0.016f);
+    for (int i = 0; i < 20; ++i) w.behave(d, 0.0f, w.common.width, {}, false, 0.016f);
     EXPECT_EQ(*d.graze_x, 560.0f);
     // Tall only: cycads and trees.
     g.plants.push_back(Plant{900.0f, 1.0f, 30.0f, 1.0f, PlantKind::Cycad});
-    EXPECT_EQ(nearest_fern(w.surfaces, GROUND_ID, 500.0f, true)->index, 2u);
+    EXPECT_EQ(nearest_fern(w.common.surfaces, GROUND_ID, 500.0f, true)->index, 2u);
 }
 
 TEST(FernithBehave, AHungryGrazerWithNoFernsRoamsOnceThenStands) {
     World w = quiet_world();
     w.set_windows(std::vector{window(1, 100, 300, 300, 200)});
-    w.surfaces[0].seeded = w.surfaces[1].seeded = 1;
+    w.common.surfaces[0].seeded = w.common.surfaces[1].seeded = 1;
     Dino& d = add_dino(w, Species::Triceratops, 1, 250.0f);
     d.hunger = 0.9f;
     d.intent = Intent::EatFood;
@@ -160,8 +160,8 @@ TEST(FernithBehave, AWalkEndsAtTheEndOfTheRange) {
     d.intent = Intent::WalkTo;
     d.target_x = -500.0f;
     d.target_surface = GROUND_ID;
-    const float lo = range_min(d.growth, d.species, 0.0f, w.width);
-    for (int i = 0; i < 400 && d.intent == Intent::WalkTo; ++i) w.behave(d, 0.0f, w.width, {}, false, 0.016f);
+    const float lo = range_min(d.growth, d.species, 0.0f, w.common.width);
+    for (int i = 0; i < 400 && d.intent == Intent::WalkTo; ++i) w.behave(d, 0.0f, w.common.width, {}, false, 0.016f);
     EXPECT_EQ(d.intent, Intent::None);
     EXPECT_FLOAT_EQ(d.x, lo);
     EXPECT_EQ(d.state, DinoState::Idle);
@@ -193,19 +193,19 @@ TEST(FernithBehave, CarcassesAndMates) {
 TEST(FernithRoutes, LandingSpots) {
     World w = quiet_world();
     w.set_windows(std::vector{window(1, 100, 300, 400, 200), window(2, 600, 300, 20, 200)});
-    EXPECT_FLOAT_EQ(*landing_spot(w.surfaces, 1, 5.0f), 14.0f);
-    EXPECT_FLOAT_EQ(*landing_spot(w.surfaces, 1, 395.0f), 386.0f);
-    EXPECT_FLOAT_EQ(*landing_spot(w.surfaces, 1, 200.0f), 200.0f);
-    EXPECT_FLOAT_EQ(*landing_spot(w.surfaces, 2, 19.0f), 14.0f) << "a 20-DIP span lands at its start + 14";
-    EXPECT_FALSE(landing_spot(w.surfaces, 77, 10.0f));
+    EXPECT_FLOAT_EQ(*landing_spot(w.common.surfaces, 1, 5.0f), 14.0f);
+    EXPECT_FLOAT_EQ(*landing_spot(w.common.surfaces, 1, 395.0f), 386.0f);
+    EXPECT_FLOAT_EQ(*landing_spot(w.common.surfaces, 1, 200.0f), 200.0f);
+    EXPECT_FLOAT_EQ(*landing_spot(w.common.surfaces, 2, 19.0f), 14.0f) << "a 20-DIP span lands at its start + 14";
+    EXPECT_FALSE(landing_spot(w.common.surfaces, 77, 10.0f));
     w.set_windows(std::vector{window(2, 600, 300, 20, 200)});
-    EXPECT_FALSE(landing_spot(w.surfaces, 1, 10.0f)) << "not live";
+    EXPECT_FALSE(landing_spot(w.common.surfaces, 1, 10.0f)) << "not live";
 }
 
 TEST(FernithRoutes, JumpsAndClimbs) {
     World w = quiet_world();
     w.set_windows(std::vector{window(1, 300, 880, 500, 200), window(2, 5, 700, 400, 300), window(3, 1300, 300, 300, 28)});
-    for (Surface& s : w.surfaces) s.seeded = 1;
+    for (Surface& s : w.common.surfaces) s.seeded = 1;
     // A grown Longneck never leaps onto a window, only onto the ground line.
     Dino& longneck = add_dino(w, Species::Longneck, 2, 300.0f, 0.8f);
     EXPECT_FALSE(w.leap_to(longneck, 1, 200.0f));

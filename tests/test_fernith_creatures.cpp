@@ -37,13 +37,13 @@ TEST(FernithCreatures, TheCountSettingEmptiesAndRefills) {
         for (const Dino& d : w.dinos) adults += d.species == s && d.growth >= 0.85f ? 1 : 0;
         EXPECT_EQ(adults, population_plan(9, s) > 0 ? 1u : 0u);
     }
-    w.hold = {Held::Dino, w.dinos[0].id};
-    w.inputs.settings[Setting::Pet] = 0;
+    w.common.hold = {Held::Dino, w.dinos[0].id};
+    w.common.inputs.settings[Setting::Pet] = 0;
     w.step(1.0f / 60.0f);
     EXPECT_TRUE(w.dinos.empty());
     EXPECT_TRUE(w.eggs.empty());
-    EXPECT_TRUE(w.hold.empty()) << "the held dinosaur left the world: nothing is held";
-    w.inputs.settings[Setting::Pet] = 9;
+    EXPECT_TRUE(w.common.hold.empty()) << "the held dinosaur left the world: nothing is held";
+    w.common.inputs.settings[Setting::Pet] = 9;
     w.step(1.0f / 60.0f);
     EXPECT_EQ(w.dinos.size(), 9u);
 }
@@ -51,7 +51,7 @@ TEST(FernithCreatures, TheCountSettingEmptiesAndRefills) {
 TEST(FernithCreatures, LoweringTheCountTakesEggsFirstAndSparesTheBusy) {
     World w = quiet_world();
     w.set_windows(std::vector{window(1, 100, 400, 1700, 300)});
-    w.inputs.settings[Setting::Pet] = 20;  // plan: 6 raptors
+    w.common.inputs.settings[Setting::Pet] = 20;  // plan: 6 raptors
     w.last_dino_count = 20;
     for (int i = 0; i < 5; ++i) add_dino(w, Species::Raptor, GROUND_ID, 100.0f + 150.0f * static_cast<float>(i));
     w.dinos[0].in_fight = true;
@@ -60,7 +60,7 @@ TEST(FernithCreatures, LoweringTheCountTakesEggsFirstAndSparesTheBusy) {
     for (int i = 0; i < 3; ++i) w.place_egg(Species::Raptor, 1000.0f);
     const std::size_t eggs = w.eggs.size();
     ASSERT_GE(eggs, 2u);
-    w.inputs.settings[Setting::Pet] = 9;  // plan: 2 raptors
+    w.common.inputs.settings[Setting::Pet] = 9;  // plan: 2 raptors
     w.step(0.001f);
     // 4 + eggs present (the passer does not count): the eggs go first, then the newest free one.
     const std::size_t raptors = count_of(w, Species::Raptor);
@@ -75,7 +75,7 @@ TEST(FernithCreatures, EggsAreLaidAndLost) {
     World w = quiet_world();
     w.set_windows(std::vector{window(1, 100, 400, 700, 300)});
     w.population_check_secs = 0.0f;
-    w.inputs.settings[Setting::Pet] = 12;  // two Longnecks planned
+    w.common.inputs.settings[Setting::Pet] = 12;  // two Longnecks planned
     w.last_dino_count = 12;
     const std::uint32_t parent = add_dino(w, Species::Longneck, GROUND_ID, 1400.0f).id;
     w.find_dino(parent)->hunger = 0.9f;
@@ -132,7 +132,7 @@ TEST(FernithCreatures, RidingLeavingAndThrownOffWindows) {
     for (int i = 0; i < 120; ++i) w.step(1.0f / 60.0f);
     for (const Dino& d : w.dinos) {
         EXPECT_EQ(d.surface, GROUND_ID);
-        EXPECT_EQ(d.y, w.ground_y) << "landed on the ground line";
+        EXPECT_EQ(d.y, w.common.ground_y) << "landed on the ground line";
     }
 }
 
@@ -150,8 +150,8 @@ TEST(FernithCreatures, KeepingApartAndWaking) {
     };
     for (const Case c : {Case{12, 0, 0.9f, false}, Case{12, 0, 0.7f, true}, Case{12, 700, 0.9f, true}, Case{23, 0, 0.95f, true}}) {
         World s = quiet_world();
-        s.inputs.hour = c.hour;
-        s.inputs.idle_secs = c.idle;
+        s.common.inputs.hour = c.hour;
+        s.common.inputs.idle_secs = c.idle;
         Dino& d = add_dino(s, Species::TRex, GROUND_ID, 800.0f);
         d.state = DinoState::Asleep;
         d.state_secs = 20.0f;
@@ -188,7 +188,7 @@ TEST(FernithFights, Blows) {
         Dino d;
         d.id = i;
         d.x = 40.0f * static_cast<float>(i);
-        d.y = c.ground_y;
+        d.y = c.common.ground_y;
         c.leave_carcass(d, false);
     }
     ASSERT_EQ(c.carcasses.size(), MAX_CARCASSES);
@@ -198,7 +198,7 @@ TEST(FernithFights, Blows) {
 TEST(FernithFights, Encounters) {
     // Rivals with hunting off: the first roars the second away; they do not meet again for 24 s.
     World w = quiet_world();
-    w.inputs.idle_secs = 100.0f;
+    w.common.inputs.idle_secs = 100.0f;
     const std::uint32_t tri = add_dino(w, Species::Triceratops, GROUND_ID, 800.0f).id;
     const std::uint32_t rex = add_dino(w, Species::TRex, GROUND_ID, 830.0f).id;
     w.step(0.01f);
@@ -217,9 +217,9 @@ TEST(FernithFights, Encounters) {
     int fights = 0;
     for (std::uint64_t seed = 0; seed < 40; ++seed) {
         World f = quiet_world();
-        f.rng.state ^= seed * 0x9E3779B97F4A7C15ull;
-        f.inputs.settings[Setting::Wildlife] = 1;
-        f.inputs.idle_secs = 100.0f;
+        f.common.rng.state ^= seed * 0x9E3779B97F4A7C15ull;
+        f.common.inputs.settings[Setting::Wildlife] = 1;
+        f.common.inputs.idle_secs = 100.0f;
         add_dino(f, Species::Triceratops, GROUND_ID, 800.0f);
         add_dino(f, Species::TRex, GROUND_ID, 830.0f);
         f.step(0.01f);
@@ -266,7 +266,7 @@ TEST(FernithFights, TheBigFightByItsRoll) {
     World w = quiet_world();
     w.play(play_id(Play::TRexVsTriceratops));
     steps(w, 30);
-    w.hold = {Held::Dino, w.fight.b};
+    w.common.hold = {Held::Dino, w.fight.b};
     steps(w, 2);
     EXPECT_EQ(w.fight.phase, FightPhase::None);
     EXPECT_EQ(w.fights_ended, 0u);
@@ -356,7 +356,7 @@ TEST(FernithFlight, PteranodonsTakeOffFromFastWindowsAndTheMeteor) {
     m.step(0.02f);
     for (const Dino& d : m.dinos) {
         EXPECT_EQ(d.state, DinoState::Fly);
-        EXPECT_EQ(d.flight_target.x, d.x < m.width / 2.0f ? -200.0f : m.width + 200.0f) << "toward the nearer side";
+        EXPECT_EQ(d.flight_target.x, d.x < m.common.width / 2.0f ? -200.0f : m.common.width + 200.0f) << "toward the nearer side";
     }
 }
 
@@ -388,11 +388,11 @@ TEST(FernithFlight, ThrownFallingAndClimbing) {
     World out = quiet_world();
     Dino& lost = add_dino(out, Species::TRex, GROUND_ID, 500.0f);
     lost.state = DinoState::Airborne;
-    lost.y = out.height + 50.0f;
+    lost.y = out.common.height + 50.0f;
     lost.vy = 300.0f;
     out.step(0.02f);
     EXPECT_EQ(out.dinos[0].state, DinoState::Idle);
-    EXPECT_EQ(out.dinos[0].y, out.ground_y);
+    EXPECT_EQ(out.dinos[0].y, out.common.ground_y);
 
     // No spot anywhere: it waits just below the screen, falling no faster than the terminal speed,
     // and is placed as soon as a spot shows.
@@ -403,7 +403,7 @@ TEST(FernithFlight, ThrownFallingAndClimbing) {
     waiting.y = 1000.0f;
     for (int i = 0; i < 600; ++i) none.step(0.1f);
     EXPECT_EQ(none.dinos[0].state, DinoState::Airborne);
-    EXPECT_EQ(none.dinos[0].y, none.height + 40.0f);
+    EXPECT_EQ(none.dinos[0].y, none.common.height + 40.0f);
     EXPECT_LE(none.dinos[0].vy, TERMINAL_SPEED);
     none.set_windows({});
     none.step(0.1f);

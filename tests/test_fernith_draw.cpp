@@ -65,8 +65,8 @@ bool mirror_images(const Mesh& a, const Mesh& b, float cx) {
 // A world with nothing in it at all: not even the ground line.
 World empty_world() {
     World w = World::create(800.0f, 600.0f, 7);
-    w.surfaces.clear();
-    w.clock = 100.0;
+    w.common.surfaces.clear();
+    w.common.clock = 100.0;
     return w;
 }
 
@@ -110,9 +110,9 @@ TEST(FernithFrame, EmptyWorldSkyDustAndAsh) {
     for (const Case& c : cases) {
         World w = empty_world();
         w.darkness = c.darkness;
-        const Mesh& m = w.build_mesh();
+        const Mesh& m = tx::build_frame(w);
         EXPECT_EQ(m.size(), c.vertices) << c.darkness;
-        EXPECT_TRUE(w.lift_mesh.empty());
+        EXPECT_TRUE(w.common.lift.empty());
         expect_sound(m, "sky");
     }
     // An incoming meteor reddens the sky with no darkness at all.
@@ -120,23 +120,23 @@ TEST(FernithFrame, EmptyWorldSkyDustAndAsh) {
     w.meteor_state = fernith::MeteorState::Incoming;
     w.meteor_secs = 13.0f;
     w.meteor_x = 400.0f;
-    w.build_mesh();
-    ASSERT_GE(w.mesh.size(), 6u);
-    EXPECT_NEAR(w.mesh.vertices[0].a, 0.1f, 1e-6f);
-    EXPECT_NEAR(w.mesh.vertices[2].a, 0.06f, 1e-6f);
+    tx::build_frame(w);
+    ASSERT_GE(w.common.frame.size(), 6u);
+    EXPECT_NEAR(w.common.frame.vertices[0].a, 0.1f, 1e-6f);
+    EXPECT_NEAR(w.common.frame.vertices[2].a, 0.06f, 1e-6f);
 }
 
 // The motes' spans: wider than 24 DIPs, of live window tops only (not the ground line, not the
 // id that names no window).
 TEST(FernithFrame, DrifterSpans) {
     World w = scenes::world_with_windows(800.0f, 600.0f, {{1, 100, 200, 300, 200}, {2, 500, 100, 200, 100}});
-    w.surfaces[1].spans = {{100.0f, 124.0f}, {130.0f, 154.1f}};
-    w.surfaces[2].seen = false;
-    fernith::Surface reserved = w.surfaces[1];
+    w.common.surfaces[1].spans = {{100.0f, 124.0f}, {130.0f, 154.1f}};
+    w.common.surfaces[2].seen = false;
+    fernith::Surface reserved = w.common.surfaces[1];
     reserved.id = fernith::RESERVED_ID;
     reserved.spans = {{0.0f, 400.0f}};
-    w.surfaces.push_back(reserved);
-    w.build_mesh();
+    w.common.surfaces.push_back(reserved);
+    tx::build_frame(w);
     ASSERT_EQ(w.draw_scratch.drift_spans.size(), 1u);
     EXPECT_EQ(w.draw_scratch.drift_spans[0].key, 1u);
     EXPECT_EQ(w.draw_scratch.drift_spans[0].x0, 130.0f);
@@ -172,7 +172,7 @@ TEST(FernithFrame, CarcassBodyAndBones) {
         c.meat = k.meat;
         c.age = k.age;
         w.carcasses = {c};
-        const Mesh& m = w.build_mesh();
+        const Mesh& m = tx::build_frame(w);
         ASSERT_EQ(m.size(), k.vertices) << k.meat << ' ' << k.age;
         expect_sound(m, "carcass");
         if (k.bone_alpha > 0.0f) {
@@ -187,28 +187,28 @@ TEST(FernithFrame, CarcassBodyAndBones) {
 // but not yet carried; a carried one has none; the shake moves both meshes alike.
 TEST(FernithFrame, LiftRuleFrightMarksAndShake) {
     World w = empty_world();
-    w.dinos.push_back(scenes::dino(Species::TRex, 1, 200.0f, 500.0f, DinoState::Walk, w.clock));
-    w.dinos.push_back(scenes::dino(Species::Raptor, 2, 500.0f, 500.0f, DinoState::Alert, w.clock));
+    w.dinos.push_back(scenes::dino(Species::TRex, 1, 200.0f, 500.0f, DinoState::Walk, w.common.clock));
+    w.dinos.push_back(scenes::dino(Species::Raptor, 2, 500.0f, 500.0f, DinoState::Alert, w.common.clock));
     w.dinos[1].fear_secs = 0.2f;
-    const Mesh alone = dino_mesh(w.dinos[1], w.clock);
+    const Mesh alone = dino_mesh(w.dinos[1], w.common.clock);
     constexpr std::size_t MARK = 6 + 18;
 
-    w.build_mesh();
-    const std::size_t all = w.mesh.size();
-    EXPECT_TRUE(w.lift_mesh.empty());
-    EXPECT_NEAR(w.mesh.vertices.back().a, 0.3f, 1e-6f) << "the mark fades with the fear";
+    tx::build_frame(w);
+    const std::size_t all = w.common.frame.size();
+    EXPECT_TRUE(w.common.lift.empty());
+    EXPECT_NEAR(w.common.frame.vertices.back().a, 0.3f, 1e-6f) << "the mark fades with the fear";
 
-    w.hold = {Held::Dino, 2};
-    w.build_mesh();
-    EXPECT_EQ(w.lift_mesh.size(), alone.size() + MARK);
-    EXPECT_EQ(w.mesh.size() + w.lift_mesh.size(), all);
-    for (std::size_t i = 0; i < alone.size(); ++i) EXPECT_EQ(w.lift_mesh.vertices[i].x, alone.vertices[i].x);
+    w.common.hold = {Held::Dino, 2};
+    tx::build_frame(w);
+    EXPECT_EQ(w.common.lift.size(), alone.size() + MARK);
+    EXPECT_EQ(w.common.frame.size() + w.common.lift.size(), all);
+    for (std::size_t i = 0; i < alone.size(); ++i) EXPECT_EQ(w.common.lift.vertices[i].x, alone.vertices[i].x);
 
     w.dinos[1].state = DinoState::Carried;
-    w.dinos[1].pose = fernith::pose_for_state(w.dinos[1], w.clock);
-    w.build_mesh();
-    const Mesh carried = dino_mesh(w.dinos[1], w.clock);
-    EXPECT_EQ(w.lift_mesh.size(), carried.size()) << "no mark while carried";
+    w.dinos[1].pose = fernith::pose_for_state(w.dinos[1], w.common.clock);
+    tx::build_frame(w);
+    const Mesh carried = dino_mesh(w.dinos[1], w.common.clock);
+    EXPECT_EQ(w.common.lift.size(), carried.size()) << "no mark while carried";
 
     struct Case {
         float shake;
@@ -217,13 +217,13 @@ TEST(FernithFrame, LiftRuleFrightMarksAndShake) {
     for (const Case c : {Case{0.06f, false}, Case{0.07f, true}}) {
         World still = w, shaken = w;
         shaken.screen_shake = c.shake;
-        still.build_mesh();
-        shaken.build_mesh();
-        const float dx = shaken.mesh.vertices[0].x - still.mesh.vertices[0].x;
-        const float dy = shaken.mesh.vertices[0].y - still.mesh.vertices[0].y;
+        tx::build_frame(still);
+        tx::build_frame(shaken);
+        const float dx = shaken.common.frame.vertices[0].x - still.common.frame.vertices[0].x;
+        const float dy = shaken.common.frame.vertices[0].y - still.common.frame.vertices[0].y;
         EXPECT_EQ(dx != 0.0f || dy != 0.0f, c.moves) << c.shake;
-        for (const Mesh* pair : {&still.mesh, &still.lift_mesh}) {
-            const Mesh& moved = pair == &still.mesh ? shaken.mesh : shaken.lift_mesh;
+        for (const Mesh* pair : {&still.common.frame, &still.common.lift}) {
+            const Mesh& moved = pair == &still.common.frame ? shaken.common.frame : shaken.common.lift;
             ASSERT_EQ(moved.size(), pair->size());
             for (std::size_t i = 0; i < moved.size(); ++i) {
                 ASSERT_NEAR(moved.vertices[i].x - pair->vertices[i].x, dx, 1e-3f);
@@ -236,20 +236,20 @@ TEST(FernithFrame, LiftRuleFrightMarksAndShake) {
 // A held id that matches no dinosaur leaves the lift mesh empty.
 TEST(FernithFrame, HeldNobody) {
     World w = empty_world();
-    w.dinos.push_back(scenes::dino(Species::TRex, 1, 200.0f, 500.0f, DinoState::Walk, w.clock));
-    w.hold = {Held::Dino, 99};
-    EXPECT_FALSE(w.build_mesh().empty());
-    EXPECT_TRUE(w.lift_mesh.empty());
+    w.dinos.push_back(scenes::dino(Species::TRex, 1, 200.0f, 500.0f, DinoState::Walk, w.common.clock));
+    w.common.hold = {Held::Dino, 99};
+    EXPECT_FALSE(tx::build_frame(w).empty());
+    EXPECT_TRUE(w.common.lift.empty());
 }
 
 // Order: largest first on the ground (a perched Pteranodon among them), the particles, then
 // the Pteranodons in the air, which have no fright mark.
 TEST(FernithFrame, DrawingOrder) {
     World w = empty_world();
-    w.dinos.push_back(scenes::dino(Species::Raptor, 1, 100.0f, 500.0f, DinoState::Idle, w.clock));
-    w.dinos.push_back(scenes::dino(Species::Pteranodon, 2, 300.0f, 500.0f, DinoState::Perch, w.clock));
-    w.dinos.push_back(scenes::dino(Species::Pteranodon, 3, 400.0f, 200.0f, DinoState::Fly, w.clock));
-    w.dinos.push_back(scenes::dino(Species::TRex, 4, 600.0f, 500.0f, DinoState::Idle, w.clock, 0.2f));
+    w.dinos.push_back(scenes::dino(Species::Raptor, 1, 100.0f, 500.0f, DinoState::Idle, w.common.clock));
+    w.dinos.push_back(scenes::dino(Species::Pteranodon, 2, 300.0f, 500.0f, DinoState::Perch, w.common.clock));
+    w.dinos.push_back(scenes::dino(Species::Pteranodon, 3, 400.0f, 200.0f, DinoState::Fly, w.common.clock));
+    w.dinos.push_back(scenes::dino(Species::TRex, 4, 600.0f, 500.0f, DinoState::Idle, w.common.clock, 0.2f));
     w.dinos[2].fear_secs = 3.0f;
     fernith::Particle p;
     p.kind = fernith::ParticleKind::Glow;
@@ -260,14 +260,14 @@ TEST(FernithFrame, DrawingOrder) {
     // A young T. rex (size 42.7) is drawn after the adult Pteranodon (43.4) and before the raptor (32.2).
     Mesh want;
     for (std::size_t i : {1u, 3u, 0u}) {
-        const Mesh d = dino_mesh(w.dinos[i], w.clock);
+        const Mesh d = dino_mesh(w.dinos[i], w.common.clock);
         want.vertices.append(d.vertices);
     }
     const Mesh glow = drawn([&](Mesh& m) { fernith::draw_particles(m, w); });
     want.vertices.append(glow.vertices);
-    const Mesh flyer = dino_mesh(w.dinos[2], w.clock);
+    const Mesh flyer = dino_mesh(w.dinos[2], w.common.clock);
     want.vertices.append(flyer.vertices);
-    EXPECT_TRUE(same(w.build_mesh(), want));
+    EXPECT_TRUE(same(tx::build_frame(w), want));
 }
 
 // Food of any kind but the ferns is meat; both shrink to half while eaten.
@@ -280,7 +280,7 @@ TEST(FernithFrame, Food) {
         f.kind = static_cast<fernith::FoodKind>(kind);
         f.amount = amount;
         w.food = {f};
-        return w.build_mesh();
+        return tx::build_frame(w);
     };
     constexpr std::size_t FERNS = 5 * 6 + 30, MEAT = 6 + 30 + 36 + 30 + 30;
     EXPECT_EQ(food_mesh(0, 1.0f).size(), FERNS);
@@ -296,13 +296,13 @@ TEST(FernithFrame, Food) {
 TEST(FernithFrame, BusyScenesAreSoundAndRepeatable) {
     for (const float hour : {12.0f, 23.0f}) {
         World w = scenes::busiest(40);
-        w.inputs.hour = hour;
-        const Mesh first = w.build_mesh();
+        w.common.inputs.hour = hour;
+        const Mesh first = tx::build_frame(w);
         expect_sound(first, "busiest");
-        expect_sound(w.lift_mesh, "busiest lift");
-        EXPECT_TRUE(same(w.build_mesh(), first));
+        expect_sound(w.common.lift, "busiest lift");
+        EXPECT_TRUE(same(tx::build_frame(w), first));
         World g = scenes::gallery(100.0, hour);
-        expect_sound(g.build_mesh(), "gallery");
+        expect_sound(tx::build_frame(g), "gallery");
     }
 }
 
@@ -400,7 +400,7 @@ TEST(FernithMeteor, DirectionsAndRim) {
     for (const float ground : {-89.9f, 600.0f, 100000.0f}) {
         for (const auto state : {fernith::MeteorState::Incoming, fernith::MeteorState::Dive}) {
             World w = meteor_world(state, 2.0f, 300.0f);
-            w.ground_y = ground;
+            w.common.ground_y = ground;
             const Mesh m = drawn([&](Mesh& mm) { fernith::draw_meteor(mm, w); });
             expect_sound(m, "meteor");
             const float dx = -520.0f, dy = ground + 90.0f;
@@ -550,7 +550,7 @@ TEST(FernithLedges, NoiseWalkIsValueNoise) {
 // fourteen; unscorched ones dim at night.
 TEST(FernithLedges, ScorchAndNight) {
     World w = empty_world();
-    w.width = 4000.0f;
+    w.common.width = 4000.0f;
     fernith::Surface s = ledge(1, 0.0f, 300.0f, 3000.0f, {{100.0f, 2998.0f}});
     auto grass = [](const Mesh& m) { return m.vertices[2]; };  // the fringe's lower corner, in grass colour
     s.scorch = 1.0f;
@@ -667,7 +667,7 @@ TEST(FernithWeather, RainCountsAndSplashes) {
     for (const Case& c : cases) {
         World w = empty_world();
         w.rain = c.rain;
-        w.surfaces.push_back(ledge(1, 0.0f, 300.0f, c.span, {{0.0f, c.span}}));
+        w.common.surfaces.push_back(ledge(1, 0.0f, 300.0f, c.span, {{0.0f, c.span}}));
         const Mesh m = drawn([&](Mesh& mm) { fernith::draw_rain(mm, w); });
         const std::size_t clouds = c.rain >= 0.02f ? 7 * 26 * 3 : 0;
         EXPECT_EQ(m.size(), clouds + 6 * c.drops + 12 * c.splashes) << c.rain << ' ' << c.span;
@@ -676,7 +676,7 @@ TEST(FernithWeather, RainCountsAndSplashes) {
     // Half the drops on battery, never fewer.
     World w = empty_world();
     w.rain = 1.0f;
-    w.inputs.power_factor = 0.2f;
+    w.common.inputs.power_factor = 0.2f;
     EXPECT_EQ(drawn([&](Mesh& m) { fernith::draw_rain(m, w); }).size(), 7 * 26 * 3 + 6 * 120u);
 }
 
@@ -707,7 +707,7 @@ TEST(FernithWeather, LightningAndAsh) {
     }
     // The same clock draws the same flakes; a moving clock moves them.
     World a = w, b = w;
-    b.clock += 0.5;
+    b.common.clock += 0.5;
     const Mesh ma = drawn([&](Mesh& m) { fernith::draw_ash(m, a); });
     EXPECT_TRUE(same(ma, drawn([&](Mesh& m) { fernith::draw_ash(m, a); })));
     EXPECT_FALSE(same(ma, drawn([&](Mesh& m) { fernith::draw_ash(m, b); })));

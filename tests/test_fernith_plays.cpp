@@ -47,9 +47,9 @@ TEST(FernithPlays, AcceptedAndRefusedOnAnEmptyDesktop) {
     }
     for (const std::uint32_t id : {0u, 13u, 100u, 255u, 1000u}) {
         World w = quiet_world();
-        const std::uint64_t rng = w.rng.state;
+        const std::uint64_t rng = w.common.rng.state;
         EXPECT_TRUE(w.play(id)) << id;
-        EXPECT_EQ(w.rng.state, rng) << "an unknown play does nothing";
+        EXPECT_EQ(w.common.rng.state, rng) << "an unknown play does nothing";
     }
 }
 
@@ -116,7 +116,7 @@ TEST(FernithPlays, FlyoverStampedeStormAndSurprise) {
     for (const Dino& d : w.dinos) {
         EXPECT_EQ(d.state, DinoState::Fly);
         EXPECT_EQ(std::fabs(d.vx), 120.0f);
-        EXPECT_EQ(d.flight_target.x, w.width / 2.0f);
+        EXPECT_EQ(d.flight_target.x, w.common.width / 2.0f);
     }
 
     World herd = quiet_world();
@@ -139,7 +139,7 @@ TEST(FernithPlays, FlyoverStampedeStormAndSurprise) {
     for (int i = 0; i < 40; ++i) {
         World s = quiet_world();
         s.set_windows(std::vector{window(1, 0, 900, 1920, 400)});  // no ground for a fight
-        s.rng.state += static_cast<std::uint64_t>(i) * 0x9E37ull;
+        s.common.rng.state += static_cast<std::uint64_t>(i) * 0x9E37ull;
         EXPECT_TRUE(s.play(play_id(Play::SurpriseMe)));
     }
 }
@@ -170,7 +170,7 @@ TEST(FernithPlays, DroppedFood) {
     steps(m, 170);
     for (const Food& f : m.food) {
         EXPECT_EQ(f.landed, 1);
-        EXPECT_EQ(f.y, m.ground_y);
+        EXPECT_EQ(f.y, m.common.ground_y);
     }
     World tiny = quiet_world(30.0f, 400.0f);
     tiny.play(play_id(Play::TossFerns));
@@ -203,8 +203,8 @@ TEST(FernithPlays, FoodForNobodyNeitherHeapsUpNorComesFromAutoPlay) {
     };
     for (const Case& c : cases) {
         World a = quiet_world();
-        a.inputs.autoplay = true;
-        a.inputs.idle_secs = 10.0f;
+        a.common.inputs.autoplay = true;
+        a.common.inputs.idle_secs = 10.0f;
         std::set<std::uint8_t> picked;
         for (int i = 0; i < 300; ++i) {
             // Only the case's dinosaur lives: what the other plays spawned goes again.
@@ -225,8 +225,8 @@ TEST(FernithPlays, FoodForNobodyNeitherHeapsUpNorComesFromAutoPlay) {
 
 TEST(FernithPlays, AutoPlayPicksFromItsList) {
     World w = quiet_world();
-    w.inputs.autoplay = true;
-    w.inputs.idle_secs = 10.0f;
+    w.common.inputs.autoplay = true;
+    w.common.inputs.idle_secs = 10.0f;
     std::vector<std::uint8_t> picked;
     for (int i = 0; i < 200; ++i) {
         w.autoplay.timer = 0.0f;
@@ -241,9 +241,9 @@ TEST(FernithPlays, AutoPlayPicksFromItsList) {
     for (const std::uint8_t p : picked) EXPECT_TRUE(p == 1 || p == 2 || p == 4 || p == 5 || p == 6 || p == 7 || p == 9 || p == 10);
     // Held, during a call or with the user busy: nothing.
     World held = quiet_world();
-    held.inputs.autoplay = true;
-    held.inputs.idle_secs = 10.0f;
-    held.hold = {Held::Dino, 0};
+    held.common.inputs.autoplay = true;
+    held.common.inputs.idle_secs = 10.0f;
+    held.common.hold = {Held::Dino, 0};
     held.step(0.01f);
     EXPECT_EQ(held.autoplay.last, 0);
 }

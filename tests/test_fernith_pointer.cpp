@@ -18,13 +18,13 @@ TEST(FernithPointer, APressTakesTheSmallerOfOverlappingDinosaurs) {
     const std::uint32_t raptor = add_dino(w, Species::Raptor, GROUND_ID, 505.0f, 0.3f).id;
     EXPECT_TRUE(w.hit_test(505.0f, 1070.0f));
     EXPECT_TRUE(w.pointer_down(505.0f, 1070.0f));
-    EXPECT_EQ(w.hold.kind, Held::Dino);
-    EXPECT_EQ(w.hold.id, raptor);
-    EXPECT_TRUE(w.holding());
+    EXPECT_EQ(w.common.hold.kind, Held::Dino);
+    EXPECT_EQ(w.common.hold.id, raptor);
+    EXPECT_TRUE(tx::holding(w));
     EXPECT_EQ(w.drag_moves, 0.0f);
     World empty = quiet_world();
     EXPECT_FALSE(empty.pointer_down(500.0f, 1070.0f));
-    EXPECT_FALSE(empty.holding());
+    EXPECT_FALSE(tx::holding(empty));
     empty.pointer_up(500.0f, 1070.0f);  // a release without a press changes nothing
     EXPECT_EQ(fixtures::world_fault(empty), "");
 }
@@ -37,14 +37,14 @@ TEST(FernithPointer, AClickMakesItCall) {
     const std::uint32_t raptor = add_dino(w, Species::Raptor, GROUND_ID, 1100.0f).id;
     const std::uint32_t other_rex = add_dino(w, Species::TRex, GROUND_ID, 800.0f).id;
     ASSERT_TRUE(w.pointer_down(495.0f, 1060.0f));
-    ASSERT_EQ(w.hold.id, rex);
+    ASSERT_EQ(w.common.hold.id, rex);
     w.pointer_move(496.0f, 1060.0f);
     w.pointer_move(497.0f, 1060.0f);
     w.pointer_up(497.0f, 1060.0f);
     const Dino& d = *w.find_dino(rex);
     EXPECT_EQ(d.x, 500.0f) << "not moved";
     EXPECT_EQ(d.roar_secs, 1.6f);
-    EXPECT_TRUE(w.hold.empty());
+    EXPECT_TRUE(w.common.hold.empty());
     // The T. rex's call: 5 DIPs away is too near, 650 frightens, a Raptor 600 away does not.
     EXPECT_EQ(w.find_dino(near)->fear_secs, 0.0f);
     EXPECT_EQ(w.find_dino(far)->fear_secs, 2.5f);
@@ -52,7 +52,7 @@ TEST(FernithPointer, AClickMakesItCall) {
     EXPECT_EQ(w.find_dino(raptor)->fear_secs, 0.0f);
     EXPECT_EQ(w.find_dino(other_rex)->fear_secs, 0.0f);
     EXPECT_EQ(w.particles.size(), 6u) << "dust above the ground line";
-    EXPECT_EQ(w.particles[0].y, w.ground_y - 30.0f);
+    EXPECT_EQ(w.particles[0].y, w.common.ground_y - 30.0f);
 }
 
 TEST(FernithPointer, ACarryAndItsThrow) {
@@ -76,7 +76,7 @@ TEST(FernithPointer, ACarryAndItsThrow) {
         EXPECT_FLOAT_EQ(carried.y, 800.0f + 0.5f * 0.62f * 44.0f);
         EXPECT_FALSE(carried.climb) << "a carry cancels the climb";
         // The clock did not move between the moves: no sample, the velocity stands.
-        w.pointer.velocity = c.pointer_velocity;
+        w.common.pointer.velocity = c.pointer_velocity;
         w.pointer_up(530.0f, 800.0f);
         const Dino& thrown = *w.find_dino(id);
         EXPECT_EQ(thrown.state, DinoState::Airborne);
@@ -99,21 +99,21 @@ TEST(FernithPointer, TheThrowTakesThePointersVelocityWhileItMoves) {
     // The shell's sample stops while something is held; the moves sample the velocity in its
     // place (0.5 old + 0.5 new over the world's clock), so a fling throws with its own speed.
     World w = quiet_world();
-    w.set_pointer_sample(500.0f, 1060.0f, true);
+    tx::sample_pointer(w, 500.0f, 1060.0f, true);
     w.step(0.02f);
-    w.set_pointer_sample(500.0f, 1060.0f, true);  // standing still before the press
-    EXPECT_EQ(w.pointer.velocity.x, 0.0f);
+    tx::sample_pointer(w, 500.0f, 1060.0f, true);  // standing still before the press
+    EXPECT_EQ(w.common.pointer.velocity.x, 0.0f);
     const std::uint32_t id = add_dino(w, Species::Triceratops, GROUND_ID, 500.0f).id;
     ASSERT_TRUE(w.pointer_down(500.0f, 1060.0f));
-    w.set_pointer_sample(900.0f, 1060.0f, true);
-    EXPECT_EQ(w.pointer.x, 500.0f) << "no hover sample while holding";
+    tx::sample_pointer(w, 900.0f, 1060.0f, true);
+    EXPECT_EQ(w.common.pointer.x, 500.0f) << "no hover sample while holding";
     float x = 500.0f;
     for (int i = 0; i < 8; ++i) {
         w.step(1.0f / 60.0f);
         x += 10.0f;  // 600 DIPs/s to the right
         w.pointer_move(x, 900.0f);
     }
-    EXPECT_NEAR(w.pointer.velocity.x, 600.0f, 5.0f);
+    EXPECT_NEAR(w.common.pointer.velocity.x, 600.0f, 5.0f);
     w.pointer_up(x, 900.0f);
     EXPECT_NEAR(w.find_dino(id)->vx, 250.0f, 1e-3f) << "clamped to 500, halved";
 }
@@ -145,8 +145,8 @@ TEST(FernithPointer, AHeldDinosaurThatLeavesIsLetGo) {
     w.meteor_x = 955.0f;
     w.step(0.01f);
     EXPECT_EQ(w.find_dino(id), nullptr);
-    EXPECT_TRUE(w.hold.empty());
-    EXPECT_FALSE(w.holding());
+    EXPECT_TRUE(w.common.hold.empty());
+    EXPECT_FALSE(tx::holding(w));
     w.pointer_move(970.0f, 600.0f);
     w.pointer_up(970.0f, 600.0f);
     EXPECT_EQ(fixtures::world_fault(w), "");

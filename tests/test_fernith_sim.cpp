@@ -31,10 +31,10 @@ using fixtures::footing_fault;
 // stands on a visible span after every frame.
 TEST(FernithSim, AnHourAtSixtyFramesWithThrows) {
     World w = World::create(1920.0f, 1080.0f, 0x5EED0000);
-    w.set_ground(1032.0f);
-    w.inputs.speed = 20.0f;
-    w.inputs.autoplay = true;
-    w.inputs.idle_secs = 20.0f;
+    tx::set_ground(w, 1032.0f);
+    w.common.inputs.speed = 20.0f;
+    w.common.inputs.autoplay = true;
+    w.common.inputs.idle_secs = 20.0f;
     hour::Desk desk({fernith_test::window(11, 120, 160, 900, 620), fernith_test::window(12, 700, 420, 760, 420),
                      fernith_test::window(13, 1500, 200, 360, 640)},
                     150.0f);
@@ -42,12 +42,12 @@ TEST(FernithSim, AnHourAtSixtyFramesWithThrows) {
         fixtures::PointerPlayer player = hour::thrower(300);
         std::uint64_t carried = 0;
         void scan(World& w, const hour::Frame&) {
-            if (!w.holding()) hour::sample_pointer(w, 960.0f, 1000.0f);
+            if (!tx::holding(w)) hour::sample_pointer(w, 960.0f, 1000.0f);
         }
         void act(World& w, const hour::Frame& f) {
             hour::inputs_of(w).hour = f.hour_of_day(10.0);
             if (f.n % 7200 == 3600) w.play(static_cast<std::uint32_t>(1 + (f.n / 7200) % 12));
-            if (player.frame(w, f.n, 1920.0f, 1080.0f) && w.holding()) ++carried;
+            if (player.frame(w, f.n, 1920.0f, 1080.0f) && tx::holding(w)) ++carried;
         }
         std::string check(const World& w, const hour::Frame&) { return footing_fault(w); }
     } hooks;

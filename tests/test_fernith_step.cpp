@@ -20,17 +20,17 @@ using fernith_test::window;
 TEST(FernithStep, ClockAndDt) {
     World w = quiet_world();
     w.step(std::numeric_limits<float>::quiet_NaN());
-    EXPECT_EQ(w.clock, 0.0);
+    EXPECT_EQ(w.common.clock, 0.0);
     w.step(-1.0f);
-    EXPECT_EQ(w.clock, 0.0);
+    EXPECT_EQ(w.common.clock, 0.0);
     w.step(5.0f);
-    EXPECT_DOUBLE_EQ(w.clock, static_cast<double>(0.1f));
+    EXPECT_DOUBLE_EQ(w.common.clock, static_cast<double>(0.1f));
     // A double clock: after six days a 60 fps frame still moves it.
-    w.clock = 6.0 * 86400.0;
-    const double before = w.clock;
+    w.common.clock = 6.0 * 86400.0;
+    const double before = w.common.clock;
     w.step(1.0f / 60.0f);
-    EXPECT_GT(w.clock, before);
-    EXPECT_NEAR(w.clock - before, 1.0 / 60.0, 1e-6);
+    EXPECT_GT(w.common.clock, before);
+    EXPECT_NEAR(w.common.clock - before, 1.0 / 60.0, 1e-6);
 }
 
 TEST(FernithStep, FernTargetsAndGrowth) {
@@ -40,10 +40,10 @@ TEST(FernithStep, FernTargetsAndGrowth) {
     };
     for (const Case c : {Case{60.0f, 2}, Case{75.9f, 2}, Case{380.0f, 10}, Case{4560.0f, 120}, Case{9000.0f, 120}}) {
         World w = quiet_world(c.width, 1080.0f);
-        w.inputs.speed = 400.0f;
+        w.common.inputs.speed = 400.0f;
         for (int i = 0; i < 6000; ++i) w.step(0.1f);
-        EXPECT_EQ(w.surfaces[0].plants.size(), c.target) << c.width;
-        for (const Plant& p : w.surfaces[0].plants) {
+        EXPECT_EQ(w.common.surfaces[0].plants.size(), c.target) << c.width;
+        for (const Plant& p : w.common.surfaces[0].plants) {
             EXPECT_GE(p.x, 4.0f);
             EXPECT_LE(p.x, std::max(c.width - 4.0f, 5.0f));
         }
@@ -52,20 +52,20 @@ TEST(FernithStep, FernTargetsAndGrowth) {
     for (const bool focus_idle : {false, true}) {
         World w = quiet_world();
         if (focus_idle) {
-            w.inputs.settings[Setting::Focus] = 1;
-            w.inputs.idle_secs = 180.0f;
+            w.common.inputs.settings[Setting::Focus] = 1;
+            w.common.inputs.idle_secs = 180.0f;
         } else {
-            w.inputs.speed = 0.0f;
+            w.common.inputs.speed = 0.0f;
         }
         w.set_windows(std::vector{window(1, 100, 300, 760, 200)});
         w.step(0.1f);
-        const std::size_t seeded = w.surfaces[1].plants.size();
+        const std::size_t seeded = w.common.surfaces[1].plants.size();
         EXPECT_GT(seeded, 0u);
         EXPECT_LE(seeded, 10u) << "half the target of 20, less the ones too close";
-        const float growth = w.surfaces[1].plants[0].growth;
+        const float growth = w.common.surfaces[1].plants[0].growth;
         steps(w, 600, 0.1f);
-        EXPECT_EQ(w.surfaces[1].plants.size(), seeded);
-        EXPECT_EQ(w.surfaces[1].plants[0].growth, growth);
+        EXPECT_EQ(w.common.surfaces[1].plants.size(), seeded);
+        EXPECT_EQ(w.common.surfaces[1].plants[0].growth, growth);
     }
 }
 
@@ -94,8 +94,8 @@ TEST(FernithStep, TheMeteorThroughItsStates) {
     EXPECT_TRUE(w.play(play_id(Play::CallMeteor)));
     EXPECT_EQ(w.meteor_state, MeteorState::Incoming);
     EXPECT_FALSE(w.play(play_id(Play::CallMeteor))) << "a meteor is under way";
-    EXPECT_GE(w.meteor_x, 0.25f * w.width);
-    EXPECT_LT(w.meteor_x, 0.75f * w.width);
+    EXPECT_GE(w.meteor_x, 0.25f * w.common.width);
+    EXPECT_LT(w.meteor_x, 0.75f * w.common.width);
     EXPECT_NEAR(until_state_changes(w), 26.0, 0.05);
     EXPECT_EQ(w.meteor_state, MeteorState::Dive);
     EXPECT_NEAR(until_state_changes(w), 5.0, 0.05);
@@ -103,8 +103,8 @@ TEST(FernithStep, TheMeteorThroughItsStates) {
     EXPECT_EQ(w.meteors, 1u);
     EXPECT_EQ(w.since_impact, 0.0f);
     EXPECT_EQ(w.flash, 1.0f);
-    for (const Surface& s : w.surfaces) EXPECT_EQ(s.shake, 1.0f);
-    EXPECT_NEAR(until_state_changes(w), (w.width + 300.0) / 950.0, 0.05);
+    for (const Surface& s : w.common.surfaces) EXPECT_EQ(s.shake, 1.0f);
+    EXPECT_NEAR(until_state_changes(w), (w.common.width + 300.0) / 950.0, 0.05);
     EXPECT_EQ(w.meteor_state, MeteorState::Aftermath);
     EXPECT_TRUE(w.dinos.empty()) << "the blast passed the whole screen";
     EXPECT_GT(w.carcasses.size(), 0u);
@@ -141,11 +141,11 @@ TEST(FernithStep, WhatStartsByItself) {
     };
     for (const Case& c : cases) {
         World w = quiet_world();
-        w.inputs.settings[Setting::Weather] = 0;
-        w.inputs.settings[Setting::Events] = c.events;
-        w.inputs.settings[Setting::Pet] = c.dino_count;
-        w.inputs.mic_active = c.mic;
-        w.inputs.idle_secs = c.idle;
+        w.common.inputs.settings[Setting::Weather] = 0;
+        w.common.inputs.settings[Setting::Events] = c.events;
+        w.common.inputs.settings[Setting::Pet] = c.dino_count;
+        w.common.inputs.mic_active = c.mic;
+        w.common.inputs.idle_secs = c.idle;
         w.step(0.05f);
         EXPECT_EQ(w.storm_secs > 0.0f, c.storm) << c.what << ": a storm begins in the first frames";
         w.era_length = 1.0f;
@@ -160,20 +160,20 @@ TEST(FernithStep, WhatStartsByItself) {
     // A running meteor goes on through a call.
     World w = quiet_world();
     w.play(play_id(Play::CallMeteor));
-    w.inputs.mic_active = true;
+    w.common.inputs.mic_active = true;
     for (int i = 0; i < 32 * 60; ++i) w.step(1.0f / 60.0f);
     EXPECT_EQ(w.meteor_state, MeteorState::Blast);
 }
 
 TEST(FernithStep, WeatherSettings) {
     World clear = quiet_world();
-    clear.inputs.settings[Setting::Weather] = 2;
+    clear.common.inputs.settings[Setting::Weather] = 2;
     clear.storm_secs = 60.0f;
     steps(clear, 600);
     EXPECT_EQ(clear.rain, 0.0f) << "always clear, storm or not";
     World rainy = quiet_world();
-    rainy.inputs.settings[Setting::Weather] = 1;
-    rainy.inputs.settings[Setting::Events] = 0;
+    rainy.common.inputs.settings[Setting::Weather] = 1;
+    rainy.common.inputs.settings[Setting::Events] = 0;
     bool flashed = false;
     for (int i = 0; i < 60 * 120; ++i) {
         rainy.step(1.0f / 60.0f);
@@ -181,8 +181,8 @@ TEST(FernithStep, WeatherSettings) {
     }
     EXPECT_GT(rainy.rain, 0.99f);
     EXPECT_TRUE(flashed) << "constant rain can flash lightning at any time";
-    EXPECT_GE(rainy.bolt_x, 0.1f * rainy.width);
-    EXPECT_LE(rainy.bolt_x, 0.9f * rainy.width);
+    EXPECT_GE(rainy.bolt_x, 0.1f * rainy.common.width);
+    EXPECT_LE(rainy.bolt_x, 0.9f * rainy.common.width);
 }
 
 TEST(FernithStep, TheBlastStrikesOnlyItsNewBand) {
@@ -206,7 +206,7 @@ TEST(FernithStep, DebrisLandsOnlyWhereATopIsVisible) {
     World w = quiet_world();
     // Window 2's top at y 500 is hidden at x 400 by window 1 above it.
     w.set_windows(std::vector{window(1, 300, 400, 200, 300), window(2, 100, 500, 800, 300)});
-    w.surfaces[1].seeded = w.surfaces[2].seeded = w.surfaces[0].seeded = 1;
+    w.common.surfaces[1].seeded = w.common.surfaces[2].seeded = w.common.surfaces[0].seeded = 1;
     for (const float x : {400.0f, 700.0f}) {
         Particle p;
         p.kind = ParticleKind::Debris;
@@ -257,7 +257,7 @@ TEST(FernithEra, TheNewErasQueue) {
     for (const Case c : {Case{0, {1, 1, 1, 1, 1}}, Case{1, {1, 1, 1, 1, 1}}, Case{9, {2, 1, 3, 2, 3}},
                          Case{40, {5, 5, 10, 9, 13}}}) {
         World w = quiet_world();
-        w.inputs.settings[Setting::Pet] = c.count;
+        w.common.inputs.settings[Setting::Pet] = c.count;
         w.queue_new_era();
         std::array<std::size_t, 5> got{};
         for (const Species s : w.era_queue) ++got[species_index(s)];
@@ -271,20 +271,20 @@ TEST(FernithEra, NewEraClearsAndRepopulates) {
     w.set_windows(std::vector{window(1, 100, 400, 600, 300)});
     w.step(0.016f);
     add_dino(w, Species::TRex, GROUND_ID, 900.0f);
-    w.hold = {Held::Dino, w.dinos[0].id};
+    w.common.hold = {Held::Dino, w.dinos[0].id};
     w.eggs.push_back(Egg{});
     w.food.push_back(Food{});
-    w.surfaces[1].scorch = 1.0f;
+    w.common.surfaces[1].scorch = 1.0f;
     w.meteor_state = MeteorState::Blast;
     w.world_action();
     EXPECT_TRUE(w.dinos.empty());
     EXPECT_TRUE(w.eggs.empty());
     EXPECT_TRUE(w.food.empty());
     EXPECT_TRUE(w.carcasses.empty()) << "the remains just made vanish too";
-    EXPECT_TRUE(w.hold.empty());
+    EXPECT_TRUE(w.common.hold.empty());
     EXPECT_EQ(w.meteor_state, MeteorState::Repopulate);
     EXPECT_EQ(w.since_impact, -1.0f);
-    for (const Surface& s : w.surfaces) {
+    for (const Surface& s : w.common.surfaces) {
         EXPECT_TRUE(s.plants.empty());
         EXPECT_EQ(s.scorch, 0.0f);
         EXPECT_EQ(s.seeded, 1) << "ferns come back by sprouting only";
@@ -298,10 +298,10 @@ TEST(FernithEra, SpawnSpotsNeedRoom) {
     // the monitor; the three cover the ground.
     World w = quiet_world();
     w.set_windows(std::vector{window(1, 395, 500, 70, 600), window(2, -10, -10, 410, 1100), window(3, 460, -10, 1480, 1100)});
-    for (Surface& s : w.surfaces) s.seeded = 1;
-    ASSERT_EQ(w.surfaces[1].spans.size(), 1u);
-    EXPECT_FLOAT_EQ(w.surfaces[1].spans[0].x1 - w.surfaces[1].spans[0].x0, 60.0f);
-    ASSERT_TRUE(w.surfaces[0].spans.empty());
+    for (Surface& s : w.common.surfaces) s.seeded = 1;
+    ASSERT_EQ(w.common.surfaces[1].spans.size(), 1u);
+    EXPECT_FLOAT_EQ(w.common.surfaces[1].spans[0].x1 - w.common.surfaces[1].spans[0].x0, 60.0f);
+    ASSERT_TRUE(w.common.surfaces[0].spans.empty());
     EXPECT_FALSE(w.spawn_dino(Species::TRex, 1.0f));
     EXPECT_TRUE(w.spawn_dino(Species::Pteranodon, 1.0f));
     EXPECT_EQ(w.dinos.back().state, DinoState::Perch);
@@ -342,10 +342,10 @@ TEST(FernithEra, TheCapOfDinosaursAndEggs) {
         e.hatch_secs = 1000.0f;
         w.eggs.push_back(e);
     }
-    const std::uint64_t rng = w.rng.state;
+    const std::uint64_t rng = w.common.rng.state;
     EXPECT_FALSE(w.spawn_dino(Species::Raptor, 0.5f));
     EXPECT_FALSE(w.place_egg(Species::Raptor, 30.0f));
-    EXPECT_EQ(w.rng.state, rng) << "a refusal at the cap draws nothing";
+    EXPECT_EQ(w.common.rng.state, rng) << "a refusal at the cap draws nothing";
     EXPECT_FALSE(w.play(play_id(Play::LayClutch)));
     EXPECT_FALSE(w.play(play_id(Play::PteranodonFlyover)));
     EXPECT_EQ(w.population(), MAX_DINOS_AND_EGGS);

@@ -17,32 +17,32 @@ using fernith_test::window;
 TEST(FernithWorld, ConstructionFromTheSeed) {
     const World a = World::create(1920.0f, 1080.0f, 0x5EED0000);
     const World b = World::create(1920.0f, 1080.0f, 0x5EED0001);
-    EXPECT_EQ(a.rng.state, b.rng.state) << "the seed's lowest bit is lost: monitors 0 and 1 share a state";
-    EXPECT_EQ(a.surfaces[0].seed, b.surfaces[0].seed);
+    EXPECT_EQ(a.common.rng.state, b.common.rng.state) << "the seed's lowest bit is lost: monitors 0 and 1 share a state";
+    EXPECT_EQ(a.common.surfaces[0].seed, b.common.surfaces[0].seed);
     // The state is (seed ^ mix) | 1 after one xorshift step; the ground's seed is the uniform of
     // that state, taken without advancing it.
     std::uint64_t s = (0x5EED0000ull ^ tx::RNG_SEED_MIX) | 1u;
     s ^= s >> 12;
     s ^= s << 25;
     s ^= s >> 27;
-    EXPECT_EQ(a.rng.state, s);
-    EXPECT_EQ(a.surfaces[0].seed, static_cast<float>((s * tx::RNG_MULTIPLIER) >> 40) * (1.0f / 16777216.0f) * 100.0f);
-    ASSERT_EQ(a.surfaces.size(), 1u);
-    const Surface& g = a.surfaces[0];
+    EXPECT_EQ(a.common.rng.state, s);
+    EXPECT_EQ(a.common.surfaces[0].seed, static_cast<float>((s * tx::RNG_MULTIPLIER) >> 40) * (1.0f / 16777216.0f) * 100.0f);
+    ASSERT_EQ(a.common.surfaces.size(), 1u);
+    const Surface& g = a.common.surfaces[0];
     EXPECT_EQ(g.id, GROUND_ID);
     EXPECT_EQ(g.y, 1080.0f);
     EXPECT_EQ(g.w, 1920.0f);
     EXPECT_EQ(g.born, -1000.0);
     ASSERT_EQ(g.spans.size(), 1u) << "relaid out once: the ground has its span";
-    EXPECT_EQ(a.ground_y, 1080.0f);
+    EXPECT_EQ(a.common.ground_y, 1080.0f);
     EXPECT_EQ(a.status(), tx::StatusNumbers{});
     EXPECT_FALSE(a.hit_test(960.0f, 1070.0f));
-    EXPECT_FALSE(a.inputs.autoplay) << "until the first scan writes the setting";
+    EXPECT_FALSE(a.common.inputs.autoplay) << "until the first scan writes the setting";
     EXPECT_EQ(a.dino_count(), 9);
     EXPECT_EQ(a.since_impact, -1.0f);
     EXPECT_EQ(a.fight.phase, FightPhase::None);
     EXPECT_FALSE(a.last_winner);
-    EXPECT_TRUE(a.hold.empty());
+    EXPECT_TRUE(a.common.hold.empty());
 }
 
 TEST(FernithWorld, SpansOfTheWindowTops) {
@@ -70,12 +70,12 @@ TEST(FernithWorld, SpansOfTheWindowTops) {
     // Off-screen windows keep their ferns.
     World w = quiet_world();
     w.set_windows(std::vector{window(1, 100, 300, 400, 200)});
-    w.surfaces[1].plants.push_back(Plant{10.0f, 1.0f, 16.0f, 3.0f, PlantKind::Fern});
-    w.surfaces[1].seeded = 1;
+    w.common.surfaces[1].plants.push_back(Plant{10.0f, 1.0f, 16.0f, 3.0f, PlantKind::Fern});
+    w.common.surfaces[1].seeded = 1;
     w.set_windows(std::vector{window(1, 100, -40, 400, 200)});
     w.step(0.016f);
-    EXPECT_TRUE(w.surfaces[1].spans.empty());
-    EXPECT_EQ(w.surfaces[1].plants.size(), 1u);
+    EXPECT_TRUE(w.common.surfaces[1].spans.empty());
+    EXPECT_EQ(w.common.surfaces[1].plants.size(), 1u);
 }
 
 TEST(FernithWorld, WindowVelocityWithoutAJumpAfterAnAbsence) {
@@ -83,13 +83,13 @@ TEST(FernithWorld, WindowVelocityWithoutAJumpAfterAnAbsence) {
     w.set_windows(std::vector{window(1, 100, 300, 400, 200)});
     w.step(0.05f);
     w.set_windows(std::vector{window(1, 110, 300, 400, 200)});
-    EXPECT_NEAR(w.surfaces[1].velocity.x, 0.6f * 10.0f / 0.05f, 1e-3f);
+    EXPECT_NEAR(w.common.surfaces[1].velocity.x, 0.6f * 10.0f / 0.05f, 1e-3f);
     // Minimised a while, then back far away: the velocity only decays.
     w.set_windows({});
     for (int i = 0; i < 20; ++i) w.step(0.05f);
-    const float before = w.surfaces[1].velocity.x;
+    const float before = w.common.surfaces[1].velocity.x;
     w.set_windows(std::vector{window(1, 900, 300, 400, 200)});
-    EXPECT_EQ(w.surfaces[1].velocity.x, 0.4f * before);
+    EXPECT_EQ(w.common.surfaces[1].velocity.x, 0.4f * before);
     // Gone 15 minutes: forgotten with its ferns.
     w.set_windows({});
     for (int i = 0; i < 9001; ++i) w.step(0.1f);
@@ -101,7 +101,7 @@ TEST(FernithWorld, ClosingAWindowShedsAtMostNinetyLeaves) {
         World w = quiet_world();
         w.set_windows(std::vector{window(7, 100, 300, 1400, 200)});
         for (std::size_t i = 0; i < n; ++i)
-            w.surfaces[1].plants.push_back(Plant{4.0f + 12.0f * static_cast<float>(i), 1.0f, 16.0f, 7.0f, PlantKind::Fern});
+            w.common.surfaces[1].plants.push_back(Plant{4.0f + 12.0f * static_cast<float>(i), 1.0f, 16.0f, 7.0f, PlantKind::Fern});
         return w;
     };
     World w = world_with_ferns(110);
@@ -113,45 +113,45 @@ TEST(FernithWorld, ClosingAWindowShedsAtMostNinetyLeaves) {
     // With the list full it sheds nothing but spends two draws per fern it would have shed.
     World full = world_with_ferns(110);
     full.particles.resize(full.particle_cap());
-    std::uint64_t expect = full.rng.state;
+    std::uint64_t expect = full.common.rng.state;
     for (int i = 0; i < 180; ++i) tx::rng_next_u64(expect);
     full.window_closed(7);
     EXPECT_EQ(full.particles.size(), full.particle_cap());
-    EXPECT_EQ(full.rng.state, expect);
+    EXPECT_EQ(full.common.rng.state, expect);
     // Gone 2 s or more before it is reported closed: no leaves; ids 0 and ~0 are ignored.
     World late = world_with_ferns(10);
     late.set_windows({});
     for (int i = 0; i < 21; ++i) late.step(0.1f);
     late.window_closed(0);
     late.window_closed(RESERVED_ID);
-    EXPECT_EQ(late.surfaces.size(), 2u);
+    EXPECT_EQ(late.common.surfaces.size(), 2u);
     late.window_closed(7);
-    EXPECT_EQ(late.surfaces.size(), 1u);
+    EXPECT_EQ(late.common.surfaces.size(), 1u);
     EXPECT_TRUE(late.particles.empty());
 }
 
 TEST(FernithWorld, GroundLineAndParticleCap) {
     World w = quiet_world();
-    w.set_ground(1032.0f);
-    EXPECT_EQ(w.ground_y, 1032.0f);
-    EXPECT_EQ(w.surfaces[0].y, 1032.0f);
-    w.set_ground(5000.0f);
-    EXPECT_EQ(w.ground_y, 1080.0f);
-    w.set_ground(std::numeric_limits<float>::quiet_NaN());
-    EXPECT_EQ(w.ground_y, 1080.0f) << "a line that is no number keeps the last one";
+    tx::set_ground(w, 1032.0f);
+    EXPECT_EQ(w.common.ground_y, 1032.0f);
+    EXPECT_EQ(w.common.surfaces[0].y, 1032.0f);
+    tx::set_ground(w, 5000.0f);
+    EXPECT_EQ(w.common.ground_y, 1080.0f);
+    tx::set_ground(w, std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(w.common.ground_y, 1080.0f) << "a line that is no number keeps the last one";
     struct Cap {
         float power;
         std::size_t cap;
     };
     for (const Cap c : {Cap{1.0f, 1500}, Cap{0.5f, 750}, Cap{0.1f, 600}, Cap{2.0f, 1500}}) {
-        w.inputs.power_factor = c.power;
+        w.common.inputs.power_factor = c.power;
         EXPECT_EQ(w.particle_cap(), c.cap) << c.power;
     }
-    w.inputs.power_factor = 0.5f;
+    w.common.inputs.power_factor = 0.5f;
     w.particles.resize(750);
-    const std::uint64_t rng = w.rng.state;
+    const std::uint64_t rng = w.common.rng.state;
     EXPECT_FALSE(w.push_particle(ParticleKind::Dust, 0, 0, 0, 0, 1, 1));
-    EXPECT_EQ(w.rng.state, rng) << "no draw at the cap";
+    EXPECT_EQ(w.common.rng.state, rng) << "no draw at the cap";
 }
 
 TEST(FernithWorld, NightFactor) {
@@ -171,7 +171,7 @@ TEST(FernithWorld, LedgesAwayFromAThreat) {
                               window(4, 800, 300, 200, 100), window(5, 500, 700, 100, 100)});
     const Surface* own = w.find_surface(1);
     std::vector<std::uint64_t> found;
-    LedgesAwayFrom search{w.surfaces, 0, own->id, 400.0f, 500.0f, 300.0f};
+    LedgesAwayFrom search{w.common.surfaces, 0, own->id, 400.0f, 500.0f, 300.0f};
     while (const auto c = next_ledge_away_from(search)) {
         found.push_back(c->id);
         EXPECT_EQ(c->spans.size(), w.find_surface(c->id)->spans.size());
@@ -180,13 +180,13 @@ TEST(FernithWorld, LedgesAwayFromAThreat) {
     // The ground (centre 960) is 560 away; 2 lies 50 from the threat, not beyond the dinosaur's
     // 100; 3 lies beyond the threat and qualifies; 4 is exactly 500 away; 5's top is 200 below.
     EXPECT_EQ(found, (std::vector<std::uint64_t>{3}));
-    LedgesAwayFrom from_window{w.surfaces, 0, 1, 900.0f, 1000.0f, 300.0f};
+    LedgesAwayFrom from_window{w.common.surfaces, 0, 1, 900.0f, 1000.0f, 300.0f};
     found.clear();
     while (const auto c = next_ledge_away_from(from_window)) found.push_back(c->id);
     // The ground qualifies like any top; 4's centre is exactly as far from the threat as the
     // dinosaur (600), and 5's lies nearer to it.
     EXPECT_EQ(found, (std::vector<std::uint64_t>{GROUND_ID}));
-    LedgesAwayFrom nan_search{w.surfaces, 0, 1, std::numeric_limits<float>::quiet_NaN(), 500.0f, 300.0f};
+    LedgesAwayFrom nan_search{w.common.surfaces, 0, 1, std::numeric_limits<float>::quiet_NaN(), 500.0f, 300.0f};
     EXPECT_FALSE(next_ledge_away_from(nan_search));
 }
 

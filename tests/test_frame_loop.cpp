@@ -153,13 +153,13 @@ TEST(FrameLoop, TheLiftOfACarriedPetIsShownAndHidden) {
     }
     s.desktop.advance_to(s.desktop.now() + 0.05);
     s.runner.frame();
-    ASSERT_TRUE(w.holding());
+    ASSERT_TRUE(tx::holding(w));
     EXPECT_EQ(s.runner.display(0).lift.state, tx::LiftState::Shown);
     EXPECT_TRUE(s.host.pictures()[0]->lift_shown);
     EXPECT_FALSE(s.host.pictures()[0]->lift.empty()) << "the lift window shows the pet";
     s.channel.push_pointer_event({x, y, tx::PointerKind::Release});
     s.run_until(s.desktop.now() + 0.2);
-    EXPECT_FALSE(w.holding());
+    EXPECT_FALSE(tx::holding(w));
     EXPECT_EQ(s.runner.display(0).lift.state, tx::LiftState::Hidden);
     EXPECT_FALSE(s.host.pictures()[0]->lift_shown);
 }
@@ -171,14 +171,14 @@ TEST(FrameLoop, AResumedWorldSeesNoJumpOfTheCursor) {
     s.run_until(2.09);
     const verdel::World& w = s.runner.world(0);
     EXPECT_TRUE(s.runner.display(0).paused);
-    EXPECT_EQ(w.pointer.x, 1500.0f) << "the paused world is still sampled";
+    EXPECT_EQ(w.common.pointer.x, 1500.0f) << "the paused world is still sampled";
     double resumed_at = -1.0;
     while (s.desktop.now() < 2.3) {
         s.runner.frame();
         if (resumed_at < 0.0 && !s.runner.display(0).paused) resumed_at = s.desktop.now();
         if (resumed_at >= 0.0) {
-            EXPECT_EQ(w.pointer.velocity.x, 0.0f) << "at " << s.desktop.now() << " s";
-            EXPECT_EQ(w.pointer.velocity.y, 0.0f);
+            EXPECT_EQ(w.common.pointer.velocity.x, 0.0f) << "at " << s.desktop.now() << " s";
+            EXPECT_EQ(w.common.pointer.velocity.y, 0.0f);
         }
         s.desktop.advance_to(s.desktop.now() + 0.016);
     }
@@ -214,7 +214,7 @@ TEST(FrameLoop, TheTrayScenarioThatShips) {
     const verdel::World& w = s.runner.world(0);
     auto tallest = [&] {
         float most = 0.0f;
-        for (const verdel::Surface& surface : w.surfaces)
+        for (const verdel::Surface& surface : w.common.surfaces)
             for (const verdel::Blade& b : surface.blades) most = std::max(most, b.height * b.growth);
         return most;
     };
@@ -223,12 +223,12 @@ TEST(FrameLoop, TheTrayScenarioThatShips) {
     s.run_until(12.1);
     EXPECT_LT(tallest(), grown * 0.5f) << "mown";
     s.run_until(17.0);
-    const double clock = w.clock;
+    const double clock = w.common.clock;
     s.run_until(19.9);
-    EXPECT_EQ(w.clock, clock) << "paused";
+    EXPECT_EQ(w.common.clock, clock) << "paused";
     s.run_until(31.9);
-    EXPECT_GT(w.clock, clock + 10.0);
-    EXPECT_EQ(w.inputs.hour, 23.0f);
+    EXPECT_GT(w.common.clock, clock + 10.0);
+    EXPECT_EQ(w.common.inputs.hour, 23.0f);
     EXPECT_EQ(s.runner.inputs().cpu_load, -1.0f) << "verdel's row does not read the processor";
     s.run_until(60.0);
     EXPECT_TRUE(s.runner.ended());
@@ -261,15 +261,15 @@ TEST(FrameLoop, NewWorldsGetTheCurrentInputs) {
     sim::RunnerOptions options;
     options.speed = 20.0f;
     Probe s(parse("1 scale main 1.5\n"), 21.0f, options);
-    EXPECT_FLOAT_EQ(s.runner.world(0).inputs.speed, 20.0f) << "before the first frame";
-    EXPECT_NEAR(s.runner.world(0).inputs.hour, 21.0f, 0.01f);
+    EXPECT_FLOAT_EQ(s.runner.world(0).common.inputs.speed, 20.0f) << "before the first frame";
+    EXPECT_NEAR(s.runner.world(0).common.inputs.hour, 21.0f, 0.01f);
     s.run_until(0.99);
     s.desktop.advance_to(1.0);
     s.runner.frame();
     ASSERT_EQ(s.runner.counts().rebuilds, 2u);
     EXPECT_EQ(s.runner.world(0).steps, 1u) << "the new world stepped once";
-    EXPECT_FLOAT_EQ(s.runner.world(0).inputs.speed, 20.0f);
-    EXPECT_NEAR(s.runner.world(0).inputs.hour, 21.0f, 0.01f);
+    EXPECT_FLOAT_EQ(s.runner.world(0).common.inputs.speed, 20.0f);
+    EXPECT_NEAR(s.runner.world(0).common.inputs.hour, 21.0f, 0.01f);
 }
 
 // Catches a machine without a usable monitor that is never tried again, or tried every frame:
@@ -634,19 +634,19 @@ TEST(FrameLoop, CindralInputsAndFirstStatus) {
         EXPECT_EQ(s.shell.status, tx::StatusNumbers{}) << "before the first scan";
         s.run_until(12.0);
         const cindral::World& w = s.runner.world(0);
-        EXPECT_NEAR(w.inputs.hour, c.hour, 0.01f) << c.react << c.follow_clock;
+        EXPECT_NEAR(w.common.inputs.hour, c.hour, 0.01f) << c.react << c.follow_clock;
         if (!c.react) {
-            EXPECT_EQ(w.inputs.battery, -1.0f);
-            EXPECT_TRUE(w.inputs.on_mains);
-            EXPECT_EQ(w.inputs.sound_level, 0.0f);
-            EXPECT_FALSE(w.inputs.mic_active);
-            EXPECT_EQ(w.inputs.cpu_load, -1.0f);
+            EXPECT_EQ(w.common.inputs.battery, -1.0f);
+            EXPECT_TRUE(w.common.inputs.on_mains);
+            EXPECT_EQ(w.common.inputs.sound_level, 0.0f);
+            EXPECT_FALSE(w.common.inputs.mic_active);
+            EXPECT_EQ(w.common.inputs.cpu_load, -1.0f);
         } else {
-            EXPECT_NEAR(w.inputs.battery, 0.6f, 1e-6f);
-            EXPECT_FALSE(w.inputs.on_mains);
-            EXPECT_GT(w.inputs.sound_level, 0.0f);
-            EXPECT_TRUE(w.inputs.mic_active);
-            EXPECT_GT(w.inputs.cpu_load, 0.0f) << "cindral reads the processor load";
+            EXPECT_NEAR(w.common.inputs.battery, 0.6f, 1e-6f);
+            EXPECT_FALSE(w.common.inputs.on_mains);
+            EXPECT_GT(w.common.inputs.sound_level, 0.0f);
+            EXPECT_TRUE(w.common.inputs.mic_active);
+            EXPECT_GT(w.common.inputs.cpu_load, 0.0f) << "cindral reads the processor load";
         }
     }
 }
@@ -694,15 +694,15 @@ TEST(FrameLoop, TheTownsPartOfTheDayPicksItsPlays) {
         s.run_until(12.0);
         const dustmere::World& w = s.runner.world(0);
         const std::string what = "time " + std::to_string(c.time) + " at " + std::to_string(c.clock);
-        EXPECT_NEAR(w.inputs.hour, c.hour, 0.01f) << what;
+        EXPECT_NEAR(w.common.inputs.hour, c.hour, 0.01f) << what;
         EXPECT_EQ(tx::mode_in_force(row, s.shell.status), c.mode) << what;
         EXPECT_EQ(plays_of(s.shell), c.extra) << what;
         EXPECT_EQ(tx::play_for_hotkey(keys, tx::mode_in_force(row, s.shell.status), 9).value_or(0), c.nine) << what;
-        EXPECT_NEAR(w.inputs.battery, 0.6f, 1e-6f);
-        EXPECT_FALSE(w.inputs.on_mains);
-        EXPECT_GT(w.inputs.sound_level, 0.0f);
-        EXPECT_TRUE(w.inputs.mic_active);
-        EXPECT_GT(w.inputs.cpu_load, 0.0f) << "the town reads the processor load";
+        EXPECT_NEAR(w.common.inputs.battery, 0.6f, 1e-6f);
+        EXPECT_FALSE(w.common.inputs.on_mains);
+        EXPECT_GT(w.common.inputs.sound_level, 0.0f);
+        EXPECT_TRUE(w.common.inputs.mic_active);
+        EXPECT_GT(w.common.inputs.cpu_load, 0.0f) << "the town reads the processor load";
     }
 
     Town s(parse("0 pointer 100 500\n0.5 pointer 900 500 0.5\n1.2 pointer 2500 500\n"));
@@ -739,7 +739,7 @@ std::vector<std::uint8_t> file_bytes(const std::filesystem::path& path) {
 
 std::size_t blades(const verdel::World& w) {
     std::size_t n = 0;
-    for (const verdel::Surface& s : w.surfaces) n += s.blades.size();
+    for (const verdel::Surface& s : w.common.surfaces) n += s.blades.size();
     return n;
 }
 

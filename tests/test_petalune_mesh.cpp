@@ -24,13 +24,13 @@ namespace {
 World drifted_world(float hour = 13.0f) {
     World w = quiet_world();
     w.set_windows(std::vector{window(101, 200, 300, 600, 400), window(102, 1000, 500, 500, 300)});
-    for (Surface& s : w.surfaces) std::fill(s.pile.begin(), s.pile.end(), 6.0f);
-    w.inputs.hour = hour;
+    for (Surface& s : w.common.surfaces) std::fill(s.pile.begin(), s.pile.end(), 6.0f);
+    w.common.inputs.hour = hour;
     return w;
 }
 
 // The frame of a world as a fresh mesh.
-Mesh frame_of(World& w) { return w.build_mesh(); }
+Mesh frame_of(World& w) { return tx::build_frame(w); }
 
 }  // namespace
 
@@ -48,22 +48,22 @@ TEST(PetaluneFrame, TheCarriedNinjaAloneIsLifted) {
     without.ninjas.erase(without.ninjas.begin());
     const Mesh rest = frame_of(without);
 
-    w.held = {petalune::Hold::Ninja, carried};
+    w.common.hold = {petalune::Hold::Ninja, carried};
     const Mesh frame = frame_of(w);
     Mesh alone;
-    petalune::draw_ninja(alone, 0.0f, w.ninjas[0], petalune::night_factor(w.inputs.hour), w.clock);
-    EXPECT_TRUE(same_vertices(w.lift_mesh, alone));
+    petalune::draw_ninja(alone, 0.0f, w.ninjas[0], petalune::night_factor(w.common.inputs.hour), w.common.clock);
+    EXPECT_TRUE(same_vertices(w.common.lift, alone));
     EXPECT_TRUE(same_vertices(frame, rest));
 
-    w.held.id = carried + 7;  // no such ninja: nothing is lifted
+    w.common.hold.id = carried + 7;  // no such ninja: nothing is lifted
     EXPECT_EQ(frame_of(w).size(), rest.size() + alone.size());
-    EXPECT_TRUE(w.lift_mesh.empty());
-    w.held.id = carried;
-    w.build_mesh();
-    ASSERT_FALSE(w.lift_mesh.empty());
-    w.held.clear();
-    w.build_mesh();
-    EXPECT_TRUE(w.lift_mesh.empty());
+    EXPECT_TRUE(w.common.lift.empty());
+    w.common.hold.id = carried;
+    tx::build_frame(w);
+    ASSERT_FALSE(w.common.lift.empty());
+    w.common.hold.clear();
+    tx::build_frame(w);
+    EXPECT_TRUE(w.common.lift.empty());
 }
 
 // The sky needs more than 0.05 of night: none at 18:00 or 18:05, there at 19:00; the paper
@@ -88,9 +88,9 @@ TEST(PetaluneFrame, SkyAndLanternsByTheHour) {
                          Case{1, 12.0f, true}, Case{2, 23.0f, false}, Case{7, 23.0f, true}}) {
         EXPECT_EQ(petalune::lanterns_lit(petalune::lantern_mode_of(c.mode), petalune::night_factor(c.hour)), c.lit) << int(c.mode) << ' ' << c.hour;
         World w = drifted_world(c.hour);
-        w.inputs.settings[petalune::Setting::Lanterns] = c.mode;
+        w.common.inputs.settings[petalune::Setting::Lanterns] = c.mode;
         const std::size_t lit = frame_of(w).size();
-        w.inputs.settings[petalune::Setting::Lanterns] = 2;
+        w.common.inputs.settings[petalune::Setting::Lanterns] = 2;
         EXPECT_EQ(lit > frame_of(w).size(), c.lit) << int(c.mode) << ' ' << c.hour;
     }
 }
@@ -121,10 +121,10 @@ TEST(PetaluneFrame, LanternPostsOnWideSpans) {
     EXPECT_LT(right_lantern, 250.0f + 40.0f);
 
     World ground = quiet_world();
-    ground.inputs.hour = 23.0f;
+    ground.common.inputs.hour = 23.0f;
     ground.spots.clear();
     const std::size_t dark = frame_of(ground).size();
-    ground.inputs.settings[petalune::Setting::Lanterns] = 2;
+    ground.common.inputs.settings[petalune::Setting::Lanterns] = 2;
     EXPECT_EQ(frame_of(ground).size(), dark) << "no posts on the ground line";
 }
 
@@ -334,7 +334,7 @@ TEST(PetaluneFrame, FlyersShurikenAndTheStorm) {
 TEST(PetaluneFrame, ASteadyFrameIsRepeatableInItsOwnStorage) {
     World w = drifted_world(19.5f);
     w.ninja_spawn_timer = 0.0f;
-    w.inputs.settings[petalune::Setting::Lanterns] = 1;
+    w.common.inputs.settings[petalune::Setting::Lanterns] = 1;
     for (std::uint32_t play = 1; play <= 13; ++play) {
         w.play(play);
         steps(w, 30);
@@ -342,11 +342,11 @@ TEST(PetaluneFrame, ASteadyFrameIsRepeatableInItsOwnStorage) {
     steps(w, 300);
     const Mesh first = frame_of(w);
     expect_sound(first, "busy frame", 1.5f);
-    const std::size_t capacity = w.frame_mesh.vertices.capacity();
-    const std::size_t lift_capacity = w.lift_mesh.vertices.capacity();
+    const std::size_t capacity = w.common.frame.vertices.capacity();
+    const std::size_t lift_capacity = w.common.lift.vertices.capacity();
     EXPECT_TRUE(same_vertices(frame_of(w), first));
-    EXPECT_EQ(w.frame_mesh.vertices.capacity(), capacity);
-    EXPECT_EQ(w.lift_mesh.vertices.capacity(), lift_capacity);
+    EXPECT_EQ(w.common.frame.vertices.capacity(), capacity);
+    EXPECT_EQ(w.common.lift.vertices.capacity(), lift_capacity);
 }
 
 // A peeking mask is the face at its place, brightened by its jump, rocked about its chin (the

@@ -28,7 +28,7 @@ std::size_t residents(const World& w) {
 TEST(PetaluneNinjas, NothingMovesWhileTheNinjasAreOff) {
     World w = two_windows();
     add_ninja(w, 1, 300.0f, NinjaState::Run);
-    w.inputs.settings[petalune::Setting::Ninjas] = 0;
+    w.common.inputs.settings[petalune::Setting::Ninjas] = 0;
     w.ninja_spawn_timer = 0.0f;
     const Ninja before = w.ninjas[0];
     creature_frames(w, 120);
@@ -48,7 +48,7 @@ TEST(PetaluneNinjas, ResidentsKeptByAmount) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "amount " << int(c.amount) << ", guests " << c.guests);
         World w = two_windows();
-        w.inputs.settings[petalune::Setting::Intensity] = c.amount;
+        w.common.inputs.settings[petalune::Setting::Intensity] = c.amount;
         for (int i = 0; i < c.guests; ++i) add_ninja(w, 2, 1000.0f + 100.0f * static_cast<float>(i), NinjaState::Idle, true);
         for (Ninja& n : w.ninjas) n.stay_time = 1000.0f;
         w.ninja_spawn_timer = 0.0f;
@@ -61,7 +61,7 @@ TEST(PetaluneNinjas, ResidentsKeptByAmount) {
     }
     // One spawned beside an existing resident is no guardian, even when there is none.
     World w = two_windows();
-    w.inputs.settings[petalune::Setting::Intensity] = 2;
+    w.common.inputs.settings[petalune::Setting::Intensity] = 2;
     add_ninja(w, 1, 300.0f);
     w.ninja_spawn_timer = 0.0f;
     creature_frames(w, 60);
@@ -187,7 +187,7 @@ TEST(PetaluneNinjas, TheScarfKeepsItsLinks) {
     n.spin_rate = 7.0f;
     for (const float dt : {1.0f / 240.0f, 1.0f / 60.0f, 0.1f, 0.4f}) {
         for (int i = 0; i < 20; ++i) {
-            w.ninjas[0].update_scarf(40.0f, dt, w.clock + 0.3 * i);
+            w.ninjas[0].update_scarf(40.0f, dt, w.common.clock + 0.3 * i);
             const auto& sc = w.ninjas[0].scarf;
             for (std::size_t k = 1; k < sc.size(); ++k)
                 ASSERT_NEAR(tx::length(sc[k] - sc[k - 1]), 5.0f, 1e-3f) << dt << " link " << k;
@@ -199,7 +199,7 @@ TEST(PetaluneNinjas, TheScarfKeepsItsLinks) {
 
 TEST(PetaluneThink, OnACallTheNinjasOnlySneakAndMeditate) {
     World w = two_windows();
-    w.inputs.mic_active = true;
+    w.common.inputs.mic_active = true;
     add_ninja(w, 1, 400.0f);
     int sneaks = 0, rests = 0;
     for (int i = 0; i < 300; ++i) {
@@ -224,7 +224,7 @@ TEST(PetaluneThink, OnACallTheNinjasOnlySneakAndMeditate) {
     World narrow = quiet_world();
     const tx::WindowRect r = window(1, 100, 500, 57, 300);
     narrow.set_windows(std::span(&r, 1));
-    narrow.inputs.mic_active = true;
+    narrow.common.inputs.mic_active = true;
     add_ninja(narrow, 1, 128.0f);
     for (int i = 0; i < 100; ++i) {
         narrow.ninjas[0].enter(NinjaState::Idle, 0.0f, 0.0f);
@@ -314,10 +314,10 @@ TEST(PetaluneThink, EffectsAndTheirDraws) {
     EXPECT_EQ(count_kind(w, ParticleKind::Spark), 6u);
     // A puff draws six numbers when it may flip, five when not.
     for (const bool flip : {true, false}) {
-        Rng r = w.rng;
+        Rng r = w.common.rng;
         w.puff_smoke(100.0f, 100.0f, 7, 1.0f, flip);
         for (int i = 0; i < 7 * (flip ? 6 : 5); ++i) r.next_f32();
-        EXPECT_EQ(r.state, w.rng.state) << flip;
+        EXPECT_EQ(r.state, w.common.rng.state) << flip;
     }
 }
 
@@ -410,7 +410,7 @@ TEST(PetaluneActions, ErrandsToTheTreeAndTheBell) {
         w.ninjas.clear();
         Ninja& n = add_ninja(w, GROUND_ID, 970.0f, NinjaState::GoToSpot);
         n.errand = errand;
-        n.errand_target = ErrandTarget{GROUND_ID, 970.0f, w.ground_y};
+        n.errand_target = ErrandTarget{GROUND_ID, 970.0f, w.common.ground_y};
         creature_frames(w, 1);
         const Ninja& m = w.ninjas[0];
         EXPECT_EQ(m.state, NinjaState::Rest) << "at the tree, and instead of a bell that is not there";

@@ -205,8 +205,8 @@ TEST(PetalunePlays, WhatIsRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         World w = desk();
-        w.inputs.settings[petalune::Setting::Ninjas] = c.ninjas_on ? 1 : 0;
-        w.inputs.hour = c.hour;
+        w.common.inputs.settings[petalune::Setting::Ninjas] = c.ninjas_on ? 1 : 0;
+        w.common.inputs.hour = c.hour;
         c.setup(w);
         EXPECT_EQ(w.play(c.play), c.started);
     }
@@ -223,9 +223,9 @@ TEST(PetalunePlays, TheSurpriseByTheSettings) {
         bool ninja_play = false, lantern = false;
         for (int i = 0; i < 200; ++i) {
             World w = desk();
-            w.rng.state += static_cast<std::uint64_t>(i) * 7919u;
-            w.inputs.settings[petalune::Setting::Ninjas] = c.ninjas_on ? 1 : 0;
-            w.inputs.hour = c.hour;
+            w.common.rng.state += static_cast<std::uint64_t>(i) * 7919u;
+            w.common.inputs.settings[petalune::Setting::Ninjas] = c.ninjas_on ? 1 : 0;
+            w.common.inputs.hour = c.hour;
             w.play(play_id(Play::SurpriseMe));
             ninja_play = ninja_play || !w.ninjas.empty() || !w.masks.empty() || w.parade_timer > 0.0f;
             lantern = lantern || std::any_of(w.flyers.begin(), w.flyers.end(),
@@ -259,9 +259,9 @@ TEST(PetalunePlays, TheSkyPlays) {
     for (std::size_t i = 0; i < 9; ++i) EXPECT_FLOAT_EQ(v.flyers[i].age, -0.22f * static_cast<float>(i));
 
     // The freest band: y1 below y0 gives y0 without a draw; no window leaves it to the jitter.
-    const Rng before = v.rng;
+    const Rng before = v.common.rng;
     EXPECT_EQ(v.find_sky_band(300.0f, 200.0f), 300.0f);
-    EXPECT_EQ(v.rng.state, before.state);
+    EXPECT_EQ(v.common.rng.state, before.state);
     World open = quiet_world();
     const float row = open.find_sky_band(50.0f, 500.0f);
     EXPECT_GE(row, 50.0f);
@@ -283,11 +283,11 @@ TEST(PetalunePlays, BlowingEverythingOff) {
     // surface more than 70.
     const tx::WindowRect r = window(3, -400, 600, 3000, 200);
     w.set_windows(std::span(&r, 1));
-    for (Surface& s : w.surfaces) std::fill(s.pile.begin(), s.pile.end(), 3.0f);
+    for (Surface& s : w.common.surfaces) std::fill(s.pile.begin(), s.pile.end(), 3.0f);
     ASSERT_TRUE(w.play(play_id(Play::BlowEverythingOff)));
     EXPECT_LE(w.particles.size(), 70u + 70u);
     for (const Particle& p : w.particles) EXPECT_GE(p.x, 0.0f);
-    for (const Surface& s : w.surfaces) EXPECT_EQ(petalune_test::pile_sum(s), 0.0f) << "seen or not";
+    for (const Surface& s : w.common.surfaces) EXPECT_EQ(petalune_test::pile_sum(s), 0.0f) << "seen or not";
 }
 
 TEST(PetalunePlays, NinjasDroppingIn) {
@@ -370,7 +370,7 @@ TEST(PetalunePointer, TheBoxOfANinja) {
         const float x = n.pos.x + c.dx, y = n.pos.y + c.dy;
         EXPECT_EQ(w.hit_test(x, y), c.takes) << c.dx << ", " << c.dy;
         EXPECT_EQ(w.pointer_down(x, y), c.takes);
-        EXPECT_EQ(w.holding(), c.takes);
+        EXPECT_EQ(tx::holding(w), c.takes);
     }
     for (const NinjaState s : {NinjaState::Vanish, NinjaState::Reappear}) {
         World w = desk();
@@ -410,10 +410,10 @@ TEST(PetalunePointer, PokesAndThrows) {
         n.facing = -1.0f;
         ASSERT_TRUE(w.pointer_down(n.pos.x, n.pos.y - 20.0f));
         w.ninjas[0].held_time = c.held_for;
-        w.pointer.velocity = c.velocity;
+        w.common.pointer.velocity = c.velocity;
         w.pointer_up(w.ninjas[0].pos.x + c.dx, 0.0f);
         const Ninja& m = w.ninjas[0];
-        EXPECT_FALSE(w.holding());
+        EXPECT_FALSE(tx::holding(w));
         EXPECT_EQ(m.state, c.state);
         EXPECT_EQ(m.vel.y, c.vel.y);
         if (c.state == NinjaState::Airborne) {
@@ -429,9 +429,9 @@ TEST(PetalunePointer, PokesAndThrows) {
     ASSERT_TRUE(w.pointer_down(400.0f, 480.0f));
     w.ninjas.clear();
     w.pointer_up(400.0f, 480.0f);
-    EXPECT_FALSE(w.holding());
+    EXPECT_FALSE(tx::holding(w));
     w.pointer_up(400.0f, 480.0f);
-    EXPECT_FALSE(w.holding());
+    EXPECT_FALSE(tx::holding(w));
 }
 
 TEST(PetalunePointer, PokingAMask) {
@@ -440,7 +440,7 @@ TEST(PetalunePointer, PokingAMask) {
     EXPECT_TRUE(w.hit_test(1200.0f, 420.0f)) << "the window's top edge, not the face";
     ASSERT_TRUE(w.pointer_down(1200.0f, 420.0f));
     EXPECT_GT(w.masks[0].poke, 0.0f);
-    EXPECT_FALSE(w.holding());
+    EXPECT_FALSE(tx::holding(w));
     EXPECT_FALSE(w.hit_test(1200.0f, 420.0f));
     EXPECT_FALSE(w.pointer_down(1200.0f, 420.0f)) << "a poked mask is passed over";
 }
@@ -477,9 +477,9 @@ TEST(PetaluneMasks, ScaredByThePointer) {
     for (const float age : {1.2f - 1.0f / 60.0f, 1.3f}) {
         World w = desk();
         w.masks.push_back(mask_at(300.0f, age));
-        w.pointer.seen = true;
-        w.pointer.x = 1200.0f + 69.0f;
-        w.pointer.y = 400.0f - 49.0f;
+        w.common.pointer.seen = true;
+        w.common.pointer.x = 1200.0f + 69.0f;
+        w.common.pointer.y = 400.0f - 49.0f;
         w.step(1.0f / 60.0f);
         ASSERT_EQ(w.masks.size(), 1u);
         const bool scared = w.masks[0].poke > 0.0f;
@@ -593,13 +593,13 @@ TEST(PetaluneMends, TheNinjasSwitchedOffMidParade) {
     tx::FrameInputs in;
     in.settings[Setting::Ninjas] = 0;
     in.settings[Setting::Intensity] = 1;
-    w.set_inputs(in);
+    tx::set_inputs(w, in);
     EXPECT_TRUE(w.ninjas.empty());
     EXPECT_TRUE(w.marchers.empty());
     EXPECT_TRUE(w.slashes.empty());
     EXPECT_TRUE(w.rings.empty());
     EXPECT_TRUE(w.afterimages.empty());
-    EXPECT_FALSE(w.holding());
+    EXPECT_FALSE(tx::holding(w));
     petalune_test::steps(w, 60 * 5);
     EXPECT_TRUE(w.marchers.empty()) << "no marcher enters after the switch";
     EXPECT_EQ(w.parade_timer, 0.0f);
@@ -615,11 +615,11 @@ TEST(PetaluneMends, APressWhileCarrying) {
     EXPECT_EQ(w.ninjas[0].state, NinjaState::Airborne);
     EXPECT_EQ(w.ninjas[0].vel.x, 0.0f);
     EXPECT_EQ(w.ninjas[1].state, NinjaState::Held);
-    EXPECT_TRUE(w.held.holds(petalune::Hold::Ninja, w.ninjas[1].id));
+    EXPECT_TRUE(w.common.hold.holds(petalune::Hold::Ninja, w.ninjas[1].id));
     // A press on nothing drops it as well.
     EXPECT_FALSE(w.pointer_down(1800.0f, 100.0f));
     EXPECT_EQ(w.ninjas[1].state, NinjaState::Airborne);
-    EXPECT_FALSE(w.holding());
+    EXPECT_FALSE(tx::holding(w));
 }
 
 TEST(PetaluneMends, StartledAlwaysEndsInItsSmokeBomb) {
@@ -736,7 +736,7 @@ TEST(PetaluneMends, TheBellStruckWhereItStands) {
     w.ninjas.clear();
     Ninja& g = add_ninja(w, GROUND_ID, 1086.0f, NinjaState::GoToSpot);
     g.errand = Errand::Bell;
-    g.errand_target = ErrandTarget{GROUND_ID, 1088.0f, w.ground_y};
+    g.errand_target = ErrandTarget{GROUND_ID, 1088.0f, w.common.ground_y};
     creature_frames(w, 1);
     EXPECT_EQ(w.ninjas[0].state, NinjaState::Rest);
 

@@ -48,7 +48,7 @@ tx::FrameInputs inputs(std::uint8_t amount, std::uint8_t ninjas, std::uint8_t la
 // carrying, throwing and poking; every ninja on its feet stands on a visible span.
 TEST(PetaluneSim, AnHourAtSixtyFramesWithGrabsAndThrows) {
     World w = World::create(1920.0f, 1080.0f, 0x5EED0000);
-    w.set_ground(1032.0f);
+    tx::set_ground(w, 1032.0f);
     hour::Desk desk({window(11, 120, 160, 900, 620), window(12, 700, 420, 760, 420), window(13, 1500, 200, 360, 640)},
                     150.0f);
     struct Hooks {
@@ -63,12 +63,12 @@ TEST(PetaluneSim, AnHourAtSixtyFramesWithGrabsAndThrows) {
             hour::give_inputs(w, inputs(static_cast<std::uint8_t>(minute % 3), minute % 15 == 14 ? 0 : 1,
                                 static_cast<std::uint8_t>(minute % 3), f.hour_of_day(10.0), minute % 3 == 0 ? 0.0f : 30.0f,
                                 minute % 7 == 3 ? 1 : 0));
-            hour::sample_pointer(w, w.holding() ? thrower.x : px, w.holding() ? thrower.y : py);
+            hour::sample_pointer(w, tx::holding(w) ? thrower.x : px, tx::holding(w) ? thrower.y : py);
         }
         void act(World& w, const hour::Frame& f) {
             if (f.n % 7200 == 3600) w.play(static_cast<std::uint32_t>(1 + (f.n / 7200) % 13));
-            if (thrower.frame(w, f.n, 1920.0f, 1080.0f) && w.holding()) ++carried;
-            if (poker.stage >= 0 || !w.holding()) poker.frame(w, f.n, 1920.0f, 1080.0f);
+            if (thrower.frame(w, f.n, 1920.0f, 1080.0f) && tx::holding(w)) ++carried;
+            if (poker.stage >= 0 || !tx::holding(w)) poker.frame(w, f.n, 1920.0f, 1080.0f);
         }
         std::string check(const World& w, const hour::Frame&) {
             most_ninjas = std::max<std::uint64_t>(most_ninjas, w.ninjas.size());
@@ -85,5 +85,5 @@ TEST(PetaluneSim, AnHourAtSixtyFramesWithGrabsAndThrows) {
     EXPECT_GT(w.shuriken_thrown, 10u);
     EXPECT_GT(w.gusts, 5u);
     EXPECT_GE(hooks.most_ninjas, 2u);
-    EXPECT_LE(w.surfaces.size(), 1u + desk.windows.size() + 6u);
+    EXPECT_LE(w.common.surfaces.size(), 1u + desk.windows.size() + 6u);
 }

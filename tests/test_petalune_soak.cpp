@@ -83,8 +83,8 @@ TEST(PetaluneSoak, AnHourThroughTheFrameLoop) {
     while (s.desktop.now() < 60.0 * minutes) {
         World& w = s.runner.world(0);
         const float width = s.runner.display(0).plan.width, height = s.runner.display(0).plan.height;
-        if (thrower.frame(w, frames, width, height) && w.holding()) ++carried;
-        if (poker.stage >= 0 || !w.holding()) poker.frame(w, frames, width, height);
+        if (thrower.frame(w, frames, width, height) && tx::holding(w)) ++carried;
+        if (poker.stage >= 0 || !tx::holding(w)) poker.frame(w, frames, width, height);
         const double wait = s.runner.frame();
         s.desktop.advance_to(s.desktop.now() + std::max(wait, 0.001));
         ++frames;
@@ -92,17 +92,17 @@ TEST(PetaluneSoak, AnHourThroughTheFrameLoop) {
         const std::string at = "at " + std::to_string(s.desktop.now()) + " s";
         ASSERT_EQ(fixtures::world_fault(m), "") << at;
         ASSERT_EQ(fixtures::footing_fault(m), "") << at;
-        ASSERT_EQ(fixtures::mesh_fault(m.frame_mesh, fixtures::vertex_bound(m)), "") << at;
-        ASSERT_EQ(fixtures::mesh_fault(m.lift_mesh, fixtures::vertex_bound(m)), "") << at;
-        if (m.clock > 0.0) {
-            ASSERT_GT(m.clock, last_clock) << at;
-            last_clock = m.clock;
+        ASSERT_EQ(fixtures::mesh_fault(m.common.frame, fixtures::vertex_bound(m)), "") << at;
+        ASSERT_EQ(fixtures::mesh_fault(m.common.lift, fixtures::vertex_bound(m)), "") << at;
+        if (m.common.clock > 0.0) {
+            ASSERT_GT(m.common.clock, last_clock) << at;
+            last_clock = m.common.clock;
         }
         if (!m.ninjas_on()) {
             ++frames_off;
-            ASSERT_TRUE(m.ninjas.empty() && m.masks.empty() && m.marchers.empty() && m.held.empty()) << at;
+            ASSERT_TRUE(m.ninjas.empty() && m.masks.empty() && m.marchers.empty() && m.common.hold.empty()) << at;
         }
-        most_vertices = std::max(most_vertices, m.frame_mesh.size());
+        most_vertices = std::max(most_vertices, m.common.frame.size());
         most_ninjas = std::max(most_ninjas, m.ninjas.size());
     }
     std::printf("%llu frames, at most %zu vertices and %zu ninjas\n", static_cast<unsigned long long>(frames),

@@ -46,10 +46,10 @@ TEST(PetaluneStep, TheClockAndThePace) {
                           {-1.0f, 1.0f, 0.0},  {nan, 1.0f, 0.0},      {0.05f, nan, 0.0005}};
     for (const Case& c : cases) {
         World w = quiet_world();
-        w.inputs.speed = c.pace;
-        const double before = w.clock;
+        w.common.inputs.speed = c.pace;
+        const double before = w.common.clock;
         w.step(c.dt);
-        EXPECT_NEAR(w.clock - before, c.advance, 1e-7) << c.dt << " at pace " << c.pace;
+        EXPECT_NEAR(w.common.clock - before, c.advance, 1e-7) << c.dt << " at pace " << c.pace;
     }
 }
 
@@ -69,9 +69,9 @@ TEST(PetaluneStep, SkyPetalsAndFireflies) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hour);
         World w = quiet_world();
-        w.inputs.settings[petalune::Setting::Intensity] = c.amount;
-        w.inputs.power_factor = c.power;
-        w.inputs.hour = c.hour;
+        w.common.inputs.settings[petalune::Setting::Intensity] = c.amount;
+        w.common.inputs.power_factor = c.power;
+        w.common.inputs.hour = c.hour;
         // No scenery, so that the tree sheds nothing, and no window top the petals reach.
         const tx::WindowRect r = window(1, 0, 1000, 1920, 80);
         w.set_windows(std::span(&r, 1));
@@ -85,13 +85,13 @@ TEST(PetaluneStep, SkyPetalsAndFireflies) {
 
 TEST(PetaluneStep, AutomaticPlaysOnlyWhileTheUserIsAway) {
     World w = quiet_world();
-    w.inputs.settings[petalune::Setting::Ninjas] = 0;
-    w.inputs.autoplay = true;
-    w.inputs.hour = 12.0f;
+    w.common.inputs.settings[petalune::Setting::Ninjas] = 0;
+    w.common.inputs.autoplay = true;
+    w.common.inputs.hour = 12.0f;
     petalune_test::steps(w, 3000, 0.1f);
     EXPECT_EQ(w.autoplay.timer, 40.0f) << "the timer stands while the user works";
     EXPECT_EQ(w.gusts + w.fly_pasts, 0u);
-    w.inputs.idle_secs = 10.0f;
+    w.common.inputs.idle_secs = 10.0f;
     petalune_test::steps(w, 399, 0.1f);
     EXPECT_EQ(w.gusts + w.fly_pasts, 0u);
     petalune_test::steps(w, 2, 0.1f);
@@ -102,7 +102,7 @@ TEST(PetaluneStep, AutomaticPlaysOnlyWhileTheUserIsAway) {
 
 TEST(PetaluneStep, TheWindOfAGustAndAStorm) {
     World w = quiet_world();
-    w.clock = 123.4;
+    w.common.clock = 123.4;
     const float breeze = w.wind_target();
     EXPECT_LE(std::fabs(breeze), 31.0f);
     w.gust_dir = -1.0f;
@@ -192,18 +192,18 @@ TEST(PetaluneParticles, HowEachKindMoves) {
     // number of days.
     {
         World w = quiet_world();
-        w.clock = 6.5 * 86400.0 + 0.3;
+        w.common.clock = 6.5 * 86400.0 + 0.3;
         Particle p = falling(ParticleKind::Petal, 500.0f, 500.0f, 30.0f);
         p.phase = 1.234f;
         w.push_particle(p);
         StepContext k;
         k.s = 1.0f / 60.0f;
-        k.clock = w.clock;
+        k.clock = w.common.clock;
         k.height = 1080.0f;
         k.prepare();
         Particle q = w.particles[0];
         ASSERT_TRUE(update_particle(k, q));
-        const double t = w.clock;
+        const double t = w.common.clock;
         const float a = static_cast<float>(std::sin(1.5 * t + 1.234)), b = static_cast<float>(std::cos(2.3 * t + 1.234));
         const float tx_ = 34.0f * a, ty = 21.0f + 12.0f + 9.0f * (b + 1.0f);
         EXPECT_NEAR(q.vx, 0.025f * tx_, 1e-3f);
@@ -246,10 +246,10 @@ TEST(PetalunePiles, ThePointerSweepsADrift) {
     World w = world_with_window();
     Surface& s = *w.find_surface(4);
     std::fill(s.pile.begin(), s.pile.end(), 5.0f);
-    w.pointer.seen = true;
-    w.pointer.x = 300.0f;
-    w.pointer.y = 495.0f;
-    w.pointer.velocity = {600.0f, 0.0f};
+    w.common.pointer.seen = true;
+    w.common.pointer.x = 300.0f;
+    w.common.pointer.y = 495.0f;
+    w.common.pointer.velocity = {600.0f, 0.0f};
     w.update_piles(1.0f / 60.0f);
     for (std::size_t i = 0; i < s.pile.size(); ++i) {
         const float X = 100.0f + 4.0f * static_cast<float>(i);
@@ -260,7 +260,7 @@ TEST(PetalunePiles, ThePointerSweepsADrift) {
     EXPECT_FALSE(w.scratch.flings.empty());
     // Slower than 140 DIPs/s, nothing.
     std::fill(s.pile.begin(), s.pile.end(), 5.0f);
-    w.pointer.velocity = {139.0f, 0.0f};
+    w.common.pointer.velocity = {139.0f, 0.0f};
     w.update_piles(1.0f / 60.0f);
     EXPECT_EQ(petalune_test::pile_sum(s), 5.0f * static_cast<float>(s.pile.size()));
 }
@@ -272,7 +272,7 @@ TEST(PetalunePiles, AFastWindowThrowsItsPetalsOff) {
     s.pile[3] = 0.3f;  // too little to throw
     const float dt = 1.0f / 60.0f;
     s.velocity = {400.0f * std::exp(6.0f * dt), 0.0f};  // 400 after this step's decay
-    Rng r = w.rng;
+    Rng r = w.common.rng;
     std::vector<float> want = s.pile;
     std::size_t hits = 0;
     for (float& c : want)

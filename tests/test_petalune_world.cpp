@@ -66,10 +66,10 @@ World world_with_full_pile(std::uint64_t id = 7) {
 TEST(PetaluneWorld, ANewWorldAndItsGenerator) {
     const World a = World::create(1920.0f, 1080.0f, 0x5EED0000);
     const World b = World::create(1920.0f, 1080.0f, 0x5EED0001);
-    EXPECT_EQ(a.rng.state, 0x5EED0000ull ^ 0x9E3779B97F4A7C15ull);
-    EXPECT_EQ(a.rng.state, b.rng.state) << "monitors 0 and 1 share a generator state (the lowest bit is cleared)";
-    ASSERT_EQ(a.surfaces.size(), 1u);
-    const Surface& g = a.surfaces[0];
+    EXPECT_EQ(a.common.rng.state, 0x5EED0000ull ^ 0x9E3779B97F4A7C15ull);
+    EXPECT_EQ(a.common.rng.state, b.common.rng.state) << "monitors 0 and 1 share a generator state (the lowest bit is cleared)";
+    ASSERT_EQ(a.common.surfaces.size(), 1u);
+    const Surface& g = a.common.surfaces[0];
     EXPECT_EQ(g.id, GROUND_ID);
     EXPECT_EQ(g.y, 1080.0f);
     EXPECT_EQ(g.pile.size(), 482u);
@@ -77,10 +77,10 @@ TEST(PetaluneWorld, ANewWorldAndItsGenerator) {
     EXPECT_EQ(g.spans[0].x0, 0.0f);
     EXPECT_EQ(g.spans[0].x1, 1920.0f);
     EXPECT_TRUE(a.spots.empty()) << "the scenery waits for the first scenery check";
-    EXPECT_EQ(a.inputs.hour, 14.0f);
-    EXPECT_EQ(a.inputs.settings[petalune::Setting::Intensity], 1);
-    EXPECT_EQ(a.inputs.settings[petalune::Setting::Ninjas], 1);
-    EXPECT_TRUE(a.inputs.autoplay);
+    EXPECT_EQ(a.common.inputs.hour, 14.0f);
+    EXPECT_EQ(a.common.inputs.settings[petalune::Setting::Intensity], 1);
+    EXPECT_EQ(a.common.inputs.settings[petalune::Setting::Ninjas], 1);
+    EXPECT_TRUE(a.common.inputs.autoplay);
     EXPECT_EQ(a.pile_mode, 1);
     EXPECT_EQ(a.next_ninja_id, 1u);
     EXPECT_EQ(a.ninja_spawn_timer, 2.5f);
@@ -92,7 +92,7 @@ TEST(PetaluneWorld, ANewWorldAndItsGenerator) {
     EXPECT_EQ(a.status(), tx::StatusNumbers{});
 
     // The draws: a product for the integers and floats, the bare state word for the bits.
-    Rng r = a.rng;
+    Rng r = a.common.rng;
     std::uint64_t s = r.state;
     s ^= s >> 12;
     s ^= s << 25;
@@ -101,9 +101,9 @@ TEST(PetaluneWorld, ANewWorldAndItsGenerator) {
     Rng r2 = r;
     EXPECT_EQ(r.next_u64(), u);
     EXPECT_EQ(r2.next_f32(), static_cast<float>(u >> 40) * (1.0f / 16777216.0f));
-    Rng r3 = a.rng;
+    Rng r3 = a.common.rng;
     EXPECT_EQ(r3.next_state(), s);
-    Rng r4 = a.rng;
+    Rng r4 = a.common.rng;
     EXPECT_EQ(r4.index(7), u % 7);
 
     // The first scenery check comes 1.5 s of world time after the start.
@@ -118,7 +118,7 @@ TEST(PetaluneWorld, AWindowsVelocity) {
     World w = quiet_world();
     tx::WindowRect r = window(5, 100, 300, 400, 200);
     w.set_windows(std::span(&r, 1));
-    w.clock += 0.05;
+    w.common.clock += 0.05;
     r.x = 200.0f;
     w.set_windows(std::span(&r, 1));
     EXPECT_NEAR(w.find_surface(5)->velocity.x, 1200.0f, 0.05f);
@@ -204,7 +204,7 @@ TEST(PetaluneWorld, AClosedWindowDropsItsPetalsOnlyWhenRecentlySeen) {
             w.find_surface(9)->vanish_age = c.unseen;
         }
         // Each filled cell draws whether it drops; one that does draws its velocity too.
-        Rng r_copy = w.rng;
+        Rng r_copy = w.common.rng;
         std::size_t expected = 0;
         for (int i = 0; i < 10; ++i) {
             if (r_copy.next_f32() >= 0.9f) continue;
@@ -219,7 +219,7 @@ TEST(PetaluneWorld, AClosedWindowDropsItsPetalsOnlyWhenRecentlySeen) {
         EXPECT_EQ(w.particles.size(), c.drops ? expected : 0u);
         if (c.drops) {
             EXPECT_GT(expected, 0u);
-            EXPECT_EQ(w.rng.state, r_copy.state);
+            EXPECT_EQ(w.common.rng.state, r_copy.state);
         }
     }
     // At most 260 petals from one window, and none from cells off the monitor.
@@ -235,7 +235,7 @@ TEST(PetaluneWorld, AClosedWindowDropsItsPetalsOnlyWhenRecentlySeen) {
 
 TEST(PetaluneWorld, PetalsAreRolledInTheirOrder) {
     World w = quiet_world();
-    Rng r = w.rng;
+    Rng r = w.common.rng;
     bool leaf = false, petal = false;
     for (int i = 0; i < 300; ++i) {
         const float x = static_cast<float>(i);
@@ -253,7 +253,7 @@ TEST(PetaluneWorld, PetalsAreRolledInTheirOrder) {
     w.spawn_petal(1.0f, 1.0f, 0.0f, 0.0f);
     expected_petal(r, 1.0f, 1.0f, 0.0f, 0.0f);
     EXPECT_EQ(w.particles.size(), MAX_PARTICLES);
-    EXPECT_EQ(w.rng.state, r.state);
+    EXPECT_EQ(w.common.rng.state, r.state);
 }
 
 TEST(PetaluneWorld, KickingAPile) {
@@ -262,16 +262,16 @@ TEST(PetaluneWorld, KickingAPile) {
     w.set_windows(std::span(&r, 1));
     Surface& s = *w.find_surface(3);
     std::fill(s.pile.begin(), s.pile.end(), 0.9f);
-    const Rng before = w.rng;
+    const Rng before = w.common.rng;
     w.kick_pile(3, 200.0f, 1.0f, 5, 1.0f);
     EXPECT_TRUE(w.particles.empty()) << "a drift below 1 DIP keeps its petals";
-    EXPECT_EQ(w.rng.state, before.state);
+    EXPECT_EQ(w.common.rng.state, before.state);
     w.kick_pile(3, 50.0f, 1.0f, 5, 1.0f);  // left of the window
     w.kick_pile(99, 200.0f, 1.0f, 5, 1.0f);  // no such surface
     EXPECT_TRUE(w.particles.empty());
 
     std::fill(s.pile.begin(), s.pile.end(), 4.0f);
-    Rng r_copy = w.rng;
+    Rng r_copy = w.common.rng;
     w.kick_pile(3, 202.0f, -1.0f, 3, 1.4f);
     // Cells 23..27 lose 7 % once, whatever the count.
     for (std::size_t i = 0; i < s.pile.size(); ++i) EXPECT_FLOAT_EQ(s.pile[i], i >= 23 && i <= 27 ? 3.72f : 4.0f) << i;
@@ -324,7 +324,7 @@ TEST(PetaluneWorld, WindowsTheTrackerMeasuredBadly) {
     ASSERT_NE(w.find_surface(3), nullptr);
     EXPECT_EQ(w.find_surface(3)->pile.size(), MAX_PILE_CELLS);
     EXPECT_EQ(w.find_surface(4), nullptr) << "zero-sized: no surface";
-    EXPECT_EQ(w.windows.size(), 2u) << "the huge one and the zero-sized one occlude";
+    EXPECT_EQ(w.common.windows.size(), 2u) << "the huge one and the zero-sized one occlude";
     EXPECT_EQ(pile_cells(4.0f), 3u);
     EXPECT_EQ(pile_cells(4.1f), 4u);
     EXPECT_EQ(pile_cells(0.0f), 3u);
@@ -332,11 +332,11 @@ TEST(PetaluneWorld, WindowsTheTrackerMeasuredBadly) {
     petalune_test::steps(w, 30);
     EXPECT_EQ(fixtures::world_fault(w), "");
 
-    w.set_ground(-5.0f);
-    EXPECT_EQ(w.ground_y, 0.0f);
-    w.set_ground(5000.0f);
-    EXPECT_EQ(w.ground_y, 1080.0f);
-    EXPECT_EQ(w.surfaces[0].y, 1080.0f);
+    tx::set_ground(w, -5.0f);
+    EXPECT_EQ(w.common.ground_y, 0.0f);
+    tx::set_ground(w, 5000.0f);
+    EXPECT_EQ(w.common.ground_y, 1080.0f);
+    EXPECT_EQ(w.common.surfaces[0].y, 1080.0f);
 }
 
 // --- scenery --------------------------------------------------------------------------------
@@ -347,7 +347,7 @@ TEST(PetaluneScenery, PlacedApartOnTheGroundLine) {
     for (int round = 0; round < 200; ++round) {
         w.place_scenery();
         ASSERT_GE(w.spots.size(), 4u);
-        const float ground_x = w.surfaces[0].x;
+        const float ground_x = w.common.surfaces[0].x;
         const ScenerySpot* tree = nullptr;
         for (std::size_t i = 0; i < w.spots.size(); ++i) {
             const ScenerySpot& a = w.spots[i];
@@ -365,8 +365,8 @@ TEST(PetaluneScenery, PlacedApartOnTheGroundLine) {
                     EXPECT_GE(apart, scenery_half_width(a.kind) + scenery_half_width(b.kind) + 16.0f);
                 }
             }
-            EXPECT_GE(w.clock - a.born, 0.0);
-            EXPECT_LE(w.clock - a.born, 0.6 + 1e-6) << "born up to 0.6 s early";
+            EXPECT_GE(w.common.clock - a.born, 0.0);
+            EXPECT_LE(w.common.clock - a.born, 0.6 + 1e-6) << "born up to 0.6 s early";
         }
         ASSERT_NE(tree, nullptr);
         if (w.spots.size() == 5) {
@@ -395,7 +395,7 @@ TEST(PetaluneScenery, FollowsTheFreeGroundLine) {
     // the next check; one narrower than the tree across its middle leaves it standing.
     const ScenerySpot tree = w.spots[0];
     ASSERT_EQ(tree.kind, SceneryKind::BlossomTree);
-    const float x = w.surfaces[0].x + tree.x_offset;
+    const float x = w.common.surfaces[0].x + tree.x_offset;
     rects = {window(2, x - 20.0f, 900, 40, 300)};
     w.set_windows(rects);
     EXPECT_EQ(w.spot_anchor(tree).status, AnchorStatus::Standing);
@@ -409,8 +409,8 @@ TEST(PetaluneScenery, FollowsTheFreeGroundLine) {
 
     // The item stands sunk into the pile under it, 0.4 of its height above the bare line.
     const ScenerySpot first = w.spots[0];
-    std::fill(w.surfaces[0].pile.begin(), w.surfaces[0].pile.end(), 5.0f);
-    EXPECT_FLOAT_EQ(w.spot_anchor(first).y, w.ground_y - 2.0f);
+    std::fill(w.common.surfaces[0].pile.begin(), w.common.surfaces[0].pile.end(), 5.0f);
+    EXPECT_FLOAT_EQ(w.spot_anchor(first).y, w.common.ground_y - 2.0f);
 }
 
 TEST(PetaluneScenery, AnItemNeedsMoreThanItsWidth) {
@@ -418,7 +418,7 @@ TEST(PetaluneScenery, AnItemNeedsMoreThanItsWidth) {
     World w = quiet_world();
     const std::vector<tx::WindowRect> rects = {window(1, 168, 10, 1752, 1100)};
     w.set_windows(rects);
-    ASSERT_EQ(w.surfaces[0].spans.size(), 1u);
+    ASSERT_EQ(w.common.surfaces[0].spans.size(), 1u);
     w.place_scenery();
     ASSERT_FALSE(w.spots.empty());
     for (const ScenerySpot& sp : w.spots) {

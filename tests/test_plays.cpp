@@ -87,7 +87,7 @@ struct AutoPlayPicksTheTable {
             W w = W::create(1920.0f, 1080.0f, 7u + month + static_cast<unsigned>(hour));
             const tx::WindowRect windows[] = {{1, 200, 500, 700, 400}, {2, 1000, 300, 600, 500}};
             w.set_windows(windows);
-            w.set_ground(1040.0f);
+            tx::set_ground(w, 1040.0f);
             w.relayout();
             tx::FrameInputs in;
             in.settings = tx::default_settings(W::ROW.settings);
@@ -97,7 +97,7 @@ struct AutoPlayPicksTheTable {
             in.idle_secs = 600.0f;
             for (int frame = 0; frame < 6000; ++frame) {
                 if (frame % 10 == 0) {
-                    w.set_inputs(in);
+                    tx::set_inputs(w, in);
                     w.autoplay.timer = 0.0f;
                 }
                 w.step(0.1f);

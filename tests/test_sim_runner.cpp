@@ -65,7 +65,7 @@ TEST(SimRunner, PicturesShowWindowsAndMeshInPlace) {
     EXPECT_TRUE(near_colour(img, 960, 176, 230, 26, 26, 30)) << "the ball rests on the upper window: " << colour_at(img, 960, 176);
 
     s.run_until(1.7);
-    ASSERT_TRUE(s.runner.world(0).holding());
+    ASSERT_TRUE(tx::holding(s.runner.world(0)));
     ASSERT_EQ(s.runner.display(0).lift.state, tx::LiftState::Shown);
     ASSERT_TRUE(s.host.pictures()[0]->lift_shown);
     compose("in-place-carried.png");
@@ -73,7 +73,7 @@ TEST(SimRunner, PicturesShowWindowsAndMeshInPlace) {
     EXPECT_TRUE(near_colour(img, 789, 450, 255, 230, 0)) << "the carried ball above the upper window: " << colour_at(img, 789, 450);
 
     s.run_until(2.2);
-    EXPECT_FALSE(s.runner.world(0).holding());
+    EXPECT_FALSE(tx::holding(s.runner.world(0)));
     EXPECT_FALSE(s.host.pictures()[0]->lift_shown) << "the lift window hides once nothing is carried";
     EXPECT_EQ(s.host.pictures()[0]->lift_makes, 1u) << "and keeps its objects for the next time";
 }
@@ -96,9 +96,9 @@ TEST(SimRunner, BusyScenarioRunsAndLeavesPictures) {
         s.desktop, s.host, o, [&] { return s.runner.frame(); },
         [&] {
             const ProbeWorld& w = s.runner.world(0);
-            for (const auto& win : w.windows) ASSERT_TRUE(std::isfinite(win.x) && std::isfinite(win.w) && win.w >= 80.0f);
-            ASSERT_GE(w.ground, 0.0f);
-            ASSERT_LE(w.ground, w.height);
+            for (const auto& win : w.common.windows) ASSERT_TRUE(std::isfinite(win.x) && std::isfinite(win.w) && win.w >= 80.0f);
+            ASSERT_GE(w.common.ground_y, 0.0f);
+            ASSERT_LE(w.common.ground_y, w.common.height);
             ASSERT_TRUE(std::isfinite(w.ball_y));
             most_closed = w.closed.size();
         });
@@ -131,7 +131,7 @@ TEST(SimRunner, TwoMonitorScenarioRebuildsOnTheScaleChange) {
     EXPECT_TRUE(std::filesystem::exists(result.sheet));
     EXPECT_EQ(s.runner.counts().rebuilds, 2u);
     ASSERT_EQ(s.runner.size(), 2u);
-    EXPECT_FLOAT_EQ(s.runner.world(1).width, 2560.0f / 1.25f);
+    EXPECT_FLOAT_EQ(s.runner.world(1).common.width, 2560.0f / 1.25f);
     EXPECT_EQ(s.runner.world(1).seed, tx::WORLD_SEED_BASE + 1);
     EXPECT_EQ(s.host.pictures().size(), 2u) << "the old overlays went with the old displays";
 }
@@ -141,8 +141,8 @@ TEST(SimRunner, EveryWorldHearsEveryClose) {
     Sim s(parse("0 monitor a 0 0 1920 1080\n0 monitor b 1920 0 1920 1080\n0 open w 100 100 500 400\n1 close w\n"));
     const std::uint64_t h = simtest::window_named(s.desktop, "w")->handle;
     s.run_until(0.5);
-    EXPECT_EQ(s.runner.world(0).windows.size(), 1u);
-    EXPECT_TRUE(s.runner.world(1).windows.empty());
+    EXPECT_EQ(s.runner.world(0).common.windows.size(), 1u);
+    EXPECT_TRUE(s.runner.world(1).common.windows.empty());
     s.run_until(1.2);
     for (std::size_t i = 0; i < 2; ++i) EXPECT_EQ(s.runner.world(i).closed, std::vector<std::uint64_t>{h}) << "monitor " << i;
 }
@@ -178,7 +178,7 @@ TEST(SimRunner, WorkAreaChangeJumpsThenGlides) {
     EXPECT_LT(after, 1080.0f);
     s.run_until(2.0);
     EXPECT_FLOAT_EQ(s.runner.display(0).ground, 1032.0f);
-    EXPECT_FLOAT_EQ(s.runner.world(0).ground, 1032.0f);
+    EXPECT_FLOAT_EQ(s.runner.world(0).common.ground_y, 1032.0f);
 }
 
 // Catches clicks on windows reaching the world, and presses on the world's things that do
@@ -209,7 +209,7 @@ TEST(SimRunner, InputsReachTheWorld) {
     options.autoplay = false;
     Sim s(parse("0 hour 21\n0 month 7\n0 sound 0.05\n0 mic on\n0 cpu 0.7\n0 idle 30\n1 battery 40\n1 power battery\n"), 12.0f, options);
     s.run_until(0.5);
-    const tx::FrameInputs& a = s.runner.world(0).inputs;
+    const tx::FrameInputs& a = s.runner.world(0).common.inputs;
     EXPECT_NEAR(a.hour, 21.0f, 0.01f);
     EXPECT_EQ(a.month, 7);
     EXPECT_FLOAT_EQ(a.battery, -1.0f);
@@ -220,12 +220,12 @@ TEST(SimRunner, InputsReachTheWorld) {
     EXPECT_FLOAT_EQ(a.speed, 20.0f);
     EXPECT_FALSE(a.autoplay);
     s.run_until(10.0);
-    EXPECT_NEAR(s.runner.world(0).inputs.cpu_load, 0.7f, 0.02f);
-    EXPECT_FLOAT_EQ(s.runner.world(0).inputs.battery, 0.4f) << "the battery is read every 5 s";
-    EXPECT_FALSE(s.runner.world(0).inputs.on_mains);
-    EXPECT_FLOAT_EQ(s.runner.world(0).inputs.power_factor, 1.0f) << "the power is checked every 10 s";
+    EXPECT_NEAR(s.runner.world(0).common.inputs.cpu_load, 0.7f, 0.02f);
+    EXPECT_FLOAT_EQ(s.runner.world(0).common.inputs.battery, 0.4f) << "the battery is read every 5 s";
+    EXPECT_FALSE(s.runner.world(0).common.inputs.on_mains);
+    EXPECT_FLOAT_EQ(s.runner.world(0).common.inputs.power_factor, 1.0f) << "the power is checked every 10 s";
     s.run_until(11.0);
-    EXPECT_FLOAT_EQ(s.runner.world(0).inputs.power_factor, 0.5f);
+    EXPECT_FLOAT_EQ(s.runner.world(0).common.inputs.power_factor, 0.5f);
 }
 
 // Catches a play sent to the wrong monitor and a refusal that goes unnoticed.
@@ -261,13 +261,13 @@ TEST(SimRunner, TheTourRunsOnAGrownWorld) {
     Sim s(*scenario);
     s.run_until(0.1);
     const ProbeWorld& w = s.runner.world(0);
-    ASSERT_FALSE(w.windows.empty());
+    ASSERT_FALSE(w.common.windows.empty());
     const std::uint64_t steps = w.steps;
-    const double clock = w.clock;
+    const double clock = w.common.clock;
     sim::grow(s, 30.0, 400.0f);
     EXPECT_EQ(w.steps, steps + 300);
-    EXPECT_NEAR(w.clock - clock, 30.0, 1e-6);
-    EXPECT_EQ(w.inputs.speed, 400.0f);
+    EXPECT_NEAR(w.common.clock - clock, 30.0, 1e-6);
+    EXPECT_EQ(w.common.inputs.speed, 400.0f);
 
     sim::RunOptions o;
     o.world_id = "probe";
@@ -279,11 +279,11 @@ TEST(SimRunner, TheTourRunsOnAGrownWorld) {
     o.sheet_cell_width = 160;
     const auto result = sim::record_run(s.desktop, s.host, o, [&] { return s.runner.frame(); });
     ASSERT_TRUE(result.ok) << result.error;
-    EXPECT_EQ(w.inputs.speed, 1.0f);
+    EXPECT_EQ(w.common.inputs.speed, 1.0f);
     EXPECT_EQ(result.pictures.size(), 10u);  // the tour's snaps
     ASSERT_FALSE(result.pictures.empty());
     EXPECT_EQ(result.pictures.front().filename().string(), "probe-00002.00s.png");
-    EXPECT_GT(w.clock - clock, 30.0 + scenario->last_time);
+    EXPECT_GT(w.common.clock - clock, 30.0 + scenario->last_time);
 }
 
 // Catches a contact sheet that grew without bound (3000 snaps made one 156 692 pixels tall,

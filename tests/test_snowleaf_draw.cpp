@@ -575,8 +575,8 @@ TEST(SnowleafPiles, ColumnsEndsAndColours) {
 TEST(SnowleafPiles, LightStrings) {
     auto lights = [](const snowleaf::Surface& s, std::uint8_t mode, std::uint8_t month, Season season = Season::Winter) {
         World w = scenes::desktop(800, 600, season, 12, true, {});
-        w.inputs.settings[snowleaf::Setting::Xmas] = mode;
-        w.inputs.month = month;
+        w.common.inputs.settings[snowleaf::Setting::Xmas] = mode;
+        w.common.inputs.month = month;
         return drawn([&](Pen p) { snowleaf::draw_lights(p, w, s, 0); });
     };
     auto bulbs = [](const Mesh& m) { return (m.size() + 12) / 108; };
@@ -630,10 +630,10 @@ TEST(SnowleafFigures, GrowIn) {
     EXPECT_NEAR(grow_in(0.64 * 1.4), 1.053f, 0.001f) << "the overshoot";
     for (const double since : {0.0, 0.1, 0.7, 1.4, 9.0}) {
         World w = ground_only();
-        w.figures.push_back(scenes::figure(snowleaf::FigureKind::PlainFir, 0, 400, w.clock - since));
-        const float fy = w.ground_y;
+        w.figures.push_back(scenes::figure(snowleaf::FigureKind::PlainFir, 0, 400, w.common.clock - since));
+        const float fy = w.common.ground_y;
         const Mesh got = figures(w);
-        const Mesh want = since == 0.0 ? Mesh{} : drawn([&](Pen p) { snowleaf::draw_tree(p, 400, fy, grow_in(since), 0, w.clock, false); });
+        const Mesh want = since == 0.0 ? Mesh{} : drawn([&](Pen p) { snowleaf::draw_tree(p, 400, fy, grow_in(since), 0, w.common.clock, false); });
         EXPECT_TRUE(same_vertices(got, want)) << since;
     }
     World hanging = ground_only();
@@ -651,7 +651,7 @@ TEST(SnowleafFigures, SnowmanShakesAndTopples) {
         f.topple = topple;
         f.topple_dir = dir;
         w.figures.push_back(f);
-        return std::pair{figures(w), w.ground_y};
+        return std::pair{figures(w), w.common.ground_y};
     };
     const auto [calm, fy] = snowman_at(2.4f, -1, 100.3);
     EXPECT_TRUE(same_vertices(calm, drawn([&](Pen p) { snowleaf::draw_snowman(p, 400, fy, 1, RADII, 0, 100.3, 7, 1); })));
@@ -891,10 +891,10 @@ Mesh empty_frame_by_layers(const World& w) {
     const snowleaf::FrameLook look = snowleaf::frame_look(w);
     return drawn([&](Pen p) {
         snowleaf::draw_sky(p, w, look);
-        snowleaf::BranchState b{leaves, ornaments, w.clock, look.fade, look.night, look.winter};
-        snowleaf::draw_corner_branch(p, b, w.width, 1);
-        snowleaf::draw_corner_branch(p, b, w.width, -1);
-        snowleaf::draw_pile(p, w, w.surfaces[0], look.night);
+        snowleaf::BranchState b{leaves, ornaments, w.common.clock, look.fade, look.night, look.winter};
+        snowleaf::draw_corner_branch(p, b, w.common.width, 1);
+        snowleaf::draw_corner_branch(p, b, w.common.width, -1);
+        snowleaf::draw_pile(p, w, w.common.surfaces[0], look.night);
     });
 }
 
@@ -906,9 +906,9 @@ TEST(SnowleafFrame, EmptyWorldAndNight) {
     for (const float hour : {12.0f, 23.0f}) {
         World w = scenes::desktop(900, 500, Season::Winter, hour, true, {});
         scenes::fill_piles(w, 6);
-        const Mesh m = w.build_mesh();
+        const Mesh m = tx::build_frame(w);
         EXPECT_TRUE(same_vertices(m, empty_frame_by_layers(w))) << hour;
-        EXPECT_TRUE(w.lift_mesh.empty());
+        EXPECT_TRUE(w.common.lift.empty());
         EXPECT_GT(m.size(), 1000u);
     }
     struct Case {
@@ -916,7 +916,7 @@ TEST(SnowleafFrame, EmptyWorldAndNight) {
     };
     for (const Case c : {Case{18.5f, 0.25f}, Case{6.5f, 0.25f}, Case{19.5f, 0.75f}, Case{24, 1}, Case{-1, 1}, Case{12, 0}}) {
         World w = ground_only();
-        w.inputs.hour = c.hour;
+        w.common.inputs.hour = c.hour;
         EXPECT_FLOAT_EQ(snowleaf::frame_look(w).night, c.night) << c.hour;
     }
 }
@@ -927,7 +927,7 @@ TEST(SnowleafFrame, SpansOrderAndPasses) {
     World w = scenes::desktop(900, 500, Season::Winter, 12, false,
                               {scenes::window(1, 100, 200, 24, 80), scenes::window(2, 300, 200, 24.5f, 80),
                                scenes::window(3, 500, 100, 100, 80), scenes::window(4, 700, 200, 100, 80)});
-    w.build_mesh();
+    tx::build_frame(w);
     ASSERT_EQ(w.draw_scratch.spans.size(), 3u);
     EXPECT_EQ(w.draw_scratch.spans[0].key, 2u);
     for (const tx::LedgeSpan& s : w.draw_scratch.spans) EXPECT_NE(s.key, snowleaf::GROUND_ID);
@@ -939,8 +939,8 @@ TEST(SnowleafFrame, SpansOrderAndPasses) {
         scenes::fill_piles(p, 6);
         const snowleaf::Particle puff = scenes::particle(snowleaf::ParticleKind::Puff, 400, 200, depth, 3);
         p.particles.push_back(puff);
-        const Mesh m = p.build_mesh();
-        const Mesh alone = particle_mesh(puff), ground = pile(p.surfaces[0]);
+        const Mesh m = tx::build_frame(p);
+        const Mesh alone = particle_mesh(puff), ground = pile(p.common.surfaces[0]);
         const auto at = std::search(m.vertices.begin(), m.vertices.end(), alone.vertices.begin(), alone.vertices.end(),
                                     [](const Vertex& a, const Vertex& b) { return same_vertices(std::span(&a, 1), std::span(&b, 1)); });
         const auto piles = std::search(m.vertices.begin(), m.vertices.end(), ground.vertices.begin(), ground.vertices.end(),
@@ -976,11 +976,11 @@ TEST(SnowleafFrame, LeavesOutWhatWindowsHide) {
         snowleaf::Snowball ball;
         ball.x = at.x, ball.y = at.y, ball.radius = (r - 2.0f) / 1.07f;  // the same reach
         p.snowballs = {ball};
-        const std::size_t with = p.build_mesh().size();
+        const std::size_t with = tx::build_frame(p).size();
         p.particles.clear();
-        const std::size_t without_flake = p.build_mesh().size();
+        const std::size_t without_flake = tx::build_frame(p).size();
         p.snowballs.clear();
-        const std::size_t bare = p.build_mesh().size();
+        const std::size_t bare = tx::build_frame(p).size();
         EXPECT_EQ(with > without_flake, at.shown) << at.x << ", " << at.y;
         EXPECT_EQ(without_flake > bare, at.shown) << "ball " << at.x << ", " << at.y;
     }
@@ -1032,9 +1032,9 @@ TEST(SnowleafFrame, CarriedLayersGoToTheLift) {
         bool winter = true, autumn = false;  // the scenes it is tried in
     };
     const Case cases[] = {
-        {"squirrel", [](World& w) { w.hold = {snowleaf::Held::Squirrel, 0}; }, [](World& w) { w.squirrel.reset(); }, true, false, true},
+        {"squirrel", [](World& w) { w.common.hold = {snowleaf::Held::Squirrel, 0}; }, [](World& w) { w.squirrel.reset(); }, true, false, true},
         {"squirrel left alone", [](World&) {}, [](World& w) { w.squirrel.reset(); }, false, false, true},
-        {"yeti", [](World& w) { w.hold = {snowleaf::Held::Yeti, 0}; }, [](World& w) { w.yeti.reset(); }, true},
+        {"yeti", [](World& w) { w.common.hold = {snowleaf::Held::Yeti, 0}; }, [](World& w) { w.yeti.reset(); }, true},
         {"snowman", [](World& w) {
              snowleaf::FigureDrag d;
              d.figure = scenes::figure(snowleaf::FigureKind::Snowman, 0, 0, 0);
@@ -1056,18 +1056,18 @@ TEST(SnowleafFrame, CarriedLayersGoToTheLift) {
         for (World w : {scenes::winter_night(), scenes::autumn_day()}) {
             if (!(w.season_now == Season::Winter ? c.winter : c.autumn)) continue;
             c.carry(w);
-            w.build_mesh();
-            const Mesh scene = w.scene_mesh, lift = w.lift_mesh;
+            tx::build_frame(w);
+            const Mesh scene = w.common.frame, lift = w.common.lift;
             World without = w;
             c.drop(without);
-            without.build_mesh();
+            tx::build_frame(without);
             if (!c.lifted) {
-                EXPECT_EQ(lift.size(), without.lift_mesh.size()) << c.what;
-                EXPECT_GT(scene.size(), without.scene_mesh.size()) << c.what;
+                EXPECT_EQ(lift.size(), without.common.lift.size()) << c.what;
+                EXPECT_GT(scene.size(), without.common.frame.size()) << c.what;
                 continue;
             }
-            EXPECT_TRUE(same_vertices(scene, without.scene_mesh)) << c.what;
-            EXPECT_GT(lift.size(), without.lift_mesh.size()) << c.what;
+            EXPECT_TRUE(same_vertices(scene, without.common.frame)) << c.what;
+            EXPECT_GT(lift.size(), without.common.lift.size()) << c.what;
             expect_sound(lift, c.what, 1.2f);
         }
     }
@@ -1079,8 +1079,8 @@ TEST(SnowleafFrame, CarriedLayersGoToTheLift) {
     d.drawn_pos = {500, 300};
     d.grip = 20;
     w.figure_drag = d;
-    w.build_mesh();
-    EXPECT_TRUE(same_vertices(w.lift_mesh, drawn([&](Pen p) { snowleaf::draw_snowman(p, 500, 320, 0.82f, RADII, 1, w.clock, 4, 1); })));
+    tx::build_frame(w);
+    EXPECT_TRUE(same_vertices(w.common.lift, drawn([&](Pen p) { snowleaf::draw_snowman(p, 500, 320, 0.82f, RADII, 1, w.common.clock, 4, 1); })));
 }
 
 // Over states from every corner (each season, hour, fade, visitors in every state, every
@@ -1108,7 +1108,7 @@ TEST(SnowleafFrame, SoundOverRandomStates) {
         for (snowleaf::Figure& f : w.figures) {
             f.topple = r() < 0.5f ? -1 : r();
             f.topple_timer = 3 * r();
-            f.born = w.clock - 3 * r();
+            f.born = w.common.clock - 3 * r();
         }
         if (w.yeti) {
             w.yeti->mood = static_cast<std::uint8_t>(8 * r());
@@ -1120,26 +1120,26 @@ TEST(SnowleafFrame, SoundOverRandomStates) {
             w.yeti->hands[1] = 60 * r() - 30;
         }
         if (w.squirrel) w.squirrel->state = static_cast<snowleaf::SquirrelState>(6 * r());
-        w.hold.kind = static_cast<snowleaf::Held>(3 * r());
-        const Mesh m = w.build_mesh();
+        w.common.hold.kind = static_cast<snowleaf::Held>(3 * r());
+        const Mesh m = tx::build_frame(w);
         expect_sound(m, "scene", 1.2f);
-        expect_sound(w.lift_mesh, "lift", 1.2f);
+        expect_sound(w.common.lift, "lift", 1.2f);
     }
 }
 
 // A steady frame keeps both meshes' storage, and the same state draws the same triangles.
 TEST(SnowleafFrame, SteadyFrameReusesItsStorage) {
     World w = scenes::winter_night();
-    w.build_mesh();
-    const Mesh first = w.scene_mesh;
-    const Vertex* scene = w.scene_mesh.data();
-    const Vertex* lift = w.lift_mesh.data();
-    const std::size_t capacity = w.scene_mesh.vertices.capacity();
-    w.build_mesh();
-    EXPECT_EQ(w.scene_mesh.data(), scene);
-    EXPECT_EQ(w.lift_mesh.data(), lift);
-    EXPECT_EQ(w.scene_mesh.vertices.capacity(), capacity);
-    EXPECT_TRUE(same_vertices(first, w.scene_mesh));
+    tx::build_frame(w);
+    const Mesh first = w.common.frame;
+    const Vertex* scene = w.common.frame.data();
+    const Vertex* lift = w.common.lift.data();
+    const std::size_t capacity = w.common.frame.vertices.capacity();
+    tx::build_frame(w);
+    EXPECT_EQ(w.common.frame.data(), scene);
+    EXPECT_EQ(w.common.lift.data(), lift);
+    EXPECT_EQ(w.common.frame.vertices.capacity(), capacity);
+    EXPECT_TRUE(same_vertices(first, w.common.frame));
 }
 
 // Six days on, the drawing still moves in small smooth steps from one frame to the next (the
@@ -1197,23 +1197,23 @@ TEST(SnowleafFrame, EveryLayerStaysSmoothAfterDays) {
         {"geese", false, false, [](Pen p, const World& w, BL&, BO&, ML&) { snowleaf::draw_flyers(p, w, snowleaf::frame_look(w)); }},
         {"autumn branches", false, true,
          [](Pen p, const World& w, BL& l, BO& o, ML&) {
-             snowleaf::BranchState b{l, o, w.clock, 1.0f, 0.0f, false};
-             snowleaf::draw_corner_branch(p, b, w.width, 1);
+             snowleaf::BranchState b{l, o, w.common.clock, 1.0f, 0.0f, false};
+             snowleaf::draw_corner_branch(p, b, w.common.width, 1);
          }},
         {"bulbs", true, false,
          [](Pen p, const World& w, BL&, BO&, ML&) {
-             for (const snowleaf::Surface& s : w.surfaces) snowleaf::draw_lights(p, w, s, 1.0f);
+             for (const snowleaf::Surface& s : w.common.surfaces) snowleaf::draw_lights(p, w, s, 1.0f);
          }},
         {"fir and snowmen", true, false, [](Pen p, const World& w, BL&, BO&, ML& m) { snowleaf::draw_figures(p, w, 1.0f, m); }},
         {"maple", false, true, [](Pen p, const World& w, BL&, BO&, ML& m) { snowleaf::draw_figures(p, w, 0.0f, m); }},
         {"followers", true, false, [](Pen p, const World& w, BL&, BO&, ML&) { snowleaf::draw_followers(p, w, 1.0f); }},
-        {"yeti", true, false, [](Pen p, const World& w, BL&, BO&, ML&) { snowleaf::draw_yeti(p, *w.yeti, 1.0f, w.clock); }},
-        {"squirrel", false, false, [](Pen p, const World& w, BL&, BO&, ML&) { snowleaf::draw_squirrel(p, *w.squirrel, 0.0f, w.clock); }},
+        {"yeti", true, false, [](Pen p, const World& w, BL&, BO&, ML&) { snowleaf::draw_yeti(p, *w.yeti, 1.0f, w.common.clock); }},
+        {"squirrel", false, false, [](Pen p, const World& w, BL&, BO&, ML&) { snowleaf::draw_squirrel(p, *w.squirrel, 0.0f, w.common.clock); }},
         {"sparkles", true, false,
          [](Pen p, const World& w, BL&, BO&, ML&) {
              for (int i = 0; i < 8; ++i)
                  snowleaf::draw_particle(p, scenes::particle(snowleaf::ParticleKind::Sparkle, 100.0f + 40 * i, 200, 0.8f, 2), 1.0f,
-                                         w.clock);
+                                         w.common.clock);
          }},
         {"leaves in the hand", false, false, [](Pen p, const World& w, BL&, BO&, ML&) { snowleaf::draw_hand(p, w, 0.0f); }},
     };
@@ -1224,7 +1224,7 @@ TEST(SnowleafFrame, EveryLayerStaysSmoothAfterDays) {
         for (const Layer& layer : layers) {
             World& w = layer.winter ? winter : autumn;
             auto at = [&](double t) {
-                w.clock = t;
+                w.common.clock = t;
                 return drawn([&](Pen p) { layer.draw(p, w, leaves, ornaments, maple); });
             };
             Mesh before = at(start);

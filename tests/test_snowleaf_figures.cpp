@@ -86,10 +86,10 @@ TEST(SnowleafBalls, TheCursorKicksAndHolds) {
     for (const Case c : {Case{900, false}, Case{1100, true}}) {
         World w = ledge_world();
         w.snowballs = {ball_on(w, 7, 500, 10)};
-        w.pointer.seen = true;
-        w.pointer.x = 495;
-        w.pointer.y = w.snowballs[0].y;
-        w.pointer.velocity = {c.speed, 0};
+        w.common.pointer.seen = true;
+        w.common.pointer.x = 495;
+        w.common.pointer.y = w.snowballs[0].y;
+        w.common.pointer.velocity = {c.speed, 0};
         w.step(1.0f / 60.0f);
         EXPECT_EQ(w.snowballs[0].vx > 0.0f, c.kicked) << c.speed;
         if (c.kicked) {
@@ -101,9 +101,9 @@ TEST(SnowleafBalls, TheCursorKicksAndHolds) {
     w.snowballs = {ball_on(w, 7, 500, 10)};
     w.snowballs[0].vx = 80.0f;
     World free_roll = w;
-    w.pointer.seen = true;
-    w.pointer.x = 510;
-    w.pointer.y = w.snowballs[0].y;
+    w.common.pointer.seen = true;
+    w.common.pointer.x = 510;
+    w.common.pointer.y = w.snowballs[0].y;
     steps(w, 10);
     steps(free_roll, 10);
     EXPECT_LT(w.snowballs[0].vx, 0.5f * free_roll.snowballs[0].vx);
@@ -300,7 +300,7 @@ TEST(SnowleafSnowmen, ASnowmanStandsWhereItIsRaisedOrIsNotRaised) {
         // It is drawn, and it is what a press on it takes.
         World bare = w;
         bare.figures.clear();
-        EXPECT_GT(w.build_mesh().size(), bare.build_mesh().size());
+        EXPECT_GT(tx::build_frame(w).size(), tx::build_frame(bare).size());
         EXPECT_TRUE(w.figure_at(a.x, a.y - 20.0f).has_value());
     }
 }
@@ -381,7 +381,7 @@ TEST(SnowleafSnowmen, ALostLedgeDropsTheSnowmanOneAtATime) {
     EXPECT_EQ(w.figure_fall->figure.surface_id, 8u) << "the highest ledge below";
     EXPECT_EQ(w.figure_fall->to_y, 750.0f);
     EXPECT_FLOAT_EQ(w.figure_fall->duration, 1.2f);
-    EXPECT_EQ(w.figure_fall->figure.born, w.clock - 6.0) << "fully alive at once";
+    EXPECT_EQ(w.figure_fall->figure.born, w.common.clock - 6.0) << "fully alive at once";
     EXPECT_EQ(w.figures.size(), 2u) << "the second waits; the unbuilt fir never detaches";
     steps(w, 80);
     EXPECT_TRUE(w.figure_fall) << "the second one falls now";
@@ -394,7 +394,7 @@ TEST(SnowleafSnowmen, ALostLedgeDropsTheSnowmanOneAtATime) {
     set_windows(t, {window(7, 200, 100, 800, 200)});
     t.figures = {figure_at(t, 7, 500, FigureKind::Snowman)};
     t.step(1.0f / 60.0f);
-    t.set_ground(1000.0f);
+    tx::set_ground(t, 1000.0f);
     set_windows(t, {});
     t.step(1.0f / 60.0f);
     ASSERT_TRUE(t.figure_fall);
@@ -438,9 +438,9 @@ TEST(SnowleafFigures, OneLandingWhereItsLedgeWentFallsOnFromThere) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         World w = World::create(1920, 1080, 0x5EED0000);
-        w.set_inputs(inputs(2, 12));
+        tx::set_inputs(w, inputs(2, 12));
         w.yeti_timer = 1e9f;
-        w.set_ground(1040);
+        tx::set_ground(w, 1040);
         const float at = c.ground_below ? 1000.0f : 730.0f;
         std::vector<tx::WindowRect> rest;
         if (!c.ground_below) rest = {window(9, 685, 400, 30, 1000), window(10, 745, 400, 30, 1000)};
@@ -491,7 +491,7 @@ TEST(SnowleafFigures, OneLandingWhereItsLedgeWentFallsOnFromThere) {
         EXPECT_EQ(w.figure_anchor(*fir()).state, snowleaf::Footing::Supported);
         World bare = w;
         bare.figures.clear();
-        EXPECT_NE(w.build_mesh().size(), bare.build_mesh().size()) << "the fir is drawn";
+        EXPECT_NE(tx::build_frame(w).size(), tx::build_frame(bare).size()) << "the fir is drawn";
         EXPECT_TRUE(w.play(4));
         EXPECT_NE(fir(), w.figures.end());
     }

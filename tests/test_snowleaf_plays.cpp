@@ -42,13 +42,13 @@ TEST(SnowleafPlays, TheRefusalMatrix) {
             for (const bool christmas : {false, true})
                 for (const float fade : {0.5f, 1.0f}) {
                     World w = stage(season, christmas, fade);
-                    const std::uint64_t rng = w.rng.state;
+                    const std::uint64_t rng = w.common.rng.state;
                     const bool answer = w.play(id);
                     EXPECT_EQ(answer, expected(id, season, christmas, fade))
                         << "play " << id << " season " << int(season) << " christmas " << christmas << " fade " << fade;
                     // A play refused by the season or the fade leaves the world as it was.
                     if (!answer && id != 9) {
-                        EXPECT_EQ(w.rng.state, rng) << "play " << id;
+                        EXPECT_EQ(w.common.rng.state, rng) << "play " << id;
                         EXPECT_EQ(w.gusts, 0u);
                     }
                 }
@@ -84,18 +84,18 @@ TEST(SnowleafPlays, BlowEverythingOff) {
     World w = world_in(2);
     set_windows(w, {window(7, 200, 600, 900, 300)});
     fill(*w.find_surface(7), 0.7f);
-    fill(w.surfaces[0], 0.79f);
+    fill(w.common.surfaces[0], 0.79f);
     set_windows(w, {});  // hidden piles are blown off too
     ASSERT_TRUE(w.play(6));
     EXPECT_TRUE(w.particles.empty()) << "piles under 0.8 throw nothing";
     EXPECT_EQ(w.find_surface(7)->pile_sum(), 0.0f);
-    EXPECT_EQ(w.surfaces[0].pile_sum(), 0.0f);
+    EXPECT_EQ(w.common.surfaces[0].pile_sum(), 0.0f);
     EXPECT_EQ(w.gusts, 1u);
     EXPECT_EQ(w.gust_left, 6.0f);
     // Deep piles throw at most 70 pieces per live surface.
     set_windows(w, {window(7, 200, 600, 900, 300)});
     fill(*w.find_surface(7), 5.0f);
-    fill(w.surfaces[0], 5.0f);
+    fill(w.common.surfaces[0], 5.0f);
     ASSERT_TRUE(w.play(6));
     EXPECT_EQ(w.particles.size(), 140u);
 }
@@ -182,7 +182,7 @@ TEST(SnowleafPlays, SurpriseMePicksFairlyAndNeverTheSleighWithoutChristmas) {
     World base = stage(1, false, 1.0f);
     for (int i = 0; i < rounds; ++i) {
         World w = base;
-        w.rng.state = base.rng.state + 2 * static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ull;
+        w.common.rng.state = base.common.rng.state + 2 * static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ull;
         ASSERT_TRUE(w.play(9));
         int which = 1;
         if (w.storm_left > 0.0f) which = 2;

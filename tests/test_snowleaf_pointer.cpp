@@ -85,12 +85,12 @@ TEST(SnowleafParticles, AFullListStillDrawsTheConstructorsNumbers) {
     w.particles.assign(snowleaf::MAX_PARTICLES, particle(ParticleKind::Puff, 0, 0));
     World twin = w;
     w.spawn_snow_lump(100, 100, 0, 0, 1.0f);
-    for (int i = 0; i < 4; ++i) twin.rng.next_u64();
-    EXPECT_EQ(w.rng.state, twin.rng.state);
+    for (int i = 0; i < 4; ++i) twin.common.rng.next_u64();
+    EXPECT_EQ(w.common.rng.state, twin.common.rng.state);
     EXPECT_EQ(w.particles.size(), snowleaf::MAX_PARTICLES);
     w.spawn_fall_particle(100, 100, true, 0, 0, 1.0f);
-    for (int i = 0; i < 7; ++i) twin.rng.next_u64();
-    EXPECT_EQ(w.rng.state, twin.rng.state);
+    for (int i = 0; i < 7; ++i) twin.common.rng.next_u64();
+    EXPECT_EQ(w.common.rng.state, twin.common.rng.state);
 }
 
 TEST(SnowleafParticles, AThrownBallHitsTheSnowmansBalls) {
@@ -204,10 +204,10 @@ TEST(SnowleafPointer, Scoops) {
     }
     // Nothing under the press: false and nothing changes.
     World w = world_in(2);
-    const std::uint64_t rng = w.rng.state;
+    const std::uint64_t rng = w.common.rng.state;
     EXPECT_FALSE(w.pointer_down(500, 300));
-    EXPECT_EQ(w.rng.state, rng);
-    EXPECT_FALSE(w.holding());
+    EXPECT_EQ(w.common.rng.state, rng);
+    EXPECT_FALSE(tx::holding(w));
 }
 
 TEST(SnowleafPointer, LiftingAndSettingDownFigures) {
@@ -235,7 +235,7 @@ TEST(SnowleafPointer, LiftingAndSettingDownFigures) {
     EXPECT_EQ(w.figure_fall->state, FallState::LetGo);
     ASSERT_EQ(w.figures.size(), 1u);
     EXPECT_EQ(w.figures[0].kind, FigureKind::PlainFir);
-    EXPECT_EQ(w.figures[0].born, w.clock - 6.0);
+    EXPECT_EQ(w.figures[0].born, w.common.clock - 6.0);
 
     // Over a ledge: the nearest top to the foot wins; 20 DIPs falls 1.1 s.
     World v = world_in(2);
@@ -266,7 +266,7 @@ TEST(SnowleafPointer, MovesAndTheHitTest) {
     EXPECT_EQ(w.hand.y, 590.0f);
     // While something is held the overlay takes clicks anywhere.
     EXPECT_TRUE(w.hit_test(1900, 10));
-    EXPECT_TRUE(w.holding());
+    EXPECT_TRUE(tx::holding(w));
 }
 
 TEST(SnowleafPointer, TheSampleRunsWhileHolding) {
@@ -277,16 +277,16 @@ TEST(SnowleafPointer, TheSampleRunsWhileHolding) {
     w.squirrel = snowleaf::Squirrel{};
     w.squirrel->surface = 7;
     w.squirrel->pos = {500, 600};
-    w.set_pointer_sample(100, 100, true);
-    w.clock += 0.05;
-    w.set_pointer_sample(900, 100, true);  // a fast approach
+    tx::sample_pointer(w, 100, 100, true);
+    w.common.clock += 0.05;
+    tx::sample_pointer(w, 900, 100, true);  // a fast approach
     ASSERT_TRUE(w.pointer_down(500, 590));
-    EXPECT_EQ(w.hold.kind, Held::Squirrel);
+    EXPECT_EQ(w.common.hold.kind, Held::Squirrel);
     for (int i = 0; i < 10; ++i) {
-        w.clock += 0.033;
-        w.set_pointer_sample(500, 590, true);  // held still
+        w.common.clock += 0.033;
+        tx::sample_pointer(w, 500, 590, true);  // held still
     }
-    EXPECT_LT(std::fabs(w.pointer.velocity.x), 30.0f);
+    EXPECT_LT(std::fabs(w.common.pointer.velocity.x), 30.0f);
     w.pointer_up(500, 590);
     EXPECT_EQ(w.squirrel->state, snowleaf::SquirrelState::Airborne);
     EXPECT_LT(std::fabs(w.squirrel->vel.x), 10.0f);
@@ -301,7 +301,7 @@ TEST(SnowleafPointer, FlingingTheYeti) {
     w.yeti->x = 500;
     w.yeti->y = 600;
     ASSERT_TRUE(w.pointer_down(500, 580));
-    EXPECT_EQ(w.hold.kind, Held::Yeti);
+    EXPECT_EQ(w.common.hold.kind, Held::Yeti);
     EXPECT_EQ(w.yeti->state, YetiState::Laugh);
     // Released over no exposed ledge: no landing.
     w.pointer_up(3, 900);

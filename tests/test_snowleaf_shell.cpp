@@ -59,7 +59,7 @@ std::vector<std::string> plays_shown(const sim::Simulation<World>& s) {
 
 float pile_total(const World& w) {
     float t = 0.0f;
-    for (const snowleaf::Surface& s : w.surfaces)
+    for (const snowleaf::Surface& s : w.common.surfaces)
         for (const float c : s.cells) t += c;
     return t;
 }
@@ -201,9 +201,9 @@ TEST(SnowleafShell, SeasonsChangedFromTheMenuAgainAndAgain) {
         const World& w = s->runner.world(0);
         const std::string at = "at " + std::to_string(s->desktop.now()) + " s";
         ASSERT_EQ(fixtures::world_fault(w), "") << at;
-        ASSERT_EQ(fixtures::mesh_fault(w.scene_mesh, fixtures::vertex_bound(w)), "") << at;
-        ASSERT_EQ(fixtures::mesh_fault(w.lift_mesh_view(), fixtures::vertex_bound(w)), "") << at;
-        most_vertices = std::max(most_vertices, w.scene_mesh.size());
+        ASSERT_EQ(fixtures::mesh_fault(w.common.frame, fixtures::vertex_bound(w)), "") << at;
+        ASSERT_EQ(fixtures::mesh_fault(w.common.lift, fixtures::vertex_bound(w)), "") << at;
+        most_vertices = std::max(most_vertices, w.common.frame.size());
         if (s->runner.counts().scans != scans) {
             scans = s->runner.counts().scans;
             const std::uint8_t mode = tx::mode_in_force(snowleaf::SHELL, s->shell.status);

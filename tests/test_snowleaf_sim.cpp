@@ -134,7 +134,7 @@ TEST(SnowleafSim, AFirLetGoOverAClosingWindowFallsOnToTheGround) {
 // there were windows.
 void an_hour_in(std::uint8_t season) {
     World w = World::create(1920.0f, 1080.0f, 0x5EED0000);
-    w.set_ground(1032.0f);
+    tx::set_ground(w, 1032.0f);
     hour::Desk desk({window(11, 120, 260, 900, 520), window(12, 700, 520, 760, 420), window(13, 1500, 300, 360, 640)});
     desk.narrow = [](tx::WindowRect& moving, const hour::Frame& f) {
         if (f.in_minute == 1800 && f.minute % 3 == 1) moving.w = moving.w > 500.0f ? moving.w - 240.0f : moving.w + 240.0f;
@@ -147,22 +147,22 @@ void an_hour_in(std::uint8_t season) {
         std::uint64_t carried = 0, lifted = 0;
         float biggest_ball = 0.0f;
         void scan(World& w, const hour::Frame& f) {
-            seen.note(fixtures::world_clock(w), desk->windows);
+            seen.note(w.common.clock, desk->windows);
             hour::sample_pointer(w, player.stage >= 0 ? player.x : 960.0f, player.stage >= 0 ? player.y : 1000.0f);
             in.hour = f.hour_of_day(10.0);  // a day every hour
             hour::give_inputs(w, in);
         }
         void act(World& w, const hour::Frame& f) {
             if (f.n % 7200 == 3600) w.play(static_cast<std::uint32_t>(1 + (f.n / 7200) % 15));
-            if (player.frame(w, f.n, 1920.0f, 1080.0f) && w.holding()) {
+            if (player.frame(w, f.n, 1920.0f, 1080.0f) && tx::holding(w)) {
                 ++carried;
                 if (w.figure_drag) ++lifted;
             }
             biggest_ball = std::max(biggest_ball, w.hand.target_radius);
         }
         std::string check(const World& w, const hour::Frame&) {
-            if (w.surfaces.size() <= 1 + seen.distinct()) return {};
-            return std::to_string(w.surfaces.size()) + " surfaces for " + std::to_string(seen.distinct()) + " windows";
+            if (w.common.surfaces.size() <= 1 + seen.distinct()) return {};
+            return std::to_string(w.common.surfaces.size()) + " surfaces for " + std::to_string(seen.distinct()) + " windows";
         }
     } hooks;
     hooks.in = inputs(season, season == 2 ? 12 : 10, 1, 1, 2);

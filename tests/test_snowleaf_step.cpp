@@ -27,9 +27,9 @@ TEST(SnowleafStep, TheStepTime) {
     for (const Case c : {Case{1.0f, -1.0f, 0.0}, Case{1.0f, 0.5f, 0.1}, Case{0.0f, 0.05f, 0.0005},
                          Case{10.0f, 0.05f, 0.2}, Case{1.0f, NAN, 0.0}}) {
         World w = world_in(2);
-        w.inputs.speed = c.speed;
+        w.common.inputs.speed = c.speed;
         w.step(c.dt);
-        EXPECT_NEAR(w.clock, c.advance, 1e-6) << c.speed << " " << c.dt;
+        EXPECT_NEAR(w.common.clock, c.advance, 1e-6) << c.speed << " " << c.dt;
     }
 }
 
@@ -47,19 +47,19 @@ TEST(SnowleafStep, AGustBlowsAndDiesDown) {
 TEST(SnowleafStep, AutoPlayWaitsForItsConditions) {
     const auto plays_after = [](auto&& setup) {
         World w = world_in(2, 1920, 1080, 11);
-        w.inputs.autoplay = true;
-        w.inputs.idle_secs = 10.0f;
+        w.common.inputs.autoplay = true;
+        w.common.inputs.idle_secs = 10.0f;
         setup(w);
         steps(w, 60 * 45);
         return w.gusts + w.shooting_stars + w.fly_bys + (w.yeti ? 1u : 0u) + (w.storm_left > 0.0f ? 1u : 0u);
     };
-    EXPECT_EQ(plays_after([](World& w) { w.inputs.autoplay = false; }), 0u);
-    EXPECT_EQ(plays_after([](World& w) { w.inputs.idle_secs = 4.0f; }), 0u);
+    EXPECT_EQ(plays_after([](World& w) { w.common.inputs.autoplay = false; }), 0u);
+    EXPECT_EQ(plays_after([](World& w) { w.common.inputs.idle_secs = 4.0f; }), 0u);
     EXPECT_EQ(plays_after([](World& w) { w.hand.state = HandState::Hanging; }), 0u);
     // The first comes after 40 s of such time, the next 35 to 95 s later.
     World w = world_in(2, 1920, 1080, 11);
-    w.inputs.autoplay = true;
-    w.inputs.idle_secs = 10.0f;
+    w.common.inputs.autoplay = true;
+    w.common.inputs.idle_secs = 10.0f;
     steps(w, 60 * 39);
     EXPECT_GT(w.autoplay.timer, 0.0f);
     steps(w, 60 * 2);
@@ -84,7 +84,7 @@ TEST(SnowleafStep, TheTreeCheckAndTheVisitTimers) {
     steps(w, 15);
     ASSERT_EQ(w.figures.size(), 1u);
     // A fir in the pointer's hand is the tree: no second one.
-    ASSERT_TRUE(w.pointer_down(w.surfaces[0].x + w.figures[0].offset, w.ground_y - 50.0f));
+    ASSERT_TRUE(w.pointer_down(w.common.surfaces[0].x + w.figures[0].offset, w.common.ground_y - 50.0f));
     ASSERT_TRUE(w.figure_drag);
     steps(w, 60 * 10);
     EXPECT_TRUE(w.figures.empty());
@@ -148,7 +148,7 @@ TEST(SnowleafSky, RainByItsEnvelopeAndThePower) {
     for (const Case c : {Case{20.0f, 1.0f, 0.0f}, Case{10.0f, 1.0f, 30.0f}, Case{10.0f, 0.1f, 9.0f}}) {
         World w = world_in(1);
         w.rain_left = c.left;
-        w.inputs.power_factor = c.power;
+        w.common.inputs.power_factor = c.power;
         w.leaf_acc = -1e9f;
         w.step(0.1f);
         EXPECT_NEAR(static_cast<float>(count(w, ParticleKind::Raindrop)), c.drops, 1.0f) << c.left << " " << c.power;
@@ -198,8 +198,8 @@ TEST(SnowleafFall, TheFallRate) {
                           {1, 1.0f, 0.5f, 1.0f, 95.0f * 2.5f},   {1, 1.0f, 0.0f, 0.0f, 0.0f}};
     for (const Case& c : cases) {
         World w = world_in(2);
-        w.inputs.settings[Setting::Intensity] = c.amount;
-        w.inputs.power_factor = c.power;
+        w.common.inputs.settings[Setting::Intensity] = c.amount;
+        w.common.inputs.power_factor = c.power;
         w.storm_left = c.storm;
         w.season_fade = c.fade;
         w.particles.clear();
@@ -360,18 +360,18 @@ TEST(SnowleafPiles, ShakingAndForgetting) {
     World w = world_in(2);
     set_windows(w, {window(7, 200, 700, 800, 200)});
     fill(*w.find_surface(7), 3.0f);
-    fill(w.surfaces[0], 3.0f);
+    fill(w.common.surfaces[0], 3.0f);
     w.find_surface(7)->velocity = {400, 0};
-    w.surfaces[0].velocity = {400, 0};
+    w.common.surfaces[0].velocity = {400, 0};
     steps(w, 10);
     EXPECT_LT(w.find_surface(7)->pile_sum(), 0.9f * 3.0f * 202.0f);
-    EXPECT_GT(w.surfaces[0].pile_sum(), 0.99f * 3.0f * 482.0f) << "the ground line never sheds by motion";
+    EXPECT_GT(w.common.surfaces[0].pile_sum(), 0.99f * 3.0f * 482.0f) << "the ground line never sheds by motion";
     // Unlisted, a window's surface waits 15 minutes for it; the ground is never forgotten.
     set_windows(w, {});
     w.find_surface(7)->vanish_age = 899.96f;
     w.step(0.05f);
     EXPECT_EQ(w.find_surface(7), nullptr);
-    EXPECT_EQ(w.surfaces.size(), 1u);
+    EXPECT_EQ(w.common.surfaces.size(), 1u);
 }
 
 TEST(SnowleafPiles, APointerBrushesByThePilesSeason) {
@@ -386,10 +386,10 @@ TEST(SnowleafPiles, APointerBrushesByThePilesSeason) {
         set_windows(w, {window(7, 200, 700, 800, 200)});
         Surface& s = *w.find_surface(7);
         fill(s, 5.0f);
-        w.pointer.seen = c.seen;
-        w.pointer.x = 500;
-        w.pointer.y = 690;
-        w.pointer.velocity = {c.speed, 0};
+        w.common.pointer.seen = c.seen;
+        w.common.pointer.x = 500;
+        w.common.pointer.y = 690;
+        w.common.pointer.velocity = {c.speed, 0};
         w.step_piles(0.016f);
         EXPECT_EQ(s.cells[75] < 5.0f, c.brushed) << int(c.season) << " " << c.speed;
         EXPECT_EQ(s.cells[40], 5.0f) << "46 DIPs around the pointer";

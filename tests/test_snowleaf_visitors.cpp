@@ -50,7 +50,7 @@ TEST(SnowleafSquirrel, OnTheGroundItRunsOffTheScreen) {
 
 TEST(SnowleafSquirrel, FleeingItNeverStopsAndLeapsOffTheEnd) {
     World w = autumn_desk();
-    w.set_ground(1080.0f);
+    tx::set_ground(w, 1080.0f);
     set_windows(w, {window(7, 300, 500, 600, 300), window(9, 0, 900, 400, 1000)});  // nothing right of 7
     w.squirrel = squirrel_on(w, 7, 850, 1.0f, SquirrelState::Run);
     w.squirrel->flee_left = 5.0f;
@@ -110,7 +110,7 @@ TEST(SnowleafSquirrel, AWindowNarrowedOrCoveredUnderItDropsIt) {
     // standing on the end, and runs on along the window.
     World w = autumn_desk();
     set_windows(w, {window(7, 600, 400, 700, 400)});
-    w.inputs.speed = 4.0f;
+    w.common.inputs.speed = 4.0f;
     w.squirrel = squirrel_on(w, 7, 1260, 1.0f, SquirrelState::Run);
     w.squirrel->run_speed = 108.0f;
     bool turned = false;
@@ -144,10 +144,10 @@ TEST(SnowleafSquirrel, ThePointer) {
         w.squirrel = squirrel_on(w, 7, 600, 1.0f, c.state);
         w.squirrel->target_x = 900.0f;
         if (c.state == SquirrelState::Airborne) w.squirrel->vel = {0, -300};
-        w.pointer.seen = true;
-        w.pointer.x = 560;
-        w.pointer.y = 480;
-        w.pointer.velocity = {c.speed, 0};
+        w.common.pointer.seen = true;
+        w.common.pointer.x = 560;
+        w.common.pointer.y = 480;
+        w.common.pointer.velocity = {c.speed, 0};
         if (c.holding) w.hand = snowleaf::Hand{0, 0, 5, 560, 480, 560, 480, 0, 0, 0, HandState::Hanging};
         w.step_squirrel(1.0f / 60.0f);
         ASSERT_TRUE(w.squirrel);
@@ -227,9 +227,9 @@ TEST(SnowleafYeti, ReactionsToThePC) {
         World w = winter_desk();
         w.yeti = yeti_on(w, 7, 600, c.state);
         w.yeti->target_x = 900.0f;
-        w.inputs.battery = c.battery;
-        w.inputs.on_mains = false;
-        w.inputs.sound_level = c.sound;
+        w.common.inputs.battery = c.battery;
+        w.common.inputs.on_mains = false;
+        w.common.inputs.sound_level = c.sound;
         w.step_yeti(1.0f / 60.0f);
         ASSERT_TRUE(w.yeti);
         EXPECT_EQ(w.yeti->state, c.now) << int(c.state);
@@ -237,7 +237,7 @@ TEST(SnowleafYeti, ReactionsToThePC) {
     // The laugh over, the dance comes instead of the usual choice.
     World w = winter_desk();
     w.yeti = yeti_on(w, 7, 600, YetiState::Laugh);
-    w.inputs.sound_level = 0.2f;
+    w.common.inputs.sound_level = 0.2f;
     for (int i = 0; i < 60 * 3; ++i) w.step_yeti(1.0f / 60.0f);
     EXPECT_EQ(w.yeti->state, YetiState::Dance);
     // Dancing for a week of music keeps its timer short.
@@ -254,9 +254,9 @@ TEST(SnowleafYeti, WhateverEndsATumbleLeavesItUpright) {
     };
     const Case cases[] = {
         {"poked", [](World& w) { ASSERT_TRUE(w.pointer_down(w.yeti->x, w.yeti->y - 20.0f)); }},
-        {"music", [](World& w) { w.inputs.sound_level = 0.3f; }},
-        {"low battery", [](World& w) { w.inputs.battery = 0.1f, w.inputs.on_mains = false; }},
-        {"a call", [](World& w) { w.inputs.mic_active = true; }},
+        {"music", [](World& w) { w.common.inputs.sound_level = 0.3f; }},
+        {"low battery", [](World& w) { w.common.inputs.battery = 0.1f, w.common.inputs.on_mains = false; }},
+        {"a call", [](World& w) { w.common.inputs.mic_active = true; }},
         {"play 15", [](World& w) { ASSERT_TRUE(w.play(15)); }},
     };
     for (const Case& c : cases) {
@@ -277,7 +277,7 @@ TEST(SnowleafYeti, WhateverEndsATumbleLeavesItUpright) {
                 break;
             }
         }
-        if (w.hold.kind == Held::Yeti) w.pointer_up(w.yeti->x, w.yeti->y);
+        if (w.common.hold.kind == Held::Yeti) w.pointer_up(w.yeti->x, w.yeti->y);
         steps(w, 60);
         EXPECT_EQ(w.yeti->tumble, 0.0f) << "let go";
     }
@@ -288,9 +288,9 @@ TEST(SnowleafYeti, ItWavesAtTheCursorNowAndThen) {
     w.yeti = yeti_on(w, 7, 600, YetiState::Walk);
     w.yeti->target_x = 1000.0f;
     w.yeti->cooldown = 0.0f;
-    w.pointer.seen = true;
-    w.pointer.x = 500;  // 100 DIPs to its left
-    w.pointer.y = 470;
+    w.common.pointer.seen = true;
+    w.common.pointer.x = 500;  // 100 DIPs to its left
+    w.common.pointer.y = 470;
     w.step_yeti(1.0f / 60.0f);
     EXPECT_EQ(w.yeti->state, YetiState::Wave);
     EXPECT_EQ(w.yeti->facing, -1.0f);
@@ -300,7 +300,7 @@ TEST(SnowleafYeti, ItWavesAtTheCursorNowAndThen) {
     for (int i = 0; i < 60 * 8; ++i) {
         w.step_yeti(1.0f / 60.0f);
         waving += w.yeti->state == YetiState::Wave ? 1 : 0;
-        w.pointer.x = w.yeti->x - 100.0f;
+        w.common.pointer.x = w.yeti->x - 100.0f;
     }
     EXPECT_NEAR(waving, static_cast<int>(3.0f / 1.4f * 60.0f), 2);
 }
@@ -514,10 +514,10 @@ float brushed(std::uint8_t season, float speed, float off) {
     set_windows(w, {window(7, 200, 700, 800, 200)});
     Surface& s = *w.find_surface(7);
     fill(s, 5.0f);
-    w.pointer.seen = true;
-    w.pointer.x = 500;
-    w.pointer.y = 690;
-    w.pointer.velocity = {speed, 0};
+    w.common.pointer.seen = true;
+    w.common.pointer.x = 500;
+    w.common.pointer.y = 690;
+    w.common.pointer.velocity = {speed, 0};
     w.step_piles(0.016f);
     return s.cells[s.cell_index(500.0f + off)];
 }

@@ -35,25 +35,25 @@ TEST(SnowleafWorld, SameSeedSameCallsSameWorld) {
         EXPECT_EQ(a.particles[i].x, b.particles[i].x);
         EXPECT_EQ(a.particles[i].y, b.particles[i].y);
     }
-    ASSERT_EQ(a.surfaces.size(), b.surfaces.size());
-    for (std::size_t i = 0; i < a.surfaces.size(); ++i) EXPECT_EQ(a.surfaces[i].cells, b.surfaces[i].cells);
+    ASSERT_EQ(a.common.surfaces.size(), b.common.surfaces.size());
+    for (std::size_t i = 0; i < a.common.surfaces.size(); ++i) EXPECT_EQ(a.common.surfaces[i].cells, b.common.surfaces[i].cells);
     EXPECT_EQ(a.snowballs.size(), b.snowballs.size());
-    EXPECT_EQ(a.rng.state, b.rng.state);
+    EXPECT_EQ(a.common.rng.state, b.common.rng.state);
 }
 
 TEST(SnowleafWorld, Construction) {
     const World narrow = World::create(1.0f, 600.0f, 3);
-    ASSERT_EQ(narrow.surfaces.size(), 1u);
-    EXPECT_EQ(narrow.surfaces[0].cells.size(), 3u);  // max(ceil(0.25), 1) + 2
-    EXPECT_EQ(World::create(800, 600, 0x5EED0000).rng.state, World::create(800, 600, 0x5EED0001).rng.state);
+    ASSERT_EQ(narrow.common.surfaces.size(), 1u);
+    EXPECT_EQ(narrow.common.surfaces[0].cells.size(), 3u);  // max(ceil(0.25), 1) + 2
+    EXPECT_EQ(World::create(800, 600, 0x5EED0000).common.rng.state, World::create(800, 600, 0x5EED0001).common.rng.state);
     const World w = World::create(1920, 1080, 0x5EED0000);
     EXPECT_EQ(w.season_now, Season::Winter);
     EXPECT_EQ(w.season_ready, 0);
     EXPECT_TRUE(w.figures.empty());
-    ASSERT_EQ(w.surfaces[0].spans.size(), 1u);
-    EXPECT_EQ(w.surfaces[0].spans[0].x0, 0.0f);
-    EXPECT_EQ(w.surfaces[0].spans[0].x1, 1920.0f);
-    EXPECT_EQ(w.surfaces[0].cells.size(), 482u);
+    ASSERT_EQ(w.common.surfaces[0].spans.size(), 1u);
+    EXPECT_EQ(w.common.surfaces[0].spans[0].x0, 0.0f);
+    EXPECT_EQ(w.common.surfaces[0].spans[0].x1, 1920.0f);
+    EXPECT_EQ(w.common.surfaces[0].cells.size(), 482u);
 }
 
 TEST(SnowleafWorld, PileCellsAreBoundedAndUnusableRectanglesIgnored) {
@@ -69,7 +69,7 @@ TEST(SnowleafWorld, PileCellsAreBoundedAndUnusableRectanglesIgnored) {
     EXPECT_EQ(snowleaf::cell_count(std::numeric_limits<float>::infinity()), snowleaf::MAX_CELLS);
     ASSERT_NE(w.find_surface(7), nullptr);
     EXPECT_EQ(w.find_surface(7)->spans.size(), 0u) << "covered by window 6 above it";
-    EXPECT_EQ(w.window_rects.size(), 2u) << "the one that is not finite is not listed";
+    EXPECT_EQ(w.common.windows.size(), 2u) << "the one that is not finite is not listed";
     EXPECT_EQ(fixtures::world_fault(w), "");
 }
 
@@ -79,7 +79,7 @@ TEST(SnowleafWorld, AMovedWindowKeepsItsPileAndMeasuresItsSpeed) {
     Surface& s = *w.find_surface(7);
     for (std::size_t i = 0; i < s.cells.size(); ++i) s.cells[i] = static_cast<float>(i % 7);
     const std::vector<float> before = s.cells;
-    w.clock += 0.05;
+    w.common.clock += 0.05;
     set_windows(w, {window(7, 230, 390, 600, 300)});
     const Surface& m = *w.find_surface(7);
     EXPECT_EQ(m.cells, before);
@@ -170,9 +170,9 @@ TEST(SnowleafWorld, ExposedSpans) {
     // does, it is cut.
     World w = world_in(2);
     set_windows(w, {window(1, 300, 200, 200, 300)});
-    ASSERT_EQ(w.surfaces[0].spans.size(), 1u);
+    ASSERT_EQ(w.common.surfaces[0].spans.size(), 1u);
     set_windows(w, {window(1, 300, 200, 200, 2000)});
-    EXPECT_EQ(w.surfaces[0].spans.size(), 2u);
+    EXPECT_EQ(w.common.surfaces[0].spans.size(), 2u);
 }
 
 TEST(SnowleafWorld, AClosedWindowSpillsItsPileUnlessLongHidden) {
@@ -217,13 +217,13 @@ TEST(SnowleafWorld, AClosedWindowSpillsItsPileUnlessLongHidden) {
     // Ids of no window change nothing.
     w.window_closed(0);
     w.window_closed(12345);
-    EXPECT_EQ(w.surfaces[0].id, snowleaf::GROUND_ID);
+    EXPECT_EQ(w.common.surfaces[0].id, snowleaf::GROUND_ID);
 }
 
 TEST(SnowleafWorld, LedgeQueries) {
     World w = world_in(2);
     set_windows(w, {window(7, 400, 610, 300, 200), window(8, 900, 609, 300, 200)});
-    w.set_ground(700.0f);
+    tx::set_ground(w, 700.0f);
     // A runner at y 700 steps up 90 DIPs but not 91.
     EXPECT_EQ(w.floor_at(500, 700), 610.0f);
     EXPECT_EQ(w.floor_at(1000, 700), 700.0f);
@@ -233,10 +233,10 @@ TEST(SnowleafWorld, LedgeQueries) {
     EXPECT_NEAR(w.floor_at(500, 690), 606.0f, 1e-4f);
     EXPECT_EQ(w.floor_at(500, 700), 700.0f) << "the pile's top is now 94 DIPs up";
     // Ledges ahead: 12..460 DIPs below, 50..170 DIPs ahead.
-    EXPECT_TRUE(World::ledge_ahead(w.surfaces, 300, 400, 1.0f, 0));
-    EXPECT_FALSE(World::ledge_ahead(w.surfaces, 300, 400, -1.0f, 0));
-    EXPECT_FALSE(World::ledge_ahead(w.surfaces, 300, 100, 1.0f, 0)) << "510 DIPs below";
-    EXPECT_TRUE(World::ledge_ahead(w.surfaces, 300, 400, 1.0f, 7)) << "the ground line is a ledge too";
+    EXPECT_TRUE(World::ledge_ahead(w.common.surfaces, 300, 400, 1.0f, 0));
+    EXPECT_FALSE(World::ledge_ahead(w.common.surfaces, 300, 400, -1.0f, 0));
+    EXPECT_FALSE(World::ledge_ahead(w.common.surfaces, 300, 100, 1.0f, 0)) << "510 DIPs below";
+    EXPECT_TRUE(World::ledge_ahead(w.common.surfaces, 300, 400, 1.0f, 7)) << "the ground line is a ledge too";
     // Piles the pointer may scoop: 1.5 deep or more, within its reach.
     EXPECT_TRUE(w.pile_at(500, 600).has_value());
     EXPECT_FALSE(w.pile_at(500, 570).has_value());
@@ -260,7 +260,7 @@ TEST(SnowleafSeasons, TheSeasonByTheSettingAndTheMonth) {
                           {1, 12, Season::Autumn}, {2, 7, Season::Winter}};
     for (const Case& c : cases) {
         World w = World::create(1920, 1080, 1);
-        w.set_inputs(inputs(c.setting, c.month));
+        tx::set_inputs(w, inputs(c.setting, c.month));
         EXPECT_EQ(w.season_now, c.season) << int(c.setting) << " " << int(c.month);
     }
 }
@@ -269,10 +269,10 @@ TEST(SnowleafSeasons, TheFirstDecisionClearsNothingAndDoesNotFade) {
     // A world made in July decides autumn with its first inputs: no winter first, no fade, the
     // plays answer at once and the ground's pile is a leaf pile.
     World w = World::create(1920, 1080, 1);
-    w.set_inputs(inputs(0, 7));
+    tx::set_inputs(w, inputs(0, 7));
     EXPECT_EQ(w.season_now, Season::Autumn);
     EXPECT_EQ(w.season_fade, 1.0f);
-    EXPECT_EQ(w.surfaces[0].season, Season::Autumn);
+    EXPECT_EQ(w.common.surfaces[0].season, Season::Autumn);
     ASSERT_EQ(w.figures.size(), 1u);
     EXPECT_EQ(w.figures[0].kind, FigureKind::Maple);
     EXPECT_TRUE(w.play(11));
@@ -288,7 +288,7 @@ TEST(SnowleafSeasons, AChangeClearsTheOldSeason) {
     ASSERT_TRUE(w.yeti_mischief());
     w.yeti_drop = snowleaf::YetiDrop{7, 0.0f, 10.0f, 390.0f};
     w.yeti_trail.push_back({0.0f, 1.0f, 2.0f});
-    w.hold = {Held::Yeti, 0};
+    w.common.hold = {Held::Yeti, 0};
     Particle flake;
     flake.kind = ParticleKind::Snowflake;
     flake.age = 3.0f;
@@ -299,7 +299,7 @@ TEST(SnowleafSeasons, AChangeClearsTheOldSeason) {
     w.particles = {flake, spark};
     w.gust_left = 5.0f;
 
-    w.set_inputs(inputs(1, 12));
+    tx::set_inputs(w, inputs(1, 12));
     EXPECT_EQ(w.season_now, Season::Autumn);
     EXPECT_EQ(w.season_fade, 0.0f);
     EXPECT_TRUE(w.snowballs.empty());
@@ -308,7 +308,7 @@ TEST(SnowleafSeasons, AChangeClearsTheOldSeason) {
     EXPECT_FALSE(w.yeti.has_value());
     EXPECT_FALSE(w.yeti_drop.has_value()) << "the next yeti must not fall to this one's landing";
     EXPECT_TRUE(w.yeti_trail.empty());
-    EXPECT_EQ(w.hold.kind, Held::None);
+    EXPECT_EQ(w.common.hold.kind, Held::None);
     EXPECT_EQ(w.hand.state, HandState::Empty);
     EXPECT_EQ(w.gust_left, 1.0f);
     EXPECT_EQ(w.find_surface(7)->season, Season::Winter) << "the snow pile stays a snow pile";
@@ -331,7 +331,7 @@ TEST(SnowleafSeasons, TheFirByChristmas) {
     for (const Case c : {Case{0, 12, FigureKind::DecoratedFir}, Case{0, 11, FigureKind::PlainFir},
                          Case{2, 12, FigureKind::PlainFir}, Case{1, 2, FigureKind::DecoratedFir}}) {
         World w = World::create(1920, 1080, 1);
-        w.set_inputs(inputs(2, c.month, c.xmas));
+        tx::set_inputs(w, inputs(2, c.month, c.xmas));
         ASSERT_EQ(w.figures.size(), 1u);
         EXPECT_EQ(w.figures[0].kind, c.kind) << int(c.xmas) << " " << int(c.month);
         EXPECT_EQ(w.figures[0].built, 0);
@@ -339,19 +339,19 @@ TEST(SnowleafSeasons, TheFirByChristmas) {
     // The Christmas state flipping in winter replaces a fir never moved; one the user carried
     // stays whatever its kind.
     World w = World::create(1920, 1080, 1);
-    w.set_inputs(inputs(2, 11, 0));
+    tx::set_inputs(w, inputs(2, 11, 0));
     ASSERT_EQ(w.figures[0].kind, FigureKind::PlainFir);
-    w.set_inputs(inputs(2, 12, 0));
+    tx::set_inputs(w, inputs(2, 12, 0));
     ASSERT_EQ(w.figures.size(), 1u);
     EXPECT_EQ(w.figures[0].kind, FigureKind::DecoratedFir);
     w.figures[0].built = 1;
-    w.set_inputs(inputs(2, 12, 2));
+    tx::set_inputs(w, inputs(2, 12, 2));
     ASSERT_EQ(w.figures.size(), 1u);
     EXPECT_EQ(w.figures[0].kind, FigureKind::DecoratedFir);
     // No exposed ground stretch over 120 DIPs: no tree.
     World covered = World::create(1920, 1080, 1);
     covered.set_windows(std::vector<tx::WindowRect>{window(4, 0, 100, 1900, 2000)});
-    covered.set_inputs(inputs(2, 12));
+    tx::set_inputs(covered, inputs(2, 12));
     EXPECT_TRUE(covered.figures.empty());
 }
 

@@ -64,7 +64,7 @@ void expect_sound(const Mesh& m, const char* what) {
 
 World bare_world(float width = 800.0f, float height = 600.0f) {
     World w = World::create(width, height, 7);
-    w.clock = 100.0;
+    w.common.clock = 100.0;
     return w;
 }
 
@@ -254,13 +254,13 @@ TEST(VerdelDraw, BladesInFoursAreTheBladesOneByOne) {
     s.w = 700.0f;
     s.spans = {{40.0f, 300.0f}, {320.0f, 740.0f}};
     for (int i = 0; i < 403; ++i) {
-        verdel::Blade b = grown_blade(700.0f * w.rng.next_f32());
-        b.height = 4.0f + 18.0f * w.rng.next_f32();
-        b.growth = w.rng.next_f32() < 0.3f ? w.rng.next_f32() : 1.0f;
-        b.colour = 2.0f * w.rng.next_f32() - 1.0f;
-        b.phase = 6.2831855f * w.rng.next_f32();
-        b.lean = 0.44f * w.rng.next_f32() - 0.22f;
-        b.bend = 2.0f * w.rng.next_f32() - 1.0f;
+        verdel::Blade b = grown_blade(700.0f * w.common.rng.next_f32());
+        b.height = 4.0f + 18.0f * w.common.rng.next_f32();
+        b.growth = w.common.rng.next_f32() < 0.3f ? w.common.rng.next_f32() : 1.0f;
+        b.colour = 2.0f * w.common.rng.next_f32() - 1.0f;
+        b.phase = 6.2831855f * w.common.rng.next_f32();
+        b.lean = 0.44f * w.common.rng.next_f32() - 0.22f;
+        b.bend = 2.0f * w.common.rng.next_f32() - 1.0f;
         if (i % 9 == 0) b.flower = static_cast<verdel::Flower>(1 + i % 3);
         s.blades.push_back(b);
     }
@@ -375,7 +375,7 @@ TEST(VerdelDraw, BirdMarksByPlumage) {
 
 TEST(VerdelDraw, ParticlesFadeAndChooseTheirShape) {
     World w = bare_world();
-    w.surfaces.clear();
+    w.common.surfaces.clear();
     verdel::Particle p;
     p.x = 100;
     p.y = 100;
@@ -447,7 +447,7 @@ TEST(VerdelDraw, RainDropsAndSplashes) {
     auto weather = [](float rain, float power, float width) {
         World w = bare_world(width, 600);
         w.rain = rain;
-        w.inputs.power_factor = power;
+        w.common.inputs.power_factor = power;
         Mesh m;
         verdel::draw_weather(m, w);
         return m.size();
@@ -560,7 +560,7 @@ TEST(VerdelDraw, BubblesAndLaserDot) {
     Mesh unseen;
     verdel::draw_laser(unseen, w);
     EXPECT_TRUE(unseen.empty());
-    w.pointer.seen = true;
+    w.common.pointer.seen = true;
     Mesh dot;
     verdel::draw_laser(dot, w);
     EXPECT_EQ(triangles(dot), 14u + 10u + 6u);
@@ -710,70 +710,70 @@ TEST(VerdelDraw, GrownLawnFrameIsSound) {
         w.rain = 0.7f;
         w.rainbow_left = 20.0f;
         w.laser_left = 2.0f;
-        w.pointer.seen = true;
-        w.pointer.x = 500;
-        w.pointer.y = 500;
-        const Mesh& m = w.build_mesh();
+        w.common.pointer.seen = true;
+        w.common.pointer.x = 500;
+        w.common.pointer.y = 500;
+        const Mesh& m = tx::build_frame(w);
         EXPECT_GT(m.size(), 50000u);
         expect_sound(m, hour < 20 ? "day" : "night");
-        EXPECT_TRUE(w.lift_mesh.empty());
+        EXPECT_TRUE(w.common.lift.empty());
     }
 }
 
 TEST(VerdelDraw, EmptyWorldDrawsGrassAndDrifters) {
     World w = bare_world();
-    w.surfaces[0].blades = {grown_blade(100.0f)};
-    EXPECT_EQ(w.build_mesh().size(), BLADE_VERTICES);
-    EXPECT_TRUE(w.lift_mesh.empty());
+    w.common.surfaces[0].blades = {grown_blade(100.0f)};
+    EXPECT_EQ(tx::build_frame(w).size(), BLADE_VERTICES);
+    EXPECT_TRUE(w.common.lift.empty());
     // A window top whose only visible span is exactly 24 DIPs wide gets no drifters; 24.5 does.
     for (const float visible : {24.0f, 24.5f}) {
         World v = bare_world();
         // Window 4 lies under window 3 but for the stretch [100 - visible, 100] of its top.
         v.set_windows(std::vector<tx::WindowRect>{{3, 100, 200, 400, 300}, {4, 100 - visible, 300, 200, 100}});
-        v.build_mesh();
+        tx::build_frame(v);
         EXPECT_EQ(v.draw_scratch.ledge_spans.size(), visible > 24.0f ? 2u : 1u) << visible;
     }
 }
 
 TEST(VerdelDraw, FrameMeshKeepsItsStorage) {
     World w = verdel_lawn::grown_lawn();
-    const Mesh& first = w.build_mesh();
+    const Mesh& first = tx::build_frame(w);
     const Vertex* data = first.data();
-    const std::size_t capacity = w.frame_mesh.vertices.capacity();
-    w.clock += 1.0 / 60.0;
-    const Mesh& second = w.build_mesh();
+    const std::size_t capacity = w.common.frame.vertices.capacity();
+    w.common.clock += 1.0 / 60.0;
+    const Mesh& second = tx::build_frame(w);
     EXPECT_EQ(&first, &second);
     EXPECT_EQ(second.data(), data);
-    EXPECT_EQ(w.frame_mesh.vertices.capacity(), capacity);
+    EXPECT_EQ(w.common.frame.vertices.capacity(), capacity);
 }
 
 // The lift rules: the held ball only in the lift mesh, the carried pet likewise, the ball in a
 // pet's mouth after every pet.
 TEST(VerdelDraw, WhatIsCarriedGoesToTheLiftMesh) {
     World w = verdel_lawn::grown_lawn();
-    const std::size_t full = w.build_mesh().size();
+    const std::size_t full = tx::build_frame(w).size();
     Mesh ball;
     verdel::draw_ball(ball, 0.0f, *w.ball);
 
-    w.held.kind = verdel::Hold::BallHeld;
+    w.common.hold.kind = verdel::Hold::BallHeld;
     w.ball->held = true;
-    const std::size_t held = w.build_mesh().size();
+    const std::size_t held = tx::build_frame(w).size();
     EXPECT_EQ(held, full - ball.size());
-    EXPECT_TRUE(same_vertices(ball, w.lift_mesh.vertices));
+    EXPECT_TRUE(same_vertices(ball, w.common.lift.vertices));
 
-    w.held.kind = verdel::Hold::PetCarried;
-    w.held.id = 1;
+    w.common.hold.kind = verdel::Hold::PetCarried;
+    w.common.hold.id = 1;
     w.ball->held = false;
     Mesh cat;
     verdel::draw_pet(cat, w, w.pets[1], 0.0f);
-    EXPECT_EQ(w.build_mesh().size(), full - cat.size());
-    EXPECT_TRUE(same_vertices(cat, w.lift_mesh.vertices));
+    EXPECT_EQ(tx::build_frame(w).size(), full - cat.size());
+    EXPECT_TRUE(same_vertices(cat, w.common.lift.vertices));
 
-    w.held.clear();
+    w.common.hold.clear();
     w.ball->carried = true;
-    const Mesh& frame = w.build_mesh();
+    const Mesh& frame = tx::build_frame(w);
     EXPECT_EQ(frame.size(), full);
-    EXPECT_TRUE(w.lift_mesh.empty());
+    EXPECT_TRUE(w.common.lift.empty());
     // The ball follows the last pet: its vertices come right after the cat's, before the bubbles,
     // weather and laser (none here), so they end the frame.
     EXPECT_TRUE(same_vertices(ball, std::span(frame.vertices).subspan(frame.size() - ball.size())));

@@ -27,7 +27,7 @@ using Bytes = std::vector<std::uint8_t>;
 World sample_world() {
     World w = World::create(1920.0f, 1080.0f, 0x5EED0000);
     w.set_windows(std::vector{window(0xABCDEF01, 100, 300, 400, 200)});
-    Surface& g = w.surfaces.front();
+    Surface& g = w.common.surfaces.front();
     for (int i = 0; i < 5; ++i) {
         Blade b;
         b.x = 10.0f * static_cast<float>(i) + 3.0f;
@@ -69,8 +69,8 @@ void put_f32(Bytes& b, std::size_t at, float v) { put_u32(b, at, std::bit_cast<s
 // The record of one ground surface with `blades` blades and `plants` plants of known values.
 Bytes garden_bytes(std::uint32_t blades, std::uint32_t plants) {
     World w = World::create(800.0f, 600.0f, 1);
-    for (std::uint32_t i = 0; i < blades; ++i) w.surfaces[0].blades.push_back(Blade{5.0f, 9.0f, 0.5f, 1.0f, 0.2f, 0, 0.1f, 0, 0, verdel::Flower::Daisy});
-    for (std::uint32_t i = 0; i < plants; ++i) w.surfaces[0].plants.push_back(Plant{100.0f, 0.5f, 70.0f, 3.0f, 0, PlantKind::Conifer});
+    for (std::uint32_t i = 0; i < blades; ++i) w.common.surfaces[0].blades.push_back(Blade{5.0f, 9.0f, 0.5f, 1.0f, 0.2f, 0, 0.1f, 0, 0, verdel::Flower::Daisy});
+    for (std::uint32_t i = 0; i < plants; ++i) w.common.surfaces[0].plants.push_back(Plant{100.0f, 0.5f, 70.0f, 3.0f, 0, PlantKind::Conifer});
     return w.save_garden();
 }
 
@@ -92,10 +92,10 @@ TEST(VerdelGarden, RoundTrip) {
     const Bytes bytes = original.save_garden();
     World w = World::create(1920.0f, 1080.0f, 0x5EED0001);
     ASSERT_TRUE(w.load_garden(bytes));
-    ASSERT_EQ(w.surfaces.size(), original.surfaces.size());
-    for (std::size_t i = 0; i < w.surfaces.size(); ++i) {
-        const Surface& a = original.surfaces[i];
-        const Surface& b = w.surfaces[i];
+    ASSERT_EQ(w.common.surfaces.size(), original.common.surfaces.size());
+    for (std::size_t i = 0; i < w.common.surfaces.size(); ++i) {
+        const Surface& a = original.common.surfaces[i];
+        const Surface& b = w.common.surfaces[i];
         EXPECT_EQ(a.id, b.id);
         EXPECT_EQ(a.x, b.x);
         EXPECT_EQ(a.y, b.y);
@@ -126,11 +126,11 @@ TEST(VerdelGarden, RoundTrip) {
             EXPECT_EQ(b.plants[k].fruit_timer, 0.0f);
         }
     }
-    const Surface& win = w.surfaces[1];
+    const Surface& win = w.common.surfaces[1];
     EXPECT_FALSE(win.seen) << "a restored window waits for its window";
     EXPECT_EQ(win.vanish_age, 1.0f);
     EXPECT_TRUE(win.spans.empty());
-    EXPECT_EQ(w.surfaces[0].spans.size(), 1u);
+    EXPECT_EQ(w.common.surfaces[0].spans.size(), 1u);
     EXPECT_EQ(w.catches, 11u);
     EXPECT_EQ(w.streak, 4u);
     EXPECT_EQ(w.fetches, 7u);
@@ -144,17 +144,17 @@ TEST(VerdelGarden, RoundTrip) {
 
     // The window's surface takes its grass back when the window is listed again.
     w.set_windows(std::vector{window(0xABCDEF01, 100, 300, 400, 200)});
-    EXPECT_TRUE(w.surfaces[1].seen);
-    EXPECT_EQ(w.surfaces[1].blades.size(), 1u);
+    EXPECT_TRUE(w.common.surfaces[1].seen);
+    EXPECT_EQ(w.common.surfaces[1].blades.size(), 1u);
 }
 
 TEST(VerdelGarden, GroundIsFittedToTheRunningWorld) {
     World small = World::create(800.0f, 600.0f, 1);
-    small.set_ground(560.0f);
+    tx::set_ground(small, 560.0f);
     World big = World::create(1920.0f, 1080.0f, 1);
-    big.set_ground(1040.0f);
+    tx::set_ground(big, 1040.0f);
     ASSERT_TRUE(big.load_garden(small.save_garden()));
-    const Surface& g = big.surfaces.front();
+    const Surface& g = big.common.surfaces.front();
     EXPECT_EQ(g.y, 1040.0f);
     EXPECT_EQ(g.w, 1920.0f);
     ASSERT_EQ(g.spans.size(), 1u);
@@ -165,9 +165,9 @@ TEST(VerdelGarden, GroundIsFittedToTheRunningWorld) {
     empty.resize(36, 0);
     put_u32(empty, 8, 77);
     ASSERT_TRUE(big.load_garden(empty));
-    ASSERT_EQ(big.surfaces.size(), 1u);
-    EXPECT_EQ(big.surfaces.front().id, GROUND_ID);
-    EXPECT_EQ(big.surfaces.front().y, 1040.0f);
+    ASSERT_EQ(big.common.surfaces.size(), 1u);
+    EXPECT_EQ(big.common.surfaces.front().id, GROUND_ID);
+    EXPECT_EQ(big.common.surfaces.front().y, 1040.0f);
     EXPECT_EQ(big.catches, 77u);
 
     // Windows only, or two grounds: exactly one ground surface, first in the list.
@@ -176,16 +176,16 @@ TEST(VerdelGarden, GroundIsFittedToTheRunningWorld) {
     Bytes two = a.save_garden();  // ground, window 5
     World b = World::create(800.0f, 600.0f, 1);
     b.set_windows(std::vector{window(5, 10, 10, 100, 100)});
-    b.surfaces.erase(b.surfaces.begin());  // window 5 alone, then append a ground
-    b.surfaces.push_back(Surface{});
-    b.surfaces.back().blades.push_back(Blade{});
+    b.common.surfaces.erase(b.common.surfaces.begin());  // window 5 alone, then append a ground
+    b.common.surfaces.push_back(Surface{});
+    b.common.surfaces.back().blades.push_back(Blade{});
     Bytes swapped = b.save_garden();
     for (const Bytes& bytes : {two, swapped}) {
         World w = World::create(800.0f, 600.0f, 1);
         ASSERT_TRUE(w.load_garden(bytes));
-        ASSERT_EQ(w.surfaces.size(), 2u);
-        EXPECT_EQ(w.surfaces[0].id, GROUND_ID);
-        EXPECT_EQ(w.surfaces[1].id, 5u);
+        ASSERT_EQ(w.common.surfaces.size(), 2u);
+        EXPECT_EQ(w.common.surfaces[0].id, GROUND_ID);
+        EXPECT_EQ(w.common.surfaces[1].id, 5u);
     }
 }
 
@@ -195,18 +195,18 @@ TEST(VerdelGarden, ALawnAboveTheCapLoadsWholeAndGrowsNoFurther) {
     World grown = verdel_test::quiet_world();
     grown.set_windows(std::vector{window(7, 100, 300, 100, 200)});
     verdel_test::grow_blades(*grown.find_surface(7), 200);
-    verdel_test::grow_blades(grown.surfaces[0], 1500);
+    verdel_test::grow_blades(grown.common.surfaces[0], 1500);
     World w = verdel_test::quiet_world();
     ASSERT_TRUE(w.load_garden(grown.save_garden()));
     w.set_windows(std::vector{window(7, 100, 300, 100, 200)});
     ASSERT_EQ(w.find_surface(7)->blades.size(), 200u) << "60 is the window's cap";
-    ASSERT_EQ(w.surfaces[0].blades.size(), 1500u) << "1152 is the ground's";
-    w.inputs.speed = 400.0f;
+    ASSERT_EQ(w.common.surfaces[0].blades.size(), 1500u) << "1152 is the ground's";
+    w.common.inputs.speed = 400.0f;
     for (int i = 0; i < 600; ++i) w.step(0.1f);
     w.root_seed(1, 150.0f);
     w.root_seed(0, 150.0f);
     EXPECT_EQ(w.find_surface(7)->blades.size(), 200u);
-    EXPECT_EQ(w.surfaces[0].blades.size(), 1500u);
+    EXPECT_EQ(w.common.surfaces[0].blades.size(), 1500u);
 }
 
 TEST(VerdelGarden, RepairsOutOfRangeKindsAndGrowth) {
@@ -218,7 +218,7 @@ TEST(VerdelGarden, RepairsOutOfRangeKindsAndGrowth) {
     put_f32(bytes, plants_at(2) + 4, 3.0f);        // plant growth above 1
     World w = World::create(800.0f, 600.0f, 1);
     ASSERT_TRUE(w.load_garden(bytes));
-    const Surface& g = w.surfaces.front();
+    const Surface& g = w.common.surfaces.front();
     EXPECT_EQ(g.blades[0].flower, verdel::Flower::None);
     EXPECT_EQ(g.blades[0].growth, 1.0f);
     EXPECT_EQ(g.blades[1].growth, 0.0f);
@@ -266,14 +266,14 @@ TEST(VerdelGarden, RejectsBrokenFiles) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         World w = World::create(800.0f, 600.0f, 1);
-        w.surfaces[0].blades.push_back(Blade{});
+        w.common.surfaces[0].blades.push_back(Blade{});
         w.catches = 5;
         const Bytes before = w.save_garden();
-        const tx::Rng rng = w.rng;
+        const tx::Rng rng = w.common.rng;
         EXPECT_FALSE(w.load_garden(c.bytes));
         EXPECT_EQ(w.save_garden(), before);
-        EXPECT_EQ(w.rng, rng);
-        EXPECT_EQ(w.surfaces[0].spans.size(), 1u);
+        EXPECT_EQ(w.common.rng, rng);
+        EXPECT_EQ(w.common.surfaces[0].spans.size(), 1u);
     }
 }
 
@@ -291,8 +291,8 @@ TEST(VerdelGarden, ExtremeFiniteValuesDrawAndSaveAsRead) {
     ASSERT_TRUE(w.load_garden(bytes));
     w.set_windows(std::vector{window(0xABCDEF01, 100, 300, 400, 200)});
     for (const float hour : {12.0f, 23.0f}) {
-        w.inputs.hour = hour;
-        EXPECT_GT(w.build_mesh().vertices.size(), 0u);
+        w.common.inputs.hour = hour;
+        EXPECT_GT(tx::build_frame(w).vertices.size(), 0u);
     }
     EXPECT_EQ(w.save_garden(), bytes);
 }
@@ -320,7 +320,7 @@ TEST(VerdelGarden, RandomBytesNeverBreakTheLoader) {
             ++accepted;
             EXPECT_EQ(verdel_test::world_fault(w), "");
         } else {
-            EXPECT_EQ(w.surfaces.size(), 1u);
+            EXPECT_EQ(w.common.surfaces.size(), 1u);
         }
     }
     EXPECT_GT(accepted, 0u) << "some mutations (of blade values, say) still load";

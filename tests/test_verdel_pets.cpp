@@ -84,13 +84,13 @@ TEST(VerdelPets, SettingNoneClearsEverything) {
     World w = lawn(3);
     w.step(DT);
     w.treat = Treat{};
-    w.inputs.settings[Setting::Pet] = 0;
+    w.common.inputs.settings[Setting::Pet] = 0;
     w.step(DT);
     EXPECT_TRUE(w.pets.empty());
     EXPECT_TRUE(w.homes.empty());
     EXPECT_FALSE(w.ball.has_value());
     EXPECT_FALSE(w.treat.has_value());
-    EXPECT_EQ(w.held.kind, Hold::None);
+    EXPECT_EQ(w.common.hold.kind, Hold::None);
 }
 
 // Without pets nobody takes the windows that opened; the list must not grow for ever.
@@ -112,12 +112,12 @@ TEST(VerdelPets, DroppingTheCarriedDogEndsTheDragAndFreesTheCat) {
     const float px = dog.x + 3.7f * dog.facing, py = dog.y - 18.5f;
     w.pointer_down(px, py);
     w.pointer_move(px + 20.0f, py - 20.0f);
-    ASSERT_EQ(w.held.kind, Hold::PetCarried);
-    w.inputs.settings[Setting::Pet] = 2;
+    ASSERT_EQ(w.common.hold.kind, Hold::PetCarried);
+    w.common.inputs.settings[Setting::Pet] = 2;
     w.step(DT);
     ASSERT_EQ(w.pets.size(), 1u);
     EXPECT_EQ(w.pets[0].kind, PetKind::Cat);
-    EXPECT_EQ(w.held.kind, Hold::None);
+    EXPECT_EQ(w.common.hold.kind, Hold::None);
     EXPECT_EQ(w.pets[0].held, 0) << "no pet may stay held once the drag is gone";
 }
 
@@ -129,10 +129,10 @@ TEST(VerdelPets, ABallHeldByThePointerStaysHeldWhenAPetGoes) {
     b.x = 1500.0f;
     b.y = 300.0f;
     w.pointer_down(1500.0f, 300.0f);
-    ASSERT_EQ(w.held.kind, Hold::BallHeld);
-    w.inputs.settings[Setting::Pet] = 2;
+    ASSERT_EQ(w.common.hold.kind, Hold::BallHeld);
+    w.common.inputs.settings[Setting::Pet] = 2;
     w.step(DT);
-    EXPECT_EQ(w.held.kind, Hold::BallHeld);
+    EXPECT_EQ(w.common.hold.kind, Hold::BallHeld);
     EXPECT_EQ(w.ball->held, 1);
 }
 
@@ -294,7 +294,7 @@ TEST(VerdelPets, LandingSkipsTheOriginWindowAndPrefersTheFirstOfTwoAtOneHeight) 
     };
     // Both windows are seen at the same height over x = 800; the pet lands on one of them, and
     // the one ranked first in the surface list wins.
-    const std::uint64_t first = w.surfaces[1].id;
+    const std::uint64_t first = w.common.surfaces[1].id;
     EXPECT_EQ(fall_onto(GROUND_ID, 0.0f), first);
     const std::uint64_t other = first == 4u ? 5u : 4u;
     EXPECT_EQ(fall_onto(first, 0.5f), other) << "the window it jumped from is skipped while origin_ignore runs";
@@ -354,13 +354,13 @@ TEST(VerdelPets, TheDogSitsDownBeforeTheCatsBed) {
 TEST(VerdelPets, TheIdleChoiceAvoidsItsLastFourActions) {
     for (std::uint64_t seed = 1; seed <= 20; ++seed) {
         World w = World::create(W, H, seed);
-        w.inputs.settings[Setting::Pet] = 1;
+        w.common.inputs.settings[Setting::Pet] = 1;
         w.update_pets(DT);
         Pet p = w.pets[0];
         stand(w, p, GROUND_ID, p.rel_x);
         using enum IdleAction;
         p.history = {Stroll, Sit, Stand, VisitWindow};
-        Pet::choose_action(w, p, w.surfaces[0]);
+        Pet::choose_action(w, p, w.common.surfaces[0]);
         EXPECT_TRUE(p.history[0] < Stroll || p.history[0] > VisitWindow) << "seed " << seed;
         EXPECT_EQ(p.history[1], Stroll);
         EXPECT_EQ(p.history[2], Sit);
@@ -375,13 +375,13 @@ TEST(VerdelPets, BedtimeWaitsForTheEveningOrATiredPet) {
     };
     for (const Case c : {Case{12.0f, 0.3f, false}, Case{12.0f, 0.2f, true}, Case{23.0f, 0.4f, true}, Case{23.0f, 0.5f, false}}) {
         World w = lawn(1);
-        w.inputs.hour = c.hour;
+        w.common.inputs.hour = c.hour;
         w.update_pets(DT);
         w.ball.reset();  // a flying ball would wake it
         Pet p = w.pets[0];
         stand(w, p, GROUND_ID, p.rel_x);
         p.energy = c.energy;
-        Pet::decide(w, p, w.surfaces[0], DT);
+        Pet::decide(w, p, w.common.surfaces[0], DT);
         EXPECT_EQ(p.bed_bound, c.to_bed) << c.hour << " " << c.energy;
     }
 }
@@ -395,7 +395,7 @@ TEST(VerdelPets, ASleepingPetWakesForATreatOrAFastBall) {
         stand(w, p, GROUND_ID, p.rel_x);
         p.state = PetState::Sleep;
         p.energy = 0.3f;
-        Pet::decide(w, p, w.surfaces[0], DT);
+        Pet::decide(w, p, w.common.surfaces[0], DT);
         ASSERT_EQ(p.state, PetState::Sleep);
         if (trigger == 0) {
             w.treat = Treat{};
@@ -403,7 +403,7 @@ TEST(VerdelPets, ASleepingPetWakesForATreatOrAFastBall) {
             make_ball(w);
             w.ball->vx = 400.0f;
         }
-        Pet::decide(w, p, w.surfaces[0], DT);
+        Pet::decide(w, p, w.common.surfaces[0], DT);
         EXPECT_EQ(p.state, PetState::Wake) << trigger;
     }
 }
@@ -414,7 +414,7 @@ TEST(VerdelPets, OnlyTheCatHissesWhenItGreets) {
         const int trials = 1000;
         for (int seed = 0; seed < trials; ++seed) {
             World w = World::create(W, H, static_cast<std::uint64_t>(seed) * 2);
-            w.inputs.settings[Setting::Pet] = 3;
+            w.common.inputs.settings[Setting::Pet] = 3;
             w.update_pets(DT);
             w.ball.reset();
             Pet p = *std::find_if(w.pets.begin(), w.pets.end(), [&](const Pet& q) { return q.kind == kind; });
@@ -423,7 +423,7 @@ TEST(VerdelPets, OnlyTheCatHissesWhenItGreets) {
             stand(w, other, GROUND_ID, 530.0f);
             p.greet_cooldown = 0.0f;
             w.scratch.pet_others = {other};
-            Pet::decide(w, p, w.surfaces[0], DT);
+            Pet::decide(w, p, w.common.surfaces[0], DT);
             ASSERT_EQ(p.state, PetState::Sit);
             hisses += w.provoked;
         }
@@ -444,10 +444,10 @@ TEST(VerdelPets, TheDanceEndsWhenTheMusicStops) {
     stand(w, p, GROUND_ID, p.rel_x);
     start_activity(p, PetActivity::Dance);
     w.party_left = 5.0f;
-    Pet::decide(w, p, w.surfaces[0], DT);
+    Pet::decide(w, p, w.common.surfaces[0], DT);
     EXPECT_EQ(p.state, PetState::Activity);
     w.party_left = 0.0f;
-    Pet::decide(w, p, w.surfaces[0], DT);
+    Pet::decide(w, p, w.common.surfaces[0], DT);
     EXPECT_EQ(p.activity, PetActivity::None);
     EXPECT_NE(p.state, PetState::Activity);
 }
@@ -468,8 +468,8 @@ TEST(VerdelPets, ZoomiesOnANarrowLedgeStopAtOnce) {
 
 TEST(VerdelPets, LowBatteryCapsEnergyAndYawns) {
     World w = lawn(1);
-    w.inputs.battery = 0.15f;
-    w.inputs.on_mains = false;
+    w.common.inputs.battery = 0.15f;
+    w.common.inputs.on_mains = false;
     w.step(DT);
     int yawns = 0;
     float most = 0.0f;

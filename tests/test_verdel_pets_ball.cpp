@@ -48,17 +48,17 @@ TEST(VerdelBall, ThrowVelocityComesFromTheLastTenthOfASecond) {
     };
     for (const Case& c : cases) {
         World w = yard();
-        w.clock = 10.0;
+        w.common.clock = 10.0;
         w.pointer_down(1500.0f, H - 6.0f);
-        ASSERT_EQ(w.held.kind, Hold::BallHeld) << c.name;
+        ASSERT_EQ(w.common.hold.kind, Hold::BallHeld) << c.name;
         float x = 1500.0f;
         for (const Sample& s : c.moves) {
-            w.clock = 10.0 + s.t;
+            w.common.clock = 10.0 + s.t;
             x = s.x;
             w.pointer_move(x, H - 6.0f);
         }
         w.pointer_up(x, H - 6.0f);
-        EXPECT_EQ(w.held.kind, Hold::None);
+        EXPECT_EQ(w.common.hold.kind, Hold::None);
         EXPECT_EQ(w.ball->held, 0);
         EXPECT_NEAR(w.ball->vx, c.vx, 0.5f) << c.name;
         EXPECT_EQ(w.ball->thrown, std::fabs(c.vx) > 150.0f ? 1 : 0) << c.name;
@@ -68,17 +68,17 @@ TEST(VerdelBall, ThrowVelocityComesFromTheLastTenthOfASecond) {
 TEST(VerdelBall, OnlyAHeldBallIsThrown) {
     World w = yard();
     // A press that held nothing, then a fast drag and release: the lying ball stays put.
-    w.clock = 5.0;
+    w.common.clock = 5.0;
     w.pointer_down(800.0f, 300.0f);
-    EXPECT_EQ(w.held.kind, Hold::None);
-    w.clock = 5.05;
+    EXPECT_EQ(w.common.hold.kind, Hold::None);
+    w.common.clock = 5.05;
     w.pointer_move(1000.0f, 300.0f);
     w.pointer_up(1000.0f, 300.0f);
     EXPECT_EQ(w.ball->state, BallState::Resting);
     EXPECT_FLOAT_EQ(w.ball->vx, 0.0f);
     EXPECT_FLOAT_EQ(w.ball->vy, 0.0f);
     // A release with no press at all.
-    w.clock = 6.0;
+    w.common.clock = 6.0;
     w.pointer_up(1200.0f, 200.0f);
     EXPECT_FLOAT_EQ(w.ball->vx, 0.0f);
     EXPECT_TRUE(w.pointer_history.samples.empty());
@@ -91,7 +91,7 @@ TEST(VerdelBall, PressingTheBallTakesItFromThePetsMouth) {
     w.ball->carrier = PetKind::Dog;
     hold_ball_in_mouth(w, p);
     w.pointer_down(w.ball->x, w.ball->y);
-    EXPECT_EQ(w.held.kind, Hold::BallHeld);
+    EXPECT_EQ(w.common.hold.kind, Hold::BallHeld);
     EXPECT_EQ(w.ball->held, 1);
     EXPECT_EQ(w.ball->carrier, std::nullopt);
     EXPECT_EQ(p.carrying, 0);
@@ -103,22 +103,22 @@ TEST(VerdelBall, AClickPatsAndAMoveCarriesThenTosses) {
     Pet& p = w.pets[0];
     const float px = p.x + 3.7f, py = p.y - 18.5f;
     w.pointer_down(px, py);
-    ASSERT_EQ(w.held.kind, Hold::PetPressed);
+    ASSERT_EQ(w.common.hold.kind, Hold::PetPressed);
     w.pointer_up(px + 3.0f, py);  // moved less than 5 DIPs: a pat
     EXPECT_EQ(p.state, PetState::Sit);
     EXPECT_EQ(w.pats, 1u);
     EXPECT_EQ(p.expression, Expression::Heart);
 
-    w.clock = 2.0;
+    w.common.clock = 2.0;
     w.pointer_down(px, py);
-    w.clock = 2.05;
+    w.common.clock = 2.05;
     w.pointer_move(px + 30.0f, py - 40.0f);
-    ASSERT_EQ(w.held.kind, Hold::PetCarried);
+    ASSERT_EQ(w.common.hold.kind, Hold::PetCarried);
     EXPECT_EQ(p.state, PetState::Carried);
     EXPECT_EQ(p.held, 1);
     EXPECT_FLOAT_EQ(p.x, 230.0f) << "the pet keeps its offset from the pointer";
     EXPECT_FLOAT_EQ(p.y, H - 40.0f);
-    w.clock = 2.1;
+    w.common.clock = 2.1;
     w.pointer_up(px + 60.0f, py - 80.0f);
     EXPECT_EQ(p.state, PetState::Fly);
     EXPECT_EQ(p.held, 0);
@@ -152,13 +152,13 @@ TEST(VerdelBall, OnlyAThrownOrHeldBallCountsACatch) {
         b.y = p.y - 25.0f;
         b.thrown = c.thrown;
         b.held = c.held;
-        w.held.kind = c.held ? Hold::BallHeld : Hold::None;
+        w.common.hold.kind = c.held ? Hold::BallHeld : Hold::None;
         catch_ball(w, p);
         EXPECT_EQ(p.carrying, 1);
         EXPECT_EQ(w.ball->carrier, PetKind::Dog);
         EXPECT_EQ(w.catches, c.catches);
         EXPECT_EQ(w.streak, c.catches);
-        EXPECT_EQ(w.held.kind, Hold::None) << "a catch out of the pointer's hand ends the drag";
+        EXPECT_EQ(w.common.hold.kind, Hold::None) << "a catch out of the pointer's hand ends the drag";
     }
 }
 
@@ -210,7 +210,7 @@ TEST(VerdelBall, AForgottenBallRollsTowardTheFirstPet) {
 
 TEST(VerdelBall, ABallBelowTheScreenDropsInFromTheTop) {
     World w = yard();
-    w.set_ground(H);
+    tx::set_ground(w, H);
     const tx::WindowRect cover{7, -20.0f, 500.0f, W + 40.0f, 700.0f};  // nothing to land on below
     w.set_windows(std::span(&cover, 1));
     Ball& b = *w.ball;

@@ -41,7 +41,7 @@ std::optional<GameStart> game_start(const World& w) {
 
 TEST(VerdelGames, OnePetAloneNeverPlays) {
     World w = World::create(W, H, 1);
-    w.inputs.settings[Setting::Pet] = 1;
+    w.common.inputs.settings[Setting::Pet] = 1;
     w.update_pets(DT);
     chase(w, GameStart::Fresh, 0.0f);
     w.provoked = true;
@@ -167,7 +167,7 @@ TEST(VerdelGames, TheChasedPetFleesAwayFromTheChaser) {
     chase(w, GameStart::Fresh, 0.2f);
     Pet cat = w.pets[1];
     w.scratch.pet_others = {w.pets[0]};
-    Surface& ground = w.surfaces[0];
+    Surface& ground = w.common.surfaces[0];
     EXPECT_EQ(chase_rule(w, cat, ground), Outcome::EndDecision);
     EXPECT_EQ(cat.state, PetState::Run);
     EXPECT_GT(cat.goal_x, cat.rel_x) << "the dog is to its left, so it runs right";

@@ -20,24 +20,24 @@ std::string pet_fault(const World& w) {
     for (const Pet& p : w.pets) {
         if (!(p.energy >= 0.0f && p.energy <= 1.0f)) return "energy out of range";
         if (p.state == PetState::Carried) continue;  // it follows the pointer
-        if (!(p.x >= 0.0f && p.x <= w.width)) return "pet beside the world";
+        if (!(p.x >= 0.0f && p.x <= w.common.width)) return "pet beside the world";
         if (p.state == PetState::Fly || p.state == PetState::Climb || p.state == PetState::Scuffle) {
             continue;
         }
-        if (p.y > w.height) continue;  // put back on the floor after a fall; placed next frame
+        if (p.y > w.common.height) continue;  // put back on the floor after a fall; placed next frame
         const Surface* s = w.find_surface(p.surface);
         if (s == nullptr) return "standing on a missing surface";
         if (p.placed && s->seen && std::fabs(p.y - s->y) > 0.01f) return "standing off its surface";
     }
-    if (w.held.kind == Hold::PetCarried && w.held.id >= w.pets.size()) return "carrying a pet that does not exist";
+    if (w.common.hold.kind == Hold::PetCarried && w.common.hold.id >= w.pets.size()) return "carrying a pet that does not exist";
     return {};
 }
 
 TEST(VerdelPetsRun, PlayingForFiveMinutesKeepsThePetsSound) {
     World w = World::create(1920.0f, 1080.0f, 0x5EED0002);
-    w.inputs.settings[Setting::Pet] = 3;
-    w.inputs.speed = 20.0f;
-    w.inputs.settings[Setting::Focus] = 0;
+    w.common.inputs.settings[Setting::Pet] = 3;
+    w.common.inputs.speed = 20.0f;
+    w.common.inputs.settings[Setting::Focus] = 0;
     std::vector<tx::WindowRect> windows = {{31, 150.0f, 600.0f, 500.0f, 300.0f},
                                            {32, 800.0f, 400.0f, 450.0f, 500.0f},
                                            {33, 1400.0f, 750.0f, 400.0f, 200.0f}};
@@ -61,16 +61,16 @@ TEST(VerdelPetsRun, PlayingForFiveMinutesKeepsThePetsSound) {
         // carry the cat a little way and drop it; every 9 s they click the dog.
         if (drag_frames > 0) {
             --drag_frames;
-            if (w.held.kind == Hold::BallHeld && w.ball) {
+            if (w.common.hold.kind == Hold::BallHeld && w.ball) {
                 w.pointer_move(w.ball->x + 4.0f, w.ball->y - 6.0f);
                 if (drag_frames == 0) w.pointer_up(w.ball->x + 6.0f, w.ball->y - 9.0f);
-            } else if (w.held.kind == Hold::PetCarried) {
+            } else if (w.common.hold.kind == Hold::PetCarried) {
                 // Toward the middle of the screen, then let go with a small toss.
                 const float k = static_cast<float>(20 - drag_frames) / 20.0f;
-                w.pointer_move(w.pointer.x + (960.0f - w.pointer.x) * k * 0.2f, w.pointer.y + (400.0f - w.pointer.y) * k * 0.2f);
-                if (drag_frames == 0) w.pointer_up(w.pointer.x + 5.0f, w.pointer.y - 5.0f);
-            } else if (w.held.kind != Hold::None) {
-                w.pointer_up(w.pointer.x, w.pointer.y);
+                w.pointer_move(w.common.pointer.x + (960.0f - w.common.pointer.x) * k * 0.2f, w.common.pointer.y + (400.0f - w.common.pointer.y) * k * 0.2f);
+                if (drag_frames == 0) w.pointer_up(w.common.pointer.x + 5.0f, w.common.pointer.y - 5.0f);
+            } else if (w.common.hold.kind != Hold::None) {
+                w.pointer_up(w.common.pointer.x, w.common.pointer.y);
                 drag_frames = 0;
             }
         } else if (i % 360 == 200 && w.ball && !w.ball->carried) {
@@ -85,8 +85,8 @@ TEST(VerdelPetsRun, PlayingForFiveMinutesKeepsThePetsSound) {
             const Pet& dog = w.pets[0];
             w.pointer_down(dog.x + 3.7f * dog.facing, dog.y - 18.5f);
             w.pointer_up(dog.x + 3.7f * dog.facing, dog.y - 18.5f);
-        } else if (w.held.kind == Hold::None) {
-            w.set_pointer_sample(960.0f + 700.0f * std::sin(0.13f * t), 300.0f, true);
+        } else if (w.common.hold.kind == Hold::None) {
+            tx::sample_pointer(w, 960.0f + 700.0f * std::sin(0.13f * t), 300.0f, true);
         }
         if (i % (45 * 60) == 30 * 60) w.play(static_cast<std::uint32_t>(1 + (i / (45 * 60)) % 11));
 

@@ -24,7 +24,7 @@ struct Snapshot {
     std::optional<Race> race;
     bool treat;
     explicit Snapshot(const World& w)
-        : rng(w.rng), particles(w.particles.size()), critters(w.critters.size()), crumbs(w.crumbs.size()),
+        : rng(w.common.rng), particles(w.particles.size()), critters(w.critters.size()), crumbs(w.crumbs.size()),
           flyers(w.sky_flyers.size()), bubbles(w.bubbles.size()),
           timers{w.bubbles_left, w.laser_left, w.party_left, w.fireworks_left, w.shower_left},
           game(w.game), race(w.race), treat(w.treat.has_value()) {}
@@ -162,21 +162,21 @@ TEST(VerdelPlays, ScatterSeedsWithinTheCap) {
     w.play(play_id(Play::ScatterSeeds));
     EXPECT_EQ(w.particles.size(), 900u);
     EXPECT_EQ(w.particles.back().kind, ParticleKind::Seed);
-    for (int i = 0; i < 5 + 39 * 3; ++i) copy.rng.next_f32();
-    EXPECT_EQ(w.rng, copy.rng) << "five draws for the one seed, three for each other pass";
+    for (int i = 0; i < 5 + 39 * 3; ++i) copy.common.rng.next_f32();
+    EXPECT_EQ(w.common.rng, copy.common.rng) << "five draws for the one seed, three for each other pass";
 
     World full = quiet_world();
     full.particles.resize(900);
     World full_copy = full;
     full.play(play_id(Play::ScatterSeeds));
-    for (int i = 0; i < 120; ++i) full_copy.rng.next_f32();
-    EXPECT_EQ(full.rng, full_copy.rng);
+    for (int i = 0; i < 120; ++i) full_copy.common.rng.next_f32();
+    EXPECT_EQ(full.common.rng, full_copy.common.rng);
     EXPECT_EQ(full.particles.size(), 900u);
 }
 
 TEST(VerdelPlays, SurpriseAtNightIsThreeShootingStars) {
     World w = quiet_world();
-    w.inputs.hour = 23.0f;
+    w.common.inputs.hour = 23.0f;
     w.play(play_id(Play::Surprise));
     ASSERT_EQ(w.sky_flyers.size(), 3u);
     for (const SkyFlyer& f : w.sky_flyers) EXPECT_EQ(f.kind, FlyerKind::ShootingStar);
@@ -275,9 +275,9 @@ TEST(VerdelPlays, BubblesAreBlownMovedAndPopped) {
     World full = quiet_world();
     full.bubbles.push_back(Bubble{500.0f, 500.0f, 0.0f, 0.0f, 8.0f, 0.0f, 10.0f, 0.0f});
     full.particles.resize(900);
-    full.pointer.seen = true;
-    full.pointer.x = 502.0f;
-    full.pointer.y = 500.0f;
+    full.common.pointer.seen = true;
+    full.common.pointer.x = 502.0f;
+    full.common.pointer.y = 500.0f;
     step_timed_plays(full, 0.016f);
     EXPECT_TRUE(full.bubbles.empty());
     EXPECT_EQ(full.bubbles_popped, 1u);
@@ -285,9 +285,9 @@ TEST(VerdelPlays, BubblesAreBlownMovedAndPopped) {
 
     World drops = quiet_world();
     drops.bubbles.push_back(Bubble{500.0f, 500.0f, 0.0f, 0.0f, 8.0f, 0.0f, 10.0f, 0.0f});
-    drops.pointer.seen = true;
-    drops.pointer.x = 502.0f;
-    drops.pointer.y = 500.0f;
+    drops.common.pointer.seen = true;
+    drops.common.pointer.x = 502.0f;
+    drops.common.pointer.y = 500.0f;
     step_timed_plays(drops, 0.016f);
     EXPECT_EQ(drops.particles.size(), 8u);
 }
@@ -324,21 +324,21 @@ TEST(VerdelPlays, FireworksRocketsBurstIntoSparks) {
 TEST(VerdelPlays, RootSeedStopsAtTheBladeCap) {
     World w = quiet_world();
     w.set_windows(std::vector{window(1, 100, 300, 101, 200)});
-    Surface& s = w.surfaces[1];
+    Surface& s = w.common.surfaces[1];
     ASSERT_EQ(blade_cap(s), 60u) << "floor(0.6 x 101)";
     verdel_test::grow_blades(s, 59);
     w.root_seed(1, 150.0f);
     ASSERT_EQ(s.blades.size(), 60u) << "one below the cap still roots";
     EXPECT_NE(s.blades.back().flower, verdel::Flower::None);
-    const tx::Rng rng = w.rng;
+    const tx::Rng rng = w.common.rng;
     w.root_seed(1, 150.0f);
     w.root_seed(0, 150.0f);  // the bare ground still takes one
     EXPECT_EQ(s.blades.size(), 60u);
-    EXPECT_EQ(w.surfaces[0].blades.size(), 1u);
+    EXPECT_EQ(w.common.surfaces[0].blades.size(), 1u);
     World same = quiet_world();
-    same.rng = rng;
-    same.rng.next_f32(), same.rng.next_f32(), same.rng.next_f32(), same.rng.next_f32(), same.rng.next_u64();
-    EXPECT_EQ(w.rng, same.rng) << "the full surface took no draw";
+    same.common.rng = rng;
+    same.common.rng.next_f32(), same.common.rng.next_f32(), same.common.rng.next_f32(), same.common.rng.next_f32(), same.common.rng.next_u64();
+    EXPECT_EQ(w.common.rng, same.common.rng) << "the full surface took no draw";
 }
 
 TEST(VerdelPlays, RootSeedAndPoints) {
@@ -352,10 +352,10 @@ TEST(VerdelPlays, RootSeedAndPoints) {
     EXPECT_EQ(b.growth, 0.15f);
     EXPECT_LE(b.height, 13.0f) << "window blades are shorter";
 
-    EXPECT_TRUE(surface_point(w.surfaces, 1, 0.0f));
-    EXPECT_TRUE(surface_point(w.surfaces, 1, 200.0f));
-    EXPECT_FALSE(surface_point(w.surfaces, 1, 200.5f));
-    EXPECT_FALSE(surface_point(w.surfaces, 2, 10.0f));
+    EXPECT_TRUE(surface_point(w.common.surfaces, 1, 0.0f));
+    EXPECT_TRUE(surface_point(w.common.surfaces, 1, 200.0f));
+    EXPECT_FALSE(surface_point(w.common.surfaces, 1, 200.5f));
+    EXPECT_FALSE(surface_point(w.common.surfaces, 2, 10.0f));
 
     std::vector<Bubble> bubbles = {Bubble{150.0f, 400.0f}, Bubble{95.0f, 400.0f}, Bubble{105.0f, 400.0f},
                                    Bubble{100.0f, 495.0f}};

@@ -76,7 +76,7 @@ struct Player {
 
     void frame(World& w, std::uint64_t n) {
         if (stage < 0) {
-            if (n % 400 != 200 || w.holding()) return;
+            if (n % 400 != 200 || tx::holding(w)) return;
             const bool ball = (n / 400) % 2 == 0;
             if (ball && w.ball && !w.ball->carried) {
                 x = w.ball->x;
@@ -111,7 +111,7 @@ TEST(VerdelSim, BusyDesktopForMinutes) {
     sim::Simulation<World> s(scenario, 16.0f, options);
     ASSERT_EQ(s.runner.size(), 1u);
     World& w = s.runner.world(0);
-    w.inputs.settings[Setting::Pet] = 3;
+    w.common.inputs.settings[Setting::Pet] = 3;
     Player player;
     std::uint64_t frames = 0;
     std::size_t most_particles = 0, most_critters = 0, most_vertices = 0;
@@ -129,7 +129,7 @@ TEST(VerdelSim, BusyDesktopForMinutes) {
         ASSERT_EQ(verdel_test::world_fault(w), "") << "at " << s.desktop.now() << " s";
         if (frames % 60 == 0) {
             // What the overlay was given to draw: whole triangles of finite vertices.
-            const tx::Mesh& mesh = w.frame_mesh;
+            const tx::Mesh& mesh = w.common.frame;
             ASSERT_EQ(mesh.size() % 3, 0u);
             for (const tx::Vertex& v : mesh.vertices) {
                 ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.a)) << "at " << s.desktop.now();
@@ -142,7 +142,7 @@ TEST(VerdelSim, BusyDesktopForMinutes) {
     EXPECT_GT(frames, 10000u);
     EXPECT_EQ(s.runner.size(), 1u);
     std::size_t blades = 0;
-    for (const verdel::Surface& surface : w.surfaces) blades += surface.blades.size();
+    for (const verdel::Surface& surface : w.common.surfaces) blades += surface.blades.size();
     EXPECT_GT(blades, 1000u) << "the lawn grew";
     EXPECT_GT(most_particles, 0u);
     EXPECT_GT(most_vertices, 0u);

@@ -36,26 +36,26 @@ std::size_t flowers(const Surface& s) {
 TEST(VerdelStep, FrameTimeIsClamped) {
     World w = quiet_world();
     w.step(0.5f);
-    EXPECT_DOUBLE_EQ(w.clock, static_cast<double>(0.1f));
-    const double before = w.clock;
-    w.inputs.speed = 400.0f;
+    EXPECT_DOUBLE_EQ(w.common.clock, static_cast<double>(0.1f));
+    const double before = w.common.clock;
+    w.common.inputs.speed = 400.0f;
     w.step(-1.0f);
-    EXPECT_EQ(w.clock, before);
-    EXPECT_TRUE(w.surfaces.front().blades.empty()) << "a negative frame grows nothing";
+    EXPECT_EQ(w.common.clock, before);
+    EXPECT_TRUE(w.common.surfaces.front().blades.empty()) << "a negative frame grows nothing";
     w.step(std::nanf(""));
-    EXPECT_EQ(w.clock, before) << "a NaN frame time counts as 0";
+    EXPECT_EQ(w.common.clock, before) << "a NaN frame time counts as 0";
 }
 
 // By the growth rules alone: a 100-DIP window grows 60 blades and 2 flowers, a 250-DIP one 150
 // and 5 without a plant, the 1920-DIP ground 1152, 42 and 4 plants.
 TEST(VerdelStep, GrowthLimits) {
     World w = quiet_world();
-    w.inputs.speed = 400.0f;
+    w.common.inputs.speed = 400.0f;
     w.set_windows(std::vector{window(1, 100, 300, 100, 200), window(2, 400, 300, 250, 200)});
     for (int i = 0; i < 30000; ++i) w.step(0.1f);
     const Surface& small = *w.find_surface(1);
     const Surface& mid = *w.find_surface(2);
-    const Surface& ground = w.surfaces.front();
+    const Surface& ground = w.common.surfaces.front();
     EXPECT_EQ(small.blades.size(), 60u);
     EXPECT_EQ(flowers(small), 2u);
     EXPECT_TRUE(small.plants.empty());
@@ -78,21 +78,21 @@ TEST(VerdelStep, GrowthLimits) {
 TEST(VerdelStep, NothingGrowsWhileIdleWithFocusOrStopped) {
     for (int mode = 0; mode < 2; ++mode) {
         World w = quiet_world();
-        w.inputs.speed = mode == 0 ? 0.0f : 400.0f;
-        w.inputs.settings[Setting::Focus] = 1;
-        w.inputs.idle_secs = mode == 0 ? 0.0f : 120.0f;
-        w.inputs.hour = 23.0f;  // no seed fluff: the only draw left is the events' arming
+        w.common.inputs.speed = mode == 0 ? 0.0f : 400.0f;
+        w.common.inputs.settings[Setting::Focus] = 1;
+        w.common.inputs.idle_secs = mode == 0 ? 0.0f : 120.0f;
+        w.common.inputs.hour = 23.0f;  // no seed fluff: the only draw left is the events' arming
         w.step(0.1f);
-        const tx::Rng after_first = w.rng;
+        const tx::Rng after_first = w.common.rng;
         for (int i = 0; i < 500; ++i) w.step(0.1f);
-        EXPECT_TRUE(w.surfaces.front().blades.empty());
-        EXPECT_EQ(w.rng, after_first) << "no draws are made for growth";
+        EXPECT_TRUE(w.common.surfaces.front().blades.empty());
+        EXPECT_EQ(w.common.rng, after_first) << "no draws are made for growth";
     }
 }
 
 TEST(VerdelStep, FastWindowsShedAndBitsTakeRoot) {
     World w = quiet_world();
-    w.inputs.hour = 23.0f;  // no seed fluff
+    w.common.inputs.hour = 23.0f;  // no seed fluff
     w.set_windows(std::vector{window(1, 100, 600, 400, 300)});
     Surface& s = *w.find_surface(1);
     grow_blades(s, 100);
@@ -107,7 +107,7 @@ TEST(VerdelStep, FastWindowsShedAndBitsTakeRoot) {
     EXPECT_LT(shed, 480u);
 
     World slow = quiet_world();
-    slow.inputs.hour = 23.0f;
+    slow.common.inputs.hour = 23.0f;
     slow.set_windows(std::vector{window(1, 100, 600, 400, 300)});
     grow_blades(*slow.find_surface(1), 100);
     for (int i = 0; i < 100; ++i) {
@@ -135,21 +135,21 @@ TEST(VerdelStep, FastWindowsShedAndBitsTakeRoot) {
 // spawn must skip rather than pick among zero candidates.
 TEST(VerdelStep, FirefliesNeedLitGrass) {
     World w = quiet_world();
-    w.inputs.hour = 23.0f;
-    w.inputs.speed = 0.0f;  // the window's own top stays bare
-    grow_blades(w.surfaces.front(), 500);
+    w.common.inputs.hour = 23.0f;
+    w.common.inputs.speed = 0.0f;  // the window's own top stays bare
+    grow_blades(w.common.surfaces.front(), 500);
     w.set_windows(std::vector{window(1, 0, 0, 1920, 1080)});
     for (int i = 0; i < 600; ++i) w.step(0.1f);
     EXPECT_EQ(count_kind(w, ParticleKind::Firefly), 0u);
 
     World open = quiet_world();
-    open.inputs.hour = 23.0f;
-    grow_blades(open.surfaces.front(), 500);
+    open.common.inputs.hour = 23.0f;
+    grow_blades(open.common.surfaces.front(), 500);
     for (int i = 0; i < 600; ++i) open.step(0.1f);
     const std::size_t n = count_kind(open, ParticleKind::Firefly);
     EXPECT_GT(n, 0u);
     EXPECT_LE(n, 32u) << "wanted = floor(min(1920 / 60 * night, 40))";
-    open.inputs.hour = 8.0f;
+    open.common.inputs.hour = 8.0f;
     for (int i = 0; i < 20; ++i) open.step(0.1f);
     EXPECT_EQ(count_kind(open, ParticleKind::Firefly), 0u) << "they fade out within a second at daybreak";
 }
@@ -157,13 +157,13 @@ TEST(VerdelStep, FirefliesNeedLitGrass) {
 TEST(VerdelStep, FireflyPointerPull) {
     for (const float d : {5.0f, 100.0f}) {
         World w = quiet_world();
-        w.inputs.hour = 23.0f;
+        w.common.inputs.hour = 23.0f;
         w.push_particle(ParticleKind::Firefly, 500.0f, 500.0f, 0.0f, 0.0f, 30.0f, 2.0f, 0.0f);
         w.particles.back().angle = 0.0f;
         World still = w;
-        w.pointer.seen = true;
-        w.pointer.x = 500.0f + d;
-        w.pointer.y = 500.0f;
+        w.common.pointer.seen = true;
+        w.common.pointer.x = 500.0f + d;
+        w.common.pointer.y = 500.0f;
         w.step(0.1f);
         still.step(0.1f);
         const float pulled = w.particles[0].x - still.particles[0].x;
@@ -179,12 +179,12 @@ TEST(VerdelStep, HiddenWindowsAreForgottenAfterTwelveHours) {
     w.find_surface(1)->vanish_age = VANISH_LIMIT - 0.05f;
     w.step(0.1f);
     EXPECT_EQ(w.find_surface(1), nullptr);
-    EXPECT_EQ(w.surfaces.size(), 1u) << "the ground stays";
+    EXPECT_EQ(w.common.surfaces.size(), 1u) << "the ground stays";
 }
 
 TEST(VerdelStep, ShowerEndsInARainbowByDay) {
     World w = quiet_world();
-    w.inputs.settings[Setting::Weather] = 0;
+    w.common.inputs.settings[Setting::Weather] = 0;
     w.shower_left = 30.0f;
     for (int i = 0; i < 300; ++i) w.step(0.1f);
     EXPECT_GT(w.rain, 0.5f);
@@ -197,9 +197,9 @@ TEST(VerdelStep, ShowerEndsInARainbowByDay) {
 
 TEST(VerdelStep, AutoplayWaitsForADrag) {
     World w = quiet_world();
-    w.inputs.settings[Setting::Pet] = 1;  // with no pet setting the pets' update ends any drag
-    w.inputs.autoplay = true;
-    w.held.kind = Hold::BallHeld;
+    w.common.inputs.settings[Setting::Pet] = 1;  // with no pet setting the pets' update ends any drag
+    w.common.inputs.autoplay = true;
+    w.common.hold.kind = Hold::BallHeld;
     w.autoplay.timer = 0.05f;
     w.step(0.1f);
     EXPECT_GE(w.autoplay.timer, 30.0f);
@@ -207,7 +207,7 @@ TEST(VerdelStep, AutoplayWaitsForADrag) {
     EXPECT_EQ(w.autoplay.last, 0) << "nothing was started";
 
     World free = quiet_world();
-    free.inputs.autoplay = true;
+    free.common.inputs.autoplay = true;
     free.autoplay.timer = 0.05f;
     free.step(0.1f);
     EXPECT_NE(free.autoplay.last, 0);
@@ -240,9 +240,9 @@ TEST(VerdelStep, AutoplayPicksOnlyWhatTheWorldOffers) {
     } cases[] = {{12.0f, 0}, {23.0f, 0}, {12.0f, 3}, {23.0f, 3}};
     for (const Case& c : cases) {
         World w = quiet_world();
-        w.inputs.hour = c.hour;
-        w.inputs.settings[Setting::Pet] = c.pets;
-        w.inputs.autoplay = true;
+        w.common.inputs.hour = c.hour;
+        w.common.inputs.settings[Setting::Pet] = c.pets;
+        w.common.inputs.autoplay = true;
         std::vector<Play> picks;
         for (int round = 0; round < 120; ++round) {
             w.bubbles_left = w.laser_left = w.party_left = w.fireworks_left = 0.0f;
@@ -292,8 +292,8 @@ static void run_busy_desktop(World& w, double seconds, double frame) {
         w.set_windows(list);
         if (!thirteen) w.window_closed(13);
         if (!fourteen) w.window_closed(14);
-        w.set_ground((second / 60) % 2 == 0 ? 1040.0f : 1080.0f);
-        w.inputs.hour = static_cast<float>(std::fmod(6.0 + t / 20.0, 24.0));
+        tx::set_ground(w, (second / 60) % 2 == 0 ? 1040.0f : 1080.0f);
+        w.common.inputs.hour = static_cast<float>(std::fmod(6.0 + t / 20.0, 24.0));
         const float px = 960.0f + 800.0f * static_cast<float>(std::sin(t * 0.7));
         const float py = 900.0f + 150.0f * static_cast<float>(std::cos(t * 1.1));
         switch (i % (15 * per_second)) {
@@ -302,7 +302,7 @@ static void run_busy_desktop(World& w, double seconds, double frame) {
             case 102:
             case 103: w.pointer_move(px, py); break;
             case 104: w.pointer_up(px, py); break;
-            default: w.set_pointer_sample(px, py, true); break;
+            default: tx::sample_pointer(w, px, py, true); break;
         }
         if (i % (30 * per_second) == 15 * per_second) w.play(static_cast<std::uint32_t>(1 + (i / (30 * per_second)) % 11));
         if (i == frames / 2) w.mow();
@@ -323,11 +323,11 @@ TEST(VerdelStep, BusyDesktopKeepsTheWorldSound) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         World w = World::create(1920.0f, 1080.0f, 0x5EED0000);
-        w.inputs.speed = c.speed;
-        w.inputs.settings[Setting::Pet] = 3;
-        w.inputs.autoplay = true;
-        w.inputs.settings[Setting::Focus] = 0;
+        w.common.inputs.speed = c.speed;
+        w.common.inputs.settings[Setting::Pet] = 3;
+        w.common.inputs.autoplay = true;
+        w.common.inputs.settings[Setting::Focus] = 0;
         run_busy_desktop(w, c.seconds, c.frame);
-        EXPECT_GT(w.surfaces.front().blades.size(), 0u);
+        EXPECT_GT(w.common.surfaces.front().blades.size(), 0u);
     }
 }

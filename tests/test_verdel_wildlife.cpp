@@ -18,8 +18,8 @@ namespace {
 // A quiet world with the wildlife on and the grass as it is laid out by each test.
 World quiet_world() {
     World w = verdel_test::quiet_world();
-    w.inputs.settings[Setting::Wildlife] = 1;
-    w.inputs.speed = 0.0f;
+    w.common.inputs.settings[Setting::Wildlife] = 1;
+    w.common.inputs.speed = 0.0f;
     return w;
 }
 
@@ -67,9 +67,9 @@ TEST(VerdelWildlife, CensusTargets) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         World w = quiet_world();
-        add_flowers(w.surfaces.front(), c.flowers);
-        grow_blades(w.surfaces.front(), c.plain);
-        w.inputs.power_factor = c.power;
+        add_flowers(w.common.surfaces.front(), c.flowers);
+        grow_blades(w.common.surfaces.front(), c.plain);
+        w.common.inputs.power_factor = c.power;
         w.rain = c.rain;
         EXPECT_EQ(wildlife_targets(w, night_level(c.hour)), c.want);
     }
@@ -79,7 +79,7 @@ TEST(VerdelWildlife, ArriveByDayAndLeaveAtNight) {
     World w = quiet_world();
     w.set_windows(std::vector{window(1, 300, 500, 600, 300)});
     add_flowers(*w.find_surface(1), 25);
-    grow_blades(w.surfaces.front(), 800);
+    grow_blades(w.common.surfaces.front(), 800);
     std::size_t kinds[5] = {};
     for (int i = 0; i < 1200; ++i) {
         w.step(0.1f);
@@ -87,16 +87,16 @@ TEST(VerdelWildlife, ArriveByDayAndLeaveAtNight) {
         ASSERT_EQ(verdel_test::world_fault(w), "");
     }
     for (int k = 0; k < 5; ++k) EXPECT_EQ(kinds[k], 1u) << "kind " << k << " came";
-    w.inputs.hour = 23.0f;
+    w.common.inputs.hour = 23.0f;
     for (int i = 0; i < 600; ++i) w.step(0.1f);
     EXPECT_TRUE(w.critters.empty()) << "everything left at night";
 }
 
 TEST(VerdelWildlife, SettingOffSendsThemAwayButFluffStillRises) {
     World w = quiet_world();
-    grow_blades(w.surfaces.front(), 50);
+    grow_blades(w.common.surfaces.front(), 50);
     w.critters.push_back(critter_at(CritterKind::Butterfly, CritterState::Flying, 500, 500, 0));
-    w.inputs.settings[Setting::Wildlife] = 0;
+    w.common.inputs.settings[Setting::Wildlife] = 0;
     w.step(0.1f);
     EXPECT_EQ(w.critters[0].state, CritterState::Leaving);
     bool fluff = false;
@@ -109,7 +109,7 @@ TEST(VerdelWildlife, SettingOffSendsThemAwayButFluffStillRises) {
 
 TEST(VerdelWildlife, RemovalBounds) {
     World w = quiet_world();
-    w.inputs.settings[Setting::Wildlife] = 0;
+    w.common.inputs.settings[Setting::Wildlife] = 0;
     Critter near = critter_at(CritterKind::Ladybird, CritterState::Airborne, -149.0f, 100.0f, 0);
     Critter gone = critter_at(CritterKind::Ladybird, CritterState::Airborne, -150.0f, 100.0f, 0);
     w.critters = {near, gone};
@@ -146,15 +146,15 @@ TEST(VerdelWildlife, ScaredButterflyCannotBeScaredAgainAtOnce) {
     World w = quiet_world();
     w.critters.push_back(critter_at(CritterKind::Butterfly, CritterState::Flying, 500, 500, 0));
     w.critters[0].timer = 10.0f;
-    w.pointer.seen = true;
-    w.pointer.x = 520.0f;
-    w.pointer.y = 500.0f;
+    w.common.pointer.seen = true;
+    w.common.pointer.x = 520.0f;
+    w.common.pointer.y = 500.0f;
     w.update_wildlife(0.016f);
     const Critter& c = w.critters[0];
     EXPECT_NEAR(c.scare, 1.3f, 1e-6f);
     EXPECT_LT(c.target_x, c.x) << "it flies away from the pointer";
     const float target = c.target_x;
-    w.pointer.x = w.critters[0].x - 20.0f;
+    w.common.pointer.x = w.critters[0].x - 20.0f;
     w.update_wildlife(0.016f);
     EXPECT_EQ(w.critters[0].target_x, target) << "still frightened, it keeps its flight";
 }
@@ -199,9 +199,9 @@ TEST(VerdelWildlife, LeavingGrasshopperNeverLands) {
 TEST(VerdelWildlife, BirdsSpawnOnlyOnValidSpots) {
     World w = quiet_world();
     w.set_windows(std::vector{window(2, 100, 100, 600, 500), window(1, 300, 300, 200, 300)});
-    const tx::Rng rng = w.rng;
+    const tx::Rng rng = w.common.rng;
     EXPECT_FALSE(spawn_bird(w, 1, 50.0f, 1.0f)) << "its top is covered by the window above";
-    EXPECT_EQ(w.rng, rng) << "and no draw was taken";
+    EXPECT_EQ(w.common.rng, rng) << "and no draw was taken";
     EXPECT_FALSE(spawn_bird(w, 2, 700.0f, 1.0f));
     EXPECT_TRUE(w.critters.empty());
     ASSERT_TRUE(spawn_bird(w, 2, 50.0f, 1.0f));

@@ -27,32 +27,32 @@ void expect_spans(const std::vector<Span>& got, const std::vector<Span>& want) {
 // Catches a seeding or output that differs from the shared xorshift64* of every world core.
 TEST(VerdelWorld, GeneratorVectors) {
     World w = World::create(1920.0f, 1080.0f, 0x5EED0000);
-    EXPECT_EQ(w.rng.state, 0x9E3779B921A77C15ull);
-    EXPECT_EQ(w.rng.next_u64(), 0xA323C7C85C5B6C19ull);
-    EXPECT_EQ(w.rng.state, 0x034AF002176B662Dull);
+    EXPECT_EQ(w.common.rng.state, 0x9E3779B921A77C15ull);
+    EXPECT_EQ(w.common.rng.next_u64(), 0xA323C7C85C5B6C19ull);
+    EXPECT_EQ(w.common.rng.state, 0x034AF002176B662Dull);
     World again = World::create(1920.0f, 1080.0f, 0x5EED0000);
-    EXPECT_FLOAT_EQ(again.rng.next_f32(), 0.63726467f);
+    EXPECT_FLOAT_EQ(again.common.rng.next_f32(), 0.63726467f);
 
-    EXPECT_EQ(World::create(10, 10, 0).rng.state, 0x9E3779B97F4A7C15ull);
-    EXPECT_EQ(World::create(10, 10, 0x5EED0001).rng, World::create(10, 10, 0x5EED0000).rng);
-    EXPECT_NE(World::create(10, 10, 0x5EED0002).rng, World::create(10, 10, 0x5EED0000).rng);
+    EXPECT_EQ(World::create(10, 10, 0).common.rng.state, 0x9E3779B97F4A7C15ull);
+    EXPECT_EQ(World::create(10, 10, 0x5EED0001).common.rng, World::create(10, 10, 0x5EED0000).common.rng);
+    EXPECT_NE(World::create(10, 10, 0x5EED0002).common.rng, World::create(10, 10, 0x5EED0000).common.rng);
 }
 
 TEST(VerdelWorld, NewWorldHasOnlyTheGroundWithOneSpan) {
     World w = World::create(1920.0f, 1080.0f, 0x5EED0000);
-    ASSERT_EQ(w.surfaces.size(), 1u);
-    const Surface& g = w.surfaces.front();
+    ASSERT_EQ(w.common.surfaces.size(), 1u);
+    const Surface& g = w.common.surfaces.front();
     EXPECT_EQ(g.id, GROUND_ID);
     EXPECT_EQ(g.y, 1080.0f);
     EXPECT_EQ(g.w, 1920.0f);
     EXPECT_TRUE(g.seen);
     expect_spans(g.spans, {{0.0f, 1920.0f}});
-    EXPECT_EQ(w.ground_y, 1080.0f);
+    EXPECT_EQ(w.common.ground_y, 1080.0f);
     EXPECT_FALSE(w.ball || w.treat);
     EXPECT_FALSE(w.game);
     EXPECT_FALSE(w.race);
     EXPECT_FALSE(w.last_on_mains.has_value());
-    EXPECT_EQ(w.clock, 0.0);
+    EXPECT_EQ(w.common.clock, 0.0);
 }
 
 // The span cases: occlusion by higher windows and of the ground, the edges of the monitor,
@@ -94,12 +94,12 @@ TEST(VerdelWorld, SetWindowsTracksSurfaces) {
     const tx::WindowRect reserved = window(RESERVED_ID, 10, 10, 50, 50);
     std::vector<tx::WindowRect> list = {zero, reserved, window(1, 100, 200, 300, 400)};
     w.set_windows(list);
-    EXPECT_EQ(w.surfaces.size(), 2u) << "zero-sized and reserved entries make no surface";
-    EXPECT_EQ(w.window_list.size(), 2u) << "the zero-sized entry still occludes by its list place";
+    EXPECT_EQ(w.common.surfaces.size(), 2u) << "zero-sized and reserved entries make no surface";
+    EXPECT_EQ(w.common.windows.size(), 2u) << "the zero-sized entry still occludes by its list place";
     EXPECT_TRUE(w.new_window_ids.empty()) << "windows present in the first 5 s are not new";
 
     // A move of 30 DIPs in 1/60 s: 0.6 * 30 / (1/60) = 1080 DIPs/s.
-    w.clock = 1.0 / 60.0;
+    w.common.clock = 1.0 / 60.0;
     w.set_windows(std::vector{window(1, 130, 200, 300, 400)});
     EXPECT_NEAR(w.find_surface(1)->velocity.x, 1080.0f, 0.5f);
 
@@ -107,7 +107,7 @@ TEST(VerdelWorld, SetWindowsTracksSurfaces) {
     // the surface without a measurement and only 0.4 of the first's velocity stays.
     World d = World::create(1920.0f, 1080.0f, 1);
     d.set_windows(std::vector{window(1, 100, 200, 300, 400)});
-    d.clock = 1.0;
+    d.common.clock = 1.0;
     d.set_windows(std::vector{window(1, 110, 200, 300, 400), window(1, 120, 200, 300, 400)});
     const Surface* s = d.find_surface(1);
     EXPECT_EQ(s->x, 120.0f);
@@ -123,7 +123,7 @@ TEST(VerdelWorld, SetWindowsTracksSurfaces) {
     EXPECT_NEAR(r.find_surface(1)->velocity.x, 40.0f, 1e-3f);
 
     // After 5 s new windows are reported for the pets.
-    r.clock = 6.0;
+    r.common.clock = 6.0;
     r.set_windows(std::vector{window(1, 900, 200, 300, 400), window(7, 10, 300, 200, 200)});
     ASSERT_EQ(r.new_window_ids.size(), 1u);
     EXPECT_EQ(r.new_window_ids[0], 7u);
@@ -156,14 +156,14 @@ TEST(VerdelWorld, ClosedWindowsShedTheirGrass) {
         }
         w.window_closed(1);
         EXPECT_EQ(w.find_surface(1), nullptr);
-        EXPECT_EQ(w.surfaces.front().id, GROUND_ID);
+        EXPECT_EQ(w.common.surfaces.front().id, GROUND_ID);
         EXPECT_EQ(w.particles.size(), c.clippings ? 100u : 0u) << "the whole width sheds, also where it was covered";
     }
     World w = World::create(1920.0f, 1080.0f, 1);
     w.window_closed(GROUND_ID);
     w.window_closed(RESERVED_ID);
     w.window_closed(12345);
-    EXPECT_EQ(w.surfaces.size(), 1u);
+    EXPECT_EQ(w.common.surfaces.size(), 1u);
 }
 
 TEST(VerdelWorld, ClippingsRespectTheParticleCap) {
@@ -181,8 +181,8 @@ TEST(VerdelWorld, ClippingsRespectTheParticleCap) {
 
     // 1000 grown visible blades: 400 clippings, one every 2.5 blades.
     World big = World::create(1920.0f, 1080.0f, 1);
-    grow_blades(big.surfaces.front(), 1000);
-    big.blades_to_particles(big.surfaces.front());
+    grow_blades(big.common.surfaces.front(), 1000);
+    big.blades_to_particles(big.common.surfaces.front());
     EXPECT_EQ(big.particles.size(), 400u);
     for (const Particle& p : big.particles) EXPECT_EQ(p.kind, ParticleKind::Clipping);
 }
@@ -192,12 +192,12 @@ TEST(VerdelWorld, RandomSpanX) {
     w.set_windows(std::vector{window(2, 101.5f, 100, 397, 300), window(1, 100, 200, 400, 400)});
     const Surface& s = *w.find_surface(1);
     ASSERT_EQ(s.spans.size(), 2u);  // [100, 101.5] and [498.5, 500]
-    const tx::Rng before = w.rng;
+    const tx::Rng before = w.common.rng;
     EXPECT_FALSE(w.random_span_x(s, 0.0f)) << "stretches of 2 DIPs or less are never chosen";
-    EXPECT_EQ(w.rng, before) << "no draw when nothing can be chosen";
-    EXPECT_FALSE(w.random_span_x(w.surfaces.front(), 961.0f)) << "margin beyond half the width";
+    EXPECT_EQ(w.common.rng, before) << "no draw when nothing can be chosen";
+    EXPECT_FALSE(w.random_span_x(w.common.surfaces.front(), 961.0f)) << "margin beyond half the width";
     for (int i = 0; i < 200; ++i) {
-        const std::optional<float> x = w.random_span_x(w.surfaces.front(), 30.0f);
+        const std::optional<float> x = w.random_span_x(w.common.surfaces.front(), 30.0f);
         ASSERT_TRUE(x);
         EXPECT_GE(*x, 30.0f);
         EXPECT_LE(*x, 1890.0f);
@@ -207,13 +207,13 @@ TEST(VerdelWorld, RandomSpanX) {
 TEST(VerdelWorld, SetGroundClampsAndRelays) {
     World w = World::create(1920.0f, 1080.0f, 1);
     w.set_windows(std::vector{window(1, 100, 900, 300, 140)});
-    w.set_ground(1040.0f);
-    EXPECT_EQ(w.surfaces.front().y, 1040.0f);
-    expect_spans(w.surfaces.front().spans, {{0, 100}, {400, 1920}});
-    w.set_ground(5000.0f);
-    EXPECT_EQ(w.ground_y, 1080.0f);
-    w.set_ground(-5.0f);
-    EXPECT_EQ(w.ground_y, 0.0f);
+    tx::set_ground(w, 1040.0f);
+    EXPECT_EQ(w.common.surfaces.front().y, 1040.0f);
+    expect_spans(w.common.surfaces.front().spans, {{0, 100}, {400, 1920}});
+    tx::set_ground(w, 5000.0f);
+    EXPECT_EQ(w.common.ground_y, 1080.0f);
+    tx::set_ground(w, -5.0f);
+    EXPECT_EQ(w.common.ground_y, 0.0f);
 }
 
 TEST(VerdelWorld, NightLevel) {
@@ -294,24 +294,24 @@ TEST(VerdelWorld, InputsAndPointerSample) {
     in.settings[verdel::Setting::Pet] = 2;
     in.settings[verdel::Setting::Weather] = 1;
     in.settings[verdel::Setting::Paused] = 1;  // the shell's own; the world has no such field
-    w.set_inputs(in);
+    tx::set_inputs(w, in);
     EXPECT_EQ(w.setting(Setting::Pet), 2);
     EXPECT_EQ(w.setting(Setting::Weather), 1);
     EXPECT_EQ(w.setting(Setting::Focus), 0) << "every setting byte the world takes comes from the inputs";
-    EXPECT_EQ(w.inputs.hour, 23.0f);
-    EXPECT_EQ(w.inputs.speed, 20.0f);
-    EXPECT_EQ(w.inputs.battery, 0.5f);
-    EXPECT_FALSE(w.inputs.on_mains);
-    EXPECT_TRUE(w.inputs.mic_active);
-    EXPECT_FALSE(w.inputs.autoplay);
+    EXPECT_EQ(w.common.inputs.hour, 23.0f);
+    EXPECT_EQ(w.common.inputs.speed, 20.0f);
+    EXPECT_EQ(w.common.inputs.battery, 0.5f);
+    EXPECT_FALSE(w.common.inputs.on_mains);
+    EXPECT_TRUE(w.common.inputs.mic_active);
+    EXPECT_FALSE(w.common.inputs.autoplay);
 
-    w.set_pointer_sample(100.0f, 100.0f, true);
-    EXPECT_EQ(w.pointer.seen, 1u);
-    EXPECT_EQ(w.pointer.velocity.x, 0.0f);
-    w.clock = 0.1;
-    w.set_pointer_sample(110.0f, 100.0f, true);
-    EXPECT_NEAR(w.pointer.velocity.x, 60.0f, 1e-3f);
-    w.set_pointer_sample(110.0f, 100.0f, false);
-    EXPECT_EQ(w.pointer.seen, 0u);
-    EXPECT_EQ(w.pointer.velocity.x, 0.0f);
+    tx::sample_pointer(w, 100.0f, 100.0f, true);
+    EXPECT_EQ(w.common.pointer.seen, 1u);
+    EXPECT_EQ(w.common.pointer.velocity.x, 0.0f);
+    w.common.clock = 0.1;
+    tx::sample_pointer(w, 110.0f, 100.0f, true);
+    EXPECT_NEAR(w.common.pointer.velocity.x, 60.0f, 1e-3f);
+    tx::sample_pointer(w, 110.0f, 100.0f, false);
+    EXPECT_EQ(w.common.pointer.seen, 0u);
+    EXPECT_EQ(w.common.pointer.velocity.x, 0.0f);
 }

@@ -502,7 +502,7 @@ struct OverlaySky {
 
 OverlaySky overlay_sky(const dustmere::World& w) {
     OverlaySky out;
-    const dustmere::TownSun sun = dustmere::town_sun(w.width, w.height, dustmere::frame_light(w.inputs.hour, w.noon_timer), w.inputs.wallpaper);
+    const dustmere::TownSun sun = dustmere::town_sun(w.common.width, w.common.height, dustmere::frame_light(w.common.inputs.hour, w.noon_timer), w.common.inputs.wallpaper);
     if (sun.disc) out.suns.push_back(sun.centre);
     for (int i = 0; i < sun.fans; ++i) out.lights.push_back(sun.shafts[static_cast<std::size_t>(i)].origin);
     return out;
@@ -511,14 +511,14 @@ OverlaySky overlay_sky(const dustmere::World& w) {
 OverlaySky overlay_sky(const snowleaf::World& w) {
     OverlaySky out;
     const snowleaf::AutumnSun sun = snowleaf::autumn_sun(w, snowleaf::frame_look(w));
-    if (sun.glow) out.suns.push_back({0.05f * w.width, -20.0f});
+    if (sun.glow) out.suns.push_back({0.05f * w.common.width, -20.0f});
     for (int i = 0; i < sun.lights; ++i) out.lights.push_back(sun.golden[static_cast<std::size_t>(i)].origin);
     return out;
 }
 
 OverlaySky overlay_sky(const petalune::World& w) {
     OverlaySky out;
-    if (petalune::night_factor(w.inputs.hour) > 0.05f) out.moons.push_back({0.86f * w.width, 96.0f});
+    if (petalune::night_factor(w.common.inputs.hour) > 0.05f) out.moons.push_back({0.86f * w.common.width, 96.0f});
     return out;
 }
 
@@ -570,8 +570,8 @@ struct SkyCase {
         const std::string at = std::string(W::ROW.id) + " at " + std::to_string(hour) + " " + mode_name(mode);
         if constexpr (requires { w.wallpaper; }) {
             EXPECT_EQ(w.wallpaper, sky) << at << ": the shell's hand-over";
-        } else if constexpr (requires { w.inputs.wallpaper; }) {
-            EXPECT_EQ(w.inputs.wallpaper, sky) << at << ": the shell's hand-over";
+        } else if constexpr (requires { w.common.inputs.wallpaper; }) {
+            EXPECT_EQ(w.common.inputs.wallpaper, sky) << at << ": the shell's hand-over";
         }
 
         if (mode == sim::SimWallpaper::Off) {
@@ -579,7 +579,7 @@ struct SkyCase {
             if constexpr (std::is_same_v<W, dustmere::World>)
                 if (hour == 12.0f) {
                     EXPECT_EQ(own.suns.size(), 1u) << at << ": the town's own sun";
-                    EXPECT_FLOAT_EQ(own.suns[0].x, 0.88f * w.width) << at;
+                    EXPECT_FLOAT_EQ(own.suns[0].x, 0.88f * w.common.width) << at;
                 }
             return 0;
         }
@@ -604,7 +604,7 @@ struct SkyCase {
             EXPECT_EQ(suns, 1u) << at;
             for (const tx::SkyBody& b : sky.suns)
                 if (b.strength > 0.5f) {
-                    EXPECT_TRUE(b.x > 0.0f && b.x < w.width && b.y > 0.0f) << at;
+                    EXPECT_TRUE(b.x > 0.0f && b.x < w.common.width && b.y > 0.0f) << at;
                 }
         }
         // The evening glare (dustmere) and the golden hour (snowleaf) shine from the low sun.

@@ -74,12 +74,12 @@ void live_through_the_busy_desktop(float speed) {
             s.shell.requests.action_requested = true;  // as the tray menu asks for it
             acted = true;
         }
-        if (player.frame(w, frames, width, height) && w.holding()) {
+        if (player.frame(w, frames, width, height) && tx::holding(w)) {
             // What the pointer carries is drawn above the windows (in a world that draws at all:
             // a core whose drawing is still to come leaves both meshes empty).
-            const bool draws = !w.build_mesh().empty() || !w.lift_mesh_view().empty();
+            const bool draws = !tx::build_frame(w).empty() || !w.common.lift.empty();
             if (draws) {
-                EXPECT_FALSE(w.lift_mesh_view().empty()) << "held without a lift mesh at " << s.desktop.now() << " s";
+                EXPECT_FALSE(w.common.lift.empty()) << "held without a lift mesh at " << s.desktop.now() << " s";
             }
             ++carried;
         }
@@ -91,11 +91,11 @@ void live_through_the_busy_desktop(float speed) {
         }
         ASSERT_EQ(fixtures::note(life, w, when), "") << "at " << s.desktop.now() << " s";
         if (!s.runner.display(0).covered && !s.runner.display(0).paused) {
-            ASSERT_GT(fixtures::world_clock(w), clock) << "the clock stood still at " << s.desktop.now() << " s";
-            clock = fixtures::world_clock(w);
+            ASSERT_GT(w.common.clock, clock) << "the clock stood still at " << s.desktop.now() << " s";
+            clock = w.common.clock;
         }
         if (frames % 30 == 0) {
-            ASSERT_EQ(fixtures::mesh_fault(w.build_mesh(), fixtures::vertex_bound(w)), "") << "at " << s.desktop.now() << " s";
+            ASSERT_EQ(fixtures::mesh_fault(tx::build_frame(w), fixtures::vertex_bound(w)), "") << "at " << s.desktop.now() << " s";
         }
     }
     EXPECT_GT(frames, 5000u);
@@ -113,7 +113,7 @@ void live_through_the_busy_desktop(float speed) {
     if (W::ROW.world_file.keeps_file()) {
         ASSERT_FALSE(file.empty());
         W fresh = W::create(s.runner.display(0).plan.width, s.runner.display(0).plan.height, 1);
-        fresh.set_ground(s.runner.display(0).ground);  // the file leaves the ground line to the monitor
+        tx::set_ground(fresh, s.runner.display(0).ground);  // the file leaves the ground line to the monitor
         ASSERT_TRUE(fresh.load_world_file(file));
         EXPECT_EQ(fresh.save_world_file(), file);
     } else {
@@ -188,9 +188,9 @@ void tops_show_only_where_no_window_covers_them() {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         W w = W::create(1920.0f, 1080.0f, 0x5EED0000);
-        w.set_ground(1040.0f);
+        tx::set_ground(w, 1040.0f);
         w.set_windows(c.windows);
-        const auto* s = tx::find_surface(std::span(w.surfaces), c.surface);
+        const auto* s = tx::find_surface(std::span(w.common.surfaces), c.surface);
         ASSERT_NE(s, nullptr);
         ASSERT_EQ(s->spans.size(), c.want.size());
         for (std::size_t i = 0; i < c.want.size(); ++i) {
@@ -238,10 +238,10 @@ void leaves_out_nothing_that_shows() {
             if ((still || dragged) && s.runner.size() == 1 && (checked == 0 || (dragged && ++frames % 3 == 0))) {
                 W& w = s.runner.world(0);
                 W plain = w;
-                for (auto& surface : plain.surfaces) surface.still = false, surface.see_through = true;
-                const tx::Mesh& culled = w.build_mesh();
+                for (auto& surface : plain.common.surfaces) surface.still = false, surface.see_through = true;
+                const tx::Mesh& culled = tx::build_frame(w);
                 const std::vector<std::uint8_t> a = sim::rasterize_rgba8({culled.data(), culled.size()}, 1280, 720, 1.0f);
-                const tx::Mesh& whole = plain.build_mesh();
+                const tx::Mesh& whole = tx::build_frame(plain);
                 const std::vector<std::uint8_t> b = sim::rasterize_rgba8({whole.data(), whole.size()}, 1280, 720, 1.0f);
                 std::fill(hidden.begin(), hidden.end(), std::uint8_t{0});
                 for (const sim::SimWindow& win : s.desktop.windows()) {
@@ -337,8 +337,8 @@ void nothing_stands_where_there_is_no_room(const RoomlessDesk& desk) {
     in.settings = sim::runner_settings(sim::shell_row_of<W>(), options);
     in.hour = 14.0f;
     in.autoplay = true;
-    w.set_inputs(in);
-    w.set_ground(1032.0f);
+    tx::set_inputs(w, in);
+    tx::set_ground(w, 1032.0f);
     const auto plays = W::play_table();
     // Each top without room: since when, and the most things it held once the grace was over.
     struct Roomless {
@@ -363,10 +363,10 @@ void nothing_stands_where_there_is_no_room(const RoomlessDesk& desk) {
         }
         w.step(static_cast<float>(dt));
         std::erase_if(roomless, [&](const Roomless& r) {
-            const auto* s = tx::find_surface(std::span(w.surfaces), r.id);
+            const auto* s = tx::find_surface(std::span(w.common.surfaces), r.id);
             return s == nullptr || !without_room(*s);
         });
-        for (const auto& s : w.surfaces)
+        for (const auto& s : w.common.surfaces)
             if (without_room(s) &&
                 std::none_of(roomless.begin(), roomless.end(), [&](const Roomless& r) { return r.id == s.id; }))
                 roomless.push_back({s.id, t, std::nullopt});
@@ -412,17 +412,17 @@ struct GroundNoNumber {
     template <class W>
     void operator()() const {
         W w = W::create(1920.0f, 1080.0f, 0x5EED0000);
-        w.set_ground(1000.0f);
+        tx::set_ground(w, 1000.0f);
         for (const float y : {std::nanf(""), INFINITY, -INFINITY}) {
-            w.set_ground(y);
-            EXPECT_EQ(w.ground_y, 1000.0f) << y;
-            for (const auto& s : w.surfaces) {
+            tx::set_ground(w, y);
+            EXPECT_EQ(w.common.ground_y, 1000.0f) << y;
+            for (const auto& s : w.common.surfaces) {
                 if (s.id != tx::GROUND_ID) continue;
                 EXPECT_EQ(s.y, 1000.0f) << y;
             }
         }
-        w.set_ground(900.0f);
-        EXPECT_EQ(w.ground_y, 900.0f);
+        tx::set_ground(w, 900.0f);
+        EXPECT_EQ(w.common.ground_y, 900.0f);
     }
     void missing(tx::WorldKind) const {}
 };
@@ -451,15 +451,15 @@ struct UnusableWindows {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
             W w = W::create(1920.0f, 1080.0f, 0x5EED0000);
-            w.set_ground(1040.0f);
+            tx::set_ground(w, 1040.0f);
             const std::vector<tx::WindowRect> desk = {c.rect, {1, 200, 400, 600, 300}, {2, 1000, 500, 700, 400}};
             for (int frame = 0; frame < 600; ++frame) {
                 if (frame % 2 == 0) w.set_windows(desk);
                 w.step(0.1f);
                 if (frame % 60 != 59) continue;
                 ASSERT_EQ(fixtures::world_fault(w), "") << "frame " << frame;
-                ASSERT_EQ(fixtures::mesh_fault(w.build_mesh(), fixtures::vertex_bound(w)), "") << "frame " << frame;
-                for (const auto& s : w.surfaces) {
+                ASSERT_EQ(fixtures::mesh_fault(tx::build_frame(w), fixtures::vertex_bound(w)), "") << "frame " << frame;
+                for (const auto& s : w.common.surfaces) {
                     ASSERT_TRUE(std::isfinite(s.x) && std::isfinite(s.y) && std::isfinite(s.w) && std::isfinite(s.h));
                     ASSERT_LE(s.w, 2.0f * tx::WINDOW_REACH) << "surface " << s.id;
                 }

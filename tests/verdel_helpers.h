@@ -22,12 +22,12 @@ using verdel::World;
 // weather, and growth that does not wait for the user.
 inline World quiet_world(float width = 1920.0f, float height = 1080.0f) {
     World w = World::create(width, height, 0x5EED0000);
-    w.inputs.settings[Setting::Events] = 0;
-    w.inputs.settings[Setting::Wildlife] = 0;
-    w.inputs.settings[Setting::Pet] = 0;
-    w.inputs.autoplay = false;
-    w.inputs.settings[Setting::Weather] = 2;
-    w.inputs.settings[Setting::Focus] = 0;
+    w.common.inputs.settings[Setting::Events] = 0;
+    w.common.inputs.settings[Setting::Wildlife] = 0;
+    w.common.inputs.settings[Setting::Pet] = 0;
+    w.common.inputs.autoplay = false;
+    w.common.inputs.settings[Setting::Weather] = 2;
+    w.common.inputs.settings[Setting::Focus] = 0;
     return w;
 }
 

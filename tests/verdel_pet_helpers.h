@@ -18,9 +18,9 @@ inline constexpr float DT = 1.0f / 60.0f;
 // first update. With a window, it is listed before.
 inline World lawn(std::uint8_t pets, std::span<const tx::WindowRect> windows = {}) {
     World w = World::create(W, H, 0x5EED0000);
-    w.inputs.settings[Setting::Pet] = pets;
-    w.inputs.settings[Setting::Wildlife] = 0;
-    w.inputs.settings[Setting::Events] = 0;
+    w.common.inputs.settings[Setting::Pet] = pets;
+    w.common.inputs.settings[Setting::Wildlife] = 0;
+    w.common.inputs.settings[Setting::Events] = 0;
     if (!windows.empty()) w.set_windows(windows);
     return w;
 }

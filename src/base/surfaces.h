@@ -253,23 +253,6 @@ Surface ground_surface(float width, float y) {
     return s;
 }
 
-// What every world's create starts from: the monitor's size, the ground line at its foot, the
-// generator from the seed, and the ground's surface, which dress(world, ground) fits out before
-// it joins the list (the dress may draw from the generator: its first draws shape the ground).
-// The world lays its surfaces out itself, after anything it places first.
-template <class World, class Dress>
-World new_world(float width, float height, std::uint64_t seed, Dress&& dress) {
-    World w;
-    w.width = width;
-    w.height = height;
-    w.ground_y = height;
-    w.rng = Rng::seeded(seed);
-    auto ground = ground_surface<typename decltype(w.surfaces)::value_type>(width, height);
-    dress(w, ground);
-    w.surfaces.push_back(std::move(ground));
-    return w;
-}
-
 // set_ground of every world: the ground line moves to y, clamped into the monitor, and the
 // ground's surface with it; refit(surface) then fits what lies on it to its width. A line that
 // is no number keeps the last one (the clamp would put it at the monitor's top) and answers

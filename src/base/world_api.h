@@ -4,22 +4,24 @@
 // anything. Positions are DIPs of the monitor, y down; window lists are topmost first; times
 // are seconds.
 //
-// A world provides, as members of its World:
+// What every world keeps alike is its `common` record (base/world_common.h): the size, the
+// ground line, the clock, the generator, the inputs, the pointer and its hold, the surfaces
+// and the window list, the frame and lift meshes. The shell and the fixtures read and write
+// it directly, and the kit's calls beside it take the inputs (tx::set_inputs), the cursor
+// sample (tx::sample_pointer), the ground line (tx::set_ground), say whether something is
+// held (tx::holding) and empty the meshes for a frame (tx::build_frame), each with the hook
+// by which a world that truly differs takes part.
+//
+// A world provides, as members of its World, only what differs between worlds:
 // - `ROW`: its registry row (base/world_registry.h), a static constant.
 // - `create(width, height, seed)`: the world of one monitor; cannot fail.
-// - `set_windows(list)`, `window_closed(id)`, `set_ground(y)`, `relayout()`: the desktop's
-//   geometry, in that order each scan (set_ground only when the ground line moved).
-// - `set_inputs(FrameInputs)`: the PC signals, the clock's hour and month, the world's
-//   setting bytes and the matching wallpaper's sky on its monitor, with each window scan.
-// - `set_pointer_sample(x, y, on_monitor)`: the free cursor with each window scan (while
-//   something is held only when the row's hover rule says so); the world smooths its velocity
-//   by that rule against its own clock (tx::SampleKind::Hover). on_monitor false: the cursor
-//   is on another monitor.
+// - `set_windows(list)`, `window_closed(id)`, `relayout()`: the desktop's geometry, in that
+//   order each scan (the ground line, when it moved, by tx::set_ground).
 // - `pointer_down`, `pointer_move`, `pointer_up`: the pressed pointer from the hook, several
 //   moves a frame at one world time; a world that measures the drag's velocity samples each
 //   move as tx::SampleKind::Move.
 // - `hit_test(x, y)`: whether a press there would take something (the overlay then takes the
-//   click); `holding()`: something is held now.
+//   click).
 // - `play(id)`: starts a play of its table; false when it refuses (the shell beeps). An id
 //   outside the table does nothing and is not refused.
 // - `play_table()`: its plays (static).
@@ -28,8 +30,8 @@
 // - `save_world_file()`, `load_world_file(bytes)`: its per-monitor file when its row keeps
 //   one (an empty record and false otherwise); load leaves the world unchanged on false.
 // - `step(dt)`: one frame; the world clamps dt to [0, 0.1].
-// - `build_mesh()`: the frame's triangles, in the world's own storage reused each frame;
-//   `lift_mesh_view()`: what is carried this frame, drawn above the windows.
+// - `build_mesh()`: the frame's triangles into common.frame and what is carried this frame,
+//   drawn above the windows, into common.lift, both emptied by tx::build_frame before.
 #pragma once
 
 #include <array>
@@ -82,21 +84,20 @@ inline constexpr std::size_t MAX_STATUS_NUMBERS = 8;
 using StatusNumbers = std::array<std::uint64_t, MAX_STATUS_NUMBERS>;
 
 template <class W>
-concept WorldCore = requires(W w, const W cw, std::span<const WindowRect> windows, const FrameInputs& in,
-                             std::span<const std::uint8_t> bytes) {
+concept WorldCore = requires(W w, const W cw, std::span<const WindowRect> windows, std::span<const std::uint8_t> bytes) {
     { W::ROW } -> std::convertible_to<const WorldRow&>;
     { W::create(1.0f, 1.0f, std::uint64_t{0}) } -> std::same_as<W>;
+    { w.common.clock } -> std::same_as<double&>;
+    { w.common.inputs } -> std::same_as<FrameInputs&>;
+    { w.common.frame } -> std::same_as<Mesh&>;
+    { w.common.lift } -> std::same_as<Mesh&>;
     w.set_windows(windows);
     w.window_closed(std::uint64_t{0});
-    w.set_ground(1.0f);
     w.relayout();
-    w.set_inputs(in);
-    w.set_pointer_sample(1.0f, 1.0f, true);
     w.pointer_down(1.0f, 1.0f);
     w.pointer_move(1.0f, 1.0f);
     w.pointer_up(1.0f, 1.0f);
     { cw.hit_test(1.0f, 1.0f) } -> std::same_as<bool>;
-    { cw.holding() } -> std::same_as<bool>;
     { w.play(1u) } -> std::same_as<bool>;
     { W::play_table() } -> std::same_as<std::span<const PlayInfo>>;
     w.world_action();
@@ -104,8 +105,7 @@ concept WorldCore = requires(W w, const W cw, std::span<const WindowRect> window
     { cw.save_world_file() } -> std::same_as<std::vector<std::uint8_t>>;
     { w.load_world_file(bytes) } -> std::same_as<bool>;
     w.step(0.016f);
-    { w.build_mesh() } -> std::same_as<const Mesh&>;
-    { cw.lift_mesh_view() } -> std::same_as<const Mesh&>;
+    w.build_mesh();
 };
 
 }  // namespace tx

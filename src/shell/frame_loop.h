@@ -26,6 +26,7 @@
 
 #include "base/mesh.h"
 #include "base/world_api.h"
+#include "base/world_common.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/input.h"
@@ -421,7 +422,7 @@ void FrameLoop<W>::place_world(WorldDisplay<W>& d, MonitorDisplay display, const
     d.world.reset(new W(W::create(display.plan.width, display.plan.height, display.plan.seed)));
     W& w = *d.world;
     // Its first step sees the real inputs, not a world's defaults.
-    w.set_inputs(inputs_on(first, display.monitor));
+    tx::set_inputs(w, inputs_on(first, display.monitor));
     if (!display.plan.world_file.empty()) {
         std::error_code error;
         const std::optional<std::string> file = read_world_file(display.plan.world_file, error);
@@ -435,7 +436,7 @@ void FrameLoop<W>::place_world(WorldDisplay<W>& d, MonitorDisplay display, const
                 display.plan.world_file.clear();
         }
     }
-    w.set_ground(display.ground);
+    tx::set_ground(w, display.ground);
     d.display = std::move(display);
 }
 
@@ -551,7 +552,7 @@ double FrameLoop<W>::frame(bool exit) {
                     d.monitor.work = m.work;
                     shown_[i].work = m.work;
                     d.ground = work_area_ground(d.monitor);
-                    displays_[i].world->set_ground(d.ground);
+                    tx::set_ground(*displays_[i].world, d.ground);
                 }
         }
         report_displays();
@@ -625,13 +626,13 @@ double FrameLoop<W>::frame(bool exit) {
             w.set_windows(rects_);
             for (const std::uint64_t h : vanished_) w.window_closed(h);
             const bool on_monitor = d.monitor.monitor.contains(cursor.x, cursor.y);
-            const bool holding = w.holding();
+            const bool held = tx::holding(w);
             const PointDips p = to_dips(d.monitor, cursor.x, cursor.y);
-            if (!holding || W::ROW.hover.while_holding) w.set_pointer_sample(p.x, p.y, on_monitor);
-            w.set_inputs(inputs_on(inputs_, d.monitor));
+            tx::sample_pointer(w, p.x, p.y, on_monitor);
+            tx::set_inputs(w, inputs_on(inputs_, d.monitor));
             d.paused = paused;
-            const bool hit = !holding && w.hit_test(p.x, p.y);
-            const ScanFlags flags = scan_flags(holding, on_monitor, d.paused, d.covered, hit);
+            const bool hit = !held && w.hit_test(p.x, p.y);
+            const ScanFlags flags = scan_flags(held, on_monitor, d.paused, d.covered, hit);
             d.lift_wanted = flags.lift_wanted;
             d.interactive = press_is_worlds(m_.desktop, cursor, flags.wants_press, d.overlay->desktop_place(), items_);
             statuses_.push_back(w.status());
@@ -655,7 +656,7 @@ double FrameLoop<W>::frame(bool exit) {
     for (WorldDisplay<W>& wd : displays_) {
         MonitorDisplay& d = wd.display;
         W& w = *wd.world;
-        if (glide_ground(d.ground, ground_target(d.monitor, taskbars_), dt)) w.set_ground(d.ground);
+        if (glide_ground(d.ground, ground_target(d.monitor, taskbars_), dt)) tx::set_ground(w, d.ground);
         lift_hide_unwanted(d.lift, d.lift_wanted, *d.overlay);
         switch (display_step(d.paused, d.covered, hidden)) {
             case DisplayStep::Clear:
@@ -670,8 +671,8 @@ double FrameLoop<W>::frame(bool exit) {
         }
         d.cleared = false;
         w.step(dt);
-        const Mesh& mesh = w.build_mesh();
-        const Mesh& lift = w.lift_mesh_view();
+        const Mesh& mesh = tx::build_frame(w);
+        const Mesh& lift = w.common.lift;
         const DrawOutcome drawn = draw_display(d, mesh.vertices, lift.vertices, now);
         note_draw(drawn, now);
         any_live = true;

@@ -39,14 +39,14 @@ tx::Mesh shifted(const tx::Mesh& mesh, const View& v) {
 }
 sim::Image desktop_picture(const World& w, const tx::Mesh& mesh, const tx::Mesh& lift, float hour, float scale = 1.0f,
                            View view = {}) {
-    if (!(view.width > 0.0f)) view = {0.0f, 0.0f, w.width, w.height};
+    if (!(view.width > 0.0f)) view = {0.0f, 0.0f, w.common.width, w.common.height};
     const int width = static_cast<int>(view.width * scale), height = static_cast<int>(view.height * scale);
     sim::Image image;
     sim::paint_wallpaper("cindral", hour, width, height, image);
     const std::vector<std::uint8_t> overlay = sim::rasterize_rgba8(shifted(mesh, view).vertices, width, height, scale);
     sim::composite_premultiplied(image, 0, 0, width, height, overlay);
     const tx::RectI all{0, 0, width, height};
-    for (auto it = w.windows.rbegin(); it != w.windows.rend(); ++it) {
+    for (auto it = w.common.windows.rbegin(); it != w.common.windows.rend(); ++it) {
         const tx::RectI r{static_cast<int>((it->x - view.left) * scale), static_cast<int>((it->y - view.top) * scale),
                           static_cast<int>((it->x + it->w - view.left) * scale),
                           static_cast<int>((it->y + it->h - view.top) * scale)};
@@ -67,19 +67,19 @@ using draw_pictures::write;
 TEST(CindralGallery, BusyDesktop) {
     const std::filesystem::path dir = pictures_folder("cindral-scenes");
     World w = busy_world(1920.0f, 1080.0f);
-    w.build_mesh();
-    write(dir / "busy-day.png", desktop_picture(w, w.mesh, w.lift_mesh, 13.0f));
-    write(dir / "busy-night.png", desktop_picture(w, w.mesh, w.lift_mesh, 23.0f));
+    tx::build_frame(w);
+    write(dir / "busy-day.png", desktop_picture(w, w.common.frame, w.common.lift, 13.0f));
+    write(dir / "busy-night.png", desktop_picture(w, w.common.frame, w.common.lift, 23.0f));
 
     World blast = busy_world(1920.0f, 1080.0f, true, 300);
-    blast.held = {cindral::Hold::Creature, 0};
+    blast.common.hold = {cindral::Hold::Creature, 0};
     blast.creatures[0].state = CreatureState::Held;
     blast.creatures[0].x = 800.0f, blast.creatures[0].y = 360.0f;
-    blast.build_mesh();
-    write(dir / "eruption-carried.png", desktop_picture(blast, blast.mesh, blast.lift_mesh, 18.3f));
-    write(dir / "zoom-front.png", desktop_picture(w, w.mesh, w.lift_mesh, 13.0f, 4.0f, {330.0f, 270.0f, 360.0f, 100.0f}));
-    write(dir / "zoom-falls.png", desktop_picture(w, w.mesh, w.lift_mesh, 13.0f, 3.0f, {1320.0f, 220.0f, 440.0f, 300.0f}));
-    write(dir / "zoom-volcano.png", desktop_picture(blast, blast.mesh, blast.lift_mesh, 18.3f, 2.0f, {0.0f, 600.0f, 700.0f, 480.0f}));
+    tx::build_frame(blast);
+    write(dir / "eruption-carried.png", desktop_picture(blast, blast.common.frame, blast.common.lift, 18.3f));
+    write(dir / "zoom-front.png", desktop_picture(w, w.common.frame, w.common.lift, 13.0f, 4.0f, {330.0f, 270.0f, 360.0f, 100.0f}));
+    write(dir / "zoom-falls.png", desktop_picture(w, w.common.frame, w.common.lift, 13.0f, 3.0f, {1320.0f, 220.0f, 440.0f, 300.0f}));
+    write(dir / "zoom-volcano.png", desktop_picture(blast, blast.common.frame, blast.common.lift, 18.3f, 2.0f, {0.0f, 600.0f, 700.0f, 480.0f}));
 }
 
 // Every pose of both figures, facing right and left, and the salamander climbing a wall; the
@@ -87,7 +87,7 @@ TEST(CindralGallery, BusyDesktop) {
 TEST(CindralGallery, FiguresAndThings) {
     const std::filesystem::path dir = pictures_folder("cindral-scenes");
     World w = bare_world(1200.0f, 520.0f);
-    w.surfaces.front().spans.clear();
+    w.common.surfaces.front().spans.clear();
     const CreatureState states[] = {CreatureState::Idle,     CreatureState::Stroll, CreatureState::Run,
                                     CreatureState::Rest,     CreatureState::Sleep,  CreatureState::Airborne,
                                     CreatureState::BreatheFire, CreatureState::Dance, CreatureState::Cower,
@@ -103,9 +103,9 @@ TEST(CindralGallery, FiguresAndThings) {
             c.sink = 0.5f;
             if (states[i] == CreatureState::Climb) c.tilt = facing * tx::HALF_PI;
             if (kind == CreatureKind::Drake)
-                cindral::draw_drake(m, w, c, w.time);
+                cindral::draw_drake(m, w, c, w.common.clock);
             else
-                cindral::draw_salamander(m, w, c, w.time);
+                cindral::draw_salamander(m, w, c, w.common.clock);
         }
     }
     write(dir / "figures.png", desktop_picture(w, m, {}, 13.0f, 1.6f));
@@ -127,7 +127,7 @@ TEST(CindralGallery, FiguresAndThings) {
         Particle p = busy.particles[i];
         p.x = 40.0f + 70.0f * static_cast<float>(i), p.y = 120.0f;
         if (p.kind == ParticleKind::Bolt) p.y = 80.0f;
-        cindral::draw_particle(things, p, busy.time);
+        cindral::draw_particle(things, p, busy.common.clock);
     }
     cindral::draw_gem(things, {cindral::GemState::Resting, 0, 320.0f, 60.0f}, 0.3);
     for (int i = 0; i < 4; ++i)
@@ -138,7 +138,7 @@ TEST(CindralGallery, FiguresAndThings) {
     cindral::draw_fireball(things, fb, 2.0);
     busy.blown_bubbles = {{200.0f, 220.0f, 10.0f, -20.0f, 1.0f, 5.0f, 0.0f}};
     cindral::draw_blown_bubbles(things, busy, 2.0);
-    busy.pointer.x = 260.0f, busy.pointer.y = 220.0f;
+    busy.common.pointer.x = 260.0f, busy.common.pointer.y = 220.0f;
     cindral::draw_laser(things, busy, 2.0);
     Creature happy = creature(CreatureKind::Drake, 320.0f, 270.0f, CreatureState::Idle);
     happy.mood = cindral::Mood::Happy, happy.mood_time = 1.0f;
@@ -148,6 +148,6 @@ TEST(CindralGallery, FiguresAndThings) {
     cindral::draw_mood_mark(things, startled);
     busy.shooting_stars = {{500.0f, 200.0f, -300.0f, 120.0f, 0.6f, 1.2f}};
     cindral::draw_shooting_stars(things, busy);
-    busy.windows.clear();
+    busy.common.windows.clear();
     write(dir / "things.png", desktop_picture(busy, things, {}, 23.0f, 2.5f));
 }

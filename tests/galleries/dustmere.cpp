@@ -67,9 +67,9 @@ TEST(DustmereGallery, ARidersTurn) {
     const float progress[] = {-1.0f, 0.1f, 0.25f, 0.3f, 0.4f, 0.5f, 0.6f, 0.66f, 0.8f, 0.95f};
     for (const auto& [hour, label] : {std::pair{12.0f, "noon"}, std::pair{23.0f, "night"}}) {
         World w = World::create(800.0f, 200.0f, 0x5EED0000);
-        w.set_ground(190.0f);
-        w.inputs.hour = hour;
-        w.time = 100.0;
+        tx::set_ground(w, 190.0f);
+        w.common.inputs.hour = hour;
+        w.common.clock = 100.0;
         for (int row = 0; row < 2; ++row) {
             const float to = row == 0 ? -1.0f : 1.0f;
             for (std::size_t i = 0; i < std::size(progress); ++i) {
@@ -87,7 +87,7 @@ TEST(DustmereGallery, ARidersTurn) {
                 w.horses.push_back(h);
             }
         }
-        const Mesh& m = w.build_mesh();
+        const Mesh& m = tx::build_frame(w);
         const sim::Colour sky = hour > 20.0f ? sim::Colour{22, 28, 48} : sim::Colour{150, 190, 215};
         write(dir / (std::string(label) + ".png"), picture(m, 0, 0, 2400, 600, 3.0f, sky));
         write(dir / (std::string(label) + "-head-on.png"), picture(m, 180, 10, 2000, 720, 8.0f, sky));
@@ -104,20 +104,20 @@ sim::Image following(World& w, std::uint32_t id, int every_frames, const char* t
     for (int k = 0; k < 8; ++k) {
         const Person* p = w.find_person(id);
         if (p == nullptr) break;
-        const float zoom = 1.5f, x0 = p->x - 300.0f, y0 = w.ground_y - 480.0f;
+        const float zoom = 1.5f, x0 = p->x - 300.0f, y0 = w.common.ground_y - 480.0f;
         const int width = 900, height = 780;
-        frames.push_back(picture(w.build_mesh(), x0, y0, width, height, zoom, sim::Colour{150, 190, 215}));
+        frames.push_back(picture(tx::build_frame(w), x0, y0, width, height, zoom, sim::Colour{150, 190, 215}));
         const auto rect = [&](float l, float t, float r, float b) {
             return tx::RectI{tx::saturate_cast<int>((l - x0) * zoom), tx::saturate_cast<int>((t - y0) * zoom),
                              tx::saturate_cast<int>((r - x0) * zoom), tx::saturate_cast<int>((b - y0) * zoom)};
         };
         const tx::RectI all{0, 0, width, height};
-        for (const Surface& s : w.surfaces)
+        for (const Surface& s : w.common.surfaces)
             if (tx::is_window_id(s.id) && s.seen) {
                 sim::fill_rect(frames.back(), rect(s.x, s.y, s.x + s.w, s.y + s.h), sim::Colour{200, 200, 205}, 1.0f, all);
                 sim::fill_rect(frames.back(), rect(s.x, s.y, s.x + s.w, s.y + 24.0f), sim::Colour{90, 110, 150}, 1.0f, all);
             }
-        sim::fill_rect(frames.back(), rect(x0, w.ground_y, x0 + width / zoom, w.height), sim::Colour{30, 32, 40}, 1.0f, all);
+        sim::fill_rect(frames.back(), rect(x0, w.common.ground_y, x0 + width / zoom, w.common.height), sim::Colour{30, 32, 40}, 1.0f, all);
         char label[64];
         std::snprintf(label, sizeof label, "+%.1f s, x %.0f", static_cast<double>(k * every_frames) / 60.0, p->x);
         labels.emplace_back(label);

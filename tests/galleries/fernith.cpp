@@ -33,7 +33,7 @@ TEST(FernithGallery, Species) {
     std::vector<std::string> labels;
     for (const float hour : {13.0f, 23.0f}) {
         World w = scenes::gallery(100.0, hour);
-        const tx::Mesh& m = w.build_mesh();
+        const tx::Mesh& m = tx::build_frame(w);
         frames.push_back(desktop_picture(w, m, hour > 20.0f));
         labels.push_back(hour > 20.0f ? "night" : "day");
         write(dir / (labels.back() + ".png"), frames.back());

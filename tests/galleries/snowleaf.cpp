@@ -41,7 +41,7 @@ TEST(SnowleafGallery, Scenes) {
     storm.storm_left = 7.0f;
     // The yeti held by the pointer, a snowman carried and a ball in the hand: all in front.
     World carried = scenes::winter_night(20.5f, true);
-    carried.hold = {snowleaf::Held::Yeti, 0};
+    carried.common.hold = {snowleaf::Held::Yeti, 0};
     carried.yeti->tumble = 0.3f;
     snowleaf::FigureDrag drag;
     drag.figure = scenes::figure(snowleaf::FigureKind::Snowman, 0, 0, 0, 4);
@@ -67,8 +67,8 @@ TEST(SnowleafGallery, Scenes) {
     list.push_back({"autumn-golden-hour", scenes::autumn_day(14.0f), false});
     list.push_back({"autumn-night", std::move(autumn_night), true});
     for (Scene& s : list) {
-        const tx::Mesh& m = s.w.build_mesh();
-        write(dir / (std::string(s.name) + ".png"), desktop_picture(s.w, m, s.night, 1.0f, &s.w.lift_mesh));
+        const tx::Mesh& m = tx::build_frame(s.w);
+        write(dir / (std::string(s.name) + ".png"), desktop_picture(s.w, m, s.night, 1.0f, &s.w.common.lift));
     }
 }
 

@@ -98,7 +98,7 @@ void record(Run run) {
         const double now = s.desktop.now();
         for (LavaCarry& c : run.carries) c.frame(w, now);
         const double wait = s.runner.frame();
-        EXPECT_EQ(w.mesh.size() % 3, 0u);
+        EXPECT_EQ(w.common.frame.size() % 3, 0u);
         return wait;
     });
     simtest::expect_recorded(result, run.at.size());
@@ -137,20 +137,20 @@ kept::Picture small_picture(const tx::Mesh& mesh, float scale) { return kept::ov
 // poses at full size.
 TEST(CindralPictures, Kept) {
     World day = busy_world(960.0f, 540.0f);
-    kept::compare_with_kept("cindral", "busy", small_picture(day.build_mesh(), 0.5f));
+    kept::compare_with_kept("cindral", "busy", small_picture(tx::build_frame(day), 0.5f));
     World blast = busy_world(960.0f, 540.0f, true, 40);
-    kept::compare_with_kept("cindral", "blast", small_picture(blast.build_mesh(), 0.5f));
+    kept::compare_with_kept("cindral", "blast", small_picture(tx::build_frame(blast), 0.5f));
 
     World w = bare_world(SMALL_W, SMALL_H);
-    w.surfaces.front().spans.clear();
+    w.common.surfaces.front().spans.clear();
     tx::Mesh m;
     const CreatureState poses[] = {CreatureState::Stroll, CreatureState::BreatheFire, CreatureState::Sleep, CreatureState::Cower};
     for (int i = 0; i < 4; ++i) {
         Creature drake = creature(CreatureKind::Drake, 60.0f + 115.0f * static_cast<float>(i), 110.0f, poses[i]);
         drake.fire_timer = 1.0f;
         Creature sal = creature(CreatureKind::Salamander, 60.0f + 115.0f * static_cast<float>(i), 230.0f, poses[i], -1.0f);
-        cindral::draw_drake(m, w, drake, w.time);
-        cindral::draw_salamander(m, w, sal, w.time);
+        cindral::draw_drake(m, w, drake, w.common.clock);
+        cindral::draw_salamander(m, w, sal, w.common.clock);
     }
     kept::compare_with_kept("cindral", "figures", small_picture(m, 1.0f));
 }

@@ -85,9 +85,9 @@ std::size_t record(const Run& run) {
         const double wait = s.runner.frame();
         for (std::size_t i = 0; i < s.runner.size(); ++i) {
             const World& w = s.runner.world(i);
-            largest = std::max(largest, w.mesh.size());
-            sound = sound && w.mesh.size() % 3 == 0 && w.lift_mesh.size() % 3 == 0;
-            for (const Vertex& v : w.mesh.vertices) sound = sound && std::isfinite(v.x + v.y + v.r + v.g + v.b + v.a);
+            largest = std::max(largest, w.common.frame.size());
+            sound = sound && w.common.frame.size() % 3 == 0 && w.common.lift.size() % 3 == 0;
+            for (const Vertex& v : w.common.frame.vertices) sound = sound && std::isfinite(v.x + v.y + v.r + v.g + v.b + v.a);
         }
         return wait;
     });

@@ -102,7 +102,7 @@ struct Carry {
         } else if (stage == 1) {
             if (now < start + hold) {
                 w.pointer_move(cx, cy);
-                lifted = lifted || !w.lift_mesh.empty();
+                lifted = lifted || !w.common.lift.empty();
             } else {
                 w.pointer_up(cx, cy);
                 stage = 2;
@@ -143,7 +143,7 @@ sim::RunResult record(Run run, const std::function<void(World&)>& check = {}) {
         const double wait = s.runner.frame();
         if (s.runner.size() > 0) {
             World& w = s.runner.world(0);
-            whole = whole && w.mesh.size() % 3 == 0 && w.lift_mesh.size() % 3 == 0;
+            whole = whole && w.common.frame.size() % 3 == 0 && w.common.lift.size() % 3 == 0;
             if (check) check(w);
         }
         return wait;
@@ -197,7 +197,7 @@ TEST(FernithPictures, KeptGallery) {
     for (const float hour : {13.0f, 23.0f}) {
         World w = scenes::gallery(100.0, hour);
         kept::compare_with_kept("fernith", hour > 20.0f ? "gallery-night" : "gallery-day",
-                                kept::over_grey(w.build_mesh(), 480, 270, 0.5f));
+                                kept::over_grey(tx::build_frame(w), 480, 270, 0.5f));
     }
 }
 
@@ -205,14 +205,14 @@ TEST(FernithPictures, KeptGallery) {
 // the mushroom cloud, the ash, the scorched ledges and a meteor still in flight over them.
 TEST(FernithPictures, KeptImpact) {
     World w = scenes::world_with_windows(960.0f, 540.0f, {{101, 560.0f, 260.0f, 300.0f, 200.0f}});
-    w.set_ground(520.0f);
+    tx::set_ground(w, 520.0f);
     scenes::plant_everywhere(w, 40.0f);
-    for (fernith::Surface& s : w.surfaces) s.scorch = 0.6f;
+    for (fernith::Surface& s : w.common.surfaces) s.scorch = 0.6f;
     w.meteor_state = fernith::MeteorState::Incoming;
     w.meteor_secs = 20.0f;
     w.phase_secs = 20.0f;
     w.meteor_x = 300.0f;
     w.since_impact = 20.0f;
     w.darkness = 0.8f;
-    kept::compare_with_kept("fernith", "impact", kept::over_grey(w.build_mesh(), 480, 270, 0.5f));
+    kept::compare_with_kept("fernith", "impact", kept::over_grey(tx::build_frame(w), 480, 270, 0.5f));
 }

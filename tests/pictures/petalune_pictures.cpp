@@ -48,16 +48,16 @@ namespace {
 // The desktop as the user sees it: the wallpaper, the frame behind the windows, the windows as
 // plain panes with a title bar, and the lift mesh above them.
 sim::Image desktop_picture(const petalune::World& w, float hour, float scale) {
-    const int width = static_cast<int>(w.width * scale), height = static_cast<int>(w.height * scale);
-    sim::Image image = over_wallpaper(w.frame_mesh, w.width, w.height, hour, scale);
+    const int width = static_cast<int>(w.common.width * scale), height = static_cast<int>(w.common.height * scale);
+    sim::Image image = over_wallpaper(w.common.frame, w.common.width, w.common.height, hour, scale);
     const tx::RectI all{0, 0, width, height};
-    for (auto it = w.windows.rbegin(); it != w.windows.rend(); ++it) {
+    for (auto it = w.common.windows.rbegin(); it != w.common.windows.rend(); ++it) {
         const tx::RectI r{static_cast<int>(it->x * scale), static_cast<int>(it->y * scale),
                           static_cast<int>((it->x + it->w) * scale), static_cast<int>((it->y + it->h) * scale)};
         sim::fill_rect(image, r, {232, 232, 236}, 1.0f, all);
         sim::fill_rect(image, {r.left, r.top, r.right, r.top + static_cast<int>(22 * scale)}, {60, 64, 76}, 1.0f, all);
     }
-    sim::composite_premultiplied(image, 0, 0, width, height, sim::rasterize_rgba8(w.lift_mesh.vertices, width, height, scale));
+    sim::composite_premultiplied(image, 0, 0, width, height, sim::rasterize_rgba8(w.common.lift.vertices, width, height, scale));
     return image;
 }
 
@@ -68,17 +68,17 @@ petalune::World night_scene() {
     using namespace petalune_test;
     World w = quiet_world();
     w.set_windows(std::vector{window(101, 160, 320, 700, 420), window(102, 1000, 420, 620, 380), window(103, 1400, 200, 380, 160)});
-    for (Surface& s : w.surfaces)
+    for (Surface& s : w.common.surfaces)
         for (std::size_t i = 0; i < s.pile.size(); ++i) s.pile[i] = 4.0f + 3.0f * std::sin(0.21f * static_cast<float>(i));
-    w.inputs.hour = 23.0f;
-    w.clock = 3.0 * 24 * 3600.0 + 1234.5;
+    w.common.inputs.hour = 23.0f;
+    w.common.clock = 3.0 * 24 * 3600.0 + 1234.5;
     w.place_scenery();
-    for (petalune::ScenerySpot& spot : w.spots) spot.born = w.clock - 10.0;
+    for (petalune::ScenerySpot& spot : w.spots) spot.born = w.common.clock - 10.0;
     add_ninja(w, 101, 420.0f, NinjaState::Idle).pose_facing = -1.0f;
     add_ninja(w, 102, 1300.0f, NinjaState::Sneak);
     Ninja& carried = add_ninja(w, 0, 1100.0f, NinjaState::Held);
     carried.pos = {900.0f, 260.0f};
-    w.held = {petalune::Hold::Ninja, carried.id};
+    w.common.hold = {petalune::Hold::Ninja, carried.id};
     petalune::Mask mask;
     mask.surface = 103;
     mask.x = 200.0f;
@@ -117,7 +117,7 @@ petalune::World night_scene() {
     stuck.pos = {1010.0f, 520.0f};
     stuck.spin = 0.4f;
     w.shurikens.push_back(stuck);
-    w.build_mesh();
+    tx::build_frame(w);
     return w;
 }
 
@@ -126,11 +126,11 @@ petalune::World night_scene() {
 // The night scene at full size in the build folder, and kept small.
 TEST(PetaluneDrawPictures, NightFrame) {
     const petalune::World w = night_scene();
-    ASSERT_FALSE(w.lift_mesh.empty());
+    ASSERT_FALSE(w.common.lift.empty());
     const std::filesystem::path dir = pictures_folder("petalune-art");
     write(dir / "frame-night.png", desktop_picture(w, 23.0f, 1.0f));
-    tx::Mesh both = w.frame_mesh;
-    both.vertices.append(w.lift_mesh.vertices);
+    tx::Mesh both = w.common.frame;
+    both.vertices.append(w.common.lift.vertices);
     kept::compare_with_kept("petalune", "frame-night", kept::over_grey(both, 480, 270, 0.25f));
 }
 
@@ -211,7 +211,7 @@ void record(Run run) {
         const double now = s.desktop.now();
         for (simtest::Carry& c : run.carries) c.frame(w, now, a_ninja);
         const double wait = s.runner.frame();
-        EXPECT_EQ(w.frame_mesh.size() % 3, 0u);
+        EXPECT_EQ(w.common.frame.size() % 3, 0u);
         return wait;
     });
     simtest::expect_recorded(result, run.at.size());

@@ -28,14 +28,14 @@ namespace scenes = snowleaf_scenes;
 TEST(SnowleafPictures, Kept) {
     {
         World w = scenes::winter_night(22.0f, true);
-        w.build_mesh();
-        tx::Mesh both = w.scene_mesh;
-        both.vertices.append(w.lift_mesh.vertices);
+        tx::build_frame(w);
+        tx::Mesh both = w.common.frame;
+        both.vertices.append(w.common.lift.vertices);
         kept::compare_with_kept("snowleaf", "winter-night", kept::over_grey(both, 320, 180, 0.25f));
     }
     {
         World w = scenes::autumn_day(14.0f);
-        kept::compare_with_kept("snowleaf", "autumn-day", kept::over_grey(w.build_mesh(), 320, 180, 0.25f));
+        kept::compare_with_kept("snowleaf", "autumn-day", kept::over_grey(tx::build_frame(w), 320, 180, 0.25f));
     }
     tx::Mesh m;
     const Pen p{m, 0.0f};
@@ -75,7 +75,7 @@ tx::Mesh yeti_faces() {
 // at their length, and the yeti's eyes open and shut in its blink.
 TEST(SnowleafPictures, KeptCloseUps) {
     World night = scenes::winter_night(22.0f, true);
-    const tx::Mesh& scene = night.build_mesh();
+    const tx::Mesh& scene = tx::build_frame(night);
     kept::compare_with_kept("snowleaf", "lights", kept::crop(scene, 100.0f, 170.0f, 480, 160, 4.0f), kept::CLOSE_UP);
     kept::compare_with_kept("snowleaf", "icicles", kept::crop(scene, 50.0f, 8.0f, 400, 390, 6.0f), kept::CLOSE_UP);
     kept::compare_with_kept("snowleaf", "yeti-blink", kept::crop(yeti_faces(), 20.0f, 45.0f, 480, 140, 4.0f), kept::CLOSE_UP);

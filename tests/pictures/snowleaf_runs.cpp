@@ -36,7 +36,7 @@ struct Gesture {
     bool took = false;  // the press took hold of something
 
     void frame(World& w, double now) {
-        if (stage == 0 && now >= start && !w.holding()) {
+        if (stage == 0 && now >= start && !tx::holding(w)) {
             const std::optional<Vec2> p = pick(w);
             if (!p) return;
             at = *p;
@@ -77,7 +77,7 @@ struct Gesture {
 std::optional<Vec2> ground_scoop(const World& w, float x) {
     for (float dx = 0.0f; dx < 600.0f; dx += 12.0f) {
         for (const float sx : {x + dx, x - dx}) {
-            const Vec2 p{sx, w.ground_y - 2.0f};
+            const Vec2 p{sx, w.common.ground_y - 2.0f};
             const std::optional<std::size_t> pile = w.pile_at(p.x, p.y);
             if (!pile || *pile != 0 || w.figure_at(p.x, p.y)) continue;
             if (w.yeti && std::fabs(w.yeti->x - p.x) < 80.0f) continue;
@@ -122,7 +122,7 @@ struct SnowballGesture {
             at = p;
         };
         if (stage == 0) {
-            if (now < start || w.holding()) return;
+            if (now < start || tx::holding(w)) return;
             const std::optional<Vec2> p = ground_scoop(w, x);
             if (!p) return;
             if (const Snowball* top = stack->top(w)) goal = 0.75f * top->radius;
@@ -171,7 +171,7 @@ Gesture carry_fir(double start) {
         return std::nullopt;
     };
     g.path = [](const World& w, Vec2 p) {
-        const float to = p.x < w.width / 2.0f ? p.x + 600.0f : p.x - 600.0f;
+        const float to = p.x < w.common.width / 2.0f ? p.x + 600.0f : p.x - 600.0f;
         return std::vector<std::pair<double, Vec2>>{{1.5, Vec2{(p.x + to) / 2.0f, p.y - 380.0f}}, {3.0, Vec2{to, p.y - 420.0f}}};
     };
     return g;
@@ -183,7 +183,7 @@ Gesture fling(double start, std::function<std::optional<Vec2>(const World&)> pic
     g.start = start;
     g.pick = std::move(pick);
     g.path = [](const World& w, Vec2 p) {
-        const float dir = p.x < w.width / 2.0f ? 1.0f : -1.0f;
+        const float dir = p.x < w.common.width / 2.0f ? 1.0f : -1.0f;
         return std::vector<std::pair<double, Vec2>>{{1.0, p + Vec2{220.0f * dir, -300.0f}}, {1.3, p + Vec2{420.0f * dir, -330.0f}}};
     };
     return g;
@@ -206,7 +206,7 @@ Gesture leaves(double start) {
     Gesture g;
     g.start = start;
     g.pick = [](const World& w) -> std::optional<Vec2> {
-        for (const Surface& s : w.surfaces) {
+        for (const Surface& s : w.common.surfaces) {
             if (!snowleaf::is_window_id(s.id) || !s.seen) continue;
             for (const snowleaf::Span& sp : s.spans)
                 for (float x = sp.x0 + 20.0f; x < sp.x1 - 20.0f; x += 10.0f)
@@ -303,7 +303,7 @@ void record(const Run& run) {
         const double wait = s.runner.frame();
         for (const Figure& f : w.figures) snowman = snowman || (f.kind == FigureKind::Snowman && f.built == 1);
         yeti_flung = yeti_flung || w.yeti_drop.has_value();
-        lifted = lifted || !w.lift_mesh_view().empty();
+        lifted = lifted || !w.common.lift.empty();
         EXPECT_EQ(fixtures::world_fault(w), "") << "at " << now << " s";
         return wait;
     });

@@ -91,8 +91,8 @@ void record(Run run) {
     sim::Simulation<World> s(scenario, run.hour, demo);
     ASSERT_EQ(s.runner.size(), 1u);
     World& w = s.runner.world(0);
-    w.inputs.settings[Setting::Pet] = 3;
-    w.inputs.settings[Setting::Events] = 0;  // the run's own showers and plays, not chance ones
+    w.common.inputs.settings[Setting::Pet] = 3;
+    w.common.inputs.settings[Setting::Events] = 0;  // the run's own showers and plays, not chance ones
     const sim::RunOptions options = simtest::picture_run("verdel", run.folder, run.seconds, run.at, run.hour);
     std::size_t shower = 0;
     const sim::RunResult result = sim::record_run(s.desktop, s.host, options, [&] {
@@ -103,14 +103,14 @@ void record(Run run) {
             ++shower;
         }
         const double wait = s.runner.frame();
-        const tx::Mesh& m = w.frame_mesh;
+        const tx::Mesh& m = w.common.frame;
         EXPECT_EQ(m.size() % 3, 0u);
         return wait;
     });
     simtest::expect_recorded(result, run.at.size());
     for (const PetCarry& c : run.carries) EXPECT_TRUE(c.carry.lifted) << "carried from " << c.carry.start << " s";
     std::size_t blades = 0;
-    for (const verdel::Surface& surface : w.surfaces) blades += surface.blades.size();
+    for (const verdel::Surface& surface : w.common.surfaces) blades += surface.blades.size();
     EXPECT_GT(blades, 1000u) << "the lawn grew";
 }
 
@@ -145,7 +145,7 @@ kept::Picture small_picture(const tx::Mesh& mesh, float scale) { return kept::ov
 TEST(VerdelPictures, KeptLawnByDayAndNight) {
     for (const float hour : {12.0f, 23.0f}) {
         World w = verdel_lawn::grown_lawn({true, hour, 5000.0});
-        compare_with_kept(hour < 20.0f ? "lawn-day" : "lawn-night", small_picture(w.build_mesh(), 0.25f));
+        compare_with_kept(hour < 20.0f ? "lawn-day" : "lawn-night", small_picture(tx::build_frame(w), 0.25f));
     }
 }
 

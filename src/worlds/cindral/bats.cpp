@@ -35,10 +35,10 @@ Particle* cinder_near(World& w, float x, float y, float reach) {
 
 void wander(World& w, Bat& b, float dt) {
     if (b.timer <= 0.0f) {
-        const float r1 = w.rng.next_f32(), r2 = w.rng.next_f32(), r3 = w.rng.next_f32(), r4 = w.rng.next_f32();
+        const float r1 = w.common.rng.next_f32(), r2 = w.common.rng.next_f32(), r3 = w.common.rng.next_f32(), r4 = w.common.rng.next_f32();
         b.timer = 3.0f + 4.0f * r1;
-        b.target_x = 40.0f + r2 * (w.width - 80.0f);
-        b.target_y = 50.0f + r3 * (0.6f * w.height - 50.0f);
+        b.target_x = 40.0f + r2 * (w.common.width - 80.0f);
+        b.target_y = 50.0f + r3 * (0.6f * w.common.height - 50.0f);
         if (r4 < 0.25f) {
             if (const auto p = random_ledge_point(w, [](const Surface& s) { return is_window_id(s.id); })) {
                 const Surface* s = w.find_surface(p->window_id);
@@ -69,7 +69,7 @@ void home(World& w, Bat& b, float dt) {
         if (d < 8.0f) {
             if (perch_point(w, b)) {
                 b.state = BatState::Perched;
-                b.timer = 12.0f + 28.0f * w.rng.next_f32();
+                b.timer = 12.0f + 28.0f * w.common.rng.next_f32();
             } else {
                 b.state = BatState::Wander;
             }
@@ -93,9 +93,9 @@ void home(World& w, Bat& b, float dt) {
 void World::update_bats(float dt) {
     if (setting(Setting::Wildlife) == 1) {
         bat_timer -= dt;
-        const std::size_t limit = night_factor(inputs.hour) > 0.5f ? 7 : 5;
+        const std::size_t limit = night_factor(common.inputs.hour) > 0.5f ? 7 : 5;
         if (bat_timer <= 0.0f && bats.size() < limit && eruption.state == EruptionState::Idle) {
-            bat_timer = 3.0f + 6.0f * rng.next_f32();
+            bat_timer = 3.0f + 6.0f * common.rng.next_f32();
             spawn_bats(1);
         }
     } else {
@@ -134,10 +134,10 @@ void World::update_bats(float dt) {
         }
         if (b.state != BatState::Perched) {
             b.x += b.vx * dt;
-            b.y = tx::clampf(b.y + b.vy * dt, -60.0f, height + 20.0f);
+            b.y = tx::clampf(b.y + b.vy * dt, -60.0f, common.height + 20.0f);
         }
     }
-    std::erase_if(bats, [&](const Bat& b) { return b.x <= -400.0f || b.x >= width + 400.0f; });
+    std::erase_if(bats, [&](const Bat& b) { return b.x <= -400.0f || b.x >= common.width + 400.0f; });
 }
 
 }  // namespace cindral

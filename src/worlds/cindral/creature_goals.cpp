@@ -24,7 +24,7 @@ void face(Creature& c, float x) {
 // else a salamander's leap onto that window. True when a jump started.
 bool jump_after(World& w, Creature& c, std::uint64_t pool, float x) {
     if (c.jump_cooldown > 0.0f) return false;
-    const std::optional<float> p = nearest_standable_x(std::span<const Surface>(w.surfaces), pool, x);
+    const std::optional<float> p = nearest_standable_x(std::span<const Surface>(w.common.surfaces), pool, x);
     if (p && w.jump_to_point(c, pool, *p)) return true;
     if (c.kind != CreatureKind::Salamander) return false;
     const std::vector<std::uint64_t>& reachable = w.reachable_surfaces(c);
@@ -50,7 +50,7 @@ bool marshmallow_goal(World& w, Creature& c, const Footing& at, float dt) {
         cheer(c, 2.0f);
         c.energy = std::min(c.energy + 0.3f, 1.0f);
         for (int i = 0; i < 6; ++i) {
-            const float r1 = w.rng.next_f32(), r2 = w.rng.next_f32();
+            const float r1 = w.common.rng.next_f32(), r2 = w.common.rng.next_f32();
             w.spawn(ParticleKind::Ember, c.x, c.y - 8.0f, 80.0f * r1 - 40.0f, -(60.0f * r2 + 30.0f), 0.9f, 1.3f);
         }
         return true;
@@ -129,7 +129,7 @@ bool chase_goal(World& w, Creature& c, const Footing& at, const CreatureSnapshot
             c.prev_ledge = c.ledge;
             c.reland_block = 0.2f;
             for (int i = 0; i < 6; ++i) {
-                const float r = w.rng.next_f32(), r2 = w.rng.next_f32();
+                const float r = w.common.rng.next_f32(), r2 = w.common.rng.next_f32();
                 w.spawn_ember(c.x + 14.0f * c.heading, c.y - 12.0f, 100.0f * r - 50.0f, -(70.0f * r2 + 20.0f), 0.8f);
             }
         }
@@ -139,7 +139,7 @@ bool chase_goal(World& w, Creature& c, const Footing& at, const CreatureSnapshot
     // The other is elsewhere or asleep.
     if (c.kind == CreatureKind::Drake) {
         if (c.jump_cooldown > 0.0f) return false;
-        const std::optional<float> p = nearest_standable_x(std::span<const Surface>(w.surfaces), other.ledge, other.x);
+        const std::optional<float> p = nearest_standable_x(std::span<const Surface>(w.common.surfaces), other.ledge, other.x);
         if (p && w.jump_to_point(c, other.ledge, *p)) return true;
         w.chase_timer = 0.0f;
         return false;
@@ -211,7 +211,7 @@ bool watch_eruption(World& w, Creature& c, float dt) {
     face(c, e.x);
     if (!one_of(c.state, {CreatureState::Idle, CreatureState::Stroll, CreatureState::Rest, CreatureState::Watch})) return false;
     const bool peak = e.elapsed >= ERUPTION_BLAST_AT;
-    if (c.kind == CreatureKind::Drake && peak && w.rng.next_f32() < 0.25f * dt) {
+    if (c.kind == CreatureKind::Drake && peak && w.common.rng.next_f32() < 0.25f * dt) {
         c.state = CreatureState::BreatheFire;
         c.timer = 1.6f;
         c.fire_timer = 0.0f;
@@ -226,13 +226,13 @@ bool pursue_goals(World& w, Creature& c, const Footing& at, const std::optional<
     if (w.marshmallow && marshmallow_goal(w, c, at, dt)) return true;
     if (w.gem && w.gem->state == GemState::Resting && gem_goal(w, c, at, dt)) return true;
     if (w.fireball && !w.fireball->held && w.fireball->ground_time <= 22.0f && fireball_goal(w, c, at, dt)) return true;
-    if (w.laser_timer > 0.0f && w.pointer.seen && w.pointer.x >= at.lo && w.pointer.x <= at.hi &&
-        std::fabs(w.pointer.y - c.y) < 90.0f) {
-        if (run_to(c, at, w.pointer.x, run_speed(c), dt, 14.0f)) {
+    if (w.laser_timer > 0.0f && w.common.pointer.seen && w.common.pointer.x >= at.lo && w.common.pointer.x <= at.hi &&
+        std::fabs(w.common.pointer.y - c.y) < 90.0f) {
+        if (run_to(c, at, w.common.pointer.x, run_speed(c), dt, 14.0f)) {
             // It pounces on the dot.
             c.state = CreatureState::Watch;
             c.timer = 0.3f;
-            c.heading = sign_of(w.pointer.x - c.x);
+            c.heading = sign_of(w.common.pointer.x - c.x);
         }
         return true;
     }
@@ -253,7 +253,7 @@ bool pursue_goals(World& w, Creature& c, const Footing& at, const std::optional<
 }
 
 void World::on_fireball(Creature& c) {
-    const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32();
+    const float r1 = common.rng.next_f32(), r2 = common.rng.next_f32(), r3 = common.rng.next_f32();
     Fireball& f = *fireball;
     if (f.cooldown > 0.0f) return;
     f.vx = c.heading * (150.0f + 150.0f * r1);

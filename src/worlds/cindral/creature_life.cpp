@@ -43,7 +43,7 @@ void visit(World& w, Creature& c, const Footing& at, const CreatureSnapshot& oth
         stroll(c, goal - at.pool->x, Arrival::Rest);
         return;
     }
-    const std::optional<float> p = nearest_standable_x(std::span<const Surface>(w.surfaces), other.ledge, other.x);
+    const std::optional<float> p = nearest_standable_x(std::span<const Surface>(w.common.surfaces), other.ledge, other.x);
     if (p && w.jump_to_point(c, other.ledge, *p)) {
         c.travelling = true;
         return;
@@ -77,11 +77,11 @@ void fly(World& w, Creature& c) {
 }
 
 void choose_activity(World& w, Creature& c, const Footing& at, const std::optional<CreatureSnapshot>& other) {
-    const float n = night_factor(w.inputs.hour);
-    const bool sleepy = c.energy < 0.25f || w.inputs.idle_secs > 900.0f || (n > 0.6f && c.energy < 0.6f);
-    if (sleepy && w.rng.next_f32() < 0.5f) {
+    const float n = night_factor(w.common.inputs.hour);
+    const bool sleepy = c.energy < 0.25f || w.common.inputs.idle_secs > 900.0f || (n > 0.6f && c.energy < 0.6f);
+    if (sleepy && w.common.rng.next_f32() < 0.5f) {
         c.state = CreatureState::Sleep;
-        c.timer = 40.0f + 50.0f * w.rng.next_f32();
+        c.timer = 40.0f + 50.0f * w.common.rng.next_f32();
         c.energy = std::max(c.energy, 0.3f);
         return;
     }
@@ -98,7 +98,7 @@ void choose_activity(World& w, Creature& c, const Footing& at, const std::option
     const auto offer = [&](bool offered, Activity a, float weight) {
         if (offered) all[count++] = Candidate{a, weight};
     };
-    offer(true, Activity::Rest, w.inputs.idle_secs < 8.0f ? 3.0f : 2.0f);
+    offer(true, Activity::Rest, w.common.inputs.idle_secs < 8.0f ? 3.0f : 2.0f);
     offer(true, Activity::Wander, salamander ? 1.6f : 0.8f);
     offer(other && other->state != CreatureState::Sleep, Activity::Visit, 1.6f);
     offer(bats_above, Activity::WatchBats, 1.2f);
@@ -119,7 +119,7 @@ void choose_activity(World& w, Creature& c, const Footing& at, const std::option
 
     float total = 0.0f;
     for (std::size_t i = 0; i < size; ++i) total += list[i].weight;
-    float d = w.rng.next_f32() * total;
+    float d = w.common.rng.next_f32() * total;
     Activity chosen = list[0].activity;
     for (std::size_t i = 0; i < size; ++i) {
         if (list[i].weight >= d) {
@@ -133,28 +133,28 @@ void choose_activity(World& w, Creature& c, const Footing& at, const std::option
     const float pool_x = at.pool->x;
     switch (chosen) {
         case Activity::Rest: {
-            const float r = w.rng.next_f32();
-            rest(c, w.inputs.idle_secs < 8.0f ? 8.0f + 6.0f * r : 6.0f + 5.0f * r);
+            const float r = w.common.rng.next_f32();
+            rest(c, w.common.inputs.idle_secs < 8.0f ? 8.0f + 6.0f * r : 6.0f + 5.0f * r);
             break;
         }
         case Activity::StrollToMiddle: {
-            const float r = w.rng.next_f32();
+            const float r = w.common.rng.next_f32();
             stroll(c, (at.lo + at.hi) / 2.0f + 160.0f * r - 80.0f - pool_x, Arrival::BreatheFire);
             break;
         }
         case Activity::Patrol: {
-            const float r = w.rng.next_f32();
+            const float r = w.common.rng.next_f32();
             const float from = at.lo + 10.0f, to = std::max(at.hi - 10.0f, at.lo + 11.0f);
             stroll(c, from + r * (to - from) - pool_x, Arrival::Bathe);
             break;
         }
         case Activity::Wander: {
-            const float r = w.rng.next_f32();
+            const float r = w.common.rng.next_f32();
             stroll(c, c.local_x + 260.0f * r - 130.0f, Arrival::Rest);
             break;
         }
         case Activity::WatchBats: {
-            const float r = w.rng.next_f32();
+            const float r = w.common.rng.next_f32();
             c.state = CreatureState::Watch;
             c.timer = 6.0f + 6.0f * r;
             break;
@@ -165,7 +165,7 @@ void choose_activity(World& w, Creature& c, const Footing& at, const std::option
             break;
         case Activity::LeapUp: {
             const std::vector<std::uint64_t>& windows = w.reachable_surfaces(c);
-            const std::uint64_t id = windows.empty() ? 0 : windows[w.rng.index(windows.size())];
+            const std::uint64_t id = windows.empty() ? 0 : windows[w.common.rng.index(windows.size())];
             if (!windows.empty() && w.jump_to_window(c, id)) c.travelling = true;
             else rest(c, 8.0f);
             break;
@@ -191,20 +191,20 @@ void react(World& w, Creature& c, float level) {
         case Arrival::Bathe:
             if (level > 0.25f) {
                 c.state = CreatureState::Bathe;
-                c.timer = 6.0f + 4.0f * w.rng.next_f32();
+                c.timer = 6.0f + 4.0f * w.common.rng.next_f32();
                 c.sink = 0.0f;
                 return;
             }
             break;
-        case Arrival::Rest: rest(c, 5.0f + 5.0f * w.rng.next_f32()); return;
+        case Arrival::Rest: rest(c, 5.0f + 5.0f * w.common.rng.next_f32()); return;
         case Arrival::Watch:
             c.state = CreatureState::Watch;
-            c.timer = 3.0f + 3.0f * w.rng.next_f32();
+            c.timer = 3.0f + 3.0f * w.common.rng.next_f32();
             return;
         case Arrival::None: break;
     }
     c.state = CreatureState::Idle;
-    c.timer = 1.0f + 1.5f * w.rng.next_f32();
+    c.timer = 1.0f + 1.5f * w.common.rng.next_f32();
 }
 
 void walk_or_choose(World& w, Creature& c, const Footing& at, const std::optional<CreatureSnapshot>& other, float dt) {
@@ -230,11 +230,11 @@ void sleep_frame(World& w, Creature& c, float dt) {
     c.timer -= dt;
     c.mood = Mood::Asleep;
     c.mood_time = 0.3f;
-    const float n = night_factor(w.inputs.hour);
+    const float n = night_factor(w.common.inputs.hour);
     const bool lively = w.laser_timer > 0.0f || w.chase_timer > 0.0f || w.music_on || w.party_timer > 0.0f ||
                         w.fireworks_timer > 0.0f || w.marshmallow.has_value();
     // By day the user's return wakes a rested creature; at night only its timer or a party does.
-    const bool rested_by_day = n <= 0.6f && w.inputs.idle_secs <= 600.0f && c.energy > 0.7f;
+    const bool rested_by_day = n <= 0.6f && w.common.inputs.idle_secs <= 600.0f && c.energy > 0.7f;
     if (c.timer <= 0.0f || rested_by_day || lively) {
         c.state = CreatureState::Idle;
         c.timer = 0.6f;
@@ -246,8 +246,8 @@ void sleep_frame(World& w, Creature& c, float dt) {
 void bathe_frame(World& w, Creature& c, float dt) {
     c.timer -= dt;
     c.sink = c.timer > 1.0f ? std::min(c.sink + 1.5f * dt, 1.0f) : std::max(c.sink - 1.5f * dt, 0.0f);
-    if (w.rng.next_f32() < 5.0f * dt) {
-        const float r1 = w.rng.next_f32(), r2 = w.rng.next_f32(), r3 = w.rng.next_f32();
+    if (w.common.rng.next_f32() < 5.0f * dt) {
+        const float r1 = w.common.rng.next_f32(), r2 = w.common.rng.next_f32(), r3 = w.common.rng.next_f32();
         w.spawn_ember(c.x + 16.0f * r1 - 8.0f, c.y - 5.0f, 40.0f * r3 - 20.0f, -(60.0f * r2 + 30.0f), 1.0f);
     }
     if (c.timer <= 0.0f) {
@@ -271,8 +271,8 @@ void breathe_fire_frame(World& w, Creature& c, float dt) {
 }
 
 void World::breathe_fire(Creature& c, float dt) {
-    if (c.fire_timer > 0.35f && rng.next_f32() < std::min(60.0f * dt, 1.0f)) {
-        const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32(), r4 = rng.next_f32();
+    if (c.fire_timer > 0.35f && common.rng.next_f32() < std::min(60.0f * dt, 1.0f)) {
+        const float r1 = common.rng.next_f32(), r2 = common.rng.next_f32(), r3 = common.rng.next_f32(), r4 = common.rng.next_f32();
         spawn(ParticleKind::Ember, c.x + 24.0f * c.heading, c.y - 23.0f, c.heading * (170.0f + 130.0f * r1), 90.0f * r2 - 70.0f,
               0.4f + 0.4f * r3, 1.8f + 1.4000001f * r4, EMBER_WHITE_HOT);
     }

@@ -31,7 +31,7 @@ void land(World& w, Creature& c, std::uint64_t ledge, float local_x) {
     if (c.travelling) {
         c.travelling = false;
         c.state = CreatureState::Rest;
-        c.timer = 5.0f + 5.0f * w.rng.next_f32();
+        c.timer = 5.0f + 5.0f * w.common.rng.next_f32();
     }
 }
 
@@ -43,7 +43,7 @@ bool World::jump_to_window(Creature& c, std::uint64_t id) {
     const bool right_first = std::fabs(right - c.x) < std::fabs(left - c.x);
     const std::optional<float> g = grab_height(*s, c.y);
     if (!g) return false;
-    const auto usable = [&](float e) { return e >= 8.0f && e <= width - 8.0f && std::fabs(e - c.x) <= 520.0f; };
+    const auto usable = [&](float e) { return e >= 8.0f && e <= common.width - 8.0f && std::fabs(e - c.x) <= 520.0f; };
     float edge = right_first ? right : left;
     float side = right_first ? 1.0f : -1.0f;
     if (!usable(edge)) {
@@ -92,8 +92,8 @@ bool World::jump_to_point(Creature& c, std::uint64_t id, float local_x) {
 
 const std::vector<std::uint64_t>& World::reachable_surfaces(const Creature& c) {
     scratch.ids.clear();
-    for (const Surface& s : surfaces)
-        if (is_reachable_window(s, c.x, c.y, width)) scratch.ids.push_back(s.id);
+    for (const Surface& s : common.surfaces)
+        if (is_reachable_window(s, c.x, c.y, common.width)) scratch.ids.push_back(s.id);
     return scratch.ids;
 }
 
@@ -112,7 +112,7 @@ void air_motion(World& w, Creature& c, float dt) {
     }
 
     const float y_before = c.y;
-    tx::fly_between_sides(c, dt, w.width);
+    tx::fly_between_sides(c, dt, w.common.width);
     if (c.vy < 0.0f && c.y < 10.0f) c.vy = 0.0f;
     if (std::fabs(c.vx) > 8.0f) c.heading = sign_of(c.vx);
     c.air_time = tx::count_up(c.air_time, dt);
@@ -139,7 +139,7 @@ void air_motion(World& w, Creature& c, float dt) {
 
     if (!c.flying && c.vy > 0.0f) {
         const auto keep = [&](const Surface& s) { return !(c.reland_block > 0.0f && s.id == c.prev_ledge); };
-        if (const Surface* s = tx::crossed_surface(std::span<const Surface>(w.surfaces), c.x, y_before, c.y, 5.0f,
+        if (const Surface* s = tx::crossed_surface(std::span<const Surface>(w.common.surfaces), c.x, y_before, c.y, 5.0f,
                                                    tx::CrossRule::Topmost, keep)) {
             land(w, c, s->id, c.x - s->x);
             w.spawn_ember_maybe(c.x, c.y);
@@ -147,11 +147,11 @@ void air_motion(World& w, Creature& c, float dt) {
         }
     }
 
-    if (c.y > w.height + 40.0f) {
+    if (c.y > w.common.height + 40.0f) {
         // Fallen out below the screen: back on the floor, or waiting there until the floor shows.
         const auto p = random_ledge_point(w, [](const Surface& s) { return !is_window_id(s.id); });
         if (!p) {
-            c.y = w.height + 40.0f;
+            c.y = w.common.height + 40.0f;
             c.vy = 0.0f;
             return;
         }
@@ -203,7 +203,7 @@ void climb_motion(World& w, Creature& c, float dt) {
     if (c.travelling) {
         c.travelling = false;
         c.state = CreatureState::Rest;
-        c.timer = 5.0f + 5.0f * w.rng.next_f32();
+        c.timer = 5.0f + 5.0f * w.common.rng.next_f32();
     }
     if (on_spans(*s, s->x + local_x)) {
         c.x = s->x + local_x;

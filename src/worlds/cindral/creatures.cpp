@@ -40,9 +40,9 @@ void World::companion_sync() {
             for (std::size_t i = creatures.size(); i-- > 0;) {
                 if (creatures[i].kind != kind) continue;
                 creatures.erase(creatures.begin() + static_cast<std::ptrdiff_t>(i));
-                if (held.kind == Hold::Creature) {
-                    if (held.id == i) held.clear();
-                    else if (held.id > i) --held.id;
+                if (common.hold.kind == Hold::Creature) {
+                    if (common.hold.id == i) common.hold.clear();
+                    else if (common.hold.id > i) --common.hold.id;
                 }
             }
             continue;
@@ -194,7 +194,7 @@ void World::encounter(float dt) {
         encounter_timer = 3.0f;
         return;
     }
-    encounter_timer = 14.0f + 14.0f * rng.next_f32();
+    encounter_timer = 14.0f + 14.0f * common.rng.next_f32();
     const auto first_of = [&](CreatureKind kind) -> Creature* {
         for (Creature& c : creatures)
             if (c.kind == kind) return &c;
@@ -204,7 +204,7 @@ void World::encounter(float dt) {
     Creature* sal = first_of(CreatureKind::Salamander);
     if (drake == nullptr || sal == nullptr) return;
     const float d = drake->x > sal->x ? 1.0f : -1.0f;
-    const std::uint64_t meeting = rng.index(3);
+    const std::uint64_t meeting = common.rng.index(3);
     if (meeting == 0) {
         // A greeting: the drake watches, the salamander steps back from it.
         drake->heading = -d;
@@ -222,7 +222,7 @@ void World::encounter(float dt) {
         sal->state = CreatureState::Stroll;
         sal->timer = 8.0f;
         for (int i = 0; i < 5; ++i) {
-            const float r1 = rng.next_f32(), r2 = rng.next_f32();
+            const float r1 = common.rng.next_f32(), r2 = common.rng.next_f32();
             spawn(ParticleKind::Ember, 0.5f * (drake->x + sal->x), drake->y - 14.0f, 60.0f * r1 - 30.0f,
                   -(40.0f * r2 + 20.0f), 0.9f, 1.3f);
         }

@@ -32,7 +32,7 @@ void draw_fall(Mesh& m, const World& world, const Surface& pool, float b, int si
     const float tail = pool.fall_tail[static_cast<std::size_t>(side)];
     if (!(head > 0.0f)) return;
     const float top = pool.y + 8.0f;
-    const float length = std::max(std::min(pool.y + pool.h, world.ground_y) - top, 1.0f);
+    const float length = std::max(std::min(pool.y + pool.h, world.common.ground_y) - top, 1.0f);
     const float yb = top + length * tx::smooth(std::min(head, 1.0f));
     const float ya = top + length * tx::smooth(tx::clamp01(tail));
     if (yb - ya < 0.5f) return;

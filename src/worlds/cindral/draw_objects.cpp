@@ -83,8 +83,8 @@ void draw_fireball(Mesh& m, const Fireball& fb, double t) {
 }
 
 void draw_laser(Mesh& m, const World& world, double t) {
-    if (!(world.laser_timer > 0.0f) || !world.pointer.seen) return;
-    const Vec2 P{world.pointer.x, world.pointer.y};
+    if (!(world.laser_timer > 0.0f) || !world.common.pointer.seen) return;
+    const Vec2 P{world.common.pointer.x, world.common.pointer.y};
     halo(m, P, 12.0f, 12, scaled({1.0f, 0.2f, 0.1f, 0.55f}, tx::clamp01(0.6f * (0.85f + 0.15f * std::sin(phase(18.0, t))))));
     ellipse(m, P, 2.4f, 2.4f, 10, {1.0f, 0.35f, 0.2f, 1.0f});
     ellipse(m, P, 1.0f, 1.0f, 6, {1.0f, 0.95f, 0.85f, 1.0f});

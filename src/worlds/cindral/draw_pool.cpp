@@ -66,7 +66,7 @@ PoolLava::PoolLava(const World& w, const Surface& p, double clock, float scale) 
 void PoolLava::set_span(float a, float c, bool lip_left, bool lip_right) {
     x0 = a, x1 = c;
     open_left = lip_left || x0 <= 0.5f;
-    open_right = lip_right || x1 >= world.width - 0.5f;
+    open_right = lip_right || x1 >= world.common.width - 0.5f;
     ramp = std::max(std::min(0.5f * (x1 - x0), 24.0f), 1.0f);
 }
 
@@ -282,7 +282,7 @@ void draw_pool_lip(Mesh& m, const PoolLava& lava, bool right) {
 void draw_pool_smoke(Mesh& m, const PoolLava& lava) {
     const World& world = lava.world;
     const float b = lava.b, S = lava.S, x0 = lava.x0, len = lava.x1 - lava.x0;
-    if (!(b > 0.2f) || !(world.inputs.power_factor > 0.45f)) return;
+    if (!(b > 0.2f) || !(world.common.inputs.power_factor > 0.45f)) return;
     const int n = tx::saturate_cast<int>(std::ceil(len / 55.0f));
     const double rate = 0.07 * world.heat + 0.1;
     for (int k = 0; k < n; ++k) {
@@ -339,7 +339,7 @@ void draw_lava_pool(Mesh& m, const World& world, const Surface& pool, double t, 
         draw_pool_edges(m, world, pool, t, covers);
         draw_pool(m, world, pool, pool.spans, t, 1.0f, covers);
     } else {
-        const tx::Span whole{0.0f, world.width};
+        const tx::Span whole{0.0f, world.common.width};
         draw_pool(m, world, pool, {&whole, 1}, t, 1.5f);
     }
 }

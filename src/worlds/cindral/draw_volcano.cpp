@@ -249,7 +249,7 @@ void draw_volcano(Mesh& m, const World& world, const Eruption& eruption, double 
     const float I = intensity(eruption), g = 0.4f + 0.6f * I;
     const bool blasting = erupting && e >= ERUPTION_BLAST_AT && e < ERUPTION_BLAST_AT + eruption.hold;
     Cone c;
-    c.G = world.ground_y;
+    c.G = world.common.ground_y;
     c.vx = world.volcano_x;
     c.shake = std::sin(phase(47.0, t)) * world.rumble * 1.6f;
     c.H = 150.0f * g;

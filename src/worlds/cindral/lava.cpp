@@ -11,9 +11,9 @@
 namespace cindral {
 
 void World::forget_vanished_pools(float dt) {
-    tx::forget_vanished(surfaces, dt, SURFACE_RULES);
+    tx::forget_vanished(common.surfaces, dt, SURFACE_RULES);
     const float decay = std::exp(-6.0f * dt);
-    for (Surface& s : surfaces) s.velocity = {s.velocity.x * decay, s.velocity.y * decay};
+    for (Surface& s : common.surfaces) s.velocity = {s.velocity.x * decay, s.velocity.y * decay};
 }
 
 namespace {
@@ -25,9 +25,9 @@ void grow_drips(World& w, Surface& s, float visible, float glow, float dt) {
         if (s.drips.size() >= MAX_DRIPS) break;  // the unit is spent
         const float usable = span_offer_total(s, 6.0f);
         if (!(usable > 0.0f)) continue;
-        const std::optional<float> x = pick_in_spans(s, 6.0f, w.rng.next_f32() * usable);
+        const std::optional<float> x = pick_in_spans(s, 6.0f, w.common.rng.next_f32() * usable);
         if (!x) continue;
-        const float max_length = 8.0f + 26.0f * w.rng.next_f32();
+        const float max_length = 8.0f + 26.0f * w.common.rng.next_f32();
         s.drips.push_back(Drip{*x - s.x, 0.5f, max_length});
     }
     w.scratch.points.clear();
@@ -41,7 +41,7 @@ void grow_drips(World& w, Surface& s, float visible, float glow, float dt) {
     }
     std::erase_if(s.drips, [&](const Drip& d) { return !(d.length >= 0.0f) || !on_spans(s, s.x + d.x); });
     for (const Vec2 p : w.scratch.points) {
-        const float size = (1.8f + 1.2f * w.rng.next_f32()) * (0.5f + 0.5f * glow);
+        const float size = (1.8f + 1.2f * w.common.rng.next_f32()) * (0.5f + 0.5f * glow);
         w.spawn(ParticleKind::Drop, p.x, p.y, 0.0f, 10.0f, 6.0f, size);
     }
 }
@@ -67,7 +67,7 @@ void shape_columns(Surface& s, float dt) {
 
 // The pointer dents the lava under it and pushes a bow wave ahead of it.
 void pointer_wake(World& w, Surface& s, float glow, float dt) {
-    const tx::PointerTrack& p = w.pointer;
+    const tx::PointerTrack& p = w.common.pointer;
     if (!p.seen || !(std::fabs(p.y - s.y) < 46.0f) || !on_spans(s, p.x) || !(glow > 0.12f)) return;
     const float speed = std::min(tx::length(p.velocity) / 520.0f, 1.0f);
     const float dent_rate = (0.5f * speed + 0.13f) * std::min(60.0f * dt, 2.0f);
@@ -83,7 +83,7 @@ void pointer_wake(World& w, Surface& s, float glow, float dt) {
         if (ahead < 110.0f && speed > 0.08f && ahead > 14.0f)
             h = std::min(h + (1.0f - (ahead - 14.0f) / 96.0f) * speed * 0.9f * dt * 4.0f, 1.9f);
     }
-    if (speed > 0.25f && s.ripples.size() <= 9 && w.rng.next_f32() < 9.0f * dt)
+    if (speed > 0.25f && s.ripples.size() <= 9 && w.common.rng.next_f32() < 9.0f * dt)
         s.ripples.push_back(Ripple{p.x, 0.0f, 0.8f + 1.6f * speed});
     s.slosh = std::min(s.slosh + speed * dt * 1.2f, 1.0f);
 }
@@ -98,7 +98,7 @@ void smooth_columns(World& w, Surface& s, float dt) {
 
 // Lava falls over the ends of a window pool during a flood; a fall drains after it stops.
 void pour_falls(World& w, Surface& s, float glow, float visible, bool flood_on, float dt) {
-    const float fall_height = std::max(std::min(s.h, w.ground_y - s.y), 1.0f);
+    const float fall_height = std::max(std::min(s.h, w.common.ground_y - s.y), 1.0f);
     const float rate = std::max(160.0f / fall_height, 0.35f) * dt;
     for (std::size_t end = 0; end < 2; ++end) {
         const float point = end == 0 ? s.x + 3.0f : s.x + s.w - 3.0f;
@@ -125,13 +125,13 @@ void tilt_spill(World& w, Surface& s, float glow, float visible, float dt) {
     const bool right = s.tilt > 0.0f;
     const float end_x = right ? s.x + s.w : s.x;
     const float dir = right ? 1.0f : -1.0f;
-    if (w.rng.next_f32() < 15.0f * e * dt) {
-        const float r_vx = w.rng.next_f32(), r_vy = w.rng.next_f32(), r_size = w.rng.next_f32();
+    if (w.common.rng.next_f32() < 15.0f * e * dt) {
+        const float r_vx = w.common.rng.next_f32(), r_vy = w.common.rng.next_f32(), r_size = w.common.rng.next_f32();
         w.spawn(ParticleKind::Drop, end_x + 2.5f * dir, s.y - 1.0f, dir * (6.0f + 24.0f * r_vx) + 0.08f * s.velocity.x,
                 26.0f * r_vy, 6.0f, (0.5f + 0.5f * glow) * (1.5f + 1.3f * r_size));
     }
-    if (s.drips.size() <= 7 && w.rng.next_f32() < 3.5f * e * dt) {
-        const float max_length = 14.0f + 20.0f * w.rng.next_f32();
+    if (s.drips.size() <= 7 && w.common.rng.next_f32() < 3.5f * e * dt) {
+        const float max_length = 14.0f + 20.0f * w.common.rng.next_f32();
         s.drips.push_back(Drip{right ? s.w - 2.5f : 2.5f, 0.5f, max_length});
     }
 }
@@ -141,7 +141,7 @@ void tilt_spill(World& w, Surface& s, float glow, float visible, float dt) {
 void World::pool_pass(float dt, float flow, bool flood_on) {
     const float bright = brightness();
     const float fill_step = (0.6f + heat) * flow / 90.0f;
-    for (Surface& s : surfaces) {
+    for (Surface& s : common.surfaces) {
         if (!s.seen) continue;
         const float glow = tx::clamp01(s.fill * bright);
         const float visible = visible_width(s);
@@ -172,35 +172,35 @@ void World::pool_pass(float dt, float flow, bool flood_on) {
 }
 
 void World::pool_embers(float dt) {
-    if (!(inputs.power_factor > 0.45f) || surfaces.empty()) return;
-    const Surface& s = surfaces[rng.index(surfaces.size())];
+    if (!(common.inputs.power_factor > 0.45f) || common.surfaces.empty()) return;
+    const Surface& s = common.surfaces[common.rng.index(common.surfaces.size())];
     if (!s.seen || s.spans.empty()) return;
     float rate = (2.0f * heat + 0.5f) * dt * tx::clamp01(s.fill * brightness());
-    if (inputs.idle_secs < 6.0f) rate *= 0.25f;
-    if (!(rng.next_f32() < rate)) return;
+    if (common.inputs.idle_secs < 6.0f) rate *= 0.25f;
+    if (!(common.rng.next_f32() < rate)) return;
     const float usable = span_offer_total(s, 2.0f);
     if (!(usable > 0.0f)) return;
-    const std::optional<float> x = pick_in_spans(s, 2.0f, rng.next_f32() * usable);
+    const std::optional<float> x = pick_in_spans(s, 2.0f, common.rng.next_f32() * usable);
     if (!x) return;
     const float y = s.y - 4.0f;
-    const float r_vx = rng.next_f32(), r_vy = rng.next_f32(), r_life = rng.next_f32(), r_size = rng.next_f32();
+    const float r_vx = common.rng.next_f32(), r_vy = common.rng.next_f32(), r_life = common.rng.next_f32(), r_size = common.rng.next_f32();
     spawn(ParticleKind::Ember, *x, y, 28.0f * r_vx - 14.0f, -(25.0f + 45.0f * r_vy), 1.0f + 1.4000001f * r_life,
           0.9f + 0.70000005f * r_size);
 }
 
 void World::pool_bumps(float dt) {
-    if (surfaces.size() < 2) return;
-    for (Surface& s : surfaces) s.hit_cooldown = std::max(0.0f, s.hit_cooldown - dt);
+    if (common.surfaces.size() < 2) return;
+    for (Surface& s : common.surfaces) s.hit_cooldown = std::max(0.0f, s.hit_cooldown - dt);
     const float bright = brightness();
     const auto bumpable = [](const Surface& s) { return s.seen && is_window_id(s.id) && !(s.hit_cooldown > 0.0f); };
 
     // Collect every bump before any is applied.
     scratch.bumps.clear();
-    for (std::size_t i = 0; i < surfaces.size(); ++i) {
-        const Surface& a = surfaces[i];
+    for (std::size_t i = 0; i < common.surfaces.size(); ++i) {
+        const Surface& a = common.surfaces[i];
         if (!bumpable(a)) continue;
-        for (std::size_t j = i + 1; j < surfaces.size(); ++j) {
-            const Surface& b = surfaces[j];
+        for (std::size_t j = i + 1; j < common.surfaces.size(); ++j) {
+            const Surface& b = common.surfaces[j];
             if (!bumpable(b)) continue;
             const Vec2 lo{std::max(a.x, b.x), std::max(a.y, b.y)};
             const Vec2 hi{std::min(a.x + a.w, b.x + b.w), std::min(a.y + a.h, b.y + b.h)};
@@ -220,7 +220,7 @@ void World::pool_bumps(float dt) {
 
     for (const Bump& b : scratch.bumps) {
         for (const std::size_t k : {b.i, b.j}) {
-            Surface& s = surfaces[k];
+            Surface& s = common.surfaces[k];
             s.hit_cooldown = 0.35f;
             s.slosh = std::min(s.slosh + 0.5f * b.strength, 1.0f);
             if (s.ripples.size() < MAX_RIPPLES) s.ripples.push_back(Ripple{b.x, 0.0f, 0.9f + 1.6f * b.strength});
@@ -233,11 +233,11 @@ void World::pool_bumps(float dt) {
                 }
             }
         }
-        surfaces[b.i].tilt_velocity += b.sign * 1.6f * b.strength;
-        surfaces[b.j].tilt_velocity -= b.sign * 1.6f * b.strength;
+        common.surfaces[b.i].tilt_velocity += b.sign * 1.6f * b.strength;
+        common.surfaces[b.j].tilt_velocity -= b.sign * 1.6f * b.strength;
         const int drops = tx::saturate_cast<int>(4.0f * b.strength + 2.0f);
         for (int n = 0; n < drops; ++n) {
-            const float r_x = rng.next_f32(), r_vx = rng.next_f32(), r_jitter = rng.next_f32(), r_vy = rng.next_f32(), r_size = rng.next_f32();
+            const float r_x = common.rng.next_f32(), r_vx = common.rng.next_f32(), r_jitter = common.rng.next_f32(), r_vy = common.rng.next_f32(), r_size = common.rng.next_f32();
             spawn(ParticleKind::Drop, b.x + 16.0f * r_x - 8.0f, b.y - 1.0f,
                   (10.0f + 60.0f * r_vx) * b.sign * b.strength + (40.0f * r_jitter - 20.0f), -(10.0f + 40.0f * r_vy) * b.strength,
                   6.0f, 1.6f + 1.4f * r_size);

@@ -16,7 +16,7 @@ void World::add_particle(const Particle& p) {
 
 void World::spawn(ParticleKind kind, float x, float y, float vx, float vy, float life, float size, float extra) {
     if (particles.size() >= particle_cap()) return;
-    const float r_spin = rng.next_f32(), r_phase = rng.next_f32();
+    const float r_spin = common.rng.next_f32(), r_phase = common.rng.next_f32();
     Particle p;
     p.start(x, y, vx, vy, size, life);
     p.phase = 6.0f * r_phase;
@@ -27,7 +27,7 @@ void World::spawn(ParticleKind kind, float x, float y, float vx, float vy, float
 }
 
 void World::splash(float x, float y, float strength, bool big) {
-    for (Surface& s : surfaces) {
+    for (Surface& s : common.surfaces) {
         if (!s.seen || !(std::fabs(s.y - y) < 6.0f) || !on_spans(s, x)) continue;
         s.fill = std::min(s.fill + 0.05f * strength, 1.0f);
         s.slosh = std::min(s.slosh + 0.1f * strength, 1.0f);
@@ -37,14 +37,14 @@ void World::splash(float x, float y, float strength, bool big) {
     const int sparks = big ? 10 : 2 + tx::saturate_cast<int>(std::max(2.0f * strength, 0.0f));
     const float v = big ? 230.0f : 90.0f, k = big ? 1.4f : 0.7f;
     for (int i = 0; i < sparks; ++i) {
-        const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32(), r4 = rng.next_f32();
+        const float r1 = common.rng.next_f32(), r2 = common.rng.next_f32(), r3 = common.rng.next_f32(), r4 = common.rng.next_f32();
         spawn(ParticleKind::Ember, x, y - 2.0f, (220.0f * r1 - 110.0f) * k, -(70.0f + v * r2), 0.5f + 0.70000005f * r3,
               0.9f + 0.8000001f * r4);
     }
     spawn(ParticleKind::Flash, x, y - 2.0f, 0.0f, 0.0f, 0.25f, 6.0f * strength + 7.0f);
     if (!big) return;
     for (int i = 0; i < 3; ++i) {
-        const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32();
+        const float r1 = common.rng.next_f32(), r2 = common.rng.next_f32(), r3 = common.rng.next_f32();
         spawn(ParticleKind::Drop, x, y - 3.0f, 160.0f * r1 - 80.0f, -(120.0f + 140.0f * r2), 4.0f, 1.2f + 0.79999995f * r3);
     }
     spawn(ParticleKind::Smoke, x, y - 5.0f, 0.0f, -30.0f, 2.0f, 4.0f);
@@ -56,8 +56,8 @@ void World::spawn_ember(float x, float y, float vx, float vy, float life) {
 }
 
 void World::spawn_ember_maybe(float x, float y) {
-    if (rng.next_f32() >= 0.5f) return;
-    const float r1 = rng.next_f32(), r2 = rng.next_f32();
+    if (common.rng.next_f32() >= 0.5f) return;
+    const float r1 = common.rng.next_f32(), r2 = common.rng.next_f32();
     spawn(ParticleKind::Ember, x, y - 2.0f, 60.0f * r1 - 30.0f, -(50.0f * r2 + 30.0f), 0.7f, 1.2f);
 }
 
@@ -87,13 +87,13 @@ void World::alarm(float x, float y, float radius, float strength) {
 
 void World::spawn_bats(std::size_t n) {
     for (std::size_t i = 0; i < n && bats.size() < MAX_BATS; ++i) {
-        const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32(), r4 = rng.next_f32();
+        const float r1 = common.rng.next_f32(), r2 = common.rng.next_f32(), r3 = common.rng.next_f32(), r4 = common.rng.next_f32();
         const bool from_left = r1 < 0.5f;
-        const float y0 = 40.0f + r2 * (height / 2.0f - 40.0f);
+        const float y0 = 40.0f + r2 * (common.height / 2.0f - 40.0f);
         Bat b;
-        b.target_x = width / 2.0f;
+        b.target_x = common.width / 2.0f;
         b.target_y = y0;
-        b.x = from_left ? -30.0f : width + 30.0f;
+        b.x = from_left ? -30.0f : common.width + 30.0f;
         b.y = y0;
         b.vx = from_left ? 60.0f : -60.0f;
         b.brightness = 0.4f;
@@ -107,10 +107,10 @@ void World::spawn_bats(std::size_t n) {
 void World::particle_stage(float dt) {
     scratch.landings.clear();
     scratch.bursts.clear();
-    const float sway_ember = tx::clock_angle(4.0 * time);
-    const float sway_smoke = tx::clock_angle(1.3 * time);
-    const float sway_cinder = tx::clock_angle(1.1 * time);
-    const float bottom = std::max(ground_y, height) + 30.0f;
+    const float sway_ember = tx::clock_angle(4.0 * common.clock);
+    const float sway_smoke = tx::clock_angle(1.3 * common.clock);
+    const float sway_cinder = tx::clock_angle(1.1 * common.clock);
+    const float bottom = std::max(common.ground_y, common.height) + 30.0f;
 
     // Move, land, leave the screen.
     for (Particle& p : particles) {
@@ -155,13 +155,13 @@ void World::particle_stage(float dt) {
             case ParticleKind::Bolt: break;
         }
         if (lands) {
-            if (const Surface* s = tx::crossed_surface(std::span<const Surface>(surfaces), p.x, y0, p.y, 0.0f,
+            if (const Surface* s = tx::crossed_surface(std::span<const Surface>(common.surfaces), p.x, y0, p.y, 0.0f,
                                                        tx::CrossRule::Topmost)) {
                 scratch.landings.push_back(Landing{p.x, s->y, p.size, p.kind});
                 p.age = p.life;
             }
         }
-        if (p.y > bottom || p.x < -80.0f || p.x > width + 80.0f) p.age = p.life;
+        if (p.y > bottom || p.x < -80.0f || p.x > common.width + 80.0f) p.age = p.life;
     }
 
     // Rockets slowing at the top of their climb burst.
@@ -174,8 +174,8 @@ void World::particle_stage(float dt) {
     for (const Vec2 at : scratch.bursts) {
         for (int i = 0; i < 36; ++i) {
             const float a = tx::TWO_PI * static_cast<float>(i) / 36.0f;
-            const float v = 60.0f + 130.0f * rng.next_f32();
-            const float life = 0.9f + 0.8000001f * rng.next_f32();
+            const float v = 60.0f + 130.0f * common.rng.next_f32();
+            const float life = 0.9f + 0.8000001f * common.rng.next_f32();
             spawn(ParticleKind::Ember, at.x, at.y, std::cos(a) * v, std::sin(a) * v, life, 1.9f,
                   i % 3 == 0 ? EMBER_WHITE_HOT : 0.0f);
         }

@@ -26,16 +26,14 @@ std::optional<std::size_t> creature_at(const World& w, float x, float y) {
 
 }  // namespace
 
-void World::set_pointer_sample(float x, float y, bool on_monitor) { pointer.sample(x, y, on_monitor, time, ROW.hover, tx::SampleKind::Hover); }
-
 bool World::hit_test(float x, float y) const {
     return (fireball && fireball_reach(*fireball, x, y)) || creature_at(*this, x, y).has_value();
 }
 
-bool World::holding() const {
-    switch (held.kind) {
+bool World::holds_something() const {
+    switch (common.hold.kind) {
         case Hold::None: return false;
-        case Hold::Creature: return held.id < creatures.size();
+        case Hold::Creature: return common.hold.id < creatures.size();
         case Hold::Fireball: return fireball.has_value();
     }
     return false;
@@ -48,14 +46,14 @@ bool World::pointer_down(float x, float y) {
         f.state = FireballState::Flying;
         f.vx = 0.0f;
         f.vy = 0.0f;
-        held = tx::PointerHold<Hold>{Hold::Fireball, 0};
+        common.hold = tx::PointerHold<Hold>{Hold::Fireball, 0};
         drag_moves = 0.0f;
-        cursor_history.start(time, x, y);
+        cursor_history.start(common.clock, x, y);
         return true;
     }
     if (const auto i = creature_at(*this, x, y)) {
         // The history stays as it is: empty since the last release.
-        held = tx::PointerHold<Hold>{Hold::Creature, *i};
+        common.hold = tx::PointerHold<Hold>{Hold::Creature, *i};
         drag_moves = 0.0f;
         return true;
     }
@@ -64,14 +62,14 @@ bool World::pointer_down(float x, float y) {
 
 void World::pointer_move(float x, float y) {
     drag_moves += 1.0f;
-    pointer.sample(x, y, true, time, ROW.hover, tx::SampleKind::Move);
-    cursor_history.add(time, x, y);
-    switch (held.kind) {
+    common.pointer.sample(x, y, true, common.clock, ROW.hover, tx::SampleKind::Move);
+    cursor_history.add(common.clock, x, y);
+    switch (common.hold.kind) {
         case Hold::None: break;
         case Hold::Creature:
             // Carried only from the third move on, so that a quick click stays a poke.
-            if (held.id < creatures.size() && drag_moves > 2.0f) {
-                Creature& c = creatures[held.id];
+            if (common.hold.id < creatures.size() && drag_moves > 2.0f) {
+                Creature& c = creatures[common.hold.id];
                 c.held = true;
                 c.x = x;
                 c.y = y + 14.0f;
@@ -93,8 +91,8 @@ void World::pointer_up(float x, float y) {
     pointer_move(x, y);
     const Vec2 v = cursor_history.throw_velocity(0.12, 1.0 / 120.0, 1500.0f);
     cursor_history.clear();
-    const tx::PointerHold<Hold> was = held;
-    held.clear();
+    const tx::PointerHold<Hold> was = common.hold;
+    common.hold.clear();
     switch (was.kind) {
         case Hold::None: break;
         case Hold::Creature: {
@@ -155,12 +153,12 @@ void World::marshmallow_motion(float dt) {
         return;
     }
     const float sx = s->x + m.local_x, sy = s->y;
-    if (m.toast > 0.35f && rng.next_f32() < std::min(m.toast, 1.5f) * 2.0f * dt) {
-        const float s1 = rng.next_f32();
+    if (m.toast > 0.35f && common.rng.next_f32() < std::min(m.toast, 1.5f) * 2.0f * dt) {
+        const float s1 = common.rng.next_f32();
         spawn(ParticleKind::Smoke, sx, sy - 34.0f, 12.0f * s1 - 6.0f, -18.0f, 2.2f, 2.0f);
     }
-    if (m.toast > 1.1f && rng.next_f32() < 3.0f * dt) {
-        const float s1 = rng.next_f32();
+    if (m.toast > 1.1f && common.rng.next_f32() < 3.0f * dt) {
+        const float s1 = common.rng.next_f32();
         spawn(ParticleKind::Ember, sx, sy - 34.0f, 28.0f * s1 - 14.0f, -30.0f, 0.8f, 1.1f);
     }
     m.x = sx;
@@ -203,14 +201,14 @@ void World::fireball_motion(float dt) {
 
     const float old_vx = f.vx;
     f.x += f.vx * dt;
-    if (f.x < f.radius || f.x > width - f.radius) {
-        f.x = tx::clampf(f.x, f.radius, width - f.radius);
+    if (f.x < f.radius || f.x > common.width - f.radius) {
+        f.x = tx::clampf(f.x, f.radius, common.width - f.radius);
         f.vx *= -0.7f;
     }
     f.vy += 900.0f * dt;
     float next_y = f.y + f.vy * dt;
     if (f.vy > 0.0f) {
-        if (const Surface* s = tx::crossed_surface(std::span<const Surface>(surfaces), f.x, f.y + f.radius, next_y + f.radius,
+        if (const Surface* s = tx::crossed_surface(std::span<const Surface>(common.surfaces), f.x, f.y + f.radius, next_y + f.radius,
                                                    1.0f, tx::CrossRule::Topmost)) {
             next_y = s->y - f.radius;
             if (f.vy > 140.0f) {
@@ -229,7 +227,7 @@ void World::fireball_motion(float dt) {
     f.y = next_y;
     f.spin = tx::advance_phase(f.spin, old_vx * dt / f.radius);
     f.ground_time = 0.0f;
-    if (next_y > height + 60.0f) fireball.reset();
+    if (next_y > common.height + 60.0f) fireball.reset();
 }
 
 void World::gem_motion(float dt) {
@@ -245,7 +243,7 @@ void World::gem_motion(float dt) {
     }
     g.vy = std::min(g.vy + 600.0f * dt, 500.0f);
     const float next_y = g.y + g.vy * dt;
-    if (const Surface* s = tx::crossed_surface(std::span<const Surface>(surfaces), g.x, g.y, next_y, 5.0f,
+    if (const Surface* s = tx::crossed_surface(std::span<const Surface>(common.surfaces), g.x, g.y, next_y, 5.0f,
                                                tx::CrossRule::Topmost)) {
         g.state = GemState::Resting;
         g.window_id = s->id;
@@ -254,7 +252,7 @@ void World::gem_motion(float dt) {
         return;
     }
     g.y = next_y;
-    if (next_y > height + 20.0f) gem.reset();
+    if (next_y > common.height + 20.0f) gem.reset();
 }
 
 }  // namespace cindral

@@ -7,7 +7,7 @@ namespace cindral {
 
 void World::step(float dt) {
     dt = tx::clampf(dt, 0.0f, 0.1f);
-    time += dt;
+    common.clock += dt;
     const float flow = flow_step(dt);
     forget_vanished_pools(dt);
     const bool flood_on = climate(dt);

@@ -18,23 +18,24 @@ std::size_t column_count(float w) {
 }
 
 World World::create(float width, float height, std::uint64_t seed) {
-    World world = tx::new_world<World>(width, height, seed, [width](World& w, Surface& floor) {
+    World world;
+    world.common.start(width, height, seed, [&world, width](Surface& floor) {
         floor.fill = 0.55f;
         floor.heights.assign(column_count(width), 1.0f);
-        floor.phase = 100.0f * w.rng.next_f32();
+        floor.phase = 100.0f * world.common.rng.next_f32();
     });
     world.relayout();
     return world;
 }
 
-Surface* World::find_surface(std::uint64_t id) { return tx::find_surface(std::span<Surface>(surfaces), id); }
+Surface* World::find_surface(std::uint64_t id) { return tx::find_surface(std::span<Surface>(common.surfaces), id); }
 
 const Surface* World::find_surface(std::uint64_t id) const {
-    return tx::find_surface(std::span<const Surface>(surfaces), id);
+    return tx::find_surface(std::span<const Surface>(common.surfaces), id);
 }
 
 std::size_t World::particle_cap() const {
-    return tx::saturate_cast<std::size_t>(PARTICLE_CAP * tx::clampf(inputs.power_factor, 0.4f, 1.0f));
+    return tx::saturate_cast<std::size_t>(PARTICLE_CAP * tx::clampf(common.inputs.power_factor, 0.4f, 1.0f));
 }
 
 tx::StatusNumbers World::status() const {
@@ -97,13 +98,13 @@ void World::set_windows(std::span<const tx::WindowRect> list) {
     const std::size_t record_limit = particle_cap();
     scratch.spills.clear();
     tx::track_windows_into(
-        surfaces, windows, list, time, SURFACE_RULES,
+        common.surfaces, common.windows, list, common.clock, SURFACE_RULES,
         [&](Surface& s) {
             s.heights.assign(column_count(s.w), 1.0f);
-            s.phase = 100.0f * rng.next_f32();
+            s.phase = 100.0f * common.rng.next_f32();
             // The greeting looks at the newest only; a display scanned but not stepped (paused,
             // covered) would otherwise keep an id for every window it saw open.
-            if (time > 5.0) new_windows.assign(1, s.id);
+            if (common.clock > 5.0) new_windows.assign(1, s.id);
         },
         [&](Surface& s, const tx::WindowRect& before, bool was_listed) {
             if (!was_listed) return;  // back after an absence: the new rectangle as it is
@@ -134,38 +135,34 @@ void World::set_windows(std::span<const tx::WindowRect> list) {
     relayout();
     for (const SpillRecord& rec : scratch.spills) {
         const float lo = std::min(rec.x_a, rec.x_b), hi = std::max(rec.x_a, rec.x_b);
-        const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32(), r4 = rng.next_f32();
+        const float r1 = common.rng.next_f32(), r2 = common.rng.next_f32(), r3 = common.rng.next_f32(), r4 = common.rng.next_f32();
         spawn(ParticleKind::Drop, lo + r1 * (hi - lo), rec.y - 1.0f, (6.0f + 28.0f * r2) * (rec.left ? -1.0f : 1.0f),
               26.0f * r3, 6.0f, (0.5f + 0.5f * rec.level) * (1.6f + 1.4f * r4));
     }
 }
 
 void World::window_closed(std::uint64_t id) {
-    const std::optional<Surface> removed = tx::take_closed(surfaces, id);
+    const std::optional<Surface> removed = tx::take_closed(common.surfaces, id);
     if (!removed) return;
     // The lava spills over the whole top edge as it lay on the monitor, covered parts included.
-    const tx::Span edge = tx::visible_stretch(*removed, width);
+    const tx::Span edge = tx::visible_stretch(*removed, common.width);
     const float length = edge.x1 - edge.x0;
     if (!(length > 0.0f)) return;
     ++spills;
     const std::size_t n = std::min<std::size_t>(std::max<std::size_t>(tx::saturate_cast<std::size_t>(std::floor(length / 18.0f)), 8), 120);
     for (std::size_t i = 0; i < n; ++i) {
-        const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32(), r4 = rng.next_f32();
+        const float r1 = common.rng.next_f32(), r2 = common.rng.next_f32(), r3 = common.rng.next_f32(), r4 = common.rng.next_f32();
         spawn(ParticleKind::Drop, edge.x0 + r1 * length, removed->y, 180.0f * r2 - 90.0f + 0.3f * removed->velocity.x,
               60.0f * r3 - 60.0f, 6.0f, (1.6f + 1.1999999f * r4) * (removed->fill + 0.5f));
     }
 }
 
-void World::set_ground(float y) {
-    if (tx::move_ground(surfaces, ground_y, y, width, height)) relayout();
-}
-
-void World::relayout() { tx::expose_all_spans(surfaces, windows, width, height, SURFACE_RULES); }
+void World::relayout() { tx::expose_all_spans(common.surfaces, common.windows, common.width, common.height, SURFACE_RULES); }
 
 // --- "Cool & reset" ----------------------------------------------------------------------------
 
 void World::cool_and_reset() {
-    for (Surface& s : surfaces) {
+    for (Surface& s : common.surfaces) {
         s.fill = s.id == GROUND_ID ? 0.2f : 0.0f;
         s.drips.clear();
         s.ripples.clear();
@@ -193,7 +190,7 @@ void World::cool_and_reset() {
         c.vx = 0.0f;
         c.vy = 0.0f;
     }
-    if (held.kind == Hold::Fireball) held.clear();
+    if (common.hold.kind == Hold::Fireball) common.hold.clear();
     fireball.reset();
     gem.reset();
     laser_timer = 0.0f;

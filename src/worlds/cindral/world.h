@@ -28,6 +28,7 @@
 #include "base/random.h"
 #include "base/surfaces.h"
 #include "base/world_api.h"
+#include "base/world_common.h"
 #include "base/world_types.h"
 #include "worlds/cindral/row.h"
 
@@ -354,12 +355,12 @@ struct DrawScratch {
 // --- the world -------------------------------------------------------------------------------
 
 struct World {
+    using Common = tx::WorldCommon<Surface, Hold>;
     static constexpr const tx::WorldRow& ROW = cindral::ROW;
 
     std::optional<Marshmallow> marshmallow;
     std::optional<Fireball> fireball;
     std::optional<Gem> gem;
-    tx::PointerHold<Hold> held;       // a creature by its index into creatures
     std::vector<Creature> creatures;  // at most one of each kind
     std::vector<Bat> bats;            // at most MAX_BATS
     tx::PointerHistory cursor_history;  // the samples of the drag that runs, at most 16
@@ -371,7 +372,6 @@ struct World {
     float tag_cooldown = 0.0f;      // s before the chase may swap roles again
     CreatureKind chaser_kind = CreatureKind::Drake;
     bool salamander_lives = false;   // some creature is the salamander (each creature update)
-    std::vector<Surface> surfaces;   // the floor pool first, then one pool per window seen
     std::vector<Particle> particles; // at most the particle cap
     std::vector<std::uint64_t> new_windows;  // the newest window first seen after 5 s, not yet noticed (at most 1)
     Eruption eruption;
@@ -404,26 +404,18 @@ struct World {
     tx::AutoPlay autoplay = tx::AutoPlay::starting(AUTOPLAY);
     float ashfall_timer = 0.0f;     // s of surprise ashfall left
     bool events_started = false;    // event_timer has its first value
-    std::vector<tx::WindowRect> windows;  // the last window list, topmost first, ids 0 and max left out
-    tx::Mesh mesh;                  // the frame's triangles; kept for its storage
-    tx::Mesh lift_mesh;             // what the pointer carries this frame
     // Status counters.
     std::uint32_t eruptions = 0;    // eruptions started
     std::uint32_t meteors = 0;      // meteors due during meteor showers
     std::uint32_t spills = 0;       // closed windows whose pool spilled, resizes that spilled
     std::uint32_t bat_catches = 0;  // cinders the bats caught
-    tx::PointerTrack pointer;       // the free cursor as last sampled, or the drag
-    tx::Rng rng;                    // the world's one sequence
 
-    // What the shell wrote with the last window scan, settings bytes included (by Setting);
-    // before the first scan the world's own: every setting 0 but focus, both companions,
+    // The common record (base/world_common.h). Its inputs are what the shell wrote with the last
+    // window scan, settings bytes included (by Setting); before the first scan the world's own: every setting 0 but focus, both companions,
     // wildlife and events on, and no auto-play.
-    tx::FrameInputs inputs = tx::inputs_before_first_scan<Setting>(
-        {{Setting::Focus, 1}, {Setting::Pet, 3}, {Setting::Wildlife, 1}, {Setting::Events, 1}});
+    Common common = Common::with_inputs(tx::inputs_before_first_scan<Setting>(
+        {{Setting::Focus, 1}, {Setting::Pet, 3}, {Setting::Wildlife, 1}, {Setting::Events, 1}}));
 
-    float width = 0.0f, height = 0.0f;
-    float ground_y = 0.0f;          // the ground line, within [0, height]; the floor pool lies on it
-    double time = 0.0;              // world clock, s; only step advances it
 
     StepScratch scratch;            // the step's lists of one frame
     DrawScratch draw_scratch;       // build_mesh's lists of one frame
@@ -446,23 +438,18 @@ struct World {
     void set_windows(std::span<const tx::WindowRect> list);
     // A window vanished: its pool goes, and its lava spills over the on-screen top edge.
     void window_closed(std::uint64_t id);
-    // Moves the ground line (clamped to [0, height]) with the floor pool, and relays out.
-    void set_ground(float y);
     void relayout();
 
     // --- inputs, the pointer and the hold -------------------------------------------------
-    void set_inputs(const tx::FrameInputs& in) { inputs = in; }
-    std::uint8_t setting(Setting key) const { return inputs.settings[key]; }
-    // The free cursor with each scan (not while holding): velocity 0.5/0.5 over max(dt, 1/240).
-    void set_pointer_sample(float x, float y, bool on_monitor);
+    std::uint8_t setting(Setting key) const { return common.inputs.settings[key]; }
     // True when the press took the fireball or a creature.
     bool pointer_down(float x, float y);
     void pointer_move(float x, float y);
     void pointer_up(float x, float y);
     // Whether a press at (x, y) would take something: the test of pointer_down, changing nothing.
     bool hit_test(float x, float y) const;
-    bool holding() const;
-    const tx::Mesh& lift_mesh_view() const { return lift_mesh; }
+    // A creature or the fireball held, while what the hold names is there.
+    bool holds_something() const;
 
     // --- plays and the world action ---------------------------------------------------------
     // Play ids of the Play enum; false only where a play refuses. Other ids do nothing: true.
@@ -480,8 +467,9 @@ struct World {
     // --- the frame --------------------------------------------------------------------------
     // dt is clamped to [0, 0.1] (NaN to 0).
     void step(float dt);
-    // The frame's triangles, in the world's own storage reused each frame; refills lift_mesh.
-    const tx::Mesh& build_mesh();
+    // The frame's triangles into common.frame and what is carried into common.lift (both
+    // emptied by tx::build_frame).
+    void build_mesh();
 
     // --- operations the stages share --------------------------------------------------------
     // Appends the particle below the cap, else drops it. Draws nothing.
@@ -591,7 +579,7 @@ float visible_width(const Surface& s);
 
 template <class Keep>
 std::optional<LedgePoint> random_ledge_point(World& world, Keep&& keep) {
-    const auto p = tx::random_ledge_point(std::span<const Surface>(world.surfaces), world.rng, 0.0f, 0.0f,
+    const auto p = tx::random_ledge_point(std::span<const Surface>(world.common.surfaces), world.common.rng, 0.0f, 0.0f,
                                           [&](const Surface& s) { return !s.spans.empty() && keep(s); });
     if (!p) return std::nullopt;
     const Surface* s = world.find_surface(p->surface);

@@ -13,16 +13,16 @@ namespace dustmere {
 // --- vehicles and bison --------------------------------------------------------------------------
 
 bool World::step_vehicle(float dt, Vehicle& v) {
-    const float y = ground_y;
+    const float y = common.ground_y;
     v.x += v.dir * v.speed * dt;
     v.distance += v.speed * dt;
     v.age += dt;
     switch (v.kind) {
         case VehicleKind::Stagecoach:
-            if (24.0f * dt > rng.next_f32()) {
-                const float vy = -(5.0f + 23.0f * rng.next_f32());
-                const float size = 4.0f + 4.0f * rng.next_f32();
-                const float life = 0.7f + 0.6f * rng.next_f32();
+            if (24.0f * dt > common.rng.next_f32()) {
+                const float vy = -(5.0f + 23.0f * common.rng.next_f32());
+                const float size = 4.0f + 4.0f * common.rng.next_f32();
+                const float life = 0.7f + 0.6f * common.rng.next_f32();
                 push_particle(ParticleKind::DustPuff, v.x - 30.0f * v.dir, y - 4.0f, -40.0f * v.dir, vy, size, life, 0);
             }
             break;
@@ -30,7 +30,7 @@ bool World::step_vehicle(float dt, Vehicle& v) {
             v.smoke_timer -= dt;
             if (v.smoke_timer <= 0.0f) {
                 v.smoke_timer = 0.11f;
-                const float life = 2.2f + 1.2f * rng.next_f32();
+                const float life = 2.2f + 1.2f * common.rng.next_f32();
                 push_particle(ParticleKind::Smoke, v.x - 7.8f * v.dir, y - 45.6f, 0.3f * wind - 20.0f * v.dir, -40.0f, 6.0f,
                               life, 0);
                 push_particle(ParticleKind::DustPuff, v.x - 12.0f * v.dir, y - 7.2f, -30.0f * v.dir, -10.0f, 4.0f, 0.6f, 2);
@@ -38,9 +38,9 @@ bool World::step_vehicle(float dt, Vehicle& v) {
             if (v.age > 0.3f && !v.whistled) {
                 v.whistled = true;
                 for (Horse& h : horses)
-                    if (std::fabs(h.x - 0.5f * width) < 4000.0f) spook_horse(h, 0.5f * width);
+                    if (std::fabs(h.x - 0.5f * common.width) < 4000.0f) spook_horse(h, 0.5f * common.width);
                 for (int k = 0; k < 6; ++k) {
-                    const float vx = 40.0f * rng.next_f32() - 20.0f;
+                    const float vx = 40.0f * common.rng.next_f32() - 20.0f;
                     const float kk = static_cast<float>(k);
                     push_particle(ParticleKind::DustPuff, v.x - 33.6f * v.dir, y - 39.6f - 2.0f * kk, vx, -(90.0f + 12.0f * kk),
                                   5.0f, 1.0f, 2);
@@ -49,7 +49,7 @@ bool World::step_vehicle(float dt, Vehicle& v) {
             break;
     }
     const float length = v.length();
-    if (v.dir > 0.0f) return !(v.x - length > width + 60.0f);
+    if (v.dir > 0.0f) return !(v.x - length > common.width + 60.0f);
     return !(v.x + length < -60.0f);
 }
 
@@ -59,14 +59,14 @@ bool World::step_bison(float dt, Bison& b) {
     b.dust_timer -= dt;
     if (b.dust_timer <= 0.0f) {
         b.dust_timer = 0.09f;
-        const float vx = 20.0f * rng.next_f32() - 10.0f - 16.0f * b.dir;
-        const float vy = -(6.0f + 16.0f * rng.next_f32());
-        const float size = (3.0f + 3.0f * rng.next_f32()) * b.scale;
-        const float life = 0.6f + 0.6f * rng.next_f32();
+        const float vx = 20.0f * common.rng.next_f32() - 10.0f - 16.0f * b.dir;
+        const float vy = -(6.0f + 16.0f * common.rng.next_f32());
+        const float size = (3.0f + 3.0f * common.rng.next_f32()) * b.scale;
+        const float life = 0.6f + 0.6f * common.rng.next_f32();
         push_particle(ParticleKind::DustPuff, b.x - 26.0f * b.dir * HORSE_UNIT * b.scale, b.y - 1.0f, vx, vy, size, life, 0);
     }
     // A herd leaves past the far edge it runs to; the animals still coming in behind it stay.
-    if (b.dir > 0.0f) return !(b.x > width + 260.0f);
+    if (b.dir > 0.0f) return !(b.x > common.width + 260.0f);
     return !(b.x < -260.0f);
 }
 
@@ -75,11 +75,11 @@ bool World::step_bison(float dt, Bison& b) {
 bool World::spawn_tumbleweeds(float x) {
     const float dir = tx::sign_of(wind);
     const std::uint32_t id = ++next_id;
-    const float radius = 0.6f * (19.0f + 13.0f * rng.next_f32());
+    const float radius = 0.6f * (19.0f + 13.0f * common.rng.next_f32());
     const Surface* ground = find_surface(GROUND_ID);
-    const float top = ground != nullptr ? ground->y : ground_y;
-    const float start = x >= -200.0f && x <= width + 200.0f ? x : (dir > 0.0f ? -20.0f - radius : width + radius + 20.0f);
-    const float seed = 100.0f * rng.next_f32();
+    const float top = ground != nullptr ? ground->y : common.ground_y;
+    const float start = x >= -200.0f && x <= common.width + 200.0f ? x : (dir > 0.0f ? -20.0f - radius : common.width + radius + 20.0f);
+    const float seed = 100.0f * common.rng.next_f32();
     if (tumbleweeds.size() >= MAX_TUMBLEWEEDS) return false;
     Tumbleweed t;
     t.surface = GROUND_ID;
@@ -89,13 +89,13 @@ bool World::spawn_tumbleweeds(float x) {
     t.vx = 50.0f * dir;
     t.radius = radius;
     t.seed = seed;
-    t.born = time;
+    t.born = common.clock;
     tumbleweeds.push_back(t);
     return true;
 }
 
 bool World::step_tumbleweed(float dt, Tumbleweed& t) {
-    const Vec2 pv = pointer_track.velocity;
+    const Vec2 pv = common.pointer.velocity;
     // A turn a hair below 0 comes out as a whole turn in the rounding: that is 0 again.
     const auto turn = [&](float by) {
         const float spin = tx::fract((t.spin + by) / tx::TWO_PI) * tx::TWO_PI;
@@ -119,7 +119,7 @@ bool World::step_tumbleweed(float dt, Tumbleweed& t) {
     t.hop_cooldown = std::fmax(0.0f, t.hop_cooldown - dt);
     const Surface* on = nullptr;
     if (t.surface) {
-        for (const Surface& s : surfaces) {
+        for (const Surface& s : common.surfaces) {
             if (s.id != *t.surface || !s.seen || s.spans.empty()) continue;
             if (s.id == GROUND_ID || s.spans_contain(t.x)) on = &s;
             break;
@@ -133,8 +133,8 @@ bool World::step_tumbleweed(float dt, Tumbleweed& t) {
         t.x += t.vx * dt;
         t.y += kstep(18.0f, dt) * (resting_y(*on) - t.y);
         turn(dt * t.vx / t.radius);
-        if (t.hop_cooldown == 0.0f && std::fabs(w) > 55.0f && 0.8f * dt > rng.next_f32()) {
-            t.vy = -(100.0f + 80.0f * rng.next_f32());
+        if (t.hop_cooldown == 0.0f && std::fabs(w) > 55.0f && 0.8f * dt > common.rng.next_f32()) {
+            t.vy = -(100.0f + 80.0f * common.rng.next_f32());
             t.surface.reset();
             t.hop_cooldown = 1.0f;
         }
@@ -152,7 +152,7 @@ bool World::step_tumbleweed(float dt, Tumbleweed& t) {
         t.y += t.vy * dt;
         turn(dt * t.vx / t.radius);
         if (t.vy > 0.0f) {
-            for (const Surface& s : surfaces) {
+            for (const Surface& s : common.surfaces) {
                 if (!s.seen || !(s.x <= t.x && t.x <= s.x + s.w) || !s.spans_contain(t.x)) continue;
                 const float ry = resting_y(s);
                 if (!(t.y >= ry && old_y <= ry + 2.0f)) continue;
@@ -167,14 +167,14 @@ bool World::step_tumbleweed(float dt, Tumbleweed& t) {
             }
         }
     }
-    return !(t.x < -460.0f || t.x > width + 460.0f || t.y > height + 80.0f);
+    return !(t.x < -460.0f || t.x > common.width + 460.0f || t.y > common.height + 80.0f);
 }
 
 void World::step_tumbleweeds(float dt) {
     tumbleweed_timer -= dt;
     if (tumbleweed_timer <= 0.0f) {
         static constexpr float LEVEL_PACE[3] = {0.6f, 1.0f, 1.8f};
-        tumbleweed_timer = (40.0f + 50.0f * rng.next_f32()) / LEVEL_PACE[std::min<std::size_t>(setting(Setting::Wind), 2)];
+        tumbleweed_timer = (40.0f + 50.0f * common.rng.next_f32()) / LEVEL_PACE[std::min<std::size_t>(setting(Setting::Wind), 2)];
         if (tumbleweeds.size() < 4) spawn_tumbleweeds(-9999.0f);
     }
     tx::keep_if(tumbleweeds, [&](Tumbleweed& t) { return step_tumbleweed(dt, t); });
@@ -185,16 +185,16 @@ void World::step_tumbleweeds(float dt) {
 void World::spawn_vultures(int n) {
     for (int i = 0; i < n; ++i) {
         Vulture v;
-        v.cx = 0.2f * width + 0.6f * width * rng.next_f32();
-        v.cy = 70.0f + (0.25f * height - 70.0f) * rng.next_f32();
-        v.radius_x = 110.0f + 110.0f * rng.next_f32();
-        v.radius_y = 26.0f + 24.0f * rng.next_f32();
-        v.angle = tx::TWO_PI * rng.next_f32();
-        const float rate = 0.3f + 0.2f * rng.next_f32();
-        v.turn_rate = rng.chance(0.5f) ? rate : -rate;
-        v.phase = tx::TWO_PI * rng.next_f32();
-        v.life = 22.0f + 16.0f * rng.next_f32();
-        v.born = time;
+        v.cx = 0.2f * common.width + 0.6f * common.width * common.rng.next_f32();
+        v.cy = 70.0f + (0.25f * common.height - 70.0f) * common.rng.next_f32();
+        v.radius_x = 110.0f + 110.0f * common.rng.next_f32();
+        v.radius_y = 26.0f + 24.0f * common.rng.next_f32();
+        v.angle = tx::TWO_PI * common.rng.next_f32();
+        const float rate = 0.3f + 0.2f * common.rng.next_f32();
+        v.turn_rate = common.rng.chance(0.5f) ? rate : -rate;
+        v.phase = tx::TWO_PI * common.rng.next_f32();
+        v.life = 22.0f + 16.0f * common.rng.next_f32();
+        v.born = common.clock;
         v.leave_dir = 1.0f;
         v.state = VultureState::Circling;
         if (vultures.size() < MAX_VULTURES) vultures.push_back(v);
@@ -205,17 +205,17 @@ void World::gather_vultures(float x, float y, int n) {
     for (int i = 0; i < n; ++i) {
         const float side = i % 2 == 0 ? -1.0f : 1.0f;
         Vulture v;
-        v.cx = 0.2f * width + 0.6f * width * rng.next_f32();
-        v.cy = 70.0f + (0.25f * height - 70.0f) * rng.next_f32();
-        v.radius_x = 110.0f + 110.0f * rng.next_f32();
-        const float k = (20.0f + 14.0f * rng.next_f32()) * HORSE_UNIT * 1.6f;
-        v.radius_y = 26.0f + 24.0f * rng.next_f32();
-        v.angle = tx::TWO_PI * rng.next_f32();
-        const float rate = 0.5f + 0.3f * rng.next_f32();
-        v.turn_rate = rng.chance(0.5f) ? rate : -rate;
-        v.phase = tx::TWO_PI * rng.next_f32();
-        v.life = 10.0f + 5.0f * rng.next_f32();
-        v.born = time;
+        v.cx = 0.2f * common.width + 0.6f * common.width * common.rng.next_f32();
+        v.cy = 70.0f + (0.25f * common.height - 70.0f) * common.rng.next_f32();
+        v.radius_x = 110.0f + 110.0f * common.rng.next_f32();
+        const float k = (20.0f + 14.0f * common.rng.next_f32()) * HORSE_UNIT * 1.6f;
+        v.radius_y = 26.0f + 24.0f * common.rng.next_f32();
+        v.angle = tx::TWO_PI * common.rng.next_f32();
+        const float rate = 0.5f + 0.3f * common.rng.next_f32();
+        v.turn_rate = common.rng.chance(0.5f) ? rate : -rate;
+        v.phase = tx::TWO_PI * common.rng.next_f32();
+        v.life = 10.0f + 5.0f * common.rng.next_f32();
+        v.born = common.clock;
         v.target_x = x + (26.0f * static_cast<float>(i / 2) + k) * side;
         v.target_y = y;
         v.timer = -1.2f * static_cast<float>(i);
@@ -234,7 +234,7 @@ void World::step_vultures(float dt) {
         switch (v.state) {
             case VultureState::Circling:
                 circle(v);
-                v.cx += dt * 6.0f * std::sin(tx::clock_angle(0.1 * time + v.phase));
+                v.cx += dt * 6.0f * std::sin(tx::clock_angle(0.1 * common.clock + v.phase));
                 v.life -= dt;
                 break;
             case VultureState::Descending: {
@@ -273,7 +273,7 @@ void World::step_vultures(float dt) {
     tx::keep_if(vultures, [](const Vulture& v) {
         return v.life > 0.0f || v.state == VultureState::Descending || v.state == VultureState::Landed;
     });
-    if (vultures.empty() && noon_timer <= 0.0f && 0.004f * dt > rng.next_f32()) spawn_vultures(1);
+    if (vultures.empty() && noon_timer <= 0.0f && 0.004f * dt > common.rng.next_f32()) spawn_vultures(1);
 }
 
 // --- dust devils -------------------------------------------------------------------------------------
@@ -287,32 +287,32 @@ void World::step_dust_devils(float dt) {
         d.x += 26.0f * d.dir * dt;
         const float k = tx::clamp01(std::fmin(d.age, (d.life - d.age) / 2.0f));
         for (int i = 0; i < 3; ++i) {
-            if (!(k > rng.next_f32())) continue;
-            const float a = tx::TWO_PI * rng.next_f32();
+            if (!(k > common.rng.next_f32())) continue;
+            const float a = tx::TWO_PI * common.rng.next_f32();
             Particle p;
             p.x = d.x + 14.0f * std::cos(a);
             p.y = d.y - 2.0f;
             p.vx = 40.0f * std::cos(a);
-            p.vy = -(20.0f + 70.0f * rng.next_f32());
-            p.size = 1.2f + 1.2f * rng.next_f32();
-            p.life = 1.5f + 1.5f * rng.next_f32();
-            p.angle = tx::TWO_PI * rng.next_f32();
-            p.spin = 8.0f * rng.next_f32() - 4.0f;
+            p.vy = -(20.0f + 70.0f * common.rng.next_f32());
+            p.size = 1.2f + 1.2f * common.rng.next_f32();
+            p.life = 1.5f + 1.5f * common.rng.next_f32();
+            p.angle = tx::TWO_PI * common.rng.next_f32();
+            p.spin = 8.0f * common.rng.next_f32() - 4.0f;
             p.depth = 1.0f;
-            p.phase = tx::TWO_PI * rng.next_f32();
+            p.phase = tx::TWO_PI * common.rng.next_f32();
             p.kind = ParticleKind::BlownSand;
             add_particle(p);
         }
-        if (16.0f * k * dt > rng.next_f32()) {
-            const float x = d.x + 24.0f * rng.next_f32() - 12.0f;
-            const float vx = 60.0f * rng.next_f32() - 30.0f;
-            const float vy = -(30.0f + 40.0f * rng.next_f32());
-            const float size = 3.0f + 3.0f * rng.next_f32();
-            const float life = 1.0f + rng.next_f32();
+        if (16.0f * k * dt > common.rng.next_f32()) {
+            const float x = d.x + 24.0f * common.rng.next_f32() - 12.0f;
+            const float vx = 60.0f * common.rng.next_f32() - 30.0f;
+            const float vy = -(30.0f + 40.0f * common.rng.next_f32());
+            const float size = 3.0f + 3.0f * common.rng.next_f32();
+            const float life = 1.0f + common.rng.next_f32();
             push_particle(ParticleKind::DustPuff, x, d.y - 3.0f, vx, vy, size, life, 0);
         }
     }
-    tx::keep_if(dust_devils, [&](const DustDevil& d) { return d.life > d.age && d.x > -100.0f && d.x < width + 100.0f; });
+    tx::keep_if(dust_devils, [&](const DustDevil& d) { return d.life > d.age && d.x > -100.0f && d.x < common.width + 100.0f; });
     for (const float x : noted) spook_horses_near(x, 260.0f);
 }
 
@@ -329,26 +329,26 @@ void World::step_campfire(float dt) {
     const float a = c.age + dt;
     const float k = tx::clamp01(std::fmin(a / 2.0f, (c.duration - a) / 3.0f));
     for (int i = 0; i < 3; ++i) {
-        if (!(k > rng.next_f32())) continue;
-        const float fx = x + 14.0f * rng.next_f32() - 7.0f;
-        const float vx = 16.0f * rng.next_f32() - 8.0f;
-        const float vy = -(30.0f + 40.0f * rng.next_f32());
-        const float size = 5.0f + 4.0f * rng.next_f32();
-        const float life = 0.5f + 0.4f * rng.next_f32();
+        if (!(k > common.rng.next_f32())) continue;
+        const float fx = x + 14.0f * common.rng.next_f32() - 7.0f;
+        const float vx = 16.0f * common.rng.next_f32() - 8.0f;
+        const float vy = -(30.0f + 40.0f * common.rng.next_f32());
+        const float size = 5.0f + 4.0f * common.rng.next_f32();
+        const float life = 0.5f + 0.4f * common.rng.next_f32();
         push_particle(ParticleKind::Ember, fx, y - 8.0f, vx, vy, size, life, 0);
     }
-    if (6.0f * k * dt > rng.next_f32()) {
-        const float fx = x + 10.0f * rng.next_f32() - 5.0f;
-        const float vx = 52.0f * rng.next_f32() - 26.0f;
-        const float vy = -(50.0f + 70.0f * rng.next_f32());
-        const float size = 0.8f + 0.7f * rng.next_f32();
-        const float life = 0.8f + 0.8f * rng.next_f32();
+    if (6.0f * k * dt > common.rng.next_f32()) {
+        const float fx = x + 10.0f * common.rng.next_f32() - 5.0f;
+        const float vx = 52.0f * common.rng.next_f32() - 26.0f;
+        const float vy = -(50.0f + 70.0f * common.rng.next_f32());
+        const float size = 0.8f + 0.7f * common.rng.next_f32();
+        const float life = 0.8f + 0.8f * common.rng.next_f32();
         push_particle(ParticleKind::Spark, fx, y - 14.0f, vx, vy, size, life, 0);
     }
-    if (4.0f * k * dt > rng.next_f32()) {
-        const float fx = x + 8.0f * rng.next_f32() - 4.0f;
-        const float vx = 12.0f * rng.next_f32() - 6.0f;
-        const float life = 1.5f + rng.next_f32();
+    if (4.0f * k * dt > common.rng.next_f32()) {
+        const float fx = x + 8.0f * common.rng.next_f32() - 4.0f;
+        const float vx = 12.0f * common.rng.next_f32() - 6.0f;
+        const float life = 1.5f + common.rng.next_f32();
         push_particle(ParticleKind::Smoke, fx, y - 24.0f, vx, -26.0f, 3.0f, life, 0);
     }
     if (a < c.duration) {
@@ -360,23 +360,23 @@ void World::step_campfire(float dt) {
 void World::step_saloon(float dt) {
     doors_swing = follow(doors_swing, 0.0f, 1.6f, dt);
     doors_clock = std::fmin(doors_clock + dt, 60.0f);
-    if (doors_clock > 28.0f && visible_saloon() && 0.4f * dt > rng.next_f32()) {
+    if (doors_clock > 28.0f && visible_saloon() && 0.4f * dt > common.rng.next_f32()) {
         doors_swing = 0.75f;
         doors_clock = 0.0f;
     }
     music_timer -= dt;
     if (music_timer > 0.0f) return;
-    music_timer = 1.2f + 1.4f * rng.next_f32();
-    float h = std::fmod(inputs.hour, 24.0f);
+    music_timer = 1.2f + 1.4f * common.rng.next_f32();
+    float h = std::fmod(common.inputs.hour, 24.0f);
     if (h < 0.0f) h += 24.0f;
-    const float n = town_night(inputs.hour);
+    const float n = town_night(common.inputs.hour);
     const float e = std::fmin(std::fabs(h - 18.0f) / 1.8f, 1.0f);
     const float evening = (1.0f - 0.7f * n) * (1.0f - e * e) * 0.6f;
     if (!(std::fmax(n, evening) > 0.25f)) return;
     const std::optional<Anchor> at = visible_saloon();
     if (!at) return;
-    const float x = at->x + 16.0f * rng.next_f32() - 8.0f;
-    const auto style = static_cast<std::uint8_t>(rng.index(3));
+    const float x = at->x + 16.0f * common.rng.next_f32() - 8.0f;
+    const auto style = static_cast<std::uint8_t>(common.rng.index(3));
     push_particle(ParticleKind::MusicNote, x, at->y - 48.0f, 0.0f, -14.0f, 4.5f, 3.0f, style);
 }
 

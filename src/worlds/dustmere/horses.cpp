@@ -55,7 +55,7 @@ void World::horse_upkeep(float dt) {
         for (const Span& sp : ground->spans)
             if (sp.x1 - sp.x0 > 160.0f) total += sp.x1 - sp.x0 - 100.0f;
         if (!(total > 0.0f)) return;
-        float p = rng.next_f32() * total;
+        float p = common.rng.next_f32() * total;
         std::optional<float> at;
         for (const Span& sp : ground->spans) {
             if (!(sp.x1 - sp.x0 > 160.0f)) continue;
@@ -69,15 +69,15 @@ void World::horse_upkeep(float dt) {
         if (!at) return;
         Horse h;
         h.x = *at;
-        h.y = stand_y_at(GROUND_ID, h.x, ground_y);
+        h.y = stand_y_at(GROUND_ID, h.x, common.ground_y);
         h.offset_x = h.x - ground->x;
-        const float facing = rng.side();
+        const float facing = common.rng.side();
         h.id = ++next_id;
-        h.coat = static_cast<std::uint8_t>((2 * present + (rng.next_state() & 1)) % 6);
-        h.saddled = rng.chance(0.4f);
-        h.size = 1.0f + 0.12f * rng.next_f32();
-        h.state_timer = 1.0f + 4.0f * rng.next_f32();
-        h.gait_phase = rng.next_f32();
+        h.coat = static_cast<std::uint8_t>((2 * present + (common.rng.next_state() & 1)) % 6);
+        h.saddled = common.rng.chance(0.4f);
+        h.size = 1.0f + 0.12f * common.rng.next_f32();
+        h.state_timer = 1.0f + 4.0f * common.rng.next_f32();
+        h.gait_phase = common.rng.next_f32();
         h.facing = h.shown_facing = h.old_facing = h.flee_direction = facing;
         h.turn_progress = -1.0f;
         h.blink_timer = 2.0f;
@@ -165,8 +165,8 @@ void tick_clocks(World& w, Horse& h, float dt) {
     h.toss = std::fmax(h.toss - 1.5f * dt, 0.0f);
     h.spook_cooldown = std::fmax(h.spook_cooldown - dt, 0.0f);
     h.blink_timer -= dt;
-    if (h.blink_timer < -0.12f) h.blink_timer = 2.0f + 4.0f * w.rng.next_f32();
-    h.twitch = 3.0f * std::pow(std::fmax(std::sin(tx::clock_angle(static_cast<double>(h.id) + 1.3 * w.time)), 0.0f), 6.0f);
+    if (h.blink_timer < -0.12f) h.blink_timer = 2.0f + 4.0f * w.common.rng.next_f32();
+    h.twitch = 3.0f * std::pow(std::fmax(std::sin(tx::clock_angle(static_cast<double>(h.id) + 1.3 * w.common.clock)), 0.0f), 6.0f);
 }
 
 // Turning, 0.7 s; the hooves scuff half way. A horse in the air faces its way at once.
@@ -187,11 +187,11 @@ void turn(World& w, Horse& h, float dt) {
     h.turn_progress += dt / 0.7f;
     if (before < 0.45f && h.turn_progress >= 0.45f) {
         for (int i = 0; i < 4; ++i) {
-            const float vx = 80.0f * w.rng.next_f32() - 40.0f;
-            const float px = h.x + 20.0f * w.rng.next_f32() - 10.0f;
-            const float vy = -(6.0f + 18.0f * w.rng.next_f32());
-            const float size = 2.5f + 2.0f * w.rng.next_f32();
-            const float life = 0.4f + 0.4f * w.rng.next_f32();
+            const float vx = 80.0f * w.common.rng.next_f32() - 40.0f;
+            const float px = h.x + 20.0f * w.common.rng.next_f32() - 10.0f;
+            const float vy = -(6.0f + 18.0f * w.common.rng.next_f32());
+            const float size = 2.5f + 2.0f * w.common.rng.next_f32();
+            const float life = 0.4f + 0.4f * w.common.rng.next_f32();
             w.push_particle(ParticleKind::DustPuff, px, h.y - 1.0f, vx, vy, size, life, 0);
         }
     }
@@ -225,10 +225,10 @@ void gait(World& w, Horse& h, float dt) {
         h.dust_timer -= dt;
         if (h.dust_timer <= 0.0f) {
             h.dust_timer = std::fmax(14.0f / h.speed, 0.05f);
-            const float vx = 16.0f * w.rng.next_f32() - 8.0f - 20.0f * h.facing;
-            const float vy = -(5.0f + 15.0f * w.rng.next_f32());
-            const float size = 2.0f + 2.0f * w.rng.next_f32();
-            const float life = 0.4f + 0.4f * w.rng.next_f32();
+            const float vx = 16.0f * w.common.rng.next_f32() - 8.0f - 20.0f * h.facing;
+            const float vy = -(5.0f + 15.0f * w.common.rng.next_f32());
+            const float size = 2.0f + 2.0f * w.common.rng.next_f32();
+            const float life = 0.4f + 0.4f * w.common.rng.next_f32();
             w.push_particle(ParticleKind::DustPuff, h.x - 22.0f * h.facing, h.y - 1.0f, vx, vy, size, life, 0);
         }
     }
@@ -246,7 +246,7 @@ bool fly(World& w, Horse& h, float dt) {
     h.x += h.air_vx * dt;
     h.y += h.air_vy * dt;
     if (h.air_vy > 0.0f) {
-        for (const Surface& s : w.surfaces) {
+        for (const Surface& s : w.common.surfaces) {
             if (!s.seen || (!h.dropped && s.id != GROUND_ID)) continue;
             if (!(s.x <= h.x && h.x <= s.x + s.w) || !s.spans_contain(h.x)) continue;
             const float line = s.y - 0.5f * sand_depth(s, h.x);
@@ -255,13 +255,13 @@ bool fly(World& w, Horse& h, float dt) {
             h.offset_x = h.x - s.x;
             h.y = line;
             h.state = HorseState::Stand;
-            h.state_timer = 1.0f + 2.0f * w.rng.next_f32();
+            h.state_timer = 1.0f + 2.0f * w.common.rng.next_f32();
             h.target_speed = 0.0f;
             w.dust_puffs(h.x, line, 6, 1.0f);
             break;
         }
     }
-    return h.y < w.height + 120.0f;
+    return h.y < w.common.height + 120.0f;
 }
 
 // Where a horse on its feet may go this frame: the stretch [left, right] of its surface it
@@ -273,7 +273,7 @@ struct Footing {
 
 // A standing horse needs a visible span of its surface under it: without one it falls (none).
 std::optional<Footing> footing(World& w, Horse& h) {
-    Footing f{-400.0f, w.width + 400.0f, 0.0f, 0.0f};
+    Footing f{-400.0f, w.common.width + 400.0f, 0.0f, 0.0f};
     if (!h.leaving) {
         const Surface* s = w.find_surface(h.surface_id);
         const Span* sp = nullptr;
@@ -296,7 +296,7 @@ std::optional<Footing> footing(World& w, Horse& h) {
         f.ground = h.leave_y;
     } else {
         const Surface* ground = w.find_surface(GROUND_ID);
-        f.ground = ground != nullptr ? ground->y - 0.5f * sand_depth(*ground, h.x) : w.ground_y;
+        f.ground = ground != nullptr ? ground->y - 0.5f * sand_depth(*ground, h.x) : w.common.ground_y;
     }
     return f;
 }
@@ -305,8 +305,8 @@ std::optional<Footing> footing(World& w, Horse& h) {
 void led(World& w, Horse& h, const Footing& f, float o) {
     const float px = w.pointer->x, py = w.pointer->y, dx = px - h.x;
     const float lo = f.left + o, hi = std::fmax(f.right - o, f.left + o);
-    if (w.pointer_down_pos.y - py > 30.0f && w.time - w.pointer_down_time > 0.1) {
-        w.held = {HoldKind::CarriedHorse, h.id};
+    if (w.pointer_down_pos.y - py > 30.0f && w.common.clock - w.pointer_down_time > 0.1) {
+        w.common.hold = {HoldKind::CarriedHorse, h.id};
         h.state = HorseState::Airborne;
         h.air_vx = h.air_vy = 0.0f;
         h.attention = 1.0f;
@@ -334,7 +334,7 @@ std::optional<float> notice(World& w, Horse& h, const Footing& f, float o, float
     const float lo = f.left + o, hi = std::fmax(f.right - o, f.left + o);
     const float vertical = std::fabs(py - (h.y - 19.872f * h.size));
     const bool near = std::fabs(dx) < 170.0f && vertical < 90.0f;
-    const float p = tx::length(w.pointer_track.velocity);
+    const float p = tx::length(w.common.pointer.velocity);
     if (near && p > 650.0f && h.spook_cooldown <= 0.0f && h.attention > 0.2f && h.turn_progress < 0.0f) {
         w.bolt(h, px);
         h.attention = 0.0f;
@@ -414,7 +414,7 @@ void stand(World& w, Horse& h, const Footing& f, float o) {
     h.target_speed = 0.0f;
     if (h.state_timer > 0.0f) return;
     const float L = f.left, R = f.right;
-    const float v = w.rng.next_f32();
+    const float v = w.common.rng.next_f32();
     const float room = std::fmax(R - L - 2.0f * o, 0.0f);
     const std::optional<float> hay = v < 0.3f ? haystack_near(w, h, f, 380.0f, true, true) : std::nullopt;
     if (hay) {
@@ -424,23 +424,23 @@ void stand(World& w, Horse& h, const Footing& f, float o) {
     } else if (v < 0.42f) {
         h.state = HorseState::Graze;
         h.head_lower_target = 1.0f;
-        h.state_timer = 4.0f + 4.0f * w.rng.next_f32();
+        h.state_timer = 4.0f + 4.0f * w.common.rng.next_f32();
     } else if (v < 0.72f) {
-        h.target_x = tx::clampf(h.x + 840.0f * w.rng.next_f32() - 420.0f, L + o, L + o + room);
+        h.target_x = tx::clampf(h.x + 840.0f * w.common.rng.next_f32() - 420.0f, L + o, L + o + room);
         h.state = HorseState::Walk;
         h.state_timer = 14.0f;
         h.head_lower_target = 0.2f;
     } else if (v >= 0.86f || room <= 300.0f) {
         if (v < 0.94f) {
             h.toss = 1.0f;
-            h.state_timer = 1.5f + 1.5f * w.rng.next_f32();
+            h.state_timer = 1.5f + 1.5f * w.common.rng.next_f32();
             h.head_lower_target = 0.3f;
         } else {
-            h.state_timer = 1.5f + 2.5f * w.rng.next_f32();
-            h.head_lower_target = w.rng.chance(0.5f) ? 0.0f : 0.75f;
+            h.state_timer = 1.5f + 2.5f * w.common.rng.next_f32();
+            h.head_lower_target = w.common.rng.chance(0.5f) ? 0.0f : 0.75f;
         }
     } else {
-        h.target_x = w.rng.chance(0.5f) ? L + o + 20.0f : R - o - 20.0f;
+        h.target_x = w.common.rng.chance(0.5f) ? L + o + 20.0f : R - o - 20.0f;
         h.state = HorseState::Trot;
         h.state_timer = 10.0f;
         h.head_lower_target = 0.1f;
@@ -453,11 +453,11 @@ void walk(World& w, Horse& h, const Footing& f, float o) {
     h.target_speed = h.state == HorseState::Walk ? 22.0f : 70.0f;
     if (std::fabs(h.target_x - h.x) < 6.0f || h.state_timer <= 0.0f) {
         h.state = HorseState::Stand;
-        h.state_timer = 2.0f + 4.0f * w.rng.next_f32();
+        h.state_timer = 2.0f + 4.0f * w.common.rng.next_f32();
         h.target_speed = 0.0f;
         if (haystack_near(w, h, f, o + 48.0f, false, false)) {
             h.state = HorseState::Graze;
-            h.state_timer = 6.0f + 4.0f * w.rng.next_f32();
+            h.state_timer = 6.0f + 4.0f * w.common.rng.next_f32();
         }
         return;
     }
@@ -483,7 +483,7 @@ void rear(World& w, Horse& h) {
     if (h.state_timer <= 0.0f) {
         h.facing = h.flee_direction;
         h.state = HorseState::Gallop;
-        h.state_timer = 1.4f + w.rng.next_f32();
+        h.state_timer = 1.4f + w.common.rng.next_f32();
     }
 }
 
@@ -492,7 +492,7 @@ void graze(World& w, Horse& h) {
     h.head_lower_target = 1.0f;
     if (h.state_timer <= 0.0f) {
         h.state = HorseState::Stand;
-        h.state_timer = 2.0f + 3.0f * w.rng.next_f32();
+        h.state_timer = 2.0f + 3.0f * w.common.rng.next_f32();
         h.head_lower_target = 0.0f;
     }
 }
@@ -576,7 +576,7 @@ void move(World& w, Horse& h, const Footing& f, const Fight& fight, float o, flo
             h.x = tx::clampf(h.x, L + o, R - o);
             if (h.state == HorseState::Walk) {
                 h.state = HorseState::Stand;
-                h.state_timer = 1.5f + 2.5f * w.rng.next_f32();
+                h.state_timer = 1.5f + 2.5f * w.common.rng.next_f32();
                 h.target_speed = 0.0f;
             } else if (h.state == HorseState::Trot || h.state == HorseState::Gallop) {
                 if (h.dropped || h.surface_id == GROUND_ID) {
@@ -624,7 +624,7 @@ bool World::step_horse(Horse& h, float dt) {
 
     if (!h.leaving) return true;
     // A horse passing through leaves past the far edge it runs to, never at the one behind it.
-    if (h.facing >= 0.0f) return !(h.x > (h.leave_y > 0.0f ? h.leave_right : width) + 300.0f);
+    if (h.facing >= 0.0f) return !(h.x > (h.leave_y > 0.0f ? h.leave_right : common.width) + 300.0f);
     return !(h.x < (h.leave_y > 0.0f ? h.leave_left : 0.0f) - 300.0f);
 }
 

@@ -25,10 +25,10 @@ float since(double time, double born) { return static_cast<float>(time - born); 
 void draw_vultures(Pen& pen, const World& w, std::span<const tx::Cover> covers, const SkyLight& light) {
     for (const Vulture& v : w.vultures) {
         if (v.state == VultureState::Landed) {
-            draw_landed_vulture(pen.mesh, v.target_x, v.target_y, v.leave_dir, w.time + v.phase, v.peck, light);
+            draw_landed_vulture(pen.mesh, v.target_x, v.target_y, v.leave_dir, w.common.clock + v.phase, v.peck, light);
             continue;
         }
-        const float born = std::min(since(w.time, v.born) / 3.0f, 1.0f);
+        const float born = std::min(since(w.common.clock, v.born) / 3.0f, 1.0f);
         float f = 0.0f, x = 0.0f, y = 0.0f, heading = 0.0f, bank = 0.0f, flap = 0.0f;
         switch (v.state) {
             case VultureState::Circling:
@@ -41,8 +41,8 @@ void draw_vultures(Pen& pen, const World& w, std::span<const tx::Cover> covers, 
                 y = v.cy + 0.32f * v.radius_y * s;
                 heading = std::atan2(v.radius_y * c * sigma, -v.radius_x * s * sigma);
                 bank = 0.3f * sigma;
-                flap = circling ? std::sin(tx::clock_angle(1.4 * w.time) + v.phase) * 0.35f
-                                : std::sin(tx::clock_angle(5.0 * w.time) + v.phase) * 0.5f;
+                flap = circling ? std::sin(tx::clock_angle(1.4 * w.common.clock) + v.phase) * 0.35f
+                                : std::sin(tx::clock_angle(5.0 * w.common.clock) + v.phase) * 0.5f;
                 break;
             }
             case VultureState::Leaving: {
@@ -57,7 +57,7 @@ void draw_vultures(Pen& pen, const World& w, std::span<const tx::Cover> covers, 
             }
             case VultureState::Landed: break;
         }
-        if (!(f > 0.02f) || !tx::can_show(x, y, VULTURE_REACH, w.width, w.height, covers)) continue;
+        if (!(f > 0.02f) || !tx::can_show(x, y, VULTURE_REACH, w.common.width, w.common.height, covers)) continue;
         const std::size_t start = pen.mesh.size();
         draw_vulture(pen, x, y, heading, bank, flap, light);
         if (f < 0.99f) tx::fade_tail(pen.mesh, start, f);
@@ -78,7 +78,7 @@ bool cheap_streak(const Particle& p) { return p.kind == ParticleKind::BlownSand 
 void draw_particles(Mesh& m, const World& w, std::span<const tx::Cover> covers, const SkyLight& light, bool far) {
     for (const Particle& p : w.particles)
         if (far_sand(p) == far &&
-            (cheap_streak(p) || tx::can_show(p.x, p.y, particle_reach(p), w.width, w.height, covers)))
+            (cheap_streak(p) || tx::can_show(p.x, p.y, particle_reach(p), w.common.width, w.common.height, covers)))
             draw_particle(m, 0.0f, p, light.night, light.warmth);
 }
 
@@ -129,7 +129,7 @@ void draw_sand(Mesh& m, const World& w, const Surface& s, const SkyLight& light)
                 tx::push_segment(m, 0.0f, x, sy, x + 7.0f + 5.0f * r, sy - 0.8f, 0.7f, streak);
             }
             if (r > 0.95f) {
-                const float g = std::sin(20.0f * r + tx::clock_angle((3.0 * r + 1.5) * w.time));
+                const float g = std::sin(20.0f * r + tx::clock_angle((3.0 * r + 1.5) * w.common.clock));
                 if (g > 0.4f) {
                     const float a = std::min(1.0f, 0.5f * g);
                     dot(m, 0.0f, x, y0 - 0.8f * d, g + 0.8f, Rgba{a, 0.97f * a, 0.85f * a, a});
@@ -147,19 +147,19 @@ void draw_props(Mesh& m, const World& w, const SkyLight& light) {
     for (const ScenerySpot& spot : w.scenery) {
         const std::optional<Anchor> at = w.spot_anchor(spot);
         if (!at || !at->on_visible) continue;
-        const float a = clamp01(since(w.time, spot.born) / 1.2f);
+        const float a = clamp01(since(w.common.clock, spot.born) / 1.2f);
         if (!(a > 0.01f)) continue;
         const float s = tx::smooth(a);
         const float x = at->x, y = at->y;
         switch (spot.kind) {
             case PropKind::Saloon: {
                 const float flicker =
-                    std::sin(tx::clock_angle(9.0 * w.time) + spot.seed) * 0.5f * std::cos(tx::clock_angle(4.3 * w.time)) + 0.5f;
+                    std::sin(tx::clock_angle(9.0 * w.common.clock) + spot.seed) * 0.5f * std::cos(tx::clock_angle(4.3 * w.common.clock)) + 0.5f;
                 const SaloonPose pose{w.doors_swing, w.wind * 0.0006f, lamp, flicker};
-                draw_saloon(m, 0.0f, x, y, 1.035f * s, pose, light.night, light.warmth, w.time, spot.seed);
+                draw_saloon(m, 0.0f, x, y, 1.035f * s, pose, light.night, light.warmth, w.common.clock, spot.seed);
                 break;
             }
-            case PropKind::Cactus: draw_cactus(m, 0.0f, x, y, 0.75f * s, spot.variant, spot.seed, w.time, light); break;
+            case PropKind::Cactus: draw_cactus(m, 0.0f, x, y, 0.75f * s, spot.variant, spot.seed, w.common.clock, light); break;
             case PropKind::Barrel: draw_barrel(m, 0.0f, x, y, 0.72f * s, light.night, light.warmth); break;
             case PropKind::Trough: draw_trough(m, 0.0f, x, y, 0.72f * s, light); break;
             case PropKind::Haystack: draw_haystack(m, 0.0f, x, y, 0.72f * s, spot.seed, light); break;
@@ -178,7 +178,7 @@ HorsePose horse_pose(const Horse& h, const World& w) {
     p.speed = h.speed;
     p.head_low = h.head_lower;
     p.rear = h.rear;
-    p.time = static_cast<double>(h.id) + w.time;
+    p.time = static_cast<double>(h.id) + w.common.clock;
     p.ear = h.twitch;
     p.eyes_shut = h.blink_timer < 0.0f ? 1.0f : 0.0f;
     p.wind = w.wind;
@@ -234,7 +234,7 @@ void draw_horse_and_rider(Pen& pen, const World& w, const Horse& h, const SkyLig
     const HorseCoat& coat = horse_coat(h.coat);
     const Tack tack = h.saddled ? Tack::Saddle : Tack::Bare;
     const float p = h.turn_progress;
-    const Rider rider{h.rider.value_or(Role::Sheriff), rider_pose(h, w.time)};
+    const Rider rider{h.rider.value_or(Role::Sheriff), rider_pose(h, w.common.clock)};
     // A side view with its rider in the saddle, narrowed with the horse.
     const auto side_view = [&](float x, float y, float facing) {
         const Vec2 saddle = draw_horse(m, 0.0f, x, y, facing, size, pose, coat, tack, light.night, light.warmth);
@@ -266,7 +266,7 @@ void draw_horse_and_rider(Pen& pen, const World& w, const Horse& h, const SkyLig
 
 void draw_person_in_frame(Pen& pen, const World& w, const Person& p, const SkyLight& light) {
     const float y = p.y - p.hop_height, scale = p.scale * PERSON_SCALE;
-    const PersonPose pose = person_pose(p, w.time);
+    const PersonPose pose = person_pose(p, w.common.clock);
     const float s = p.turn_timer;
     if (s >= 0.3f && s < 0.66f) {
         draw_person_front(pen.mesh, 0.0f, p.x, y, scale, pose, p.role, light.night, light.warmth, p.opacity);
@@ -295,18 +295,16 @@ void sort_by_feet(std::vector<const T*>& refs) {
 
 }  // namespace
 
-const tx::Mesh& World::build_mesh() {
-    Mesh& m = mesh;
-    m.clear();
-    lift_mesh.clear();
+void World::build_mesh() {
+    Mesh& m = common.frame;
     const World& w = *this;
-    const FrameLight fl = frame_light(inputs.hour, noon_timer);
+    const FrameLight fl = frame_light(common.inputs.hour, noon_timer);
     const SkyLight& light = fl.sky;
     Pen pen{m, 0.0f};
 
     // Stars, the sun and its shafts
-    tx::window_covers(surfaces, draw_scratch.covers);
-    draw_sky(m, width, height, time, fl, draw_scratch.covers, inputs.wallpaper);
+    tx::window_covers(common.surfaces, draw_scratch.covers);
+    draw_sky(m, common.width, common.height, common.clock, fl, draw_scratch.covers, common.inputs.wallpaper);
 
     // Vultures, behind everything on the ground
     draw_vultures(pen, w, draw_scratch.covers, light);
@@ -316,33 +314,33 @@ const tx::Mesh& World::build_mesh() {
 
     // The train and the stagecoach
     for (const Vehicle& v : vehicles) {
-        if (v.is_coach()) draw_stagecoach(pen, v.x, ground_y - 3.0f, v.dir, v.distance, light, time);
-        else draw_train(m, 0.0f, v.x, ground_y - 3.0f, v.dir, v.distance, v.cars, light.night, light.warmth);
+        if (v.is_coach()) draw_stagecoach(pen, v.x, common.ground_y - 3.0f, v.dir, v.distance, light, common.clock);
+        else draw_train(m, 0.0f, v.x, common.ground_y - 3.0f, v.dir, v.distance, v.cars, light.night, light.warmth);
     }
 
     // Sand on every present surface, the highest first
     draw_scratch.surfaces.clear();
-    for (const Surface& s : surfaces)
+    for (const Surface& s : common.surfaces)
         if (s.seen) draw_scratch.surfaces.push_back(&s);
     tx::sort_surfaces_by_top(std::span<const Surface*>(draw_scratch.surfaces));
     for (const Surface* s : draw_scratch.surfaces) draw_sand(m, w, *s, light);
 
     // Dust drifting along the window tops
     draw_scratch.spans.clear();
-    for (const Surface& s : surfaces) {
+    for (const Surface& s : common.surfaces) {
         if (!s.seen || s.id == GROUND_ID) continue;
         for (const tx::Span& sp : s.spans)
             if (sp.x1 - sp.x0 > 24.0f) draw_scratch.spans.push_back(tx::LedgeSpan{s.id, s.x, s.w, s.y, sp.x0, sp.x1});
     }
     if (!draw_scratch.spans.empty())
-        tx::draw_drifters(m, draw_scratch.spans, tx::DriftStyle::Dust, time, light.night, inputs.power_factor);
+        tx::draw_drifters(m, draw_scratch.spans, tx::DriftStyle::Dust, common.clock, light.night, common.inputs.power_factor);
 
     // The campfire
     if (campfire) {
-        for (const Surface& s : surfaces) {
+        for (const Surface& s : common.surfaces) {
             if (s.id != campfire->surface_id || !s.seen) continue;
             const float x = s.x + campfire->offset;
-            draw_campfire(m, x, s.y - 0.5f * sand_depth(s, x), campfire->age, campfire->duration, time, light);
+            draw_campfire(m, x, s.y - 0.5f * sand_depth(s, x), campfire->age, campfire->duration, common.clock, light);
             break;
         }
     }
@@ -351,7 +349,7 @@ const tx::Mesh& World::build_mesh() {
     draw_props(m, w, light);
 
     // The brawl's dust cloud
-    if (brawl) draw_brawl_cloud(m, brawl->x, brawl->y, brawl->age, time, light);
+    if (brawl) draw_brawl_cloud(m, brawl->x, brawl->y, brawl->age, common.clock, light);
 
     // Shadows of horses and people, longest in the evening light
     if (const float S = fl.day * (1.8f * light.warmth + 0.35f); S > 0.05f) {
@@ -368,7 +366,7 @@ const tx::Mesh& World::build_mesh() {
     for (const Horse* h : draw_scratch.horses) {
         const std::size_t start = m.size();
         draw_horse_and_rider(pen, w, *h, light);
-        if (holds(HoldKind::CarriedHorse, h->id)) tx::move_tail(m, lift_mesh, start);
+        if (holds(HoldKind::CarriedHorse, h->id)) tx::move_tail(m, common.lift, start);
     }
 
     // People
@@ -380,15 +378,15 @@ const tx::Mesh& World::build_mesh() {
     fill_refs(draw_scratch.bison, bison);
     sort_by_feet(draw_scratch.bison);
     for (const Bison* b : draw_scratch.bison) {
-        const float nod = 0.5f + 0.5f * std::sin(b->time_offset + tx::clock_angle(0.7 * time));
-        draw_bison(m, 0.0f, b->x, b->y, b->dir, b->scale * HORSE_UNIT, b->gait_phase, b->speed, time + b->time_offset, nod,
+        const float nod = 0.5f + 0.5f * std::sin(b->time_offset + tx::clock_angle(0.7 * common.clock));
+        draw_bison(m, 0.0f, b->x, b->y, b->dir, b->scale * HORSE_UNIT, b->gait_phase, b->speed, common.clock + b->time_offset, nod,
                    light.night, light.warmth);
     }
 
     // Tumbleweeds on the ground or in the air, dust devils
     for (const Tumbleweed& t : tumbleweeds)
         if (!t.held) draw_tumbleweed(m, 0.0f, t.x, t.y, t.radius, t.spin, t.seed, light.night, light.warmth);
-    for (const DustDevil& d : dust_devils) draw_dust_devil(m, d.x, d.y, d.age, d.life, time, light);
+    for (const DustDevil& d : dust_devils) draw_dust_devil(m, d.x, d.y, d.age, d.life, common.clock, light);
 
     // Every other particle, in front of the figures
     draw_particles(m, w, draw_scratch.covers, light, false);
@@ -398,14 +396,13 @@ const tx::Mesh& World::build_mesh() {
         if (!t.held) continue;
         const std::size_t start = m.size();
         draw_tumbleweed(m, 0.0f, t.x, t.y, t.radius, t.spin, t.seed, light.night, light.warmth);
-        tx::move_tail(m, lift_mesh, start);
+        tx::move_tail(m, common.lift, start);
     }
 
     // The evening glow, the sandstorm, high noon and the standoff's dark edges
     const float dark = standoff ? standoff_darkness(standoff->phase, standoff->clock, standoff->stare_time)
                                 : -1.0f;
-    draw_tints(m, width, height, light, storm_timer, noon_timer, dark);
-    return m;
+    draw_tints(m, common.width, common.height, light, storm_timer, noon_timer, dark);
 }
 
 }  // namespace dustmere

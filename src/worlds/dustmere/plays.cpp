@@ -48,8 +48,8 @@ bool start_brawl(World& w) {
     Brawl b;
     b.surface_id = spot->surface;
     b.x = at->x;
-    b.dir = at->x > 0.5f * w.width ? -1.0f : 1.0f;
-    b.y = w.stand_y_at(spot->surface, at->x, w.ground_y);
+    b.dir = at->x > 0.5f * w.common.width ? -1.0f : 1.0f;
+    b.y = w.stand_y_at(spot->surface, at->x, w.common.ground_y);
     w.brawl = b;
     w.doors_swing = 1.0f;
     w.doors_clock = 0.0f;
@@ -59,34 +59,34 @@ bool start_brawl(World& w) {
 
 // Five to seven horses gallop through from off the screen; the herd bolts.
 bool start_stampede(World& w) {
-    const float dir = w.rng.side();
-    const int n = 5 + static_cast<int>(3.0f * w.rng.next_f32());
+    const float dir = w.common.rng.side();
+    const int n = 5 + static_cast<int>(3.0f * w.common.rng.next_f32());
     for (int i = 0; i < n; ++i) {
         Horse h;
         h.id = ++w.next_id;
-        const float jitter = 36.0f * w.rng.next_f32() - 18.0f;
-        h.coat = static_cast<std::uint8_t>(w.rng.index(6));
-        h.gait_phase = w.rng.next_f32();
-        h.target_speed = 156.0f + 28.0f * w.rng.next_f32();
-        h.air_vy = i % 2 == 0 ? -8.0f + 6.0f * w.rng.next_f32() : 2.0f + 4.0f * w.rng.next_f32();
-        h.size = 0.96f + 0.14f * w.rng.next_f32();
+        const float jitter = 36.0f * w.common.rng.next_f32() - 18.0f;
+        h.coat = static_cast<std::uint8_t>(w.common.rng.index(6));
+        h.gait_phase = w.common.rng.next_f32();
+        h.target_speed = 156.0f + 28.0f * w.common.rng.next_f32();
+        h.air_vy = i % 2 == 0 ? -8.0f + 6.0f * w.common.rng.next_f32() : 2.0f + 4.0f * w.common.rng.next_f32();
+        h.size = 0.96f + 0.14f * w.common.rng.next_f32();
         const float fi = static_cast<float>(i);
-        h.x = dir > 0.0f ? -70.0f - 96.0f * fi + jitter : w.width + 70.0f + 96.0f * fi + jitter;
+        h.x = dir > 0.0f ? -70.0f - 96.0f * fi + jitter : w.common.width + 70.0f + 96.0f * fi + jitter;
         h.offset_x = h.x;
-        h.y = w.ground_y;
+        h.y = w.common.ground_y;
         h.facing = h.shown_facing = h.old_facing = h.flee_direction = dir;
         h.turn_progress = -1.0f;
         h.state_timer = 99.0f;
         h.speed = 160.0f;
         h.blink_timer = 3.0f;
         h.target_x = h.x;
-        h.leave_right = w.width;
+        h.leave_right = w.common.width;
         h.state = HorseState::Gallop;
         h.leaving = true;
         if (w.leaving_horses() < MAX_LEAVING_HORSES) w.horses.push_back(h);
     }
     for (Horse& h : w.horses)
-        if (std::fabs(h.x - 0.5f * w.width) < 4000.0f) w.spook_horse(h, 0.5f * w.width);
+        if (std::fabs(h.x - 0.5f * w.common.width) < 4000.0f) w.spook_horse(h, 0.5f * w.common.width);
     w.gust_timer = 4.0f;
     return true;
 }
@@ -95,7 +95,7 @@ bool start_stampede(World& w) {
 bool blow_sand_off(World& w) {
     std::vector<Spill>& spills = w.scratch.spills;
     spills.clear();
-    for (Surface& s : w.surfaces) {
+    for (Surface& s : w.common.surfaces) {
         if (!s.seen) continue;
         for (std::size_t i = 0; i < s.sand.size(); ++i) {
             const float h = s.sand[i];
@@ -105,26 +105,26 @@ bool blow_sand_off(World& w) {
     }
     w.spill_sand(spills);
     w.gust_timer = 6.0f;
-    w.wind_dir = w.rng.side();
+    w.wind_dir = w.common.rng.side();
     return true;
 }
 
 // Four to six bison cross the ground, a small one in the middle; one herd at a time.
 bool start_bison_herd(World& w) {
     if (!w.bison.empty()) return false;
-    const float dir = w.rng.side();
-    const std::size_t n = 4 + w.rng.index(3);
+    const float dir = w.common.rng.side();
+    const std::size_t n = 4 + w.common.rng.index(3);
     for (std::size_t i = 0; i < n; ++i) {
         Bison b;
-        const float jitter = 20.0f * w.rng.next_f32() - 10.0f;
-        b.scale = i == n / 2 ? 0.58f : 0.94f + 0.16f * w.rng.next_f32();
-        b.speed = 78.0f + 20.0f * w.rng.next_f32();
-        b.gait_phase = w.rng.next_f32();
-        b.time_offset = 100.0f * w.rng.next_f32();
-        b.variant = w.rng.next_f32();
+        const float jitter = 20.0f * w.common.rng.next_f32() - 10.0f;
+        b.scale = i == n / 2 ? 0.58f : 0.94f + 0.16f * w.common.rng.next_f32();
+        b.speed = 78.0f + 20.0f * w.common.rng.next_f32();
+        b.gait_phase = w.common.rng.next_f32();
+        b.time_offset = 100.0f * w.common.rng.next_f32();
+        b.variant = w.common.rng.next_f32();
         const float fi = static_cast<float>(i);
-        b.x = dir > 0.0f ? -60.0f - 78.0f * fi + jitter : w.width + 60.0f + 78.0f * fi + jitter;
-        b.y = w.ground_y;
+        b.x = dir > 0.0f ? -60.0f - 78.0f * fi + jitter : w.common.width + 60.0f + 78.0f * fi + jitter;
+        b.y = w.common.ground_y;
         b.dir = dir;
         w.bison.push_back(b);
     }
@@ -136,22 +136,22 @@ bool start_bison_herd(World& w) {
 
 bool World::play(std::uint32_t id) {
     if (id < FIRST_PLAY || id > LAST_PLAY) return false;
-    const float night = town_night(inputs.hour);
+    const float night = town_night(common.inputs.hour);
     switch (static_cast<Play>(id)) {
         case Play::GustOfWind:
             gust_timer = 6.0f;
-            wind_dir = rng.side();
+            wind_dir = common.rng.side();
             ++gusts;
             return true;
         case Play::Sandstorm:
             storm_timer = 18.0f;
-            wind_dir = rng.side();
+            wind_dir = common.rng.side();
             ++gusts;
             return true;
         case Play::DustDevil: {
-            const float x = 0.2f * width + 0.6f * width * rng.next_f32();
-            const float dir = rng.side();
-            if (dust_devils.size() < MAX_DUST_DEVILS) dust_devils.push_back({x, ground_y, 0.0f, dir, 14.0f});
+            const float x = 0.2f * common.width + 0.6f * common.width * common.rng.next_f32();
+            const float dir = common.rng.side();
+            if (dust_devils.size() < MAX_DUST_DEVILS) dust_devils.push_back({x, common.ground_y, 0.0f, dir, 14.0f});
             return true;
         }
         case Play::Tumbleweeds:
@@ -172,8 +172,8 @@ bool World::play(std::uint32_t id) {
             for (const Vehicle& v : vehicles)
                 if (v.is_coach()) return false;
             Vehicle v;
-            v.dir = rng.side();
-            v.x = v.dir > 0.0f ? -40.0f : width + 40.0f;
+            v.dir = common.rng.side();
+            v.x = v.dir > 0.0f ? -40.0f : common.width + 40.0f;
             v.speed = 160.0f;
             v.kind = VehicleKind::Stagecoach;
             v.whistled = true;
@@ -185,9 +185,9 @@ bool World::play(std::uint32_t id) {
             for (const Vehicle& v : vehicles)
                 if (!v.is_coach()) return false;
             Vehicle v;
-            v.dir = rng.side();
-            v.x = v.dir > 0.0f ? -30.0f : width + 30.0f;
-            v.cars = static_cast<std::uint8_t>(2 + rng.index(3));
+            v.dir = common.rng.side();
+            v.x = v.dir > 0.0f ? -30.0f : common.width + 30.0f;
+            v.cars = static_cast<std::uint8_t>(2 + common.rng.index(3));
             v.speed = 130.0f;
             v.kind = VehicleKind::Train;
             v.whistled = false;
@@ -210,7 +210,7 @@ bool World::play(std::uint32_t id) {
         case Play::SurpriseMe: {
             std::array<Play, SURPRISE.size()> picks{};
             const std::size_t n = by_the_hour(SURPRISE, night, picks);
-            return play(play_id(picks[rng.index(n)]));
+            return play(play_id(picks[common.rng.index(n)]));
         }
         case Play::NewScenery: place_scenery(); return true;
         case Play::BlowTheSandOff: return blow_sand_off(*this);
@@ -250,7 +250,7 @@ bool World::start_mad_horse() {
     }
     if (chosen == nullptr) return false;
     static constexpr Role ROLES[] = {Role::Rancher, Role::Kid, Role::Prospector, Role::Gambler};
-    const Role role = ROLES[rng.index(4)];
+    const Role role = ROLES[common.rng.index(4)];
     const float f = chosen->facing;
     const std::uint32_t pid = spawn_person(role, chosen->surface_id, chosen->x - f * std::fmin(behind - 14.0f, 190.0f), f, false);
     Person* p = find_person(pid);
@@ -273,7 +273,7 @@ bool World::start_fleeing_rider() {
     if (!at || !at->on_visible) return false;
     const float x = at->x;
     const Surface* s = nullptr;
-    for (const Surface& c : surfaces)
+    for (const Surface& c : common.surfaces)
         if (c.id == spot->surface && c.seen) {
             s = &c;
             break;
@@ -300,11 +300,11 @@ bool World::start_fleeing_rider() {
         const float hx = end - start < 120.0f ? 0.5f * (start + end) : tx::clampf(x + 150.0f * side, start + 60.0f, end - 60.0f);
         Horse h;
         h.id = ++next_id;
-        h.coat = static_cast<std::uint8_t>(rng.index(6));
+        h.coat = static_cast<std::uint8_t>(common.rng.index(6));
         h.surface_id = spot->surface;
         h.offset_x = hx - s->x;
         h.x = hx;
-        h.y = stand_y_at(spot->surface, hx, ground_y);
+        h.y = stand_y_at(spot->surface, hx, common.ground_y);
         h.facing = h.shown_facing = h.old_facing = h.flee_direction = side;
         h.turn_progress = -1.0f;
         h.state_timer = 80.0f;
@@ -322,7 +322,7 @@ bool World::start_fleeing_rider() {
     horse->target_speed = 0.0f;
     horse->saddled = true;
     static constexpr Role ROLES[] = {Role::Rancher, Role::Gambler, Role::Prospector, Role::Kid, Role::OneEye, Role::Outlaw};
-    const Role role = ROLES[rng.index(6)];
+    const Role role = ROLES[common.rng.index(6)];
     const std::uint32_t rid = spawn_person(role, spot->surface, x, horse->facing, false);
     Person* rider = find_person(rid);
     rider->target_x = horse->x - 8.0f * horse->facing;
@@ -334,8 +334,8 @@ bool World::start_fleeing_rider() {
     fr.saloon_x = x;
     fr.phase = RiderPhase::RunToHorse;
     fr.rider_role = role;
-    fr.rider_hit = rng.chance(0.5f);
-    fr.hit_time = 0.9f + 0.6f * rng.next_f32();
+    fr.rider_hit = common.rng.chance(0.5f);
+    fr.hit_time = 0.9f + 0.6f * common.rng.next_f32();
     fleeing_rider = fr;
     doors_swing = 1.0f;
     doors_clock = 0.0f;
@@ -343,9 +343,9 @@ bool World::start_fleeing_rider() {
 }
 
 void World::step_autoplay(float dt) {
-    const float night = town_night(inputs.hour);
+    const float night = town_night(common.inputs.hour);
     tx::step_autoplay<PLAYS>(
-        autoplay, AUTOPLAY, inputs, rng, dt, [&] { return standoff || brawl || !held.empty(); },
+        autoplay, AUTOPLAY, common.inputs, common.rng, dt, [&] { return standoff || brawl || !common.hold.empty(); },
         [&](const tx::PlayDef& p) {
             if (p.id == play_id(Play::HighNoon)) return day_enough(night);
             if (p.id == play_id(Play::Campfire)) return night_enough(night);

@@ -25,12 +25,12 @@ bool on_doors(const Anchor& a, float x, float y) { return std::fabs(x - a.x) < 1
 // A lifted horse let go falls with a share of the pointer's speed; let go just below a window's
 // top, it is put on that top.
 void drop_horse(World& w, Horse& h) {
-    const Vec2 pv = w.pointer_track.velocity;
+    const Vec2 pv = w.common.pointer.velocity;
     h.dropped = true;
     float vx = tx::clampf(0.35f * pv.x, -260.0f, 260.0f);
     float vy = tx::clampf(0.35f * pv.y, -200.0f, 260.0f);
     std::optional<float> best;
-    for (const Surface& s : w.surfaces) {
+    for (const Surface& s : w.common.surfaces) {
         if (!s.seen || s.id == GROUND_ID || !s.spans_contain(h.x)) continue;
         const float g = s.y - 0.5f * sand_depth(s, h.x);
         if (h.y > g && h.y - g <= 46.0f * HORSE_UNIT * h.size && (!best || g < *best)) best = g;
@@ -47,10 +47,10 @@ void drop_horse(World& w, Horse& h) {
 // A horse pressed and let go at (x, y): a click startles it into rearing; the end of a lead
 // stops it where it walked.
 void let_go_of_horse(World& w, Horse& h, float x, float y) {
-    const bool click = w.time - w.pointer_down_time < 0.3 && std::fabs(x - w.pointer_down_pos.x) < 8.0f &&
+    const bool click = w.common.clock - w.pointer_down_time < 0.3 && std::fabs(x - w.pointer_down_pos.x) < 8.0f &&
                        std::fabs(y - w.pointer_down_pos.y) < 8.0f;
     if (click) {
-        const float at = h.x + w.rng.side();
+        const float at = h.x + w.common.rng.side();
         for (Horse& other : w.horses)
             if (std::fabs(other.x - at) < 1.0f) w.spook_horse(other, at);
         h.state = HorseState::Rear;
@@ -59,7 +59,7 @@ void let_go_of_horse(World& w, Horse& h, float x, float y) {
         h.flee_direction = -h.shown_facing;
     } else if (h.state == HorseState::Walk || h.state == HorseState::Trot) {
         h.state = HorseState::Stand;
-        h.state_timer = 1.5f + 1.5f * w.rng.next_f32();
+        h.state_timer = 1.5f + 1.5f * w.common.rng.next_f32();
         h.target_speed = 0.0f;
     }
 }
@@ -86,15 +86,15 @@ void World::pointer_sample(float x, float y, bool on_monitor, tx::SampleKind kin
     const bool due = sampled_at_step != steps ||
                      (kind == tx::SampleKind::Hover && last_sample == tx::SampleKind::Hover);
     if (!on_monitor || due) {
-        pointer_track.sample(x, y, on_monitor, time, ROW.hover, kind);
+        common.pointer.sample(x, y, on_monitor, common.clock, ROW.hover, kind);
         sampled_at_step = steps;
         last_sample = kind;
     }
 }
 
-void World::set_pointer_sample(float x, float y, bool on_monitor) {
+void World::sample_hover(float x, float y, bool on_monitor) {
     // What is held follows the cursor wherever the drag takes it.
-    pointer_sample(x, y, on_monitor || holding(), tx::SampleKind::Hover);
+    pointer_sample(x, y, on_monitor || holds_something(), tx::SampleKind::Hover);
 }
 
 void World::pointer_move(float x, float y) { pointer_sample(x, y, true, tx::SampleKind::Move); }
@@ -106,7 +106,7 @@ bool World::pointer_down(float x, float y) {
     for (Tumbleweed& t : tumbleweeds) {
         if (!on_tumbleweed(t, x, y)) continue;
         t.held = true;
-        held = {HoldKind::Tumbleweed, t.id};
+        common.hold = {HoldKind::Tumbleweed, t.id};
         return true;
     }
     if (standoff && (standoff->phase == StandoffPhase::ToMarks || standoff->phase == StandoffPhase::StareDown)) {
@@ -119,8 +119,8 @@ bool World::pointer_down(float x, float y) {
     for (const Horse& h : horses) {
         if (h.leaving || h.state == HorseState::Airborne || !on_horse(h, x, y)) continue;
         if (h.shot || h.rider) return false;
-        held = {HoldKind::PressedHorse, h.id};
-        pointer_down_time = time;
+        common.hold = {HoldKind::PressedHorse, h.id};
+        pointer_down_time = common.clock;
         pointer_down_pos = {x, y};
         return true;
     }
@@ -128,8 +128,8 @@ bool World::pointer_down(float x, float y) {
         doors_swing = 1.0f;
         doors_clock = 0.0f;
         for (int i = 0; i < 3; ++i) {
-            const float nx = at->x + 20.0f * rng.next_f32() - 10.0f;
-            const auto style = static_cast<std::uint8_t>(rng.index(3));
+            const float nx = at->x + 20.0f * common.rng.next_f32() - 10.0f;
+            const auto style = static_cast<std::uint8_t>(common.rng.index(3));
             push_particle(ParticleKind::MusicNote, nx, at->y - 40.0f, 0.0f, -14.0f, 4.5f, 3.0f, style);
         }
     }
@@ -137,8 +137,8 @@ bool World::pointer_down(float x, float y) {
 }
 
 void World::pointer_up(float x, float y) {
-    const tx::PointerHold<HoldKind> was = held;
-    held.clear();
+    const tx::PointerHold<HoldKind> was = common.hold;
+    common.hold.clear();
     const auto id = static_cast<std::uint32_t>(was.id);
     switch (was.kind) {
         case HoldKind::None: break;
@@ -149,13 +149,13 @@ void World::pointer_up(float x, float y) {
             if (Horse* h = find_horse(id)) let_go_of_horse(*this, *h, x, y);
             break;
         case HoldKind::Tumbleweed:
-            if (Tumbleweed* t = find_tumbleweed(id)) throw_tumbleweed(*t, pointer_track.velocity);
+            if (Tumbleweed* t = find_tumbleweed(id)) throw_tumbleweed(*t, common.pointer.velocity);
             break;
     }
 }
 
 bool World::hit_test(float x, float y) const {
-    if (holding()) return true;
+    if (holds_something()) return true;
     for (const Tumbleweed& t : tumbleweeds)
         if (on_tumbleweed(t, x, y)) return true;
     for (const Horse& h : horses)

@@ -10,14 +10,14 @@ namespace dustmere {
 
 std::optional<GroundPoint> World::random_ground_point(float margin) {
     float total = 0.0f;
-    for (const Surface& s : surfaces) {
+    for (const Surface& s : common.surfaces) {
         if (s.id != GROUND_ID || !s.seen) continue;
         for (const Span& sp : s.spans)
             if (sp.x1 - sp.x0 > 2.0f * margin) total += (sp.x1 - margin) - (sp.x0 + margin);
     }
     if (!(total > 0.0f)) return std::nullopt;
-    float u = rng.next_f32() * total;
-    for (const Surface& s : surfaces) {
+    float u = common.rng.next_f32() * total;
+    for (const Surface& s : common.surfaces) {
         if (s.id != GROUND_ID || !s.seen) continue;
         for (const Span& sp : s.spans) {
             if (!(sp.x1 - sp.x0 > 2.0f * margin)) continue;
@@ -31,9 +31,9 @@ std::optional<GroundPoint> World::random_ground_point(float margin) {
 
 void World::place_scenery() {
     scenery.clear();
-    const double t = time;
+    const double t = common.clock;
     std::array<std::size_t, 9> order{1, 2, 3, 4, 5, 6, 7, 8, 9};
-    for (std::size_t i = 8; i >= 1; --i) std::swap(order[i], order[rng.index(i + 1)]);
+    for (std::size_t i = 8; i >= 1; --i) std::swap(order[i], order[common.rng.index(i + 1)]);
     struct Placed {
         std::uint64_t surface;
         float x, half;
@@ -55,7 +55,7 @@ void World::place_scenery() {
             spot.surface = p->surface;
             spot.x = p->offset;
             spot.born = t + 0.2 * static_cast<double>(scenery.size());
-            spot.seed = 100.0f * rng.next_f32();
+            spot.seed = 100.0f * common.rng.next_f32();
             spot.kind = prop.kind;
             spot.variant = prop.variant;
             scenery.push_back(spot);
@@ -66,7 +66,7 @@ void World::place_scenery() {
 }
 
 std::optional<Anchor> World::spot_anchor(const ScenerySpot& spot) const {
-    for (const Surface& s : surfaces) {
+    for (const Surface& s : common.surfaces) {
         if (s.id != spot.surface || !s.seen) continue;
         const float x = s.x + spot.x;
         const float f = prop_footprint(spot.kind);

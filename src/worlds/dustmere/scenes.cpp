@@ -43,27 +43,27 @@ void World::step_brawl(float dt) {
                 b.dir = -b.dir;
             }
         }
-        b.y = stand_y_at(b.surface_id, b.x, ground_y);
+        b.y = stand_y_at(b.surface_id, b.x, common.ground_y);
         const float k = std::fmin(b.age / 0.8f, 1.0f);
         const float sf = std::fmax(k, 0.3f);
         for (int i = 0; i < 4; ++i) {
-            const float a = tx::TWO_PI * rng.next_f32();
-            const float d = k * 22.8f * rng.next_f32();
-            const float size = sf * (13.0f * rng.next_f32() + 11.0f) * 0.6f;
-            const float life = 0.4f + 0.4f * rng.next_f32();
+            const float a = tx::TWO_PI * common.rng.next_f32();
+            const float d = k * 22.8f * common.rng.next_f32();
+            const float size = sf * (13.0f * common.rng.next_f32() + 11.0f) * 0.6f;
+            const float life = 0.4f + 0.4f * common.rng.next_f32();
             push_particle(ParticleKind::DustPuff, b.x + d * std::cos(a), b.y - 19.2f + 0.8f * d * std::sin(a),
                           34.0f * std::cos(a), 28.0f * std::sin(a) - 6.0f, size, life, 0);
         }
-        if (12.0f * dt > rng.next_f32()) {
-            const float x = b.x + 72.0f * rng.next_f32() - 36.0f;
-            const float y = b.y - 56.0f - 22.0f * rng.next_f32();
-            const float vx = 60.0f * rng.next_f32() - 30.0f;
-            const float vy = -(20.0f + 30.0f * rng.next_f32());
-            const float size = 3.0f + 2.0f * rng.next_f32();
+        if (12.0f * dt > common.rng.next_f32()) {
+            const float x = b.x + 72.0f * common.rng.next_f32() - 36.0f;
+            const float y = b.y - 56.0f - 22.0f * common.rng.next_f32();
+            const float vx = 60.0f * common.rng.next_f32() - 30.0f;
+            const float vy = -(20.0f + 30.0f * common.rng.next_f32());
+            const float size = 3.0f + 2.0f * common.rng.next_f32();
             push_particle(ParticleKind::Star, x, y, vx, vy, size, 0.9f, 0);
         }
-        if (4.0f * dt > rng.next_f32()) {
-            const float t = tx::PI + 0.3f + (tx::PI - 0.6f) * rng.next_f32();
+        if (4.0f * dt > common.rng.next_f32()) {
+            const float t = tx::PI + 0.3f + (tx::PI - 0.6f) * common.rng.next_f32();
             Particle p;
             p.x = b.x;
             p.y = b.y - 24.0f;
@@ -71,19 +71,19 @@ void World::step_brawl(float dt) {
             p.vy = 240.0f * std::sin(t);
             p.size = 1.0f;
             p.life = 1.6f;
-            p.spin = 20.0f * rng.next_f32() - 10.0f;
+            p.spin = 20.0f * common.rng.next_f32() - 10.0f;
             p.phase = 0.0f;
-            p.style = static_cast<std::uint8_t>(rng.state & 1);
+            p.style = static_cast<std::uint8_t>(common.rng.state & 1);
             p.kind = ParticleKind::Debris;
             add_particle(p);
         }
-        if (0.55f * dt > rng.next_f32()) {
-            const float vx = 220.0f * rng.next_f32() - 110.0f;
-            const float vy = -(180.0f + 100.0f * rng.next_f32());
-            const Role lost = rng.next_f32() >= 0.5f ? Role::Rancher : Role::Barkeep;
+        if (0.55f * dt > common.rng.next_f32()) {
+            const float vx = 220.0f * common.rng.next_f32() - 110.0f;
+            const float vy = -(180.0f + 100.0f * common.rng.next_f32());
+            const Role lost = common.rng.next_f32() >= 0.5f ? Role::Rancher : Role::Barkeep;
             push_particle(ParticleKind::FlyingHat, b.x, b.y - 34.0f, vx, vy, 1.0f, 5.0f, role_byte(lost));
         }
-        if (tx::clock_fract(4.0 * time) < 4.0f * dt)
+        if (tx::clock_fract(4.0 * common.clock) < 4.0f * dt)
             push_particle(ParticleKind::MusicNote, b.x, b.y - 60.0f, 0.0f, -10.0f, 4.0f, 1.5f, 0);
     } else if (b.phase == BrawlPhase::Cloud) {
         // The cloud clears: one standing with a raised arm, one flat without his hat.
@@ -107,7 +107,7 @@ void World::step_brawl(float dt) {
         b.age = 5.7f;
         b.phase = BrawlPhase::Aftermath;
     } else {
-        const auto exit_of = [&](const Person& p) { return p.x < 0.5f * width ? -80.0f : width + 80.0f; };
+        const auto exit_of = [&](const Person& p) { return p.x < 0.5f * common.width ? -80.0f : common.width + 80.0f; };
         if (b.age > 7.8f && !brawlers.empty()) {
             if (Person* w = find_person(brawlers[0])) {
                 w->arm_raise_target = 0.0f;
@@ -127,7 +127,7 @@ void World::step_brawl(float dt) {
         bool inside = false;
         for (const std::uint32_t id : brawlers) {
             const Person* p = find_person(id);
-            inside = inside || (p != nullptr && p->x >= -50.0f && p->x <= width + 50.0f);
+            inside = inside || (p != nullptr && p->x >= -50.0f && p->x <= common.width + 50.0f);
         }
         if (b.age > (inside ? 16.0f : 11.0f)) {
             end_brawl();
@@ -192,9 +192,9 @@ void burst_out(World& w, FleeingRider& fr, float away) {
     fr.phase = RiderPhase::Rear;
     fr.timer = 0.0f;
     static constexpr Role CHASER_ROLES[] = {Role::Sheriff, Role::Outlaw, Role::Vaquero, Role::OneEye, Role::Barkeep};
-    fr.chaser_count = static_cast<std::uint8_t>(1 + (w.rng.next_u64() & 1));
+    fr.chaser_count = static_cast<std::uint8_t>(1 + (w.common.rng.next_u64() & 1));
     for (std::size_t i = 0; i < fr.chaser_count; ++i) {
-        const Role role = CHASER_ROLES[w.rng.index(5)];
+        const Role role = CHASER_ROLES[w.common.rng.index(5)];
         const float x = fr.saloon_x + 8.0f * static_cast<float>(i);
         const std::uint32_t id = w.spawn_person(role, fr.surface_id, x, away, false);
         fr.chasers[i] = id;
@@ -236,7 +236,7 @@ bool mount(World& w, FleeingRider& fr, Horse& horse, float away) {
 // After the rearing the horse gallops off along the lane of its stretch, leaving the town.
 void gallop_off(World& w, FleeingRider& fr, Horse& horse) {
     if (!(fr.timer > 1.35f)) return;
-    float lo = 0.0f, hi = w.width;
+    float lo = 0.0f, hi = w.common.width;
     if (const Surface* s = w.visible_surface(fr.surface_id)) {
         for (const Span& sp : s->spans)
             if (sp.x0 - 1.0f <= horse.x && horse.x <= sp.x1 + 1.0f) {
@@ -245,7 +245,7 @@ void gallop_off(World& w, FleeingRider& fr, Horse& horse) {
                 break;
             }
     }
-    horse.leave_y = w.stand_y_at(fr.surface_id, horse.x, w.ground_y);
+    horse.leave_y = w.stand_y_at(fr.surface_id, horse.x, w.common.ground_y);
     // A leaving horse's air_vy is its lane offset: one that had fallen off its window meanwhile
     // runs on the lane itself.
     horse.air_vx = horse.air_vy = 0.0f;
@@ -270,7 +270,7 @@ void throw_rider(World& w, FleeingRider& fr, Horse& horse) {
     horse.rider.reset();
     std::uint64_t lands_on = GROUND_ID;
     if (horse.leave_y > 0.0f) {
-        for (const Surface& s : w.surfaces) {
+        for (const Surface& s : w.common.surfaces) {
             if (!s.seen || s.spans.empty() || !(std::fabs(s.y - horse.leave_y) <= 2.0f)) continue;
             if (!s.spans_contain(horse.x)) continue;
             lands_on = s.id;
@@ -310,7 +310,7 @@ void chase(World& w, FleeingRider& fr, Horse& horse) {
             Person* c = w.find_person(fr.chasers[i]);
             if (c == nullptr || seen++ != pick) continue;
             ++fr.shots;
-            const float aim_y = hy - 24.0f + 20.0f * w.rng.next_f32() - 10.0f;
+            const float aim_y = hy - 24.0f + 20.0f * w.common.rng.next_f32() - 10.0f;
             w.fire_shot(static_cast<std::size_t>(c - w.people.data()), hx, aim_y);
             break;
         }

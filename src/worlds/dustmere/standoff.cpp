@@ -42,21 +42,21 @@ Vec2 World::fire_from(Person& shooter, float f, float a, int smoke, int sparks) 
     const float px = shooter.x, py = shooter.y;
     const Vec2 m{px + MUZZLE_REACH * f, py - SHOULDER_HEIGHT + MUZZLE_REACH * std::sin(a)};
     for (int i = 0; i < smoke; ++i) {
-        const float vx = (10.0f + 40.0f * rng.next_f32()) * f;
-        const float vy = -(4.0f + 18.0f * rng.next_f32());
-        const float size = 3.0f + 3.0f * rng.next_f32();
-        const float life = 0.7f + 0.7f * rng.next_f32();
+        const float vx = (10.0f + 40.0f * common.rng.next_f32()) * f;
+        const float vy = -(4.0f + 18.0f * common.rng.next_f32());
+        const float size = 3.0f + 3.0f * common.rng.next_f32();
+        const float life = 0.7f + 0.7f * common.rng.next_f32();
         push_particle(ParticleKind::DustPuff, m.x, m.y, vx, vy, size, life, 1);
     }
     for (int i = 0; i < sparks; ++i) {
-        const float ang = a + (rng.next_f32() - 0.5f);
-        const float s = 120.0f + 240.0f * rng.next_f32();
-        const float size = 0.8f + 0.8f * rng.next_f32();
-        const float life = 0.2f + 0.3f * rng.next_f32();
+        const float ang = a + (common.rng.next_f32() - 0.5f);
+        const float s = 120.0f + 240.0f * common.rng.next_f32();
+        const float size = 0.8f + 0.8f * common.rng.next_f32();
+        const float life = 0.2f + 0.3f * common.rng.next_f32();
         push_particle(ParticleKind::Spark, m.x, m.y, std::cos(ang) * f * s, std::sin(ang) * s, size, life, 0);
     }
-    const float cvx = -(20.0f + 40.0f * rng.next_f32()) * f;
-    const float cvy = -(60.0f + 80.0f * rng.next_f32());
+    const float cvx = -(20.0f + 40.0f * common.rng.next_f32()) * f;
+    const float cvy = -(60.0f + 80.0f * common.rng.next_f32());
     push_particle(ParticleKind::Casing, px + 5.0f * PERSON_SCALE * f, py - CASING_HEIGHT, cvx, cvy, 1.3f, 1.6f, 0);
     return m;
 }
@@ -81,7 +81,7 @@ void World::fire_shot(std::size_t shooter, float tx, float ty) {
     const float a = std::atan2(ty - (p.y - SHOULDER_HEIGHT), std::fabs(tx - p.x));
     const Vec2 m = fire_from(p, f, a, 3, 4);
     add_tracer(m, {tx, ty});
-    const float ox = 60.0f * rng.next_f32() - 30.0f;
+    const float ox = 60.0f * common.rng.next_f32() - 30.0f;
     dust_puffs(tx + ox, ty + 20.0f, 3, 0.9f);
 }
 
@@ -92,7 +92,7 @@ void World::knock_hat_off(std::size_t person, float dir) {
     p.gun_target = p.aim_target = p.duel_glare_target = 0.0f;
     p.target_x = p.x;
     p.hat_on = false;
-    const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32();
+    const float r1 = common.rng.next_f32(), r2 = common.rng.next_f32(), r3 = common.rng.next_f32();
     Particle hat;
     hat.x = p.x;
     hat.y = p.y - HAT_HEIGHT;
@@ -128,7 +128,7 @@ bool World::start_standoff(bool duel) {
     }
     const float cx = tx::clampf(m, s0 + 90.0f, s1 - 90.0f);
     std::array<Role, 7> roles{Role::Sheriff, Role::Outlaw, Role::Vaquero, Role::Gambler, Role::OneEye, Role::Kid, Role::Prospector};
-    for (std::size_t i = 6; i >= 1; --i) std::swap(roles[i], roles[rng.index(i + 1)]);
+    for (std::size_t i = 6; i >= 1; --i) std::swap(roles[i], roles[common.rng.index(i + 1)]);
     const float left = std::fmax(s0 + 12.0f, cx - 300.0f);
     const float right = std::fmin(s1 - 12.0f, cx + 300.0f);
     const float third = saloon_at && std::fabs(saloon_at->x - cx) < 360.0f ? saloon_at->x : cx + 120.0f;
@@ -146,7 +146,7 @@ bool World::start_standoff(bool duel) {
     }
     so.surface_id = GROUND_ID;
     so.centre_x = cx;
-    so.stare_time = 7.0f + 3.5f * rng.next_f32();
+    so.stare_time = 7.0f + 3.5f * common.rng.next_f32();
     so.two_way = duel;
     standoff = so;
     ++standoffs;
@@ -158,11 +158,11 @@ bool World::start_standoff(bool duel) {
 void World::plan_shots(Standoff& so) {
     const std::uint8_t n = so.participant_count;
     so.shot_count = 0;
-    const float r = rng.next_f32();
+    const float r = common.rng.next_f32();
     if (r < 0.62f || (so.two_way && r < 0.8f)) {
-        const auto s = static_cast<std::uint8_t>(rng.index(n));
+        const auto s = static_cast<std::uint8_t>(common.rng.index(n));
         const std::uint8_t t = opponent(so, s);
-        const float d = 0.08f * rng.next_f32();
+        const float d = 0.08f * common.rng.next_f32();
         add_shot(so, s, t, 0.14f + d, true);
         if (n == 3) {
             std::uint8_t w = 0;
@@ -201,7 +201,7 @@ void World::fire_planned(const Standoff& so, const StandoffShot& shot) {
     Vec2 e{xt, yt - CHEST_HEIGHT};
     Horse* struck = nullptr;
     if (!shot.hit) {
-        if (rng.chance(0.6f)) {
+        if (common.rng.chance(0.6f)) {
             for (Horse& h : horses) {
                 const float beyond = (h.x - xt) * f;
                 if (!h.leaving && !h.shot && h.state != HorseState::Airborne && h.surface_id == lane &&
@@ -211,7 +211,7 @@ void World::fire_planned(const Standoff& so, const StandoffShot& shot) {
                 }
             }
         }
-        e = struck != nullptr ? Vec2{struck->x, struck->y - 26.0f} : Vec2{xt + f * (40.0f + 100.0f * rng.next_f32()), yt - 2.0f};
+        e = struck != nullptr ? Vec2{struck->x, struck->y - 26.0f} : Vec2{xt + f * (40.0f + 100.0f * common.rng.next_f32()), yt - 2.0f};
     }
     add_tracer(m, e);
     if (struck != nullptr) {
@@ -264,7 +264,7 @@ bool to_marks(World& w, Standoff& so, const Gunmen& who) {
         p.draw_hover_target = 0.5f;
     }
     w.gust_timer = 4.0f;
-    w.wind_dir = w.rng.side();
+    w.wind_dir = w.common.rng.side();
     so.clock = 0.0f;
     so.phase = StandoffPhase::StareDown;
     return true;
@@ -277,7 +277,7 @@ void stare_down(World& w, Standoff& so, const Gunmen& who) {
     const int glance = static_cast<int>(so.clock / 1.7f) % 2;
     for (std::uint8_t k = 0; k < n; ++k) {
         Person& p = *who[k];
-        const float s = std::sin(tx::clock_angle(0.9 * w.time + 2.1 * k));
+        const float s = std::sin(tx::clock_angle(0.9 * w.common.clock + 2.1 * k));
         p.twitch = std::signbit(s) ? -0.8f : 0.8f;
         face(p, p.small ? *who[static_cast<std::size_t>(glance)] : *who[opponent(so, k)]);
     }
@@ -342,7 +342,7 @@ void fire_shots(World& w, Standoff& so) {
         const Person* p = w.find_person(so.participants[k]);
         if (p == nullptr || p->alive) continue;
         const float x = p->x, y = p->y;
-        w.gather_vultures(x, y, (w.rng.next_state() & 1) != 0 ? 3 : 2);
+        w.gather_vultures(x, y, (w.common.rng.next_state() & 1) != 0 ? 3 : 2);
     }
     so.clock = 0.0f;
     so.phase = StandoffPhase::Aftermath;
@@ -369,14 +369,14 @@ bool aftermath(World& w, Standoff& so, float dt) {
                 w.push_particle(ParticleKind::DustPuff, p->x + 26.0f * p->facing, p->y - 36.0f, 6.0f * p->facing,
                                 -14.0f, 3.0f, 1.2f, 1);
             if (so.clock > 3.0f) {
-                const bool go_left = so.outcome == StandoffOutcome::NobodyFires ? k % 2 == 0 : p->x < 0.5f * w.width;
-                p->target_x = go_left ? -80.0f : w.width + 80.0f;
+                const bool go_left = so.outcome == StandoffOutcome::NobodyFires ? k % 2 == 0 : p->x < 0.5f * w.common.width;
+                p->target_x = go_left ? -80.0f : w.common.width + 80.0f;
                 p->walk_speed = WALK_OFF_SPEED;
             }
         } else {
-            const float r = w.rng.next_f32();
+            const float r = w.common.rng.next_f32();
             if (r < 18.0f * dt) {
-                const float ox = 52.0f * w.rng.next_f32() - 26.0f;
+                const float ox = 52.0f * w.common.rng.next_f32() - 26.0f;
                 w.dust_puffs(p->x + ox, p->y - 4.0f, 1, 0.8f);
             }
         }

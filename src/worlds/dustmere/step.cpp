@@ -23,14 +23,14 @@ constexpr float LEVEL_SAND[3] = {0.5f, 1.0f, 2.0f};
 void World::step(float frame_dt) {
     // The town's time: paced, clamped, slowed while a standoff draws.
     const float d = tx::clampf(frame_dt, 0.0f, 0.1f);
-    const float pace = tx::clampf(inputs.speed, 0.01f, 4.0f);
+    const float pace = tx::clampf(common.inputs.speed, 0.01f, 4.0f);
     const float sdt = pace * d;
     bool slow = false;
     if (standoff)
         slow = standoff->phase == StandoffPhase::Draw || (standoff->phase == StandoffPhase::Shots && standoff->clock < 0.9f);
     time_scale = follow(time_scale, slow ? 0.38f : 1.0f, 9.0f, sdt);
     const float dt = time_scale * sdt;
-    time += dt;
+    common.clock += dt;
     ++steps;
 
     gust_timer = std::fmax(gust_timer - dt, 0.0f);
@@ -45,7 +45,7 @@ void World::step(float frame_dt) {
     {
         // The swell leans the way the last gust blew; a sandstorm blows harder and longer than
         // the kit's storm, so the town keeps its own.
-        float base = (tx::wind_swell(time, 0.7f, 0.3f) + 0.35f * dir) * LEVEL_WIND[level];
+        float base = (tx::wind_swell(common.clock, 0.7f, 0.3f) + 0.35f * dir) * LEVEL_WIND[level];
         if (noon_timer > 0.0f) base *= 0.2f;
         const float gust = tx::gust_envelope(gust_timer) * wind_dir * tx::GUST_SPEED;
         const float target = base + gust + 230.0f * wind_dir * storm;
@@ -56,18 +56,18 @@ void World::step(float frame_dt) {
     {
         float m = 1.0f;
         if (storm_t > 0.0f) m = 1.0f + 9.0f * std::fmin(std::fmin(1.0f, std::fmax(0.0f, (18.0f - storm_t) / 2.0f)), storm_t / 3.0f);
-        const float rate = 32.0f * LEVEL_SAND[level] * m * std::fmin(1.0f, std::fmax(0.3f, inputs.power_factor));
+        const float rate = 32.0f * LEVEL_SAND[level] * m * std::fmin(1.0f, std::fmax(0.3f, common.inputs.power_factor));
         sand_budget += rate * dt;
         while (sand_budget >= 1.0f) {
             sand_budget -= 1.0f;
-            const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32(), r4 = rng.next_f32(), r5 = rng.next_f32();
+            const float r1 = common.rng.next_f32(), r2 = common.rng.next_f32(), r3 = common.rng.next_f32(), r4 = common.rng.next_f32(), r5 = common.rng.next_f32();
             Particle p;
             if (r2 < 0.5f) {
-                p.x = r3 * (width + 450.0f) - 300.0f;
+                p.x = r3 * (common.width + 450.0f) - 300.0f;
                 p.y = -6.0f;
             } else {
-                p.x = wind < 0.0f ? width + 80.0f : -80.0f;
-                p.y = 0.25f * height + r3 * 0.75f * height;
+                p.x = wind < 0.0f ? common.width + 80.0f : -80.0f;
+                p.y = 0.25f * common.height + r3 * 0.75f * common.height;
             }
             p.vx = 0.8f * wind;
             p.vy = 4.0f + 18.0f * r4;
@@ -89,18 +89,18 @@ void World::step(float frame_dt) {
         whirls.clear();
         for (const DustDevil& dd : dust_devils)
             whirls.push_back({dd.x, dd.y, tx::clampf(std::fmin(dd.age, (dd.life - dd.age) / 2.0f), 0.0f, 1.0f)});
-        const auto wave = [&](double rate, float offset) { return std::sin(tx::clock_angle(rate * time + offset)); };
-        in.vortices[0] = {width * (0.18f + 0.14f * wave(0.31, 0.0f)), height * (0.4f + 0.18f * wave(0.37, 0.0f))};
-        in.vortices[1] = {width * (0.5f + 0.14f * wave(0.31, 2.0f)), height * (0.5f + 0.18f * wave(0.37, 1.3f))};
-        in.vortices[2] = {width * (0.82f + 0.14f * wave(0.31, 4.0f)), height * (0.6f + 0.18f * wave(0.37, 2.6f))};
+        const auto wave = [&](double rate, float offset) { return std::sin(tx::clock_angle(rate * common.clock + offset)); };
+        in.vortices[0] = {common.width * (0.18f + 0.14f * wave(0.31, 0.0f)), common.height * (0.4f + 0.18f * wave(0.37, 0.0f))};
+        in.vortices[1] = {common.width * (0.5f + 0.14f * wave(0.31, 2.0f)), common.height * (0.5f + 0.18f * wave(0.37, 1.3f))};
+        in.vortices[2] = {common.width * (0.82f + 0.14f * wave(0.31, 4.0f)), common.height * (0.6f + 0.18f * wave(0.37, 2.6f))};
         in.pointer = pointer.has_value();
         in.at = pointer.value_or(Vec2{-10000.0f, -10000.0f});
-        in.velocity = pointer_track.velocity;
-        in.sand_bob = tx::clock_angle(time);
-        in.sand_sway = tx::clock_angle(0.9 * time);
-        in.note_sway = tx::clock_angle(2.0 * time);
-        in.ember_sway = tx::clock_angle(3.0 * time);
-        in.whirl_swirl = tx::clock_angle(5.0 * time);
+        in.velocity = common.pointer.velocity;
+        in.sand_bob = tx::clock_angle(common.clock);
+        in.sand_sway = tx::clock_angle(0.9 * common.clock);
+        in.note_sway = tx::clock_angle(2.0 * common.clock);
+        in.ember_sway = tx::clock_angle(3.0 * common.clock);
+        in.whirl_swirl = tx::clock_angle(5.0 * common.clock);
         in.sand_ease_x = kstep(1.6f, dt);
         in.sand_ease_y = kstep(1.2f, dt);
         in.puff_rise = kstep(1.3f, dt);
@@ -210,7 +210,7 @@ bool World::update_particle(Particle& p, const ParticleFrame& f) {
     p.y += p.vy * dt;
     if ((p.kind == ParticleKind::Casing || p.kind == ParticleKind::FlyingHat || p.kind == ParticleKind::Debris) &&
         p.vy > 0.0f) {
-        for (const Surface& s : surfaces) {
+        for (const Surface& s : common.surfaces) {
             if (!s.seen || !(s.x <= p.x && p.x <= s.x + s.w) || !s.spans_contain(p.x)) continue;
             const float top = s.y - 0.5f * sand_depth(s, p.x) - 2.0f;
             if (!(p.y >= top && old_y <= top + 1.0f)) continue;
@@ -227,15 +227,15 @@ bool World::update_particle(Particle& p, const ParticleFrame& f) {
             break;
         }
     }
-    return p.x >= -320.0f && p.x <= width + 320.0f && p.y <= height + 40.0f;
+    return p.x >= -320.0f && p.x <= common.width + 320.0f && p.y <= common.height + 40.0f;
 }
 
 bool World::land_grain(const Particle& p, float dt, std::span<const float> above) {
     if (p.kind != ParticleKind::BlownSand && p.kind != ParticleKind::SpilledSand) return false;
     if (!(p.depth > 0.5f && p.age > 0.25f && p.vy > 0.0f)) return false;
-    for (std::size_t i = 0; i < surfaces.size(); ++i) {
+    for (std::size_t i = 0; i < common.surfaces.size(); ++i) {
         if (i < above.size() && p.y < above[i]) continue;  // the one test most grains in the air fail
-        const Surface& s = surfaces[i];
+        const Surface& s = common.surfaces[i];
         if (!s.seen || !(s.x <= p.x && p.x <= s.x + s.w) || !s.spans_contain(p.x)) continue;
         const float top = s.y - sand_depth(s, p.x);
         if (!(p.y >= top && p.y - dt * p.vy <= top + 0.5f)) continue;
@@ -257,31 +257,31 @@ void World::particle_phase(const ParticleFrame& f) {
     // column never lands a grain (its top compares false), so fmax may pass over it.
     constexpr std::size_t NOTED = 64;
     std::array<float, NOTED> above;
-    const std::size_t noted = std::min(surfaces.size(), NOTED);
+    const std::size_t noted = std::min(common.surfaces.size(), NOTED);
     for (std::size_t i = 0; i < noted; ++i) {
         float deepest = 0.0f;
-        for (const float v : surfaces[i].sand) deepest = std::fmax(deepest, v);
-        above[i] = surfaces[i].y - deepest - 1.0f;
+        for (const float v : common.surfaces[i].sand) deepest = std::fmax(deepest, v);
+        above[i] = common.surfaces[i].y - deepest - 1.0f;
     }
     const std::span<const float> tops(above.data(), noted);
     tx::keep_if(particles, [&](Particle& p) { return update_particle(p, f) && !land_grain(p, f.dt, tops); });
 
     for (const std::array<float, 3>& tr : scratch.trails) {
-        const float vx = 16.0f * rng.next_f32() - 8.0f;
-        const float vy = 12.0f * rng.next_f32() - 6.0f;
-        const float life = 0.3f + 0.3f * rng.next_f32();
+        const float vx = 16.0f * common.rng.next_f32() - 8.0f;
+        const float vy = 12.0f * common.rng.next_f32() - 6.0f;
+        const float life = 0.3f + 0.3f * common.rng.next_f32();
         push_particle(ParticleKind::DustPuff, tr[0], tr[1], vx, vy, 0.9f * tr[2], life, 0);
     }
     for (const Vec2& at_top : scratch.impacts) {
         for (int i = 0; i < 3; ++i) {
-            const float theta = tx::PI + tx::PI * rng.next_f32();
-            const float sp = 20.0f + 50.0f * rng.next_f32();
+            const float theta = tx::PI + tx::PI * common.rng.next_f32();
+            const float sp = 20.0f + 50.0f * common.rng.next_f32();
             Particle q;
-            q.size = 1.6f + 1.6f * rng.next_f32();
-            q.life = 0.4f + 0.4f * rng.next_f32();
-            q.angle = tx::TWO_PI * rng.next_f32();
-            q.spin = 8.0f * rng.next_f32() - 4.0f;
-            q.phase = tx::TWO_PI * rng.next_f32();
+            q.size = 1.6f + 1.6f * common.rng.next_f32();
+            q.life = 0.4f + 0.4f * common.rng.next_f32();
+            q.angle = tx::TWO_PI * common.rng.next_f32();
+            q.spin = 8.0f * common.rng.next_f32() - 4.0f;
+            q.phase = tx::TWO_PI * common.rng.next_f32();
             q.x = at_top.x;
             q.y = at_top.y - 1.0f;
             q.vx = sp * std::cos(theta);
@@ -290,7 +290,7 @@ void World::particle_phase(const ParticleFrame& f) {
             add_particle(q);
         }
     }
-    for (const Deposit& dep : scratch.deposits) deposit_sand(surfaces[dep.surface], dep.x, dep.amount);
+    for (const Deposit& dep : scratch.deposits) deposit_sand(common.surfaces[dep.surface], dep.x, dep.amount);
 }
 
 // --- the sand on the surfaces ----------------------------------------------------------------
@@ -300,11 +300,11 @@ void World::sand_upkeep(float dt) {
     std::vector<Spill>& spills = scratch.spills;
     puffs.clear();
     spills.clear();
-    const Vec2 pv = pointer_track.velocity;
+    const Vec2 pv = common.pointer.velocity;
     const float pointer_speed = tx::length(pv);
     const Vec2 at = pointer.value_or(Vec2{-10000.0f, -10000.0f});
     const float damping = std::exp(-6.0f * dt);
-    for (Surface& s : surfaces) {
+    for (Surface& s : common.surfaces) {
         s.velocity = s.velocity * damping;
         if (!s.seen) continue;  // its missing time grows below
         const std::size_t n = s.sand.size();
@@ -320,7 +320,7 @@ void World::sand_upkeep(float dt) {
         if (window && !s.spans.empty()) {
             float total = 0.0f;
             for (const Span& sp : s.spans) total += sp.x1 - sp.x0;
-            float u = rng.next_f32() * std::fmax(total, 1.0f);
+            float u = common.rng.next_f32() * std::fmax(total, 1.0f);
             for (const Span& sp : s.spans) {
                 const float len = sp.x1 - sp.x0;
                 if (len >= u) {
@@ -351,7 +351,7 @@ void World::sand_upkeep(float dt) {
                 for (std::size_t k = 0; k < n && taken < 14; ++k) {
                     const float v = s.sand[k];
                     const float x = column_x(k);
-                    if (!(v > 0.6f) || !(x >= 0.0f && x <= width) || s.spans_contain(x)) continue;
+                    if (!(v > 0.6f) || !(x >= 0.0f && x <= common.width) || s.spans_contain(x)) continue;
                     const Span* nearest = nullptr;
                     float best = 0.0f;
                     for (const Span& sp : s.spans) {
@@ -376,7 +376,7 @@ void World::sand_upkeep(float dt) {
                 for (std::size_t k = 0; k < n; ++k) {
                     const float v = s.sand[k];
                     if (!(v > 0.4f)) continue;
-                    if (rng.next_f32() < p) {
+                    if (common.rng.next_f32() < p) {
                         s.sand[k] = v - std::fmin(v, std::fmax(0.5f * v, 0.4f));
                         puffs.push_back({column_x(k), s.y - s.sand[k]});
                     }
@@ -396,16 +396,16 @@ void World::sand_upkeep(float dt) {
                 if (!(dx < 46.0f) || !(v > 0.5f) || !s.spans_contain(X)) continue;
                 const float take = std::fmin(v, (1.0f - dx / 46.0f) * 0.35f * v * b);
                 s.sand[k] = v - take;
-                if (take > 0.2f && rng.chance(0.55f)) puffs.push_back({X, s.y - s.sand[k]});
+                if (take > 0.2f && common.rng.chance(0.55f)) puffs.push_back({X, s.y - s.sand[k]});
             }
         }
     }
-    tx::forget_vanished(surfaces, dt, SURFACE_RULES);
+    tx::forget_vanished(common.surfaces, dt, SURFACE_RULES);
     for (const Vec2& q : puffs) {
-        const float vx = 80.0f * rng.next_f32() - 40.0f + 0.2f * pv.x;
-        const float vy = -(20.0f + 70.0f * rng.next_f32());
-        const float size = 2.0f + 2.5f * rng.next_f32();
-        const float life = 0.6f + 0.6f * rng.next_f32();
+        const float vx = 80.0f * common.rng.next_f32() - 40.0f + 0.2f * pv.x;
+        const float vy = -(20.0f + 70.0f * common.rng.next_f32());
+        const float size = 2.0f + 2.5f * common.rng.next_f32();
+        const float life = 0.6f + 0.6f * common.rng.next_f32();
         push_particle(ParticleKind::DustPuff, q.x, q.y, vx, vy, size, life, 0);
     }
     spill_sand(spills);

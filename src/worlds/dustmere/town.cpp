@@ -49,7 +49,7 @@ void World::simulate(float dt) {
 std::uint32_t World::spawn_person(Role role, std::uint64_t surface_id, float x, float facing, bool small) {
     if (people.size() >= MAX_PEOPLE) return 0;
     Person p;
-    p.y = stand_y_at(surface_id, x, ground_y);
+    p.y = stand_y_at(surface_id, x, common.ground_y);
     p.id = ++next_id;
     p.surface_id = surface_id;
     p.x = x;
@@ -72,7 +72,7 @@ void World::remove_person(std::uint32_t id) {
     tx::keep_if(people, [&](const Person& p) { return p.id != id; });
 }
 
-bool World::on_screen(float x) const { return x >= -60.0f && x <= width + 60.0f; }
+bool World::on_screen(float x) const { return x >= -60.0f && x <= common.width + 60.0f; }
 
 const Surface* World::window_top_under(const Person& p) const {
     if (!tx::is_window_id(p.surface_id)) return nullptr;
@@ -86,15 +86,15 @@ void World::send_off(Person& p) {
     // down there).
     const float dx = p.target_x - p.x;
     const bool walking = std::fabs(dx) > 2.0f && p.walk_speed > 0.0f;
-    float dir = p.x < 0.5f * width ? -1.0f : 1.0f;
-    if (walking && !(p.target_x >= 0.0f && p.target_x <= width)) {
+    float dir = p.x < 0.5f * common.width ? -1.0f : 1.0f;
+    if (walking && !(p.target_x >= 0.0f && p.target_x <= common.width)) {
         dir = dx > 0.0f ? 1.0f : -1.0f;
     } else if (const Surface* s = window_top_under(p)) {
         dir = p.x - s->x < s->x + s->w - p.x ? -1.0f : 1.0f;
     }
     p.walking_off = true;
     p.walk_off_clock = 0.0f;
-    p.target_x = dir < 0.0f ? -80.0f : width + 80.0f;
+    p.target_x = dir < 0.0f ? -80.0f : common.width + 80.0f;
     if (!walking) p.walk_speed = WALK_OFF_SPEED;
     p.fall_target = 0.0f;
     p.gun_target = p.aim_target = 0.0f;
@@ -121,7 +121,7 @@ bool World::person_gone(const Person& p) const {
 
 void World::step_person(Person& p, float dt) {
     p.blink_timer -= dt;
-    if (p.blink_timer < -0.12f) p.blink_timer = 2.0f + 3.0f * rng.next_f32();
+    if (p.blink_timer < -0.12f) p.blink_timer = 2.0f + 3.0f * common.rng.next_f32();
     p.opacity = follow(p.opacity, 1.0f, 3.0f, dt);
     if (!p.alive && p.removal_timer > 0.0f) {
         p.removal_timer -= dt;
@@ -210,10 +210,10 @@ void World::step_person(Person& p, float dt) {
     if (const Surface* s = window_top_under(p); s != nullptr && !(p.x >= s->x && p.x <= s->x + s->w)) {
         const float from = p.y - p.hop_height;
         p.surface_id = GROUND_ID;
-        p.hop_height = std::fmax(stand_y_at(GROUND_ID, p.x, ground_y) - from, 0.0f);
+        p.hop_height = std::fmax(stand_y_at(GROUND_ID, p.x, common.ground_y) - from, 0.0f);
         if (p.alive && p.hop_height > 0.0f) p.hop_velocity = std::fmax(p.hop_velocity, STEP_OFF_HOP);
     }
-    p.y = stand_y_at(p.surface_id, p.x, ground_y);
+    p.y = stand_y_at(p.surface_id, p.x, common.ground_y);
 }
 
 }  // namespace dustmere

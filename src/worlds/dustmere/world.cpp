@@ -32,19 +32,19 @@ float town_night(float hour) {
 }
 
 World World::create(float width, float height, std::uint64_t seed) {
-    World w = tx::new_world<World>(width, height, seed,
-                                   [width](World&, Surface& ground) { ground.sand.assign(sand_columns(width), 0.0f); });
+    World w;
+    w.common.start(width, height, seed, [width](Surface& ground) { ground.sand.assign(sand_columns(width), 0.0f); });
     w.relayout();
     return w;
 }
 
-Surface* World::find_surface(std::uint64_t id) { return tx::find_surface(std::span<Surface>(surfaces), id); }
+Surface* World::find_surface(std::uint64_t id) { return tx::find_surface(std::span<Surface>(common.surfaces), id); }
 const Surface* World::find_surface(std::uint64_t id) const {
-    return tx::find_surface(std::span<const Surface>(surfaces), id);
+    return tx::find_surface(std::span<const Surface>(common.surfaces), id);
 }
 
 const Surface* World::visible_surface(std::uint64_t id) const {
-    for (const Surface& s : surfaces)
+    for (const Surface& s : common.surfaces)
         if (s.id == id && s.seen && !s.spans.empty()) return &s;
     return nullptr;
 }
@@ -79,7 +79,7 @@ tx::StatusNumbers World::status() const {
     n[static_cast<std::size_t>(Status::Standoffs)] = standoffs;
     n[static_cast<std::size_t>(Status::Brawls)] = brawls;
     n[static_cast<std::size_t>(Status::Trains)] = trains;
-    const float night = town_night(inputs.hour);
+    const float night = town_night(common.inputs.hour);
     n[static_cast<std::size_t>(Status::DayPart)] = night_enough(night) ? 2u : (day_enough(night) ? 1u : 0u);
     return n;
 }
@@ -97,7 +97,7 @@ void World::set_windows(std::span<const tx::WindowRect> list) {
     std::vector<Spill>& spills = scratch.spills;
     spills.clear();
     tx::track_windows_into(
-        surfaces, windows, list, time, SURFACE_RULES,
+        common.surfaces, common.windows, list, common.clock, SURFACE_RULES,
         [&](Surface& s) { s.sand.assign(sand_columns(s.w), 0.0f); },
         [&](Surface& s, const tx::WindowRect& before, bool was_listed) {
             // A window listed again after an absence is where it now is: its people went down
@@ -138,14 +138,14 @@ void World::ride_window(std::uint64_t id, float dx) {
     for (Person& p : people) {
         if (p.surface_id != id) continue;
         p.x += dx;
-        if (p.target_x >= 0.0f && p.target_x <= width) p.target_x += dx;
+        if (p.target_x >= 0.0f && p.target_x <= common.width) p.target_x += dx;
     }
     if (brawl && brawl->surface_id == id) brawl->x += dx;
     if (fleeing_rider && fleeing_rider->surface_id == id) fleeing_rider->saloon_x += dx;
 }
 
 void World::window_closed(std::uint64_t id) {
-    std::optional<Surface> removed = tx::take_closed(surfaces, id);
+    std::optional<Surface> removed = tx::take_closed(common.surfaces, id);
     if (!removed) return;
     std::vector<Spill>& spills = scratch.spills;
     spills.clear();
@@ -157,14 +157,12 @@ void World::window_closed(std::uint64_t id) {
     spill_sand(spills);
 }
 
-void World::set_ground(float y) {
-    if (tx::move_ground(surfaces, ground_y, y, width, height, fit_columns)) relayout();
-}
+void World::refit_ground(Surface& ground) { fit_columns(ground); }
 
-void World::relayout() { tx::expose_all_spans(surfaces, windows, width, height, SURFACE_RULES); }
+void World::relayout() { tx::expose_all_spans(common.surfaces, common.windows, common.width, common.height, SURFACE_RULES); }
 
 float World::stand_y_at(std::uint64_t id, float x, float fallback) const {
-    for (const Surface& s : surfaces)
+    for (const Surface& s : common.surfaces)
         if (s.id == id && s.seen) return s.y - 0.5f * sand_depth(s, x);
     return fallback;
 }
@@ -189,13 +187,13 @@ void World::spill_sand(std::span<const Spill> spills) {
         if (!(sp.amount > 0.0f)) continue;
         const int n = std::min(tx::saturate_cast<int>(std::ceil(sp.amount / 1.6f)), 5);
         for (int g = 0; g < n && budget > 0; ++g, --budget) {
-            const float speed_ = 60.0f + 170.0f * rng.next_f32();
-            const float rise = 70.0f + 200.0f * rng.next_f32();
+            const float speed_ = 60.0f + 170.0f * common.rng.next_f32();
+            const float rise = 70.0f + 200.0f * common.rng.next_f32();
             const float bx = 0.3f * wind + speed_ * sp.dir, by = -rise;
-            const float ox = 6.0f * rng.next_f32() - 3.0f, oy = 3.0f * rng.next_f32() - 2.0f;
-            const float fx = 0.6f + 0.4f * rng.next_f32(), fy = 0.5f + 0.5f * rng.next_f32();
-            const float size = 1.1f + 1.5f * rng.next_f32();
-            const float phase = tx::TWO_PI * rng.next_f32();
+            const float ox = 6.0f * common.rng.next_f32() - 3.0f, oy = 3.0f * common.rng.next_f32() - 2.0f;
+            const float fx = 0.6f + 0.4f * common.rng.next_f32(), fy = 0.5f + 0.5f * common.rng.next_f32();
+            const float size = 1.1f + 1.5f * common.rng.next_f32();
+            const float phase = tx::TWO_PI * common.rng.next_f32();
             Particle p;
             p.x = sp.x + ox;
             p.y = sp.y + oy;
@@ -221,9 +219,9 @@ bool World::add_particle(const Particle& p) {
 void World::push_particle(ParticleKind kind, float x, float y, float vx, float vy, float size, float life,
                           std::uint8_t style) {
     Particle p;
-    p.angle = tx::TWO_PI * rng.next_f32();
-    p.spin = 8.0f * rng.next_f32() - 4.0f;
-    p.phase = tx::TWO_PI * rng.next_f32();
+    p.angle = tx::TWO_PI * common.rng.next_f32();
+    p.spin = 8.0f * common.rng.next_f32() - 4.0f;
+    p.phase = tx::TWO_PI * common.rng.next_f32();
     p.start(x, y, vx, vy, size, life);
     p.style = style;
     p.kind = kind;
@@ -232,11 +230,11 @@ void World::push_particle(ParticleKind kind, float x, float y, float vx, float v
 
 void World::dust_puffs(float x, float y, int n, float k) {
     for (int i = 0; i < n; ++i) {
-        const float vx = (2.0f * rng.next_f32() - 1.0f) * 40.0f * k + 0.1f * wind;
-        const float vy = -(5.0f + 29.0f * rng.next_f32()) * k;
-        const float size = (2.2f + 2.8f * rng.next_f32()) * (0.6f + 0.4f * k);
-        const float ox = 8.0f * rng.next_f32() - 4.0f;
-        const float life = 0.5f + 0.6f * rng.next_f32();
+        const float vx = (2.0f * common.rng.next_f32() - 1.0f) * 40.0f * k + 0.1f * wind;
+        const float vy = -(5.0f + 29.0f * common.rng.next_f32()) * k;
+        const float size = (2.2f + 2.8f * common.rng.next_f32()) * (0.6f + 0.4f * k);
+        const float ox = 8.0f * common.rng.next_f32() - 4.0f;
+        const float life = 0.5f + 0.6f * common.rng.next_f32();
         push_particle(ParticleKind::DustPuff, x + ox, y, vx, vy, size, life, 0);
     }
 }

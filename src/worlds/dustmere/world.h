@@ -22,6 +22,7 @@
 #include "base/random.h"
 #include "base/surfaces.h"
 #include "base/world_api.h"
+#include "base/world_common.h"
 #include "base/world_types.h"
 #include "worlds/dustmere/draw_scratch.h"
 #include "worlds/dustmere/figures.h"
@@ -529,11 +530,10 @@ inline tx::FrameInputs town_inputs() {
 }
 
 struct World {
+    using Common = tx::WorldCommon<Surface, HoldKind>;
     static constexpr const tx::WorldRow& ROW = dustmere::ROW;
 
     // Lists and scenes.
-    std::vector<Surface> surfaces;          // the ground line first, then the window tops
-    std::vector<tx::WindowRect> windows;    // the last window list, topmost first, without id 0: the occluders
     std::vector<Particle> particles;        // at most MAX_PARTICLES
     std::vector<Person> people;             // at most MAX_PEOPLE
     std::vector<Horse> horses;              // the herd (at most 8), scene horses, up to 24 leaving
@@ -544,36 +544,28 @@ struct World {
     std::vector<Bison> bison;               // at most MAX_BISON
     std::vector<ScenerySpot> scenery;       // the saloon first when it fits, at most seven
     std::vector<std::uint32_t> brawlers;    // person ids of the brawl's aftermath: winner, loser
-    tx::Mesh mesh;                          // the frame's triangles (build_mesh); kept for its storage
-    tx::Mesh lift_mesh;                     // what the pointer carries, drawn in the lift window
     std::optional<Campfire> campfire;
     std::optional<Standoff> standoff;
     std::optional<Brawl> brawl;
     std::optional<FleeingRider> fleeing_rider;
     MadHorse mad_horse;
-    tx::PointerHold<HoldKind> held;                // at most one thing, by its tumbleweed or horse id
     Vec2 pointer_down_pos;                         // the pointer at the horse press
     double pointer_down_time = 0.0;                // clock at the horse press
 
-    // Inputs the shell writes (set_inputs whole; the pointer through set_pointer_sample and
-    // pointer_move). The town reads the hour (the light and the day and night plays), the idle
+    // The common record (base/world_common.h). Its inputs are what the shell writes with each
+    // window scan (the pointer comes through sample_hover and pointer_move). The town reads the hour (the light and the day and night plays), the idle
     // time, the pace (speed: 0.7 calm, 1 natural, 1.5 lively), the power factor, the matching
     // wallpaper's sky on this monitor, and the horses (0..8), wind (0 calm, 1 breezy, 2 strong)
     // and auto-play settings.
-    float width = 0.0f, height = 0.0f;  // DIPs, fixed
-    float ground_y = 0.0f;              // within [0, height]
-    tx::FrameInputs inputs = town_inputs();
+    Common common = Common::with_inputs(town_inputs());
     std::optional<Vec2> pointer;        // the cursor on this monitor; none while it is elsewhere
-    // The velocity of the pointer (`pointer_track.velocity`, DIPs/s of world time; 0 while it is
-    // elsewhere) and the clock of its last sample (`pointer_track.time`): at most one sample a
-    // world step, 0.5 old + 0.5 new over max(dt, 1/240 s).
-    tx::PointerTrack pointer_track;
+    // The velocity of the pointer (`common.pointer.velocity`, DIPs/s of world time; 0 while it
+    // is elsewhere) and the clock of its last sample (`common.pointer.time`): at most one sample
+    // a world step, 0.5 old + 0.5 new over max(dt, 1/240 s).
     std::uint64_t sampled_at_step = ~std::uint64_t{0};  // `steps` at the last velocity sample; all ones: none yet
     tx::SampleKind last_sample = tx::SampleKind::Move;  // the kind of that sample
 
     // The town.
-    tx::Rng rng;                  // every draw of the town, in its one sequence
-    double time = 0.0;            // world clock: the scaled frame times
     std::uint64_t steps = 0;      // steps taken
     float time_scale = 1.0f;      // 1, or toward 0.38 while a standoff draws
     float wind = 0.0f;            // DIPs/s, positive to the right
@@ -626,8 +618,8 @@ struct World {
     void ride_window(std::uint64_t id, float dx);
     // The window vanished: its surface goes and its sand spills (unless it had been missing 2 s).
     void window_closed(std::uint64_t id);
-    // Moves the ground line (clamped to [0, height]) with its sand, and relays out.
-    void set_ground(float y);
+    // The ground's sand follows its width.
+    void refit_ground(Surface& ground);
     void relayout();
     // Up to 150 grains of spilled sand from the lumps, in order.
     void spill_sand(std::span<const Spill> spills);
@@ -657,10 +649,9 @@ struct World {
     std::optional<Anchor> visible_saloon() const;
 
     // --- inputs and the pointer ---------------------------------------------------------------
-    void set_inputs(const tx::FrameInputs& in) { inputs = in; }
-    std::uint8_t setting(Setting key) const { return inputs.settings[key]; }
-    // The cursor with each window scan, also while holding.
-    void set_pointer_sample(float x, float y, bool on_monitor);
+    std::uint8_t setting(Setting key) const { return common.inputs.settings[key]; }
+    // The cursor with each window scan, also while holding: what is held follows it.
+    void sample_hover(float x, float y, bool on_monitor);
     // A move with the button down: the cursor is on this monitor.
     void pointer_move(float x, float y);
     // True when it took a tumbleweed or pressed a horse.
@@ -669,16 +660,18 @@ struct World {
     // Something a press would take or knock is under the point (always while holding).
     bool hit_test(float x, float y) const;
     // A tumbleweed held or a horse carried.
-    bool holding() const { return held.kind == HoldKind::Tumbleweed || held.kind == HoldKind::CarriedHorse; }
-    bool holds(HoldKind kind, std::uint32_t id) const { return held.holds(kind, id); }
-    Vec2 pointer_velocity() const { return pointer_track.velocity; }
+    bool holds_something() const {
+        return common.hold.kind == HoldKind::Tumbleweed || common.hold.kind == HoldKind::CarriedHorse;
+    }
+    bool holds(HoldKind kind, std::uint32_t id) const { return common.hold.holds(kind, id); }
+    Vec2 pointer_velocity() const { return common.pointer.velocity; }
 
     // --- the frame ------------------------------------------------------------------------------
     // dt clamped to [0, 0.1] (NaN to 0), times the pace and the time scale.
     void step(float dt);
-    // The frame's triangles, in the world's own storage reused each frame; refills lift_mesh.
-    const tx::Mesh& build_mesh();
-    const tx::Mesh& lift_mesh_view() const { return lift_mesh; }
+    // The frame's triangles into common.frame and what is carried into common.lift (both
+    // emptied by tx::build_frame).
+    void build_mesh();
     // The stages of step after the wind and the blown sand.
     void particle_phase(const ParticleFrame& f);
     // One particle's motion; false when it is to go.

@@ -131,9 +131,9 @@ static const DinoView* find_prey(const Dino& d, std::span<const DinoView> views)
 void World::leave_carcass(const Dino& d, bool spray) {
     float level = d.y;
     if (d.state == Airborne || d.state == Fly) {
-        level = ground_y;
+        level = common.ground_y;
         bool found = false;
-        for (const Surface& s : surfaces) {
+        for (const Surface& s : common.surfaces) {
             if (!s.seen || !(s.y > d.y + 1.0f) || !s.spans_contain(d.x)) continue;
             if (!found || s.y < level) level = s.y;
             found = true;
@@ -142,7 +142,7 @@ void World::leave_carcass(const Dino& d, bool spray) {
     std::uint64_t surface = d.surface;
     float offset = d.offset;
     const Surface* rest = nullptr;
-    for (const Surface& s : surfaces) {
+    for (const Surface& s : common.surfaces) {
         if (!s.seen || !(std::fabs(s.y - level) <= 4.0f) || !s.spans_contain(d.x)) continue;
         if (rest == nullptr || s.y < rest->y) rest = &s;
     }
@@ -152,7 +152,7 @@ void World::leave_carcass(const Dino& d, bool spray) {
     }
     if (spray) {
         for (int i = 0; i < 6 && particles.size() < particle_cap(); ++i) {
-            const float vx = 180.0f * rng.next_f32() - 90.0f, vy = -(40.0f + 120.0f * rng.next_f32());
+            const float vx = 180.0f * common.rng.next_f32() - 90.0f, vy = -(40.0f + 120.0f * common.rng.next_f32());
             push_particle(ParticleKind::Dust, d.x, level - 10.0f, vx, vy, 1.2f, 4.0f);
         }
     }
@@ -165,8 +165,8 @@ void World::kick_dust(Dino& d, float dt, bool running) {
     const bool heavy = d.species == Species::TRex || d.species == Species::Longneck;
     const float rate = heavy ? (running ? 5.0f : 1.6f) : (running ? 2.5f : 0.8f);
     const float scale = size_scale(d.growth);
-    if (!(dt * rate * scale > rng.next_f32()) || particles.size() >= particle_cap()) return;
-    const float vx = -d.facing * (5.0f + 20.0f * rng.next_f32()), vy = -(2.0f + 8.0f * rng.next_f32());
+    if (!(dt * rate * scale > common.rng.next_f32()) || particles.size() >= particle_cap()) return;
+    const float vx = -d.facing * (5.0f + 20.0f * common.rng.next_f32()), vy = -(2.0f + 8.0f * common.rng.next_f32());
     push_particle(ParticleKind::Dust, d.x - 4.0f * d.facing, d.y - 1.0f, vx, vy, 0.9f, 2.0f * scale + 2.0f);
 }
 
@@ -192,20 +192,20 @@ struct Mind {
 
     // A leap toward an offset of another surface; true when it started.
     bool leap_near(std::uint64_t surface, float local_x) {
-        const auto spot = landing_spot(w.surfaces, surface, local_x);
+        const auto spot = landing_spot(w.common.surfaces, surface, local_x);
         return spot && w.leap_to(d, surface, *spot);
     }
 
     // --- deciding: the rules in order, the first that acts ends the decision ---
     Outcome rule_sleep(bool sleepy) {
-        if (!sleepy || !(w.rng.next_f32() < 0.7f)) return Outcome::Continue;
+        if (!sleepy || !(w.common.rng.next_f32() < 0.7f)) return Outcome::Continue;
         d.state = Asleep;
-        d.state_secs = 30.0f + 50.0f * w.rng.next_f32();
+        d.state_secs = 30.0f + 50.0f * w.common.rng.next_f32();
         d.energy = std::max(d.energy, 0.3f);
         return Outcome::Done;
     }
     Outcome rule_hunt() {
-        if (w.inputs.settings[Setting::Wildlife] == 0 || !eats_meat(d.species) || busy || !(d.hunger > 0.5f)) return Outcome::Continue;
+        if (w.common.inputs.settings[Setting::Wildlife] == 0 || !eats_meat(d.species) || busy || !(d.hunger > 0.5f)) return Outcome::Continue;
         if (const DinoView* prey = find_prey(d, views)) {
             d.intent = Intent::Hunt;
             d.target = prey->id;
@@ -221,7 +221,7 @@ struct Mind {
         return Outcome::Continue;
     }
     Outcome rule_hunger() {
-        if (!(d.hunger > 0.4f || (d.hunger > 0.25f && w.rng.next_f32() < 0.3f))) return Outcome::Continue;
+        if (!(d.hunger > 0.4f || (d.hunger > 0.25f && w.common.rng.next_f32() < 0.3f))) return Outcome::Continue;
         if (!eats_meat(d.species)) {
             d.intent = Intent::EatFood;
             return Outcome::Done;
@@ -240,29 +240,29 @@ struct Mind {
     Outcome rule_roam() {
         if (busy) return Outcome::Continue;
         const float chance = hi - lo < 4.0f * length() ? 0.45f : traits(d.species).roam_chance;
-        return w.rng.next_f32() < chance && w.roam(d) ? Outcome::Done : Outcome::Continue;
+        return w.common.rng.next_f32() < chance && w.roam(d) ? Outcome::Done : Outcome::Continue;
     }
     Outcome rule_follow() {
         if (!(d.species == Species::Longneck || d.species == Species::Triceratops || d.growth < 0.35f))
             return Outcome::Continue;
         const auto mate = find_follow_target(views, d);
-        const float u = w.rng.next_f32();
+        const float u = w.common.rng.next_f32();
         if (!mate || !(u < 0.4f)) return Outcome::Continue;
         d.intent = Intent::Follow;
         d.target = mate->id;
         return Outcome::Done;
     }
     void idle_act() {
-        const float a = w.rng.next_f32();
+        const float a = w.common.rng.next_f32();
         if (a < 0.55f) {
-            const float distance = 60.0f + 240.0f * w.rng.next_f32();
-            const float side = w.rng.side();
+            const float distance = 60.0f + 240.0f * w.common.rng.next_f32();
+            const float side = w.common.rng.side();
             d.target_x = tx::clampf(d.x + side * distance, range_lo(), range_hi());
             d.target_surface = d.surface;
             d.intent = Intent::WalkTo;
         } else if (a < 0.68f) {
             d.state = Alert;
-            d.state_secs = 1.4f + 1.6f * w.rng.next_f32();
+            d.state_secs = 1.4f + 1.6f * w.common.rng.next_f32();
             d.facing = -d.facing;
         } else if (a < 0.75f && !busy && eats_meat(d.species)) {
             d.state = Roar;
@@ -271,7 +271,7 @@ struct Mind {
             w.dino_call(d.x, d.species);
         } else {
             d.state = Idle;
-            d.state_secs = 1.0f + 2.0f * w.rng.next_f32();
+            d.state_secs = 1.0f + 2.0f * w.common.rng.next_f32();
         }
     }
     void decide() {
@@ -279,9 +279,9 @@ struct Mind {
             if (d.state == Walk || d.state == Run || d.state == Graze) d.state = Idle;
             return;
         }
-        d.think_secs = 1.2f + 2.3f * w.rng.next_f32();
-        const float night = night_factor(w.inputs.hour);
-        const bool sleepy = d.energy < 0.2f || (night > 0.6f && d.energy < 0.55f) || w.inputs.idle_secs > 900.0f;
+        d.think_secs = 1.2f + 2.3f * w.common.rng.next_f32();
+        const float night = night_factor(w.common.inputs.hour);
+        const bool sleepy = d.energy < 0.2f || (night > 0.6f && d.energy < 0.55f) || w.common.inputs.idle_secs > 900.0f;
         if (rule_sleep(sleepy) == Outcome::Done) return;
         if (rule_hunt() == Outcome::Done) return;
         if (rule_hunger() == Outcome::Done) return;
@@ -320,13 +320,13 @@ struct Mind {
         if (meal == nullptr) {
             if (eats_meat(d.species)) return stop_eating();
             if (d.graze_x) {
-                fern = nearest_fern(w.surfaces, d.surface, *d.graze_x, false);
+                fern = nearest_fern(w.common.surfaces, d.surface, *d.graze_x, false);
                 if (fern && !(std::fabs(fern->x - *d.graze_x) <= 8.0f)) fern.reset();
             }
             if (!fern) {
                 const bool tall = d.species == Species::Longneck && d.growth >= 0.75f;
-                fern = nearest_fern(w.surfaces, d.surface, d.x, tall);
-                if (!fern && tall) fern = nearest_fern(w.surfaces, d.surface, d.x, false);
+                fern = nearest_fern(w.common.surfaces, d.surface, d.x, tall);
+                if (!fern && tall) fern = nearest_fern(w.common.surfaces, d.surface, d.x, false);
             }
             if (!fern) {
                 if (!w.roam(d)) stop_eating();
@@ -390,8 +390,8 @@ struct Mind {
         plant.growth -= 0.16f;
         const float leaf_y = s->y - 0.7f * fern_height(plant);
         for (int i = 0; i < 5 && w.particles.size() < w.particle_cap(); ++i) {
-            const float vx = 70.0f * w.rng.next_f32() - 35.0f, vy = 50.0f * w.rng.next_f32() - 55.0f;
-            const float variant = 100.0f * w.rng.next_f32();
+            const float vx = 70.0f * w.common.rng.next_f32() - 35.0f, vy = 50.0f * w.common.rng.next_f32() - 55.0f;
+            const float variant = 100.0f * w.common.rng.next_f32();
             w.push_particle(ParticleKind::Leaf, fern->x, leaf_y, vx, vy, 2.5f, 1.8f, variant);
         }
     }
@@ -425,7 +425,7 @@ struct Mind {
                 w.pending_hits.push_back(
                     {prey->id, (0.6f + 0.4f * scale) * traits(d.species).hunt_damage, d.x, d.id, true});
                 for (int i = 0; i < 3 && w.particles.size() < w.particle_cap(); ++i) {
-                    const float vx = d.facing * (10.0f + 50.0f * w.rng.next_f32()), vy = -(10.0f + 40.0f * w.rng.next_f32());
+                    const float vx = d.facing * (10.0f + 50.0f * w.common.rng.next_f32()), vy = -(10.0f + 40.0f * w.common.rng.next_f32());
                     w.push_particle(ParticleKind::Streak, prey->x - 6.0f * d.facing, prey->y - 20.0f * prey->growth - 8.0f,
                                     vx, vy, 0.35f, 2.0f);
                 }
@@ -463,8 +463,8 @@ struct Mind {
             c->meat -= 0.1f;
             const float scale = size_scale(d.growth);
             for (int i = 0; i < 4 && w.particles.size() < w.particle_cap(); ++i) {
-                const float vx = d.facing * (10.0f + 60.0f * w.rng.next_f32()), vy = -(40.0f + 90.0f * w.rng.next_f32());
-                const float size = 1.0f + 0.9f * w.rng.next_f32();
+                const float vx = d.facing * (10.0f + 60.0f * w.common.rng.next_f32()), vy = -(40.0f + 90.0f * w.common.rng.next_f32());
+                const float size = 1.0f + 0.9f * w.common.rng.next_f32();
                 w.push_particle(ParticleKind::Scrap, d.x + d.facing * 0.42f * length(), d.y - 8.0f * scale, vx, vy, 1.1f,
                                 size);
             }
@@ -520,14 +520,14 @@ struct Mind {
             w.pending_hits.push_back(
                 {opp->id, (0.6f + 0.4f * scale) * traits(d.species).counter_damage, d.x, d.id, !d.spar});
             for (int i = 0; i < 4 && w.particles.size() < w.particle_cap(); ++i) {
-                const float vx = 140.0f * w.rng.next_f32() - 70.0f, vy = -(10.0f + 70.0f * w.rng.next_f32());
+                const float vx = 140.0f * w.common.rng.next_f32() - 70.0f, vy = -(10.0f + 70.0f * w.common.rng.next_f32());
                 w.push_particle(ParticleKind::Streak, opp->x, opp->y - 24.0f * opp->growth - 10.0f, vx, vy, 0.4f, 2.2f);
             }
             if (w.particles.size() < w.particle_cap())
                 w.push_particle(ParticleKind::Dust, d.x + 10.0f * d.facing, d.y - 2.0f, 20.0f * d.facing, -10.0f, 1.0f,
                                 4.0f);
             if (d.species == Species::TRex) d.roar_secs = 0.8f;
-            else if (w.rng.next_f32() < 0.3f) d.roar_secs = 0.8f;
+            else if (w.common.rng.next_f32() < 0.3f) d.roar_secs = 0.8f;
             return;
         }
         d.state = Idle;
@@ -546,7 +546,7 @@ struct Mind {
             }
         }
         d.intent = Intent::None;
-        d.think_secs = 0.8f + 1.7f * w.rng.next_f32();
+        d.think_secs = 0.8f + 1.7f * w.common.rng.next_f32();
         if (d.state == Walk) d.state = Idle;
     }
 
@@ -561,7 +561,7 @@ struct Mind {
         }
         d.intent = Intent::None;
         d.state = Idle;
-        d.think_secs = 1.5f + 2.5f * w.rng.next_f32();
+        d.think_secs = 1.5f + 2.5f * w.common.rng.next_f32();
     }
 };
 

@@ -26,14 +26,14 @@ std::uint64_t present(const World& w, Species s) {
 
 void puff_at_feet(World& w, float x, float y) {
     for (int i = 0; i < 5 && w.particles.size() < w.particle_cap(); ++i) {
-        const float vx = -40.0f + 80.0f * w.rng.next_f32(), vy = -(5.0f + 35.0f * w.rng.next_f32());
+        const float vx = -40.0f + 80.0f * w.common.rng.next_f32(), vy = -(5.0f + 35.0f * w.common.rng.next_f32());
         w.push_particle(ParticleKind::Dust, x, y - 6.0f, vx, vy, 0.9f, 4.0f);
     }
 }
 
 // Removes dinos[index] keeping the others' order; a held one is let go.
 void erase_dino(World& w, std::size_t index) {
-    if (w.hold.holds(Held::Dino, w.dinos[index].id)) w.hold.clear();
+    if (w.common.hold.holds(Held::Dino, w.dinos[index].id)) w.common.hold.clear();
     w.dinos.erase(w.dinos.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
@@ -51,14 +51,14 @@ void move_within(Dino& d, float x, float lo, float hi) {
 // --- population ----------------------------------------------------------------------------
 
 static void first_population(World& w) {
-    const bool any_live = std::any_of(w.surfaces.begin(), w.surfaces.end(), [](const Surface& s) { return s.seen; });
-    if (w.populated || w.dino_count() == 0 || !(w.clock > 0.3) || !any_live) return;
+    const bool any_live = std::any_of(w.common.surfaces.begin(), w.common.surfaces.end(), [](const Surface& s) { return s.seen; });
+    if (w.populated || w.dino_count() == 0 || !(w.common.clock > 0.3) || !any_live) return;
     w.populated = true;
     w.last_dino_count = w.dino_count();
     for (const Species s : POPULATION_ORDER) {
         const std::uint64_t n = population_plan(w.dino_count(), s);
         for (std::uint64_t k = 0; k < n; ++k) {
-            const float growth = k == 0 ? 0.85f + 0.15f * w.rng.next_f32() : 0.05f + 0.55f * w.rng.next_f32();
+            const float growth = k == 0 ? 0.85f + 0.15f * w.common.rng.next_f32() : 0.05f + 0.55f * w.common.rng.next_f32();
             w.spawn_dino(s, growth);
         }
     }
@@ -91,7 +91,7 @@ static void follow_count_change(World& w) {
             --p;
         }
         for (int added = 0; p < n && added < 30; ++added, ++p) {
-            if (!w.spawn_dino(s, 0.1f + 0.8f * w.rng.next_f32())) break;
+            if (!w.spawn_dino(s, 0.1f + 0.8f * w.common.rng.next_f32())) break;
             puff_at_feet(w, w.dinos.back().x, w.dinos.back().y);
         }
     }
@@ -100,9 +100,9 @@ static void follow_count_change(World& w) {
 static void lay_from_parent(World& w, const Dino& parent) {
     const Surface* s = w.find_surface(parent.surface);
     float offset = parent.offset - parent.facing * 0.6f * body_length(parent.growth, parent.species);
-    if (const auto spot = landing_spot(w.surfaces, parent.surface, offset)) offset = *spot;
-    const float hatch = 40.0f + 35.0f * w.rng.next_f32();
-    const float phase = 100.0f * w.rng.next_f32();
+    if (const auto spot = landing_spot(w.common.surfaces, parent.surface, offset)) offset = *spot;
+    const float hatch = 40.0f + 35.0f * w.common.rng.next_f32();
+    const float phase = 100.0f * w.common.rng.next_f32();
     if (s == nullptr || !s->seen || !s->spans_contain(s->x + offset)) return;
     if (w.population() >= MAX_DINOS_AND_EGGS) return;
     Egg egg;
@@ -143,7 +143,7 @@ static void check_population(World& w, float dt) {
         }
         if (!laid && w.nest_deficit_secs[slot] > 70.0f) {
             w.nest_deficit_secs[slot] = 0.0f;
-            w.place_egg(s, 25.0f + 20.0f * w.rng.next_f32());
+            w.place_egg(s, 25.0f + 20.0f * w.common.rng.next_f32());
         }
     }
 }
@@ -152,24 +152,24 @@ static void check_population(World& w, float dt) {
 
 static void run_passer(World& w, Dino& d, float dt) {
     d.x += dt * d.facing * d.pass_speed;
-    if (std::fabs(w.ground_y - d.y) > 1.0f) {
-        d.y += (w.ground_y - d.y) * std::min(9.0f * dt, 1.0f);
-        if (w.ground_y < d.y) d.y -= 60.0f * dt;
+    if (std::fabs(w.common.ground_y - d.y) > 1.0f) {
+        d.y += (w.common.ground_y - d.y) * std::min(9.0f * dt, 1.0f);
+        if (w.common.ground_y < d.y) d.y -= 60.0f * dt;
     } else {
-        d.y = w.ground_y;
+        d.y = w.common.ground_y;
     }
     d.gait += 13.0 * dt;
     d.state = Run;
     d.fear_secs = 0.0f;
     w.screen_shake = std::max(w.screen_shake, 0.14f);
     const float scale = size_scale(d.growth);
-    if (w.rng.next_f32() < std::sqrt(scale) * 24.0f * dt && w.particles.size() < w.particle_cap()) {
-        const float vx = -d.facing * (20.0f + 70.0f * w.rng.next_f32()), vy = -(5.0f + 25.0f * w.rng.next_f32());
+    if (w.common.rng.next_f32() < std::sqrt(scale) * 24.0f * dt && w.particles.size() < w.particle_cap()) {
+        const float vx = -d.facing * (20.0f + 70.0f * w.common.rng.next_f32()), vy = -(5.0f + 25.0f * w.common.rng.next_f32());
         w.push_particle(ParticleKind::Dust, d.x - 0.3f * d.facing * body_length(d.growth, d.species), d.y - 1.0f, vx,
                         vy, 1.4f, 3.0f + 3.0f * scale);
     }
-    if (d.species == Species::TRex && d.roar_secs <= 0.0f && w.rng.next_f32() < 0.9f * dt) d.roar_secs = 1.0f;
-    if ((d.facing > 0.0f && d.x > w.width + 220.0f) || (d.facing < 0.0f && d.x < -220.0f)) d.health = 0.0f;
+    if (d.species == Species::TRex && d.roar_secs <= 0.0f && w.common.rng.next_f32() < 0.9f * dt) d.roar_secs = 1.0f;
+    if ((d.facing > 0.0f && d.x > w.common.width + 220.0f) || (d.facing < 0.0f && d.x < -220.0f)) d.health = 0.0f;
 }
 
 // Cramped on its stretch [lo, hi] of s (a grown Longneck on any window top): it hops over to
@@ -184,7 +184,7 @@ static bool hop_when_cramped(World& w, Dino& d, const Surface& s, float lo, floa
     if (!cramped_on(s, hi - lo) || !(d.jump_cooldown <= 0.0f)) return false;
     const std::uint64_t own = d.surface;
     const float x = d.x;
-    const auto place = tx::random_ledge_point(std::span<const Surface>(w.surfaces), w.rng, 6.0f, 0.0f,
+    const auto place = tx::random_ledge_point(std::span<const Surface>(w.common.surfaces), w.common.rng, 6.0f, 0.0f,
                                               [&](const Surface& c) {
                                                   return is_window_id(c.id) && c.id != own &&
                                                          std::fabs(c.x + c.w / 2.0f - x) <= 900.0f;
@@ -217,7 +217,7 @@ static bool watch_meteor(World& w, Dino& d) {
                 const float c = tx::clamp01(w.phase_secs / DIVE_SECS);
                 b = 0.23f + 0.77f * c * c;
             }
-            const float a = w.meteor_x > w.width / 2.0f ? w.meteor_x - 520.0f : w.meteor_x + 520.0f;
+            const float a = w.meteor_x > w.common.width / 2.0f ? w.meteor_x - 520.0f : w.meteor_x + 520.0f;
             const float at = a + b * (w.meteor_x - a);
             if (std::fabs(at - d.x) > 8.0f) d.facing = at < d.x ? -1.0f : 1.0f;
             d.state = Alert;
@@ -264,7 +264,7 @@ static void ground_rules(World& w, Dino& d, std::span<const DinoView> views, boo
     if (std::fabs(d.shove) > 3.0f) {
         move_within(d, d.x + d.shove * dt, rmin, rmax);
         d.shove *= std::exp(-5.0f * dt);
-        if (w.rng.next_f32() < 18.0f * dt && w.particles.size() < w.particle_cap()) {
+        if (w.common.rng.next_f32() < 18.0f * dt && w.particles.size() < w.particle_cap()) {
             const float from = d.shove > 0.0f ? -8.0f : 8.0f;
             w.push_particle(ParticleKind::Dust, d.x + from, d.y - 1.0f, -0.2f * d.shove, -10.0f, 0.7f, 2.6f);
         }
@@ -313,8 +313,8 @@ static void ground_rules(World& w, Dino& d, std::span<const DinoView> views, boo
         // State timeouts.
         switch (d.state) {
         case Asleep: {
-            const bool sleeps_on = night_factor(w.inputs.hour) > 0.5f ? d.state_secs > 0.0f
-                                                     : d.state_secs > 0.0f && (w.inputs.idle_secs > 600.0f || d.energy <= 0.8f);
+            const bool sleeps_on = night_factor(w.common.inputs.hour) > 0.5f ? d.state_secs > 0.0f
+                                                     : d.state_secs > 0.0f && (w.common.inputs.idle_secs > 600.0f || d.energy <= 0.8f);
             if (!sleeps_on) {
                 d.state = Idle;
                 d.state_secs = 0.8f;
@@ -359,7 +359,7 @@ static void ground_rules(World& w, Dino& d, std::span<const DinoView> views, boo
             d.facing = w.stampede_dir;
             move_within(d, d.x + w.stampede_dir * run_speed(d) * dt, rmin, rmax);
             d.state = Run;
-            if (w.rng.next_f32() < 5.0f * dt && w.particles.size() < w.particle_cap())
+            if (w.common.rng.next_f32() < 5.0f * dt && w.particles.size() < w.particle_cap())
                 w.push_particle(ParticleKind::Dust, d.x - 14.0f * w.stampede_dir, d.y - 2.0f, -20.0f * w.stampede_dir,
                                 -8.0f, 0.9f, 2.6f);
             return;
@@ -388,7 +388,7 @@ static void dino_pass(World& w, Dino& d, bool busy, float dt) {
     d.alert = ease(d.alert, d.state == Roar || d.state == Alert ? 1.0f : 0.0f, std::min(4.0f * dt, 1.0f));
     d.neck = ease(d.neck, d.state == Graze ? d.neck_target : 1.0f, std::min(2.0f * dt, 1.0f));
     if (d.health > 0.0f) {
-        if (w.hold.holds(Held::Dino, d.id)) {
+        if (w.common.hold.holds(Held::Dino, d.id)) {
             d.state = Carried;
             d.gait += 6.0 * dt;
         } else {
@@ -470,7 +470,7 @@ static void ease_poses(World& w, float dt) {
     const float turn = 1.0f - std::exp(-13.0f * dt), lean = 1.0f - std::exp(-9.0f * dt);
     const float k = 1.0f - std::exp(-14.0f * dt);
     for (Dino& d : w.dinos) {
-        const Pose target = pose_for_state(d, w.clock);
+        const Pose target = pose_for_state(d, w.common.clock);
         d.facing_smooth += (d.facing - d.facing_smooth) * turn;
         const float tilt = d.climb || d.state == DinoState::Climb ? d.facing * tx::HALF_PI : 0.0f;
         d.tilt += (tilt - d.tilt) * lean;
@@ -514,7 +514,7 @@ static void hatch_egg(World& w, const Egg& e) {
     } else {
         d.state = Hatch;
     }
-    d.facing = w.rng.side();
+    d.facing = w.common.rng.side();
     d.facing_smooth = d.facing;
     d.hunger = 0.5f;
     d.energy = 0.9f;
@@ -523,8 +523,8 @@ static void hatch_egg(World& w, const Egg& e) {
     w.dinos.push_back(d);
     w.hatched += 1;
     for (int i = 0; i < 6 && w.particles.size() < w.particle_cap(); ++i) {
-        const float vx = -50.0f + 100.0f * w.rng.next_f32(), vy = -(30.0f + 60.0f * w.rng.next_f32());
-        const float variant = 100.0f * w.rng.next_f32();
+        const float vx = -50.0f + 100.0f * w.common.rng.next_f32(), vy = -(30.0f + 60.0f * w.common.rng.next_f32());
+        const float variant = 100.0f * w.common.rng.next_f32();
         w.push_particle(ParticleKind::Shell, e.x, e.y - 6.0f, vx, vy, 1.2f, 1.4f, variant);
     }
     w.push_particle(ParticleKind::Glow, e.x, e.y - 6.0f, 0.0f, 0.0f, 0.25f, 14.0f);
@@ -584,7 +584,7 @@ static void keep_food(World& w, float dt) {
         f.vy = std::min(f.vy + 600.0f * dt, 500.0f);
         const float old_y = f.y;
         f.y += f.vy * dt;
-        if (const Surface* s = tx::crossed_surface(std::span<const Surface>(w.surfaces), f.x, old_y, f.y, 0.0f,
+        if (const Surface* s = tx::crossed_surface(std::span<const Surface>(w.common.surfaces), f.x, old_y, f.y, 0.0f,
                                                    tx::CrossRule::Topmost)) {
             f.landed = true;
             f.surface_id = s->id;
@@ -593,14 +593,14 @@ static void keep_food(World& w, float dt) {
             f.vy = 0.0f;
         }
     }
-    std::erase_if(w.food, [&](const Food& f) { return !(f.amount > 0.0f) || !(f.y < w.height + 20.0f); });
+    std::erase_if(w.food, [&](const Food& f) { return !(f.amount > 0.0f) || !(f.y < w.common.height + 20.0f); });
 }
 
 void World::update_creatures(float dt, float grow_dt) {
     first_population(*this);
     follow_count_change(*this);
     if (dino_count() == 0) {
-        if (!dinos.empty()) hold.clear();
+        if (!dinos.empty()) common.hold.clear();
         dinos.clear();
         eggs.clear();
         populated = false;

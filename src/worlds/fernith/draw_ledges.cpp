@@ -73,7 +73,7 @@ tx::Vertex* band(tx::Vertex* v, float xa, float xb, float ua, float ub, Rgba cu,
 
 void draw_span(Mesh& m, const World& w, const Surface& s, Span span, const LedgeColours& c, float gl) {
     const float x0 = span.x0, x1 = span.x1;
-    const Strip strip{x0, x1, tx::clampf(0.5f * (x1 - x0), 1.0f, 22.0f), x0 > 0.5f, x1 < w.width - 0.5f,
+    const Strip strip{x0, x1, tx::clampf(0.5f * (x1 - x0), 1.0f, 22.0f), x0 > 0.5f, x1 < w.common.width - 0.5f,
                       s.y, ledge_thickness(s.id), s.seed};
     const float sigma = clamp01(s.scorch);
     GrassLine top(strip);
@@ -93,7 +93,7 @@ void draw_span(Mesh& m, const World& w, const Surface& s, Span span, const Ledge
         v = band(v, xa, xb, ma, mb, c.turf, sa, sb, c.soil);
         band(v, xa, xb, sa, sb, c.soil, s.y + 3.8f * ra, s.y + 3.8f * rb, CLEAR);
         if (sigma > 0.35f && hash01(78.233f * std::floor(xa / 3.0f) + 12.9898f * s.seed) > 0.93f) {
-            const float glow = clamp01((0.6f + 0.4f * wave(4.0 * w.clock + xa)) * sigma);
+            const float glow = clamp01((0.6f + 0.4f * wave(4.0 * w.common.clock + xa)) * sigma);
             solid_disc(m, xa, ta + 1.5f, 1.0f, times(glow, Rgba{1.0f, 0.5f, 0.1f, 1.0f}), 6);
         }
         ra = rb;
@@ -289,7 +289,7 @@ void draw_surface(Mesh& m, const World& w, const Surface& s, float night, std::v
     const std::size_t start = m.size();
     tx::Vertex* room = m.grow(2 * n);
     PlantDraw d{room, room + n, room + n, gl};
-    for (const Plant* p : order) draw_plant(d, s, *p, w.clock);
+    for (const Plant* p : order) draw_plant(d, s, *p, w.common.clock);
     // A shape that drew fewer bands than counted leaves a gap before the fills: close it.
     const std::size_t outlines = static_cast<std::size_t>(d.ink - room);
     if (outlines < n) {

@@ -19,9 +19,9 @@ struct Flight {
 
 Flight flight_of(const World& w) {
     Flight fl;
-    const float o = w.meteor_x > w.width / 2.0f ? -520.0f : 520.0f;
+    const float o = w.meteor_x > w.common.width / 2.0f ? -520.0f : 520.0f;
     const Vec2 S{w.meteor_x + o, -90.0f};
-    const Vec2 D{w.meteor_x - S.x, w.ground_y - S.y};
+    const Vec2 D{w.meteor_x - S.x, w.common.ground_y - S.y};
     const float len = std::max(tx::length(D), 0.0001f);
     fl.dir = {D.x / len, D.y / len};
     fl.dive = w.meteor_state == MeteorState::Dive;
@@ -158,11 +158,11 @@ void body(Mesh& m, const Flight& fl, double clock) {
 }
 
 void crater(Mesh& m, const World& w, float T) {
-    const float X = w.meteor_x, g = w.ground_y;
+    const float X = w.meteor_x, g = w.common.ground_y;
     const float v = clamp01(T / 90.0f);
     ellipse(m, X, g + 1.0f, 78.0f, 10.0f, 0.0f, times(clamp01(0.9f * (1.0f - 0.3f * v)), Rgba{0.05f, 0.04f, 0.03f, 1.0f}),
             24);
-    const float b = clamp01(0.8f * (1.0f - v) * (0.8f + 0.2f * wave(3.0 * w.clock)));
+    const float b = clamp01(0.8f * (1.0f - v) * (0.8f + 0.2f * wave(3.0 * w.common.clock)));
     ellipse(m, X, g - 1.0f, 62.4f, 6.0f, 0.0f, times(b, Rgba{1.0f, 0.45f, 0.08f, 1.0f}), 20);
     const Rgba rock = times(clamp01(0.9f * (1.0f - 0.4f * v)), Rgba{0.2f, 0.16f, 0.13f, 1.0f});
     const tx::CirclePoints& ring = tx::circle_points(14);
@@ -175,8 +175,8 @@ void crater(Mesh& m, const World& w, float T) {
 }
 
 void blast_front(Mesh& m, const World& w, float x, float b) {
-    if (!(x >= -60.0f && x <= w.width + 60.0f)) return;
-    const float g = w.ground_y;
+    if (!(x >= -60.0f && x <= w.common.width + 60.0f)) return;
+    const float g = w.common.ground_y;
     auto quad = [&](tx::Vertex A, tx::Vertex B, tx::Vertex C, tx::Vertex D) {
         tx::push_triangle(m, 0.0f, A, B, C);
         tx::push_triangle(m, 0.0f, A, C, D);
@@ -189,7 +189,7 @@ void blast_front(Mesh& m, const World& w, float x, float b) {
 }
 
 void dome(Mesh& m, const World& w, float T) {
-    const float X = w.meteor_x, g = w.ground_y;
+    const float X = w.meteor_x, g = w.common.ground_y;
     const float e = 1.0f - std::min(T / 5.0f, 1.0f);
     const float r = 250.0f * (1.0f - e * e);
     const float a = clamp01(1.0f - T / 6.0f);
@@ -211,11 +211,11 @@ void dome(Mesh& m, const World& w, float T) {
 }
 
 void ground_glow(Mesh& m, const World& w, float T) {
-    const float g = w.ground_y;
+    const float g = w.common.ground_y;
     const Rgba low = times(std::min(0.4f * clamp01(1.0f - T / 60.0f), 1.0f), Rgba{1.0f, 0.42f, 0.1f, 1.0f});
-    tx::push_triangle(m, 0.0f, tx::vertex(0.0f, g - 260.0f, CLEAR), tx::vertex(w.width, g - 260.0f, CLEAR),
-                      tx::vertex(w.width, g, low));
-    tx::push_triangle(m, 0.0f, tx::vertex(0.0f, g - 260.0f, CLEAR), tx::vertex(w.width, g, low), tx::vertex(0.0f, g, low));
+    tx::push_triangle(m, 0.0f, tx::vertex(0.0f, g - 260.0f, CLEAR), tx::vertex(w.common.width, g - 260.0f, CLEAR),
+                      tx::vertex(w.common.width, g, low));
+    tx::push_triangle(m, 0.0f, tx::vertex(0.0f, g - 260.0f, CLEAR), tx::vertex(w.common.width, g, low), tx::vertex(0.0f, g, low));
 }
 
 void mushroom_cloud(Mesh& m, const World& w, float T) {
@@ -224,8 +224,8 @@ void mushroom_cloud(Mesh& m, const World& w, float T) {
     const float F = 1.0f - clamp01((T - 26.0f) / 26.0f);
     if (!(H >= 4.0f) || !(F > 0.0f)) return;
     const float b = std::max(1.0f - T / 14.0f, 0.0f);
-    const float X = w.meteor_x, g = w.ground_y;
-    const double clock = w.clock;
+    const float X = w.meteor_x, g = w.common.ground_y;
+    const double clock = w.common.clock;
 
     std::array<Vec2, 9> stem;
     std::array<float, 9> widths;
@@ -277,9 +277,9 @@ void mushroom_cloud(Mesh& m, const World& w, float T) {
 void draw_meteor(Mesh& m, const World& w) {
     if (w.meteor_state != MeteorState::Incoming && w.meteor_state != MeteorState::Dive) return;
     const Flight fl = flight_of(w);
-    trail(m, fl, w.clock);
-    if (fl.k2 > 0.2f) flames(m, fl, w.clock);
-    body(m, fl, w.clock);
+    trail(m, fl, w.common.clock);
+    if (fl.k2 > 0.2f) flames(m, fl, w.common.clock);
+    body(m, fl, w.common.clock);
 }
 
 void draw_impact(Mesh& m, const World& w) {
@@ -292,7 +292,7 @@ void draw_impact(Mesh& m, const World& w) {
     if (T >= 0.0f && T < 6.0f) dome(m, w, T);
     if (T >= 0.0f && T < 60.0f) ground_glow(m, w, T);
     if (T >= 0.0f && T <= 52.0f) mushroom_cloud(m, w, T);
-    if (w.flash > 0.0f) screen_quad(m, w.width, w.height, times(std::min(0.8f * w.flash, 1.0f), Rgba{1.0f, 0.92f, 0.72f, 1.0f}),
+    if (w.flash > 0.0f) screen_quad(m, w.common.width, w.common.height, times(std::min(0.8f * w.flash, 1.0f), Rgba{1.0f, 0.92f, 0.72f, 1.0f}),
                                     times(std::min(0.8f * w.flash, 1.0f), Rgba{1.0f, 0.92f, 0.72f, 1.0f}));
 }
 

@@ -108,8 +108,8 @@ void draw_particles(Mesh& m, const World& w, std::span<const tx::Cover> covers) 
     // The shake moves the frame after it is drawn, and not the windows.
     const float shake = w.screen_shake > 0.06f ? 4.0f * w.screen_shake : 0.0f;
     for (const Particle& p : w.particles)
-        if (tx::can_show(p.x, p.y, particle_reach(p) + shake, w.width, w.height, covers))
-            draw_particle(m, p, w.clock);
+        if (tx::can_show(p.x, p.y, particle_reach(p) + shake, w.common.width, w.common.height, covers))
+            draw_particle(m, p, w.common.clock);
 }
 
 void draw_rain(Mesh& m, const World& w) {
@@ -118,24 +118,24 @@ void draw_rain(Mesh& m, const World& w) {
     const Rgba cloud = times(std::min(0.4f * rain, 1.0f), Rgba{0.28f, 0.32f, 0.36f, 1.0f});
     for (int i = 0; i < 7; ++i) {
         const float fi = static_cast<float>(i);
-        soft_disc(m, tx::clock_fract(0.15 * fi + 0.003 * w.clock) * (w.width + 400.0f) - 200.0f,
+        soft_disc(m, tx::clock_fract(0.15 * fi + 0.003 * w.common.clock) * (w.common.width + 400.0f) - 200.0f,
                   hash01(12.9898f * fi + 547.631f) * 30.0f - 50.0f, hash01(12.9898f * fi + 234.699f) * 60.0f + 130.0f,
                   cloud, 26);
     }
-    const int drops = weather_count(w.inputs.power_factor, rain, 240.0f);
-    const float Hh = w.height + 60.0f;
+    const int drops = weather_count(w.common.inputs.power_factor, rain, 240.0f);
+    const float Hh = w.common.height + 60.0f;
     const Rgba drop = times(std::min(0.5f * rain, 1.0f), Rgba{0.72f, 0.82f, 0.92f, 1.0f});
     for (int j = 0; j < drops; ++j) {
         const float fj = static_cast<float>(j);
         const float v = hash01(12.9898f * fj + 78.233f) * 300.0f + 620.0f;
-        const float y = wrapped_fall(hash01(12.9898f * fj + 156.466f) * Hh, v, w.clock, Hh);
-        const float x = hash01(12.9898f * fj + 234.699f) * (w.width + 120.0f) - 60.0f + 0.1f * y;
+        const float y = wrapped_fall(hash01(12.9898f * fj + 156.466f) * Hh, v, w.common.clock, Hh);
+        const float x = hash01(12.9898f * fj + 234.699f) * (w.common.width + 120.0f) - 60.0f + 0.1f * y;
         segment(m, x, y, x - 1.4f, y - 12.0f, 0.9f, drop);
     }
-    const float tick = static_cast<float>(std::floor(10.0 * w.clock));
+    const float tick = static_cast<float>(std::floor(10.0 * w.common.clock));
     const float u = std::min(0.6f * rain, 1.0f);
     const Rgba spray{0.8f * u, 0.88f * u, u, u};
-    for (const Surface& s : w.surfaces) {
+    for (const Surface& s : w.common.surfaces) {
         if (!s.seen) continue;
         for (const Span& span : s.spans) {
             const int n = tx::saturate_cast<int>((span.x1 - span.x0) / 55.0f * rain);
@@ -153,7 +153,7 @@ void draw_lightning(Mesh& m, const World& w) {
     const float L = w.lightning;
     if (!(L > 0.0f)) return;
     const Rgba sky{0.85f, 0.9f, 1.0f, 1.0f};
-    screen_quad(m, w.width, w.height, times(std::min(0.35f * L, 1.0f), sky), times(std::min(0.2f * L, 1.0f), sky));
+    screen_quad(m, w.common.width, w.common.height, times(std::min(0.35f * L, 1.0f), sky), times(std::min(0.2f * L, 1.0f), sky));
     const Rgba glow = times(std::min(0.35f * L, 1.0f), Rgba{0.7f, 0.8f, 1.0f, 1.0f});
     const Rgba core = times(std::min(L, 1.0f), Rgba{1.0f, 1.0f, 1.0f, 1.0f});
     const Rgba branch = times(std::min(0.8f * L, 1.0f), Rgba{0.95f, 0.97f, 1.0f, 1.0f});
@@ -161,7 +161,7 @@ void draw_lightning(Mesh& m, const World& w) {
     Vec2 prev{w.bolt_x, -10.0f};
     for (int k = 1; k <= 11; ++k) {
         const float fk = static_cast<float>(k);
-        const Vec2 next{prev.x + (hash01(78.233f * fk + seed) - 0.5f) * 70.0f, fk / 11.0f * w.ground_y};
+        const Vec2 next{prev.x + (hash01(78.233f * fk + seed) - 0.5f) * 70.0f, fk / 11.0f * w.common.ground_y};
         segment(m, prev.x, prev.y, next.x, next.y, 7.0f, glow);
         segment(m, prev.x, prev.y, next.x, next.y, 2.4f, core);
         if (k == 4 || k == 7) {
@@ -175,20 +175,20 @@ void draw_lightning(Mesh& m, const World& w) {
 void draw_ash(Mesh& m, const World& w) {
     const float dark = w.darkness;
     if (!(dark >= 0.05f)) return;
-    const int n = weather_count(w.inputs.power_factor, dark, 130.0f);
-    const float Hh = w.height + 60.0f;
+    const int n = weather_count(w.common.inputs.power_factor, dark, 130.0f);
+    const float Hh = w.common.height + 60.0f;
     const Rgba ember = times(std::min(0.8f * dark, 1.0f), Rgba{1.0f, 0.5f, 0.15f, 1.0f});
     const Rgba grey = times(std::min(0.55f * dark, 1.0f), Rgba{0.55f, 0.52f, 0.5f, 1.0f});
     for (int j = 0; j < n; ++j) {
         const float fj = static_cast<float>(j);
         const float v = hash01(12.9898f * fj + 78.233f) * 55.0f + 40.0f;
-        const float y = wrapped_fall(hash01(12.9898f * fj + 156.466f) * Hh, v, w.clock, Hh);
-        const float x = hash01(12.9898f * fj + 234.699f) * (w.width + 120.0f) - 60.0f + 14.0f * wave(fj + 0.7 * w.clock);
+        const float y = wrapped_fall(hash01(12.9898f * fj + 156.466f) * Hh, v, w.common.clock, Hh);
+        const float x = hash01(12.9898f * fj + 234.699f) * (w.common.width + 120.0f) - 60.0f + 14.0f * wave(fj + 0.7 * w.common.clock);
         if (j % 8 == 0) {
             solid_disc(m, x, y, 1.2f, ember, 6);
         } else {
             const float r = 1.0f + 1.6f * hash01(12.9898f * fj + 391.165f);
-            ellipse(m, x, y, r, 0.65f * r, tx::clock_angle(fj + 0.7 * w.clock), grey, 6);
+            ellipse(m, x, y, r, 0.65f * r, tx::clock_angle(fj + 0.7 * w.common.clock), grey, 6);
         }
     }
 }

@@ -59,7 +59,7 @@ void World::queue_new_era() {
         era_queue.push_back(Species::Triceratops);
     }
     for (std::size_t i = era_queue.size(); i >= 2; --i) {
-        const std::size_t j = rng.index(i);
+        const std::size_t j = common.rng.index(i);
         std::swap(era_queue[i - 1], era_queue[j]);
     }
     arrival_secs = 0.5f;
@@ -71,9 +71,9 @@ void World::new_era() {
     eggs.clear();
     food.clear();
     carcasses.clear();
-    hold.clear();
+    common.hold.clear();
     stampede_secs = 0.0f;
-    for (Surface& s : surfaces) {
+    for (Surface& s : common.surfaces) {
         s.plants.clear();
         s.scorch = 0.0f;
     }
@@ -93,7 +93,7 @@ std::size_t World::population() const {
 
 void World::remove_dino_swap(std::size_t index) {
     if (index >= dinos.size()) return;
-    if (hold.holds(Held::Dino, dinos[index].id)) hold.clear();
+    if (common.hold.holds(Held::Dino, dinos[index].id)) common.hold.clear();
     if (index + 1 != dinos.size()) dinos[index] = std::move(dinos.back());
     dinos.pop_back();
 }
@@ -103,7 +103,7 @@ std::optional<Spot> World::find_spawn_spot(Species species, float growth) {
                             ((species == Species::TRex || species == Species::Triceratops) && growth > 0.6f);
     const bool grown_longneck = species == Species::Longneck && growth > 0.5f;
     for (int attempt = 0; attempt < 12; ++attempt) {
-        const bool ground_only = big_walker && rng.next_f32() < 0.8f;
+        const bool ground_only = big_walker && common.rng.next_f32() < 0.8f;
         const auto p = pick_ledge_point([&](const Surface& s) { return !ground_only || s.id == GROUND_ID; });
         if (!p) continue;
         const Surface* s = find_surface(p->surface);
@@ -127,7 +127,7 @@ bool World::spawn_dino(Species species, float growth) {
     if (population() >= MAX_DINOS_AND_EGGS) return false;
     const auto spot = find_spawn_spot(species, growth);
     if (!spot) return false;
-    const auto at = surface_point(surfaces, spot->surface, spot->offset);
+    const auto at = surface_point(common.surfaces, spot->surface, spot->offset);
     if (!at) return false;
     Dino d;
     d.id = next_dino_id++;
@@ -139,14 +139,14 @@ bool World::spawn_dino(Species species, float growth) {
     d.y = at->y;
     d.state = DinoState::Idle;
     d.state_secs = 1.0f;
-    d.facing = rng.side();
+    d.facing = common.rng.side();
     d.facing_smooth = d.facing;
-    d.hunger = 0.1f + 0.3f * rng.next_f32();
-    d.energy = 0.6f + 0.4f * rng.next_f32();
-    d.lay_cooldown = 80.0f + 120.0f * rng.next_f32();
+    d.hunger = 0.1f + 0.3f * common.rng.next_f32();
+    d.energy = 0.6f + 0.4f * common.rng.next_f32();
+    d.lay_cooldown = 80.0f + 120.0f * common.rng.next_f32();
     if (species == Species::Pteranodon) {
         d.state = DinoState::Perch;
-        d.state_secs = 3.0f + 9.0f * rng.next_f32();
+        d.state_secs = 3.0f + 9.0f * common.rng.next_f32();
         d.perch = *spot;
     }
     dinos.push_back(d);
@@ -157,8 +157,8 @@ bool World::place_egg(Species species, float hatch_secs) {
     if (population() >= MAX_DINOS_AND_EGGS) return false;
     const auto spot = find_spawn_spot(species, 0.0f);
     if (!spot) return false;
-    const float phase = 100.0f * rng.next_f32();
-    const auto at = surface_point(surfaces, spot->surface, spot->offset);
+    const float phase = 100.0f * common.rng.next_f32();
+    const auto at = surface_point(common.surfaces, spot->surface, spot->offset);
     if (!at) return false;
     for (const Egg& e : eggs)
         if (e.surface == spot->surface && std::fabs(e.offset - spot->offset) < 36.0f) return false;
@@ -172,8 +172,8 @@ bool World::place_egg(Species species, float hatch_secs) {
     egg.species = species;
     eggs.push_back(egg);
     for (int i = 0; i < 4 && particles.size() < particle_cap(); ++i) {
-        const float vx = 40.0f * rng.next_f32() - 20.0f;
-        const float vy = -(10.0f + 30.0f * rng.next_f32());
+        const float vx = 40.0f * common.rng.next_f32() - 20.0f;
+        const float vy = -(10.0f + 30.0f * common.rng.next_f32());
         push_particle(ParticleKind::Dust, egg.x, egg.y - 3.0f, vx, vy, 1.0f, 3.0f);
     }
     return true;

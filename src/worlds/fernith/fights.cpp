@@ -70,7 +70,7 @@ void World::apply_hit(const Hit& hit) {
     d.fear_secs = std::max(d.fear_secs, 2.0f);
     d.threat = {hit.from_x, d.y};
     if (d.species == Species::Triceratops && d.state != Charge && d.health > 0.25f && d.growth >= 0.35f &&
-        rng.next_f32() < 0.65f) {
+        common.rng.next_f32() < 0.65f) {
         d.intent = Intent::FightBack;
         d.target = hit.attacker;
         d.spar = !hit.lethal;
@@ -120,11 +120,11 @@ void World::flee(Dino& d, std::uint64_t surface, float lo, float hi, std::span<c
     }
     if (d.jump_cooldown <= 0.0f) {
         // One draw picks a surface by its visible length, a second a point on its spans.
-        LedgesAwayFrom search{surfaces, 0, surface, d.x, d.y, d.threat.x};
+        LedgesAwayFrom search{common.surfaces, 0, surface, d.x, d.y, d.threat.x};
         float total = 0.0f;
         while (const auto c = next_ledge_away_from(search)) total += c->visible_length;
         if (total > 0.0f) {
-            float r = rng.next_f32() * total;
+            float r = common.rng.next_f32() * total;
             search.next = 0;
             std::optional<LedgeChoice> chosen;
             while (const auto c = next_ledge_away_from(search)) {
@@ -134,7 +134,7 @@ void World::flee(Dino& d, std::uint64_t surface, float lo, float hi, std::span<c
             }
             if (chosen) {
                 const Surface* to = find_surface(chosen->id);
-                const auto at = to != nullptr ? tx::random_span_x(*to, 6.0f, rng) : std::nullopt;
+                const auto at = to != nullptr ? tx::random_span_x(*to, 6.0f, common.rng) : std::nullopt;
                 if (at && leap_to(d, chosen->id, *at - to->x)) return;
             }
         }
@@ -190,7 +190,7 @@ void World::handle_encounter() {
             const bool adults = first.growth >= 0.35f && second.growth >= 0.35f;
             const bool busy = user_busy();
             if (rivals) {
-                if (adults && !busy && inputs.settings[Setting::Wildlife] != 0 && fight.phase == FightPhase::None && rng.next_f32() < 0.55f) {
+                if (adults && !busy && common.inputs.settings[Setting::Wildlife] != 0 && fight.phase == FightPhase::None && common.rng.next_f32() < 0.55f) {
                     begin_fight(first, second);
                     return;
                 }
@@ -211,7 +211,7 @@ void World::handle_encounter() {
                 second.state_secs = 6.0f;
                 return;
             }
-            if (rng.next_f32() < 0.3f) {
+            if (common.rng.next_f32() < 0.3f) {
                 for (Dino* d : {&first, &second}) {
                     const Dino& other = d == &first ? second : first;
                     if (d->intent == Intent::EatFood || d->intent == Intent::Hunt || d->intent == Intent::FeedCarcass ||
@@ -236,9 +236,9 @@ void World::begin_fight(Dino& a, Dino& b) {
     fight = Fight{};
     fight.a = a.id;
     fight.b = b.id;
-    fight.roll = rng.next_f32();
+    fight.roll = common.rng.next_f32();
     // The bouts come from the lowest bit of the next state word itself.
-    fight.bouts = static_cast<std::uint8_t>(2 + (rng.next_state() & 1));
+    fight.bouts = static_cast<std::uint8_t>(2 + (common.rng.next_state() & 1));
     fight.phase = FightPhase::Advance;
     for (Dino* d : {&a, &b}) {
         d->in_fight = true;
@@ -294,7 +294,7 @@ void Bout::advance() {
         w.dino_call(a->x, a->species);
         w.fight.roar_at = w.fight.clock;
     }
-    if (w.rng.next_f32() < 6.0f * dt) {
+    if (w.common.rng.next_f32() < 6.0f * dt) {
         for (Dino* d : {a, b})
             if (d->state == Roar && w.particles.size() < w.particle_cap())
                 w.push_particle(ParticleKind::Dust, d->x + 10.0f * d->facing, d->y - 1.0f, 20.0f * d->facing, -8.0f,
@@ -315,7 +315,7 @@ void Bout::charge() {
         d->state = Charge;
         d->strike_secs = 0.0f;
         d->gait += 6.0 * dt;
-        if (w.rng.next_f32() < 22.0f * dt && w.particles.size() < w.particle_cap())
+        if (w.common.rng.next_f32() < 22.0f * dt && w.particles.size() < w.particle_cap())
             w.push_particle(ParticleKind::Dust, d->x - 14.0f * d->facing, d->y - 1.0f, -40.0f * d->facing, -10.0f,
                           1.0f, 3.5f);
     }
@@ -333,24 +333,24 @@ void Bout::charge() {
     float k1 = 1.0f, k2 = 1.0f;
     if (w.fight.roll < 0.4f) k1 = 0.8f, k2 = 1.35f;
     else if (w.fight.roll < 0.8f) k1 = 1.35f, k2 = 0.8f;
-    const float lost_a = (0.4f + 1.2f * w.rng.next_f32()) * 0.3f * k1;
-    const float lost_b = (0.4f + 1.2f * w.rng.next_f32()) * 0.3f * k2;
+    const float lost_a = (0.4f + 1.2f * w.common.rng.next_f32()) * 0.3f * k1;
+    const float lost_b = (0.4f + 1.2f * w.common.rng.next_f32()) * 0.3f * k2;
     w.fight.stamina_a -= lost_a;
     w.fight.stamina_b -= lost_b;
     w.fight.drift_dir = lost_b >= lost_a ? 1.0f : -1.0f;
     w.push_particle(ParticleKind::Glow, w.fight.clash_x, a->y - 24.0f, 0.0f, 0.0f, 0.45f, 90.0f);
     for (int k = 0; k < 14 && w.particles.size() < w.particle_cap(); ++k) {
         const float ang = -tx::PI * static_cast<float>(k) / 13.0f;
-        const float vx = std::cos(ang) * (80.0f + 180.0f * w.rng.next_f32());
-        const float vy = std::sin(ang) * (40.0f + 120.0f * w.rng.next_f32());
+        const float vx = std::cos(ang) * (80.0f + 180.0f * w.common.rng.next_f32());
+        const float vy = std::sin(ang) * (40.0f + 120.0f * w.common.rng.next_f32());
         w.push_particle(ParticleKind::Dust, w.fight.clash_x, a->y - 2.0f, vx, vy, 1.4f, 5.0f);
     }
     for (int k = 0; k < 12 && w.particles.size() < w.particle_cap(); ++k) {
-        const float vx = 440.0f * w.rng.next_f32() - 220.0f, vy = -(20.0f + 220.0f * w.rng.next_f32());
+        const float vx = 440.0f * w.common.rng.next_f32() - 220.0f, vy = -(20.0f + 220.0f * w.common.rng.next_f32());
         w.push_particle(ParticleKind::Streak, w.fight.clash_x, a->y - 22.0f, vx, vy, 0.5f, 2.4f);
     }
     w.screen_shake = std::max(w.screen_shake, 0.6f);
-    for (Surface& on : w.surfaces)
+    for (Surface& on : w.common.surfaces)
         if (on.id == a->surface) on.shake = 1.0f;
     a->roar_secs = 0.8f;
     b->roar_secs = 0.8f;
@@ -380,7 +380,7 @@ void Bout::shove() {
     if (w.fight.dust_secs <= 0.0f) {
         w.fight.dust_secs = 0.11f;
         for (int k2 = 0; k2 < 3 && w.particles.size() < w.particle_cap(); ++k2) {
-            const float vx = 260.0f * w.rng.next_f32() - 130.0f, vy = -(30.0f + 140.0f * w.rng.next_f32());
+            const float vx = 260.0f * w.common.rng.next_f32() - 130.0f, vy = -(30.0f + 140.0f * w.common.rng.next_f32());
             w.push_particle(ParticleKind::Streak, (a->x + b->x) / 2.0f, a->y - 20.0f, vx, vy, 0.4f, 2.2f);
         }
         for (Dino* d : {a, b})
@@ -412,7 +412,7 @@ void Bout::recover() {
         fighter_to(*d, d->x + d->shove * dt, *span);
         d->shove *= std::exp(-4.5f * dt);
         d->gait += 4.0 * dt;
-        if (std::fabs(d->shove) > 30.0f && w.rng.next_f32() < 20.0f * dt && w.particles.size() < w.particle_cap())
+        if (std::fabs(d->shove) > 30.0f && w.common.rng.next_f32() < 20.0f * dt && w.particles.size() < w.particle_cap())
             w.push_particle(ParticleKind::Dust, d->x, d->y - 1.0f, -0.25f * d->shove, -10.0f, 0.8f, 3.4f);
     }
     if (w.fight.clock > 1.0f) {

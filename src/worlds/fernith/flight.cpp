@@ -41,15 +41,15 @@ bool perched_state(DinoState s) {
 
 // A random point in the sky: x in [60, width - 60], y in [40, top x height].
 Vec2 sky_point(World& w, float top) {
-    const float x = 60.0f + w.rng.next_f32() * (w.width - 120.0f);
-    const float y = 40.0f + w.rng.next_f32() * (top * w.height - 40.0f);
+    const float x = 60.0f + w.common.rng.next_f32() * (w.common.width - 120.0f);
+    const float y = 40.0f + w.common.rng.next_f32() * (top * w.common.height - 40.0f);
     return {x, y};
 }
 
 // The place of a perch when it lies on a visible span of its live surface.
 std::optional<Vec2> perch_place(const World& w, const std::optional<Spot>& perch) {
     if (!perch) return std::nullopt;
-    return surface_point(w.surfaces, perch->surface, perch->offset);
+    return surface_point(w.common.surfaces, perch->surface, perch->offset);
 }
 
 void take_off(Dino& d) {
@@ -84,7 +84,7 @@ void World::pteranodon_flight(Dino& d, float dt) {
             d.vy = -160.0f;
             d.vx = 70.0f * d.facing;
             d.flight_target = {d.x + 300.0f * d.facing, 60.0f};
-            if (meteor) d.flight_target = {d.x < width / 2.0f ? -200.0f : width + 200.0f, 60.0f};
+            if (meteor) d.flight_target = {d.x < common.width / 2.0f ? -200.0f : common.width + 200.0f, 60.0f};
             d.state_secs = 5.0f;
             return;
         }
@@ -114,10 +114,10 @@ void World::pteranodon_flight(Dino& d, float dt) {
         if (d.state_secs <= 0.0f) {
             take_off(d);
             d.vy = -150.0f;
-            d.facing = rng.side();
+            d.facing = common.rng.side();
             d.vx = 80.0f * d.facing;
             d.flight_target = sky_point(*this, 0.4f);
-            d.state_secs = 8.0f + 12.0f * rng.next_f32();
+            d.state_secs = 8.0f + 12.0f * common.rng.next_f32();
         }
         return;
     }
@@ -135,12 +135,12 @@ void World::pteranodon_flight(Dino& d, float dt) {
             d.perch = Spot{meal->surface, meal->offset};
             d.intent = Intent::FeedCarcass;
             d.target = meal->id;
-            if (const auto at = surface_point(surfaces, meal->surface, meal->offset)) d.flight_target = {at->x, at->y - 4.0f};
+            if (const auto at = surface_point(common.surfaces, meal->surface, meal->offset)) d.flight_target = {at->x, at->y - 4.0f};
             d.state_secs = 12.0f;
-        } else if (rng.next_f32() < 0.6f) {
+        } else if (common.rng.next_f32() < 0.6f) {
             const bool busy = user_busy();
             d.flight_target = sky_point(*this, busy ? 0.3f : 0.5f);
-            d.state_secs = 4.0f + 5.0f * rng.next_f32();
+            d.state_secs = 4.0f + 5.0f * common.rng.next_f32();
         } else if (const auto p = pick_ledge_point([](const Surface&) { return true; })) {
             d.perch = Spot{p->surface, p->offset};
             d.flight_target = {p->x, p->y - 6.0f};
@@ -163,7 +163,7 @@ void World::pteranodon_flight(Dino& d, float dt) {
     if (!descending) {
         const float ahead = d.vx >= 0.0f ? 1.0f : -1.0f;
         for (const float fx : {d.x, d.x + 80.0f * ahead, d.x + 160.0f * ahead}) {
-            for (const Surface& s : surfaces) {
+            for (const Surface& s : common.surfaces) {
                 if (!s.seen || !s.spans_contain(fx)) continue;
                 const float limit = s.y - 115.0f;
                 if (!floor || limit < *floor) floor = limit;
@@ -197,12 +197,12 @@ void World::pteranodon_flight(Dino& d, float dt) {
             d.x = place->x;
             d.y = place->y;
             d.state = d.intent == Intent::FeedCarcass ? Feed : Perch;
-            d.state_secs = 8.0f + 14.0f * rng.next_f32();
+            d.state_secs = 8.0f + 14.0f * common.rng.next_f32();
             d.vx = 0.0f;
             d.vy = 0.0f;
         }
     }
-    if (d.x < -240.0f || d.x > width + 240.0f) d.flight_target = {width / 2.0f, 100.0f};
+    if (d.x < -240.0f || d.x > common.width + 240.0f) d.flight_target = {common.width / 2.0f, 100.0f};
 }
 
 void World::airborne_motion(Dino& d, float dt) {
@@ -216,11 +216,11 @@ void World::airborne_motion(Dino& d, float dt) {
         return;
     }
     const float old_y = d.y;
-    tx::fly_between_sides(d, dt, width);
+    tx::fly_between_sides(d, dt, common.width);
     if (std::fabs(d.vx) > 8.0f) d.facing = tx::sign_of(d.vx);
     if (d.vy > 0.0f) {
         const std::uint64_t skip = d.no_catch_secs > 0.0f ? d.left_surface : NO_SURFACE;
-        const Surface* s = tx::crossed_surface(std::span<const Surface>(surfaces), d.x, old_y, d.y, 0.0f,
+        const Surface* s = tx::crossed_surface(std::span<const Surface>(common.surfaces), d.x, old_y, d.y, 0.0f,
                                                tx::CrossRule::Topmost, [&](const Surface& c) { return c.id != skip; });
         if (s != nullptr) {
             const float scale = size_scale(d.growth);
@@ -241,19 +241,19 @@ void World::airborne_motion(Dino& d, float dt) {
                 Surface* hit = find_surface(s->id);
                 hit->shake = std::min(hit->shake + 0.4f * scale, 1.0f);
                 for (int i = 0; i < 3 && particles.size() < particle_cap(); ++i) {
-                    const float vx = -50.0f + 100.0f * rng.next_f32(), vy = -(5.0f + 20.0f * rng.next_f32());
+                    const float vx = -50.0f + 100.0f * common.rng.next_f32(), vy = -(5.0f + 20.0f * common.rng.next_f32());
                     push_particle(ParticleKind::Dust, d.x, d.y - 1.0f, vx, vy, 0.9f, 2.0f + 3.0f * scale);
                 }
             }
             return;
         }
     }
-    const float below = height + 40.0f;
+    const float below = common.height + 40.0f;
     if (d.y > below) {
         if (const auto spot = find_spawn_spot(d.species, d.growth)) {
             d.surface = spot->surface;
             d.offset = spot->offset;
-            if (const auto at = surface_point(surfaces, spot->surface, spot->offset)) {
+            if (const auto at = surface_point(common.surfaces, spot->surface, spot->offset)) {
                 d.x = at->x;
                 d.y = at->y;
             }
@@ -289,20 +289,20 @@ void World::climb_motion(Dino& d, float dt) {
     const Vec2 cling = tx::cling_point(*s, c, 3.0f);
     d.x = cling.x;
     d.y = cling.y;
-    if (rng.next_f32() < 6.0f * dt && particles.size() < particle_cap()) {
-        const float vy = 5.0f + 15.0f * rng.next_f32();
+    if (common.rng.next_f32() < 6.0f * dt && particles.size() < particle_cap()) {
+        const float vy = 5.0f + 15.0f * common.rng.next_f32();
         push_particle(ParticleKind::Dust, d.x, d.y, 10.0f * c.side, vy, 0.6f, 1.8f);
     }
     if (c.depth > 0.0f) return;
-    const float inward = 16.0f + 90.0f * rng.next_f32();
-    const float jitter = -8.0f + 16.0f * rng.next_f32();
+    const float inward = 16.0f + 90.0f * common.rng.next_f32();
+    const float jitter = -8.0f + 16.0f * common.rng.next_f32();
     const float side = c.side;
     d.climb.reset();
     d.surface = s->id;
     d.offset = (side < 0.0f ? inward : s->w - inward) + jitter;
     d.state = Idle;
     d.state_secs = 0.8f;
-    if (const auto at = surface_point(surfaces, s->id, d.offset)) {
+    if (const auto at = surface_point(common.surfaces, s->id, d.offset)) {
         d.x = at->x;
         d.y = at->y;
     } else {

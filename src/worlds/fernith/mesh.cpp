@@ -21,12 +21,12 @@ void draw_sky(Mesh& m, const World& w) {
     const Rgba tint{0.16f + 0.19f * c, 0.08f + 0.04f * c, 0.05f, 1.0f};
     const float top = clamp01(0.42f * w.darkness + glow);
     const float bottom = clamp01(0.6f * (0.42f * w.darkness + glow));
-    screen_quad(m, w.width, w.height, times(top, tint), times(bottom, tint));
+    screen_quad(m, w.common.width, w.common.height, times(top, tint), times(bottom, tint));
     if (!(w.darkness > 0.05f)) return;
     const Rgba dust = times(std::min(0.55f * w.darkness, 1.0f), Rgba{0.1f, 0.08f, 0.07f, 1.0f});
     for (int i = 0; i < 8; ++i) {
         const float fi = static_cast<float>(i);
-        soft_disc(m, tx::clock_fract(0.15 * fi + 0.004 * w.clock) * (w.width + 400.0f) - 200.0f,
+        soft_disc(m, tx::clock_fract(0.15 * fi + 0.004 * w.common.clock) * (w.common.width + 400.0f) - 200.0f,
                   hash01(12.9898f * fi + 547.631f) * 30.0f - 40.0f, hash01(12.9898f * fi + 234.699f) * 60.0f + 130.0f,
                   dust, 26);
     }
@@ -130,15 +130,13 @@ void shake(Mesh& m, float dx, float dy) {
 
 }  // namespace
 
-const tx::Mesh& World::build_mesh() {
-    Mesh& m = mesh;
-    m.clear();
-    lift_mesh.clear();
+void World::build_mesh() {
+    Mesh& m = common.frame;
     const World& w = *this;
-    const float night = night_factor(inputs.hour);
+    const float night = night_factor(common.inputs.hour);
     // A carried dinosaur (and its mark) leave the frame for the lift mesh.
     auto lift_from = [&](const Dino& d, std::size_t start) {
-        if (hold.holds(Held::Dino, d.id)) tx::move_tail(m, lift_mesh, start);
+        if (common.hold.holds(Held::Dino, d.id)) tx::move_tail(m, common.lift, start);
     };
 
     // 1-2: the sky tint and the dust clouds after an impact
@@ -150,26 +148,26 @@ const tx::Mesh& World::build_mesh() {
 
     // 5: the ledges and their plants, the highest surface first
     draw_scratch.surfaces.clear();
-    for (const Surface& s : surfaces) draw_scratch.surfaces.push_back(&s);
+    for (const Surface& s : common.surfaces) draw_scratch.surfaces.push_back(&s);
     tx::sort_surfaces_by_top(std::span<const Surface*>(draw_scratch.surfaces));
     for (const Surface* s : draw_scratch.surfaces) draw_surface(m, w, *s, night, draw_scratch.plants);
 
     // 6: motes along the visible stretches of the window tops
     draw_scratch.drift_spans.clear();
-    for (const Surface& s : surfaces) {
+    for (const Surface& s : common.surfaces) {
         if (!s.seen || !is_window_id(s.id)) continue;
         for (const Span& sp : s.spans)
             if (sp.x1 - sp.x0 > 24.0f) draw_scratch.drift_spans.push_back(tx::LedgeSpan{s.id, s.x, s.w, s.y, sp.x0, sp.x1});
     }
-    if (!draw_scratch.drift_spans.empty()) tx::draw_drifters(m, draw_scratch.drift_spans, tx::DriftStyle::Motes, clock, night, inputs.power_factor);
+    if (!draw_scratch.drift_spans.empty()) tx::draw_drifters(m, draw_scratch.drift_spans, tx::DriftStyle::Motes, common.clock, night, common.inputs.power_factor);
 
     // 7-9: what lies on the ledges: remains, eggs, dropped food
-    for (const Carcass& c : carcasses) draw_carcass(m, c, clock);
+    for (const Carcass& c : carcasses) draw_carcass(m, c, common.clock);
     for (const Egg& e : eggs) {
-        draw_egg(m, 1.0f, e, clock);
-        draw_egg(m, 0.0f, e, clock);
+        draw_egg(m, 1.0f, e, common.clock);
+        draw_egg(m, 0.0f, e, common.clock);
     }
-    for (const Food& f : food) draw_food(m, f, clock);
+    for (const Food& f : food) draw_food(m, f, common.clock);
 
     // 10: the dinosaurs, largest first, but for the Pteranodons in the air
     draw_scratch.dinos.clear();
@@ -179,17 +177,17 @@ const tx::Mesh& World::build_mesh() {
     for (const Dino* d : draw_scratch.dinos) {
         if (in_flight(*d)) continue;
         const std::size_t start = m.size();
-        draw_dino(pen, *d, clock);
+        draw_dino(pen, *d, common.clock);
         lift_from(*d, start);
     }
 
     // 11-12: the particles, then the Pteranodons over them
-    tx::window_covers(surfaces, draw_scratch.covers);
+    tx::window_covers(common.surfaces, draw_scratch.covers);
     draw_particles(m, w, draw_scratch.covers);
     for (const Dino* d : draw_scratch.dinos) {
         if (!in_flight(*d)) continue;
         const std::size_t start = m.size();
-        draw_dino(pen, *d, clock);
+        draw_dino(pen, *d, common.clock);
         lift_from(*d, start);
     }
 
@@ -208,12 +206,11 @@ const tx::Mesh& World::build_mesh() {
 
     // 17: the whole picture shakes after an impact
     if (screen_shake > 0.06f) {
-        const float dx = 4.0f * screen_shake * wave(61.0 * clock);
-        const float dy = 3.0f * screen_shake * wave(53.0 * clock + 1.3);
+        const float dx = 4.0f * screen_shake * wave(61.0 * common.clock);
+        const float dy = 3.0f * screen_shake * wave(53.0 * common.clock + 1.3);
         shake(m, dx, dy);
-        shake(lift_mesh, dx, dy);
+        shake(common.lift, dx, dy);
     }
-    return m;
 }
 
 }  // namespace fernith

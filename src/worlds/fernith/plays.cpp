@@ -97,7 +97,7 @@ bool World::play(std::uint32_t id) {
     case Play::Storm: storm_secs = 60.0f; return true;
     case Play::PteranodonFlyover: return pteranodon_flyover();
     case Play::SurpriseMe: {
-        const float u = rng.next_f32();
+        const float u = common.rng.next_f32();
         if (u < 0.25f) stampede();
         else if (u < 0.5f) pteranodon_flyover();
         else if (u < 0.7f) start_fight();
@@ -129,7 +129,7 @@ bool World::has_eater(FoodKind kind) const {
 
 void World::drop_food(FoodKind kind) {
     auto eater = [&](const Dino& d) { return eats(d, kind); };
-    float c = width / 2.0f;
+    float c = common.width / 2.0f;
     const Dino* hungriest = nullptr;
     for (const Dino& d : dinos)
         if (eater(d) && (hungriest == nullptr || d.hunger >= hungriest->hunger)) hungriest = &d;
@@ -146,10 +146,10 @@ void World::drop_food(FoodKind kind) {
         if (d->state == DinoState::Asleep) d->state = DinoState::Idle;
         d->think_secs = 0.0f;
     }
-    if (width < 40.0f) return;
+    if (common.width < 40.0f) return;
     for (int i = 0; i < 3; ++i) {
         Food f;
-        f.x = tx::clampf(c + 240.0f * rng.next_f32() - 120.0f + 30.0f * static_cast<float>(i), 20.0f, width - 20.0f);
+        f.x = tx::clampf(c + 240.0f * common.rng.next_f32() - 120.0f + 30.0f * static_cast<float>(i), 20.0f, common.width - 20.0f);
         f.y = -10.0f - 26.0f * static_cast<float>(i);
         f.vy = 100.0f;
         f.kind = kind;
@@ -159,8 +159,8 @@ void World::drop_food(FoodKind kind) {
 }
 
 void World::stampede() {
-    stampede_dir = rng.side();
-    const float start = stampede_dir > 0.0f ? -90.0f : width + 90.0f;
+    stampede_dir = common.rng.side();
+    const float start = stampede_dir > 0.0f ? -90.0f : common.width + 90.0f;
     stampede_secs = 9.0f;
     float spacing = 0.0f;
     for (const HerdMember& m : HERD) {
@@ -173,18 +173,18 @@ void World::stampede() {
         d.facing = stampede_dir;
         d.facing_smooth = 1.0f;
         d.x = start - stampede_dir * spacing;
-        d.y = ground_y;
+        d.y = common.ground_y;
         d.hunger = 0.3f;
         d.energy = 0.9f;
         d.lay_cooldown = 80.0f;
         d.appear = 1.0f;
         d.passing = true;
-        d.pass_speed = m.speed * (0.92f + 0.16f * rng.next_f32());
-        d.gait = 6.0f * rng.next_f32();
-        spacing += (0.5f + 0.5f * size_scale(m.growth)) * (34.0f + 44.0f * rng.next_f32());
+        d.pass_speed = m.speed * (0.92f + 0.16f * common.rng.next_f32());
+        d.gait = 6.0f * common.rng.next_f32();
+        spacing += (0.5f + 0.5f * size_scale(m.growth)) * (34.0f + 44.0f * common.rng.next_f32());
         dinos.push_back(d);
     }
-    const float threat_x = stampede_dir > 0.0f ? -200.0f : width + 200.0f;
+    const float threat_x = stampede_dir > 0.0f ? -200.0f : common.width + 200.0f;
     for (Dino& d : dinos) {
         if (d.passing || !(d.species == Species::Longneck || d.species == Species::Triceratops ||
                            d.species == Species::Pteranodon))
@@ -228,7 +228,7 @@ bool World::start_fight() {
         d->hunt_secs = 12.0f;
         d->hunger = std::min(d->hunger, 0.6f);
         for (int i = 0; i < 9 && particles.size() < particle_cap(); ++i) {
-            const float vx = 120.0f * rng.next_f32() - 60.0f, vy = -(5.0f + 40.0f * rng.next_f32());
+            const float vx = 120.0f * common.rng.next_f32() - 60.0f, vy = -(5.0f + 40.0f * common.rng.next_f32());
             push_particle(ParticleKind::Dust, d->x, gy - 4.0f, vx, vy, 1.3f, 5.0f);
         }
     }
@@ -247,13 +247,13 @@ bool World::lay_clutch() {
             for (const Dino& d : dinos) have += d.species == s && d.health > 0.0f && !d.passing ? 1 : 0;
             for (const Egg& e : eggs) have += e.species == s ? 1 : 0;
             const float plan = static_cast<float>(std::max<std::uint64_t>(population_plan(dino_count(), s), 1));
-            const float score = (static_cast<float>(have) + 1.5f * rng.next_f32()) / plan;
+            const float score = (static_cast<float>(have) + 1.5f * common.rng.next_f32()) / plan;
             if (!lowest || score < lowest_score) {
                 lowest = s;
                 lowest_score = score;
             }
         }
-        laid = place_egg(*lowest, 15.0f + 20.0f * rng.next_f32()) || laid;
+        laid = place_egg(*lowest, 15.0f + 20.0f * common.rng.next_f32()) || laid;
     }
     return laid;
 }
@@ -263,16 +263,16 @@ bool World::pteranodon_flyover() {
     for (const Dino& d : dinos) flyers += d.species == Species::Pteranodon ? 1 : 0;
     if (flyers >= 5 || population() >= MAX_DINOS_AND_EGGS) return false;
     Dino d;
-    d.facing = rng.side();
-    d.x = d.facing > 0.0f ? -60.0f : width + 60.0f;
-    d.y = 60.0f + rng.next_f32() * (0.35f * height - 60.0f);
+    d.facing = common.rng.side();
+    d.x = d.facing > 0.0f ? -60.0f : common.width + 60.0f;
+    d.y = 60.0f + common.rng.next_f32() * (0.35f * common.height - 60.0f);
     d.id = next_dino_id++;
     d.species = Species::Pteranodon;
     d.growth = 1.0f;
     d.state = DinoState::Fly;
     d.state_secs = 4.0f;
     d.vx = 120.0f * d.facing;
-    d.flight_target = {width / 2.0f, d.y + 20.0f};
+    d.flight_target = {common.width / 2.0f, d.y + 20.0f};
     d.hunger = 0.3f;
     d.energy = 0.9f;
     d.lay_cooldown = 80.0f;

@@ -20,19 +20,19 @@ bool World::pointer_down(float x, float y) {
         }
     }
     if (best == nullptr) return false;
-    hold = {Held::Dino, best->id};
+    common.hold = {Held::Dino, best->id};
     drag_moves = 0.0f;
     return true;
 }
 
 void World::pointer_move(float x, float y) {
     drag_moves += 1.0f;
-    if (hold.empty()) return;
+    if (common.hold.empty()) return;
     // The throw takes the pointer's velocity as it moves now, every move sampled against the
     // world's clock (the shell's hover sample stands still while a dinosaur is held).
-    pointer.sample(x, y, true, clock, ROW.hover, tx::SampleKind::Move);
+    common.pointer.sample(x, y, true, common.clock, ROW.hover, tx::SampleKind::Move);
     if (drag_moves <= 2.0f) return;
-    Dino* d = find_dino(static_cast<std::uint32_t>(hold.id));
+    Dino* d = find_dino(static_cast<std::uint32_t>(common.hold.id));
     if (d == nullptr) return;
     d->state = DinoState::Carried;
     d->x = x;
@@ -42,16 +42,16 @@ void World::pointer_move(float x, float y) {
 }
 
 void World::pointer_up(float, float) {
-    const tx::PointerHold<Held> was = hold;
-    hold.clear();
+    const tx::PointerHold<Held> was = common.hold;
+    common.hold.clear();
     if (was.empty()) return;
     Dino* d = find_dino(static_cast<std::uint32_t>(was.id));
     if (d == nullptr) return;
     if (drag_moves > 2.0f) {
         const bool flyer = d->species == Species::Pteranodon;
         d->state = flyer ? DinoState::Fly : DinoState::Airborne;
-        d->vx = 0.5f * tx::clampf(pointer.velocity.x, -500.0f, 500.0f);
-        d->vy = 0.5f * tx::clampf(pointer.velocity.y, -500.0f, 500.0f);
+        d->vx = 0.5f * tx::clampf(common.pointer.velocity.x, -500.0f, 500.0f);
+        d->vy = 0.5f * tx::clampf(common.pointer.velocity.y, -500.0f, 500.0f);
         d->left_surface = NO_SURFACE;
         d->no_catch_secs = 0.0f;
         d->intent = Intent::None;
@@ -98,9 +98,9 @@ void World::dino_call(float x, Species species) {
         }
     }
     for (int i = 0; i < 6 && particles.size() < particle_cap(); ++i) {
-        const float vx = 120.0f * rng.next_f32() - 60.0f;
-        const float vy = -(5.0f + 25.0f * rng.next_f32());
-        push_particle(ParticleKind::Dust, x, ground_y - 30.0f, vx, vy, 1.2f, 3.0f);
+        const float vx = 120.0f * common.rng.next_f32() - 60.0f;
+        const float vy = -(5.0f + 25.0f * common.rng.next_f32());
+        push_particle(ParticleKind::Dust, x, common.ground_y - 30.0f, vx, vy, 1.2f, 3.0f);
     }
 }
 

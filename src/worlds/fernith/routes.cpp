@@ -72,7 +72,7 @@ bool World::leap_to(Dino& d, std::uint64_t surface_id, float local_x) {
                                {left_first ? right : left, left_first ? 1.0f : -1.0f}};
     for (const auto& side : sides) {
         const float sx = side[0];
-        if (!(sx >= 10.0f && sx <= width - 10.0f) || !(std::fabs(sx - d.x) <= 540.0f) ||
+        if (!(sx >= 10.0f && sx <= common.width - 10.0f) || !(std::fabs(sx - d.x) <= 540.0f) ||
             !(rise <= std::sqrt(scale) * t.climb_rise + 120.0f))
             continue;
         const float time = std::fabs(sx - d.x) / 800.0f + 0.4f;
@@ -94,7 +94,7 @@ bool World::leap_to(Dino& d, std::uint64_t surface_id, float local_x) {
 bool World::roam(Dino& d) {
     const SpeciesTraits& t = traits(d.species);
     for (std::uint8_t attempt = 0; attempt < t.roam_attempts; ++attempt) {
-        const auto p = tx::random_ledge_point(std::span<const Surface>(surfaces), rng, 6.0f, 0.0f, [&](const Surface& s) {
+        const auto p = tx::random_ledge_point(std::span<const Surface>(common.surfaces), common.rng, 6.0f, 0.0f, [&](const Surface& s) {
             return !s.spans.empty() && s.id != d.surface && std::fabs(s.x + s.w / 2.0f - d.x) < 900.0f &&
                    s.y < d.y + 600.0f;
         });

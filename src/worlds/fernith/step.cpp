@@ -45,8 +45,8 @@ std::size_t fern_target(float w) {
 
 // Where the meteor is at progress p of its path from 520 DIPs to the side down to the impact.
 Vec2 meteor_point(const World& w, float p) {
-    const float x0 = w.meteor_x > w.width / 2.0f ? w.meteor_x - 520.0f : w.meteor_x + 520.0f;
-    return {x0 + (w.meteor_x - x0) * p, (w.ground_y + 90.0f) * p - 90.0f};
+    const float x0 = w.meteor_x > w.common.width / 2.0f ? w.meteor_x - 520.0f : w.meteor_x + 520.0f;
+    return {x0 + (w.meteor_x - x0) * p, (w.common.ground_y + 90.0f) * p - 90.0f};
 }
 
 // --- the stages of a frame -------------------------------------------------------------
@@ -55,12 +55,12 @@ Vec2 meteor_point(const World& w, float p) {
 // for long are forgotten.
 void age_surfaces(World& w, float dt) {
     const float slow = std::exp(-6.0f * dt);
-    for (Surface& s : w.surfaces) {
+    for (Surface& s : w.common.surfaces) {
         s.velocity = {s.velocity.x * slow, s.velocity.y * slow};
         s.scorch = std::max(s.scorch - 0.004f * dt, 0.0f);
         s.shake = std::max(s.shake - 1.2f * dt, 0.0f);
     }
-    tx::forget_vanished(w.surfaces, dt, SURFACE_RULES);
+    tx::forget_vanished(w.common.surfaces, dt, SURFACE_RULES);
 }
 
 // A surface seen for the first time gets its first ferns at once, the ground's the larger.
@@ -69,8 +69,8 @@ void seed_ferns(World& w, Surface& s, std::size_t target, float hi) {
     const bool ground = s.id == GROUND_ID;
     const auto tries = tx::saturate_cast<std::size_t>(static_cast<float>(target) * (ground ? 0.85f : 0.5f));
     for (std::size_t i = 0; i < tries; ++i) {
-        const float u1 = w.rng.next_f32(), u2 = w.rng.next_f32(), u3 = w.rng.next_f32(), u4 = w.rng.next_f32(),
-                    u5 = w.rng.next_f32();
+        const float u1 = w.common.rng.next_f32(), u2 = w.common.rng.next_f32(), u3 = w.common.rng.next_f32(), u4 = w.common.rng.next_f32(),
+                    u5 = w.common.rng.next_f32();
         const float x = 4.0f + u1 * (hi - 4.0f);
         if (fern_near(s, x)) continue;
         const FernShape shape = fern_shape(s, u3, u4);
@@ -92,23 +92,23 @@ void sprout_ferns(World& w, Surface& s, std::size_t target, float hi, float g) {
     while (s.fern_budget >= 1.0f && s.plants.size() < target) {
         s.fern_budget -= 1.0f;
         float x = 0.0f;
-        if (!s.plants.empty() && w.rng.next_f32() < 0.5f) {
-            const Plant& near = s.plants[w.rng.index(s.plants.size())];
-            x = near.x + 80.0f * w.rng.next_f32() - 40.0f;
+        if (!s.plants.empty() && w.common.rng.next_f32() < 0.5f) {
+            const Plant& near = s.plants[w.common.rng.index(s.plants.size())];
+            x = near.x + 80.0f * w.common.rng.next_f32() - 40.0f;
         } else {
-            x = 4.0f + w.rng.next_f32() * (hi - 4.0f);
+            x = 4.0f + w.common.rng.next_f32() * (hi - 4.0f);
         }
         x = tx::clampf(x, 4.0f, hi);
         if (fern_near(s, x)) continue;
-        const float u = w.rng.next_f32(), v = w.rng.next_f32();
+        const float u = w.common.rng.next_f32(), v = w.common.rng.next_f32();
         const FernShape shape = fern_shape(s, u, v);
-        s.plants.push_back(Plant{x, 0.02f, shape.size, 100.0f * w.rng.next_f32(), shape.kind});
+        s.plants.push_back(Plant{x, 0.02f, shape.size, 100.0f * w.common.rng.next_f32(), shape.kind});
     }
     if (s.plants.size() >= target) s.fern_budget = 0.0f;
 }
 
 void grow_ferns(World& w, float growth_dt) {
-    for (Surface& s : w.surfaces) {
+    for (Surface& s : w.common.surfaces) {
         if (!s.seen) continue;
         const std::size_t target = fern_target(s.w);
         const float hi = std::max(s.w - 4.0f, 5.0f);
@@ -138,13 +138,13 @@ constexpr Trail DIVE_TRAIL{.spark_rate = 40.0f, .spark_spread = 80.0f, .spark_fa
                            .smoke_life = 7.0f, .smoke_size = 9.0f};
 
 void trail_particles(World& w, Vec2 at, const Trail& t, float dt) {
-    if (w.rng.next_f32() < t.spark_rate * dt && w.particles.size() < w.particle_cap()) {
-        const float vx = t.spark_spread * w.rng.next_f32() - 0.5f * t.spark_spread;
-        const float vy = t.spark_fall * w.rng.next_f32() + t.spark_least;
+    if (w.common.rng.next_f32() < t.spark_rate * dt && w.particles.size() < w.particle_cap()) {
+        const float vx = t.spark_spread * w.common.rng.next_f32() - 0.5f * t.spark_spread;
+        const float vy = t.spark_fall * w.common.rng.next_f32() + t.spark_least;
         w.push_particle(ParticleKind::Spark, at.x, at.y, vx, vy, t.spark_life, t.spark_size);
     }
-    if (w.rng.next_f32() < t.smoke_rate * dt && w.particles.size() < w.particle_cap()) {
-        const float vx = 16.0f * w.rng.next_f32() - 8.0f, vy = 12.0f * w.rng.next_f32() + t.smoke_least;
+    if (w.common.rng.next_f32() < t.smoke_rate * dt && w.particles.size() < w.particle_cap()) {
+        const float vx = 16.0f * w.common.rng.next_f32() - 8.0f, vy = 12.0f * w.common.rng.next_f32() + t.smoke_least;
         w.push_particle(ParticleKind::Smoke, at.x, at.y, vx, vy, t.smoke_life, t.smoke_size);
     }
 }
@@ -152,10 +152,10 @@ void trail_particles(World& w, Vec2 at, const Trail& t, float dt) {
 // Each state of the meteor and era cycle for one frame; each moves the cycle on itself.
 void meteor_calm(World& w, float dt) {
     w.era_secs = tx::count_up(w.era_secs, dt);
-    if (!(w.era_length > 0.0f)) w.era_length = 840.0f + 600.0f * w.rng.next_f32();
+    if (!(w.era_length > 0.0f)) w.era_length = 840.0f + 600.0f * w.common.rng.next_f32();
     w.darkness = std::max(w.darkness - 0.05f * dt, 0.0f);
-    const bool calm_user = w.inputs.idle_secs >= 8.0f && !w.inputs.mic_active;
-    if (w.inputs.settings[Setting::Events] == 1 && w.era_secs > w.era_length && calm_user && w.dino_count() != 0)
+    const bool calm_user = w.common.inputs.idle_secs >= 8.0f && !w.common.inputs.mic_active;
+    if (w.common.inputs.settings[Setting::Events] == 1 && w.era_secs > w.era_length && calm_user && w.dino_count() != 0)
         w.start_meteor();
 }
 
@@ -180,24 +180,24 @@ void impact(World& w) {
     w.since_impact = 0.0f;
     w.screen_shake = 1.0f;
     w.meteors += 1;
-    const float x = w.meteor_x, ground = w.ground_y;
+    const float x = w.meteor_x, ground = w.common.ground_y;
     for (int i = 0; i < 40 && w.particles.size() < w.particle_cap(); ++i) {
-        const float a = 0.4f + 2.3f * w.rng.next_f32(), sp = 150.0f + 470.0f * w.rng.next_f32();
-        const float size = 1.6f + 2.6f * w.rng.next_f32(), variant = 100.0f * w.rng.next_f32();
+        const float a = 0.4f + 2.3f * w.common.rng.next_f32(), sp = 150.0f + 470.0f * w.common.rng.next_f32();
+        const float size = 1.6f + 2.6f * w.common.rng.next_f32(), variant = 100.0f * w.common.rng.next_f32();
         w.push_particle(ParticleKind::Debris, x, ground - 4.0f, sp * std::cos(a), -sp * std::sin(a), 6.0f, size,
                         variant);
     }
     for (int i = 0; i < 26 && w.particles.size() < w.particle_cap(); ++i) {
-        const float vx = 440.0f * w.rng.next_f32() - 220.0f, vy = -(60.0f + 240.0f * w.rng.next_f32());
-        const float life = 1.2f + 1.8f * w.rng.next_f32();
+        const float vx = 440.0f * w.common.rng.next_f32() - 220.0f, vy = -(60.0f + 240.0f * w.common.rng.next_f32());
+        const float life = 1.2f + 1.8f * w.common.rng.next_f32();
         w.push_particle(ParticleKind::Spark, x, ground - 6.0f, vx, vy, life, 2.0f);
     }
     for (int i = 0; i < 16 && w.particles.size() < w.particle_cap(); ++i) {
-        const float vx = 240.0f * w.rng.next_f32() - 120.0f, vy = -(30.0f + 100.0f * w.rng.next_f32());
+        const float vx = 240.0f * w.common.rng.next_f32() - 120.0f, vy = -(30.0f + 100.0f * w.common.rng.next_f32());
         w.push_particle(ParticleKind::Smoke, x, ground - 6.0f, vx, vy, 5.0f, 10.0f);
     }
     w.push_particle(ParticleKind::Glow, x, ground - 10.0f, 0.0f, 0.0f, 0.8f, 160.0f);
-    for (Surface& s : w.surfaces) s.shake = 1.0f;
+    for (Surface& s : w.common.surfaces) s.shake = 1.0f;
 }
 
 void meteor_dive(World& w, float dt) {
@@ -232,7 +232,7 @@ void meteor_blast(World& w, float dt) {
     std::erase_if(w.eggs, [&](const Egg& e) { return struck(e.x); });
     std::vector<Vec2>& burning = w.scratch.noted_points;
     burning.clear();
-    for (Surface& s : w.surfaces) {
+    for (Surface& s : w.common.surfaces) {
         for (std::size_t i = 0; i < s.plants.size();) {
             const float ax = s.x + s.plants[i].x;
             if (!(std::fabs(ax - w.meteor_x) < r1)) {
@@ -250,17 +250,17 @@ void meteor_blast(World& w, float dt) {
     }
     const std::size_t flames = std::min<std::size_t>(burning.size(), 40);
     for (std::size_t i = 0; i < flames && w.particles.size() < w.particle_cap(); ++i) {
-        const float vy = -(30.0f + 60.0f * w.rng.next_f32());
+        const float vy = -(30.0f + 60.0f * w.common.rng.next_f32());
         w.push_particle(ParticleKind::Flame, burning[i].x, burning[i].y - 6.0f, 0.0f, vy, 2.4f, 3.0f);
     }
     for (const float side : {-1.0f, 1.0f}) {
         const float xf = w.meteor_x + side * r1;
-        if (!(xf > -20.0f && xf < w.width + 20.0f) || !(w.rng.next_f32() < 40.0f * dt)) continue;
+        if (!(xf > -20.0f && xf < w.common.width + 20.0f) || !(w.common.rng.next_f32() < 40.0f * dt)) continue;
         if (w.particles.size() >= w.particle_cap()) continue;
-        const float vx = side * (20.0f + 60.0f * w.rng.next_f32()), vy = -(10.0f + 80.0f * w.rng.next_f32());
-        w.push_particle(ParticleKind::Dust, xf, w.ground_y - 4.0f, vx, vy, 1.8f, 6.0f);
+        const float vx = side * (20.0f + 60.0f * w.common.rng.next_f32()), vy = -(10.0f + 80.0f * w.common.rng.next_f32());
+        w.push_particle(ParticleKind::Dust, xf, w.common.ground_y - 4.0f, vx, vy, 1.8f, 6.0f);
     }
-    if (r1 > std::max(w.width, 1.0f) + 300.0f) {
+    if (r1 > std::max(w.common.width, 1.0f) + 300.0f) {
         w.meteor_state = Aftermath;
         w.phase_secs = 0.0f;
         w.aftermath_secs = 0.0f;
@@ -272,15 +272,15 @@ void meteor_aftermath(World& w, float dt) {
     w.darkness = w.phase_secs < 22.0f ? 1.0f : std::max(1.0f - (w.phase_secs - 22.0f) / 30.0f, 0.45f);
     w.aftermath_secs += dt;
     auto anywhere = [](const Surface&) { return true; };
-    if (w.rng.next_f32() < 9.0f * dt && w.particles.size() < w.particle_cap()) {
+    if (w.common.rng.next_f32() < 9.0f * dt && w.particles.size() < w.particle_cap()) {
         if (const auto p = w.pick_ledge_point(anywhere)) {
-            const float vy = -(25.0f + 35.0f * w.rng.next_f32()), life = 1.0f + 1.2f * w.rng.next_f32();
+            const float vy = -(25.0f + 35.0f * w.common.rng.next_f32()), life = 1.0f + 1.2f * w.common.rng.next_f32();
             w.push_particle(ParticleKind::Flame, p->x, p->y - 3.0f, 0.0f, vy, life, 3.2f);
         }
     }
-    if (w.rng.next_f32() < 6.0f * dt && w.particles.size() < w.particle_cap()) {
+    if (w.common.rng.next_f32() < 6.0f * dt && w.particles.size() < w.particle_cap()) {
         if (const auto p = w.pick_ledge_point(anywhere)) {
-            const float vx = 20.0f * w.rng.next_f32() - 10.0f;
+            const float vx = 20.0f * w.common.rng.next_f32() - 10.0f;
             w.push_particle(ParticleKind::Smoke, p->x, p->y - 4.0f, vx, -30.0f, 4.0f, 6.0f);
         }
     }
@@ -299,8 +299,8 @@ void meteor_repopulate(World& w, float dt) {
     if (!w.era_queue.empty()) {
         const Species s = w.era_queue.back();
         w.era_queue.pop_back();
-        w.place_egg(s, 30.0f + 45.0f * w.rng.next_f32());
-        w.arrival_secs = 0.7f + 1.1f * w.rng.next_f32();
+        w.place_egg(s, 30.0f + 45.0f * w.common.rng.next_f32());
+        w.arrival_secs = 0.7f + 1.1f * w.common.rng.next_f32();
     } else if (w.phase_secs > 6.0f) {
         w.meteor_state = Calm;
         w.phase_secs = 0.0f;
@@ -328,24 +328,24 @@ void step_meteor(World& w, float dt) {
 // The rain eases toward the weather setting's (or a storm's) amount; lightning in heavy
 // rain; with automatic weather a storm now and then while the user is away.
 void step_weather(World& w, float dt) {
-    const std::uint8_t weather = w.inputs.settings[Setting::Weather];
+    const std::uint8_t weather = w.common.inputs.settings[Setting::Weather];
     w.storm_secs = std::max(w.storm_secs - dt, 0.0f);
     float target = w.storm_secs > 0.0f ? 0.85f : 0.0f;
     if (weather == 1) target = 1.0f;
     if (weather == 2) target = 0.0f;
     w.rain += std::min(0.4f * dt, 1.0f) * (target - w.rain);
     w.lightning = std::max(w.lightning - 3.5f * dt, 0.0f);
-    if (w.rain > 0.5f && w.rng.next_f32() < 0.16f * dt) {
+    if (w.rain > 0.5f && w.common.rng.next_f32() < 0.16f * dt) {
         w.lightning = 1.0f;
-        w.bolt_x = 0.1f * w.width + 0.8f * w.width * w.rng.next_f32();
-        w.bolt_seed = 100.0f * w.rng.next_f32();
+        w.bolt_x = 0.1f * w.common.width + 0.8f * w.common.width * w.common.rng.next_f32();
+        w.bolt_seed = 100.0f * w.common.rng.next_f32();
     }
-    const bool calm_user = w.inputs.idle_secs >= 8.0f && !w.inputs.mic_active;
-    if (weather == 0 && w.inputs.settings[Setting::Events] == 1 && calm_user) {
+    const bool calm_user = w.common.inputs.idle_secs >= 8.0f && !w.common.inputs.mic_active;
+    if (weather == 0 && w.common.inputs.settings[Setting::Events] == 1 && calm_user) {
         w.next_storm_secs -= dt;
         if (!(w.next_storm_secs > 0.0f)) {
-            w.storm_secs = 40.0f + 40.0f * w.rng.next_f32();
-            w.next_storm_secs = 420.0f + 420.0f * w.rng.next_f32();
+            w.storm_secs = 40.0f + 40.0f * w.common.rng.next_f32();
+            w.next_storm_secs = 420.0f + 420.0f * w.common.rng.next_f32();
         }
     }
 }
@@ -360,8 +360,8 @@ void step_autoplay(World& w, float dt) {
         return true;
     };
     tx::step_autoplay<PLAYS>(
-        w.autoplay, AUTOPLAY, w.inputs, w.rng, dt,
-        [&] { return w.inputs.mic_active || w.meteor_state != Calm || !w.hold.empty(); }, allows,
+        w.autoplay, AUTOPLAY, w.common.inputs, w.common.rng, dt,
+        [&] { return w.common.inputs.mic_active || w.meteor_state != Calm || !w.common.hold.empty(); }, allows,
         [&](std::uint8_t id) { w.play(id); });
 }
 
@@ -415,26 +415,26 @@ void move_particle(Particle& p, double clock, float dt) {
 void step_particles(World& w, float dt) {
     std::vector<Vec2>& landed = w.scratch.noted_points;
     landed.clear();
-    const float floor_y = std::max(w.height, w.ground_y) + 30.0f;
+    const float floor_y = std::max(w.common.height, w.common.ground_y) + 30.0f;
     for (Particle& p : w.particles) {
         p.age += dt;
-        move_particle(p, w.clock, dt);
+        move_particle(p, w.common.clock, dt);
         const float old_y = p.y;
         p.x += p.vx * dt;
         p.y += p.vy * dt;
         if (p.kind == ParticleKind::Debris && p.vy > 0.0f) {
-            if (const Surface* s = tx::crossed_surface(std::span<const Surface>(w.surfaces), p.x, old_y, p.y, 0.0f,
+            if (const Surface* s = tx::crossed_surface(std::span<const Surface>(w.common.surfaces), p.x, old_y, p.y, 0.0f,
                                                        tx::CrossRule::Topmost)) {
                 landed.push_back({p.x, s->y});
                 p.age = p.life;
             }
         }
-        if (p.y > floor_y || p.x < -80.0f || p.x > w.width + 80.0f) p.age = p.life;
+        if (p.y > floor_y || p.x < -80.0f || p.x > w.common.width + 80.0f) p.age = p.life;
     }
     std::erase_if(w.particles, [](const Particle& p) { return !(p.life > p.age); });
     for (const Vec2& at : landed) {
         for (int i = 0; i < 3 && w.particles.size() < w.particle_cap(); ++i) {
-            const float vx = 80.0f * w.rng.next_f32() - 40.0f, vy = -(10.0f + 40.0f * w.rng.next_f32());
+            const float vx = 80.0f * w.common.rng.next_f32() - 40.0f, vy = -(10.0f + 40.0f * w.common.rng.next_f32());
             w.push_particle(ParticleKind::Dust, at.x, at.y - 1.0f, vx, vy, 1.0f, 3.0f);
         }
     }
@@ -446,15 +446,15 @@ void World::start_meteor() {
     meteor_state = Incoming;
     phase_secs = 0.0f;
     meteor_secs = 0.0f;
-    meteor_x = 0.25f * width + 0.5f * width * rng.next_f32();
+    meteor_x = 0.25f * common.width + 0.5f * common.width * common.rng.next_f32();
 }
 
 void World::step(float dt) {
     dt = tx::clampf(dt, 0.0f, 0.1f);
-    clock += dt;
+    common.clock += dt;
     // Growth waits while the user is away, where the focus setting asks it to.
-    const float pace = inputs.speed;
-    const bool growing = inputs.settings[Setting::Focus] != 1 || inputs.idle_secs < 180.0f;
+    const float pace = common.inputs.speed;
+    const bool growing = common.inputs.settings[Setting::Focus] != 1 || common.inputs.idle_secs < 180.0f;
     const float growth_dt = pace > 0.0f && growing ? pace * dt : 0.0f;
     age_surfaces(*this, dt);
     grow_ferns(*this, growth_dt);

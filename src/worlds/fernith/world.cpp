@@ -11,9 +11,10 @@
 namespace fernith {
 
 World World::create(float width, float height, std::uint64_t seed) {
-    World w = tx::new_world<World>(width, height, seed, [](World& w, Surface& ground) {
+    World w;
+    w.common.start(width, height, seed, [&w](Surface& ground) {
         ground.born = -1000.0;
-        ground.seed = w.rng.next_f32() * 100.0f;
+        ground.seed = w.common.rng.next_f32() * 100.0f;
     });
     w.relayout();
     return w;
@@ -27,8 +28,6 @@ const Dino* World::find_dino(std::uint32_t id) const {
     return tx::find_by_id(dinos, id);
 }
 
-void World::set_inputs(const tx::FrameInputs& in) { inputs = in; }
-
 tx::StatusNumbers World::status() const {
     tx::StatusNumbers n{};
     n[static_cast<std::size_t>(Status::Meteors)] = meteors;
@@ -38,39 +37,30 @@ tx::StatusNumbers World::status() const {
     return n;
 }
 
-void World::set_pointer_sample(float x, float y, bool on_monitor) {
-    if (!hold.empty()) return;
-    pointer.sample(x, y, on_monitor, clock, ROW.hover, tx::SampleKind::Hover);
-}
-
 // --- surfaces ------------------------------------------------------------------------------
 
 void World::set_windows(std::span<const tx::WindowRect> windows) {
-    tx::track_windows_into(surfaces, window_rects, windows, clock, SURFACE_RULES, [&](Surface& s) {
-        s.born = clock;
-        s.seed = rng.next_f32() * 100.0f;
+    tx::track_windows_into(common.surfaces, common.windows, windows, common.clock, SURFACE_RULES, [&](Surface& s) {
+        s.born = common.clock;
+        s.seed = common.rng.next_f32() * 100.0f;
     });
     relayout();
 }
 
 void World::window_closed(std::uint64_t id) {
-    std::optional<Surface> removed = tx::take_closed(surfaces, id);
+    std::optional<Surface> removed = tx::take_closed(common.surfaces, id);
     if (!removed) return;
     const std::size_t n = std::min(removed->plants.size(), MAX_SHED_LEAVES);
     for (std::size_t i = 0; i < n; ++i) {
         const Plant& p = removed->plants[i];
         // The velocity is drawn even when the leaf finds no room.
-        const float vx = rng.next_f32() * 220.0f - 110.0f;
-        const float vy = rng.next_f32() * 160.0f - 200.0f;
+        const float vx = common.rng.next_f32() * 220.0f - 110.0f;
+        const float vy = common.rng.next_f32() * 160.0f - 200.0f;
         push_particle(ParticleKind::Leaf, removed->x + p.x, removed->y - 6.0f, vx, vy, 4.0f, 2.0f, p.phase);
     }
 }
 
-void World::set_ground(float y) {
-    if (tx::move_ground(surfaces, ground_y, y, width, height)) relayout();
-}
-
-void World::relayout() { tx::expose_all_spans(surfaces, window_rects, width, height, SURFACE_RULES); }
+void World::relayout() { tx::expose_all_spans(common.surfaces, common.windows, common.width, common.height, SURFACE_RULES); }
 
 std::optional<Span> span_holding(const Surface& s, float x, float slack) {
     for (const Span& sp : s.spans)
@@ -81,15 +71,15 @@ std::optional<Span> span_holding(const Surface& s, float x, float slack) {
 // --- particles -----------------------------------------------------------------------------
 
 std::size_t World::particle_cap() const {
-    return tx::saturate_cast<std::size_t>(1500.0f * tx::clampf(inputs.power_factor, 0.4f, 1.0f));
+    return tx::saturate_cast<std::size_t>(1500.0f * tx::clampf(common.inputs.power_factor, 0.4f, 1.0f));
 }
 
 bool World::push_particle(ParticleKind kind, float x, float y, float vx, float vy, float life, float size,
                           float variant) {
     if (particles.size() >= particle_cap()) return false;
     Particle p;
-    p.spin = rng.next_f32() * 8.0f - 4.0f;
-    p.angle = rng.next_f32() * 6.0f;
+    p.spin = common.rng.next_f32() * 8.0f - 4.0f;
+    p.angle = common.rng.next_f32() * 6.0f;
     p.start(x, y, vx, vy, size, life);
     p.variant = variant;
     p.kind = kind;

@@ -23,6 +23,7 @@
 #include "base/sort.h"
 #include "base/surfaces.h"
 #include "base/world_api.h"
+#include "base/world_common.h"
 #include "base/world_types.h"
 #include "worlds/fernith/dino.h"
 #include "worlds/fernith/row.h"
@@ -203,9 +204,9 @@ struct DrawScratch {
 };
 
 struct World {
+    using Common = tx::WorldCommon<Surface, Held>;
     static constexpr const tx::WorldRow& ROW = fernith::ROW;
 
-    std::vector<Surface> surfaces;         // the ground line first, then the window tops
     std::vector<Particle> particles;       // at most particle_cap()
     std::vector<Dino> dinos;
     std::vector<Egg> eggs;
@@ -214,7 +215,6 @@ struct World {
     std::vector<Hit> pending_hits;         // queued during a frame's pass, applied in the next update
     std::vector<Alarm> pending_alarms;     // the same for the hunters' warnings
     std::vector<MetPair> pair_cooldowns;
-    tx::PointerHold<Held> hold;            // the dinosaur the pointer holds, by id
     Fight fight;                           // phase None: no fight
     std::uint32_t next_dino_id = 0;
     std::array<float, SPECIES_COUNT> nest_deficit_secs{};  // by POPULATION_ORDER slot: how long short of the plan
@@ -240,9 +240,6 @@ struct World {
     float arrival_secs = 0.0f;             // to the next egg while repopulating
     float aftermath_secs = 0.0f;
     MeteorState meteor_state = MeteorState::Calm;
-    std::vector<tx::WindowRect> window_rects;  // the last window list, topmost first: the occluders
-    tx::Mesh mesh;                         // the frame's triangles (build_mesh); kept for its storage
-    tx::Mesh lift_mesh;                    // what is carried, drawn in the lift window
     float rain = 0.0f;                     // 0..1
     float storm_secs = 0.0f;               // of storm left
     float next_storm_secs = 0.0f;          // to the next automatic storm
@@ -256,33 +253,28 @@ struct World {
     std::uint32_t fights = 0;              // big fights started by the T. rex vs Triceratops play
     std::uint32_t deaths = 0;              // killed by a blow or the blast
     std::uint32_t climbs = 0;              // climbs onto window tops (tray status)
-    // The shell's cursor sample: `velocity` is the pointer velocity the throw uses, `time` the
-    // clock at the last sample, `x`, `y` and `seen` the pointer over this monitor.
-    tx::PointerTrack pointer;
-    tx::Rng rng;                           // every draw of the world, in program order
 
-    // What the shell hands the world with each window scan (set_inputs), kept whole: the
-    // world reads the hour, the user's idle time, the pace, the power factor (it scales the
+    // The common record (base/world_common.h). Its pointer is the shell's cursor sample:
+    // `velocity` is the pointer velocity the throw uses, `time` the clock at the last sample,
+    // `x`, `y` and `seen` the pointer over this monitor. Its inputs are what the shell hands the
+    // world with each window scan, kept whole: the world reads the hour, the user's idle time, the pace, the power factor (it scales the
     // particle cap), the call flag (automatic meteors, storms and auto-play wait through one),
     // auto-play and its setting bytes from it. Before the first scan: the settings' initial
     // bytes and no auto-play.
-    tx::FrameInputs inputs = initial_inputs();
+    Common common = Common::with_inputs(initial_inputs());
     // The dinosaur count setting, 0..MAX_DINO_COUNT.
-    std::uint8_t dino_count() const { return std::min(inputs.settings[Setting::Pet], MAX_DINO_COUNT); }
+    std::uint8_t dino_count() const { return std::min(common.inputs.settings[Setting::Pet], MAX_DINO_COUNT); }
     // The user at work or on a call: the world's own events wait.
-    bool user_busy() const { return inputs.idle_secs < 8.0f || inputs.mic_active; }
+    bool user_busy() const { return common.inputs.idle_secs < 8.0f || common.inputs.mic_active; }
 
-    float width = 0.0f, height = 0.0f;
-    float ground_y = 0.0f;                 // within [0, height]
-    double clock = 0.0;                    // world time: the sum of the clamped frame times
 
     StepScratch scratch;                   // the step's lists of one frame
     DrawScratch draw_scratch;              // build_mesh's lists of one frame
 
     // The first surface with that id, or null.
-    Surface* find_surface(std::uint64_t id) { return tx::find_surface(std::span<Surface>(surfaces), id); }
+    Surface* find_surface(std::uint64_t id) { return tx::find_surface(std::span<Surface>(common.surfaces), id); }
     const Surface* find_surface(std::uint64_t id) const {
-        return tx::find_surface(std::span<const Surface>(surfaces), id);
+        return tx::find_surface(std::span<const Surface>(common.surfaces), id);
     }
     Dino* find_dino(std::uint32_t id);
     const Dino* find_dino(std::uint32_t id) const;
@@ -297,8 +289,6 @@ struct World {
     void set_windows(std::span<const tx::WindowRect> windows);
     // The window vanished: its surface goes and up to 90 of its ferns fall as leaves.
     void window_closed(std::uint64_t id);
-    // Moves the ground line (clamped to [0, height]) and relays out.
-    void set_ground(float y);
     // Recomputes the spans of every surface.
     void relayout();
     // trunc(1500 x clamp(power_factor, 0.4, 1)): 600..1500.
@@ -314,10 +304,6 @@ struct World {
     std::optional<LedgePoint> pick_ledge_point(Keep&& keep);
 
     // --- inputs and the pointer -----------------------------------------------------------
-    void set_inputs(const tx::FrameInputs& in);
-    // The free cursor with each window scan while nothing is held: velocity 0.5 old + 0.5 new
-    // over max(dt, 1/240 s) of the world's clock.
-    void set_pointer_sample(float x, float y, bool on_monitor);
     // Takes the smallest living dinosaur whose body box holds the point; true when it did.
     bool pointer_down(float x, float y);
     // Counts the move; from the third on the held dinosaur hangs under the pointer, and the
@@ -329,7 +315,6 @@ struct World {
     HitKind hit_kind(float x, float y) const;
     // Whether a press there would take something: a dinosaur (food takes no press).
     bool hit_test(float x, float y) const { return hit_kind(x, y) == HitKind::Dino; }
-    bool holding() const { return !hold.empty(); }
     // A dinosaur of that species calls at x: a T. rex frightens the plant eaters, Pteranodons
     // and Raptors near it; every call raises dust above the ground line.
     void dino_call(float x, Species species);
@@ -337,9 +322,9 @@ struct World {
     // --- the frame ------------------------------------------------------------------------
     // dt is clamped to [0, 0.1] (NaN gives 0).
     void step(float dt);
-    // The frame's triangles in the world's own storage, reused each frame; refills lift_mesh.
-    const tx::Mesh& build_mesh();
-    const tx::Mesh& lift_mesh_view() const { return lift_mesh; }
+    // The frame's triangles into common.frame and what is carried into common.lift (both
+    // emptied by tx::build_frame).
+    void build_mesh();
 
     // --- era and population ---------------------------------------------------------------
     // The meteor sets off: incoming from now, its impact point within the middle half of the
@@ -435,10 +420,10 @@ std::optional<FernPick> nearest_fern(std::span<const Surface> surfaces, std::uin
 
 template <class Keep>
 std::optional<LedgePoint> World::pick_ledge_point(Keep&& keep) {
-    const auto p = tx::random_ledge_point(std::span<const Surface>(surfaces), rng, 6.0f, 0.0f,
+    const auto p = tx::random_ledge_point(std::span<const Surface>(common.surfaces), common.rng, 6.0f, 0.0f,
                                           [&](const Surface& s) { return !s.spans.empty() && keep(s); });
     if (!p) return std::nullopt;
-    const auto at = surface_point(surfaces, p->surface, p->offset);
+    const auto at = surface_point(common.surfaces, p->surface, p->offset);
     if (!at) return std::nullopt;
     return LedgePoint{p->surface, p->offset, at->x, at->y};
 }

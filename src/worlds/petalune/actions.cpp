@@ -39,7 +39,7 @@ void World::throws_at_masks() {
         n.throw_clock = 0.0f;
         n.alert = 0.6f;
         n.throw_count = 0.0f;
-        n.throw_cooldown = 1.6f + 1.2f * rng.next_f32();
+        n.throw_cooldown = 1.6f + 1.2f * common.rng.next_f32();
     }
 }
 
@@ -68,7 +68,7 @@ void World::throw_frame(std::size_t i) {
     }
     Ninja& m = ninjas[i];
     if (m.state_time >= m.state_len + 0.2f * static_cast<float>(shots - 1)) {
-        m.enter(NinjaState::Idle, 0.0f, 0.6f + 0.8f * rng.next_f32());
+        m.enter(NinjaState::Idle, 0.0f, 0.6f + 0.8f * common.rng.next_f32());
         m.throw_count = 0.0f;
     }
 }
@@ -85,14 +85,14 @@ void World::slash_frame(std::size_t i) {
             Particle p;
             p.kind = ParticleKind::Petal;
             p.x = x + facing * (14.0f + 5.0f * static_cast<float>(k));
-            p.y = y - 40.0f - 14.0f * rng.next_f32();
+            p.y = y - 40.0f - 14.0f * common.rng.next_f32();
             p.vx = 12.0f * facing;
             p.vy = -60.0f;
-            p.size = 4.2f + 1.6f * rng.next_f32();
-            p.tint = static_cast<std::uint8_t>(rng.next_state() & 3);
-            p.angle = tx::TWO_PI * rng.next_f32();
-            p.spin = 6.0f * rng.next_f32() - 3.0f;
-            p.phase = tx::TWO_PI * rng.next_f32();
+            p.size = 4.2f + 1.6f * common.rng.next_f32();
+            p.tint = static_cast<std::uint8_t>(common.rng.next_state() & 3);
+            p.angle = tx::TWO_PI * common.rng.next_f32();
+            p.spin = 6.0f * common.rng.next_f32() - 3.0f;
+            p.phase = tx::TWO_PI * common.rng.next_f32();
             p.age = 0.3f;
             p.life = 99.0f;
             push_particle(p);
@@ -106,7 +106,7 @@ void World::slash_frame(std::size_t i) {
     }
     Ninja& o = ninjas[i];
     if (o.state_time >= o.state_len) {
-        o.enter(NinjaState::Idle, 0.0f, 0.5f + 0.8f * rng.next_f32());
+        o.enter(NinjaState::Idle, 0.0f, 0.5f + 0.8f * common.rng.next_f32());
         o.throw_count = 0.0f;
     }
 }
@@ -153,7 +153,7 @@ void World::errand_frame(std::size_t i, float dt) {
             return;
         }
     }
-    m.enter(NinjaState::Rest, 0.0f, 22.0f + 20.0f * rng.next_f32());
+    m.enter(NinjaState::Rest, 0.0f, 22.0f + 20.0f * common.rng.next_f32());
     const std::optional<SpotAt> tree = spot_of_kind(SceneryKind::BlossomTree);
     m.facing = tree ? (m.pos.x <= tree->x ? 1.0f : -1.0f) : 1.0f;
 }
@@ -170,24 +170,24 @@ void World::bell_strike_frame(std::size_t i, float dt) {
     const float facing = n.facing;
     for (const float at : {1.36f, 2.11f, 2.86f}) {
         if (!reached(ninjas[i], at, dt)) continue;
-        const float ry = rng.next_f32();
-        const float ra = rng.next_f32();
+        const float ry = common.rng.next_f32();
+        const float ra = common.rng.next_f32();
         const Vec2 p{bell->x - 5.0f * facing, bell->y - 28.0f + 8.0f * ry - 4.0f};
         push_ring(ImpactRing{p.x, p.y, 0.0f, 20.0f, tx::TWO_PI * ra});
         burst_sparks(p.x, p.y, 18, 1.4f);
         bell_glow = 1.0f;
         for (int k = 0; k < 5; ++k) {
-            const float a = tx::PI + tx::PI * rng.next_f32();
-            const float v = 40.0f + 80.0f * rng.next_f32();
+            const float a = tx::PI + tx::PI * common.rng.next_f32();
+            const float v = 40.0f + 80.0f * common.rng.next_f32();
             Particle s;
             s.kind = ParticleKind::Spark;
             s.x = bell->x - 6.0f * facing;
             s.y = bell->y - 28.0f;
             s.vx = -facing * v * std::cos(a);
             s.vy = 80.0f * std::sin(a);
-            s.size = 1.2f + 0.8f * rng.next_f32();
-            s.life = 0.3f + 0.3f * rng.next_f32();
-            s.phase = tx::TWO_PI * rng.next_f32();
+            s.size = 1.2f + 0.8f * common.rng.next_f32();
+            s.life = 0.3f + 0.3f * common.rng.next_f32();
+            s.phase = tx::TWO_PI * common.rng.next_f32();
             s.tint = 1;
             push_particle(s);
         }

@@ -71,8 +71,8 @@ bool leap_away(World& w, std::size_t idx, float ax, float ay) {
     for (const Ledge& l : w.scratch.ledges) {
         const Range rg = landing_range(l);
         for (int k = 0; k < 2; ++k) {
-            const float cx = rg.lo + w.rng.next_f32() * (rg.hi - rg.lo);
-            const std::optional<float> ty = Surface::depth_at(w.surfaces, l.surface, cx);
+            const float cx = rg.lo + w.common.rng.next_f32() * (rg.hi - rg.lo);
+            const std::optional<float> ty = Surface::depth_at(w.common.surfaces, l.surface, cx);
             if (!ty) continue;
             if (std::fabs(cx - x) > 470.0f || *ty - y < -175.0f || *ty - y > 620.0f ||
                 (l.surface == n.surface && std::fabs(cx - x) < 90.0f) || *ty < ay - 170.0f)
@@ -90,7 +90,7 @@ bool leap_away(World& w, std::size_t idx, float ax, float ay) {
     if (std::fabs(best.x - x) > 4.0f) n.facing = tx::sign_of(best.x - x);
     n.leap_plan = LedgeSpot{best.surface, best.x - (s != nullptr ? s->x : 0.0f)};
     n.vel = {leap_time(x, y, best.x, best.y), best.y};
-    n.spin_rate = w.rng.chance(0.7f) ? 1.0f : 0.0f;
+    n.spin_rate = w.common.rng.chance(0.7f) ? 1.0f : 0.0f;
     return true;
 }
 
@@ -125,7 +125,7 @@ bool flee_attacker(World& w, std::size_t idx) {
         return false;
     }
     const float ax = attacker->pos.x, ay = attacker->pos.y;
-    const float u = w.rng.next_f32();
+    const float u = w.common.rng.next_f32();
     if (u < 0.28f && Ninja::plan_wall_slide(w, idx)) return true;
     if (u < 0.78f && leap_away(w, idx, ax, ay)) return true;
     return run_away(w, n, ax);
@@ -169,9 +169,9 @@ bool take_up_duty(World& w, std::size_t idx) {
         }
     }
     const std::optional<SpotAt> tree = w.spot_of_kind(SceneryKind::BlossomTree);
-    if (!tree || !(w.rng.next_f32() >= 0.2f)) return false;
+    if (!tree || !(w.common.rng.next_f32() >= 0.2f)) return false;
     const std::optional<SpotAt> bell = w.spot_of_kind(SceneryKind::TempleBell);
-    if (bell && w.rng.chance(0.42f)) {
+    if (bell && w.common.rng.chance(0.42f)) {
         n.errand = Errand::Bell;
         n.errand_target = ErrandTarget{bell->surface, bell->x > x ? bell->x - 42.0f : bell->x + 42.0f, bell->y};
     } else {
@@ -195,7 +195,7 @@ Choice weigh_choice(World& w, const Ninja& n) {
             break;
         }
     }
-    const bool quiet = w.inputs.mic_active;
+    const bool quiet = w.common.inputs.mic_active;
     const std::span<const ChoiceRow> table = quiet ? std::span<const ChoiceRow>(QUIET_TABLE) : THINK_TABLE;
     auto weight = [&](const ChoiceRow& row) {
         if (row.near_petals > 0.0f && petals_near) return row.near_petals;
@@ -204,7 +204,7 @@ Choice weigh_choice(World& w, const Ninja& n) {
     };
     float sum = 0.0f;
     for (const ChoiceRow& row : table) sum += weight(row);
-    float running = w.rng.next_f32() * sum;
+    float running = w.common.rng.next_f32() * sum;
     for (const ChoiceRow& row : table) {
         const float wt = weight(row);
         if (wt > running) return row.choice;
@@ -221,7 +221,7 @@ void walk_along(World& w, Ninja& n, bool run) {
     if (!sp) return;
     const float lo = sp->x0 + 14.0f, length = sp->x1 - 14.0f - lo;
     if (!(length >= 30.0f)) return;
-    const float t = lo + w.rng.next_f32() * length;
+    const float t = lo + w.common.rng.next_f32() * length;
     n.facing = t > x ? 1.0f : -1.0f;
     n.enter(run ? NinjaState::Run : NinjaState::Sneak, 0.0f, std::fabs(t - x) / (run ? 165.0f : 52.0f) + 0.1f);
     n.walk_target = LedgeSpot{s->id, t - s->x};
@@ -241,7 +241,7 @@ void leap_somewhere(World& w, std::size_t idx) {
     if (std::fabs(tx_ - x) > 4.0f) m.facing = tx::sign_of(tx_ - x);
     m.leap_plan = LedgeSpot{plan->surface, plan->offset};
     m.vel = {plan->flight_time, plan->land_y};
-    m.spin_rate = w.rng.chance(0.6f) ? 1.0f : 0.0f;
+    m.spin_rate = w.common.rng.chance(0.6f) ? 1.0f : 0.0f;
 }
 
 // Stars at a window's side, the bell, a mask or a marcher in sight, or off into the sky: one
@@ -250,14 +250,14 @@ void throw_somewhere(World& w, Ninja& n) {
     const float x = n.pos.x, y = n.pos.y;
     std::vector<StepScratch::Candidate>& c = w.scratch.candidates;
     c.clear();
-    for (const tx::WindowRect& r : w.windows) {
+    for (const tx::WindowRect& r : w.common.windows) {
         if (50.0f < r.x - x && r.x - x < 760.0f) {
             const float lo = r.y + 16.0f, hi = std::max(r.y + 17.0f, r.y + r.h - 30.0f);
-            c.push_back({r.id, r.x, lo + w.rng.next_f32() * (hi - lo), 1.0f, 0.0f});
+            c.push_back({r.id, r.x, lo + w.common.rng.next_f32() * (hi - lo), 1.0f, 0.0f});
         }
         if (50.0f < x - (r.x + r.w) && x - (r.x + r.w) < 760.0f) {
             const float lo = r.y + 16.0f, hi = std::max(r.y + 17.0f, r.y + r.h - 30.0f);
-            c.push_back({r.id, r.x + r.w, lo + w.rng.next_f32() * (hi - lo), -1.0f, 0.0f});
+            c.push_back({r.id, r.x + r.w, lo + w.common.rng.next_f32() * (hi - lo), -1.0f, 0.0f});
         }
     }
     if (const std::optional<SpotAt> bell = w.spot_of_kind(SceneryKind::TempleBell)) {
@@ -268,21 +268,21 @@ void throw_somewhere(World& w, Ninja& n) {
     for (const Mask& m : w.masks) {
         const MaskPlace mp = m.position(w);
         const float d = std::fabs(mp.x - x);
-        if (!mp.present || !(mp.e > 0.5f) || !(d > 60.0f && d < 760.0f) || !line_of_sight(w.windows, eye, {mp.x, mp.y}))
+        if (!mp.present || !(mp.e > 0.5f) || !(d > 60.0f && d < 760.0f) || !line_of_sight(w.common.windows, eye, {mp.x, mp.y}))
             continue;
         for (int k = 0; k < 3; ++k) c.push_back({0, mp.x, mp.y, tx::sign_of(mp.x - x), 0.0f});
     }
     for (const Marcher& m : w.marchers) {
         const Vec2 at{m.x, m.y + 5.0f * std::sin(m.phase)};
         const float d = std::fabs(at.x - x);
-        if (!(d > 60.0f && d < 760.0f) || !line_of_sight(w.windows, eye, at)) continue;
+        if (!(d > 60.0f && d < 760.0f) || !line_of_sight(w.common.windows, eye, at)) continue;
         for (int k = 0; k < 3; ++k) c.push_back({0, at.x, at.y, tx::sign_of(at.x - x), 0.0f});
     }
-    const float f = w.rng.side();
-    const float r2 = w.rng.next_f32();
+    const float f = w.common.rng.side();
+    const float r2 = w.common.rng.next_f32();
     c.push_back({0, x + 650.0f * f, y - 194.0f + 210.0f * r2, f, 0.0f});
-    const StepScratch::Candidate pick = c[w.rng.index(c.size())];
-    const std::uint64_t raw = w.rng.next_state();
+    const StepScratch::Candidate pick = c[w.common.rng.index(c.size())];
+    const std::uint64_t raw = w.common.rng.next_state();
     n.throw_target = {pick.x, pick.y};
     n.enter(NinjaState::Throw, -0.15f, 0.7f);
     n.shots = static_cast<std::uint8_t>((raw & 3) + 1);
@@ -303,7 +303,7 @@ void act_on(World& w, std::size_t idx, Choice choice) {
             n.throw_clock = 0.0f;
             n.throw_count = 0.0f;
             return;
-        case Choice::Meditate: n.enter(NinjaState::Rest, 0.0f, 4.0f + 4.0f * w.rng.next_f32()); return;
+        case Choice::Meditate: n.enter(NinjaState::Rest, 0.0f, 4.0f + 4.0f * w.common.rng.next_f32()); return;
         case Choice::BackFlip:
             n.vel = {-22.0f * n.facing, -560.0f};
             n.enter(NinjaState::Airborne, 0.0f, 99.0f);
@@ -352,7 +352,7 @@ bool Ninja::walk_toward(World& w, std::size_t idx, float gx, float gy, std::uint
     const std::optional<JumpPlan> plan = w.pick_leap_toward(n.surface, x, y, gx, gy);
     Ninja& m = w.ninjas[idx];
     if (plan) {
-        const float r = w.rng.next_f32();
+        const float r = w.common.rng.next_f32();
         const Surface* ps = w.find_surface(plan->surface);
         const float tx_ = (ps != nullptr ? ps->x : 0.0f) + plan->offset;
         m.enter(NinjaState::Crouch, 0.0f, 0.18f);
@@ -389,9 +389,9 @@ bool Ninja::plan_wall_slide(World& w, std::size_t idx) {
     const bool use_left = left && (!right || std::fabs(x - s->x) <= std::fabs(s->x + s->w - x));
     const float corner = use_left ? s->x : s->x + s->w;
     const float line = use_left ? corner - 28.0f : corner + 28.0f;
-    if (!(line >= 0.0f && line <= w.width)) return false;
+    if (!(line >= 0.0f && line <= w.common.width)) return false;
     const float py = s->y + 30.0f;
-    for (const tx::WindowRect& r : w.windows)
+    for (const tx::WindowRect& r : w.common.windows)
         if (r.id != s->id && r.x <= line && line <= r.x + r.w && r.y <= py && py <= r.y + r.h) return false;
     const float target = use_left ? corner + 12.0f : corner - 12.0f;
     n.facing = x <= target ? 1.0f : -1.0f;
@@ -406,15 +406,15 @@ bool Ninja::plan_wall_slide(World& w, std::size_t idx) {
 std::optional<LedgeSpot> World::pick_spot() {
     ninja_ledges(scratch.ledges);
     if (scratch.ledges.empty()) return std::nullopt;
-    const Ledge l = scratch.ledges[rng.index(scratch.ledges.size())];
+    const Ledge l = scratch.ledges[common.rng.index(scratch.ledges.size())];
     const float lo = l.x0 + 24.0f, hi = std::max(l.x1 - 24.0f, l.x0 + 25.0f);
-    const float x = lo + rng.next_f32() * (hi - lo);
+    const float x = lo + common.rng.next_f32() * (hi - lo);
     const Surface* s = find_surface(l.surface);
     return LedgeSpot{l.surface, x - (s != nullptr ? s->x : 0.0f)};
 }
 
 std::optional<LedgeSpot> World::pick_spot_away() {
-    const float p = pointer.seen ? pointer.x : -10000.0f;
+    const float p = common.pointer.seen ? common.pointer.x : -10000.0f;
     for (int k = 0; k < 16; ++k) {
         const std::optional<LedgeSpot> spot = pick_spot();
         if (!spot) return std::nullopt;
@@ -433,7 +433,7 @@ std::optional<JumpPlan> World::pick_leap_target(std::uint64_t surface, float x, 
         if (s == nullptr) continue;
         const Range rg = landing_range(l);
         for (int k = 0; k < 2; ++k) {
-            const float cx = rg.lo + rng.next_f32() * (rg.hi - rg.lo);
+            const float cx = rg.lo + common.rng.next_f32() * (rg.hi - rg.lo);
             const float ty = s->y - 0.5f * s->pile_depth(cx);
             if (std::fabs(cx - x) > 470.0f || ty - y < -175.0f || ty - y > 620.0f ||
                 (l.surface == surface && std::fabs(cx - x) < 90.0f))
@@ -442,7 +442,7 @@ std::optional<JumpPlan> World::pick_leap_target(std::uint64_t surface, float x, 
         }
     }
     if (taken.empty()) return std::nullopt;
-    const StepScratch::Candidate c = taken[rng.index(taken.size())];
+    const StepScratch::Candidate c = taken[common.rng.index(taken.size())];
     return JumpPlan{c.surface, c.x, c.y, c.value};
 }
 
@@ -456,7 +456,7 @@ std::optional<JumpPlan> World::pick_leap_toward(std::uint64_t surface, float x, 
         if (s == nullptr) continue;
         const Range rg = landing_range(l);
         for (int k = 0; k < 3; ++k) {
-            const float cx = k == 0 ? tx::clampf(gx, rg.lo, rg.hi) : rg.lo + rng.next_f32() * (rg.hi - rg.lo);
+            const float cx = k == 0 ? tx::clampf(gx, rg.lo, rg.hi) : rg.lo + common.rng.next_f32() * (rg.hi - rg.lo);
             const float ty = s->y - 0.5f * s->pile_depth(cx);
             const float cost = 0.5f * std::fabs(ty - gy) + std::fabs(cx - gx);
             if (std::fabs(cx - x) > 470.0f || ty - y < -175.0f || ty - y > 780.0f ||
@@ -477,7 +477,7 @@ std::optional<Aim> World::find_throw_target(float x, float y) const {
     float best_d = 0.0f;
     auto consider = [&](Vec2 at) {
         const float d = std::fabs(at.x - x);
-        if (!(d > 60.0f && d < 760.0f) || (best && !(d < best_d)) || !line_of_sight(windows, eye, at)) return;
+        if (!(d > 60.0f && d < 760.0f) || (best && !(d < best_d)) || !line_of_sight(common.windows, eye, at)) return;
         best = Aim{at.x >= x ? 1.0f : -1.0f, at};
         best_d = d;
     };
@@ -489,13 +489,13 @@ std::optional<Aim> World::find_throw_target(float x, float y) const {
         const Vec2 at{m.x, m.y + 5.0f * std::sin(m.phase)};
         const float d = std::hypot(at.x - eye.x, at.y - eye.y);
         const float px = m.x + d / SHURIKEN_SPEED * m.vx;
-        if (px > 0.0f && px < width) consider({px, at.y});
+        if (px > 0.0f && px < common.width) consider({px, at.y});
     }
     return best;
 }
 
 void World::start_bout(std::size_t a, std::size_t b) {
-    const float length = 2.3f + 0.7f * rng.next_f32();
+    const float length = 2.3f + 0.7f * common.rng.next_f32();
     Ninja& A = ninjas[a];
     Ninja& B = ninjas[b];
     const std::uint8_t bout = static_cast<std::uint8_t>(std::min<int>(std::max(A.bout, B.bout) + 1, 255));
@@ -550,12 +550,12 @@ void World::blade_cut(float x, float y) {
 
 void World::puff_smoke(float x, float y, int n, float scale, bool flip_allowed) {
     for (int i = 0; i < n; ++i) {
-        const float a = tx::TWO_PI * rng.next_f32();
-        const float v = (80.0f * rng.next_f32() + 10.0f) * scale;
-        const float size = (6.0f * rng.next_f32() + 5.0f) * (0.45f * scale + 0.8f);
-        const float life = 0.7f * rng.next_f32() + 0.6f;
-        const bool flip = flip_allowed && rng.chance(0.5f);
-        const float rotation = tx::TWO_PI * rng.next_f32();
+        const float a = tx::TWO_PI * common.rng.next_f32();
+        const float v = (80.0f * common.rng.next_f32() + 10.0f) * scale;
+        const float size = (6.0f * common.rng.next_f32() + 5.0f) * (0.45f * scale + 0.8f);
+        const float life = 0.7f * common.rng.next_f32() + 0.6f;
+        const bool flip = flip_allowed && common.rng.chance(0.5f);
+        const float rotation = tx::TWO_PI * common.rng.next_f32();
         Particle p;
         p.kind = ParticleKind::SmokePuff;
         p.x = x + 3.0f * std::cos(a);
@@ -572,12 +572,12 @@ void World::puff_smoke(float x, float y, int n, float scale, bool flip_allowed) 
 
 void World::burst_sparks(float x, float y, int n, float scale) {
     for (int i = 0; i < n; ++i) {
-        const float a = tx::TWO_PI * rng.next_f32();
-        const float v = (130.0f * rng.next_f32() + 40.0f) * scale;
-        const float size = 1.1f * rng.next_f32() + 1.3f;
-        const float life = 0.35f * rng.next_f32() + 0.25f;
-        const std::uint8_t tint = static_cast<std::uint8_t>(rng.next_state() & 1);
-        const float phase = tx::TWO_PI * rng.next_f32();
+        const float a = tx::TWO_PI * common.rng.next_f32();
+        const float v = (130.0f * common.rng.next_f32() + 40.0f) * scale;
+        const float size = 1.1f * common.rng.next_f32() + 1.3f;
+        const float life = 0.35f * common.rng.next_f32() + 0.25f;
+        const std::uint8_t tint = static_cast<std::uint8_t>(common.rng.next_state() & 1);
+        const float phase = tx::TWO_PI * common.rng.next_f32();
         Particle p;
         p.kind = ParticleKind::Spark;
         p.x = x;

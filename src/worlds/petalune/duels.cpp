@@ -51,14 +51,14 @@ void World::duel_seek_frame(std::size_t i, float dt) {
         return;
     }
     if (std::fabs(dx) > 110.0f && std::fabs(dx) < 500.0f && n.throw_cooldown <= 0.0f && std::fabs(dy) < 230.0f &&
-        rng.chance(2.2f * dt)) {
+        common.rng.chance(2.2f * dt)) {
         n.throw_target = {foe.pos.x, foe.pos.y - 22.0f};
         n.facing = sign_of(dx);
         n.enter(NinjaState::Throw, -0.1f, 0.7f);
-        n.shots = static_cast<std::uint8_t>(2 + rng.next_u64() % 3);
+        n.shots = static_cast<std::uint8_t>(2 + common.rng.next_u64() % 3);
         n.throw_clock = 0.0f;
         n.throw_count = 0.0f;
-        n.throw_cooldown = 1.6f + 1.4f * rng.next_f32();
+        n.throw_cooldown = 1.6f + 1.4f * common.rng.next_f32();
         return;
     }
     const Surface* s = find_surface(n.surface);
@@ -69,7 +69,7 @@ void World::duel_seek_frame(std::size_t i, float dt) {
         n.walk_speed += (235.0f - n.walk_speed) * rates.seek_speed;
         n.offset += n.facing * n.walk_speed * dt;
         n.stride = wrap_turn(n.stride + 0.075f * n.walk_speed * dt);
-        if (rng.chance(12.0f * dt)) kick_pile(n.surface, x, n.facing, 1, 0.8f);
+        if (common.rng.chance(12.0f * dt)) kick_pile(n.surface, x, n.facing, 1, 0.8f);
         return;
     }
     const std::optional<JumpPlan> plan = pick_leap_toward(n.surface, x, y, fx, fy);
@@ -81,7 +81,7 @@ void World::duel_seek_frame(std::size_t i, float dt) {
         m.leap_plan = LedgeSpot{plan->surface, plan->offset};
         m.vel = {plan->flight_time, plan->land_y};
         if (std::fabs(tx_ - x) > 4.0f) m.facing = sign_of(tx_ - x);
-        m.spin_rate = rng.chance(0.5f) ? 1.0f : 0.0f;
+        m.spin_rate = common.rng.chance(0.5f) ? 1.0f : 0.0f;
         return;
     }
     if (!sp) return;
@@ -144,7 +144,7 @@ void clash_in_air(World& w) {
                 !(std::fabs(a.pos.y - b.pos.y) < 44.0f) || a.clash_cooldown > 0.0f || b.clash_cooldown > 0.0f)
                 continue;
             const Vec2 p{(a.pos.x + b.pos.x) / 2.0f, (a.pos.y + b.pos.y) / 2.0f - 20.0f};
-            w.push_ring(ImpactRing{p.x, p.y, 0.0f, 24.0f, tx::TWO_PI * w.rng.next_f32()});
+            w.push_ring(ImpactRing{p.x, p.y, 0.0f, 24.0f, tx::TWO_PI * w.common.rng.next_f32()});
             w.burst_sparks(p.x, p.y, 20, 1.4f);
             const float push = b.pos.x >= a.pos.x ? 220.0f : -220.0f;
             a.vel.x -= push;
@@ -264,7 +264,7 @@ void bout_blows(World& w, Ninja& A, Ninja& B, float t, float t0) {
             const bool a_strikes = ((static_cast<std::int64_t>(h) + A.id) & 1) == 0;
             Ninja& P = a_strikes ? A : B;
             Ninja& Q = a_strikes ? B : A;
-            w.push_ring(ImpactRing{mid, cy, 0.0f, 24.0f, tx::TWO_PI * w.rng.next_f32()});
+            w.push_ring(ImpactRing{mid, cy, 0.0f, 24.0f, tx::TWO_PI * w.common.rng.next_f32()});
             w.burst_sparks(mid, cy, 20, 1.4f);
             w.burst_sparks(mid, cy, 16, 1.7f);
             Q.lean = 10.0f;
@@ -280,7 +280,7 @@ void bout_blows(World& w, Ninja& A, Ninja& B, float t, float t0) {
             w.burst_sparks(mid, cy, 22, 1.4f);
         }
         if (std::floor(18.0f * t) != std::floor(18.0f * t0)) {
-            const float r = w.rng.next_f32();
+            const float r = w.common.rng.next_f32();
             w.burst_sparks(mid, cy + 10.0f * r - 5.0f, 5, 1.2f);
         }
     }
@@ -290,8 +290,8 @@ void bout_blows(World& w, Ninja& A, Ninja& B, float t, float t0) {
 // then, both part.
 void end_bout(World& w, Ninja& A, Ninja& B, float mid) {
     w.kick_pile(A.surface, mid, 1.0f, 10, 1.4f);
-    if (A.bout < 6 && w.rng.chance(0.9f)) {
-        const bool a_wins = w.rng.next_f32() >= 0.5f;
+    if (A.bout < 6 && w.common.rng.chance(0.9f)) {
+        const bool a_wins = w.common.rng.next_f32() >= 0.5f;
         Ninja& winner = a_wins ? A : B;
         Ninja& loser = a_wins ? B : A;
         loser.enter_fright(NinjaState::Startled, 0.0f, 0.34f);

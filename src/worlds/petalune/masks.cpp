@@ -11,20 +11,20 @@ bool World::mask_peek() {
     if (masks.size() >= MAX_MASKS) return false;
     std::vector<StepScratch::Candidate>& c = scratch.candidates;
     c.clear();
-    for (const Surface& s : surfaces) {
+    for (const Surface& s : common.surfaces) {
         if (!s.seen || !is_window_id(s.id) || !(s.y > 40.0f)) continue;
         for (const Span& sp : s.spans)
             if (sp.x1 - sp.x0 > 110.0f) c.push_back({s.id, sp.x0 + 50.0f - s.x, sp.x1 - 50.0f - s.x, 1.0f, 0.0f});
     }
     if (c.empty()) return false;
-    const StepScratch::Candidate pick = c[rng.index(c.size())];
+    const StepScratch::Candidate pick = c[common.rng.index(c.size())];
     const float lo = pick.x, d = std::max(pick.y, lo + 1.0f) - lo;
     Mask m;
     m.surface = pick.surface;
-    m.x = lo + d * rng.next_f32();
-    m.kind = static_cast<MaskKind>(rng.next_state() & 3);
-    m.hold = 4.0f + 2.5f * rng.next_f32();
-    m.phase = 100.0f * rng.next_f32();
+    m.x = lo + d * common.rng.next_f32();
+    m.kind = static_cast<MaskKind>(common.rng.next_state() & 3);
+    m.hold = 4.0f + 2.5f * common.rng.next_f32();
+    m.phase = 100.0f * common.rng.next_f32();
     masks.push_back(m);
     return true;
 }
@@ -33,7 +33,7 @@ bool World::mask_parade() {
     if (parade_timer > 0.0f || !marchers.empty()) return false;
     parade_timer = 15.0f;
     marcher_countdown = 0.0f;
-    parade_y = find_sky_band(60.0f, 0.72f * height);
+    parade_y = find_sky_band(60.0f, 0.72f * common.height);
     return true;
 }
 
@@ -44,7 +44,7 @@ bool Mask::advance(const World& w, float dt, std::vector<Vec2>& scares) {
     if (!s->spans_contain(X)) return false;
     age += dt;
     const bool up = age > 1.2f && poke <= 0.0f && age < hold + 1.2f;
-    if (up && w.pointer.seen && std::fabs(w.pointer.x - X) < 70.0f && std::fabs(w.pointer.y - s->y) < 50.0f) {
+    if (up && w.common.pointer.seen && std::fabs(w.common.pointer.x - X) < 70.0f && std::fabs(w.common.pointer.y - s->y) < 50.0f) {
         scares.push_back({X, s->y - 20.0f});
         poke = dt + 0.001f;
     } else if (poke > 0.0f) {

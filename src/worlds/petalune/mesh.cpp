@@ -10,28 +10,26 @@
 
 namespace petalune {
 
-const tx::Mesh& World::build_mesh() {
+void World::build_mesh() {
     // The meshes and the scratch are held apart from the record while it is drawn, so that
     // every routine reads the whole World; they go back at the end with their storage.
-    tx::Mesh m = std::move(frame_mesh);
-    tx::Mesh lift = std::move(lift_mesh);
+    tx::Mesh m = std::move(common.frame);
+    tx::Mesh lift = std::move(common.lift);
     DrawScratch scratch_lists = std::move(draw);
-    m.clear();
-    lift.clear();
     const World& w = *this;
-    const double t = clock;
-    const float night = night_factor(inputs.hour);
+    const double t = common.clock;
+    const float night = night_factor(common.inputs.hour);
     const float f = tx::clamp01(fade);
 
     // The overlay lies behind every window: what lies wholly within one, clear of its rounded
     // corners, shows nothing.
     std::vector<Cover>& covers = scratch_lists.covers;
-    tx::window_covers(surfaces, covers);
+    tx::window_covers(common.surfaces, covers);
 
     // the sky, the flyers and the corner branches, behind everything
     if (night > 0.05f) {
-        draw_stars(m, width, height, night * f, t);
-        draw_moon(m, 0.0f, 0.86f * width, night * f);
+        draw_stars(m, common.width, common.height, night * f, t);
+        draw_moon(m, 0.0f, 0.86f * common.width, night * f);
     }
     for (const Flyer& fl : flyers) {
         if (fl.age < 0.0f) continue;  // not released yet
@@ -40,10 +38,10 @@ const tx::Mesh& World::build_mesh() {
             case FlyerKind::Crane: draw_paper_crane(m, 0.0f, fl.pos.x, fl.pos.y, fl.vel.x, fl.phase, t, night); break;
         }
     }
-    draw_corner_branch(m, 0.0f, width, 1.0f, t, f, night, covers);
-    draw_corner_branch(m, 0.0f, width, -1.0f, t, f, night, covers);
+    draw_corner_branch(m, 0.0f, common.width, 1.0f, t, f, night, covers);
+    draw_corner_branch(m, 0.0f, common.width, -1.0f, t, f, night, covers);
 
-    auto shows = [&](const Particle& p) { return particle_shows(p, width, height, covers); };
+    auto shows = [&](const Particle& p) { return particle_shows(p, common.width, common.height, covers); };
 
     // the far particles
     for (const Particle& p : particles)
@@ -53,12 +51,12 @@ const tx::Mesh& World::build_mesh() {
     {
         std::vector<std::uint32_t>& order = scratch_lists.surface_order;
         order.clear();
-        for (std::size_t i = 0; i < surfaces.size(); ++i)
-            if (surfaces[i].seen) order.push_back(static_cast<std::uint32_t>(i));
-        tx::stable_sort_smallest_first(std::span<std::uint32_t>(order), [&](std::uint32_t i) { return surfaces[i].y; });
+        for (std::size_t i = 0; i < common.surfaces.size(); ++i)
+            if (common.surfaces[i].seen) order.push_back(static_cast<std::uint32_t>(i));
+        tx::stable_sort_smallest_first(std::span<std::uint32_t>(order), [&](std::uint32_t i) { return common.surfaces[i].y; });
         const bool lit = lanterns_lit(lantern_mode(), night);
         for (const std::uint32_t i : order) {
-            const Surface& s = surfaces[i];
+            const Surface& s = common.surfaces[i];
             draw_pile(m, 0.0f, s, night, covers);
             if (lit && is_window_id(s.id)) draw_lantern_posts(m, 0.0f, s, night, wind, t);
         }
@@ -68,12 +66,12 @@ const tx::Mesh& World::build_mesh() {
     {
         std::vector<tx::LedgeSpan>& spans = scratch_lists.ledge_spans;
         spans.clear();
-        for (const Surface& s : surfaces) {
+        for (const Surface& s : common.surfaces) {
             if (!s.seen || !is_window_id(s.id)) continue;
             for (const Span& sp : s.spans)
                 if (sp.x1 - sp.x0 > 24.0f) spans.push_back(tx::LedgeSpan{s.id, s.x, s.w, s.y, sp.x0, sp.x1});
         }
-        if (!spans.empty()) tx::draw_drifters(m, spans, tx::DriftStyle::Petals, t, night, inputs.power_factor);
+        if (!spans.empty()) tx::draw_drifters(m, spans, tx::DriftStyle::Petals, t, night, common.inputs.power_factor);
     }
 
     // the masks peeking over the window tops, rocking on their chins
@@ -91,7 +89,7 @@ const tx::Mesh& World::build_mesh() {
     for (const ScenerySpot& spot : spots) {
         const SpotAnchor anchor = spot_anchor(spot);
         if (anchor.status != AnchorStatus::Standing) continue;
-        const float s = grow_in(clock, spot.born);
+        const float s = grow_in(common.clock, spot.born);
         if (!(s > 0.01f)) continue;
         switch (spot.kind) {
             case SceneryKind::BlossomTree: draw_blossom_tree(m, 0.0f, anchor.x, anchor.y, s, t, night, spot.seed, covers);
@@ -117,7 +115,7 @@ const tx::Mesh& World::build_mesh() {
     for (const Ninja& n : ninjas) {
         const std::size_t start = m.size();
         draw_ninja(m, 0.0f, n, night, t);
-        if (held.holds(Hold::Ninja, n.id)) tx::move_tail(m, lift, start);
+        if (common.hold.holds(Hold::Ninja, n.id)) tx::move_tail(m, lift, start);
     }
 
     // rings and streaks, the near particles and the storm's wash in front
@@ -125,12 +123,11 @@ const tx::Mesh& World::build_mesh() {
     for (const SlashMark& s : slashes) draw_slash_mark(m, 0.0f, s);
     for (const Particle& p : particles)
         if ((p.nearness > 0.5f || p.kind == ParticleKind::Glow) && shows(p)) draw_particle(m, 0.0f, p, night, t);
-    draw_storm_tint(m, 0.0f, width, height, storm_timer);
+    draw_storm_tint(m, 0.0f, common.width, common.height, storm_timer);
 
-    frame_mesh = std::move(m);
-    lift_mesh = std::move(lift);
+    common.frame = std::move(m);
+    common.lift = std::move(lift);
     draw = std::move(scratch_lists);
-    return frame_mesh;
 }
 
 }  // namespace petalune

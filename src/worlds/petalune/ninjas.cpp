@@ -38,11 +38,11 @@ void World::update_creatures(float dt) {
     if (!ninjas_on()) return;
     rates = Rates::of(dt);
     top_up_residents(dt);
-    if (inputs.idle_secs > 6.0f) {
+    if (common.inputs.idle_secs > 6.0f) {
         mask_peek_timer -= dt;
         if (mask_peek_timer <= 0.0f) {
-            mask_peek_timer = 45.0f + 65.0f * rng.next_f32();
-            if (rng.chance(0.5f)) mask_peek();
+            mask_peek_timer = 45.0f + 65.0f * common.rng.next_f32();
+            if (common.rng.chance(0.5f)) mask_peek();
         }
     }
     if (!masks.empty() || !marchers.empty()) throws_at_masks();
@@ -79,7 +79,7 @@ void World::spawn_ninja(std::uint64_t surface_id, float x_offset, std::uint8_t o
     if (s == nullptr) return;
     const float x = s->x + x_offset;
     const float y = s->y - 0.5f * s->pile_depth(x);
-    const float r1 = rng.next_f32(), r2 = rng.next_f32();
+    const float r1 = common.rng.next_f32(), r2 = common.rng.next_f32();
     puff_smoke(x, y - 14.0f, 12, 1.0f, true);
     Ninja n;
     n.id = next_ninja_id++;
@@ -129,7 +129,7 @@ void World::push_ring(const ImpactRing& r) {
 }
 
 void World::kick_up_dust(int n, Lin x, float y, Lin vx, Lin vy, Lin size, Lin life) {
-    auto roll = [&](Lin v) { return v.base + v.span * rng.next_f32(); };
+    auto roll = [&](Lin v) { return v.base + v.span * common.rng.next_f32(); };
     for (int i = 0; i < n; ++i) {
         Particle p;
         p.kind = ParticleKind::Dust;
@@ -139,7 +139,7 @@ void World::kick_up_dust(int n, Lin x, float y, Lin vx, Lin vy, Lin size, Lin li
         p.vy = roll(vy);
         p.size = roll(size);
         p.life = roll(life);
-        p.phase = tx::TWO_PI * rng.next_f32();
+        p.phase = tx::TWO_PI * common.rng.next_f32();
         push_particle(p);
     }
 }
@@ -150,7 +150,7 @@ bool World::update_ninja(std::size_t i, float dt) {
         // timers
         n.state_time += dt;
         n.blink -= dt;
-        if (n.blink < -0.12f) n.blink = 1.8f + 2.7f * rng.next_f32();
+        if (n.blink < -0.12f) n.blink = 1.8f + 2.7f * common.rng.next_f32();
         n.alert = std::max(n.alert - dt, 0.0f);
         if (n.guest && n.state != NinjaState::Held && n.stay_time > 0.0f) n.stay_time -= dt;
 
@@ -208,8 +208,8 @@ bool World::update_ninja(std::size_t i, float dt) {
 
             // the pointer
             const bool notices = state_has(n.state, NOTICES);
-            const bool present = pointer.seen;
-            const float dx = pointer.x - n.pos.x, dy = pointer.y - (n.pos.y - 18.0f);
+            const bool present = common.pointer.seen;
+            const float dx = common.pointer.x - n.pos.x, dy = common.pointer.y - (n.pos.y - 18.0f);
             float target = 0.0f;
             if (notices && present && std::fabs(dx) < 230.0f && std::fabs(dy) < 130.0f) {
                 n.head_turn = tx::clampf(dx / 70.0f, -1.0f, 1.0f);
@@ -222,7 +222,7 @@ bool World::update_ninja(std::size_t i, float dt) {
             n.attention += (target - n.attention) * rates.attention;
             const bool close = std::fabs(dx) < 88.0f && -80.0f < dy && dy < 60.0f;
             const bool swept =
-                tx::length(pointer.velocity) > 600.0f && std::fabs(dx) < 140.0f && std::fabs(dy) < 100.0f;
+                tx::length(common.pointer.velocity) > 600.0f && std::fabs(dx) < 140.0f && std::fabs(dy) < 100.0f;
             if (notices && present && n.startle_guard <= 0.0f && (close || swept)) {
                 n.enter_fright(NinjaState::Startled, 0.0f, 0.62f);
                 n.leap_plan.reset();
@@ -249,7 +249,7 @@ bool World::update_ninja(std::size_t i, float dt) {
                     if (n.state_time >= n.state_len) {
                         n.state = NinjaState::Idle;
                         n.state_time = 0.0f;
-                        n.state_len = 0.3f + 0.9f * rng.next_f32();
+                        n.state_len = 0.3f + 0.9f * common.rng.next_f32();
                     }
                     break;
                 }
@@ -280,7 +280,7 @@ bool World::update_ninja(std::size_t i, float dt) {
 
 void World::ease_pose(Ninja& n, float dt) {
     n.pose_facing += (n.facing - n.pose_facing) * rates.facing;
-    const NinjaPose target = n.pose_for_state(clock);
+    const NinjaPose target = n.pose_for_state(common.clock);
     if (!n.pose_ready) {
         n.pose = target;
         n.pose_ready = true;
@@ -295,7 +295,7 @@ void World::ease_pose(Ninja& n, float dt) {
         n.pose.head_tilt += (target.head_tilt - n.pose.head_tilt) * k;
         n.pose.blade_angle += (target.blade_angle - n.pose.blade_angle) * k;
     }
-    n.update_scarf(wind, dt, clock);
+    n.update_scarf(wind, dt, common.clock);
 }
 
 void World::idle_frame(std::size_t i, float dt) {
@@ -322,7 +322,7 @@ void World::run_frame(std::size_t i, float dt) {
     n.stride = wrap_turn(n.stride + n.walk_speed * dt * stride_rate);
     const bool at_edge =
         !ledge || (n.facing > 0.0f && x > ledge->x1 - 8.0f) || (n.facing < 0.0f && x < ledge->x0 + 8.0f);
-    if (n.walk_speed > 90.0f && rng.chance(9.0f * dt)) kick_pile(n.surface, x, n.facing, 1, 0.8f);
+    if (n.walk_speed > 90.0f && common.rng.chance(9.0f * dt)) kick_pile(n.surface, x, n.facing, 1, 0.8f);
     if (!at_edge && remaining > 2.0f) return;
     if (n.slide_plan) {
         const float side = *n.slide_plan;
@@ -332,7 +332,7 @@ void World::run_frame(std::size_t i, float dt) {
     }
     n.state = NinjaState::Idle;
     n.state_time = 0.0f;
-    n.state_len = 0.5f + 1.1f * rng.next_f32();
+    n.state_len = 0.5f + 1.1f * common.rng.next_f32();
     if (!at_edge || remaining <= 2.0f) return;
     // Stopped at the edge short of its goal: a way on, or back.
     if (const std::optional<JumpPlan> plan = pick_leap_target(n.surface, x, n.pos.y)) {
@@ -377,7 +377,7 @@ bool World::airborne_frame(std::size_t i, float dt) {
     n.alpha = 1.0f;
     const float x = n.pos.x;
     if (n.vel.y > 0.0f) {
-        for (const Surface& s : surfaces) {
+        for (const Surface& s : common.surfaces) {
             if (!s.seen || !(s.x <= x && x <= s.x + s.w) || !s.spans_contain(x)) continue;
             const float ly = s.y - 0.5f * s.pile_depth(x);
             if (!(n.pos.y >= ly && old_y <= ly + 2.0f)) continue;
@@ -402,7 +402,7 @@ bool World::airborne_frame(std::size_t i, float dt) {
             return true;
         }
     }
-    if (x < -100.0f || x > width + 100.0f || n.pos.y > height + 80.0f) {
+    if (x < -100.0f || x > common.width + 100.0f || n.pos.y > common.height + 80.0f) {
         const std::optional<LedgeSpot> spot = pick_spot();
         Ninja& m = ninjas[i];
         m.leap_plan = spot;
@@ -459,7 +459,7 @@ void World::reappear_frame(std::size_t i) {
         n.state_len = 3.6f;
     } else {
         n.state = NinjaState::Idle;
-        n.state_len = 0.6f + 1.2f * rng.next_f32();
+        n.state_len = 0.6f + 1.2f * common.rng.next_f32();
     }
 }
 
@@ -492,19 +492,19 @@ void World::wall_slide_frame(std::size_t i, float dt) {
     n.pos.x += (wall + 18.4f * n.slide_side * ease_in - n.pos.x) * rates.slide_to_wall;
     n.pos.y = n.slide_y + 18.4f * ease_in;
     n.offset = n.pos.x - left;
-    if (rng.chance(11.0f * dt) && n.walk_speed > 60.0f)
+    if (common.rng.chance(11.0f * dt) && n.walk_speed > 60.0f)
         kick_up_dust(1, {wall + 2.0f * n.slide_side, 0.0f}, n.slide_y, {10.0f * n.slide_side, 40.0f * n.slide_side},
                      {0.0f, -18.0f}, {2.0f, 1.6f}, {0.25f, 0.25f});
     const Vec2 probe{wall + 22.0f * n.slide_side, n.slide_y - 14.0f};
-    bool free = probe.x >= 0.0f && probe.x <= width;
-    for (const tx::WindowRect& r : windows)
+    bool free = probe.x >= 0.0f && probe.x <= common.width;
+    for (const tx::WindowRect& r : common.windows)
         if (free && r.id != n.surface && r.x <= probe.x && probe.x <= r.x + r.w && r.y <= probe.y &&
             probe.y <= r.y + r.h)
             free = false;
     bool leave = false;
     if (!n.climbing) {
         if (free && n.slide_y < top + n.slide_depth && n.slide_y <= top + s->h - 26.0f) return;
-        if (free && rng.chance(0.55f)) {
+        if (free && common.rng.chance(0.55f)) {
             n.climbing = true;
             n.facing = -n.slide_side;
             return;
@@ -581,7 +581,7 @@ void Ninja::slide_down(World& w, float side) {
     slide_side = side;
     facing = side;
     slide_y = s->y;
-    slide_depth = std::min(110.0f + 160.0f * w.rng.next_f32(), std::max(s->h - 50.0f, 60.0f));
+    slide_depth = std::min(110.0f + 160.0f * w.common.rng.next_f32(), std::max(s->h - 50.0f, 60.0f));
     climbing = 0;
     walk_speed = 40.0f;
 }

@@ -147,23 +147,23 @@ bool update_particle(const StepContext& c, Particle& p) {
 void World::move_particles(float s) {
     StepContext c;
     c.s = s;
-    c.clock = clock;
+    c.clock = common.clock;
     c.wind = wind;
     c.storm = storm_timer <= 0.0f
                   ? 0.0f
                   : tx::clamp01(std::min(storm_timer / 2.0f, (14.0f - storm_timer) / 2.0f));
-    const float W = width, H = height;
-    auto sw = [&](double rate, float phase) { return std::sin(tx::clock_angle(rate * clock) + phase); };
+    const float W = common.width, H = common.height;
+    auto sw = [&](double rate, float phase) { return std::sin(tx::clock_angle(rate * common.clock) + phase); };
     c.eddies[0] = {W * (0.18f + 0.14f * sw(0.31, 0.0f)), H * (0.30f + 0.18f * sw(0.37, 0.0f))};
     c.eddies[1] = {W * (0.50f + 0.14f * sw(0.31, 2.0f)), H * (0.40f + 0.18f * sw(0.37, 1.3f))};
     c.eddies[2] = {W * (0.82f + 0.14f * sw(0.31, 4.0f)), H * (0.50f + 0.18f * sw(0.37, 2.6f))};
-    c.pointer_present = pointer.seen;
-    c.pointer_pos = {pointer.x, pointer.y};
-    c.pointer_velocity = pointer.velocity;
-    c.pointer_speed = tx::length(pointer.velocity);
-    c.height = height;
+    c.pointer_present = common.pointer.seen;
+    c.pointer_pos = {common.pointer.x, common.pointer.y};
+    c.pointer_velocity = common.pointer.velocity;
+    c.pointer_speed = tx::length(common.pointer.velocity);
+    c.height = common.height;
     // The cull line lies past the right edge of any monitor, however wide.
-    c.right_bound = std::max(5000.0f, width + 260.0f);
+    c.right_bound = std::max(5000.0f, common.width + 260.0f);
     c.prepare();
 
     // The surfaces a petal can land on, in list order, each with the band its pile top lies
@@ -171,8 +171,8 @@ void World::move_particles(float s) {
     // closer look.
     std::vector<StepScratch::Catcher>& catchers = scratch.catchers;
     catchers.clear();
-    for (std::size_t k = 0; k < surfaces.size(); ++k) {
-        const Surface& sf = surfaces[k];
+    for (std::size_t k = 0; k < common.surfaces.size(); ++k) {
+        const Surface& sf = common.surfaces[k];
         if (!sf.seen || sf.spans.empty()) continue;
         float deepest = 0.0f;
         for (const float v : sf.pile) deepest = std::max(deepest, v);
@@ -190,7 +190,7 @@ void World::move_particles(float s) {
             bool landed = false;
             for (const StepScratch::Catcher& ca : catchers) {
                 if (!(y0 <= ca.y + 0.5f && p.y >= ca.highest && ca.x0 <= p.x && p.x <= ca.x1)) continue;
-                const Surface& sf = surfaces[ca.surface];
+                const Surface& sf = common.surfaces[ca.surface];
                 if (!sf.spans_contain(p.x)) continue;
                 const float top = sf.y - sf.pile_depth(p.x);
                 if (p.y >= top && y0 <= top + 0.5f) {
@@ -208,7 +208,7 @@ void World::move_particles(float s) {
 
     const float cap = pile_cap(amount());
     for (const StepScratch::Landing& l : landings) {
-        Surface& sf = surfaces[l.surface];
+        Surface& sf = common.surfaces[l.surface];
         if (sf.pile.empty()) continue;
         const std::size_t last = sf.pile.size() - 1;
         const float u = (l.x - sf.x) / PILE_CELL;
@@ -229,12 +229,12 @@ void World::update_piles(float s) {
     flings.clear();
     spills.clear();
     // Ages the unseen windows and forgets those gone for 15 minutes, with their piles.
-    tx::forget_vanished(surfaces, s, SURFACE_RULES);
+    tx::forget_vanished(common.surfaces, s, SURFACE_RULES);
     const float cap = pile_cap(amount());
     const float decay = std::exp(-6.0f * s);
-    const float pointer_speed = tx::length(pointer.velocity);
-    const float px = pointer.seen ? pointer.x : -10000.0f, py = pointer.seen ? pointer.y : -10000.0f;
-    for (Surface& sf : surfaces) {
+    const float pointer_speed = tx::length(common.pointer.velocity);
+    const float px = common.pointer.seen ? common.pointer.x : -10000.0f, py = common.pointer.seen ? common.pointer.y : -10000.0f;
+    for (Surface& sf : common.surfaces) {
         sf.velocity = sf.velocity * decay;
         sf.settle_timer = std::max(sf.settle_timer - s, 0.0f);
         std::vector<float>& pile = sf.pile;
@@ -278,7 +278,7 @@ void World::update_piles(float s) {
             for (std::size_t i = 0; i < n && moved < 14; ++i) {
                 const float v = pile[i];
                 const float X = cell_x(i);
-                if (!(v > 0.6f) || !(X >= 0.0f && X <= width) || free_cell(i)) continue;
+                if (!(v > 0.6f) || !(X >= 0.0f && X <= common.width) || free_cell(i)) continue;
                 float best = 0.0f, dir = -1.0f;
                 bool first = true;
                 for (const Span& sp : sf.spans) {
@@ -302,7 +302,7 @@ void World::update_piles(float s) {
         if (is_window_id(sf.id) && n > 0 && window_speed > 70.0f) {
             const float p = std::min(window_speed / 80.0f, 8.0f) * 3.0f * s;
             for (std::size_t i = 0; i < n; ++i) {
-                if (!(pile[i] > 0.4f) || !rng.chance(p)) continue;
+                if (!(pile[i] > 0.4f) || !common.rng.chance(p)) continue;
                 pile[i] -= std::min(pile[i], std::max(pile[i] / 2.0f, 0.4f));
                 flings.push_back(PetalFling{sf.velocity, cell_x(i), sf.y - pile[i], 1.0f});
             }
@@ -318,8 +318,8 @@ void World::update_piles(float s) {
                 if (!(off < 46.0f) || !(pile[i] > 0.5f) || !sf.spans_contain(X)) continue;
                 const float take = std::min(pile[i], 0.35f * pile[i] * (1.0f - off / 46.0f) * push);
                 pile[i] -= take;
-                if (take > 0.2f && rng.chance(0.55f))
-                    flings.push_back(PetalFling{pointer.velocity, X, sf.y - pile[i], 1.0f});
+                if (take > 0.2f && common.rng.chance(0.55f))
+                    flings.push_back(PetalFling{common.pointer.velocity, X, sf.y - pile[i], 1.0f});
             }
         }
     }

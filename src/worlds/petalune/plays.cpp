@@ -55,17 +55,17 @@ bool World::play(std::uint32_t id) {
         case Play::PaperCranes: {
             if (std::any_of(flyers.begin(), flyers.end(), [](const Flyer& f) { return f.kind == FlyerKind::Crane; }))
                 return false;
-            const float r0 = rng.next_f32();
-            const float row = find_sky_band(50.0f, 0.62f * height);
+            const float r0 = common.rng.next_f32();
+            const float row = find_sky_band(50.0f, 0.62f * common.height);
             const float dir = r0 < 0.5f ? 1.0f : -1.0f;
-            const float x0 = r0 < 0.5f ? -80.0f : width + 80.0f;
+            const float x0 = r0 < 0.5f ? -80.0f : common.width + 80.0f;
             for (int i = 0; i < 7; ++i) {
                 const float k = static_cast<float>((i + 1) / 2);
                 Flyer f;
                 f.kind = FlyerKind::Crane;
                 f.pos = {x0 - 46.0f * k * dir, i % 2 == 0 ? row + 22.0f * k : row - 22.0f * k};
                 f.vel = {95.0f * dir, 0.0f};
-                f.phase = 1.3f * static_cast<float>(i) + rng.next_f32();
+                f.phase = 1.3f * static_cast<float>(i) + common.rng.next_f32();
                 flyers.push_back(f);
             }
             ++fly_pasts;
@@ -75,16 +75,16 @@ bool World::play(std::uint32_t id) {
             const auto up = std::count_if(flyers.begin(), flyers.end(),
                                           [](const Flyer& f) { return f.kind == FlyerKind::Lantern; });
             if (up > 4) return false;
-            const float cx = 0.2f * width + 0.6f * width * rng.next_f32();
+            const float cx = 0.2f * common.width + 0.6f * common.width * common.rng.next_f32();
             for (int i = 0; i < 9; ++i) {
                 Flyer f;
                 f.kind = FlyerKind::Lantern;
-                f.pos.x = cx + 340.0f * rng.next_f32() - 170.0f;
-                f.pos.y = height + 60.0f * rng.next_f32();
-                f.vel.x = 18.0f * rng.next_f32() - 6.0f;
-                f.vel.y = -(28.0f * rng.next_f32() + 34.0f);
+                f.pos.x = cx + 340.0f * common.rng.next_f32() - 170.0f;
+                f.pos.y = common.height + 60.0f * common.rng.next_f32();
+                f.vel.x = 18.0f * common.rng.next_f32() - 6.0f;
+                f.vel.y = -(28.0f * common.rng.next_f32() + 34.0f);
                 f.age = -0.22f * static_cast<float>(i);
-                f.phase = 50.0f * rng.next_f32();
+                f.phase = 50.0f * common.rng.next_f32();
                 flyers.push_back(f);
             }
             ++fly_pasts;
@@ -92,21 +92,21 @@ bool World::play(std::uint32_t id) {
         }
         case Play::BlowEverythingOff: {
             ++blow_offs;
-            for (const Surface& s : surfaces) {
+            for (const Surface& s : common.surfaces) {
                 if (!s.seen) continue;
                 int budget = 70;
                 for (std::size_t i = 0; i < s.pile.size() && budget > 0; ++i) {
                     const float h = s.pile[i];
-                    if (!(h >= 0.8f) || !rng.chance(0.875f)) continue;
+                    if (!(h >= 0.8f) || !common.rng.chance(0.875f)) continue;
                     --budget;
                     const float X = s.x + PILE_CELL * static_cast<float>(i);
-                    if (!(X >= 0.0f && X <= width)) continue;
-                    const float vx = 100.0f * rng.next_f32() - 50.0f + wind;
-                    const float vy = -(50.0f + 90.0f * rng.next_f32());
+                    if (!(X >= 0.0f && X <= common.width)) continue;
+                    const float vx = 100.0f * common.rng.next_f32() - 50.0f + wind;
+                    const float vy = -(50.0f + 90.0f * common.rng.next_f32());
                     spawn_petal(X, s.y - h, vx, vy);
                 }
             }
-            for (Surface& s : surfaces) std::fill(s.pile.begin(), s.pile.end(), 0.0f);
+            for (Surface& s : common.surfaces) std::fill(s.pile.begin(), s.pile.end(), 0.0f);
             return play(play_id(Play::Gust));
         }
         case Play::SurpriseMe: {
@@ -115,8 +115,8 @@ bool World::play(std::uint32_t id) {
             for (const Play q : SURPRISES) list[n++] = q;
             if (ninjas_on())
                 for (const Play q : NINJA_SURPRISES) list[n++] = q;
-            if (night_factor(inputs.hour) > 0.4f) list[n++] = Play::SkyLanterns;
-            return play(play_id(list[rng.index(n)]));
+            if (night_factor(common.inputs.hour) > 0.4f) list[n++] = Play::SkyLanterns;
+            return play(play_id(list[common.rng.index(n)]));
         }
         case Play::NewTemple: {
             std::vector<std::array<float, 2>>& old = scratch.old_anchors;
@@ -149,20 +149,20 @@ bool World::ninja_drop_in() {
     std::optional<LedgeSpot> spot;
     std::optional<std::uint32_t> victim;
     if (!victims.empty()) {
-        const Ninja& v = ninjas[victims[rng.index(victims.size())]];
+        const Ninja& v = ninjas[victims[common.rng.index(victims.size())]];
         const Surface* s = find_seen_surface(v.surface);
         const std::optional<Span> sp = s != nullptr ? span_holding(*s, v.pos.x, 1.0f) : std::nullopt;
         if (sp) {
             const float lo = sp->x0 + 16.0f, hi = std::max(sp->x0 + 17.0f, sp->x1 - 16.0f);
             for (int k = 0; k < 16 && !spot; ++k) {
-                const float d = 110.0f + 130.0f * rng.next_f32();
-                const float side = rng.side();
+                const float d = 110.0f + 130.0f * common.rng.next_f32();
+                const float side = common.rng.side();
                 const float x = tx::clampf(v.pos.x + side * d, lo, hi);
                 if (std::fabs(x - v.pos.x) < 70.0f) continue;
                 // A ledge above the landing point would catch the fall.
                 const float landing = s->y - 0.5f * s->pile_depth(x) - 2.0f;
                 bool blocked = false;
-                for (const Surface& o : surfaces) {
+                for (const Surface& o : common.surfaces) {
                     if (&o == s || !o.seen || !(o.y > -140.0f) || !o.spans_contain(x)) continue;
                     if (o.y - 0.5f * o.pile_depth(x) < landing) blocked = true;
                 }
@@ -181,10 +181,10 @@ bool World::ninja_drop_in() {
     Ninja n;
     n.id = next_ninja_id++;
     // A narrow monitor has no room inside the margins: the clamp then gives its left margin.
-    const float sx = tx::clampf(lx + 100.0f * rng.next_f32() - 50.0f, 20.0f, width - 20.0f);
+    const float sx = tx::clampf(lx + 100.0f * common.rng.next_f32() - 50.0f, 20.0f, common.width - 20.0f);
     const float t = std::sqrt(std::max(2.0f * (ly + 150.0f) / 1500.0f, 0.0f)) + 0.06f;
     n.vel = {(lx - sx) / t, (ly + 150.0f - 750.0f * t * t) / t};
-    n.flutter_phase = 100.0f * rng.next_f32();
+    n.flutter_phase = 100.0f * common.rng.next_f32();
     n.walk_target = spot;
     n.foe = victim;
     n.surface = spot->surface;
@@ -205,7 +205,7 @@ bool World::ninja_drop_in() {
     n.throw_cooldown = 1.5f;
     n.slide_side = 1.0f;
     n.slide_depth = 160.0f;
-    n.pose = n.pose_for_state(clock);
+    n.pose = n.pose_for_state(common.clock);
     n.pose_ready = true;
     n.intruder = true;
     n.outfit = static_cast<std::uint8_t>(n.id % 3);
@@ -235,7 +235,7 @@ bool World::shuriken_volley() {
     for (std::size_t i = 0; i < ninjas.size(); ++i)
         if (state_has(ninjas[i].state, CALM)) throwers.push_back(i);
     if (throwers.empty()) return false;
-    Ninja& n = ninjas[throwers[rng.index(throwers.size())]];
+    Ninja& n = ninjas[throwers[common.rng.index(throwers.size())]];
     const float x = n.pos.x, y = n.pos.y;
     float facing = 1.0f;
     Vec2 target;
@@ -245,7 +245,7 @@ bool World::shuriken_volley() {
     } else {
         bool found = false;
         float best = 0.0f;
-        for (const tx::WindowRect& r : windows) {
+        for (const tx::WindowRect& r : common.windows) {
             const float hi = std::max(r.y + 17.0f, r.y + r.h - 30.0f);
             const float left = r.x - x, right = x - (r.x + r.w);
             if (50.0f < left && left < 760.0f && (!found || left < best)) {
@@ -262,7 +262,7 @@ bool World::shuriken_volley() {
             }
         }
         if (!found) {
-            facing = x < width / 2.0f ? 1.0f : -1.0f;
+            facing = x < common.width / 2.0f ? 1.0f : -1.0f;
             target = {x + 600.0f * facing, y - 24.0f};
         }
     }
@@ -299,7 +299,7 @@ bool World::ninja_duel() {
     std::vector<Ledge>& long_ones = scratch.ledges;
     std::erase_if(long_ones, [](const Ledge& l) { return !(l.x1 - l.x0 > 360.0f); });
     if (long_ones.empty()) return false;
-    const Ledge l = long_ones[rng.index(long_ones.size())];
+    const Ledge l = long_ones[common.rng.index(long_ones.size())];
     const Surface* s = find_surface(l.surface);
     if (s == nullptr) return false;
     const float mid = (l.x0 + l.x1) / 2.0f, half = std::min((l.x1 - l.x0) / 2.0f - 40.0f, 230.0f);
@@ -308,7 +308,7 @@ bool World::ninja_duel() {
     spawn_ninja(l.surface, first, 0, true);
     spawn_ninja(l.surface, second, 1, true);
     if (ninjas.size() != before + 2) return false;
-    const std::uint64_t raw = rng.next_state();
+    const std::uint64_t raw = common.rng.next_state();
     Ninja& A = ninjas[ninjas.size() - 2];
     Ninja& B = ninjas[ninjas.size() - 1];
     for (Ninja* f : {&A, &B}) {
@@ -329,14 +329,14 @@ bool World::ninja_duel() {
 
 float World::find_sky_band(float y0, float y1) {
     if (!(y1 >= y0)) return y0;
-    const float c = std::max(width, 1.0f);
+    const float c = std::max(common.width, 1.0f);
     float best = -1.0f, answer = y0;
     std::vector<std::pair<float, float>>& iv = scratch.intervals;
     for (int k = 0;; ++k) {
         const float y = y0 + 14.0f * static_cast<float>(k);
         if (!(y <= y1)) break;
         iv.clear();
-        for (const tx::WindowRect& r : windows)
+        for (const tx::WindowRect& r : common.windows)
             if (r.y - 24.0f <= y && y <= r.y + r.h + 24.0f) iv.push_back({std::max(r.x, 0.0f), std::min(r.x + r.w, c)});
         std::sort(iv.begin(), iv.end());
         float covered = 0.0f, reach = -1.0e30f;
@@ -345,7 +345,7 @@ float World::find_sky_band(float y0, float y1) {
             if (b > from) covered += b - from;
             reach = std::max(reach, b);
         }
-        const float score = 1.0f - covered / c + 0.06f * rng.next_f32();
+        const float score = 1.0f - covered / c + 0.06f * common.rng.next_f32();
         if (score > best) {
             best = score;
             answer = y;

@@ -25,14 +25,14 @@ bool pokeable(const World& w, const Mask& m, float x, float y) {
 bool World::pointer_down(float x, float y) {
     // A press while still carrying means the release was lost: the carried ninja drops first,
     // instead of hanging in the air for good.
-    if (held.kind == Hold::Ninja) {
-        if (Ninja* n = find_ninja(static_cast<std::uint32_t>(held.id))) {
+    if (common.hold.kind == Hold::Ninja) {
+        if (Ninja* n = find_ninja(static_cast<std::uint32_t>(common.hold.id))) {
             n->enter(NinjaState::Airborne, 0.0f, 99.0f);
             n->vel = {};
             n->spin_rate = 0.0f;
             n->walk_target.reset();
         }
-        held.clear();
+        common.hold.clear();
     }
     for (Ninja& n : ninjas) {
         if (!grabbable(n, x, y)) continue;
@@ -49,7 +49,7 @@ bool World::pointer_down(float x, float y) {
         n.spin_rate = 0.0f;
         n.held_time = 0.0f;
         n.alert = 0.6f;
-        held = {Hold::Ninja, n.id};
+        common.hold = {Hold::Ninja, n.id};
         return true;
     }
     for (Mask& m : masks) {
@@ -62,17 +62,17 @@ bool World::pointer_down(float x, float y) {
 }
 
 void World::pointer_move(float x, float y) {
-    if (held.kind != Hold::Ninja) return;
-    if (Ninja* n = find_ninja(static_cast<std::uint32_t>(held.id))) n->grab_target = {x, y};
+    if (common.hold.kind != Hold::Ninja) return;
+    if (Ninja* n = find_ninja(static_cast<std::uint32_t>(common.hold.id))) n->grab_target = {x, y};
 }
 
 void World::pointer_up(float x, float) {
-    const tx::PointerHold<Hold> was = held;
-    held.clear();
+    const tx::PointerHold<Hold> was = common.hold;
+    common.hold.clear();
     if (was.kind != Hold::Ninja) return;
     Ninja* n = find_ninja(static_cast<std::uint32_t>(was.id));
     if (n == nullptr) return;
-    const Vec2 v = pointer.velocity;
+    const Vec2 v = common.pointer.velocity;
     if (n->held_time < 0.3f && std::fabs(x - n->pos.x) < 20.0f && tx::length(v) < 60.0f) {
         // A short click without a drag: a poke, and a hop.
         n->enter_fright(NinjaState::Hit, 0.0f, 0.5f);
@@ -90,7 +90,7 @@ void World::pointer_up(float x, float) {
 }
 
 bool World::hit_test(float x, float y) const {
-    if (!held.empty()) return true;
+    if (!common.hold.empty()) return true;
     for (const Ninja& n : ninjas)
         if (grabbable(n, x, y)) return true;
     for (const Mask& m : masks)

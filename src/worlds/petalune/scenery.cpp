@@ -37,7 +37,7 @@ void World::place_scenery() {
          {SceneryKind::BlossomTree, SceneryKind::Pagoda, SceneryKind::ToriiGate, SceneryKind::StoneLantern}) {
         const float h = scenery_half_width(kind);
         const Surface* ground = nullptr;
-        for (const Surface& s : surfaces)
+        for (const Surface& s : common.surfaces)
             if (s.id == GROUND_ID && s.seen && !s.spans.empty() && room_for(s, 2.0f * h) > 0.0f) {
                 ground = &s;
                 break;
@@ -46,7 +46,7 @@ void World::place_scenery() {
         std::size_t wide = 0;
         for (const Span& sp : ground->spans) wide += sp.x1 - sp.x0 > 2.0f * h ? 1 : 0;
         for (int attempt = 0; attempt < 24; ++attempt) {
-            std::size_t pick = rng.index(wide);
+            std::size_t pick = common.rng.index(wide);
             Span span{};
             for (const Span& sp : ground->spans) {
                 if (!(sp.x1 - sp.x0 > 2.0f * h)) continue;
@@ -55,15 +55,15 @@ void World::place_scenery() {
                     break;
                 }
             }
-            const float x = span.x0 + h + rng.next_f32() * (span.x1 - span.x0 - 2.0f * h);
+            const float x = span.x0 + h + common.rng.next_f32() * (span.x1 - span.x0 - 2.0f * h);
             bool clash = false;
             for (std::size_t i = 0; i < n_placed; ++i)
                 if (placed[i].surface == ground->id && std::fabs(placed[i].x - x) < placed[i].half + h + 16.0f)
                     clash = true;
             if (clash) continue;
             placed[n_placed++] = Footprint{ground->id, x, h};
-            const float r3 = rng.next_f32(), r4 = rng.next_f32();
-            spots.push_back(ScenerySpot{ground->id, x - ground->x, clock - 0.6 * static_cast<double>(r3), 100.0f * r4, kind});
+            const float r3 = common.rng.next_f32(), r4 = common.rng.next_f32();
+            spots.push_back(ScenerySpot{ground->id, x - ground->x, common.clock - 0.6 * static_cast<double>(r3), 100.0f * r4, kind});
             break;
         }
     }
@@ -81,7 +81,7 @@ void World::place_scenery() {
     const float tree_x = s->x + tree->x_offset;
     const float tree_offset = tree->x_offset;
     for (int i = 0; i < 14; ++i) {
-        const float d = 100.0f + 14.0f * static_cast<float>(i + 1) * rng.next_f32();
+        const float d = 100.0f + 14.0f * static_cast<float>(i + 1) * common.rng.next_f32();
         const float t = i % 2 == 0 ? tree_offset + d : tree_offset - d;
         const float u = s->x + t;
         bool fits = false;
@@ -95,7 +95,7 @@ void World::place_scenery() {
             if (std::fabs(f.x - u) < f.half + 18.0f + 6.0f) blocked = true;
         }
         if (blocked) continue;
-        spots.push_back(ScenerySpot{s->id, t, clock, 1.0f, SceneryKind::TempleBell});
+        spots.push_back(ScenerySpot{s->id, t, common.clock, 1.0f, SceneryKind::TempleBell});
         return;
     }
 }

@@ -78,7 +78,7 @@ bool World::step_shuriken(Shuriken& s, float dt) {
             return true;
         }
     }
-    return s.pos.x > -40.0f && s.pos.x < width + 40.0f && s.pos.y < height + 40.0f && s.age < 20.0f;
+    return s.pos.x > -40.0f && s.pos.x < common.width + 40.0f && s.pos.y < common.height + 40.0f && s.age < 20.0f;
 }
 
 void World::shuriken_pass(float dt) {
@@ -86,9 +86,9 @@ void World::shuriken_pass(float dt) {
     sc.ninja_targets.clear();
     for (const Ninja& n : ninjas) sc.ninja_targets.push_back({n.id, n.pos, n.state});
     sc.solids.clear();
-    for (const tx::WindowRect& r : windows) sc.solids.push_back({r.id, r.x, r.y, r.w, r.h});
+    for (const tx::WindowRect& r : common.windows) sc.solids.push_back({r.id, r.x, r.y, r.w, r.h});
     sc.anchors.clear();
-    for (const Surface& s : surfaces)
+    for (const Surface& s : common.surfaces)
         if (s.seen && is_window_id(s.id)) sc.anchors.push_back({s.id, s.x, s.y, 0.0f, 0.0f});
     for (const ScenerySpot& sp : spots) {
         if (sp.kind != SceneryKind::TempleBell) continue;
@@ -132,33 +132,33 @@ void World::shuriken_pass(float dt) {
         }
         const Vec2 p = t.at;
         const float R = t.radius;
-        push_ring(ImpactRing{p.x, p.y, 0.0f, 30.0f, tx::TWO_PI * rng.next_f32()});
+        push_ring(ImpactRing{p.x, p.y, 0.0f, 30.0f, tx::TWO_PI * common.rng.next_f32()});
         burst_sparks(p.x, p.y, 23, 1.4f);
         puff_smoke(p.x, p.y, 10, 1.2f, false);
         for (int k = 0; k < 3; ++k) {
             Particle g;
             g.kind = ParticleKind::Glow;
-            g.x = p.x - 0.4f * R + 0.8f * R * rng.next_f32();
-            g.y = p.y - 0.3f * R + 0.6f * R * rng.next_f32();
-            g.size = 2.2f + rng.next_f32();
-            g.life = 1.6f + rng.next_f32();
-            g.phase = tx::TWO_PI * rng.next_f32();
+            g.x = p.x - 0.4f * R + 0.8f * R * common.rng.next_f32();
+            g.y = p.y - 0.3f * R + 0.6f * R * common.rng.next_f32();
+            g.size = 2.2f + common.rng.next_f32();
+            g.life = 1.6f + common.rng.next_f32();
+            g.phase = tx::TWO_PI * common.rng.next_f32();
             g.tint = 1;
             push_particle(g);
         }
         for (int k = 0; k < 10; ++k) {
-            const float a = tx::TWO_PI * rng.next_f32();
-            const float v = 60.0f + 150.0f * rng.next_f32();
+            const float a = tx::TWO_PI * common.rng.next_f32();
+            const float v = 60.0f + 150.0f * common.rng.next_f32();
             Particle s;
             s.kind = ParticleKind::Spark;
             s.x = p.x;
             s.y = p.y;
             s.vx = v * std::cos(a);
             s.vy = v * std::sin(a) - 40.0f;
-            s.size = 1.8f + 1.6f * rng.next_f32();
-            s.life = 0.5f + 0.5f * rng.next_f32();
-            s.tint = static_cast<std::uint8_t>(rng.next_state() & 1);
-            s.phase = tx::TWO_PI * rng.next_f32();
+            s.size = 1.8f + 1.6f * common.rng.next_f32();
+            s.life = 0.5f + 0.5f * common.rng.next_f32();
+            s.tint = static_cast<std::uint8_t>(common.rng.next_state() & 1);
+            s.phase = tx::TWO_PI * common.rng.next_f32();
             push_particle(s);
         }
     }

@@ -10,18 +10,18 @@
 
 namespace petalune {
 
-float World::wind_target() const { return tx::gusty_wind(clock, gust_timer, storm_timer, gust_dir); }
+float World::wind_target() const { return tx::gusty_wind(common.clock, gust_timer, storm_timer, gust_dir); }
 
 void World::start_gust() {
     gust_timer = tx::GUST_SECS;
-    gust_dir = rng.side();
+    gust_dir = common.rng.side();
     ++gusts;
 }
 
 void World::step(float dt) {
     // time
-    const float s = tx::clampf(inputs.speed, 0.01f, 4.0f) * tx::clampf(dt, 0.0f, 0.1f);
-    clock += s;
+    const float s = tx::clampf(common.inputs.speed, 0.01f, 4.0f) * tx::clampf(dt, 0.0f, 0.1f);
+    common.clock += s;
     gust_timer = std::max(gust_timer - s, 0.0f);
     storm_timer = std::max(storm_timer - s, 0.0f);
 
@@ -46,7 +46,7 @@ void World::step(float dt) {
     move_particles(s);
     update_piles(s);
     for (const PetalFling& f : scratch.flings) {
-        const float r1 = rng.next_f32(), r2 = rng.next_f32();
+        const float r1 = common.rng.next_f32(), r2 = common.rng.next_f32();
         spawn_petal(f.x, f.y, 0.5f * f.vel.x + (100.0f * r1 - 50.0f) * f.scale,
                     0.5f * f.vel.y - (90.0f * r2 + 20.0f) * f.scale);
     }
@@ -59,9 +59,9 @@ void World::step(float dt) {
 
 // Automatic play while the user is away.
 void World::step_autoplay(float s) {
-    const bool night = night_factor(inputs.hour) > 0.4f;
+    const bool night = night_factor(common.inputs.hour) > 0.4f;
     tx::step_autoplay<PLAYS>(
-        autoplay, AUTOPLAY, inputs, rng, s, [&] { return !(fade >= 1.0f); },
+        autoplay, AUTOPLAY, common.inputs, common.rng, s, [&] { return !(fade >= 1.0f); },
         [&](const tx::PlayDef& p) {
             return (p.when != NINJAS_ON || ninjas_on()) && ((p.needs & tx::NEEDS_NIGHT) == 0 || night);
         },
@@ -84,20 +84,20 @@ void World::step_flyers(float s) {
     for (const Flyer& f : flyers)
         if (f.kind == FlyerKind::Lantern && f.age > 0.0f) embers.push_back({f.pos.x, f.pos.y + 8.0f});
     std::erase_if(flyers, [&](const Flyer& f) {
-        return !(f.pos.x > -300.0f && f.pos.x < width + 300.0f && f.pos.y > -120.0f && f.pos.y < height + 200.0f &&
+        return !(f.pos.x > -300.0f && f.pos.x < common.width + 300.0f && f.pos.y > -120.0f && f.pos.y < common.height + 200.0f &&
                  f.age < 120.0f);
     });
     for (const Vec2 e : embers) {
-        if (!rng.chance(1.2f * s)) continue;
+        if (!common.rng.chance(1.2f * s)) continue;
         Particle p;
         p.kind = ParticleKind::Spark;
         p.x = e.x;
         p.y = e.y;
-        p.vx = 12.0f * rng.next_f32() - 6.0f;
-        p.vy = 8.0f + 16.0f * rng.next_f32();
-        p.size = 1.0f + 0.7f * rng.next_f32();
-        p.life = 0.6f + 0.6f * rng.next_f32();
-        p.phase = tx::TWO_PI * rng.next_f32();
+        p.vx = 12.0f * common.rng.next_f32() - 6.0f;
+        p.vy = 8.0f + 16.0f * common.rng.next_f32();
+        p.size = 1.0f + 0.7f * common.rng.next_f32();
+        p.life = 0.6f + 0.6f * common.rng.next_f32();
+        p.phase = tx::TWO_PI * common.rng.next_f32();
         p.tint = 1;
         push_particle(p);
     }
@@ -119,8 +119,8 @@ void World::shed_tree_petals(float s) {
     for (const ScenerySpot& sp : spots) {
         if (sp.kind != SceneryKind::BlossomTree) continue;
         const SpotAnchor a = spot_anchor(sp);
-        if (a.status != AnchorStatus::Standing || !rng.chance(2.4f * s)) continue;
-        const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32();
+        if (a.status != AnchorStatus::Standing || !common.rng.chance(2.4f * s)) continue;
+        const float r1 = common.rng.next_f32(), r2 = common.rng.next_f32(), r3 = common.rng.next_f32();
         spawn_petal(a.x - 38.0f + 76.0f * r1, a.y - 70.0f - 42.0f * r2, 16.0f * r3 - 8.0f, 6.0f);
     }
 }
@@ -128,30 +128,30 @@ void World::shed_tree_petals(float s) {
 void World::spawn_sky_petals(float s) {
     const float rate = AMOUNT_RATE[std::min<std::size_t>(amount(), 2)];
     petal_budget += 62.0f * std::min(fade, 1.0f) * (1.0f + 8.0f * std::min(storm_timer, 1.0f)) * rate *
-                    tx::clampf(inputs.power_factor, 0.2f, 1.0f) * s;
+                    tx::clampf(common.inputs.power_factor, 0.2f, 1.0f) * s;
     while (petal_budget >= 1.0f) {
         petal_budget -= 1.0f;
-        const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32();
+        const float r1 = common.rng.next_f32(), r2 = common.rng.next_f32(), r3 = common.rng.next_f32();
         Particle p;
         if (r3 < 0.09f) {
             p.kind = ParticleKind::Leaf;
             p.size = 4.0f + 2.6f * r1;
-            p.tint = static_cast<std::uint8_t>(6 + (rng.next_state() & 1));
+            p.tint = static_cast<std::uint8_t>(6 + (common.rng.next_state() & 1));
             p.vx = 0.5f * wind;
             p.y = -14.0f;
         } else {
             p.kind = ParticleKind::Petal;
-            const float r4 = rng.next_f32();
-            const std::uint64_t st = rng.next_state();
+            const float r4 = common.rng.next_f32();
+            const std::uint64_t st = common.rng.next_state();
             p.tint = static_cast<std::uint8_t>(r4 >= 0.16f ? (st & 3) : 4 + (st & 1));
             p.size = 2.8f + 3.0f * r1;
             p.vx = 0.4f * wind;
             p.y = -10.0f;
         }
-        p.angle = tx::TWO_PI * rng.next_f32();
-        p.spin = 6.0f * rng.next_f32() - 3.0f;
-        p.phase = tx::TWO_PI * rng.next_f32();
-        p.x = (width + 360.0f) * r2 - 240.0f - 1.5f * wind;
+        p.angle = tx::TWO_PI * common.rng.next_f32();
+        p.spin = 6.0f * common.rng.next_f32() - 3.0f;
+        p.phase = tx::TWO_PI * common.rng.next_f32();
+        p.x = (common.width + 360.0f) * r2 - 240.0f - 1.5f * wind;
         p.life = 99.0f;
         p.nearness = 0.2f + 0.8f * r1;
         push_particle(p);
@@ -160,18 +160,18 @@ void World::spawn_sky_petals(float s) {
 
 // Fireflies after dark.
 void World::spawn_fireflies(float s) {
-    if (const float night = night_factor(inputs.hour); night > 0.5f) {
-        firefly_budget += 1.6f * night * tx::clampf(inputs.power_factor, 0.2f, 1.0f) * s;
+    if (const float night = night_factor(common.inputs.hour); night > 0.5f) {
+        firefly_budget += 1.6f * night * tx::clampf(common.inputs.power_factor, 0.2f, 1.0f) * s;
         while (firefly_budget >= 1.0f) {
             firefly_budget -= 1.0f;
             Particle p;
             p.kind = ParticleKind::Glow;
-            p.x = width * rng.next_f32();
-            p.y = height * (0.3f + 0.7f * rng.next_f32());
-            p.size = 1.2f + rng.next_f32();
-            p.life = 5.0f + 4.0f * rng.next_f32();
-            p.phase = tx::TWO_PI * rng.next_f32();
-            p.tint = rng.chance(0.12f) ? 1 : 0;
+            p.x = common.width * common.rng.next_f32();
+            p.y = common.height * (0.3f + 0.7f * common.rng.next_f32());
+            p.size = 1.2f + common.rng.next_f32();
+            p.life = 5.0f + 4.0f * common.rng.next_f32();
+            p.phase = tx::TWO_PI * common.rng.next_f32();
+            p.tint = common.rng.chance(0.12f) ? 1 : 0;
             push_particle(p);
         }
     }
@@ -185,8 +185,8 @@ void World::step_masks(float s) {
     for (const Vec2 p : scares) {
         puff_smoke(p.x, p.y + 10.0f, 8, 1.0f, false);
         for (int i = 0; i < 14; ++i) {
-            const float a = tx::PI + tx::PI * rng.next_f32();
-            const float v = 60.0f + 160.0f * rng.next_f32();
+            const float a = tx::PI + tx::PI * common.rng.next_f32();
+            const float v = 60.0f + 160.0f * common.rng.next_f32();
             spawn_petal(p.x, p.y + 14.0f, v * std::cos(a), v * std::sin(a));
         }
     }
@@ -199,12 +199,12 @@ void World::step_parade(float s) {
         if (parade_timer > 5.0f && marcher_countdown <= 0.0f) {
             marcher_countdown = 1.15f;
             Marcher m;
-            m.kind = static_cast<MaskKind>(rng.next_state() & 3);
-            m.y = parade_y + 28.0f * rng.next_f32() - 14.0f;
-            m.x = gust_dir > 0.0f ? -60.0f : width + 60.0f;
+            m.kind = static_cast<MaskKind>(common.rng.next_state() & 3);
+            m.y = parade_y + 28.0f * common.rng.next_f32() - 14.0f;
+            m.x = gust_dir > 0.0f ? -60.0f : common.width + 60.0f;
             m.vx = gust_dir > 0.0f ? 82.0f : -82.0f;
-            m.phase = tx::TWO_PI * rng.next_f32();
-            m.seed = 100.0f * rng.next_f32();
+            m.phase = tx::TWO_PI * common.rng.next_f32();
+            m.seed = 100.0f * common.rng.next_f32();
             marchers.push_back(m);
         }
     }
@@ -215,16 +215,16 @@ void World::step_parade(float s) {
         m.phase += 2.0f * s;
         trails.push_back({m.x - 22.0f * sign_of(m.vx), m.y + 18.0f + 4.0f * std::sin(m.phase)});
     }
-    std::erase_if(marchers, [&](const Marcher& m) { return m.x <= -140.0f || m.x >= width + 140.0f; });
+    std::erase_if(marchers, [&](const Marcher& m) { return m.x <= -140.0f || m.x >= common.width + 140.0f; });
     for (const Vec2 t : trails) {
-        if (!rng.chance(9.0f * s)) continue;
+        if (!common.rng.chance(9.0f * s)) continue;
         Particle p;
         p.kind = ParticleKind::Glow;
         p.x = t.x;
         p.y = t.y;
-        p.size = 1.2f * rng.next_f32() + 1.6f;
-        p.life = 1.2f * rng.next_f32() + 1.2f;
-        p.phase = tx::TWO_PI * rng.next_f32();
+        p.size = 1.2f * common.rng.next_f32() + 1.6f;
+        p.life = 1.2f * common.rng.next_f32() + 1.2f;
+        p.phase = tx::TWO_PI * common.rng.next_f32();
         p.tint = 1;
         push_particle(p);
     }

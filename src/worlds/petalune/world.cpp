@@ -69,8 +69,8 @@ std::optional<Span> span_holding(const Surface& s, float x, float slack) {
 // --- construction ---------------------------------------------------------------------------
 
 World World::create(float width, float height, std::uint64_t seed) {
-    World w = tx::new_world<World>(width, height, seed,
-                                   [width](World&, Surface& ground) { ground.pile.assign(pile_cells(width), 0.0f); });
+    World w;
+    w.common.start(width, height, seed, [width](Surface& ground) { ground.pile.assign(pile_cells(width), 0.0f); });
     // Before the first span computation the ground has no free span, so no scenery stands
     // yet: the step's first scenery check places it.
     w.place_scenery();
@@ -79,7 +79,7 @@ World World::create(float width, float height, std::uint64_t seed) {
 }
 
 const Surface* World::find_seen_surface(std::uint64_t id) const {
-    for (const Surface& s : surfaces)
+    for (const Surface& s : common.surfaces)
         if (s.id == id && s.seen) return &s;
     return nullptr;
 }
@@ -94,14 +94,13 @@ const Ninja* World::find_ninja(std::uint32_t id) const {
 
 void World::remove_ninja(std::size_t i) {
     if (i >= ninjas.size()) return;
-    if (held.holds(Hold::Ninja, ninjas[i].id)) held.clear();
+    if (common.hold.holds(Hold::Ninja, ninjas[i].id)) common.hold.clear();
     ninjas.erase(ninjas.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 // --- inputs and status ----------------------------------------------------------------------
 
-void World::set_inputs(const tx::FrameInputs& in) {
-    inputs = in;
+void World::inputs_changed(const tx::FrameInputs&) {
     if (!ninjas_on()) {
         // Everything of the ninjas goes with them, so that nothing stands frozen in the air
         // and no parade keeps sending marchers until the next scan empties them.
@@ -114,12 +113,8 @@ void World::set_inputs(const tx::FrameInputs& in) {
         afterimages.clear();
         parade_timer = 0.0f;
         marcher_countdown = 0.0f;
-        held.clear();
+        common.hold.clear();
     }
-}
-
-void World::set_pointer_sample(float x, float y, bool on_monitor) {
-    pointer.sample(x, y, on_monitor, clock, ROW.hover, tx::SampleKind::Hover);
 }
 
 tx::StatusNumbers World::status() const {
@@ -136,7 +131,7 @@ std::uint32_t World::drift_percent() const {
     const float cap = (0.8f + 0.2f * static_cast<float>(amount())) * (pile_mode == 1 ? 9.0f : 10.0f);
     double sum = 0.0;
     std::size_t counted = 0;
-    for (const Surface& s : surfaces) {
+    for (const Surface& s : common.surfaces) {
         if (!s.seen || s.spans.empty()) continue;
         double mean = 0.0;
         if (!s.pile.empty()) {
@@ -156,7 +151,7 @@ void World::set_windows(std::span<const tx::WindowRect> rects) {
     std::vector<PileSpill>& spills = scratch.spills;
     spills.clear();
     tx::track_windows_into(
-        surfaces, windows, rects, clock, SURFACE_RULES,
+        common.surfaces, common.windows, rects, common.clock, SURFACE_RULES,
         [](Surface& s) { s.pile.assign(pile_cells(s.w), 0.0f); },
         [&](Surface& s, const tx::WindowRect& before, bool) {
             if (std::fabs(s.w - before.w) > 0.5f) {
@@ -177,30 +172,26 @@ void World::set_windows(std::span<const tx::WindowRect> rects) {
 }
 
 void World::window_closed(std::uint64_t id) {
-    std::optional<Surface> gone = tx::take_closed(surfaces, id);
+    std::optional<Surface> gone = tx::take_closed(common.surfaces, id);
     if (!gone) return;
     int budget = 260;
     for (std::size_t j = 0; j < gone->pile.size() && budget > 0; ++j) {
         const float v = gone->pile[j];
         if (!(v >= 0.6f)) continue;
-        if (rng.next_f32() >= 0.9f) continue;
+        if (common.rng.next_f32() >= 0.9f) continue;
         --budget;
         const float X = gone->x + PILE_CELL * static_cast<float>(j);
-        if (!(X >= 0.0f && X <= width)) continue;
-        const float vx = 2.6f * (100.0f * rng.next_f32() - 50.0f);
-        const float vy = -2.6f * (90.0f * rng.next_f32() + 20.0f);
+        if (!(X >= 0.0f && X <= common.width)) continue;
+        const float vx = 2.6f * (100.0f * common.rng.next_f32() - 50.0f);
+        const float vy = -2.6f * (90.0f * common.rng.next_f32() + 20.0f);
         spawn_petal(X, gone->y - v, vx, vy);
     }
     // The window took the ninjas' ledge with it; they find that out at their next ledge test.
 }
 
-void World::set_ground(float y) {
-    const bool moved = tx::move_ground(surfaces, ground_y, y, width, height,
-                                       [&](Surface& g) { g.pile.resize(pile_cells(width), 0.0f); });
-    if (moved) relayout();
-}
+void World::refit_ground(Surface& ground) { ground.pile.resize(pile_cells(common.width), 0.0f); }
 
-void World::relayout() { tx::expose_all_spans(surfaces, windows, width, height, SURFACE_RULES); }
+void World::relayout() { tx::expose_all_spans(common.surfaces, common.windows, common.width, common.height, SURFACE_RULES); }
 
 void World::shed_moved_pile(std::span<const PileSpill> spills) {
     int budget = 90;
@@ -209,7 +200,7 @@ void World::shed_moved_pile(std::span<const PileSpill> spills) {
         for (int i = 0; i < k; ++i) {
             if (budget == 0) return;
             --budget;
-            const float r1 = rng.next_f32(), r2 = rng.next_f32();
+            const float r1 = common.rng.next_f32(), r2 = common.rng.next_f32();
             spawn_petal(sp.x, sp.y, 0.3f * wind + sp.dir * (50.0f + 150.0f * r1), -(70.0f + 180.0f * r2));
         }
     }
@@ -223,20 +214,20 @@ void World::push_particle(const Particle& p) {
 }
 
 void World::spawn_petal(float x, float y, float vx, float vy) {
-    const bool leaf = rng.chance(0.09f);
-    const float r2 = rng.next_f32();
+    const bool leaf = common.rng.chance(0.09f);
+    const float r2 = common.rng.next_f32();
     const float size = 2.0f * r2 + (leaf ? 4.6f : 3.6f);
     Particle p;
     if (leaf) {
-        p.tint = static_cast<std::uint8_t>(6 + (rng.next_state() & 1));
+        p.tint = static_cast<std::uint8_t>(6 + (common.rng.next_state() & 1));
     } else {
-        const float r3 = rng.next_f32();
-        const std::uint64_t s = rng.next_state();
+        const float r3 = common.rng.next_f32();
+        const std::uint64_t s = common.rng.next_state();
         p.tint = static_cast<std::uint8_t>(r3 >= 0.16f ? (s & 3) : 4 + (s & 1));
     }
-    p.angle = tx::TWO_PI * rng.next_f32();
-    p.spin = 12.0f * rng.next_f32() - 6.0f;
-    p.phase = tx::TWO_PI * rng.next_f32();
+    p.angle = tx::TWO_PI * common.rng.next_f32();
+    p.spin = 12.0f * common.rng.next_f32() - 6.0f;
+    p.phase = tx::TWO_PI * common.rng.next_f32();
     p.start(x, y, vx, vy, size, 99.0f);
     p.nearness = 1.0f;
     p.kind = leaf ? ParticleKind::Leaf : ParticleKind::Petal;
@@ -255,7 +246,7 @@ void World::kick_pile(std::uint64_t id, float x, float push, std::uint64_t count
     for (std::size_t c = i >= 2 ? i - 2 : 0; c < std::min(i + 3, cells); ++c) s->pile[c] *= 0.93f;
     const float top = s->y - d - 1.0f;
     for (std::uint64_t k = 0; k < count; ++k) {
-        const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32(), r4 = rng.next_f32();
+        const float r1 = common.rng.next_f32(), r2 = common.rng.next_f32(), r3 = common.rng.next_f32(), r4 = common.rng.next_f32();
         const float vx = (60.0f * r2 - 30.0f) - push * strength * (60.0f * r1 + 10.0f);
         const float vy = -strength * (90.0f * r3 + 40.0f);
         spawn_petal(x - 5.0f + 10.0f * r4, top, vx, vy);
@@ -264,7 +255,7 @@ void World::kick_pile(std::uint64_t id, float x, float push, std::uint64_t count
 
 void World::ninja_ledges(std::vector<Ledge>& out) const {
     out.clear();
-    for (const Surface& s : surfaces) {
+    for (const Surface& s : common.surfaces) {
         if (!s.seen || s.id == GROUND_ID) continue;
         for (const Span& sp : s.spans)
             if (sp.x1 - sp.x0 > 70.0f) out.push_back(Ledge{s.id, sp.x0, sp.x1});

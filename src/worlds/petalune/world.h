@@ -24,6 +24,7 @@
 #include "base/random.h"
 #include "base/surfaces.h"
 #include "base/world_api.h"
+#include "base/world_common.h"
 #include "base/world_types.h"
 #include "worlds/petalune/draw_scratch.h"
 #include "worlds/petalune/row.h"
@@ -643,16 +644,11 @@ inline tx::FrameInputs default_inputs() {
 }
 
 struct World {
+    using Common = tx::WorldCommon<Surface, Hold>;
     static constexpr const tx::WorldRow& ROW = petalune::ROW;
 
-    std::vector<Surface> surfaces;         // the ground line first, then the window tops
-    std::vector<tx::WindowRect> windows;   // the last list, topmost first, without ids 0 and
                                            // all bits set; zero-size entries kept
     std::vector<Particle> particles;       // at most MAX_PARTICLES
-    Rng rng;
-    float width = 0.0f, height = 0.0f;
-    float ground_y = 0.0f;                 // in [0, height]
-    double clock = 0.0;                    // world time
     float fade = 1.0f;                     // scene visibility 0..1
     float wind = 0.0f;                     // horizontal, DIPs/s
     float gust_timer = 0.0f;               // s of gust left
@@ -679,24 +675,21 @@ struct World {
     float parade_timer = 0.0f;             // s of the parade left (15 at its start)
     float marcher_countdown = 0.0f;        // s to the next marcher
     float parade_y = 150.0f;               // the parade's row
-    tx::PointerHold<Hold> held;            // the ninja the pointer carries, by its id
     // The shell's cursor sample: `seen` is pointer_present, (x, y) pointer_pos, `velocity`
     // pointer_velocity (0.5 old + 0.5 new over max(dt, 1/240 s)) and `time` pointer_sample_time.
-    tx::PointerTrack pointer;
     std::uint32_t gusts = 0;               // event counters (the shell sums the first three)
     std::uint32_t fly_pasts = 0;
     std::uint32_t shuriken_thrown = 0;
     std::uint32_t blow_offs = 0;
-    tx::Mesh frame_mesh;                   // the frame's triangles (build_mesh)
-    tx::Mesh lift_mesh;                    // the carried ninja, drawn above the windows
     std::uint8_t pile_mode = 1;            // the pile style; 1, never written by the shell
 
-    // The frame inputs of the last window scan (set_inputs); the settings by the row's slots.
-    tx::FrameInputs inputs = default_inputs();
+    // The common record (base/world_common.h); its inputs are the frame inputs of the last
+    // window scan, the settings by the row's slots.
+    Common common = Common::with_inputs(default_inputs());
     // The settings the world reads, from their bytes.
-    std::uint8_t amount() const { return inputs.settings[Setting::Intensity]; }  // 0 light, 1 normal, 2 heavy
-    bool ninjas_on() const { return inputs.settings[Setting::Ninjas] != 0; }
-    LanternMode lantern_mode() const { return lantern_mode_of(inputs.settings[Setting::Lanterns]); }
+    std::uint8_t amount() const { return common.inputs.settings[Setting::Intensity]; }  // 0 light, 1 normal, 2 heavy
+    bool ninjas_on() const { return common.inputs.settings[Setting::Ninjas] != 0; }
+    LanternMode lantern_mode() const { return lantern_mode_of(common.inputs.settings[Setting::Lanterns]); }
     DrawScratch draw;                      // the drawing's scratch
     StepScratch scratch;                   // the step's scratch
     Rates rates;                           // of the current creature update
@@ -705,9 +698,9 @@ struct World {
     // The world of one monitor of width x height DIPs: the ground line alone, no scenery yet.
     static World create(float width, float height, std::uint64_t seed);
 
-    Surface* find_surface(std::uint64_t id) { return tx::find_surface(std::span<Surface>(surfaces), id); }
+    Surface* find_surface(std::uint64_t id) { return tx::find_surface(std::span<Surface>(common.surfaces), id); }
     const Surface* find_surface(std::uint64_t id) const {
-        return tx::find_surface(std::span<const Surface>(surfaces), id);
+        return tx::find_surface(std::span<const Surface>(common.surfaces), id);
     }
     // The first surface with that id that is seen, or null.
     const Surface* find_seen_surface(std::uint64_t id) const;
@@ -719,8 +712,8 @@ struct World {
     void set_windows(std::span<const tx::WindowRect> rects);
     // The window vanished: its surface goes, and its petals fall when it was seen within 2 s.
     void window_closed(std::uint64_t id);
-    // Moves the ground line (clamped to [0, height]) and relays out.
-    void set_ground(float y);
+    // The ground's pile follows its width.
+    void refit_ground(Surface& ground);
     // Recomputes the free spans of every surface.
     void relayout();
     // Turns spills into flying petals, at most 90 a call.
@@ -736,11 +729,9 @@ struct World {
     void ninja_ledges(std::vector<Ledge>& out) const;
 
     // --- inputs and the pointer -------------------------------------------------------------
-    // The frame inputs; while the ninjas are off the ninjas, their effects, the masks and the
+    // New frame inputs: while the ninjas are off the ninjas, their effects, the masks and the
     // parade are emptied and nothing is carried.
-    void set_inputs(const tx::FrameInputs& in);
-    // The cursor with each window scan, also while carrying (the throw uses it).
-    void set_pointer_sample(float x, float y, bool on_monitor);
+    void inputs_changed(const tx::FrameInputs& before);
     // A press: grabs a ninja or pokes a mask; true when it did.
     bool pointer_down(float x, float y);
     // A move while pressed: the carried ninja follows it.
@@ -748,7 +739,6 @@ struct World {
     // The release: a poke or a throw of the carried ninja.
     void pointer_up(float x, float y);
     bool hit_test(float x, float y) const;
-    bool holding() const { return !held.empty(); }
 
     // --- the frame --------------------------------------------------------------------------
     // dt is the real frame time; the step clamps it to [0, 0.1] and applies the pace.
@@ -772,8 +762,9 @@ struct World {
     // moving windows and swept by the pointer (filling scratch.flings and scratch.spills).
     void move_particles(float s);
     void update_piles(float s);
-    const tx::Mesh& build_mesh();
-    const tx::Mesh& lift_mesh_view() const { return lift_mesh; }
+    // The frame's triangles into common.frame and what is carried into common.lift (both
+    // emptied by tx::build_frame).
+    void build_mesh();
 
     // --- creatures --------------------------------------------------------------------------
     // One frame of the ninjas, shuriken and effects; nothing while the ninjas are off.

@@ -14,7 +14,7 @@ void draw_thrown_balls(Pen p, const World& w, float night) {
 void draw_loose_balls(Pen p, const World& w, float night, std::span<const tx::Cover> covers) {
     for (const Snowball& b : w.snowballs)
         // Its lumps reach 1.064 radii out, the rim line half a DIP past them.
-        if (tx::can_show(b.x, b.y, 1.07f * b.radius + 2.0f, w.width, w.height, covers))
+        if (tx::can_show(b.x, b.y, 1.07f * b.radius + 2.0f, w.common.width, w.common.height, covers))
             draw_snowball(p, b.x, b.y, b.radius, 1.7f * static_cast<float>(b.id), night, b.spin);
 }
 
@@ -35,10 +35,10 @@ void draw_hand(Pen p, const World& w, float night) {
     for (std::uint32_t i = 0; i < hand.leaf_count; ++i) {
         const float fi = static_cast<float>(i);
         auto h = [&](float k) { return hash01(s + (fi + k) * 78.233f); };
-        const float a = tx::clock_angle(2.4 * i + 0.6 * w.clock);
+        const float a = tx::clock_angle(2.4 * i + 0.6 * w.common.clock);
         const float r = 9.0f * h(0) + 4.0f;
         draw_leaf(p, hand.ball_x + r * std::cos(a), hand.ball_y + 0.8f * r * std::sin(a) + 2.0f, 3.0f * h(40) + 11.0f, a + 1.0f,
-                  0.5f + 0.4f * wave(i + w.clock), tx::saturate_cast<std::uint8_t>(clampf(6.0f * h(9), 0.0f, 255.0f)), night,
+                  0.5f + 0.4f * wave(i + w.common.clock), tx::saturate_cast<std::uint8_t>(clampf(6.0f * h(9), 0.0f, 255.0f)), night,
                   1.0f, false, h(3));
     }
 }

@@ -81,7 +81,7 @@ void draw_maple(Pen p, float x, float y, float g, float phase, float night, doub
 }
 
 void draw_figures(Pen p, const World& w, float night, std::vector<MapleLeaf>& maple_leaves) {
-    const double t = w.clock;
+    const double t = w.common.clock;
     const float shake_fast = 2.4f * wave(31.0 * t), shake_slow = 1.2f * wave(9.0 * t);
     for (const Figure& f : w.figures) {
         const Anchor at = w.figure_anchor(f);
@@ -114,7 +114,7 @@ void draw_carried_figure(Pen p, const World& w, float night) {
     const FigureDrag& d = *w.figure_drag;
     const float X = d.drawn_pos.x, Y = d.drawn_pos.y + d.grip;
     const std::size_t start = p.mesh.size();
-    draw_figure_at(p, d.figure, X, Y, 0.92f, 0.82f, night, w.clock);
+    draw_figure_at(p, d.figure, X, Y, 0.92f, 0.82f, night, w.common.clock);
     const float q = 1.0f + clampf(d.squash, -0.1f, 0.1f);
     tx::scale_tail(p.mesh, start, {X, Y}, 1.0f / std::sqrt(std::max(q, 0.8f)), q);
     tx::turn_tail(p.mesh, start, d.lean, d.drawn_pos);
@@ -138,7 +138,7 @@ void draw_falling_figure(Pen p, const World& w, float night) {
     // A figure let go by the user grows back from its carried size on the way down.
     const float k = pr < 0.72f && let_go ? e : 1.0f;
     const std::size_t start = p.mesh.size();
-    draw_figure_at(p, f.figure, x, y, 0.92f + 0.08f * k, 0.82f + 0.18f * k, night, w.clock);
+    draw_figure_at(p, f.figure, x, y, 0.92f + 0.08f * k, 0.82f + 0.18f * k, night, w.common.clock);
     const float o = pr > 0.8f ? 0.1f * std::sin((pr - 0.8f) / 0.2f * PI) : 0.0f;
     const float u = 1.0f - o;
     tx::scale_tail(p.mesh, start, {f.x, y}, 1.0f / std::max(u, 0.5f), u);

@@ -63,7 +63,7 @@ void follower(Pen p, const Follower& f, float night, double clock) {
 
 void draw_followers(Pen p, const World& w, float night) {
     for (const Follower& f : w.followers)
-        if (!(f.distance < 0.0f)) follower(p, f, night, w.clock);
+        if (!(f.distance < 0.0f)) follower(p, f, night, w.common.clock);
 }
 
 }  // namespace snowleaf

@@ -102,7 +102,7 @@ void draw_pile(Pen p, const World& w, const Surface& s, float night) {
             h0 = h1;
         }
         if (snow)
-            glints(p, s, x0, x1, base, night, w.clock);
+            glints(p, s, x0, x1, base, night, w.common.clock);
         else
             lying_leaves(p, s, x0, x1, base, night);
     }
@@ -110,7 +110,7 @@ void draw_pile(Pen p, const World& w, const Surface& s, float night) {
 
 void draw_lights(Pen p, const World& w, const Surface& s, float night) {
     if (w.season_now != Season::Winter || !w.christmas() || s.id == GROUND_ID) return;
-    const double t = w.clock;
+    const double t = w.common.clock;
     for (const Span& span : s.spans) {
         const float len = span.x1 - span.x0;
         if (!(len >= 40.0f)) continue;

@@ -38,10 +38,10 @@ Rgba aurora_colour(double v, float q) {
 void stars(Pen p, const World& w, float P, std::span<const tx::Cover> covers) {
     for (int i = 0; i < 80; ++i) {
         const float S = 12.9898f * static_cast<float>(i);
-        const float x = hash01(S + 78.233f) * w.width, y = hash01(S + 156.466f) * w.height * 0.42f;
+        const float x = hash01(S + 78.233f) * w.common.width, y = hash01(S + 156.466f) * w.common.height * 0.42f;
         const float r = 2.4f * 1.9f + 2.0f;  // the largest glow, and its edge
         if (tx::box_covered(x - r, y - r, x + r, y + r, covers)) continue;
-        const float tw = wave(static_cast<double>(hash01(S + 234.699f) * 1.6f + 0.8f) * w.clock + i) * 0.5f + 0.5f;
+        const float tw = wave(static_cast<double>(hash01(S + 234.699f) * 1.6f + 0.8f) * w.common.clock + i) * 0.5f + 0.5f;
         const float s = hash01(S + 312.932f) * 1.3f + 0.6f;
         const float g = clamp01(0.18f * P * tw);
         tx::push_disc(p.mesh, p.outline, x, y, 2.4f * s, Rgba{0.8f * g, 0.88f * g, g, 0.55f * g}, CLEAR, 24);
@@ -57,8 +57,8 @@ struct Column {
 };
 
 void aurora(Pen p, const World& w, float P) {
-    const double t = w.clock;
-    const int n = tx::saturate_cast<int>(w.width / 7.0f) + 2;
+    const double t = w.common.clock;
+    const int n = tx::saturate_cast<int>(w.common.width / 7.0f) + 2;
     for (int k = 0; k < 3; ++k) {
         const float fk = static_cast<float>(k);
         // The clock's share of each phase, reduced once a band.
@@ -68,7 +68,7 @@ void aurora(Pen p, const World& w, float P) {
         const double hue = std::fmod(0.07 * t, 5.0) + 0.9 * k;
         const float strength = P * 0.38f * (1.0f - 0.2f * fk);
         auto column = [&](int j) {
-            const float x = 7.0f * static_cast<float>(j), u = x / w.width;
+            const float x = 7.0f * static_cast<float>(j), u = x / w.common.width;
             const float y0 = std::sin(4.2f * u + top1) * 26.0f + std::sin(9.1f * u + top2) * 12.0f + 36.0f * fk + 34.0f;
             const float b = (std::sin(3.0f * u + tall) * 0.5f + 0.5f) * 50.0f + 95.0f;
             const float I = (std::sin(0.07f * x + flick) * 0.08f + 0.92f) *
@@ -109,11 +109,11 @@ void golden_hour(Pen p, const World& w, const GoldenLight& light) {
     const float R = GOLDEN_HOUR.strength(g) * light.strength;
     const float c = clamp01(0.3f * R);
     tx::push_disc(p.mesh, p.outline, light.glow.x, light.glow.y, 520.0f, Rgba{c, 0.78f * c, 0.4f * c, 0.55f * c}, CLEAR, 24);
-    const float L = 1.2f * std::max(w.width, w.height);
+    const float L = 1.2f * std::max(w.common.width, w.common.height);
     for (int i = 0; i < 6; ++i) {
         const float fi = static_cast<float>(i);
-        const float a = light.angle + 0.14f * fi + 0.025f * wave(0.25 * w.clock + i);
-        const float J = (std::fabs(wave(2.1 * i + 0.5 * w.clock)) * 0.45f + 0.55f) * R * 0.26f;
+        const float a = light.angle + 0.14f * fi + 0.025f * wave(0.25 * w.common.clock + i);
+        const float J = (std::fabs(wave(2.1 * i + 0.5 * w.common.clock)) * 0.45f + 0.55f) * R * 0.26f;
         const float spread = 24.0f * fi - 60.0f;
         const Vec2 origin{light.origin.x + spread * light.side.x, light.origin.y + spread * light.side.y};
         const Vec2 dir{std::cos(a), std::sin(a)}, side{dir.y, -dir.x};
@@ -161,25 +161,25 @@ void geese(Pen p, const Flyer& f, float dir, float night, double t) {
 }  // namespace
 
 FrameLook frame_look(const World& w) {
-    return FrameLook{tx::night_factor(w.inputs.hour), clamp01(w.season_fade), w.season_now == Season::Winter, {}};
+    return FrameLook{tx::night_factor(w.common.inputs.hour), clamp01(w.season_fade), w.season_now == Season::Winter, {}};
 }
 
 AutumnSun autumn_sun(const World& w, const FrameLook& f) {
     AutumnSun out;
     if (f.winter) return out;
     const bool golden = w.golden_left > 0.0f;
-    if (w.inputs.wallpaper.shown == 0) {
+    if (w.common.inputs.wallpaper.shown == 0) {
         out.glow = (1.0f - 0.8f * f.night) * f.fade > 0.02f;
         if (golden) out.golden[out.lights++] = GoldenLight{};
         return out;
     }
     if (!golden) return out;
-    for (const tx::SkyBody& sun : w.inputs.wallpaper.suns) {
-        const float k = tx::body_clear(sun, w.inputs.wallpaper.horizon);
+    for (const tx::SkyBody& sun : w.common.inputs.wallpaper.suns) {
+        const float k = tx::body_clear(sun, w.common.inputs.wallpaper.horizon);
         if (!(k > 0.01f)) continue;
         // The fan opens from the sun towards the screen's middle; each ray starts on the side it
         // turns to, so that none crosses another below the sun.
-        const float middle = tx::toward_middle(sun, w.width, w.height);
+        const float middle = tx::toward_middle(sun, w.common.width, w.common.height);
         out.golden[out.lights++] = {{sun.x, sun.y}, {sun.x, sun.y}, {-std::sin(middle), std::cos(middle)}, middle - 0.35f, k};
     }
     return out;
@@ -197,8 +197,8 @@ void draw_sky(Pen p, const World& w, const FrameLook& f) {
     if (sun.glow) {
         const float P = (1.0f - 0.8f * f.night) * f.fade;
         const float a = std::min(1.0f, 0.2f * P), b = std::min(1.0f, 0.18f * P);
-        tx::push_disc(p.mesh, p.outline, 0.05f * w.width, -20.0f, 420.0f, Rgba{a, 0.72f * a, 0.32f * a, 0.55f * a}, CLEAR, 40);
-        tx::push_disc(p.mesh, p.outline, 0.05f * w.width, -20.0f, 190.0f, Rgba{b, 0.85f * b, 0.5f * b, 0.55f * b}, CLEAR, 32);
+        tx::push_disc(p.mesh, p.outline, 0.05f * w.common.width, -20.0f, 420.0f, Rgba{a, 0.72f * a, 0.32f * a, 0.55f * a}, CLEAR, 40);
+        tx::push_disc(p.mesh, p.outline, 0.05f * w.common.width, -20.0f, 190.0f, Rgba{b, 0.85f * b, 0.5f * b, 0.55f * b}, CLEAR, 32);
     }
     for (int i = 0; i < sun.lights; ++i) golden_hour(p, w, sun.golden[static_cast<std::size_t>(i)]);
 }
@@ -210,8 +210,8 @@ void draw_storm_veil(Pen p, const World& w, const FrameLook& f) {
     const Rgba base = tx::night_tint(Rgba{0.92f, 0.95f, 1.0f, 1.0f}, f.night);
     const float qt = clamp01(0.1f * A), qb = clamp01(0.2f * A);
     const Rgba top{base.r * qt, base.g * qt, base.b * qt, qt}, bottom{base.r * qb, base.g * qb, base.b * qb, qb};
-    quad(p, tx::vertex(0.0f, 0.0f, top), tx::vertex(w.width, 0.0f, top), tx::vertex(w.width, w.height, bottom),
-         tx::vertex(0.0f, w.height, bottom));
+    quad(p, tx::vertex(0.0f, 0.0f, top), tx::vertex(w.common.width, 0.0f, top), tx::vertex(w.common.width, w.common.height, bottom),
+         tx::vertex(0.0f, w.common.height, bottom));
 }
 
 void draw_flyers(Pen p, const World& w, const FrameLook& f) {
@@ -219,8 +219,8 @@ void draw_flyers(Pen p, const World& w, const FrameLook& f) {
         const float dir = std::signbit(fl.vx) ? -1.0f : 1.0f;
         switch (fl.kind) {
             case FlyerKind::ShootingStar: shooting_star(p, fl, dir); break;
-            case FlyerKind::Sleigh: draw_sleigh(p, fl.x, fl.y, dir, w.clock, f.night); break;
-            case FlyerKind::Geese: geese(p, fl, dir, f.night, w.clock); break;
+            case FlyerKind::Sleigh: draw_sleigh(p, fl.x, fl.y, dir, w.common.clock, f.night); break;
+            case FlyerKind::Geese: geese(p, fl, dir, f.night, w.common.clock); break;
         }
     }
 }

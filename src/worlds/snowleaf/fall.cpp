@@ -23,7 +23,7 @@ float pile_cap(std::uint8_t amount) {
 }
 
 void World::step_sky_fall(float h) {
-    const float f = tx::clampf(inputs.power_factor, 0.2f, 1.0f) * AMOUNT_FACTOR[std::min<std::uint8_t>(intensity(), 2)] *
+    const float f = tx::clampf(common.inputs.power_factor, 0.2f, 1.0f) * AMOUNT_FACTOR[std::min<std::uint8_t>(intensity(), 2)] *
                     (1.0f + 3.0f * std::min(storm_left, 1.0f));
     const float w = std::min(season_fade, 1.0f);
     if (season_now == Season::Winter)
@@ -32,8 +32,8 @@ void World::step_sky_fall(float h) {
         leaf_acc += h * 11.0f * w * f;
     while (snow_acc >= 1.0f) {
         snow_acc -= 1.0f;
-        const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32();
-        Particle p = make_particle(ParticleKind::Snowflake, r1 * (width + 360.0f) - 240.0f - 1.5f * wind_vx, -8.0f,
+        const float r1 = common.rng.next_f32(), r2 = common.rng.next_f32(), r3 = common.rng.next_f32();
+        Particle p = make_particle(ParticleKind::Snowflake, r1 * (common.width + 360.0f) - 240.0f - 1.5f * wind_vx, -8.0f,
                                    0.4f * wind_vx, 0.0f, 1.0f + 2.4f * r2, 99.0f);
         p.depth = 0.15f + 0.85f * r2;  // bigger flakes are nearer
         p.phase = tx::TWO_PI * r3;
@@ -41,8 +41,8 @@ void World::step_sky_fall(float h) {
     }
     while (leaf_acc >= 1.0f) {
         leaf_acc -= 1.0f;
-        const float r1 = rng.next_f32(), r2 = rng.next_f32();
-        Particle p = make_particle(ParticleKind::Leaf, r1 * (width + 360.0f) - 240.0f - 1.5f * wind_vx, -14.0f,
+        const float r1 = common.rng.next_f32(), r2 = common.rng.next_f32();
+        Particle p = make_particle(ParticleKind::Leaf, r1 * (common.width + 360.0f) - 240.0f - 1.5f * wind_vx, -14.0f,
                                    0.5f * wind_vx, 0.0f, 4.5f + 4.0f * r2, 99.0f);
         p.depth = 0.2f + 0.8f * r2;
         dress_leaf(p, 5.0f);
@@ -60,27 +60,27 @@ void World::step_particles(float h) {
     ParticleEnv env;
     env.dt = h;
     env.wind = wind_vx;
-    env.set_time(clock);
+    env.set_time(common.clock);
     env.trail = &sc.trail;
     env.storm = STORM.strength(storm_left);
-    const float a = tx::clock_angle(0.31 * clock), b = tx::clock_angle(0.37 * clock);
-    env.swirls = {Vec2{width * (0.18f + 0.14f * std::sin(a)), height * (0.3f + 0.18f * std::sin(b))},
-                  Vec2{width * (0.5f + 0.14f * std::sin(a + 2.0f)), height * (0.4f + 0.18f * std::sin(b + 1.3f))},
-                  Vec2{width * (0.82f + 0.14f * std::sin(a + 4.0f)), height * (0.5f + 0.18f * std::sin(b + 2.6f))}};
+    const float a = tx::clock_angle(0.31 * common.clock), b = tx::clock_angle(0.37 * common.clock);
+    env.swirls = {Vec2{common.width * (0.18f + 0.14f * std::sin(a)), common.height * (0.3f + 0.18f * std::sin(b))},
+                  Vec2{common.width * (0.5f + 0.14f * std::sin(a + 2.0f)), common.height * (0.4f + 0.18f * std::sin(b + 1.3f))},
+                  Vec2{common.width * (0.82f + 0.14f * std::sin(a + 4.0f)), common.height * (0.5f + 0.18f * std::sin(b + 2.6f))}};
     if (whirlwind) {
         env.whirl_active = true;
         env.whirl_x = whirlwind->x;
         env.whirl_y = whirlwind->y;
         env.whirl_strength = tx::clampf(std::min(whirlwind->age, 0.5f * (9.5f - whirlwind->age)), 0.0f, 1.0f);
     }
-    env.pointer_seen = pointer.seen;
-    env.pointer_last = {pointer.x, pointer.y};
-    env.pointer_speed = tx::length(pointer.velocity);
-    env.pointer_vx = pointer.velocity.x;
-    env.pointer_vy = pointer.velocity.y;
-    env.floor = height;
+    env.pointer_seen = common.pointer.seen;
+    env.pointer_last = {common.pointer.x, common.pointer.y};
+    env.pointer_speed = tx::length(common.pointer.velocity);
+    env.pointer_vx = common.pointer.velocity.x;
+    env.pointer_vy = common.pointer.velocity.y;
+    env.floor = common.height;
     // Flakes blown off to the right of a wide monitor are kept until they have crossed it.
-    env.right = std::max(5000.0f, width + 260.0f);
+    env.right = std::max(5000.0f, common.width + 260.0f);
 
     // The pass keeps the survivors in place, in their order; nothing adds particles while it
     // runs.
@@ -88,10 +88,10 @@ void World::step_particles(float h) {
     // The piles stand still during the pass: a particle above a surface's deepest cell, or
     // already below its ledge line before this step, cannot land there.
     std::vector<float>& deepest = sc.deepest;
-    deepest.resize(surfaces.size());
-    for (std::size_t i = 0; i < surfaces.size(); ++i) {
+    deepest.resize(common.surfaces.size());
+    for (std::size_t i = 0; i < common.surfaces.size(); ++i) {
         float d = 0.0f;
-        for (const float c : surfaces[i].cells) d = std::max(d, c);
+        for (const float c : common.surfaces[i].cells) d = std::max(d, c);
         deepest[i] = d;
     }
     for (std::size_t k = 0; k < particles.size(); ++k) {
@@ -102,8 +102,8 @@ void World::step_particles(float h) {
                            p.depth > 0.5f && p.age > 0.25f;
         bool caught = false;
         if (lands) {
-            for (std::size_t i = 0; i < surfaces.size(); ++i) {
-                const Surface& s = surfaces[i];
+            for (std::size_t i = 0; i < common.surfaces.size(); ++i) {
+                const Surface& s = common.surfaces[i];
                 if (p.y < s.y - deepest[i] || p.y - p.vy * h > s.y + 0.5f) continue;
                 if (!s.seen || !(p.x >= s.x && p.x <= s.x + s.w) || !s.spans_contain(p.x)) continue;
                 const float top = s.y - s.depth_at(p.x);
@@ -134,19 +134,19 @@ void World::step_particles(float h) {
 
     for (const Vec2& sp : sc.splash_points) {
         for (int k = 0; k < 2; ++k) {
-            const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32(), r4 = rng.next_f32();
+            const float r1 = common.rng.next_f32(), r2 = common.rng.next_f32(), r3 = common.rng.next_f32(), r4 = common.rng.next_f32();
             push_particle(puff(sp.x, sp.y - 1.0f, -26.0f + 52.0f * r1, -(20.0f + 40.0f * r2), 0.8f + 0.7f * r3,
                                0.25f + 0.2f * r4, 2));
         }
     }
     for (const auto& t : sc.trail) {
-        const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32();
+        const float r1 = common.rng.next_f32(), r2 = common.rng.next_f32(), r3 = common.rng.next_f32();
         push_particle(puff(t[0], t[1], -8.0f + 16.0f * r1, -6.0f + 12.0f * r2, 0.8f * t[2], 0.3f + 0.3f * r3));
     }
     for (const auto& bu : sc.bursts) {
         const int n = tx::saturate_cast<int>(std::floor(0.4f * bu[2])) + 3;
         for (int k = 0; k < n; ++k) {
-            const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32(), r4 = rng.next_f32(), r5 = rng.next_f32();
+            const float r1 = common.rng.next_f32(), r2 = common.rng.next_f32(), r3 = common.rng.next_f32(), r4 = common.rng.next_f32(), r5 = common.rng.next_f32();
             const float dir = tx::PI + tx::PI * r1;
             const float v = (0.7f + 0.1f * bu[2]) * (8.0f + 30.0f * r2);
             push_particle(puff(bu[0] - 3.0f + 6.0f * r3, bu[1] - 1.0f, v * std::cos(dir), 0.55f * v * std::sin(dir),
@@ -157,7 +157,7 @@ void World::step_particles(float h) {
     // The piles grow from the landings.
     const float cap = pile_cap(intensity());
     for (const Deposit& d : sc.deposits) {
-        Surface& s = surfaces[d.surface];
+        Surface& s = common.surfaces[d.surface];
         if (s.season != season_now || s.cells.empty()) continue;
         const std::size_t i = s.cell_index(d.x);
         if (s.cells[i] < cap) {

@@ -51,7 +51,7 @@ void World::step_figures(float h) {
             f.topple_timer -= h;
             if (f.topple_timer <= 0.0f) {
                 f.topple = 0.0f;
-                f.topple_dir = rng.next_f32() < 0.5f ? 1.0f : -1.0f;
+                f.topple_dir = common.rng.next_f32() < 0.5f ? 1.0f : -1.0f;
             }
         } else {
             // One whose ledge goes from under it while it topples breaks up there and then
@@ -82,8 +82,8 @@ void World::break_snowman(const Figure& f) {
     const Vec2 mid = turn(X, M), head = turn(X, H);
     const std::uint32_t n = next_ball_id;
     next_ball_id += 3;
-    const float vm = (110.0f + 40.0f * rng.next_f32()) * d;
-    const float vh = (190.0f + 70.0f * rng.next_f32()) * d;
+    const float vm = (110.0f + 40.0f * common.rng.next_f32()) * d;
+    const float vh = (190.0f + 70.0f * common.rng.next_f32()) * d;
     const auto add = [&](Snowball b) {
         make_room_for_ball();
         snowballs.push_back(b);
@@ -115,14 +115,14 @@ void World::break_snowman(const Figure& f) {
     top.radius = r2;
     add(top);
     for (int k = 0; k < 30; ++k) {
-        const float ang = tx::TWO_PI * rng.next_f32();
-        const float r1a = rng.next_f32(), r2a = rng.next_f32(), r3a = rng.next_f32();
+        const float ang = tx::TWO_PI * common.rng.next_f32();
+        const float r1a = common.rng.next_f32(), r2a = common.rng.next_f32(), r3a = common.rng.next_f32();
         push_particle(puff_at(mid.x + r1 * std::cos(ang), mid.y + r1 * std::sin(ang),
                               40.0f * d + (20.0f + 70.0f * r1a) * std::cos(ang), -30.0f + 60.0f * std::sin(ang),
                               2.0f + 2.4f * r2a, 0.6f + 0.7f * r3a));
     }
     for (int k = 0; k < 10; ++k) {
-        const float q1 = rng.next_f32(), q2 = rng.next_f32(), q3 = rng.next_f32(), q4 = rng.next_f32();
+        const float q1 = common.rng.next_f32(), q2 = common.rng.next_f32(), q3 = common.rng.next_f32(), q4 = common.rng.next_f32();
         Particle p = make_particle(ParticleKind::Lump, mid.x, mid.y, (30.0f + 190.0f * q1) * d, -(60.0f + 180.0f * q2),
                                    1.1f + 1.3f * q3, 99.0f);
         p.phase = tx::TWO_PI * q4;
@@ -135,7 +135,7 @@ void World::detach_figure(Figure f) {
     const float half = is_fir(f.kind) ? 38.0f : 18.0f;
     const Surface* best = nullptr;
     float best_top = 0.0f;
-    for (const Surface& s : surfaces) {
+    for (const Surface& s : common.surfaces) {
         if (!s.seen || !(s.x + 8.0f <= X && X <= s.x + s.w - 8.0f)) continue;
         if (!s.spans_contain(X - half) || !s.spans_contain(X + half)) continue;
         const float top = s.y - 0.4f * s.depth_at(X);
@@ -148,7 +148,7 @@ void World::detach_figure(Figure f) {
     if (best == nullptr) return;
     f.surface_id = best->id;
     f.offset = X - best->x;
-    f.born = clock - 6.0;
+    f.born = common.clock - 6.0;
     const Anchor a = figure_anchor(f);
     if (a.state == Footing::Gone) return;
     figure_fall = FigureFall{f, a.x, Y, a.y, 0.0f, tx::clampf(std::fabs(a.y - Y) / 450.0f + 0.9f, 1.2f, 2.0f), 0.0f,
@@ -179,8 +179,8 @@ void World::step_carried_and_falling(float h) {
         const Anchor a = figure_anchor(f);
         if (a.state != Footing::Gone) {
             for (int k = 0; k < 12; ++k) {
-                const float ang = tx::PI + tx::PI * rng.next_f32();
-                const float r1 = rng.next_f32(), r2 = rng.next_f32();
+                const float ang = tx::PI + tx::PI * common.rng.next_f32();
+                const float r1 = common.rng.next_f32(), r2 = common.rng.next_f32();
                 push_particle(puff_at(a.x + f.radii[0] * std::cos(ang), a.y - 1.0f, 50.0f * std::cos(ang),
                                       24.0f * std::sin(ang), 1.4f + 1.6f * r1, 0.4f + 0.5f * r2));
             }
@@ -207,9 +207,9 @@ void World::step_thrown_and_clumps(float h) {
     }
     for (const Splash& s : scratch.splashes) {
         for (int k = 0; k < 14; ++k) {
-            const float a = tx::PI + tx::PI * rng.next_f32();
-            const float speed = 30.0f + 100.0f * rng.next_f32();
-            const float r1 = rng.next_f32(), r2 = rng.next_f32();
+            const float a = tx::PI + tx::PI * common.rng.next_f32();
+            const float speed = 30.0f + 100.0f * common.rng.next_f32();
+            const float r1 = common.rng.next_f32(), r2 = common.rng.next_f32();
             push_particle(puff_at(s.x, s.y, 40.0f * s.d + speed * std::cos(a), speed * std::sin(a), 1.8f + 2.2f * r1,
                                   0.4f + 0.5f * r2));
         }
@@ -227,16 +227,16 @@ void World::step_thrown_and_clumps(float h) {
     for (const Clump& c : due) {
         const int n = std::min(std::max(tx::saturate_cast<int>(std::ceil(c.amount / 1.8f)), 1), 3);
         for (int k = 0; k < n; ++k) {
-            const float u = 70.0f + 90.0f * rng.next_f32();
-            const float w = 10.0f + 80.0f * rng.next_f32();
+            const float u = 70.0f + 90.0f * common.rng.next_f32();
+            const float w = 10.0f + 80.0f * common.rng.next_f32();
             const float vx = 0.2f * wind_vx + u * c.dir;
             if (c.leaf) {
-                Particle p = make_particle(ParticleKind::Leaf, c.x, c.y - 3.0f, vx, -w, 7.0f + 4.0f * rng.next_f32(), 99.0f);
+                Particle p = make_particle(ParticleKind::Leaf, c.x, c.y - 3.0f, vx, -w, 7.0f + 4.0f * common.rng.next_f32(), 99.0f);
                 dress_leaf(p, 10.0f);
                 push_particle(p);
                 continue;
             }
-            const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32(), r4 = rng.next_f32();
+            const float r1 = common.rng.next_f32(), r2 = common.rng.next_f32(), r3 = common.rng.next_f32(), r4 = common.rng.next_f32();
             Particle p = make_particle(ParticleKind::Lump, c.x + 4.0f * r1 - 2.0f, c.y - 4.0f * r2 - 1.0f, vx, -w,
                                        2.4f + 1.8f * r3, 99.0f);
             p.phase = tx::TWO_PI * r4;

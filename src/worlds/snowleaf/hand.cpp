@@ -15,7 +15,7 @@ void World::step_hand(float h) {
     Surface* ground = nullptr;
     float top = 0.0f;
     if (hd.snow) {
-        for (Surface& s : surfaces) {
+        for (Surface& s : common.surfaces) {
             if (!s.seen || s.season != season_now || !(hd.ball_x >= s.x && hd.ball_x <= s.x + s.w) ||
                 !s.spans_contain(hd.ball_x))
                 continue;
@@ -52,9 +52,9 @@ void World::step_hand(float h) {
             const float area = tx::PI * hd.target_radius * hd.target_radius + 4.0f * 2.6f * taken;
             hd.target_radius = std::min(std::sqrt(area / tx::PI), 30.0f);
         }
-        if (rng.next_f32() < std::min(0.25f * std::fabs(dx), 0.6f)) {
+        if (common.rng.next_f32() < std::min(0.25f * std::fabs(dx), 0.6f)) {
             const float s = dx < 0.0f ? 1.0f : -1.0f;
-            const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32(), r4 = rng.next_f32();
+            const float r1 = common.rng.next_f32(), r2 = common.rng.next_f32(), r3 = common.rng.next_f32(), r4 = common.rng.next_f32();
             push_particle(make_particle(ParticleKind::Puff, hd.ball_x + 0.8f * s * hd.radius, hd.ball_y + 0.8f * hd.radius,
                                         s * (8.0f + 32.0f * r1), -(8.0f + 27.0f * r2), 1.2f + 1.2f * r3,
                                         0.35f + 0.35f * r4));

@@ -17,10 +17,10 @@ Particle make_particle(ParticleKind kind, float x, float y, float vx, float vy, 
 }
 
 void World::dress_leaf(Particle& p, float spin_range) {
-    p.angle = tx::TWO_PI * rng.next_f32();
-    p.spin = spin_range * (rng.next_f32() - 0.5f);
-    p.variant = static_cast<std::uint8_t>(rng.next_u64() % 6);
-    p.phase = tx::TWO_PI * rng.next_f32();
+    p.angle = tx::TWO_PI * common.rng.next_f32();
+    p.spin = spin_range * (common.rng.next_f32() - 0.5f);
+    p.variant = static_cast<std::uint8_t>(common.rng.next_u64() % 6);
+    p.phase = tx::TWO_PI * common.rng.next_f32();
 }
 
 void World::push_particle(const Particle& p) {
@@ -29,7 +29,7 @@ void World::push_particle(const Particle& p) {
 
 void World::spawn_fall_particle(float x, float y, bool leaf, float vx, float vy, float jitter) {
     if (leaf) {
-        const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32();
+        const float r1 = common.rng.next_f32(), r2 = common.rng.next_f32(), r3 = common.rng.next_f32();
         Particle p = make_particle(ParticleKind::Leaf, x, y, 0.5f * vx + jitter * (100.0f * r1 - 50.0f),
                                    0.5f * vy - jitter * (90.0f * r2 + 20.0f), 4.5f + 3.5f * r3, 99.0f);
         dress_leaf(p, 10.0f);
@@ -37,15 +37,15 @@ void World::spawn_fall_particle(float x, float y, bool leaf, float vx, float vy,
         return;
     }
     const float cvx = tx::clampf(vx, -500.0f, 500.0f), cvy = tx::clampf(vy, -500.0f, 500.0f);
-    rng.next_f32();
-    rng.next_f32();
-    const float r3 = rng.next_f32(), r4 = rng.next_f32(), r5 = rng.next_f32(), r6 = rng.next_f32();
+    common.rng.next_f32();
+    common.rng.next_f32();
+    const float r3 = common.rng.next_f32(), r4 = common.rng.next_f32(), r5 = common.rng.next_f32(), r6 = common.rng.next_f32();
     push_particle(make_particle(ParticleKind::Puff, x, y, 0.14f * cvx + jitter * (52.0f * r3 - 26.0f),
                                 0.14f * cvy - jitter * (40.0f * r4 + 8.0f), 2.6f + 2.6f * r5, 0.9f + 0.8f * r6));
 }
 
 void World::spawn_snow_lump(float x, float y, float vx, float vy, float jitter) {
-    const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32(), r4 = rng.next_f32();
+    const float r1 = common.rng.next_f32(), r2 = common.rng.next_f32(), r3 = common.rng.next_f32(), r4 = common.rng.next_f32();
     Particle p = make_particle(ParticleKind::Lump, x, y, 0.5f * vx + jitter * (100.0f * r1 - 50.0f),
                                0.5f * vy - jitter * (90.0f * r2 + 20.0f), 2.4f + 1.6f * r3, 99.0f);
     p.phase = tx::TWO_PI * r4;
@@ -183,7 +183,7 @@ void World::update_thrown_balls(float h) {
             scratch.splashes.push_back(Splash{b.x, b.floor_y - 2.0f, 0.0f});
             return true;
         }
-        return !(-50.0f < b.x && b.x < width + 50.0f && b.age < 6.0f);
+        return !(-50.0f < b.x && b.x < common.width + 50.0f && b.age < 6.0f);
     });
 }
 

@@ -41,11 +41,11 @@ void World::step_piles(float h) {
     sc.shed.clear();
     sc.spills.clear();
     const float cap = pile_cap(intensity());
-    const bool seen = pointer.seen;
-    const float px = seen ? pointer.x : -10000.0f, py = seen ? pointer.y : -10000.0f;
-    const float pointer_speed = tx::length(pointer.velocity);
+    const bool seen = common.pointer.seen;
+    const float px = seen ? common.pointer.x : -10000.0f, py = seen ? common.pointer.y : -10000.0f;
+    const float pointer_speed = tx::length(common.pointer.velocity);
 
-    for (Surface& s : surfaces) {
+    for (Surface& s : common.surfaces) {
         const float decay = std::exp(-6.0f * h);
         s.velocity = s.velocity * decay;
         std::vector<float>& c = s.cells;
@@ -58,7 +58,7 @@ void World::step_piles(float h) {
             for (std::size_t i = 0; i < n; ++i) {
                 c[i] = std::max(0.0f, c[i] - h * (1.2f + 1.5f * c[i]));
                 sum += c[i];
-                if (c[i] > 1.0f && rng.next_f32() < 1.5f * h)
+                if (c[i] > 1.0f && common.rng.next_f32() < 1.5f * h)
                     sc.shed.push_back(ShedPiece{s.cell_x(i), s.y - c[i], 0.0f, 0.0f, leaf, 0.7f});
             }
             if (sum < 0.5f) s.season = season_now;
@@ -99,7 +99,7 @@ void World::step_piles(float h) {
             int spilled = 0;
             for (std::size_t i = 0; i < n && spilled < 14; ++i) {
                 const float x = s.cell_x(i);
-                if (!(c[i] > 0.6f) || !(x >= 0.0f && x <= width) || s.spans_contain(x)) continue;
+                if (!(c[i] > 0.6f) || !(x >= 0.0f && x <= common.width) || s.spans_contain(x)) continue;
                 sc.spills.push_back(CoveredSpill{x, s.y - c[i], c[i], toward_open(s, x), leaf});
                 c[i] = 0.0f;
                 ++spilled;
@@ -112,7 +112,7 @@ void World::step_piles(float h) {
         if (is_window_id(s.id) && speed > 70.0f) {
             const float chance = std::min(speed / 80.0f, 8.0f) * 3.0f * h;
             for (std::size_t i = 0; i < n; ++i) {
-                if (!(c[i] > 0.4f) || !(rng.next_f32() < chance)) continue;
+                if (!(c[i] > 0.4f) || !(common.rng.next_f32() < chance)) continue;
                 const float m = std::min(c[i], std::max(0.5f * c[i], 0.4f));
                 c[i] -= m;
                 sc.shed.push_back(ShedPiece{s.cell_x(i), s.y - c[i], s.velocity.x, s.velocity.y, leaf, 1.0f});
@@ -133,13 +133,13 @@ void World::step_piles(float h) {
                 if (!(off < 46.0f) || !(c[i] > 0.5f) || !exposed(i)) continue;
                 const float m = std::min(c[i], k * c[i] * (1.0f - off / 46.0f) * pace);
                 c[i] -= m;
-                if (m > 0.2f && rng.next_f32() < chance)
-                    sc.shed.push_back(ShedPiece{x, s.y - c[i], pointer.velocity.x, pointer.velocity.y, leaf, 1.0f});
+                if (m > 0.2f && common.rng.next_f32() < chance)
+                    sc.shed.push_back(ShedPiece{x, s.y - c[i], common.pointer.velocity.x, common.pointer.velocity.y, leaf, 1.0f});
             }
         }
     }
 
-    tx::forget_vanished(surfaces, h, SURFACE_RULES);
+    tx::forget_vanished(common.surfaces, h, SURFACE_RULES);
 
     for (const ShedPiece& p : sc.shed) {
         if (p.leaf)
@@ -151,7 +151,7 @@ void World::step_piles(float h) {
     for (const CoveredSpill& sp : sc.spills) {
         const int pieces = std::min(tx::saturate_cast<int>(std::ceil(sp.amount / 1.5f)), 3);
         for (int k = 0; k < pieces && budget > 0; ++k, --budget) {
-            const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32();
+            const float r1 = common.rng.next_f32(), r2 = common.rng.next_f32(), r3 = common.rng.next_f32();
             const float vx = 0.3f * wind_vx + sp.dir * (25.0f + 80.0f * r1), vy = -(25.0f + 80.0f * r2);
             if (sp.leaf) {
                 Particle p = make_particle(ParticleKind::Leaf, sp.x, sp.y, vx, vy, 7.0f + 4.0f * r3, 99.0f);
@@ -159,7 +159,7 @@ void World::step_piles(float h) {
                 push_particle(p);
             } else {
                 Particle p = make_particle(ParticleKind::Lump, sp.x, sp.y, vx, vy, 2.4f + 1.6f * r3, 99.0f);
-                p.phase = tx::TWO_PI * rng.next_f32();
+                p.phase = tx::TWO_PI * common.rng.next_f32();
                 p.variant = 1;
                 push_particle(p);
             }

@@ -12,7 +12,7 @@ std::span<const tx::PlayInfo> World::play_table() { return tx::PLAY_INFOS<PLAYS>
 
 void World::start_gust() {
     gust_left = tx::GUST_SECS;
-    gust_dir = rng.side();
+    gust_dir = common.rng.side();
     ++gusts;
 }
 
@@ -27,23 +27,23 @@ bool World::play(std::uint32_t id) {
         case Play::ShootingStar: return spawn_flyer(FlyerKind::ShootingStar);
         case Play::NewTree: ensure_tree(); return true;
         case Play::BlowOff: {
-            for (Surface& s : surfaces) {
+            for (Surface& s : common.surfaces) {
                 if (!s.seen) continue;
                 int budget = 70;
                 for (std::size_t i = 0; i < s.cells.size() && budget > 0; ++i) {
                     const float depth = s.cells[i];
                     if (!(depth >= 0.8f)) continue;
-                    if (!(rng.next_f32() < 0.875f)) continue;
+                    if (!(common.rng.next_f32() < 0.875f)) continue;
                     --budget;
                     const float cx = s.cell_x(i);
-                    if (!(cx >= 0.0f && cx <= width)) continue;
+                    if (!(cx >= 0.0f && cx <= common.width)) continue;
                     if (s.season == Season::Autumn)
                         spawn_fall_particle(cx, s.y - depth, true, 2.0f * wind_vx, -60.0f, 1.0f);
                     else
                         spawn_snow_lump(cx, s.y - depth, 2.0f * wind_vx, -60.0f, 1.0f);
                 }
             }
-            for (Surface& s : surfaces) std::fill(s.cells.begin(), s.cells.end(), 0.0f);
+            for (Surface& s : common.surfaces) std::fill(s.cells.begin(), s.cells.end(), 0.0f);
             start_gust();
             return true;
         }
@@ -59,7 +59,7 @@ bool World::play(std::uint32_t id) {
                 if (p == Play::Flyby && season_now == Season::Winter && !christmas()) continue;
                 candidates[n++] = play_id(p);
             }
-            return play(candidates[rng.index(n)]);
+            return play(candidates[common.rng.index(n)]);
         }
         case Play::Whirlwind: {
             const std::optional<TreeSpot> spot = pick_tree_spot();
@@ -96,7 +96,7 @@ bool World::spawn_flyer(FlyerKind kind) {
     }
     if (!allowed) return false;
     if (std::any_of(flyers.begin(), flyers.end(), [&](const Flyer& f) { return f.kind == kind; })) return false;
-    const float r1 = rng.next_f32(), r2 = rng.next_f32();
+    const float r1 = common.rng.next_f32(), r2 = common.rng.next_f32();
     const bool from_left = r1 < 0.5f;
     Flyer f;
     f.kind = kind;
@@ -105,21 +105,21 @@ bool World::spawn_flyer(FlyerKind kind) {
         case FlyerKind::Sleigh:
             ++fly_bys;
             speed = 130.0f;
-            f.x = from_left ? -160.0f : width + 160.0f;
-            f.y = 60.0f + r2 * (0.22f * height - 60.0f);
+            f.x = from_left ? -160.0f : common.width + 160.0f;
+            f.y = 60.0f + r2 * (0.22f * common.height - 60.0f);
             break;
         case FlyerKind::Geese:
             ++fly_bys;
             speed = 90.0f;
-            f.x = from_left ? -120.0f : width + 120.0f;
-            f.y = 50.0f + r2 * (0.28f * height - 50.0f);
+            f.x = from_left ? -120.0f : common.width + 120.0f;
+            f.y = 50.0f + r2 * (0.28f * common.height - 50.0f);
             break;
         case FlyerKind::ShootingStar: {
-            const float r3 = rng.next_f32();
+            const float r3 = common.rng.next_f32();
             ++shooting_stars;
             speed = 520.0f;
-            f.x = from_left ? r2 * 0.4f * width : 0.6f * width + r2 * 0.4f * width;
-            f.y = 20.0f + r3 * (0.25f * height - 20.0f);
+            f.x = from_left ? r2 * 0.4f * common.width : 0.6f * common.width + r2 * 0.4f * common.width;
+            f.y = 20.0f + r3 * (0.25f * common.height - 20.0f);
             break;
         }
     }
@@ -142,17 +142,17 @@ bool World::squirrel_dash() {
         return true;
     }
     std::size_t n = 0;
-    for (const Surface& s : surfaces) {
+    for (const Surface& s : common.surfaces) {
         if (!is_window_id(s.id) || !s.seen) continue;
         for (const Span& sp : s.spans) n += sp.x1 - sp.x0 > 170.0f ? 1 : 0;
     }
     if (n == 0) return false;
-    std::size_t k = rng.index(n);
-    for (const Surface& s : surfaces) {
+    std::size_t k = common.rng.index(n);
+    for (const Surface& s : common.surfaces) {
         if (!is_window_id(s.id) || !s.seen) continue;
         for (const Span& sp : s.spans) {
             if (!(sp.x1 - sp.x0 > 170.0f) || k-- != 0) continue;
-            const float r = rng.next_f32();
+            const float r = common.rng.next_f32();
             Squirrel q;
             float start = 0.0f, far_end = 0.0f;
             if (r < 0.5f) {
@@ -189,18 +189,18 @@ std::optional<World::EntryPoint> World::yeti_entry_point(bool exclude, std::uint
         return !(exclude && s.id == exclude_id);
     };
     std::size_t n = 0;
-    for (const Surface& s : surfaces) {
+    for (const Surface& s : common.surfaces) {
         if (!candidate(s)) continue;
         for (const Span& sp : s.spans) n += sp.x1 - sp.x0 > 150.0f ? 1 : 0;
     }
     if (n == 0) return std::nullopt;
-    std::size_t k = rng.index(n);
-    for (const Surface& s : surfaces) {
+    std::size_t k = common.rng.index(n);
+    for (const Surface& s : common.surfaces) {
         if (!candidate(s)) continue;
         for (const Span& sp : s.spans) {
             if (!(sp.x1 - sp.x0 > 150.0f) || k-- != 0) continue;
             const float lo = sp.x0 + 40.0f, hi = sp.x1 - 40.0f;
-            return EntryPoint{s.id, lo + rng.next_f32() * (hi - lo), s.x};
+            return EntryPoint{s.id, lo + common.rng.next_f32() * (hi - lo), s.x};
         }
     }
     return std::nullopt;
@@ -211,7 +211,7 @@ bool World::yeti_mischief() {
     if (!yeti) {
         const std::optional<EntryPoint> at = yeti_entry_point(false, 0);
         if (!at) return false;
-        const float r1 = rng.next_f32(), r2 = rng.next_f32();
+        const float r1 = common.rng.next_f32(), r2 = common.rng.next_f32();
         Yeti y;
         y.surface_id = at->surface;
         y.offset = at->x - at->surface_x;
@@ -234,7 +234,7 @@ bool World::yeti_mischief() {
             if (Snowball* b = find_ball(*y.carry)) b->vx = 40.0f * y.facing;
         y.carry.reset();
     }
-    y.facing = rng.next_f32() < 0.5f ? 1.0f : -1.0f;
+    y.facing = common.rng.next_f32() < 0.5f ? 1.0f : -1.0f;
     y.tumble = 0.0f;
     for (const Figure& f : figures) {
         if (f.built != 1 || f.kind != FigureKind::Snowman || !(f.topple < 0.0f) || f.surface_id != y.surface_id)
@@ -248,7 +248,7 @@ bool World::yeti_mischief() {
         }
         break;
     }
-    if (rng.next_f32() < 0.5f) {
+    if (common.rng.next_f32() < 0.5f) {
         y.state = YetiState::Toss;
         y.tosses = 0;
     } else {
@@ -270,7 +270,7 @@ void World::yeti_depart(Yeti& y) {
     y.tumble = 0.0f;
     y.wants_ball = false;
     y.leave_after = false;
-    y.facing = y.x < width / 2.0f ? 1.0f : -1.0f;
+    y.facing = y.x < common.width / 2.0f ? 1.0f : -1.0f;
     yeti_trail.assign(1, TrailPoint{0.0f, y.x, y.y});
     followers.clear();
     for (const float distance : {-62.0f, -108.0f, -154.0f}) {
@@ -279,7 +279,7 @@ void World::yeti_depart(Yeti& y) {
         f.x = y.x + distance * y.facing;
         f.y = y.y;
         f.scale = y.facing;
-        const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32();
+        const float r1 = common.rng.next_f32(), r2 = common.rng.next_f32(), r3 = common.rng.next_f32();
         f.speed = 150.0f + 14.0f * r1;
         f.variant = 100.0f * r2;
         f.step_phase = r3;

@@ -27,16 +27,10 @@ bool ball_under(const Snowball& b, float x, float y) {
 
 }  // namespace
 
-void World::set_pointer_sample(float x, float y, bool on_monitor) {
-    // Sampled while something is held too: a frozen velocity would fling the squirrel or a ball
-    // with the speed of the approach, and keep brushing the pile where the press began.
-    pointer.sample(x, y, on_monitor, clock, ROW.hover, tx::SampleKind::Hover);
-}
-
 bool World::pointer_down(float x, float y) {
     // A press while something is still held means its release was lost: let that go first,
     // as the release would have.
-    if (holding()) pointer_up(x, y);
+    if (holds_something()) pointer_up(x, y);
 
     // A loose snowball: the highest in its stack among those within reach.
     std::optional<std::size_t> taken;
@@ -68,13 +62,13 @@ bool World::pointer_down(float x, float y) {
         ye.state = YetiState::Laugh;
         ye.timer = 0.5f;
         ye.tumble = 0.0f;
-        hold = {Held::Yeti, 0};
+        common.hold = {Held::Yeti, 0};
         poke_pos = {x, y};
         return true;
     }
 
     if (squirrel_under(squirrel, x, y)) {
-        hold = {Held::Squirrel, 0};
+        common.hold = {Held::Squirrel, 0};
         poke_pos = {x, y};
         return true;
     }
@@ -102,7 +96,7 @@ bool World::pointer_down(float x, float y) {
 
     const std::optional<std::size_t> pile = pile_at(x, y);
     if (!pile) return false;
-    Surface& s = surfaces[*pile];
+    Surface& s = common.surfaces[*pile];
     const std::size_t n = s.cells.size();
     const std::size_t c = s.cell_index(x);
     float taken_total = 0.0f;
@@ -111,7 +105,7 @@ bool World::pointer_down(float x, float y) {
         s.cells[i] -= m;
         taken_total += m;
     }
-    const float r = rng.next_f32();
+    const float r = common.rng.next_f32();
     Hand scoop;
     if (season_now == Season::Winter) {
         scoop.target_radius = std::min(3.0f + 0.5f * taken_total, 8.0f);
@@ -130,7 +124,7 @@ bool World::pointer_down(float x, float y) {
 }
 
 void World::pointer_move(float x, float y) {
-    if (!hold.empty()) poke_pos = {x, y};
+    if (!common.hold.empty()) poke_pos = {x, y};
     if (figure_drag) figure_drag->target_pos = {x, y};
     if (hand.state != HandState::Empty) {
         hand.x = x;
@@ -139,12 +133,12 @@ void World::pointer_move(float x, float y) {
 }
 
 void World::pointer_up(float x, float y) {
-    if (!hold.empty()) {
-        const Held held = hold.kind;
-        hold.clear();
+    if (!common.hold.empty()) {
+        const Held held = common.hold.kind;
+        common.hold.clear();
         const Surface* ledge = nullptr;
         float ledge_top = 0.0f;
-        for (const Surface& s : surfaces) {
+        for (const Surface& s : common.surfaces) {
             if (!s.seen || !(s.x + 6.0f <= x && x <= s.x + s.w - 6.0f) || !s.spans_contain(x)) continue;
             const float top = s.y - 0.4f * s.depth_at(x);
             if (top >= y - 20.0f && (ledge == nullptr || top < ledge_top)) {
@@ -160,7 +154,7 @@ void World::pointer_up(float x, float y) {
                 if (squirrel) {
                     squirrel->state = SquirrelState::Airborne;
                     squirrel->state_time = 0.5f;
-                    squirrel->vel = {tx::clampf(0.3f * pointer.velocity.x, -160.0f, 160.0f), 0.0f};
+                    squirrel->vel = {tx::clampf(0.3f * common.pointer.velocity.x, -160.0f, 160.0f), 0.0f};
                     squirrel->flee_left = 0.0f;
                 }
                 break;
@@ -177,7 +171,7 @@ void World::pointer_up(float x, float y) {
         const float foot = y + drag.grip;
         const Surface* best = nullptr;
         float best_score = 0.0f;
-        for (const Surface& s : surfaces) {
+        for (const Surface& s : common.surfaces) {
             if (!s.seen || !(s.x + 8.0f <= x && x <= s.x + s.w - 8.0f)) continue;
             if (!s.spans_contain(x - half) || !s.spans_contain(x + half)) continue;
             const float top = s.y - 0.4f * s.depth_at(x);
@@ -194,7 +188,7 @@ void World::pointer_up(float x, float y) {
             f.surface_id = drag.from_surface;
             f.offset = drag.from_offset;
         }
-        f.born = clock - 6.0;
+        f.born = common.clock - 6.0;
         const Anchor a = figure_anchor(f);
         if (a.state == Footing::Gone) {
             // No ledge under it and its own gone: it falls on from where it was let go.
@@ -220,7 +214,7 @@ void World::pointer_up(float x, float y) {
         b.id = next_ball_id++;
         b.x = held.ball_x;
         b.y = held.ball_y;
-        b.vx = 0.15f * pointer.velocity.x;
+        b.vx = 0.15f * common.pointer.velocity.x;
         b.radius = std::max(0.9f * held.target_radius, held.radius);
         b.spin = held.roll;
         b.airborne = true;
@@ -228,9 +222,9 @@ void World::pointer_up(float x, float y) {
         return;
     }
     for (std::uint32_t i = 0; i < held.leaf_count; ++i) {
-        const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32(), r4 = rng.next_f32(), r5 = rng.next_f32();
+        const float r1 = common.rng.next_f32(), r2 = common.rng.next_f32(), r3 = common.rng.next_f32(), r4 = common.rng.next_f32(), r5 = common.rng.next_f32();
         Particle p = make_particle(ParticleKind::Leaf, held.ball_x + 28.0f * r3 - 14.0f, held.ball_y + 20.0f * r4 - 10.0f,
-                                   1.3f * 0.15f * pointer.velocity.x + 100.0f * r1 - 50.0f, 40.0f * r2 - 30.0f,
+                                   1.3f * 0.15f * common.pointer.velocity.x + 100.0f * r1 - 50.0f, 40.0f * r2 - 30.0f,
                                    8.0f + 4.0f * r5, 99.0f);
         p.age = 0.5f;
         dress_leaf(p, 10.0f);
@@ -239,7 +233,7 @@ void World::pointer_up(float x, float y) {
 }
 
 bool World::hit_test(float x, float y) const {
-    if (holding()) return true;
+    if (holds_something()) return true;
     for (const Snowball& b : snowballs)
         if (ball_under(b, x, y)) return true;
     return figure_at(x, y).has_value() || yeti_under(yeti, x, y) || squirrel_under(squirrel, x, y) ||

@@ -7,10 +7,9 @@
 
 namespace snowleaf {
 
-void World::set_inputs(const tx::FrameInputs& in) {
+void World::inputs_changed(const tx::FrameInputs& before) {
     const bool decided = season_ready;
-    const bool christmas_before = christmas();
-    inputs = in;
+    const bool christmas_before = christmas_in_force(before.settings[Setting::Xmas], before.month);
     apply_settings();
     // The first decision has just placed the tree for the Christmas state it found.
     if (decided && christmas() != christmas_before && season_now == Season::Winter) ensure_tree();
@@ -18,7 +17,7 @@ void World::set_inputs(const tx::FrameInputs& in) {
 
 void World::apply_settings() {
     Season wanted = Season::Autumn;
-    const std::uint8_t chosen = inputs.settings[Setting::Season], month = inputs.month;
+    const std::uint8_t chosen = common.inputs.settings[Setting::Season], month = common.inputs.month;
     if (chosen == 1 || chosen == 2)
         wanted = static_cast<Season>(chosen);
     else if (month >= 1 && month <= 12)
@@ -29,7 +28,7 @@ void World::apply_settings() {
         season_ready = true;
         season_now = wanted;
         season_fade = 1.0f;
-        for (Surface& s : surfaces) s.season = wanted;
+        for (Surface& s : common.surfaces) s.season = wanted;
         ensure_tree();
         return;
     }
@@ -49,7 +48,7 @@ void World::apply_settings() {
     // The departed visitors take their landing, their path and the pointer's hold with them.
     yeti_drop.reset();
     yeti_trail.clear();
-    hold.clear();
+    common.hold.clear();
     rain_left = 0.0f;
     golden_left = 0.0f;
     storm_left = 0.0f;
@@ -91,8 +90,8 @@ void World::ensure_tree() {
             Figure f;
             f.surface_id = spot->surface;
             f.offset = spot->offset;
-            f.born = clock;
-            f.phase = 100.0f * rng.next_f32();
+            f.born = common.clock;
+            f.phase = 100.0f * common.rng.next_f32();
             f.kind = kind;
             f.built = false;
             const Anchor at = figure_anchor(f);
@@ -110,12 +109,12 @@ std::optional<World::TreeSpot> World::pick_tree_spot() {
     std::size_t wide = 0;
     for (const Span& sp : ground->spans) wide += sp.x1 - sp.x0 > 120.0f ? 1 : 0;
     if (wide == 0) return std::nullopt;
-    std::size_t k = rng.index(wide);
+    std::size_t k = common.rng.index(wide);
     for (const Span& sp : ground->spans) {
         if (!(sp.x1 - sp.x0 > 120.0f)) continue;
         if (k-- != 0) continue;
         const float lo = sp.x0 + 60.0f, hi = sp.x1 - 60.0f;
-        const float x = lo + rng.next_f32() * (hi - lo);
+        const float x = lo + common.rng.next_f32() * (hi - lo);
         return TreeSpot{GROUND_ID, x - ground->x};
     }
     return std::nullopt;

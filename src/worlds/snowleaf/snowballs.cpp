@@ -54,10 +54,10 @@ void raise_snowman(World& w, const Assembly& assembly) {
     Figure f;
     f.surface_id = base.surface_id;
     f.offset = *x - s->x;
-    f.born = w.clock;
-    f.phase = 100.0f * w.rng.next_f32();
+    f.born = w.common.clock;
+    f.phase = 100.0f * w.common.rng.next_f32();
     f.radii = {base.radius, middle.radius, head.radius};
-    f.topple_timer = 150.0f + 150.0f * w.rng.next_f32();
+    f.topple_timer = 150.0f + 150.0f * w.common.rng.next_f32();
     f.kind = FigureKind::Snowman;
     f.built = true;
     const Anchor at = w.figure_anchor(f);
@@ -65,8 +65,8 @@ void raise_snowman(World& w, const Assembly& assembly) {
     f.last_y = at.y;
     w.figures.push_back(f);
     for (int k = 0; k < 16; ++k) {
-        const float a = tx::TWO_PI * w.rng.next_f32();
-        const float r1 = w.rng.next_f32(), r2 = w.rng.next_f32(), r3 = w.rng.next_f32();
+        const float a = tx::TWO_PI * w.common.rng.next_f32();
+        const float r1 = w.common.rng.next_f32(), r2 = w.common.rng.next_f32(), r3 = w.common.rng.next_f32();
         Particle p = make_particle(ParticleKind::Sparkle, *x + 18.0f * std::cos(a), base.y - 30.0f + 24.0f * std::sin(a),
                                    30.0f * std::cos(a), 30.0f * std::sin(a) - 20.0f, 1.5f + 1.3f * r1, 0.7f + 0.8f * r2);
         p.phase = tx::TWO_PI * r3;
@@ -196,7 +196,7 @@ void World::step_snowballs(float h) {
                     if (b.level == 2 && below->stacked) assembly = Assembly{below->below_id, below->id, b.id, true};
                 } else {
                     bool landed = false;
-                    for (const Surface& s : surfaces) {
+                    for (const Surface& s : common.surfaces) {
                         if (!s.seen || !(b.x >= s.x && b.x <= s.x + s.w) || !s.spans_contain(b.x)) continue;
                         const float top = s.y - 0.4f * s.depth_at(b.x);
                         if (!(old_y + 0.92f * b.radius <= top + 2.0f && ny + 0.92f * b.radius >= top)) continue;
@@ -216,7 +216,7 @@ void World::step_snowballs(float h) {
                     }
                     if (!landed) b.y = ny;
                 }
-                if (b.airborne && b.y > height + 60.0f) b.radius = -1.0f;
+                if (b.airborne && b.y > common.height + 60.0f) b.radius = -1.0f;
                 continue;
             }
 
@@ -227,13 +227,13 @@ void World::step_snowballs(float h) {
                     continue;
                 }
                 const bool loaded = carries(balls, b.id);
-                if (!loaded && pointer.seen && hand.state == HandState::Empty && !figure_drag &&
-                    hold.empty()) {
-                    const float px = pointer.x, py = pointer.y, speed = tx::length(pointer.velocity);
+                if (!loaded && common.pointer.seen && hand.state == HandState::Empty && !figure_drag &&
+                    common.hold.empty()) {
+                    const float px = common.pointer.x, py = common.pointer.y, speed = tx::length(common.pointer.velocity);
                     const float dx = std::fabs(px - b.x);
                     const bool near = dx < b.radius + 26.0f && py > b.y - b.radius - 30.0f;
                     if (speed > 900.0f && dx < b.radius + 14.0f && py < b.y + b.radius + 10.0f) {
-                        const float dir = std::fabs(pointer.velocity.x) > 20.0f ? tx::sign_of(pointer.velocity.x)
+                        const float dir = std::fabs(common.pointer.velocity.x) > 20.0f ? tx::sign_of(common.pointer.velocity.x)
                                                                                 : (b.x >= px ? 1.0f : -1.0f);
                         const float p = tx::clampf((speed - 800.0f) * 0.4f, 0.0f, 120.0f);
                         b.vx += h * 10.0f * dir * std::min(14.0f / std::max(b.radius, 8.0f), 1.5f) * p;
@@ -247,7 +247,7 @@ void World::step_snowballs(float h) {
                     b.offset += h * b.vx;
                     b.spin = tx::angle_remainder(b.spin + h * b.vx / std::max(b.radius, 4.0f));
                     b.vx *= std::exp(-3.4f * h);
-                    if (std::fabs(b.vx) > 30.0f && rng.next_f32() < 18.0f * h) spray.push_back({sx, sy, -tx::sign_of(b.vx)});
+                    if (std::fabs(b.vx) > 30.0f && common.rng.next_f32() < 18.0f * h) spray.push_back({sx, sy, -tx::sign_of(b.vx)});
                 } else {
                     b.vx = 0.0f;
                 }
@@ -287,7 +287,7 @@ void World::step_snowballs(float h) {
     thin_loose_balls(0);
 
     for (const auto& s : spray) {
-        const float r1 = rng.next_f32(), r2 = rng.next_f32(), r3 = rng.next_f32(), r4 = rng.next_f32();
+        const float r1 = common.rng.next_f32(), r2 = common.rng.next_f32(), r3 = common.rng.next_f32(), r4 = common.rng.next_f32();
         push_particle(make_particle(ParticleKind::Puff, s[0], s[1], (8.0f + 28.0f * r1) * s[2], -(8.0f + 22.0f * r2),
                                     1.2f + 1.2f * r3, 0.3f + 0.3f * r4));
     }

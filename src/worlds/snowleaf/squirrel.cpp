@@ -43,12 +43,12 @@ void drop_from(Squirrel& q, const Surface& s, float x) {
 
 // A fast pointer close by sends it running off; a slow one freezes it where it runs.
 void meet_pointer(World& w, Squirrel& q) {
-    const bool near = w.pointer.seen && std::fabs(w.pointer.x - q.pos.x) < 80.0f && q.pos.y - 70.0f < w.pointer.y &&
-                      w.pointer.y < q.pos.y + 40.0f;
+    const bool near = w.common.pointer.seen && std::fabs(w.common.pointer.x - q.pos.x) < 80.0f && q.pos.y - 70.0f < w.common.pointer.y &&
+                      w.common.pointer.y < q.pos.y + 40.0f;
     if (near && w.hand.state == HandState::Empty && !w.figure_drag && q.state != SquirrelState::Airborne &&
         q.flee_left == 0.0f) {
-        if (tx::length(w.pointer.velocity) > 520.0f) {
-            q.facing = w.pointer.x < q.pos.x ? 1.0f : -1.0f;
+        if (tx::length(w.common.pointer.velocity) > 520.0f) {
+            q.facing = w.common.pointer.x < q.pos.x ? 1.0f : -1.0f;
             scatter_leaves(w, 3, q.pos.x, q.pos.y - 3.0f, -50.0f * q.facing, -40.0f, 0.8f);
             q.target_x = q.pos.x + 10000.0f * q.facing;
             q.flee_left = 2.5f;
@@ -81,7 +81,7 @@ Outcome sit(World& w, Squirrel& q, float h) {
                     s->cells[c] = std::max(s->cells[c] - 0.25f, 0.0f);
             }
             for (int k = 0; k < 2; ++k) {
-                const float r1 = w.rng.next_f32(), r2 = w.rng.next_f32();
+                const float r1 = w.common.rng.next_f32(), r2 = w.common.rng.next_f32();
                 w.spawn_fall_particle(x - 4.0f * q.facing, y - 2.0f, true, -q.facing * (30.0f + 40.0f * r1),
                                     -(50.0f + 40.0f * r2), 1.0f);
             }
@@ -94,7 +94,7 @@ Outcome sit(World& w, Squirrel& q, float h) {
         float room = 0.0f;
         if (const Span* sp = span_near(*s, x)) room = q.facing > 0.0f ? sp->x1 - x : x - sp->x0;
         if (room < 70.0f && q.state != SquirrelState::Alert) q.facing = -q.facing;
-        q.target_x = x + q.facing * (60.0f + 160.0f * w.rng.next_f32());
+        q.target_x = x + q.facing * (60.0f + 160.0f * w.common.rng.next_f32());
         q.state_time = 0.0f;
         q.state = SquirrelState::Run;
     }
@@ -121,7 +121,7 @@ Outcome run(World& w, Squirrel& q, float h) {
     const bool before_end = sp != nullptr && (q.facing > 0.0f ? x <= sp->x1 - 8.0f : x >= sp->x0 + 8.0f);
     if (before_end) {
         if (q.flee_left == 0.0f && q.facing * (x - q.target_x) >= 0.0f) {
-            const float r = w.rng.next_f32();
+            const float r = w.common.rng.next_f32();
             q.state = r < 0.5f ? SquirrelState::Pause : r < 0.75f ? SquirrelState::Dig : SquirrelState::Alert;
             q.stops = static_cast<std::uint8_t>(std::min(q.stops + 1, 255));
             q.state_time = 0.0f;
@@ -134,7 +134,7 @@ Outcome run(World& w, Squirrel& q, float h) {
         float leap = 0.0f;
         if (q.flee_left > 0.0f)
             leap = 150.0f;
-        else if (World::ledge_ahead(w.surfaces, x, y, q.facing, s->id))
+        else if (World::ledge_ahead(w.common.surfaces, x, y, q.facing, s->id))
             leap = 125.0f;
         if (leap > 0.0f) {
             q.vel = {leap * q.facing, -200.0f};
@@ -150,19 +150,19 @@ Outcome run(World& w, Squirrel& q, float h) {
         }
         return Outcome::Stays;
     }
-    return x < -30.0f || x > w.width + 30.0f ? Outcome::Removed : Outcome::Stays;
+    return x < -30.0f || x > w.common.width + 30.0f ? Outcome::Removed : Outcome::Stays;
 }
 
 // In the air: it lands on the first pile top it comes down on, or leaves through the bottom.
 Outcome fly(World& w, Squirrel& q, float h) {
-    if (q.vel.y > 60.0f && w.rng.next_f32() < 30.0f * h) w.spawn_fall_particle(q.pos.x, q.pos.y - 6.0f, true, 0.0f, -15.0f, 0.7f);
+    if (q.vel.y > 60.0f && w.common.rng.next_f32() < 30.0f * h) w.spawn_fall_particle(q.pos.x, q.pos.y - 6.0f, true, 0.0f, -15.0f, 0.7f);
     q.vel.y += 820.0f * h;
     const float old_y = q.pos.y;
     q.pos.x += q.vel.x * h;
     q.pos.y += q.vel.y * h;
     if (q.vel.y > 0.0f) {
         const bool early = q.state_time < 0.4f;
-        for (const Surface& s : w.surfaces) {
+        for (const Surface& s : w.common.surfaces) {
             if (!s.seen || (early && s.id == q.surface)) continue;
             if (!(q.pos.x >= s.x && q.pos.x <= s.x + s.w) || !s.spans_contain(q.pos.x)) continue;
             const float top = feet_y(s, q.pos.x);
@@ -177,17 +177,17 @@ Outcome fly(World& w, Squirrel& q, float h) {
             }
             q.state = SquirrelState::Landed;
             q.state_time = 0.0f;
-            q.target_x = q.pos.x + q.facing * (60.0f + 140.0f * w.rng.next_f32());
+            q.target_x = q.pos.x + q.facing * (60.0f + 140.0f * w.common.rng.next_f32());
             return Outcome::Stays;
         }
     }
-    return q.pos.y > w.height + 60.0f ? Outcome::Removed : Outcome::Stays;
+    return q.pos.y > w.common.height + 60.0f ? Outcome::Removed : Outcome::Stays;
 }
 
 // One frame of the squirrel, carried by the pointer or on its own.
 Outcome squirrel_frame(World& w, Squirrel& q, float h) {
     q.state_time += h;
-    if (w.hold.kind == Held::Squirrel) {
+    if (w.common.hold.kind == Held::Squirrel) {
         const float e = 1.0f - std::exp(-16.0f * h);
         q.pos = q.pos + (w.poke_pos + Vec2{0.0f, 24.0f} - q.pos) * e;
         q.state = SquirrelState::Alert;
@@ -215,8 +215,8 @@ void World::step_squirrel(float h) {
     squirrel.reset();
     if (squirrel_frame(*this, q, h) == Outcome::Stays)
         squirrel = q;
-    else if (hold.kind == Held::Squirrel)
-        hold.clear();
+    else if (common.hold.kind == Held::Squirrel)
+        common.hold.clear();
 }
 
 }  // namespace snowleaf

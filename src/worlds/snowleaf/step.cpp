@@ -11,7 +11,7 @@
 namespace snowleaf {
 
 void World::step(float dt) {
-    const float h = tx::clampf(inputs.speed, 0.01f, 4.0f) * tx::clampf(dt, 0.0f, 0.1f);
+    const float h = tx::clampf(common.inputs.speed, 0.01f, 4.0f) * tx::clampf(dt, 0.0f, 0.1f);
     step_time_and_wind(h);
     step_autoplay(h);
     step_flyers(h);
@@ -35,17 +35,17 @@ void World::step(float dt) {
 }
 
 void World::step_time_and_wind(float h) {
-    clock += static_cast<double>(h);
+    common.clock += static_cast<double>(h);
     gust_left = std::max(gust_left - h, 0.0f);
     storm_left = std::max(storm_left - h, 0.0f);
-    wind_vx = tx::ease_wind(wind_vx, tx::gusty_wind(clock, gust_left, storm_left, gust_dir), 1.2f, h);
+    wind_vx = tx::ease_wind(wind_vx, tx::gusty_wind(common.clock, gust_left, storm_left, gust_dir), 1.2f, h);
     season_fade = std::min(season_fade + 0.25f * h, 1.0f);
 }
 
 void World::step_autoplay(float h) {
     const bool sleigh_allowed = christmas() || season_now == Season::Autumn;
     tx::step_autoplay<PLAYS>(
-        autoplay, AUTOPLAY, inputs, rng, h, [&] { return !(season_fade >= 1.0f) || hand.state != HandState::Empty; },
+        autoplay, AUTOPLAY, common.inputs, common.rng, h, [&] { return !(season_fade >= 1.0f) || hand.state != HandState::Empty; },
         [&](const tx::PlayDef& p) {
             return (p.modes & season_bit(season_now)) != 0 && (p.id != play_id(Play::Flyby) || sleigh_allowed);
         },

@@ -11,11 +11,12 @@
 namespace snowleaf {
 
 World World::create(float width, float height, std::uint64_t seed) {
-    World w = tx::new_world<World>(width, height, seed, [width](World&, Surface& ground) {
+    World w;
+    w.common.start(width, height, seed, [width](Surface& ground) {
         ground.cells.assign(cell_count(width), 0.0f);
         ground.season = Season::Winter;
     });
-    // The season is decided by the first set_inputs, from the real month and settings: a
+    // The season is decided by the first inputs, from the real month and settings: a
     // world built in July must not start as winter and then fade into autumn.
     w.relayout();
     return w;
@@ -31,8 +32,8 @@ tx::StatusNumbers World::status() const {
     return n;
 }
 
-bool World::holding() const {
-    return !hold.empty() || figure_drag.has_value() || hand.state != HandState::Empty;
+bool World::holds_something() const {
+    return !common.hold.empty() || figure_drag.has_value() || hand.state != HandState::Empty;
 }
 
 // --- piles ---------------------------------------------------------------------------------
@@ -96,20 +97,20 @@ void Surface::resize_pile(const tx::WindowRect& before, std::vector<Clump>& out)
 
 // --- surfaces ------------------------------------------------------------------------------
 
-Surface* World::find_surface(std::uint64_t id) { return tx::find_surface(std::span<Surface>(surfaces), id); }
+Surface* World::find_surface(std::uint64_t id) { return tx::find_surface(std::span<Surface>(common.surfaces), id); }
 
 const Surface* World::find_surface(std::uint64_t id) const {
-    return tx::find_surface(std::span<const Surface>(surfaces), id);
+    return tx::find_surface(std::span<const Surface>(common.surfaces), id);
 }
 
 const Surface* World::find_live(std::uint64_t id) const {
-    for (const Surface& s : surfaces)
+    for (const Surface& s : common.surfaces)
         if (s.id == id && s.seen) return &s;
     return nullptr;
 }
 
 Surface* World::find_live(std::uint64_t id) {
-    for (Surface& s : surfaces)
+    for (Surface& s : common.surfaces)
         if (s.id == id && s.seen) return &s;
     return nullptr;
 }
@@ -118,7 +119,7 @@ void World::set_windows(std::span<const tx::WindowRect> windows) {
     std::vector<Clump>& collected = scratch.clumps;
     collected.clear();
     tx::track_windows_into(
-        surfaces, window_rects, windows, clock, SURFACE_RULES,
+        common.surfaces, common.windows, windows, common.clock, SURFACE_RULES,
         [&](Surface& s) {
             s.cells.assign(cell_count(s.w), 0.0f);
             s.season = season_now;
@@ -137,7 +138,7 @@ void World::set_windows(std::span<const tx::WindowRect> windows) {
 }
 
 void World::window_closed(std::uint64_t id) {
-    std::optional<Surface> gone = tx::take_closed(surfaces, id);
+    std::optional<Surface> gone = tx::take_closed(common.surfaces, id);
     if (!gone) return;
     if (particles.size() > SPILL_TRIM) {
         // The oldest flakes and puffs make room for the pile.
@@ -153,10 +154,10 @@ void World::window_closed(std::uint64_t id) {
     for (std::size_t i = 0; i < gone->cells.size() && budget > 0; ++i) {
         const float depth = gone->cells[i];
         if (!(depth >= 0.6f)) continue;
-        if (!(rng.next_f32() < 0.9f)) continue;
+        if (!(common.rng.next_f32() < 0.9f)) continue;
         --budget;
         const float cx = gone->cell_x(i);
-        if (!(cx >= 0.0f && cx <= width)) continue;
+        if (!(cx >= 0.0f && cx <= common.width)) continue;
         if (gone->season == Season::Autumn)
             spawn_fall_particle(cx, gone->y - depth, true, 0.0f, 0.0f, 2.6f);
         else
@@ -164,17 +165,13 @@ void World::window_closed(std::uint64_t id) {
     }
 }
 
-void World::set_ground(float y) {
-    const bool moved = tx::move_ground(surfaces, ground_y, y, width, height,
-                                       [&](Surface& g) { g.cells.resize(cell_count(width), 0.0f); });
-    if (moved) relayout();
-}
+void World::refit_ground(Surface& ground) { ground.cells.resize(cell_count(common.width), 0.0f); }
 
-void World::relayout() { tx::expose_all_spans(surfaces, window_rects, width, height, SURFACE_RULES); }
+void World::relayout() { tx::expose_all_spans(common.surfaces, common.windows, common.width, common.height, SURFACE_RULES); }
 
 std::optional<std::size_t> World::pile_at(float x, float y) const {
-    for (std::size_t i = 0; i < surfaces.size(); ++i) {
-        const Surface& s = surfaces[i];
+    for (std::size_t i = 0; i < common.surfaces.size(); ++i) {
+        const Surface& s = common.surfaces[i];
         if (!s.seen || s.season != season_now || !(x >= s.x && x <= s.x + s.w) || !s.spans_contain(x)) continue;
         const float d = s.depth_at(x);
         if (d >= 1.5f && s.y - d - 16.0f <= y && y <= s.y + 6.0f) return i;
@@ -184,8 +181,8 @@ std::optional<std::size_t> World::pile_at(float x, float y) const {
 
 float World::floor_at(float x, float y) const {
     const Surface* ground = find_surface(GROUND_ID);
-    float answer = ground != nullptr ? ground->y : height;
-    for (const Surface& s : surfaces) {
+    float answer = ground != nullptr ? ground->y : common.height;
+    for (const Surface& s : common.surfaces) {
         if (!s.seen || !(x >= s.x && x <= s.x + s.w) || !s.spans_contain(x)) continue;
         const float top = s.y - 0.4f * s.depth_at(x);
         if (top >= y - 90.0f) answer = std::min(answer, top);

@@ -27,6 +27,7 @@
 #include "base/random.h"
 #include "base/surfaces.h"
 #include "base/world_api.h"
+#include "base/world_common.h"
 #include "base/world_types.h"
 #include "worlds/snowleaf/draw_state.h"
 #include "worlds/snowleaf/row.h"
@@ -514,12 +515,11 @@ inline tx::FrameInputs initial_inputs() {
 }
 
 struct World {
+    using Common = tx::WorldCommon<Surface, Held>;
     static constexpr const tx::WorldRow& ROW = snowleaf::ROW;
 
     std::optional<YetiDrop> yeti_drop;     // a flung yeti's landing
     std::optional<Squirrel> squirrel;      // autumn
-    std::vector<Surface> surfaces;         // the ground line first, then the window tops
-    std::vector<tx::WindowRect> window_rects;  // the last window list, topmost first: the occluders
     std::vector<Particle> particles;       // at most MAX_PARTICLES
     std::vector<Figure> figures;           // standing snowmen and seasonal trees
     std::vector<Snowball> snowballs;       // at most MAX_SNOWBALLS
@@ -528,33 +528,26 @@ struct World {
     std::vector<TrailPoint> yeti_trail;    // the departing yeti's path
     std::vector<ThrownBall> thrown_balls;
     std::vector<Clump> clumps;             // at most MAX_CLUMPS
-    tx::Mesh scene_mesh;                   // this frame's triangles (build_mesh)
-    tx::Mesh lift_mesh;                    // what the pointer carries
     std::optional<Whirlwind> whirlwind;
     std::optional<Yeti> yeti;              // winter
     Hand hand;
     std::optional<FigureDrag> figure_drag;
     std::optional<FigureFall> figure_fall;
-    tx::Rng rng;                           // every draw of the world, in program order
     // The shell's samples of the free cursor (see the head of this file).
-    tx::PointerTrack pointer;
     Vec2 poke_pos;                         // the pressed point while something is held
     std::uint32_t gusts = 0;               // the gust, storm, blow-off and whirlwind plays (tray status, wrapping)
     std::uint32_t fly_bys = 0;             // sleighs and geese
     std::uint32_t shooting_stars = 0;
 
-    // What the shell hands the world with each window scan (set_inputs), kept whole: the
-    // world reads the hour, the month, the user's idle time, the pace, the power factor, the
+    // The common record (base/world_common.h). Its inputs are what the shell hands the world
+    // with each window scan, kept whole: the world reads the hour, the month, the user's idle time, the pace, the power factor, the
     // battery, the sound and the call, auto-play, the matching wallpaper's sky and its setting
     // bytes from it. Before the first scan: a December afternoon with the settings' initial
     // bytes.
-    tx::FrameInputs inputs = initial_inputs();
+    Common common = Common::with_inputs(initial_inputs());
     // The amount setting: 0 light, 1 normal, 2 heavy.
-    std::uint8_t intensity() const { return inputs.settings[Setting::Intensity]; }
+    std::uint8_t intensity() const { return common.inputs.settings[Setting::Intensity]; }
 
-    float width = 0.0f, height = 0.0f;
-    float ground_y = 0.0f;                 // within [0, height]
-    double clock = 0.0;                    // world time, the sum of the step times
     float season_fade = 1.0f;              // 0 right after a season change, 1 four seconds later
     float wind_vx = 0.0f;                  // DIPs/s, positive to the right
     float gust_left = 0.0f;
@@ -570,21 +563,21 @@ struct World {
     float tree_check_timer = 0.0f;
     bool season_ready = false;             // once the season was first decided
     Season season_now = Season::Winter;    // the season in force
-    tx::PointerHold<Held> hold;            // the yeti or the squirrel the pointer holds
 
     DrawScratch draw_scratch;              // build_mesh's lists of one frame
     StepScratch scratch;                   // the step's
 
     // --- construction and the generator ---------------------------------------------------
-    // The world of one monitor: the ground line alone, winter until the first set_inputs
-    // decides the season. Cannot fail.
+    // The world of one monitor: the ground line alone, winter until the first inputs
+    // decide the season. Cannot fail.
     static World create(float width, float height, std::uint64_t seed);
 
     // --- surfaces ---------------------------------------------------------------------------
     void set_windows(std::span<const tx::WindowRect> windows);
     // The window closed: its surface goes and its pile falls (unless hidden 2 s or more).
     void window_closed(std::uint64_t id);
-    void set_ground(float y);
+    // The ground's cells follow its width.
+    void refit_ground(Surface& ground);
     void relayout();
     Surface* find_surface(std::uint64_t id);
     const Surface* find_surface(std::uint64_t id) const;
@@ -613,8 +606,8 @@ struct World {
     std::optional<std::size_t> nearest_loose_ball(std::uint64_t surface_id, float x, float lo, float hi) const;
 
     // --- seasons ----------------------------------------------------------------------------
-    // Copies the inputs, decides the season, and keeps the fir in step with Christmas.
-    void set_inputs(const tx::FrameInputs& in);
+    // With new inputs: decides the season, and keeps the fir in step with Christmas.
+    void inputs_changed(const tx::FrameInputs& before);
     void apply_settings();
     void ensure_tree();
     struct TreeSpot {
@@ -622,7 +615,7 @@ struct World {
         float offset = 0.0f;
     };
     std::optional<TreeSpot> pick_tree_spot();
-    bool christmas() const { return christmas_in_force(inputs.settings[Setting::Xmas], inputs.month); }
+    bool christmas() const { return christmas_in_force(common.inputs.settings[Setting::Xmas], common.inputs.month); }
 
     // --- particles --------------------------------------------------------------------------
     void push_particle(const Particle& p);
@@ -637,12 +630,15 @@ struct World {
     void update_thrown_balls(float h);
 
     // --- the pointer ------------------------------------------------------------------------
-    void set_pointer_sample(float x, float y, bool on_monitor);
+    // The row's hover rule samples the cursor while something is held too: a frozen velocity
+    // would fling the squirrel or a ball with the speed of the approach, and keep brushing the
+    // pile where the press began.
     bool pointer_down(float x, float y);
     void pointer_move(float x, float y);
     void pointer_up(float x, float y);
     bool hit_test(float x, float y) const;
-    bool holding() const;
+    // The hold, a figure dragged or the hand's snow.
+    bool holds_something() const;
     std::optional<std::size_t> figure_at(float x, float y) const;
     // At the ball cap, melts back the oldest ball that carries none (true when there is room).
     bool make_room_for_ball();
@@ -672,8 +668,9 @@ struct World {
 
     // --- the frame --------------------------------------------------------------------------
     void step(float dt);
-    const tx::Mesh& build_mesh();
-    const tx::Mesh& lift_mesh_view() const { return lift_mesh; }
+    // The frame's triangles into common.frame and what is carried into common.lift (both
+    // emptied by tx::build_frame).
+    void build_mesh();
 
     // The stages of the step, in their order, on the step time h.
     void step_time_and_wind(float h);

@@ -119,7 +119,7 @@ struct Behave {
 
 End Behave::appear() {
     y.presence = std::min(t / 0.9f, 1.0f);
-    if (w.rng.next_f32() < 22.0f * k * (1.0f - y.presence)) snow_puff(w, x + 16.0f * w.rng.next_f32() - 8.0f, fy - 2.0f, 0.0f, -30.0f, 1.0f);
+    if (w.common.rng.next_f32() < 22.0f * k * (1.0f - y.presence)) snow_puff(w, x + 16.0f * w.common.rng.next_f32() - 8.0f, fy - 2.0f, 0.0f, -30.0f, 1.0f);
     pose.hands = {-12.0f, -24.0f, 12.0f, -24.0f};
     pose.crouch = 0.8f * std::max(1.0f - t, 0.0f);
     pose.mouth = 0.7f;
@@ -252,7 +252,7 @@ End Behave::throw_ball() {
     if (t > 0.55f && y.held_ball > 0.0f) {
         y.held_ball = 0.0f;
         if (const auto man = w.snowman_on(surf.id)) {
-            const float r1 = w.rng.next_f32(), r2 = w.rng.next_f32();
+            const float r1 = w.common.rng.next_f32(), r2 = w.common.rng.next_f32();
             const float xs = man->x;
             const float ax = r1 < 0.3f ? xs + 52.0f * r2 - 26.0f : xs + 8.0f * r2 - 4.0f;
             const float sx = x + 8.0f * f, sy = fy - 30.0f;
@@ -288,7 +288,7 @@ End Behave::laugh() {
 }
 
 End Behave::dance() {
-    const bool sound = w.inputs.sound_level > 0.05f;
+    const bool sound = w.common.inputs.sound_level > 0.05f;
     const float a = tx::TWO_PI * 1.9f * t;
     pose.hands = {3.0f * std::sin(a) - 11.0f, 3.0f * std::sin(a + 1.5f) - 24.0f, 3.0f * std::sin(a) + 11.0f,
                   -3.0f * std::sin(a + 1.5f) - 24.0f};
@@ -307,7 +307,7 @@ End Behave::dance() {
 
 End Behave::fade_out() {
     y.presence = std::max(1.0f - t / 0.9f, 0.0f);
-    if (w.rng.next_f32() < 18.0f * k * y.presence) snow_puff(w, x + 16.0f * w.rng.next_f32() - 8.0f, fy - 2.0f, 0.0f, -30.0f, 1.0f);
+    if (w.common.rng.next_f32() < 18.0f * k * y.presence) snow_puff(w, x + 16.0f * w.common.rng.next_f32() - 8.0f, fy - 2.0f, 0.0f, -30.0f, 1.0f);
     pose.hands = {fr.swing - 12.5f, fr.up_l, 12.0f, 3.0f * std::sin(14.0f * t) - 26.0f};
     pose.crouch = 0.8f * std::min(t / 0.9f, 1.0f);
     pose.mouth = 0.8f;
@@ -363,7 +363,7 @@ End Behave::toss() {
     const float m = std::fmod(t, 1.1f);
     if (m >= 0.55f && static_cast<float>(y.tosses) <= t / 1.1f) {
         y.tosses = static_cast<std::uint8_t>(std::min(y.tosses + 1, 255));
-        const float r1 = w.rng.next_f32(), r2 = w.rng.next_f32(), r3 = w.rng.next_f32();
+        const float r1 = w.common.rng.next_f32(), r2 = w.common.rng.next_f32(), r3 = w.common.rng.next_f32();
         Particle p = make_particle(ParticleKind::Lump, x + 10.0f * f, fy - 30.0f, f * (90.0f + 80.0f * r1),
                                    -(150.0f + 80.0f * r2), 2.6f, 99.0f);
         p.phase = tx::TWO_PI * r3;
@@ -388,7 +388,7 @@ End Behave::rest() {
     pose.lean = 0.1f * std::sin(0.9f * t);
     pose.mouth = 0.15f;
     pose.bounce = 0.03f;
-    const bool over = y.state == YetiState::Drowsy ? !(w.inputs.battery >= 0.0f && w.inputs.battery < 0.2f && !w.inputs.on_mains)
+    const bool over = y.state == YetiState::Drowsy ? !(w.common.inputs.battery >= 0.0f && w.common.inputs.battery < 0.2f && !w.common.inputs.on_mains)
                                                    : t > 24.0f;
     if (!over) {
         keep_short(y);
@@ -405,7 +405,7 @@ End Behave::listen() {
     pose.mouth = 0.2f;
     pose.look = 0.0f;
     pose.bounce = 0.03f;
-    if (w.inputs.mic_active) {
+    if (w.common.inputs.mic_active) {
         keep_short(y);
         return End::Continue;
     }
@@ -519,7 +519,7 @@ bool choose_next(World& w, Yeti& y, const Frame& fr) {
     const Surface& surf = *fr.surface;
     float best = 0.0f, best_x = x;
     for (float sx = lo + 20.0f; sx < hi - 20.0f; sx += 14.0f) {
-        const float score = surf.depth_at(sx) + 3.0f * w.rng.next_f32();
+        const float score = surf.depth_at(sx) + 3.0f * w.common.rng.next_f32();
         if (score > best) {
             best = score;
             best_x = sx;
@@ -538,7 +538,7 @@ bool choose_next(World& w, Yeti& y, const Frame& fr) {
         y.target = b.id;
         walk_to(YetiState::RollTarget, within(b.x + (b.radius + 15.0f) * (x <= b.x ? -1.0f : 1.0f), lo, hi, 14.0f));
     } else {
-        const float r = w.rng.next_f32();
+        const float r = w.common.rng.next_f32();
         if (w.snowman_on(surf.id) && r < 0.45f) {
             walk_to(YetiState::Scoop, best_x);
             y.throws = 0;
@@ -548,15 +548,15 @@ bool choose_next(World& w, Yeti& y, const Frame& fr) {
             walk_to(YetiState::Roll, best_x);
         } else if (r < 0.8f) {
             y.state = YetiState::Tumble;
-            y.facing = w.rng.next_f32() < 0.5f ? 1.0f : -1.0f;
+            y.facing = w.common.rng.next_f32() < 0.5f ? 1.0f : -1.0f;
         } else if (r < 0.9f) {
             y.state = YetiState::Toss;
             y.tosses = 0;
-            y.facing = w.rng.next_f32() < 0.5f ? 1.0f : -1.0f;
+            y.facing = w.common.rng.next_f32() < 0.5f ? 1.0f : -1.0f;
         } else if (r < 0.95f) {
             y.state = YetiState::Dance;
         } else {
-            walk_to(YetiState::Dance, lo + 30.0f + w.rng.next_f32() * (std::max(hi - 30.0f, lo + 31.0f) - lo - 30.0f));
+            walk_to(YetiState::Dance, lo + 30.0f + w.common.rng.next_f32() * (std::max(hi - 30.0f, lo + 31.0f) - lo - 30.0f));
         }
     }
     if (y.state == YetiState::Walk) y.facing = x <= y.target_x ? 1.0f : -1.0f;
@@ -573,8 +573,8 @@ void fall_after_fling(World& w, Yeti& y, float h) {
     y.y += drop.fall_speed * h;
     y.state = YetiState::Dance;
     y.timer += h;
-    if (w.rng.next_f32() < 40.0f * h) {
-        const float r1 = w.rng.next_f32(), r2 = w.rng.next_f32();
+    if (w.common.rng.next_f32() < 40.0f * h) {
+        const float r1 = w.common.rng.next_f32(), r2 = w.common.rng.next_f32();
         snow_puff(w, y.x + 16.0f * r1 - 8.0f, y.y - 10.0f, 60.0f * r2 - 30.0f, -20.0f, 1.2f);
     }
     if (y.y >= drop.target_y) {
@@ -622,7 +622,7 @@ void World::step_yeti(float h) {
     if (!yeti) {
         // Whatever named the yeti left with it.
         yeti_drop.reset();
-        if (hold.kind == Held::Yeti) hold.clear();
+        if (common.hold.kind == Held::Yeti) common.hold.clear();
         return;
     }
     Yeti y = *yeti;
@@ -644,7 +644,7 @@ void World::step_yeti(float h) {
         keep();
         return;
     }
-    if (hold.kind == Held::Yeti) {
+    if (common.hold.kind == Held::Yeti) {
         // Dangling 40 DIPs below the pointer.
         const float e = 1.0f - std::exp(-16.0f * h);
         y.x += (poke_pos.x - y.x) * e;
@@ -666,8 +666,8 @@ void World::step_yeti(float h) {
     y.cooldown -= k;
     y.mood_timer -= k;
     if (y.mood_timer <= 0.0f) {
-        y.mood = MOODS[rng.index(MOODS.size())];
-        y.mood_timer = 5.0f + 4.0f * rng.next_f32();
+        y.mood = MOODS[common.rng.index(MOODS.size())];
+        y.mood_timer = 5.0f + 4.0f * common.rng.next_f32();
     }
     fr.surface = find_live(y.surface_id);
     if (fr.surface == nullptr) return;  // its window went with it; the visit timer brings the next
@@ -681,9 +681,9 @@ void World::step_yeti(float h) {
     fr.up_r = -14.0f - 2.0f * std::cos(fr.w2);
 
     // The PC signals.
-    const bool tired = inputs.battery >= 0.0f && inputs.battery < 0.2f && !inputs.on_mains;
-    const bool listening = inputs.mic_active;
-    const bool hearing = !tired && !listening && inputs.sound_level > 0.05f;
+    const bool tired = common.inputs.battery >= 0.0f && common.inputs.battery < 0.2f && !common.inputs.on_mains;
+    const bool listening = common.inputs.mic_active;
+    const bool hearing = !tired && !listening && common.inputs.sound_level > 0.05f;
     if (tired || listening || hearing) {
         fr.reaction = true;
         fr.wanted = tired ? YetiState::Drowsy : listening ? YetiState::Listen : YetiState::Dance;
@@ -703,20 +703,20 @@ void World::step_yeti(float h) {
     const bool waving_state = y.state == YetiState::Walk || y.state == YetiState::Dig || y.state == YetiState::Roll ||
                               y.state == YetiState::Dance || y.state == YetiState::Rest;
     if (y.cooldown <= 0.0f && waving_state && hand.state == HandState::Empty && !figure_drag &&
-        hold.empty() && pointer.seen && std::fabs(pointer.x - y.x) < 110.0f &&
-        y.y - 90.0f < pointer.y && pointer.y < y.y + 25.0f) {
+        common.hold.empty() && common.pointer.seen && std::fabs(common.pointer.x - y.x) < 110.0f &&
+        y.y - 90.0f < common.pointer.y && common.pointer.y < y.y + 25.0f) {
         let_go_of_ball(40.0f);
         y.state = YetiState::Wave;
         y.timer = 0.0f;
         y.cooldown = 12.0f;
-        y.facing = pointer.x >= y.x ? 1.0f : -1.0f;
+        y.facing = common.pointer.x >= y.x ? 1.0f : -1.0f;
     }
 
     Pose pose;
     bool gone = false;
     const End end = behave(*this, y, fr, pose, gone);
     if (gone) {
-        if (hold.kind == Held::Yeti) hold.clear();
+        if (common.hold.kind == Held::Yeti) common.hold.clear();
         return;
     }
     if (end == End::Stop || (end == End::Done && !choose_next(*this, y, fr))) {

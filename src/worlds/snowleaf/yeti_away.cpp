@@ -57,12 +57,12 @@ bool World::yeti_away(Yeti& y, float h) {
         ease_to(y.mouth, 1.0f, 8.0f, h);
         ease_to(y.look, -f, 6.0f, h);
         ease_to(y.bounce, 0.7f, 6.0f, h);
-        if (y.vy == 0.0f && rng.next_f32() < 14.0f * h)
+        if (y.vy == 0.0f && common.rng.next_f32() < 14.0f * h)
             spawn_fall_particle(y.x - 8.0f * f, y.y - 2.0f, false, -40.0f * f, -60.0f, 1.0f);
-        if (y.x < -50.0f || y.x > width + 50.0f) {
+        if (y.x < -50.0f || y.x > common.width + 50.0f) {
             y.state = YetiState::Away;
             y.timer = 0.0f;
-            y.tick = 4.5f + 2.5f * rng.next_f32();
+            y.tick = 4.5f + 2.5f * common.rng.next_f32();
             y.target_x = -1.0f;
             y.presence = 0.0f;
         }
@@ -72,11 +72,11 @@ bool World::yeti_away(Yeti& y, float h) {
     // Away: waiting off screen, then walking back in.
     if (y.target_x < 0.0f) {
         if (y.timer >= y.tick && followers.empty()) {
-            y.x = f > 0.0f ? -45.0f : width + 45.0f;
-            y.y = floor_at(y.x, height);
+            y.x = f > 0.0f ? -45.0f : common.width + 45.0f;
+            y.y = floor_at(y.x, common.height);
             y.vy = 0.0f;
-            const float r = rng.next_f32();
-            y.target_x = f > 0.0f ? width * (0.18f * r + 0.12f) : width * (0.18f * r + 0.7f);
+            const float r = common.rng.next_f32();
+            y.target_x = f > 0.0f ? common.width * (0.18f * r + 0.12f) : common.width * (0.18f * r + 0.7f);
             y.presence = 1.0f;
             y.timer = 0.0f;
         }
@@ -94,7 +94,7 @@ bool World::yeti_away(Yeti& y, float h) {
     const bool reached = f > 0.0f ? y.x >= y.target_x : y.x <= y.target_x;
     if (reached && y.vy == 0.0f) {
         bool stepped = false;
-        for (const Surface& s : surfaces) {
+        for (const Surface& s : common.surfaces) {
             if (!s.seen || !(y.x >= s.x && y.x <= s.x + s.w)) continue;
             const bool on_span = std::any_of(s.spans.begin(), s.spans.end(), [&](const Span& sp) {
                 return sp.x0 - 1.0f <= y.x && y.x <= sp.x1 + 1.0f;
@@ -110,7 +110,7 @@ bool World::yeti_away(Yeti& y, float h) {
         }
         if (!stepped) y.target_x += 40.0f * f;
     }
-    if ((f > 0.0f && y.x > width + 80.0f) || (f < 0.0f && y.x < -80.0f)) {
+    if ((f > 0.0f && y.x > common.width + 80.0f) || (f < 0.0f && y.x < -80.0f)) {
         // No ledge on the way: it fades and comes back at an entry point.
         y.state = YetiState::FadeOut;
         y.relocate = true;
@@ -157,13 +157,13 @@ void World::step_followers(float h) {
         }
         if (d0 < 0.0f) {
             for (int k = 0; k < 8; ++k) {
-                const float a = tx::PI + tx::PI * rng.next_f32();
+                const float a = tx::PI + tx::PI * common.rng.next_f32();
                 spawn_fall_particle(fo.x, fo.y - 4.0f, false, 60.0f * std::cos(a), 80.0f * std::sin(a), 1.0f);
             }
         }
     }
     std::erase_if(followers, [&](const Follower& fo) {
-        return (fo.scale > 0.0f && fo.x >= width + 60.0f) || (fo.scale < 0.0f && fo.x <= -60.0f);
+        return (fo.scale > 0.0f && fo.x >= common.width + 60.0f) || (fo.scale < 0.0f && fo.x <= -60.0f);
     });
     if (followers.empty()) yeti_trail.clear();
 }

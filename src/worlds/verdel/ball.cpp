@@ -39,7 +39,7 @@ void pat(World& w, Pet& p) {
 
 // The topmost seen surface whose top the falling thing crossed this frame at x.
 const Surface* crossed_surface(const World& w, float x, float from_y, float to_y) {
-    return tx::crossed_surface(std::span<const Surface>(w.surfaces), x, from_y, to_y, 0.5f, tx::CrossRule::Topmost);
+    return tx::crossed_surface(std::span<const Surface>(w.common.surfaces), x, from_y, to_y, 0.5f, tx::CrossRule::Topmost);
 }
 
 void fly_ball(World& w, Ball& b, float dt) {
@@ -47,8 +47,8 @@ void fly_ball(World& w, Ball& b, float dt) {
     if (b.x < b.radius) {
         b.x = b.radius;
         b.vx = 0.6f * std::fabs(b.vx);
-    } else if (b.x > w.width - b.radius) {
-        b.x = w.width - b.radius;
+    } else if (b.x > w.common.width - b.radius) {
+        b.x = w.common.width - b.radius;
         b.vx = -0.6f * std::fabs(b.vx);
     }
     b.vy += BALL_GRAVITY * dt;
@@ -73,8 +73,8 @@ void fly_ball(World& w, Ball& b, float dt) {
         }
     }
     b.spin = tx::advance_phase(b.spin, b.vx / b.radius * dt);
-    if (b.y > w.height + 40.0f) {
-        b.x = 40.0f + (w.width - 80.0f) * w.rng.next_f32();
+    if (b.y > w.common.height + 40.0f) {
+        b.x = 40.0f + (w.common.width - 80.0f) * w.common.rng.next_f32();
         b.y = -10.0f;
         b.vx = 0.0f;
         b.vy = 0.0f;
@@ -126,17 +126,17 @@ void roll_ball(World& w, Ball& b, float dt) {
 
 void World::puff(float x, float y, std::uint64_t n) {
     for (std::uint64_t i = 0; i < n; ++i) {
-        const float vx = 60.0f * rng.next_f32() - 30.0f;
-        const float vy = 35.0f * rng.next_f32() - 70.0f;
-        const float life = 1.0f + 0.6f * rng.next_f32();
-        const float size = 2.2f + 1.2f * rng.next_f32();
+        const float vx = 60.0f * common.rng.next_f32() - 30.0f;
+        const float vy = 35.0f * common.rng.next_f32() - 70.0f;
+        const float life = 1.0f + 0.6f * common.rng.next_f32();
+        const float size = 2.2f + 1.2f * common.rng.next_f32();
         push_particle(ParticleKind::Sparkle, x, y, vx, vy, life, size, 0.0f);
     }
 }
 
 void World::pointer_down(float x, float y) {
-    pointer.sample(x, y, true, clock, ROW.hover, tx::SampleKind::Move);
-    pointer_history.start(clock, x, y);
+    common.pointer.sample(x, y, true, common.clock, ROW.hover, tx::SampleKind::Move);
+    pointer_history.start(common.clock, x, y);
     if (ball && in_ball_reach(*ball, x, y)) {
         Ball& b = *ball;
         b.state = BallState::Flying;
@@ -152,23 +152,23 @@ void World::pointer_down(float x, float y) {
             p.carrying = false;
             show(p, Expression::Exclaim, 1.0f);
         }
-        held.kind = Hold::BallHeld;
+        common.hold.kind = Hold::BallHeld;
         return;
     }
     for (std::size_t i = 0; i < pets.size(); ++i) {
         if (!pets[i].placed || !in_pet_box(pets[i], x, y)) continue;
-        held.kind = Hold::PetPressed;
+        common.hold.kind = Hold::PetPressed;
         press_x = x;
         press_y = y;
-        held.id = i;
+        common.hold.id = i;
         return;
     }
 }
 
 void World::pointer_move(float x, float y) {
-    pointer.sample(x, y, true, clock, ROW.hover, tx::SampleKind::Move);
-    pointer_history.add(clock, x, y);
-    switch (held.kind) {
+    common.pointer.sample(x, y, true, common.clock, ROW.hover, tx::SampleKind::Move);
+    pointer_history.add(common.clock, x, y);
+    switch (common.hold.kind) {
     case Hold::BallHeld:
         if (ball) {
             ball->spin = tx::advance_phase(ball->spin, (x - ball->x) / ball->radius);
@@ -177,7 +177,7 @@ void World::pointer_move(float x, float y) {
         }
         break;
     case Hold::PetPressed:
-        if (Pet* p = pet_at(*this, held.id); p != nullptr && std::hypot(x - press_x, y - press_y) > 5.0f) {
+        if (Pet* p = pet_at(*this, common.hold.id); p != nullptr && std::hypot(x - press_x, y - press_y) > 5.0f) {
             p->state = PetState::Carried;
             p->carrying = false;
             p->held = true;
@@ -193,11 +193,11 @@ void World::pointer_move(float x, float y) {
             press_y -= p->y;
             p->x = x - press_x;
             p->y = y - press_y;
-            held.kind = Hold::PetCarried;
+            common.hold.kind = Hold::PetCarried;
         }
         break;
     case Hold::PetCarried:
-        if (Pet* p = pet_at(*this, held.id)) {
+        if (Pet* p = pet_at(*this, common.hold.id)) {
             p->x = x - press_x;
             p->y = y - press_y;
         }
@@ -209,7 +209,7 @@ void World::pointer_move(float x, float y) {
 void World::pointer_up(float x, float y) {
     pointer_move(x, y);
     const Vec2 v = pointer_history.throw_velocity();
-    switch (held.kind) {
+    switch (common.hold.kind) {
     case Hold::BallHeld:
         // Only a ball the pointer held is thrown; a press that held nothing throws nothing.
         if (ball) {
@@ -221,10 +221,10 @@ void World::pointer_up(float x, float y) {
         }
         break;
     case Hold::PetPressed:
-        if (Pet* p = pet_at(*this, held.id)) pat(*this, *p);
+        if (Pet* p = pet_at(*this, common.hold.id)) pat(*this, *p);
         break;
     case Hold::PetCarried:
-        if (Pet* p = pet_at(*this, held.id)) {
+        if (Pet* p = pet_at(*this, common.hold.id)) {
             p->held = false;
             p->state = PetState::Fly;
             p->vx = 0.8f * v.x;
@@ -234,7 +234,7 @@ void World::pointer_up(float x, float y) {
         break;
     case Hold::None: break;
     }
-    held.clear();
+    common.hold.clear();
     pointer_history.clear();
 }
 
@@ -243,7 +243,7 @@ void make_ball(World& w) {
     const Pet& p = w.pets.front();
     Ball b;
     b.state = BallState::Flying;
-    b.x = tx::clampf(p.x + 40.0f * p.facing, 10.0f, w.width - 10.0f);
+    b.x = tx::clampf(p.x + 40.0f * p.facing, 10.0f, w.common.width - 10.0f);
     b.y = p.y - 120.0f;
     w.ball = b;
 }
@@ -257,10 +257,10 @@ void update_ball(World& w, float dt) {
         b.claim_cooldown -= dt;
         return;
     }
-    if (w.pointer.seen && w.held.kind == Hold::None && std::hypot(w.pointer.velocity.x, w.pointer.velocity.y) > 80.0f &&
-        std::hypot(w.pointer.x - b.x, w.pointer.y - b.y) < b.radius + 9.0f && b.kick_cooldown <= 0.0f) {
-        b.vx += 0.5f * w.pointer.velocity.x;
-        b.vy += 0.5f * w.pointer.velocity.y - 140.0f;
+    if (w.common.pointer.seen && w.common.hold.kind == Hold::None && std::hypot(w.common.pointer.velocity.x, w.common.pointer.velocity.y) > 80.0f &&
+        std::hypot(w.common.pointer.x - b.x, w.common.pointer.y - b.y) < b.radius + 9.0f && b.kick_cooldown <= 0.0f) {
+        b.vx += 0.5f * w.common.pointer.velocity.x;
+        b.vy += 0.5f * w.common.pointer.velocity.y - 140.0f;
         b.thrown = true;
         b.nudge = 0.0f;
         b.kick_cooldown = 0.2f;
@@ -308,8 +308,8 @@ void update_treat(World& w, float dt) {
         return;
     }
     t.y = ny;
-    if (ny > w.height + 30.0f) {
-        t.x = 40.0f + (w.width - 80.0f) * w.rng.next_f32();
+    if (ny > w.common.height + 30.0f) {
+        t.x = 40.0f + (w.common.width - 80.0f) * w.common.rng.next_f32();
         t.y = -10.0f;
         t.vy = 0.0f;
     }
@@ -327,9 +327,9 @@ void catch_ball(World& w, Pet& p) {
     b.thrown = false;
     b.nudge = 0.0f;
     b.claim_cooldown = 1.5f;
-    if (was_held) w.held.clear();
+    if (was_held) w.common.hold.clear();
     p.carrying = true;
-    p.deliver_x = w.pointer.seen ? w.pointer.x : p.x;
+    p.deliver_x = w.common.pointer.seen ? w.common.pointer.x : p.x;
     show(p, Expression::Heart, 1.5f);
     p.tail_rate = 16.0f;
     if (was_held || was_thrown) {
@@ -339,9 +339,9 @@ void catch_ball(World& w, Pet& p) {
         w.push_particle(ParticleKind::Number, mx, p.y - 42.0f, 0.0f, -45.0f, 1.5f, 1.0f, static_cast<float>(w.streak_run));
     }
     for (int i = 0; i < 8; ++i) {
-        const float a = 0.5f * w.rng.next_f32() + static_cast<float>(i) * TWO_PI / 8.0f;
-        const float speed = 60.0f + 70.0f * w.rng.next_f32();
-        const float life = 0.5f + 0.3f * w.rng.next_f32();
+        const float a = 0.5f * w.common.rng.next_f32() + static_cast<float>(i) * TWO_PI / 8.0f;
+        const float speed = 60.0f + 70.0f * w.common.rng.next_f32();
+        const float life = 0.5f + 0.3f * w.common.rng.next_f32();
         w.push_particle(ParticleKind::Puff, mx, my, std::cos(a) * speed, std::sin(a) * speed, life, 3.0f, 0.0f);
     }
 }

@@ -57,10 +57,10 @@ const Pet* ridden_pet(const World& world, PetKind kind) {
 }
 
 std::size_t surface_index(const World& world, std::uint64_t id) {
-    for (std::size_t i = 0; i < world.surfaces.size(); ++i) {
-        if (world.surfaces[i].id == id) return i;
+    for (std::size_t i = 0; i < world.common.surfaces.size(); ++i) {
+        if (world.common.surfaces[i].id == id) return i;
     }
-    return world.surfaces.size();
+    return world.common.surfaces.size();
 }
 
 void flee(Critter& b) {
@@ -73,8 +73,8 @@ void flee(Critter& b) {
 
 // The small action of a perched bird chosen by the low bits of the generator's state.
 void small_action(World& world, Critter& b) {
-    world.rng.next_u64();
-    switch (world.rng.state & 3) {
+    world.common.rng.next_u64();
+    switch (world.common.rng.state & 3) {
         case 0:
         case 1:  // a peck, at a crumb when one lies here
             b.pose = 1.0f;
@@ -86,8 +86,8 @@ void small_action(World& world, Critter& b) {
             }
             break;
         case 2: {  // a hop forward
-            const float next = b.offset + b.facing * (4.0f + 6.0f * world.rng.next_f32());
-            if (surface_point(world.surfaces, b.home, next)) {
+            const float next = b.offset + b.facing * (4.0f + 6.0f * world.common.rng.next_f32());
+            if (surface_point(world.common.surfaces, b.home, next)) {
                 b.offset = next;
                 b.pose2 = 0.22f;
             }
@@ -95,14 +95,14 @@ void small_action(World& world, Critter& b) {
         }
         case 3: b.facing = -b.facing; break;
     }
-    b.phase2 = 0.6f + 1.6f * world.rng.next_f32();
+    b.phase2 = 0.6f + 1.6f * world.common.rng.next_f32();
 }
 
 void update_perched(World& world, Critter& b, float dt) {
     b.pose = std::max(b.pose - 2.5f * dt, 0.0f);
     b.pose2 = std::max(b.pose2 - dt, 0.0f);
     bool pointer_near = false;
-    if (world.pointer.seen) pointer_near = distance(world.pointer.x, world.pointer.y, b.x, b.y - 6.0f) < 75.0f;
+    if (world.common.pointer.seen) pointer_near = distance(world.common.pointer.x, world.common.pointer.y, b.x, b.y - 6.0f) < 75.0f;
     bool riding = false;
     if (b.rider_of) {
         const Pet* pet = ridden_pet(world, *b.rider_of);
@@ -126,13 +126,13 @@ void update_perched(World& world, Critter& b, float dt) {
                 break;
             }
         }
-        perch_valid = surface_point(world.surfaces, b.home, b.offset).has_value();
+        perch_valid = surface_point(world.common.surfaces, b.home, b.offset).has_value();
     }
     const Surface* home = world.find_surface(b.home);
     const bool home_moving =
         home && tx::length(home->velocity) > 120.0f;
     const bool must_leave =
-        night_level(world.inputs.hour) > 0.6f || b.age > b.lifespan || world.rain > 0.5f || home_moving;
+        night_level(world.common.inputs.hour) > 0.6f || b.age > b.lifespan || world.rain > 0.5f || home_moving;
 
     if (!riding && pet_near && b.bold && b.swoop_cooldown <= 0.0f && !pointer_near && !must_leave) {
         b.state = CritterState::Swooping;
@@ -151,16 +151,16 @@ void update_perched(World& world, Critter& b, float dt) {
     }
     b.song_timer -= dt;
     if (b.song_timer <= 0.0f) {
-        b.song_timer = 5.0f + 6.0f * world.rng.next_f32();
-        const float u2 = world.rng.next_f32();
+        b.song_timer = 5.0f + 6.0f * world.common.rng.next_f32();
+        const float u2 = world.common.rng.next_f32();
         if (u2 < 0.35f) {
-            const float u3 = world.rng.next_f32();
+            const float u3 = world.common.rng.next_f32();
             world.push_particle(ParticleKind::Note, b.x, b.y - 14.0f, 16.0f * u3 - 8.0f, -30.0f, 1.8f, 1.0f, 1.0f);
             b.pose = 0.0f;
         } else if (u2 < 0.55f) {
             if (!riding && home->blades.size() >= 11) world.root_seed(surface_index(world, b.home), b.x);
         } else if (!riding) {
-            if (world.rng.next_f32() < 0.6f) {
+            if (world.common.rng.next_f32() < 0.6f) {
                 for (const Pet& p : world.pets) {
                     if (distance(p.x, p.y, b.x, b.y) > 260.0f || !ride_point(p)) continue;
                     const bool taken = std::any_of(world.critters.begin(), world.critters.end(), [&](const Critter& o) {
@@ -178,7 +178,7 @@ void update_perched(World& world, Critter& b, float dt) {
     if (b.phase2 > 0.0f) return;
     if (riding) {
         b.pose = 1.0f;
-        b.phase2 = 1.0f + 1.5f * world.rng.next_f32();
+        b.phase2 = 1.0f + 1.5f * world.common.rng.next_f32();
     } else {
         small_action(world, b);
     }
@@ -230,25 +230,25 @@ void update_swoop(World& world, Critter& b, float dt) {
 }  // namespace
 
 bool spawn_bird(World& world, std::uint64_t surface_id, float offset, float lifespan_factor) {
-    const std::optional<Vec2> spot = surface_point(world.surfaces, surface_id, offset);
+    const std::optional<Vec2> spot = surface_point(world.common.surfaces, surface_id, offset);
     if (!spot) return false;
     bool from_right = false;
-    if (spot->x <= world.width / 2.0f) {
-        from_right = world.rng.next_f32() >= 0.3f;
-    } else if (!(world.rng.next_f32() < 0.7f)) {
-        from_right = world.rng.next_f32() >= 0.3f;
+    if (spot->x <= world.common.width / 2.0f) {
+        from_right = world.common.rng.next_f32() >= 0.3f;
+    } else if (!(world.common.rng.next_f32() < 0.7f)) {
+        from_right = world.common.rng.next_f32() >= 0.3f;
     }
     Critter b;
     b.kind = CritterKind::Bird;
     b.home = surface_id;
     b.offset = offset;
-    b.x = from_right ? world.width + 25.0f : -25.0f;
+    b.x = from_right ? world.common.width + 25.0f : -25.0f;
     b.facing = from_right ? -1.0f : 1.0f;
-    const float u3 = world.rng.next_f32();
+    const float u3 = world.common.rng.next_f32();
     b.y = 20.0f + (std::max(spot->y - 60.0f, 40.0f) - 20.0f) * u3;
-    const auto plumage = static_cast<Plumage>(world.rng.next_u64() % PLUMAGE_COUNT);
-    b.lifespan = lifespan_factor * (15.0f + 35.0f * world.rng.next_f32());
-    b.phase = b.phase2 = 50.0f * world.rng.next_f32();
+    const auto plumage = static_cast<Plumage>(world.common.rng.next_u64() % PLUMAGE_COUNT);
+    b.lifespan = lifespan_factor * (15.0f + 35.0f * world.common.rng.next_f32());
+    b.phase = b.phase2 = 50.0f * world.common.rng.next_f32();
     b.target_x = b.x;
     b.target_y = b.y;
     b.plumage = plumage;
@@ -259,7 +259,7 @@ bool spawn_bird(World& world, std::uint64_t surface_id, float offset, float life
 }
 
 void spawn_census_bird(World& world) {
-    const float u = world.rng.next_f32();
+    const float u = world.common.rng.next_f32();
     std::optional<SurfacePoint> spot;
     if (u < 0.75f) {
         spot = random_ledge_point(world, [](const Surface& s) { return s.id != GROUND_ID && s.blades.size() >= 10; });
@@ -273,7 +273,7 @@ void try_treat_thief(World& world, float day, float dt) {
     for (const Critter& c : world.critters) {
         if (c.after_treat) return;
     }
-    if (!(world.rng.next_f32() < 0.6f * dt)) return;
+    if (!(world.common.rng.next_f32() < 0.6f * dt)) return;
     if (spawn_bird(world, world.treat->surface, world.treat->rel_x, 1.0f)) {
         world.critters.back().bold = true;
         world.critters.back().after_treat = true;
@@ -322,12 +322,12 @@ void update_bird(World& world, Critter& b, float dt) {
                 b.target_y = at->y;
                 if (steer(b, 230.0f, {}, dt) < 4.0f) {
                     b.state = CritterState::Resting;
-                    b.phase2 = 2.0f + 2.0f * world.rng.next_f32();
+                    b.phase2 = 2.0f + 2.0f * world.common.rng.next_f32();
                     b.vx = b.vy = 0.0f;
                 }
                 break;
             }
-            const std::optional<Vec2> spot = surface_point(world.surfaces, b.home, b.offset);
+            const std::optional<Vec2> spot = surface_point(world.common.surfaces, b.home, b.offset);
             if (!spot) {
                 leave(world, b);
                 break;
@@ -336,7 +336,7 @@ void update_bird(World& world, Critter& b, float dt) {
             b.target_y = spot->y;
             if (steer(b, 230.0f, {}, dt) < 3.0f) {
                 b.state = CritterState::Resting;
-                b.phase2 = 0.8f + 1.2f * world.rng.next_f32();
+                b.phase2 = 0.8f + 1.2f * world.common.rng.next_f32();
                 b.vx = b.vy = 0.0f;
                 if (b.after_treat) steal_treat(world, b);
             }
@@ -345,7 +345,7 @@ void update_bird(World& world, Critter& b, float dt) {
         case CritterState::Leaving:
             b.phase += 18.0f * dt;
             steer(b, 280.0f, {}, dt);
-            if (b.x < -60.0f || b.x > world.width + 60.0f || b.y < -60.0f) b.dead = true;
+            if (b.x < -60.0f || b.x > world.common.width + 60.0f || b.y < -60.0f) b.dead = true;
             break;
         case CritterState::Swooping: update_swoop(world, b, dt); break;
         case CritterState::Resting:

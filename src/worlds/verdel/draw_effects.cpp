@@ -25,7 +25,7 @@ void draw_crumbs(tx::Mesh& m, const World& w, float n) {
     static constexpr float C[3] = {0.0f, 78.233f, 156.466f};
     const tx::Rgba c = premul(day_night({0.86f, 0.70f, 0.45f}, {0.503f, 0.466f, 0.399f}, n));
     for (const Crumb& crumb : w.crumbs) {
-        const auto spot = surface_point(w.surfaces, crumb.surface, crumb.offset);
+        const auto spot = surface_point(w.common.surfaces, crumb.surface, crumb.offset);
         if (!spot) continue;
         for (const float k : C) {
             const float f = tx::hash01(crumb.offset * 12.9898f + k);
@@ -90,11 +90,11 @@ void draw_treat(tx::Mesh& m, const Treat& t, float n) {
 }
 
 void draw_scuffle_cloud(tx::Mesh& m, const World& w, float n) {
-    if (!w.game || w.game->mode != GameMode::Scuffle || w.surfaces.empty()) return;
+    if (!w.game || w.game->mode != GameMode::Scuffle || w.common.surfaces.empty()) return;
     const Game& game = *w.game;
-    const auto spot = surface_point(w.surfaces, game.window, game.x);
+    const auto spot = surface_point(w.common.surfaces, game.window, game.x);
     if (!spot) return;
-    const double clock = w.clock;
+    const double clock = w.common.clock;
     const float grow = std::min(game.clock / 0.2f, 1.0f);
     const float fade = tx::clamp01(grow);
     const float R = 22.0f * fade;
@@ -154,9 +154,9 @@ void draw_scuffle_cloud(tx::Mesh& m, const World& w, float n) {
 }
 
 void draw_race_flag(tx::Mesh& m, const World& w, float n) {
-    if (!w.race || w.surfaces.empty()) return;
+    if (!w.race || w.common.surfaces.empty()) return;
     const Surface* found = nullptr;
-    for (const Surface& s : w.surfaces) {
+    for (const Surface& s : w.common.surfaces) {
         if (s.seen && s.id == w.race->window) {
             found = &s;
             break;
@@ -164,12 +164,12 @@ void draw_race_flag(tx::Mesh& m, const World& w, float n) {
     }
     if (!found) return;
     const Surface& s = *found;
-    const float left = s.x - 10.0f, right = w.width - 6.0f - (s.x + s.w + 4.0f);
+    const float left = s.x - 10.0f, right = w.common.width - 6.0f - (s.x + s.w + 4.0f);
     const float px = left > 50.0f && left >= right ? s.x + 16.0f : s.x + s.w - 20.0f;
     if (!s.spans_contain(px)) return;
     band(m, px, s.y, px, s.y - 30.0f, 1.4f, figure({0.45f, 0.35f, 0.25f}, n));
     const tx::Rgba black = figure({0.10f, 0.10f, 0.10f}, n), white = figure({0.98f, 0.98f, 0.98f}, n);
-    const float wave = tx::clock_angle(6.0 * w.clock);
+    const float wave = tx::clock_angle(6.0 * w.common.clock);
     float top[5];
     for (int e = 0; e < 5; ++e) top[e] = s.y - 30.0f + 1.2f * std::sin(5.0f * static_cast<float>(e) + wave);
     for (int k = 0; k < 4; ++k) {
@@ -185,7 +185,7 @@ void draw_race_flag(tx::Mesh& m, const World& w, float n) {
 
 void draw_bubbles(tx::Mesh& m, const World& w, float n) {
     const tx::CirclePoints& p = tx::circle_points(20);
-    const float shimmer = tx::clock_angle(0.8 * w.clock);
+    const float shimmer = tx::clock_angle(0.8 * w.common.clock);
     for (const Bubble& bb : w.bubbles) {
         const float b = tx::clamp01(std::min(bb.age / 0.3f, 1.0f) * tx::clamp01((bb.life - bb.age) / 0.6f));
         const float R = bb.radius;
@@ -203,9 +203,9 @@ void draw_bubbles(tx::Mesh& m, const World& w, float n) {
 }
 
 void draw_laser(tx::Mesh& m, const World& w) {
-    if (!(w.laser_left > 0.0f) || (w.pointer.seen & 1u) == 0) return;
-    const float x = w.pointer.x, y = w.pointer.y;
-    soft_fan(m, x, y, 9.0f * (0.8f + 0.2f * std::sin(tx::clock_angle(20.0 * w.clock))),
+    if (!(w.laser_left > 0.0f) || (w.common.pointer.seen & 1u) == 0) return;
+    const float x = w.common.pointer.x, y = w.common.pointer.y;
+    soft_fan(m, x, y, 9.0f * (0.8f + 0.2f * std::sin(tx::clock_angle(20.0 * w.common.clock))),
              tx::Rgba{0.35f, 0.035f, 0.035f, 0.35f}, 14);
     fan(m, x, y, 2.6f, premul({1.0f, 0.25f, 0.20f}), 10);
     fan(m, x, y, 1.1f, premul({1.0f, 0.85f, 0.80f}), 6);

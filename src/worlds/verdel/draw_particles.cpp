@@ -32,7 +32,7 @@ void draw_particles(tx::Mesh& m, const World& w, const Palette& pal) {
     static constexpr Colour NOTES[4] = {
         {0.25f, 0.45f, 0.85f}, {0.85f, 0.30f, 0.50f}, {0.30f, 0.70f, 0.40f}, {0.90f, 0.60f, 0.15f}};
     const float n = pal.night;
-    const float glow_time = tx::clock_angle(2.2 * w.clock);
+    const float glow_time = tx::clock_angle(2.2 * w.common.clock);
     for (const Particle& p : w.particles) {
         const float f = std::min(std::min(p.age / 0.4f, 1.0f), tx::clamp01((p.life - p.age) / 1.2f));
         const float x = p.x, y = p.y;

@@ -222,7 +222,7 @@ std::optional<Vec2> bed_of(const World& w, const Pet& p) {
         return std::nullopt;
     for (const PetHome& h : w.homes) {
         if (h.kind != PetKind::Cat || h.surface != p.surface) continue;
-        const auto spot = surface_point(w.surfaces, h.surface, h.x);
+        const auto spot = surface_point(w.common.surfaces, h.surface, h.x);
         if (spot && std::fabs(p.x - spot->x) <= h.half_width) return spot;
     }
     return std::nullopt;
@@ -303,7 +303,7 @@ void crown(tx::Mesh& m, const Pet& p, double clock) {
 
 void draw_pet(tx::Mesh& m, const World& w, const Pet& p, float n) {
     if (!p.placed || p.state == PetState::Scuffle) return;
-    const double clock = w.clock;
+    const double clock = w.common.clock;
     const PetColours& pc = pet_colours(p.kind);
     const Shades shades{premul(night_remap(pc.fur, n)), premul(night_remap(pc.dark, n)),
                         premul(night_remap(pc.light, n)), premul(night_remap(pc.nose, n))};

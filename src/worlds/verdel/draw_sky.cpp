@@ -25,9 +25,9 @@ void draw_rainbow(tx::Mesh& m, const World& w) {
     if (!(T > 0.0f)) return;
     const float strength = tx::clamp01(std::min({(35.0f - T) / 5.0f, T / 5.0f, 1.0f}));
     const float scale = 0.16f * strength;
-    const float cx = 0.5f * w.width, cy = 1.25f * w.height;
-    float R = std::min(1.15f * w.height, 0.6f * w.width);
-    if (std::isnan(1.15f * w.height)) R = 0.6f * w.width;
+    const float cx = 0.5f * w.common.width, cy = 1.25f * w.common.height;
+    float R = std::min(1.15f * w.common.height, 0.6f * w.common.width);
+    if (std::isnan(1.15f * w.common.height)) R = 0.6f * w.common.width;
     const float b = 0.018f * R;
     static constexpr Colour BANDS[6] = {{0.95f, 0.25f, 0.25f}, {0.98f, 0.58f, 0.18f}, {0.98f, 0.90f, 0.30f},
                                         {0.35f, 0.80f, 0.35f}, {0.30f, 0.55f, 0.95f}, {0.45f, 0.32f, 0.80f}};
@@ -38,7 +38,7 @@ void draw_rainbow(tx::Mesh& m, const World& w) {
         cosv[i] = std::cos(a);
         sinv[i] = std::sin(a);
     }
-    const float fade_h = 0.55f * w.height;
+    const float fade_h = 0.55f * w.common.height;
     for (int k = 0; k < 6; ++k) {
         const float ro = R - static_cast<float>(k) * b, ri = R - static_cast<float>(k + 1) * b;
         const Colour c = BANDS[k];
@@ -57,7 +57,7 @@ void draw_rainbow(tx::Mesh& m, const World& w) {
 }
 
 void draw_sky_flyers(tx::Mesh& m, const World& w, float n) {
-    const float flap_time = tx::clock_angle(9.0 * w.clock);
+    const float flap_time = tx::clock_angle(9.0 * w.common.clock);
     for (const SkyFlyer& s : w.sky_flyers) {
         const float fade = std::min({s.age / 0.3f, 1.0f, std::max((s.life - s.age) / 0.6f, 0.0f)});
         if (s.kind == FlyerKind::Flock) {
@@ -95,7 +95,7 @@ void draw_weather(tx::Mesh& m, const World& w) {
         const tx::Rgba front{0.62f * a2, 0.65f * a2, 0.70f * a2, a2};
         for (int i = 0; i < 7; ++i) {
             const float fi = static_cast<float>(i);
-            const float x = tx::clock_fract(0.17 * fi + 0.004 * w.clock) * (w.width + 300.0f) - 150.0f;
+            const float x = tx::clock_fract(0.17 * fi + 0.004 * w.common.clock) * (w.common.width + 300.0f) - 150.0f;
             const float y = tx::hash01(12.9898f * fi + 547.631f) * 30.0f - 45.0f;
             const float r = tx::hash01(12.9898f * fi + 234.699f) * 50.0f + 110.0f;
             soft_fan(m, x, y, r, back, 28);
@@ -103,28 +103,28 @@ void draw_weather(tx::Mesh& m, const World& w) {
         }
     }
     {  // rain
-        const float count = std::trunc(std::max(w.inputs.power_factor, 0.5f) * 260.0f * W);
+        const float count = std::trunc(std::max(w.common.inputs.power_factor, 0.5f) * 260.0f * W);
         const int drops = count >= 1.0f ? static_cast<int>(std::min(count, 100000.0f)) : 0;
         const float a = std::min(0.45f * W, 1.0f);
         const tx::Rgba c{0.7f * a, 0.8f * a, 0.95f * a, a};
-        const double H = static_cast<double>(w.height) + 60.0;
+        const double H = static_cast<double>(w.common.height) + 60.0;
         for (int i = 0; i < drops; ++i) {
             const float fi = static_cast<float>(i);
             const float s1 = tx::hash01(12.9898f * fi + 78.233f);
             const float s2 = tx::hash01(12.9898f * fi + 156.466f);
             const float s3 = tx::hash01(12.9898f * fi + 234.699f);
-            double fall = std::fmod(static_cast<double>(s2) * H + (300.0 * s1 + 650.0) * w.clock, H);
+            double fall = std::fmod(static_cast<double>(s2) * H + (300.0 * s1 + 650.0) * w.common.clock, H);
             if (fall < 0.0) fall += std::fabs(H);
             const float y = static_cast<float>(fall) - 30.0f;
-            const float x = 0.12f * y + s3 * (w.width + 120.0f) - 60.0f;
+            const float x = 0.12f * y + s3 * (w.common.width + 120.0f) - 60.0f;
             stroke1(m, x, y, x - 1.6f, y - 13.0f, c);
         }
     }
     {  // splashes
         const float a = std::min(0.6f * W, 1.0f);
         const tx::Rgba c{0.8f * a, 0.88f * a, a, a};
-        const float phi = static_cast<float>(std::floor(10.0 * w.clock));
-        for (const Surface& s : w.surfaces) {
+        const float phi = static_cast<float>(std::floor(10.0 * w.common.clock));
+        for (const Surface& s : w.common.surfaces) {
             if (!s.seen) continue;
             for (const Span& sp : s.spans) {
                 const float width = sp.x1 - sp.x0;

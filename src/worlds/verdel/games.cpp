@@ -55,8 +55,8 @@ void maybe_start_game(World& w, std::size_t dog_i, std::size_t cat_i, float dt) 
         if (w.scuffle_cooldown <= 0.0f && cat_free && apart < 30.0f && w.ball) {
             const Ball& b = *w.ball;
             if (!b.held && std::fabs(b.x - dog.x) <= 30.0f && std::fabs(b.x - cat.x) <= 30.0f && std::fabs(b.y - dog.y) <= 45.0f) {
-                w.scuffle_cooldown = 25.0f + 20.0f * w.rng.next_f32();
-                wanted = w.rng.next_f32() < 0.25f || w.provoked;
+                w.scuffle_cooldown = 25.0f + 20.0f * w.common.rng.next_f32();
+                wanted = w.common.rng.next_f32() < 0.25f || w.provoked;
             } else {
                 wanted = w.provoked;
             }
@@ -65,24 +65,24 @@ void maybe_start_game(World& w, std::size_t dog_i, std::size_t cat_i, float dt) 
         }
     }
     w.provoked = false;
-    const bool quiet = !w.loud && !(w.party_left > 0.0f) && !(w.fireworks_left > 0.0f) && !celebrating && !w.inputs.mic_active;
+    const bool quiet = !w.loud && !(w.party_left > 0.0f) && !(w.fireworks_left > 0.0f) && !celebrating && !w.common.inputs.mic_active;
     if (wanted && quiet) {
         start_scuffle(w, dog_i, cat_i);
-        w.scuffle_cooldown = 60.0f + 60.0f * w.rng.next_f32();
+        w.scuffle_cooldown = 60.0f + 60.0f * w.common.rng.next_f32();
         return;
     }
     if (!meet || !cat_free || !quiet) return;
     const bool ball_idle = !w.ball || w.ball->state == BallState::Resting || w.ball->carried;
-    if (w.treat || w.laser_left > 0.0f || !w.bubbles.empty() || w.held.kind != Hold::None || !ball_idle) return;
+    if (w.treat || w.laser_left > 0.0f || !w.bubbles.empty() || w.common.hold.kind != Hold::None || !ball_idle) return;
     if (w.game_cooldown > 0.0f || !(dog.energy > 0.45f) || !(cat.energy > 0.4f)) return;
-    if (!(w.rng.next_f32() < dt / 150.0f)) return;
+    if (!(w.common.rng.next_f32() < dt / 150.0f)) return;
     if (dog.held || cat.held) return;
-    begin_chase(w, w.rng.next_f32() >= 0.75f ? PetKind::Cat : PetKind::Dog, GameStart::Fresh);
+    begin_chase(w, w.common.rng.next_f32() >= 0.75f ? PetKind::Cat : PetKind::Dog, GameStart::Fresh);
 }
 
 void run_scuffle(World& w, std::size_t dog_i, std::size_t cat_i, float dt) {
     const Game g = *w.game;
-    const auto point = surface_point(w.surfaces, g.window, g.x);
+    const auto point = surface_point(w.common.surfaces, g.window, g.x);
     if (!point) {
         end_scuffle(w, dog_i, cat_i, std::nullopt);
         return;
@@ -99,9 +99,9 @@ void run_scuffle(World& w, std::size_t dog_i, std::size_t cat_i, float dt) {
         end_scuffle(w, dog_i, cat_i, GamePoint{point->x, point->y});
         return;
     }
-    if (w.rng.next_f32() < 10.0f * dt) {
-        const float a = -2.6f + 2.1f * w.rng.next_f32();
-        const float speed = 80.0f + 80.0f * w.rng.next_f32();
+    if (w.common.rng.next_f32() < 10.0f * dt) {
+        const float a = -2.6f + 2.1f * w.common.rng.next_f32();
+        const float speed = 80.0f + 80.0f * w.common.rng.next_f32();
         w.push_particle(ParticleKind::Puff, point->x, point->y - 18.0f, std::cos(a) * speed, std::sin(a) * speed, 0.5f, 3.5f, 0.0f);
     }
 }
@@ -122,7 +122,7 @@ void run_chase(World& w, std::size_t dog_i, std::size_t cat_i) {
                 chaser.state = Sit;
                 chaser.timer = 2.5f;
                 show(chaser, Expression::Question, 2.0f);
-                end_game(w, 20.0f + 20.0f * w.rng.next_f32());
+                end_game(w, 20.0f + 20.0f * w.common.rng.next_f32());
                 return;
             }
         }
@@ -135,7 +135,7 @@ void run_chase(World& w, std::size_t dog_i, std::size_t cat_i) {
             chaser.timer = 2.0f;
             show(chaser, Expression::Heart, 1.5f);
             show(chased, Expression::Question, 1.5f);
-            end_game(w, 15.0f + 15.0f * w.rng.next_f32());
+            end_game(w, 15.0f + 15.0f * w.common.rng.next_f32());
         } else {
             start_scuffle(w, chaser_i, chased_i);
         }
@@ -143,7 +143,7 @@ void run_chase(World& w, std::size_t dog_i, std::size_t cat_i) {
     }
     if (g.clock > (g.start == GameStart::Fresh ? 9.0f : 5.0f)) {
         show(chaser, Expression::Question, 1.5f);
-        end_game(w, 20.0f + 20.0f * w.rng.next_f32());
+        end_game(w, 20.0f + 20.0f * w.common.rng.next_f32());
     }
 }
 
@@ -191,7 +191,7 @@ void start_scuffle(World& w, std::size_t a, std::size_t b) {
         p->target.reset();
         p->zoomies = 0;
     }
-    const float u = w.rng.next_f32();
+    const float u = w.common.rng.next_f32();
     if (!w.ball) return;
     Ball& ball = *w.ball;
     const bool lying_close = ball.state == BallState::Resting && ball.surface == window && std::fabs(ball.x - mid) <= 40.0f;
@@ -207,10 +207,10 @@ void start_scuffle(World& w, std::size_t a, std::size_t b) {
 
 void end_scuffle(World& w, std::size_t a, std::size_t b, std::optional<GamePoint> point) {
     w.game.reset();
-    w.game_cooldown = 120.0f + 120.0f * w.rng.next_f32();
+    w.game_cooldown = 120.0f + 120.0f * w.common.rng.next_f32();
     const GamePoint origin = point ? *point : GamePoint{w.pets[a].x, w.pets[a].y};
-    const float f = w.rng.next_f32();
-    const float c = w.rng.next_f32() >= 0.5f ? 1.0f : -1.0f;
+    const float f = w.common.rng.next_f32();
+    const float c = w.common.rng.next_f32() >= 0.5f ? 1.0f : -1.0f;
     const bool big = f >= 0.75f;
     for (const std::size_t i : {a, b}) {
         Pet& p = w.pets[i];
@@ -218,22 +218,22 @@ void end_scuffle(World& w, std::size_t a, std::size_t b, std::optional<GamePoint
         p.state = Fly;
         p.x = origin.x + 6.0f * dir;
         p.y = origin.y;
-        p.vx = dir * (110.0f + 60.0f * w.rng.next_f32()) * (big ? 0.5f : 1.0f);
-        p.vy = -(240.0f + 80.0f * w.rng.next_f32()) * (big ? 0.6f : 1.0f);
+        p.vx = dir * (110.0f + 60.0f * w.common.rng.next_f32()) * (big ? 0.5f : 1.0f);
+        p.vy = -(240.0f + 80.0f * w.common.rng.next_f32()) * (big ? 0.6f : 1.0f);
         p.facing = -dir;
         p.energy = std::max(p.energy - 0.12f, 0.3f);
         show(p, big ? Expression::Heart : Expression::Dizzy, 2.4f);
         p.origin_ignore = 0.0f;
     }
     for (int i = 0; i < 10; ++i) {
-        const float angle = 2.9f * w.rng.next_f32() - 3.0f;
-        const float speed = 60.0f + 120.0f * w.rng.next_f32();
+        const float angle = 2.9f * w.common.rng.next_f32() - 3.0f;
+        const float speed = 60.0f + 120.0f * w.common.rng.next_f32();
         w.push_particle(ParticleKind::Puff, origin.x, origin.y - 16.0f, std::cos(angle) * speed, std::sin(angle) * speed, 0.6f, 4.0f, 0.0f);
     }
     if (big) {
         w.puff(origin.x, origin.y - 30.0f, 6);
     } else if (f >= 0.45f) {
-        const float v = w.rng.next_f32();
+        const float v = w.common.rng.next_f32();
         show(w.pets[v >= 0.5f ? b : a], Expression::Exclaim, 1.5f);
         const bool free = w.pets.size() == 2 && std::all_of(w.pets.begin(), w.pets.end(), [](const Pet& p) {
             return p.placed && !p.held;
@@ -264,10 +264,10 @@ Outcome chase_rule(World& w, Pet& p, Surface& s) {
         const float hx = s.x + h->x;
         if (reachable(p, s, hx) && std::fabs(hx - other.x) > 0.5f * std::fabs(p.x - other.x)) to = hx;
     }
-    if (std::fabs(to - p.x) <= 6.0f && w.game->clock > 0.5f && w.rng.next_f32() < 0.4f) {
+    if (std::fabs(to - p.x) <= 6.0f && w.game->clock > 0.5f && w.common.rng.next_f32() < 0.4f) {
         const auto at = random_ledge_point(w, [&](const Surface& c) { return is_window_id(c.id) && c.id != p.surface; });
         if (at && Pet::go_to(w, p, at->surface, at->offset)) {
-            end_game(w, 40.0f + 40.0f * w.rng.next_f32());
+            end_game(w, 40.0f + 40.0f * w.common.rng.next_f32());
             return Outcome::EndFrame;
         }
     }
@@ -346,7 +346,7 @@ void update_race(World& w, float dt) {
             r.phase = RacePhase::Running;
             r.clock = 0.0f;
         } else {
-            w.push_particle(ParticleKind::Number, win->x + 0.5f * win->w, w.ground_y - 120.0f, 0.0f, -4.0f, 0.95f, 3.2f,
+            w.push_particle(ParticleKind::Number, win->x + 0.5f * win->w, w.common.ground_y - 120.0f, 0.0f, -4.0f, 0.95f, 3.2f,
                             static_cast<float>(r.count));
             r.count -= 1;
             r.tick = 0.9f;
@@ -379,10 +379,10 @@ void update_race(World& w, float dt) {
         }
         burst_particles(w, ParticleKind::Sparkle, wx, wy - 30.0f, 6);
         for (int i = 0; i < 30; ++i) {
-            const float x = wx + 80.0f * w.rng.next_f32() - 40.0f;
-            const float vx = 100.0f * w.rng.next_f32() - 50.0f;
-            const float vy = 80.0f * w.rng.next_f32() - 120.0f;
-            const float variant = static_cast<float>(w.rng.next_u64() % 6);
+            const float x = wx + 80.0f * w.common.rng.next_f32() - 40.0f;
+            const float vx = 100.0f * w.common.rng.next_f32() - 50.0f;
+            const float vy = 80.0f * w.common.rng.next_f32() - 120.0f;
+            const float variant = static_cast<float>(w.common.rng.next_u64() % 6);
             w.push_particle(ParticleKind::Confetti, x, wy - 70.0f, vx, vy, 4.0f, 2.0f, variant);
         }
         r.phase = RacePhase::Celebrate;

@@ -120,13 +120,13 @@ bool read_plant(Reader& in, Plant& p) {
 
 std::vector<std::uint8_t> World::save_garden() const {
     std::size_t blades = 0;
-    for (const Surface& s : surfaces) blades += s.blades.size();
+    for (const Surface& s : common.surfaces) blades += s.blades.size();
     std::vector<std::uint8_t> out;
     out.reserve(16 + BLADE_BYTES * blades);
     Writer w(out);
     for (std::uint8_t c : MAGIC) w.u8(c);
-    w.u32(static_cast<std::uint32_t>(surfaces.size()));
-    for (const Surface& s : surfaces) {
+    w.u32(static_cast<std::uint32_t>(common.surfaces.size()));
+    for (const Surface& s : common.surfaces) {
         w.u64(s.id);
         w.f32(s.x);
         w.f32(s.y);
@@ -169,7 +169,7 @@ bool World::load_garden(std::span<const std::uint8_t> bytes) {
     if (in.left() < TRAILER_BYTES || (in.left() - TRAILER_BYTES) / SURFACE_BYTES < count) return false;
 
     // The world itself changes only once the whole record has been read; the generator too.
-    tx::Rng draws = rng;
+    tx::Rng draws = common.rng;
     std::vector<Surface> loaded;
     loaded.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -206,7 +206,7 @@ bool World::load_garden(std::span<const std::uint8_t> bytes) {
         s.spans.clear();
         s.velocity = {};
         s.vanish_age = 0.0f;
-        s.last_move = clock;
+        s.last_move = common.clock;
         s.spawn_credit = 0.0f;
         if (s.id == GROUND_ID) {
             if (have_ground) continue;
@@ -221,14 +221,14 @@ bool World::load_garden(std::span<const std::uint8_t> bytes) {
     Surface& ground = fitted.front();
     ground.id = GROUND_ID;
     ground.x = 0.0f;
-    ground.y = ground_y;
-    ground.w = width;
+    ground.y = common.ground_y;
+    ground.w = common.width;
     ground.h = 0.0f;
     ground.seen = true;
-    ground.last_move = clock;
+    ground.last_move = common.clock;
 
-    surfaces = std::move(fitted);
-    rng = draws;
+    common.surfaces = std::move(fitted);
+    common.rng = draws;
     catches = trailer[0];
     streak = trailer[1];
     fetches = trailer[2];

@@ -5,11 +5,9 @@
 
 namespace verdel {
 
-const tx::Mesh& World::build_mesh() {
-    tx::Mesh& m = frame_mesh;
-    m.clear();
-    lift_mesh.clear();
-    const float n = night_level(inputs.hour);
+void World::build_mesh() {
+    tx::Mesh& m = common.frame;
+    const float n = night_level(common.inputs.hour);
     const Palette palette = make_palette(n);
 
     // The sky behind everything
@@ -17,17 +15,17 @@ const tx::Mesh& World::build_mesh() {
     draw_sky_flyers(m, *this, n);
 
     // Grass and flowers, the ground line first
-    for (const Surface& s : surfaces) draw_surface_grass(m, palette, s, clock, inputs.power_factor);
+    for (const Surface& s : common.surfaces) draw_surface_grass(m, palette, s, common.clock, common.inputs.power_factor);
 
     // Ornaments along every visible stretch of the window tops
     draw_scratch.ledge_spans.clear();
-    for (const Surface& s : surfaces) {
+    for (const Surface& s : common.surfaces) {
         if (!s.seen || !is_window_id(s.id)) continue;
         for (const Span& sp : s.spans) {
             if (sp.x1 - sp.x0 > 24.0f) draw_scratch.ledge_spans.push_back(tx::LedgeSpan{s.id, s.x, s.w, s.y, sp.x0, sp.x1});
         }
     }
-    if (!draw_scratch.ledge_spans.empty()) tx::draw_drifters(m, draw_scratch.ledge_spans, tx::DriftStyle::Fluff, clock, n, inputs.power_factor);
+    if (!draw_scratch.ledge_spans.empty()) tx::draw_drifters(m, draw_scratch.ledge_spans, tx::DriftStyle::Fluff, common.clock, n, common.inputs.power_factor);
 
     // What lies on the lawn and lives in it
     draw_crumbs(m, *this, n);
@@ -40,21 +38,21 @@ const tx::Mesh& World::build_mesh() {
     if (ball && !ball->carried) {
         const std::size_t start = m.size();
         draw_ball(m, n, *ball);
-        if (held.kind == Hold::BallHeld) tx::move_tail(m, lift_mesh, start);
+        if (common.hold.kind == Hold::BallHeld) tx::move_tail(m, common.lift, start);
     }
 
     // The games and the homes
     draw_scuffle_cloud(m, *this, n);
     draw_race_flag(m, *this, n);
     for (const PetHome& h : homes) {
-        if (const auto spot = surface_point(surfaces, h.surface, h.x)) draw_home(m, n, h.kind, spot->x, spot->y, false);
+        if (const auto spot = surface_point(common.surfaces, h.surface, h.x)) draw_home(m, n, h.kind, spot->x, spot->y, false);
     }
 
     // The pets; the one the pointer carries goes to the lift mesh
     for (std::size_t i = 0; i < pets.size(); ++i) {
         const std::size_t start = m.size();
         draw_pet(m, *this, pets[i], n);
-        if (held.holds(Hold::PetCarried, i)) tx::move_tail(m, lift_mesh, start);
+        if (common.hold.holds(Hold::PetCarried, i)) tx::move_tail(m, common.lift, start);
     }
 
     // The ball in a pet's mouth, bubbles, the weather and the laser in front
@@ -62,7 +60,6 @@ const tx::Mesh& World::build_mesh() {
     draw_bubbles(m, *this, n);
     draw_weather(m, *this);
     draw_laser(m, *this);
-    return m;
 }
 
 }  // namespace verdel

@@ -42,13 +42,13 @@ bool apply_roster(World& w) {
         w.homes.clear();
         w.ball.reset();
         w.treat.reset();
-        w.held.clear();
+        w.common.hold.clear();
         return false;
     }
     const std::size_t before = w.pets.size();
     std::erase_if(w.pets, [&](const Pet& p) { return !wants_kind(w.setting(Setting::Pet), p.kind); });
-    if (w.pets.size() != before && (w.held.kind == Hold::PetPressed || w.held.kind == Hold::PetCarried)) {
-        w.held.clear();
+    if (w.pets.size() != before && (w.common.hold.kind == Hold::PetPressed || w.common.hold.kind == Hold::PetCarried)) {
+        w.common.hold.clear();
         // The index of the pressed pet no longer means anything, and a pet the pointer still
         // held would hang in the air for good: every pet that stays is let go.
         for (Pet& p : w.pets) p.held = false;
@@ -77,10 +77,10 @@ void place_homes(World& w) {
         if (home_of(w, p.kind) != nullptr) continue;
         const float f = pet_traits(p.kind).home_at;
         const float hw = pet_traits(p.kind).home_half_width;
-        const float want = f * w.width;
+        const float want = f * w.common.width;
         std::optional<PetHome> best;
         float best_cost = 0.0f;
-        for (const Surface& s : w.surfaces) {
+        for (const Surface& s : w.common.surfaces) {
             if (!s.seen || !is_floor(s)) continue;
             for (const Span& sp : s.spans) {
                 const float lo = sp.x0 + hw + 4.0f, hi = sp.x1 - hw - 4.0f;
@@ -99,30 +99,30 @@ void place_homes(World& w) {
 
 // Sound excites the pets; loud music brings notes.
 void hear_sound(World& w, float dt) {
-    if (w.inputs.sound_level > 0.02f) w.excitement = std::min(w.excitement + dt, 4.0f);
+    if (w.common.inputs.sound_level > 0.02f) w.excitement = std::min(w.excitement + dt, 4.0f);
     else w.excitement = std::max(w.excitement - 1.5f * dt, 0.0f);
     w.loud = w.excitement > 1.5f;
-    if (!w.loud || !(w.rng.next_f32() < 2.0f * dt)) return;
+    if (!w.loud || !(w.common.rng.next_f32() < 2.0f * dt)) return;
     float bx = 0.0f, by = 0.0f;
     if (!w.pets.empty()) {
-        const Pet& p = w.pets[w.rng.next_u64() % w.pets.size()];
+        const Pet& p = w.pets[w.common.rng.next_u64() % w.pets.size()];
         bx = p.x;
         by = p.y;
     } else {
-        bx = w.width * w.rng.next_f32();
-        by = w.ground_y;
+        bx = w.common.width * w.common.rng.next_f32();
+        by = w.common.ground_y;
     }
-    const float x = bx + 40.0f * w.rng.next_f32() - 20.0f;
-    const float y = by - (15.0f * w.rng.next_f32() + 25.0f);
-    const float vx = 30.0f * w.rng.next_f32() - 15.0f;
-    const float variant = static_cast<float>(w.rng.next_u64() % 4);
+    const float x = bx + 40.0f * w.common.rng.next_f32() - 20.0f;
+    const float y = by - (15.0f * w.common.rng.next_f32() + 25.0f);
+    const float vx = 30.0f * w.common.rng.next_f32() - 15.0f;
+    const float variant = static_cast<float>(w.common.rng.next_u64() % 4);
     w.push_particle(ParticleKind::Note, x, y, vx, -35.0f, 2.2f, 1.0f, variant);
 }
 
 // Plugging in, unplugging, a full battery and a low one.
 void feel_power(World& w, float dt) {
-    if (!(w.inputs.battery >= 0.0f)) return;
-    if (w.last_on_mains == false && w.inputs.on_mains) {
+    if (!(w.common.inputs.battery >= 0.0f)) return;
+    if (w.last_on_mains == false && w.common.inputs.on_mains) {
         for (Pet& p : w.pets) {
             if (p.state == PetState::Carried || p.state == PetState::Scuffle || p.state == PetState::Climb) continue;
             if (p.state == PetState::Sleep || p.state == PetState::Settle) {
@@ -138,41 +138,41 @@ void feel_power(World& w, float dt) {
             p.energy = 1.0f;
             burst_particles(w, ParticleKind::Puff, p.x, p.y - 20.0f, 10);
         }
-    } else if (w.last_on_mains == true && !w.inputs.on_mains) {
+    } else if (w.last_on_mains == true && !w.common.inputs.on_mains) {
         for (Pet& p : w.pets) {
             if (p.state != PetState::Sleep) show(p, Expression::Exclaim, 1.5f);
         }
     }
-    if (w.inputs.on_mains) {
+    if (w.common.inputs.on_mains) {
         w.yawn_timer = 0.0f;
-        if (w.inputs.battery >= 0.99f && !w.battery_cheered) {
+        if (w.common.inputs.battery >= 0.99f && !w.battery_cheered) {
             w.battery_cheered = true;
             for (Pet& p : w.pets) {
                 burst_particles(w, ParticleKind::Sparkle, p.x, p.y - 30.0f, 5);
                 show(p, Expression::Charging, 2.5f);
             }
         }
-        if (w.inputs.battery < 0.95f) w.battery_cheered = false;
-    } else if (w.inputs.battery < 0.2f) {
-        const float cap = w.inputs.battery < 0.1f ? 0.2f : 0.4f;
+        if (w.common.inputs.battery < 0.95f) w.battery_cheered = false;
+    } else if (w.common.inputs.battery < 0.2f) {
+        const float cap = w.common.inputs.battery < 0.1f ? 0.2f : 0.4f;
         for (Pet& p : w.pets) p.energy = std::min(p.energy, cap);
         w.yawn_timer -= dt;
         if (w.yawn_timer <= 0.0f) {
             w.yawn_timer = 40.0f;
             if (!w.pets.empty()) {
-                Pet& p = w.pets[w.rng.next_u64() % w.pets.size()];
+                Pet& p = w.pets[w.common.rng.next_u64() % w.pets.size()];
                 if (p.state != PetState::Scuffle) show(p, Expression::BatteryEmpty, 3.0f);
             }
         }
     } else {
         w.yawn_timer = 0.0f;
     }
-    w.last_on_mains = w.inputs.on_mains;
+    w.last_on_mains = w.common.inputs.on_mains;
 }
 
 // The user is back after more than five minutes away.
 void welcome_back(World& w) {
-    if (w.inputs.idle_secs < 3.0f && w.last_idle > 300.0f) {
+    if (w.common.inputs.idle_secs < 3.0f && w.last_idle > 300.0f) {
         for (Pet& p : w.pets) {
             if (p.state == PetState::Sleep || p.state == PetState::Settle) {
                 p.state = PetState::Wake;
@@ -182,7 +182,7 @@ void welcome_back(World& w) {
             p.energy = std::max(p.energy, 0.7f);
         }
     }
-    w.last_idle = w.inputs.idle_secs;
+    w.last_idle = w.common.inputs.idle_secs;
 }
 
 // The nearest free pet goes to look at a window that just opened.
@@ -293,8 +293,8 @@ bool wake_trigger(const World& w, const Pet& p) {
         if (b.state == BallState::Flying && !b.carried && std::hypot(b.vx, b.vy) > 60.0f) return true;
     }
     if (p.carrying || w.laser_left > 0.0f || !w.bubbles.empty()) return true;
-    return w.pointer.seen && std::hypot(w.pointer.velocity.x, w.pointer.velocity.y) > 250.0f &&
-           std::hypot(w.pointer.x - p.x, w.pointer.y - p.y) < 160.0f;
+    return w.common.pointer.seen && std::hypot(w.common.pointer.velocity.x, w.common.pointer.velocity.y) > 250.0f &&
+           std::hypot(w.common.pointer.x - p.x, w.common.pointer.y - p.y) < 160.0f;
 }
 
 std::vector<Pet> clone_pets(std::span<const Pet> pets) {
@@ -318,7 +318,7 @@ void World::update_pets(float dt) {
     hear_sound(*this, dt);
     {
         const float k = std::min(4.0f * dt, 1.0f);
-        const float to = inputs.mic_active ? 1.0f : 0.0f;
+        const float to = common.inputs.mic_active ? 1.0f : 0.0f;
         for (Pet& p : pets) p.listening += (to - p.listening) * k;
     }
     feel_power(*this, dt);

@@ -81,18 +81,18 @@ const Critter* nearest_critter(const World& w, const Pet& p, const Surface& s) {
 
 // The pointer resting near the pet's feet on its own surface.
 std::optional<Vec2> find_resting_pointer(const World& w, const Pet& p, const Surface& s) {
-    if (!w.pointer.seen) return std::nullopt;
-    const float px = w.pointer.x, py = w.pointer.y;
+    if (!w.common.pointer.seen) return std::nullopt;
+    const float px = w.common.pointer.x, py = w.common.pointer.y;
     if (std::fabs(px - p.x) > 230.0f || !(py > p.y - 90.0f && py < p.y + 15.0f)) return std::nullopt;
     if (px < s.x + 4.0f || px > s.x + s.w - 4.0f || !reachable(p, s, px)) return std::nullopt;
-    if (!(speed_of(w.pointer.velocity) < 30.0f)) return std::nullopt;
+    if (!(speed_of(w.common.pointer.velocity) < 30.0f)) return std::nullopt;
     return Vec2{px, py};
 }
 
 // The seen surface just under the laser dot, where a pet can chase it.
 const Surface* laser_ledge(const World& w, float px, float py) {
     const Surface* best = nullptr;
-    for (const Surface& c : w.surfaces) {
+    for (const Surface& c : w.common.surfaces) {
         if (!c.seen || !(c.y > py - 25.0f && c.y < py + 120.0f) || !c.spans_contain(px)) continue;
         if (best == nullptr || std::fabs(c.y - py) < std::fabs(best->y - py)) best = &c;
     }
@@ -116,16 +116,16 @@ bool step_activity(World& w, Pet& p, const Surface& s, float dt) {
     bool stop = false;
     switch (p.activity) {
     case PetActivity::Dig: {
-        if (w.rng.next_f32() < 16.0f * dt) {
-            const float vx = -(40.0f + 80.0f * w.rng.next_f32()) * p.facing;
-            const float vy = -(80.0f + 120.0f * w.rng.next_f32());
-            const float size = 1.0f + 0.8f * w.rng.next_f32();
+        if (w.common.rng.next_f32() < 16.0f * dt) {
+            const float vx = -(40.0f + 80.0f * w.common.rng.next_f32()) * p.facing;
+            const float vy = -(80.0f + 120.0f * w.common.rng.next_f32());
+            const float size = 1.0f + 0.8f * w.common.rng.next_f32();
             w.push_particle(ParticleKind::Drop, p.x + 16.0f * p.facing, p.y - 2.0f, vx, vy, 0.8f, size, 2.0f);
         }
         const float hole = p.x + 16.0f * p.facing;
         if (done && s.spans_contain(hole)) {
-            for (std::size_t i = 0; i < w.surfaces.size(); ++i) {
-                if (w.surfaces[i].id != s.id) continue;
+            for (std::size_t i = 0; i < w.common.surfaces.size(); ++i) {
+                if (w.common.surfaces[i].id != s.id) continue;
                 w.root_seed(i, hole);
                 break;
             }
@@ -143,9 +143,9 @@ bool step_activity(World& w, Pet& p, const Surface& s, float dt) {
     case PetActivity::Sniff:
         if (done) {
             for (int i = 0; i < 4; ++i) {
-                const float vx = 60.0f * w.rng.next_f32() - 30.0f;
-                const float vy = -(40.0f * w.rng.next_f32() + 30.0f);
-                const float variant = 1.0f + static_cast<float>(w.rng.next_u64() % 3);
+                const float vx = 60.0f * w.common.rng.next_f32() - 30.0f;
+                const float vy = -(40.0f * w.common.rng.next_f32() + 30.0f);
+                const float variant = 1.0f + static_cast<float>(w.common.rng.next_u64() % 3);
                 w.push_particle(ParticleKind::Petal, p.x + 16.0f * p.facing, p.y - 8.0f, vx, vy, 1.6f, 1.0f, variant);
             }
         }
@@ -158,7 +158,7 @@ bool step_activity(World& w, Pet& p, const Surface& s, float dt) {
     case PetActivity::LookAtFriend:
     case PetActivity::Nuzzle:
         if (!w.scratch.pet_others.empty()) face_x(p, w.scratch.pet_others.front().x);
-        if (p.activity == PetActivity::Nuzzle && w.rng.next_f32() < 1.2f * dt) {
+        if (p.activity == PetActivity::Nuzzle && w.common.rng.next_f32() < 1.2f * dt) {
             burst_particles(w, ParticleKind::Sparkle, p.x + 14.0f * p.facing, p.y - 26.0f, 1);
         }
         p.tail_rate = 12.0f;
@@ -180,7 +180,7 @@ bool step_activity(World& w, Pet& p, const Surface& s, float dt) {
     }
     case PetActivity::Bark:
         p.tail_rate = 14.0f;
-        if (w.rng.next_f32() < 2.5f * dt) show(p, Expression::Exclaim, 0.5f);
+        if (w.common.rng.next_f32() < 2.5f * dt) show(p, Expression::Exclaim, 0.5f);
         break;
     case PetActivity::RollOver:
     case PetActivity::Linger:
@@ -199,10 +199,10 @@ bool step_activity(World& w, Pet& p, const Surface& s, float dt) {
 // --- the decision list ----------------------------------------------------------------------
 
 Outcome bedtime(World& w, Pet& p, Surface& s) {
-    float h = std::fmod(w.inputs.hour, 24.0f);
+    float h = std::fmod(w.common.inputs.hour, 24.0f);
     if (h < 0.0f) h += 24.0f;
     const float threshold = h >= 6.5f && h < 22.5f ? 0.22f : 0.45f;
-    if (wake_trigger(w, p) || !(w.inputs.idle_secs > 600.0f || p.energy < threshold)) {
+    if (wake_trigger(w, p) || !(w.common.inputs.idle_secs > 600.0f || p.energy < threshold)) {
         p.bed_bound = false;
         return Outcome::Continue;
     }
@@ -231,8 +231,8 @@ Outcome greet(World& w, Pet& p, const Surface& s, float dt) {
     p.state = Sit;
     p.tail_rate = 16.0f;
     p.timer = 1.5f;
-    p.greet_cooldown = 25.0f + 25.0f * w.rng.next_f32();
-    if (p.kind == PetKind::Dog || w.rng.next_f32() >= 0.08f) {
+    p.greet_cooldown = 25.0f + 25.0f * w.common.rng.next_f32();
+    if (p.kind == PetKind::Dog || w.common.rng.next_f32() >= 0.08f) {
         show(p, Expression::Heart, 1.6f);
     } else {
         show(p, Expression::Exclaim, 0.8f);  // the cat hisses
@@ -244,10 +244,10 @@ Outcome greet(World& w, Pet& p, const Surface& s, float dt) {
 Outcome welcome(World& w, Pet& p, const Surface& s, float dt) {
     if (!(p.welcome_timer > 0.0f)) return Outcome::Continue;
     p.welcome_timer -= dt;
-    if (!w.pointer.seen) return Outcome::Continue;
+    if (!w.common.pointer.seen) return Outcome::Continue;
     // On a surface narrower than 20 DIPs the range is empty: the pet greets where it is.
     const float lo = s.x + 10.0f, hi = s.x + s.w - 10.0f;
-    const float t = lo <= hi ? tx::clampf(w.pointer.x, lo, hi) : p.x;
+    const float t = lo <= hi ? tx::clampf(w.common.pointer.x, lo, hi) : p.x;
     if (reachable(p, s, t) && std::fabs(t - p.x) > 30.0f) {
         run_to(p, s, t);
         p.tail_rate = 18.0f;
@@ -294,13 +294,13 @@ Outcome go_for_treat(World& w, Pet& p, Surface& s) {
 }
 
 Outcome chase_laser(World& w, Pet& p, const Surface& s) {
-    if (w.treat || !(w.laser_left > 0.0f) || !w.pointer.seen) return Outcome::Continue;
-    const float px = w.pointer.x, py = w.pointer.y;
+    if (w.treat || !(w.laser_left > 0.0f) || !w.common.pointer.seen) return Outcome::Continue;
+    const float px = w.common.pointer.x, py = w.common.pointer.y;
     p.tail_rate = 18.0f;
     p.target.reset();
     p.zoomies = 0;
     if (py > s.y - 120.0f && py < s.y + 25.0f && reachable(p, s, px)) {
-        if (std::fabs(px - p.x) <= 70.0f && p.jump_cooldown <= 0.0f && speed_of(w.pointer.velocity) < 120.0f) {
+        if (std::fabs(px - p.x) <= 70.0f && p.jump_cooldown <= 0.0f && speed_of(w.common.pointer.velocity) < 120.0f) {
             leap(p, (px - p.x) / 0.35f, std::max((s.y - p.y - 55.125f) / 0.35f, -700.0f));
             p.jump_cooldown = 0.9f;
             show(p, Expression::Exclaim, 0.6f);
@@ -332,13 +332,13 @@ Outcome steal_ball(World& w, Pet& p, const Surface& s, float dt) {
     run_to(p, s, reachable(p, s, short_of) ? short_of : holder->x);
     p.tail_rate = 16.0f;
     Ball& b = *w.ball;
-    if (std::fabs(holder->x - p.x) <= 16.0f && b.claim_cooldown <= 0.0f && p.ball_wait <= 0.0f && w.rng.next_f32() < 2.0f * dt) {
+    if (std::fabs(holder->x - p.x) <= 16.0f && b.claim_cooldown <= 0.0f && p.ball_wait <= 0.0f && w.common.rng.next_f32() < 2.0f * dt) {
         b.carrier = p.kind;
         b.carried = true;
         b.claim_cooldown = 1.5f;
-        if (w.rng.next_f32() < 0.1f) w.provoked = true;
+        if (w.common.rng.next_f32() < 0.1f) w.provoked = true;
         p.carrying = true;
-        p.deliver_x = w.pointer.seen ? w.pointer.x : p.x - 150.0f * p.facing;
+        p.deliver_x = w.common.pointer.seen ? w.common.pointer.x : p.x - 150.0f * p.facing;
         p.ball_wait = 1.0f;
         show(p, Expression::Exclaim, 0.8f);
     }
@@ -385,7 +385,7 @@ Outcome deliver_ball(World& w, Pet& p, const Surface& s) {
         lo = std::max(lo, sp->first);
         hi = std::min(hi, sp->second);
     }
-    const float wanted = w.pointer.seen ? w.pointer.x : p.deliver_x;
+    const float wanted = w.common.pointer.seen ? w.common.pointer.x : p.deliver_x;
     // A span that does not reach 10 DIPs inside the surface's ends leaves no range: the pet
     // puts the ball down where it stands.
     const float d = lo <= hi ? tx::clampf(wanted, lo, hi) : p.x;
@@ -397,7 +397,7 @@ Outcome deliver_ball(World& w, Pet& p, const Surface& s) {
     put_down_ball(w, p, s);
     p.carrying = false;
     w.fetches += 1;
-    p.fetch_cooldown = 25.0f + 35.0f * w.rng.next_f32();
+    p.fetch_cooldown = 25.0f + 35.0f * w.common.rng.next_f32();
     p.state = Sit;
     p.tail_rate = 16.0f;
     p.timer = 3.0f;
@@ -448,7 +448,7 @@ Outcome fetch_resting_ball(World& w, Pet& p, Surface& s, bool& watch) {
         run_to(p, s, b.x);
         p.tail_rate = 12.0f;
         if (!(std::fabs(b.x - p.x) <= 12.0f && p.ball_wait <= 0.0f && b.claim_cooldown <= 0.0f)) return Outcome::EndDecision;
-        if (const Pet* mate = find_pass_partner(w, p, s); mate != nullptr && w.rng.next_f32() < 0.6f) {
+        if (const Pet* mate = find_pass_partner(w, p, s); mate != nullptr && w.common.rng.next_f32() < 0.6f) {
             b.vx = tx::clampf((mate->x - b.x) / 0.9f, -450.0f, 450.0f);
             b.vy = -405.0f;
             b.state = BallState::Flying;
@@ -458,15 +458,15 @@ Outcome fetch_resting_ball(World& w, Pet& p, Surface& s, bool& watch) {
             show(p, Expression::Heart, 1.0f);
             return Outcome::EndDecision;
         }
-        if (p.kind == PetKind::Cat && w.rng.next_f32() < 0.5f) {
+        if (p.kind == PetKind::Cat && w.common.rng.next_f32() < 0.5f) {
             const float side = std::fabs(b.x - p.x) < 1.0f ? p.facing : (b.x >= p.x ? 1.0f : -1.0f);
-            b.vx = (170.0f + 210.0f * w.rng.next_f32()) * side;
-            b.vy = -(140.0f + 190.0f * w.rng.next_f32());
+            b.vx = (170.0f + 210.0f * w.common.rng.next_f32()) * side;
+            b.vy = -(140.0f + 190.0f * w.common.rng.next_f32());
             b.state = BallState::Flying;
             b.nudge = 0.0f;
         } else {
             p.carrying = true;
-            p.deliver_x = w.pointer.seen ? w.pointer.x : p.x + 400.0f * w.rng.next_f32() - 200.0f;
+            p.deliver_x = w.common.pointer.seen ? w.common.pointer.x : p.x + 400.0f * w.common.rng.next_f32() - 200.0f;
             b.carried = true;
             b.carrier = p.kind;
             b.claim_cooldown = 1.5f;
@@ -475,7 +475,7 @@ Outcome fetch_resting_ball(World& w, Pet& p, Surface& s, bool& watch) {
         }
         p.ball_wait = 0.7f;
         p.energy = std::max(p.energy - 0.04f, 0.0f);
-        if (w.rng.next_f32() < 0.5f) p.fetch_cooldown = 15.0f + 25.0f * w.rng.next_f32();
+        if (w.common.rng.next_f32() < 0.5f) p.fetch_cooldown = 15.0f + 25.0f * w.common.rng.next_f32();
         return Outcome::EndDecision;
     }
     if (!(speed_of({b.vx, b.vy}) < 25.0f) || !(p.energy > 0.3f)) return Outcome::Continue;
@@ -561,10 +561,10 @@ Outcome dance(World& w, Pet& p, const Surface& s) {
         face_x(p, mate->x);
     }
     const float chance = w.party_left > 0.0f ? 0.85f : w.fireworks_left > 0.0f ? 0.0f : pet_traits(p.kind).dance_chance;
-    const PetActivity activity = w.rng.next_f32() < chance ? PetActivity::Dance : PetActivity::Watch;
+    const PetActivity activity = w.common.rng.next_f32() < chance ? PetActivity::Dance : PetActivity::Watch;
     p.state = Activity;
     p.activity = activity;
-    p.timer = 5.0f + 4.0f * w.rng.next_f32();
+    p.timer = 5.0f + 4.0f * w.common.rng.next_f32();
     return Outcome::EndDecision;
 }
 
@@ -616,9 +616,9 @@ Outcome zoom(Pet& p, const Surface& s) {
 }
 
 Outcome rest_of_list(World& w, Pet& p, Surface& s, bool watch, float dt) {
-    if (w.pointer.seen && std::fabs(w.pointer.x - p.x) <= 160.0f && std::fabs(w.pointer.y - p.y) <= 120.0f &&
-        speed_of(w.pointer.velocity) > 250.0f) {
-        if (reachable(p, s, w.pointer.x)) run_to(p, s, w.pointer.x);
+    if (w.common.pointer.seen && std::fabs(w.common.pointer.x - p.x) <= 160.0f && std::fabs(w.common.pointer.y - p.y) <= 120.0f &&
+        speed_of(w.common.pointer.velocity) > 250.0f) {
+        if (reachable(p, s, w.common.pointer.x)) run_to(p, s, w.common.pointer.x);
         p.tail_rate = 14.0f;
         p.stalk_time = 0.0f;
         return Outcome::EndDecision;
@@ -644,12 +644,12 @@ Outcome rest_of_list(World& w, Pet& p, Surface& s, bool watch, float dt) {
         if (w.ball) face_x(p, w.ball->x);
         p.state = Sit;
         p.tail_rate = 2.0f;
-        if (p.expression == Expression::None && w.rng.next_f32() < 0.3f * dt) show(p, Expression::Question, 2.0f);
+        if (p.expression == Expression::None && w.common.rng.next_f32() < 0.3f * dt) show(p, Expression::Question, 2.0f);
         return Outcome::EndDecision;
     }
     if (make_room(w, p, s)) return Outcome::EndDecision;
     if (festive(w) && !p.carrying) return dance(w, p, s);
-    if (w.inputs.mic_active) p.zoomies = 0;
+    if (w.common.inputs.mic_active) p.zoomies = 0;
     switch (Pet::walk_to_target(w, p, s)) {
     case WalkResult::Jumped: return Outcome::EndFrame;
     case WalkResult::Walking: return Outcome::EndDecision;
@@ -671,9 +671,9 @@ Outcome rest_of_list(World& w, Pet& p, Surface& s, bool watch, float dt) {
                 p.state = Sit;
                 p.tail_rate = 16.0f;
                 p.timer = 2.5f;
-                p.greet_cooldown = 25.0f + 25.0f * w.rng.next_f32();
+                p.greet_cooldown = 25.0f + 25.0f * w.common.rng.next_f32();
                 show(p, Expression::Heart, 1.8f);
-                if (p.energy > 0.6f && w.rng.next_f32() < 0.5f) p.zoomies = 3;
+                if (p.energy > 0.6f && w.common.rng.next_f32() < 0.5f) p.zoomies = 3;
             } else {
                 walk_to(p, s, spot);
             }
@@ -753,7 +753,7 @@ Outcome Pet::decide(World& w, Pet& p, Surface& s, float dt) {
             p.state = Wake;
             p.timer = 0.55f;
             show(p, Expression::Exclaim, 1.0f);
-        } else if (w.inputs.idle_secs <= 600.0f && p.energy >= 0.95f) {
+        } else if (w.common.inputs.idle_secs <= 600.0f && p.energy >= 0.95f) {
             p.state = Wake;
             p.timer = 1.8f;
         }

@@ -74,7 +74,7 @@ std::size_t list_candidates(const World& w, const Pet& p, const Surroundings& ar
     add(VisitSurface, 0.7f);
     add(PlayBow, 0.6f);
     add(RollOver, 0.8f);
-    if (w.inputs.mic_active) {
+    if (w.common.inputs.mic_active) {
         if (!dog) add(Linger, 1.3f);
     } else {
         if (p.energy > 0.6f) add(Zoomies, 0.7f);
@@ -112,7 +112,7 @@ IdleAction pick_action(World& w, const Pet& p, std::span<const Candidate> all) {
         kept[n++] = c;
         total += c.weight;
     }
-    float r = total * w.rng.next_f32();
+    float r = total * w.common.rng.next_f32();
     for (std::size_t i = 0; i < n; ++i) {
         if (kept[i].weight >= r) return kept[i].action;
         r -= kept[i].weight;
@@ -182,28 +182,28 @@ void approach_bird(Pet& p, const Surface& s, const Surroundings& around, IdleAct
 bool start_action(World& w, Pet& p, Surface& s, const Surroundings& around, IdleAction action) {
     switch (action) {
     case IdleAction::Stroll: {
-        const float to = p.rel_x + 400.0f * w.rng.next_f32() - 200.0f;
+        const float to = p.rel_x + 400.0f * w.common.rng.next_f32() - 200.0f;
         if (lies_on(&s, to)) {
             p.goal_x = to;
             p.state = Walk;
         }
-        p.timer = 3.0f + 4.0f * w.rng.next_f32();
+        p.timer = 3.0f + 4.0f * w.common.rng.next_f32();
         return false;
     }
     case IdleAction::Sit:
         p.state = Sit;
-        p.timer = 3.0f + 5.0f * w.rng.next_f32();
+        p.timer = 3.0f + 5.0f * w.common.rng.next_f32();
         return false;
     case IdleAction::Stand:
         p.state = Stand;
-        p.timer = 1.5f + 1.5f * w.rng.next_f32();
+        p.timer = 1.5f + 1.5f * w.common.rng.next_f32();
         return false;
     case IdleAction::VisitWindow: return wander(w, p, [](const Surface& c) { return is_window_id(c.id); });
     case IdleAction::VisitSurface: return wander(w, p, [&](const Surface& c) { return c.id != p.surface; });
     case IdleAction::PlayBow: start_activity(p, PetActivity::PlayBow); return false;
     case IdleAction::RollOver: start_activity(p, PetActivity::RollOver); return false;
     case IdleAction::Zoomies:
-        p.zoomies = 3 + static_cast<std::uint32_t>(w.rng.next_u64() % 3);
+        p.zoomies = 3 + static_cast<std::uint32_t>(w.common.rng.next_u64() % 3);
         show(p, Expression::Exclaim, 0.8f);
         p.timer = 1.0f;
         return false;
@@ -225,7 +225,7 @@ bool start_action(World& w, Pet& p, Surface& s, const Surroundings& around, Idle
     case IdleAction::NuzzleFriend: approach_friend(p, s, around, action); return false;
     case IdleAction::ClimbWindow:
         if (!around.climbable.empty()) {
-            const std::uint64_t id = around.climbable[w.rng.next_u64() % around.climbable.size()];
+            const std::uint64_t id = around.climbable[w.common.rng.next_u64() % around.climbable.size()];
             if (Pet::jump_to_window(w, p, id)) return true;
         }
         p.timer = 1.0f;
@@ -269,11 +269,11 @@ bool Pet::choose_action(World& w, Pet& p, Surface& s) {
 
 std::optional<PetTarget> Pet::pick_destination(World& w, PetKind kind) {
     if (const PetHome* h = home_of(w, kind); h != nullptr && lies_on(w.find_surface(h->surface), h->x)) {
-        if (w.rng.next_f32() < 0.8f) return PetTarget{h->surface, h->x};
+        if (w.common.rng.next_f32() < 0.8f) return PetTarget{h->surface, h->x};
     }
     for (const Pet& o : w.scratch.pet_others) {
         if (o.state != Sleep && o.state != Settle) continue;
-        const float side = w.rng.next_f32() >= 0.5f ? -26.0f : 26.0f;
+        const float side = w.common.rng.next_f32() >= 0.5f ? -26.0f : 26.0f;
         const Surface* os = w.find_surface(o.surface);
         if (lies_on(os, o.rel_x + side)) return PetTarget{o.surface, o.rel_x + side};
         if (lies_on(os, o.rel_x - side)) return PetTarget{o.surface, o.rel_x - side};
@@ -281,7 +281,7 @@ std::optional<PetTarget> Pet::pick_destination(World& w, PetKind kind) {
     }
     // Beside a grown plant (not the small window kind): counted first, then the chosen one found.
     auto for_each_spot = [&](auto&& visit) {
-        for (const Surface& s : w.surfaces) {
+        for (const Surface& s : w.common.surfaces) {
             if (!s.seen) continue;
             for (const Plant& pl : s.plants) {
                 if (!(pl.growth > 0.4f) || pl.kind == PlantKind::Bush) continue;
@@ -296,8 +296,8 @@ std::optional<PetTarget> Pet::pick_destination(World& w, PetKind kind) {
         ++spots;
         return false;
     });
-    if (spots > 0 && w.rng.next_f32() < 0.7f) {
-        std::size_t pick = static_cast<std::size_t>(w.rng.next_u64() % spots);
+    if (spots > 0 && w.common.rng.next_f32() < 0.7f) {
+        std::size_t pick = static_cast<std::size_t>(w.common.rng.next_u64() % spots);
         std::optional<PetTarget> chosen;
         for_each_spot([&](std::uint64_t id, float rel) {
             if (pick-- != 0) return false;
@@ -306,7 +306,7 @@ std::optional<PetTarget> Pet::pick_destination(World& w, PetKind kind) {
         });
         return chosen;
     }
-    if (w.rng.next_f32() < 0.5f) {
+    if (w.common.rng.next_f32() < 0.5f) {
         const auto at = random_ledge_point(w, [](const Surface& c) { return is_window_id(c.id); });
         if (at) return PetTarget{at->surface, at->offset};
     }

@@ -50,9 +50,9 @@ void fly(World& w, Pet& p, float dt) {
     const float old_y = p.y;
     p.x += p.vx * dt;
     p.y += p.vy * dt;
-    if (p.x < 8.0f || p.x > w.width - 8.0f) {
+    if (p.x < 8.0f || p.x > w.common.width - 8.0f) {
         p.vx = -0.3f * p.vx;
-        p.x = tx::clampf(p.x, 8.0f, w.width - 8.0f);
+        p.x = tx::clampf(p.x, 8.0f, w.common.width - 8.0f);
     }
     if (p.vy < 0.0f && p.y < 10.0f) p.vy = 0.0f;
     if (p.climb_mode == ClimbMode::FlyingToSide) {
@@ -68,7 +68,7 @@ void fly(World& w, Pet& p, float dt) {
     if (!p.carrying) catch_ball(w, p);
     if (p.vy > 0.0f) {
         // Not back onto the surface it just leapt from while that is held back.
-        const Surface* landing = tx::crossed_surface(std::span<const Surface>(w.surfaces), p.x, old_y, p.y, 0.5f,
+        const Surface* landing = tx::crossed_surface(std::span<const Surface>(w.common.surfaces), p.x, old_y, p.y, 0.5f,
                                                      tx::CrossRule::Topmost, [&](const Surface& s) {
                                                          return !(p.origin_ignore > 0.0f && s.id == p.origin);
                                                      });
@@ -83,7 +83,7 @@ void fly(World& w, Pet& p, float dt) {
             return;
         }
     }
-    if (p.y > w.height + 40.0f) {
+    if (p.y > w.common.height + 40.0f) {
         p.placed = false;
         if (const auto at = floor_point(w)) {
             p.surface = at->surface;
@@ -94,7 +94,7 @@ void fly(World& w, Pet& p, float dt) {
         } else {
             // No floor to come back to (a maximised window covers the whole ground line): it
             // waits just below the screen instead of falling on for hours.
-            p.y = w.height + 41.0f;
+            p.y = w.common.height + 41.0f;
             p.vx = 0.0f;
             p.vy = 0.0f;
         }
@@ -135,7 +135,7 @@ void climb(World& w, Pet& p, float dt) {
     p.timer = 0.6f;
     if (p.kind == PetKind::Cat && !w.race) {
         p.state = PetState::Sit;
-        p.timer = 6.0f + 8.0f * w.rng.next_f32();
+        p.timer = 6.0f + 8.0f * w.common.rng.next_f32();
     }
     if (!s->spans_contain(s->x + p.rel_x)) p.state = PetState::Fly;
 }
@@ -165,7 +165,7 @@ void walk_step(World& w, Pet& p, const Surface& s, float dt) {
         if (!crosses && !nearer) continue;
         p.state = PetState::Sit;
         p.timer = 1.5f;
-        if (p.expression == Expression::None && w.rng.next_f32() < 0.3f) show(p, Expression::Question, 1.2f);
+        if (p.expression == Expression::None && w.common.rng.next_f32() < 0.3f) show(p, Expression::Question, 1.2f);
         return;
     }
     if (s.spans_contain(s.x + n)) {
@@ -319,7 +319,7 @@ bool Pet::go_to(World& w, Pet& p, std::uint64_t id, float rel_x) {
     const Surface* best = nullptr;
     float best_stone = 0.0f, best_cost = 0.0f;
     const float gain = 0.5f * std::fabs(p.y - ty) + std::fabs(p.x - tx_abs) - 25.0f;
-    for (const Surface& c : w.surfaces) {
+    for (const Surface& c : w.common.surfaces) {
         if (!c.seen || !(p.y - c.y < 250.0f)) continue;
         for (const Span& sp : c.spans) {
             const float a0 = std::max(sp.x0, c.x + 8.0f), a1 = std::min(sp.x1, c.x + c.w - 8.0f);

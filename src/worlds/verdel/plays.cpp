@@ -17,14 +17,14 @@ namespace {
 using tx::TWO_PI;
 
 void throw_ball(World& world) {
-    float px = world.width / 2.0f, py = world.height;
+    float px = world.common.width / 2.0f, py = world.common.height;
     bool right = false;
     if (!world.pets.empty()) {
         px = world.pets.front().x;
         py = world.pets.front().y;
-        right = px > world.width / 2.0f;
+        right = px > world.common.width / 2.0f;
     }
-    const float sx = right ? 10.0f : world.width - 10.0f;
+    const float sx = right ? 10.0f : world.common.width - 10.0f;
     const float tx_ = right ? px - 60.0f : px + 60.0f;
     if (world.ball) {
         Ball& b = *world.ball;
@@ -59,7 +59,7 @@ void feed_birds(World& world) {
         std::size_t fed = 0;
         for (const Crumb& c : world.crumbs) fed += c.bites != 0 ? 1 : 0;
         if (fed == 0) continue;
-        std::size_t pick = world.rng.next_u64() % fed;
+        std::size_t pick = world.common.rng.next_u64() % fed;
         const Crumb* chosen = nullptr;
         for (const Crumb& c : world.crumbs) {
             if (c.bites == 0) continue;
@@ -69,29 +69,29 @@ void feed_birds(World& world) {
             }
         }
         const std::uint64_t surface = chosen->surface;
-        const float offset = chosen->offset + 12.0f * world.rng.next_f32() - 6.0f;
+        const float offset = chosen->offset + 12.0f * world.common.rng.next_f32() - 6.0f;
         spawn_bird(world, surface, offset, 1.6f);
     }
 }
 
 void scatter_seeds(World& world) {
     if (world.particles.size() >= MAX_PARTICLES) {
-        for (int i = 0; i < 120; ++i) world.rng.next_f32();
+        for (int i = 0; i < 120; ++i) world.common.rng.next_f32();
         return;
     }
     for (int i = 0; i < 40; ++i) {
-        const float u1 = world.rng.next_f32(), u2 = world.rng.next_f32(), u3 = world.rng.next_f32();
-        world.push_particle(ParticleKind::Seed, u1 * world.width, 55.0f * u2 - 60.0f, 30.0f * u3 - 15.0f, 20.0f,
+        const float u1 = world.common.rng.next_f32(), u2 = world.common.rng.next_f32(), u3 = world.common.rng.next_f32();
+        world.push_particle(ParticleKind::Seed, u1 * world.common.width, 55.0f * u2 - 60.0f, 30.0f * u3 - 15.0f, 20.0f,
                             40.0f, 1.6f, 0.0f);
     }
 }
 
 void surprise(World& world) {
-    const float u = world.rng.next_f32();
-    if (night_level(world.inputs.hour) > 0.5f) {
+    const float u = world.common.rng.next_f32();
+    if (night_level(world.common.inputs.hour) > 0.5f) {
         for (int i = 0; i < 3; ++i) world.spawn_flyer(false);
     } else if (u >= 0.6f) {
-        world.shower_left = 40.0f + 40.0f * world.rng.next_f32();
+        world.shower_left = 40.0f + 40.0f * world.common.rng.next_f32();
     } else {
         world.spawn_flyer(true);
     }
@@ -109,7 +109,7 @@ void start_chase(World& world) {
 // direction toward it.
 std::optional<SidePoint> free_side(const World& world, const Surface& s) {
     const float left = s.x - 4.0f, right = s.x + s.w + 4.0f;
-    const float left_room = left - 6.0f, right_room = (world.width - 6.0f) - right;
+    const float left_room = left - 6.0f, right_room = (world.common.width - 6.0f) - right;
     if (left_room > 50.0f && left_room >= right_room) return SidePoint{left, -1.0f};
     if (right_room > 50.0f) return SidePoint{right, 1.0f};
     return std::nullopt;
@@ -140,15 +140,15 @@ bool World::play(std::uint32_t id) {
 
 void drop_treat(World& world) {
     PetKind kind = PetKind::Dog;
-    float px = world.width / 2.0f;
+    float px = world.common.width / 2.0f;
     if (!world.pets.empty()) {
-        const Pet& p = world.pets[world.rng.next_u64() % world.pets.size()];
+        const Pet& p = world.pets[world.common.rng.next_u64() % world.pets.size()];
         kind = p.kind;
         px = p.x;
     }
-    const float u1 = world.rng.next_f32(), u2 = world.rng.next_f32();
+    const float u1 = world.common.rng.next_f32(), u2 = world.common.rng.next_f32();
     const float d = 80.0f + 180.0f * u2;
-    const float x = tx::clampf(u1 < 0.5f ? px + d : px - d, 20.0f, world.width - 20.0f);
+    const float x = tx::clampf(u1 < 0.5f ? px + d : px - d, 20.0f, world.common.width - 20.0f);
     Treat t;
     if (world.treat) t.surface = world.treat->surface;
     t.state = TreatState::Falling;
@@ -161,18 +161,18 @@ void drop_treat(World& world) {
 bool start_window_race(World& world) {
     if (world.pets.size() < 2 || world.race || world.game) return false;
     const Surface* best = nullptr;
-    for (const Surface& s : world.surfaces) {
+    for (const Surface& s : world.common.surfaces) {
         if (!s.seen || !is_window_id(s.id) || s.spans.empty()) continue;
-        if (!(world.ground_y - s.y >= 100.0f)) continue;
+        if (!(world.common.ground_y - s.y >= 100.0f)) continue;
         const float left_room = s.x - 10.0f;
-        const float right_room = (world.width - 6.0f) - (s.x + s.w + 4.0f);
+        const float right_room = (world.common.width - 6.0f) - (s.x + s.w + 4.0f);
         if (!(left_room > 50.0f || right_room > 50.0f)) continue;
         if (!best || s.y < best->y) best = &s;
     }
     if (!best) return false;
     world.race = Race{best->id, 0.0f, 3, 0.0f, RacePhase::Gather, std::nullopt};
     for (Pet& p : world.pets) {
-        const float u = world.rng.next_f32();  // taken for every pet, so the others' factors stay the same
+        const float u = world.common.rng.next_f32();  // taken for every pet, so the others' factors stay the same
         if (p.state == PetState::Carried || p.state == PetState::Scuffle) continue;
         switch (p.state) {
             case PetState::Sleep:
@@ -225,7 +225,7 @@ std::optional<SurfacePoint> race_start_spot(const World& world, std::uint64_t wi
     const std::optional<SidePoint> side = race_goal_point(world, window);
     if (!side) return std::nullopt;
     // A monitor narrower than 48 DIPs has no room for the spot; the clamp then keeps 24.
-    const float x = tx::clampf(side->x + side->direction * (far ? 160.0f : 120.0f), 24.0f, world.width - 24.0f);
+    const float x = tx::clampf(side->x + side->direction * (far ? 160.0f : 120.0f), 24.0f, world.common.width - 24.0f);
     if (const Surface* floor = world.find_surface(RESERVED_ID); floor && floor->seen && floor->spans_contain(x))
         return SurfacePoint{floor->id, x, x - floor->x};
     if (const Surface* ground = world.find_surface(GROUND_ID); ground && ground->seen && ground->spans_contain(x))
@@ -235,17 +235,17 @@ std::optional<SurfacePoint> race_start_spot(const World& world, std::uint64_t wi
 
 void burst_particles(World& world, ParticleKind kind, float x, float y, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
-        const float u1 = world.rng.next_f32(), u2 = world.rng.next_f32();
+        const float u1 = world.common.rng.next_f32(), u2 = world.common.rng.next_f32();
         Vec2 v;
         if (kind == ParticleKind::Sparkle) {
-            const float u3 = world.rng.next_f32(), u4 = world.rng.next_f32();
+            const float u3 = world.common.rng.next_f32(), u4 = world.common.rng.next_f32();
             v = {60.0f * u3 - 30.0f, 35.0f * u4 - 70.0f};
         } else {
             const float speed = 50.0f + 80.0f * u2;
             const float a = 0.6f * u1 + TWO_PI * static_cast<float>(i) / static_cast<float>(count);
             v = {speed * std::cos(a), speed * std::sin(a)};
         }
-        const float u5 = world.rng.next_f32(), u6 = world.rng.next_f32();
+        const float u5 = world.common.rng.next_f32(), u6 = world.common.rng.next_f32();
         const float size = 2.4f + (3.6f - 2.4f) * u6;
         world.push_particle(kind, x, y, v.x, v.y, 0.7f + 0.7f * u5, size, 0.0f);
     }
@@ -263,22 +263,22 @@ std::optional<Vec2> nearest_bubble(std::span<const Bubble> bubbles, float x, flo
 }
 
 void World::spawn_flyer(bool enter) {
-    const float u1 = rng.next_f32(), u2 = rng.next_f32();
+    const float u1 = common.rng.next_f32(), u2 = common.rng.next_f32();
     SkyFlyer f;
     if (enter) {
-        const float u3 = rng.next_f32(), u4 = rng.next_f32(), u5 = rng.next_f32();
+        const float u3 = common.rng.next_f32(), u4 = common.rng.next_f32(), u5 = common.rng.next_f32();
         const float speed = 90.0f + 40.0f * u4;
-        f.x = u1 < 0.5f ? -80.0f : width + 80.0f;
-        f.y = 40.0f + (0.35f * height - 40.0f) * u3;
+        f.x = u1 < 0.5f ? -80.0f : common.width + 80.0f;
+        f.y = 40.0f + (0.35f * common.height - 40.0f) * u3;
         f.vx = u1 < 0.5f ? speed : -speed;
         f.vy = 16.0f * u5 - 8.0f;
-        f.life = (width + 200.0f) / 90.0f;
+        f.life = (common.width + 200.0f) / 90.0f;
         f.kind = FlyerKind::Flock;
     } else {
-        const float u3 = rng.next_f32(), u4 = rng.next_f32(), u5 = rng.next_f32(), u6 = rng.next_f32(), u7 = rng.next_f32();
+        const float u3 = common.rng.next_f32(), u4 = common.rng.next_f32(), u5 = common.rng.next_f32(), u6 = common.rng.next_f32(), u7 = common.rng.next_f32();
         const float speed = 500.0f + 300.0f * u5;
-        f.x = 0.1f * width + (0.9f * width - 0.1f * width) * u3;
-        f.y = 10.0f + (0.3f * height - 10.0f) * u4;
+        f.x = 0.1f * common.width + (0.9f * common.width - 0.1f * common.width) * u3;
+        f.y = 10.0f + (0.3f * common.height - 10.0f) * u4;
         f.vx = u1 < 0.5f ? speed : -speed;
         f.vy = 150.0f + 150.0f * u6;
         f.life = 0.8f + 0.6f * u7;
@@ -289,13 +289,13 @@ void World::spawn_flyer(bool enter) {
 }
 
 void World::root_seed(std::size_t surface_index, float x) {
-    if (surface_index >= surfaces.size()) return;
-    Surface& s = surfaces[surface_index];
+    if (surface_index >= common.surfaces.size()) return;
+    Surface& s = common.surfaces[surface_index];
     // The lawn's own cap: the pets, birds and seeds plant all day, for as long as the garden
     // is kept, and an uncapped lawn would grow without end.
     if (s.blades.size() >= blade_cap(s)) return;
-    const float u1 = rng.next_f32(), u2 = rng.next_f32(), u3 = rng.next_f32(), u4 = rng.next_f32();
-    const std::uint64_t r5 = rng.next_u64();
+    const float u1 = common.rng.next_f32(), u2 = common.rng.next_f32(), u3 = common.rng.next_f32(), u4 = common.rng.next_f32();
+    const std::uint64_t r5 = common.rng.next_u64();
     Blade b;
     b.x = tx::clampf(x - s.x, 2.0f, std::max(s.w - 2.0f, 2.0f));
     b.height = blade_height(s, u1);
@@ -310,13 +310,13 @@ void World::root_seed(std::size_t surface_index, float x) {
 void step_timed_plays(World& world, float dt) {
     // Bubbles are blown near the first pet (or anywhere) while the play runs.
     world.bubbles_left = std::max(world.bubbles_left - dt, 0.0f);
-    if (world.bubbles_left > 0.0f && world.bubbles.size() < MAX_BUBBLES && world.rng.next_f32() < 3.0f * dt) {
+    if (world.bubbles_left > 0.0f && world.bubbles.size() < MAX_BUBBLES && world.common.rng.next_f32() < 3.0f * dt) {
         float u[8];
-        for (float& v : u) v = world.rng.next_f32();
-        const float base = world.pets.empty() ? u[0] * world.width : world.pets.front().x + 440.0f * u[1] - 220.0f;
+        for (float& v : u) v = world.common.rng.next_f32();
+        const float base = world.pets.empty() ? u[0] * world.common.width : world.pets.front().x + 440.0f * u[1] - 220.0f;
         Bubble b;
-        b.x = tx::clampf(base, 10.0f, world.width - 10.0f);
-        b.y = world.ground_y - (10.0f + 30.0f * u[2]);
+        b.x = tx::clampf(base, 10.0f, world.common.width - 10.0f);
+        b.y = world.common.ground_y - (10.0f + 30.0f * u[2]);
         b.vx = 20.0f * u[3] - 10.0f;
         b.vy = -(35.0f + 35.0f * u[4]);
         b.radius = 5.0f + 6.0f * u[5];
@@ -332,7 +332,7 @@ void step_timed_plays(World& world, float dt) {
         for (const Pet& p : world.pets) {
             if (n_snouts < MAX_SNOUTS) snouts[n_snouts++] = {p.x + 18.0f * p.facing, p.y - 20.0f};
         }
-        const double t = world.clock;
+        const double t = world.common.clock;
         std::size_t kept = 0;
         for (std::size_t i = 0; i < world.bubbles.size(); ++i) {
             Bubble b = world.bubbles[i];
@@ -341,8 +341,8 @@ void step_timed_plays(World& world, float dt) {
             b.x += b.vx * dt;
             b.y += b.vy * dt;
             bool popped = false;
-            if (world.pointer.seen) {
-                const float dx = world.pointer.x - b.x, dy = world.pointer.y - b.y;
+            if (world.common.pointer.seen) {
+                const float dx = world.common.pointer.x - b.x, dy = world.common.pointer.y - b.y;
                 popped = std::sqrt(dx * dx + dy * dy) < b.radius + 4.0f;
             }
             for (std::size_t k = 0; !popped && k < n_snouts; ++k) {
@@ -366,12 +366,12 @@ void step_timed_plays(World& world, float dt) {
     world.party_left = std::max(world.party_left - dt, 0.0f);
     world.fireworks_left = std::max(world.fireworks_left - dt, 0.0f);
     // Party confetti falls from the top edge.
-    if (world.party_left > 0.0f && world.rng.next_f32() < 22.0f * dt * world.inputs.power_factor) {
-        const float u1 = world.rng.next_f32(), u2 = world.rng.next_f32(), u3 = world.rng.next_f32();
-        const std::uint64_t r4 = world.rng.next_u64();
+    if (world.party_left > 0.0f && world.common.rng.next_f32() < 22.0f * dt * world.common.inputs.power_factor) {
+        const float u1 = world.common.rng.next_f32(), u2 = world.common.rng.next_f32(), u3 = world.common.rng.next_f32();
+        const std::uint64_t r4 = world.common.rng.next_u64();
         if (world.particles.size() < MAX_PARTICLES) {
             // Confetti spins faster than the common rule: its own spin replaces the drawn one.
-            world.push_particle(ParticleKind::Confetti, u1 * world.width, -8.0f, 40.0f * u2 - 20.0f, 30.0f, 12.0f,
+            world.push_particle(ParticleKind::Confetti, u1 * world.common.width, -8.0f, 40.0f * u2 - 20.0f, 30.0f, 12.0f,
                                 2.0f, static_cast<float>(r4 % 6));
             world.particles.back().spin = 16.0f * u3 - 8.0f;
         }
@@ -380,10 +380,10 @@ void step_timed_plays(World& world, float dt) {
     if (world.fireworks_left > 0.0f) {
         world.next_rocket -= dt;
         if (world.next_rocket <= 0.0f) {
-            world.next_rocket = 0.7f + 0.7f * world.rng.next_f32();
-            const float u2 = world.rng.next_f32(), u3 = world.rng.next_f32(), u4 = world.rng.next_f32(), u5 = world.rng.next_f32();
-            world.push_particle(ParticleKind::Rocket, 0.15f * world.width + (0.85f * world.width - 0.15f * world.width) * u2,
-                                world.height - 4.0f, 40.0f * u5 - 20.0f, -(380.0f + 90.0f * u3), 0.9f + 0.35f * u4,
+            world.next_rocket = 0.7f + 0.7f * world.common.rng.next_f32();
+            const float u2 = world.common.rng.next_f32(), u3 = world.common.rng.next_f32(), u4 = world.common.rng.next_f32(), u5 = world.common.rng.next_f32();
+            world.push_particle(ParticleKind::Rocket, 0.15f * world.common.width + (0.85f * world.common.width - 0.15f * world.common.width) * u2,
+                                world.common.height - 4.0f, 40.0f * u5 - 20.0f, -(380.0f + 90.0f * u3), 0.9f + 0.35f * u4,
                                 2.0f, 0.0f);
         }
     }

@@ -28,7 +28,7 @@ using tx::SurfacePoint;
 // draw when there is such a stretch, none otherwise.
 template <class Keep>
 std::optional<SurfacePoint> random_ledge_point(World& world, Keep keep) {
-    return tx::random_ledge_point(std::span<const Surface>(world.surfaces), world.rng, 8.0f, 6.0f, keep);
+    return tx::random_ledge_point(std::span<const Surface>(world.common.surfaces), world.common.rng, 8.0f, 6.0f, keep);
 }
 
 // Where a pet waits before the race beside the window; `far` for every kind but the dog.

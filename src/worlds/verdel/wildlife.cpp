@@ -16,7 +16,7 @@ namespace {
 
 std::size_t flower_count(const World& world) {
     std::size_t n = 0;
-    for (const Surface& s : world.surfaces) {
+    for (const Surface& s : world.common.surfaces) {
         for (const Blade& b : s.blades) n += b.flower != Flower::None ? 1 : 0;
     }
     return n;
@@ -24,7 +24,7 @@ std::size_t flower_count(const World& world) {
 
 std::size_t blade_count(const World& world) {
     std::size_t n = 0;
-    for (const Surface& s : world.surfaces) n += s.blades.size();
+    for (const Surface& s : world.common.surfaces) n += s.blades.size();
     return n;
 }
 
@@ -43,7 +43,7 @@ std::optional<SurfacePoint> grass_spot(World& world, std::size_t min_blades) {
 }
 
 bool valid_spot(const World& world, std::uint64_t id, float offset) {
-    return surface_point(world.surfaces, id, offset).has_value();
+    return surface_point(world.common.surfaces, id, offset).has_value();
 }
 
 float window_speed(const Surface& s) { return tx::length(s.velocity); }
@@ -65,7 +65,7 @@ void spawn_ladybird(World& world) {
     if (!spot) return;
     Critter c = sitting_critter(CritterKind::Ladybird, *spot, world.find_surface(spot->surface)->y);
     c.state = CritterState::Crawling;
-    const float u1 = world.rng.next_f32(), u2 = world.rng.next_f32(), u3 = world.rng.next_f32();
+    const float u1 = world.common.rng.next_f32(), u2 = world.common.rng.next_f32(), u3 = world.common.rng.next_f32();
     c.lifespan = 120.0f + 180.0f * u1;
     c.phase = c.phase2 = 50.0f * u2;
     c.facing = u3 < 0.5f ? 1.0f : -1.0f;
@@ -77,7 +77,7 @@ void spawn_grasshopper(World& world) {
     if (!spot) return;
     Critter c = sitting_critter(CritterKind::Grasshopper, *spot, world.find_surface(spot->surface)->y);
     c.state = CritterState::Resting;
-    const float u1 = world.rng.next_f32(), u2 = world.rng.next_f32(), u3 = world.rng.next_f32(), u4 = world.rng.next_f32();
+    const float u1 = world.common.rng.next_f32(), u2 = world.common.rng.next_f32(), u3 = world.common.rng.next_f32(), u4 = world.common.rng.next_f32();
     c.lifespan = 90.0f + 110.0f * u1;
     c.phase = c.phase2 = 50.0f * u2;
     c.timer = 1.0f + 3.0f * u3;
@@ -94,7 +94,7 @@ void census(World& world, float night, float dt) {
     for (int k = 0; k < 5; ++k) {
         const auto kind = static_cast<CritterKind>(k);
         if (live_count(world, kind) >= target[k]) continue;
-        if (!(world.rng.next_f32() < RATES[k] * dt)) continue;
+        if (!(world.common.rng.next_f32() < RATES[k] * dt)) continue;
         switch (kind) {
             case CritterKind::Butterfly:
             case CritterKind::Bee: spawn_flying_insect(world, kind); break;
@@ -114,10 +114,10 @@ std::optional<Vec2> perch_point(const World& world, const Critter& c) {
 
 // The scarer of a butterfly or bee: the pointer when close, else the first lively-near pet.
 std::optional<float> scarer_x(const World& world, const Critter& c) {
-    if (world.pointer.seen) {
-        const float dx = world.pointer.x - c.x, dy = world.pointer.y - c.y;
+    if (world.common.pointer.seen) {
+        const float dx = world.common.pointer.x - c.x, dy = world.common.pointer.y - c.y;
         const float radius = c.kind == CritterKind::Butterfly ? 55.0f : 32.0f;
-        if (std::sqrt(dx * dx + dy * dy) < radius) return world.pointer.x;
+        if (std::sqrt(dx * dx + dy * dy) < radius) return world.common.pointer.x;
     }
     for (const Pet& p : world.pets) {
         if (!p.placed) continue;
@@ -131,13 +131,13 @@ std::optional<float> scarer_x(const World& world, const Critter& c) {
 // A flowered blade on a walkable stretch of a seen surface, picked at random.
 bool pick_flower(World& world, Critter& c) {
     std::size_t n = 0;
-    for (const Surface& s : world.surfaces) {
+    for (const Surface& s : world.common.surfaces) {
         if (!s.seen) continue;
         for (const Blade& b : s.blades) n += b.flower != Flower::None && s.spans_contain(s.x + b.x) ? 1 : 0;
     }
     if (n == 0) return false;
-    std::size_t pick = world.rng.next_u64() % n;
-    for (const Surface& s : world.surfaces) {
+    std::size_t pick = world.common.rng.next_u64() % n;
+    for (const Surface& s : world.common.surfaces) {
         if (!s.seen) continue;
         for (std::size_t i = 0; i < s.blades.size(); ++i) {
             const Blade& b = s.blades[i];
@@ -165,7 +165,7 @@ void update_flying_insect(World& world, Critter& c, float night, float dt) {
         c.perch = RESERVED_ID;
         c.scare = 1.3f;
         c.timer = 1.3f;
-        const float u1 = world.rng.next_f32(), u2 = world.rng.next_f32();
+        const float u1 = world.common.rng.next_f32(), u2 = world.common.rng.next_f32();
         const float side = c.x < *sx ? -1.0f : 1.0f;
         c.target_x = c.x + side * (90.0f + 80.0f * u1);
         c.target_y = c.y - (60.0f + 80.0f * u2);
@@ -206,20 +206,20 @@ void update_flying_insect(World& world, Critter& c, float night, float dt) {
         if (c.perch == RESERVED_ID && c.scare <= 0.0f && c.timer <= 0.0f && !pick_flower(world, c)) {
             if (const std::optional<SurfacePoint> spot = grass_spot(world, 1)) {
                 // One draw sets both the hover height and how long it stays there.
-                const float u = world.rng.next_f32();
+                const float u = world.common.rng.next_f32();
                 c.target_x = spot->x;
                 c.target_y = world.find_surface(spot->surface)->y - (20.0f + 50.0f * u);
                 c.timer = 2.0f + 2.0f * u;
             } else {
-                const float u1 = world.rng.next_f32(), u2 = world.rng.next_f32();
-                c.target_x = u1 * world.width;
-                c.target_y = 0.3f * world.height + (0.8f * world.height - 0.3f * world.height) * u2;
+                const float u1 = world.common.rng.next_f32(), u2 = world.common.rng.next_f32();
+                c.target_x = u1 * world.common.width;
+                c.target_y = 0.3f * world.common.height + (0.8f * world.common.height - 0.3f * world.common.height) * u2;
                 c.timer = 3.0f;
             }
         }
     }
     const float p = c.phase2;
-    const double t = world.clock;
+    const double t = world.common.clock;
     const Vec2 wobble =
         butterfly ? Vec2{25.0f * static_cast<float>(std::sin(p + 2.1 * t)), 45.0f * static_cast<float>(std::sin(p + 5.3 * t))}
                   : Vec2{35.0f * static_cast<float>(std::sin(p + 9.0 * t)), 25.0f * static_cast<float>(std::cos(p + 7.3 * t))};
@@ -227,15 +227,15 @@ void update_flying_insect(World& world, Critter& c, float night, float dt) {
     const float dist = steer(c, hurried ? 170.0f : (butterfly ? 65.0f : 105.0f), wobble, dt);
     if (c.state == CritterState::Flying && c.perch != RESERVED_ID && dist < 4.0f) {
         c.state = CritterState::Resting;
-        const float u = world.rng.next_f32();
+        const float u = world.common.rng.next_f32();
         c.timer = butterfly ? 3.0f + 6.0f * u : 0.8f + 1.4f * u;
     }
-    if (c.state == CritterState::Leaving && (c.x < -60.0f || c.x > world.width + 60.0f || c.y < -60.0f)) c.dead = true;
+    if (c.state == CritterState::Leaving && (c.x < -60.0f || c.x > world.common.width + 60.0f || c.y < -60.0f)) c.dead = true;
 }
 
 // The highest seen top with a span at the new x that the fall crossed this frame.
 const Surface* landing_surface(const World& world, float old_y, float new_y, float x) {
-    return tx::crossed_surface(std::span<const Surface>(world.surfaces), x, old_y, new_y, 0.5f, tx::CrossRule::Topmost);
+    return tx::crossed_surface(std::span<const Surface>(world.common.surfaces), x, old_y, new_y, 0.5f, tx::CrossRule::Topmost);
 }
 
 // A ladybird disturbed on its grass flies to a new spot, or leaves when there is none.
@@ -255,7 +255,7 @@ void update_ladybird(World& world, Critter& c, float night, float dt) {
     switch (c.state) {
         case CritterState::Flying: {
             c.phase += 30.0f * dt;
-            const std::optional<Vec2> spot = surface_point(world.surfaces, c.home, c.offset);
+            const std::optional<Vec2> spot = surface_point(world.common.surfaces, c.home, c.offset);
             if (!spot) {
                 leave(world, c);
                 break;
@@ -278,13 +278,13 @@ void update_ladybird(World& world, Critter& c, float night, float dt) {
             }
             if (window_speed(*home) > 500.0f) {
                 c.state = CritterState::Airborne;
-                const float u1 = world.rng.next_f32(), u2 = world.rng.next_f32();
+                const float u1 = world.common.rng.next_f32(), u2 = world.common.rng.next_f32();
                 c.vx = 0.6f * home->velocity.x + 80.0f * u1 - 40.0f;
                 c.vy = 0.3f * home->velocity.y - 80.0f - 80.0f * u2;
                 break;
             }
-            if (world.pointer.seen) {
-                const float dx = world.pointer.x - c.x, dy = world.pointer.y - (c.y - 2.0f);
+            if (world.common.pointer.seen) {
+                const float dx = world.common.pointer.x - c.x, dy = world.common.pointer.y - (c.y - 2.0f);
                 if (std::sqrt(dx * dx + dy * dy) < 16.0f) {
                     relocate_ladybird(world, c);
                     break;
@@ -300,10 +300,10 @@ void update_ladybird(World& world, Critter& c, float night, float dt) {
                 } else {
                     c.facing = -c.facing;
                 }
-                if (world.rng.next_f32() < 0.15f * dt) c.timer = 0.8f + 1.7f * world.rng.next_f32();
-                if (world.rng.next_f32() < 0.05f * dt) c.facing = -c.facing;
+                if (world.common.rng.next_f32() < 0.15f * dt) c.timer = 0.8f + 1.7f * world.common.rng.next_f32();
+                if (world.common.rng.next_f32() < 0.05f * dt) c.facing = -c.facing;
             }
-            if (const std::optional<Vec2> at = surface_point(world.surfaces, c.home, c.offset)) {
+            if (const std::optional<Vec2> at = surface_point(world.common.surfaces, c.home, c.offset)) {
                 c.x = at->x;
                 c.y = at->y;
             } else {
@@ -332,7 +332,7 @@ void update_ladybird(World& world, Critter& c, float night, float dt) {
         case CritterState::Swooping: {
             c.phase += 30.0f * dt;
             steer(c, 70.0f, {}, dt);
-            if (c.x < -60.0f || c.x > world.width + 60.0f || c.y < -60.0f) c.dead = true;
+            if (c.x < -60.0f || c.x > world.common.width + 60.0f || c.y < -60.0f) c.dead = true;
             break;
         }
     }
@@ -349,17 +349,17 @@ void update_grasshopper(World& world, Critter& c, float night, float dt) {
                 c.state = CritterState::Resting;
                 c.home = s->id;
                 c.offset = c.x - s->x;
-                c.timer = 1.5f + 3.5f * world.rng.next_f32();
+                c.timer = 1.5f + 3.5f * world.common.rng.next_f32();
             }
         }
-        if (c.y > world.height + 20.0f) c.dead = true;
+        if (c.y > world.common.height + 20.0f) c.dead = true;
         return;
     }
     const Surface* home = world.find_surface(c.home);
     const bool leaving = night > 0.6f || c.age > c.lifespan || world.rain > 0.5f;
     bool pointer_near = false;
-    if (world.pointer.seen) {
-        const float dx = world.pointer.x - c.x, dy = world.pointer.y - c.y;
+    if (world.common.pointer.seen) {
+        const float dx = world.common.pointer.x - c.x, dy = world.common.pointer.y - c.y;
         pointer_near = std::sqrt(dx * dx + dy * dy) < 50.0f;
     }
     c.timer -= dt;
@@ -371,13 +371,13 @@ void update_grasshopper(World& world, Critter& c, float night, float dt) {
         return;
     }
     if (pointer_near || leaving) {
-        const float from = pointer_near ? world.pointer.x : world.width / 2.0f;
-        const float u1 = world.rng.next_f32(), u2 = world.rng.next_f32();
+        const float from = pointer_near ? world.common.pointer.x : world.common.width / 2.0f;
+        const float u1 = world.common.rng.next_f32(), u2 = world.common.rng.next_f32();
         const float speed = 160.0f + 100.0f * u1;
         c.vx = c.x >= from ? speed : -speed;
         c.vy = -(300.0f + 120.0f * u2);
     } else {
-        const float u1 = world.rng.next_f32(), u2 = world.rng.next_f32(), u3 = world.rng.next_f32();
+        const float u1 = world.common.rng.next_f32(), u2 = world.common.rng.next_f32(), u3 = world.common.rng.next_f32();
         const float speed = 50.0f + 80.0f * u2;
         c.vx = u1 < 0.5f ? speed : -speed;
         c.vy = -(200.0f + 120.0f * u3);
@@ -392,11 +392,11 @@ void update_grasshopper(World& world, Critter& c, float night, float dt) {
 
 void blow_seed_fluff(World& world, float night, float dt) {
     if (!(1.0f - night > 0.3f) || world.particles.size() >= 600) return;
-    if (!(world.rng.next_f32() < dt / 7.0f)) return;
+    if (!(world.common.rng.next_f32() < dt / 7.0f)) return;
     const std::optional<SurfacePoint> spot = grass_spot(world, 41);
     if (!spot) return;
     const float y = world.find_surface(spot->surface)->y;
-    const float u1 = world.rng.next_f32(), u2 = world.rng.next_f32();
+    const float u1 = world.common.rng.next_f32(), u2 = world.common.rng.next_f32();
     world.push_particle(ParticleKind::Fluff, spot->x, y - 14.0f, 10.0f + 25.0f * u1, -30.0f, 14.0f, 1.3f + 0.6f * u2,
                         0.0f);
 }
@@ -412,19 +412,19 @@ float gust(float x, double t) {
 void shake_petals(World& world, float dt) {
     std::vector<PetalTip>& tips = world.scratch.petal_tips;
     tips.clear();
-    for (const Surface& s : world.surfaces) {
+    for (const Surface& s : world.common.surfaces) {
         if (!s.seen) continue;
         for (std::size_t i = 0; i < s.blades.size(); ++i) {
             const Blade& b = s.blades[i];
             if (b.flower == Flower::None) continue;
             const float base = s.x + b.x;
-            if (!s.spans_contain(base) || !(gust(base, world.clock) > 0.55f)) continue;
+            if (!s.spans_contain(base) || !(gust(base, world.common.clock) > 0.55f)) continue;
             if (const std::optional<Vec2> tip = flower_tip(world, s.id, i)) tips.push_back({*tip, b.flower});
         }
     }
     for (const PetalTip& tip : tips) {
-        if (!(world.rng.next_f32() < 0.2f * dt)) continue;
-        const float u1 = world.rng.next_f32(), u2 = world.rng.next_f32(), u3 = world.rng.next_f32();
+        if (!(world.common.rng.next_f32() < 0.2f * dt)) continue;
+        const float u1 = world.common.rng.next_f32(), u2 = world.common.rng.next_f32(), u3 = world.common.rng.next_f32();
         world.push_particle(ParticleKind::Petal, tip.at.x, tip.at.y, 30.0f + 40.0f * u1, -25.0f + 30.0f * u2,
                             4.0f + 3.0f * u3, 1.0f, static_cast<float>(tip.flower));
     }
@@ -436,7 +436,7 @@ std::array<std::size_t, 5> wildlife_targets(const World& world, float night) {
     const std::size_t flowers = flower_count(world);
     const std::size_t blades = blade_count(world);
     const float day = world.rain > 0.3f ? 0.0f : 1.0f - night;
-    const float pf = world.inputs.power_factor;
+    const float pf = world.common.inputs.power_factor;
     auto scaled = [&](std::size_t c) { return round_count(pf * static_cast<float>(c)); };
     std::array<std::size_t, 5> target{};
     if (day > 0.5f && flowers >= 1) target[0] = scaled(std::min<std::size_t>(flowers / 5, 4) + 1);
@@ -487,17 +487,17 @@ float steer(Critter& c, float max_speed, Vec2 wobble, float dt) {
 
 void leave(World& world, Critter& c) {
     c.state = CritterState::Leaving;
-    c.target_x = c.x < world.width / 2.0f ? -120.0f : world.width + 120.0f;
-    c.target_y = (0.3f * world.height + 80.0f) * world.rng.next_f32() - 80.0f;
+    c.target_x = c.x < world.common.width / 2.0f ? -120.0f : world.common.width + 120.0f;
+    c.target_y = (0.3f * world.common.height + 80.0f) * world.common.rng.next_f32() - 80.0f;
 }
 
 void spawn_flying_insect(World& world, CritterKind kind) {
-    const float u1 = world.rng.next_f32(), u2 = world.rng.next_f32(), u3 = world.rng.next_f32();
+    const float u1 = world.common.rng.next_f32(), u2 = world.common.rng.next_f32(), u3 = world.common.rng.next_f32();
     (void)u3;
     // The colour comes from the generator's state itself (not its output) after the third draw.
-    const auto wings = static_cast<WingColour>(world.rng.state & 3);
-    const float u4 = world.rng.next_f32(), u5 = world.rng.next_f32();
-    const float g = world.ground_y;
+    const auto wings = static_cast<WingColour>(world.common.rng.state & 3);
+    const float u4 = world.common.rng.next_f32(), u5 = world.common.rng.next_f32();
+    const float g = world.common.ground_y;
     Critter c;
     c.kind = kind;
     c.wings = wings;
@@ -505,7 +505,7 @@ void spawn_flying_insect(World& world, CritterKind kind) {
         c.x = -20.0f;
         c.facing = 1.0f;
     } else {
-        c.x = world.width + 20.0f;
+        c.x = world.common.width + 20.0f;
         c.facing = -1.0f;
     }
     c.y = 0.35f * g + (g - 60.0f - 0.35f * g) * u2;
@@ -522,7 +522,7 @@ std::optional<Vec2> flower_tip(const World& world, std::uint64_t surface_id, std
     const Blade& b = s->blades[blade_index];
     const float x = s->x + b.x;
     if (b.flower == Flower::None || !s->spans_contain(x)) return std::nullopt;
-    const double t = world.clock;
+    const double t = world.common.clock;
     const float len = std::pow(b.growth, 0.75f) * b.height;
     const float sway = 0.09f * static_cast<float>(std::sin(0.013 * x + 1.1 * t)) +
                        0.045f * static_cast<float>(std::sin(2.3 * t + b.phase)) + 0.22f * gust(x, t);
@@ -537,7 +537,7 @@ std::optional<Vec2> flower_tip(const World& world, std::uint64_t surface_id, std
 }
 
 void World::update_wildlife(float dt) {
-    const float night = night_level(inputs.hour);
+    const float night = night_level(common.inputs.hour);
     if (setting(Setting::Wildlife) != 0) {
         census(*this, night, dt);
     } else {
@@ -555,7 +555,7 @@ void World::update_wildlife(float dt) {
         }
     }
     std::erase_if(critters, [&](const Critter& c) {
-        return c.dead || c.x <= -150.0f || c.x >= width + 150.0f || c.y <= -150.0f || c.y >= height + 60.0f;
+        return c.dead || c.x <= -150.0f || c.x >= common.width + 150.0f || c.y <= -150.0f || c.y >= common.height + 60.0f;
     });
     update_pets(dt);
     blow_seed_fluff(*this, night, dt);

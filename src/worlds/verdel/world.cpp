@@ -11,7 +11,8 @@
 namespace verdel {
 
 World World::create(float width, float height, std::uint64_t seed) {
-    World world = tx::new_world<World>(width, height, seed, [](World&, Surface&) {});
+    World world;
+    world.common.start(width, height, seed, [](Surface&) {});
     world.relayout();
     return world;
 }
@@ -30,7 +31,7 @@ float night_level(float hour) {
 
 tx::StatusNumbers World::status() const {
     tx::StatusNumbers n{};
-    for (const Surface& s : surfaces) {
+    for (const Surface& s : common.surfaces) {
         n[static_cast<std::size_t>(Status::Blades)] += s.blades.size();
         for (const Blade& b : s.blades) n[static_cast<std::size_t>(Status::Flowers)] += b.flower != Flower::None ? 1 : 0;
     }
@@ -42,8 +43,6 @@ tx::StatusNumbers World::status() const {
     return n;
 }
 
-void World::set_pointer_sample(float x, float y, bool on_monitor) { pointer.sample(x, y, on_monitor, clock, ROW.hover, tx::SampleKind::Hover); }
-
 bool World::hit_test(float x, float y) const {
     if (ball && in_ball_reach(*ball, x, y)) return true;
     for (const Pet& p : pets)
@@ -51,32 +50,28 @@ bool World::hit_test(float x, float y) const {
     return false;
 }
 
-void World::set_ground(float y) {
-    if (tx::move_ground(surfaces, ground_y, y, width, height)) relayout();
-}
-
 void World::set_windows(std::span<const tx::WindowRect> windows) {
-    tx::track_windows_into(surfaces, window_list, windows, clock, SURFACE_RULES, [&](Surface& s) {
+    tx::track_windows_into(common.surfaces, common.windows, windows, common.clock, SURFACE_RULES, [&](Surface& s) {
         // The pets look at the newest only; a display scanned but not stepped (paused, covered)
         // would otherwise keep an id for every window it saw open.
-        if (clock > 5.0) new_window_ids.assign(1, s.id);
+        if (common.clock > 5.0) new_window_ids.assign(1, s.id);
     });
     relayout();
 }
 
 void World::window_closed(std::uint64_t id) {
-    std::optional<Surface> removed = tx::take_closed(surfaces, id);
+    std::optional<Surface> removed = tx::take_closed(common.surfaces, id);
     if (!removed) return;
     // Its grass flies off over the whole on-screen width, also where another window covered it.
-    removed->spans.assign(1, tx::visible_stretch(*removed, width));
+    removed->spans.assign(1, tx::visible_stretch(*removed, common.width));
     removed->seen = true;
     blades_to_particles(*removed);
 }
 
-void World::relayout() { tx::expose_all_spans(surfaces, window_list, width, height, SURFACE_RULES); }
+void World::relayout() { tx::expose_all_spans(common.surfaces, common.windows, common.width, common.height, SURFACE_RULES); }
 
 void World::mow() {
-    for (Surface& s : surfaces) {
+    for (Surface& s : common.surfaces) {
         if (s.seen) blades_to_particles(s);
         s.blades.clear();
         s.plants.clear();
@@ -100,7 +95,7 @@ void World::blades_to_particles(Surface& s) {
     for (std::size_t j = 0; j < k; ++j) {
         const std::size_t idx = std::min(tx::saturate_cast<std::size_t>(std::floor(static_cast<float>(j) * step)), n - 1);
         const Blade& b = s.blades[picked[idx]];
-        const float u1 = rng.next_f32(), u2 = rng.next_f32(), u3 = rng.next_f32();
+        const float u1 = common.rng.next_f32(), u2 = common.rng.next_f32(), u3 = common.rng.next_f32();
         Particle p;
         p.x = s.x + b.x;
         p.y = s.y - 0.5f * b.height * b.growth;
@@ -119,7 +114,7 @@ void World::blades_to_particles(Surface& s) {
 void World::push_particle(ParticleKind kind, float x, float y, float vx, float vy, float life, float size,
                           float variant) {
     if (particles.size() >= MAX_PARTICLES) return;
-    const float u1 = rng.next_f32(), u2 = rng.next_f32();
+    const float u1 = common.rng.next_f32(), u2 = common.rng.next_f32();
     Particle p;
     p.start(x, y, vx, vy, size, life);
     p.variant = variant;
@@ -129,7 +124,7 @@ void World::push_particle(ParticleKind kind, float x, float y, float vx, float v
     particles.push_back(p);
 }
 
-std::optional<float> World::random_span_x(const Surface& s, float margin) { return tx::random_span_x(s, margin, rng); }
+std::optional<float> World::random_span_x(const Surface& s, float margin) { return tx::random_span_x(s, margin, common.rng); }
 
 std::optional<float> climb_start(const Surface& window, float pet_y) {
     const float lo = window.y + 25.0f, hi = window.y + window.h - 6.0f;
@@ -141,12 +136,12 @@ std::optional<float> climb_start(const Surface& window, float pet_y) {
 }
 
 bool climb_side_usable(const World& world, float side_x, float pet_x) {
-    return side_x >= 6.0f && side_x <= world.width - 6.0f && std::fabs(side_x - pet_x) <= 520.0f;
+    return side_x >= 6.0f && side_x <= world.common.width - 6.0f && std::fabs(side_x - pet_x) <= 520.0f;
 }
 
 void climb_candidates(const World& world, const Pet& pet, std::vector<std::uint64_t>& out) {
     out.clear();
-    for (const Surface& s : world.surfaces) {
+    for (const Surface& s : world.common.surfaces) {
         if (!s.seen || !is_window_id(s.id) || s.spans.empty()) continue;
         if (!(s.y < pet.y - 50.0f) || !climb_start(s, pet.y)) continue;
         if (climb_side_usable(world, s.x - 4.0f, pet.x) || climb_side_usable(world, s.x + s.w + 4.0f, pet.x))

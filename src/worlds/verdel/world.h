@@ -22,6 +22,7 @@
 #include "base/pointer.h"
 #include "base/surfaces.h"
 #include "base/world_api.h"
+#include "base/world_common.h"
 #include "base/world_types.h"
 #include "worlds/verdel/ball.h"
 #include "worlds/verdel/pets.h"
@@ -347,11 +348,11 @@ struct DrawScratch {
 };
 
 struct World {
+    using Common = tx::WorldCommon<Surface, Hold>;
     static constexpr const tx::WorldRow& ROW = verdel::ROW;
 
     std::optional<Ball> ball;
     std::optional<Treat> treat;
-    std::vector<Surface> surfaces;     // the ground (id 0) first, then windows seen and not removed
     std::vector<Particle> particles;   // at most MAX_PARTICLES
     std::vector<Critter> critters;
     std::vector<Pet> pets;
@@ -381,27 +382,19 @@ struct World {
     bool battery_cheered = false;    
     std::optional<bool> last_on_mains;  // on_mains of the previous frame; none before the first
     tx::PointerHistory pointer_history;  // the samples of the drag that runs
-    std::vector<tx::WindowRect> window_list;     // the latest list, topmost first: the occluders
-    tx::Mesh frame_mesh;               // this frame's triangles; kept for its storage
-    tx::Mesh lift_mesh;                // what is carried this frame
     StepScratch scratch;
     DrawScratch draw_scratch;
-    tx::PointerHold<Hold> held;        // a pressed or carried pet: its index into pets
     float press_x = 0.0f, press_y = 0.0f;  // press point; while carrying, pointer minus pet
 
-    // What the shell wrote with the last window scan, settings bytes included (by Setting);
-    // before the first scan the lawn's own: every setting 0 but focus, pet (a dog), wildlife
+    // The common record (base/world_common.h). Its inputs are what the shell wrote with the last
+    // window scan, settings bytes included (by Setting); before the first scan the lawn's own: every setting 0 but focus, pet (a dog), wildlife
     // and events on, and no auto-play.
-    tx::FrameInputs inputs = tx::inputs_before_first_scan<Setting>(
-        {{Setting::Focus, 1}, {Setting::Pet, 1}, {Setting::Wildlife, 1}, {Setting::Events, 1}});
+    Common common = Common::with_inputs(tx::inputs_before_first_scan<Setting>(
+        {{Setting::Focus, 1}, {Setting::Pet, 1}, {Setting::Wildlife, 1}, {Setting::Events, 1}}));
 
     std::optional<Game> game;          // the chase or scuffle that runs, if any
     std::optional<Race> race;          // the race that runs, if any (with its celebration)
 
-    tx::PointerTrack pointer;          // the free cursor as the shell last sampled it (or the drag)
-    tx::Rng rng;                       // the world's one sequence
-    float width = 0.0f, height = 0.0f;
-    float ground_y = 0.0f;             // the ground line, within [0, height]
     float game_cooldown = 20.0f;       // s before a chance chase
     float scuffle_cooldown = 0.0f;     // s before a chance scuffle
     // Status counters; the garden file keeps all but streak_run.
@@ -410,13 +403,12 @@ struct World {
     std::uint32_t critter_events = 0;  // bird swoops that reached a pet
     std::uint32_t treats_stolen = 0;
     std::uint32_t races = 0;           // races finished with a winner
-    double clock = 0.0;                // s of world time; only step advances it
     bool provoked = false;             // a tease happened; the next close meeting may scuffle
 
     // The first surface with that id, or null.
-    Surface* find_surface(std::uint64_t id) { return tx::find_surface(std::span<Surface>(surfaces), id); }
+    Surface* find_surface(std::uint64_t id) { return tx::find_surface(std::span<Surface>(common.surfaces), id); }
     const Surface* find_surface(std::uint64_t id) const {
-        return tx::find_surface(std::span<const Surface>(surfaces), id);
+        return tx::find_surface(std::span<const Surface>(common.surfaces), id);
     }
 
     // --- construction ---------------------------------------------------------------------
@@ -429,8 +421,6 @@ struct World {
     void set_windows(std::span<const tx::WindowRect> windows);
     // The window left the tracker's list: its surface goes, its grass flies off as clippings.
     void window_closed(std::uint64_t id);
-    // Moves the ground line (clamped to [0, height]) and relays out.
-    void set_ground(float y);
     // Recomputes the spans of every surface.
     void relayout();
     void mow();
@@ -442,23 +432,19 @@ struct World {
     std::optional<float> random_span_x(const Surface& surface, float margin);
 
     // --- inputs and the pointer -----------------------------------------------------------
-    void set_inputs(const tx::FrameInputs& in) { inputs = in; }
-    std::uint8_t setting(Setting key) const { return inputs.settings[key]; }
-    // The cursor sample the frame loop writes while nothing is held.
-    void set_pointer_sample(float x, float y, bool on_monitor);
+    std::uint8_t setting(Setting key) const { return common.inputs.settings[key]; }
     void pointer_down(float x, float y);
     void pointer_move(float x, float y);
     void pointer_up(float x, float y);
     // Whether a press at (x, y) would take the ball or a pet.
     bool hit_test(float x, float y) const;
-    bool holding() const { return !held.empty(); }
-    const tx::Mesh& lift_mesh_view() const { return lift_mesh; }
 
     // --- the frame ------------------------------------------------------------------------
     // dt is clamped to [0, 0.1].
     void step(float dt);
-    // The frame's triangles; the world's own storage, reused each frame. Refills lift_mesh.
-    const tx::Mesh& build_mesh();
+    // The frame's triangles into common.frame and what is carried into common.lift (both
+    // emptied by tx::build_frame).
+    void build_mesh();
 
     // --- pets, ball and treat -------------------------------------------------------------
     void update_pets(float dt);
