@@ -92,22 +92,33 @@ struct PlayDef {
     // The condition its item shows under in the mode.
     constexpr Condition when_in(std::uint8_t mode) const { return in_mode(when_modes, mode) ? when : Condition{}; }
 
-    // The same play with one thing more, for the rows that differ by mode.
-    constexpr PlayDef only_in(ModeMask m) const { return with([&](PlayDef& p) { p.modes = m; }); }
+    // The same play with one thing more, for the rows that differ by mode. Each copies the
+    // record itself: clang cannot evaluate a member template taking the lambda in a constant
+    // table.
+    constexpr PlayDef only_in(ModeMask m) const {
+        PlayDef p = *this;
+        p.modes = m;
+        return p;
+    }
     constexpr PlayDef labelled(std::uint8_t mode, std::string_view text) const {
-        return with([&](PlayDef& p) { p.mode_labels[mode] = text; });
+        PlayDef p = *this;
+        p.mode_labels[mode] = text;
+        return p;
     }
     constexpr PlayDef shown_while(Condition c, ModeMask m = ALL_MODES) const {
-        return with([&](PlayDef& p) { p.when = c; p.when_modes = m; });
-    }
-    constexpr PlayDef key_in(std::uint8_t mode, std::uint8_t k) const { return with([&](PlayDef& p) { p.mode_keys[mode] = k; }); }
-    constexpr PlayDef picked(std::uint8_t rank) const { return with([&](PlayDef& p) { p.pick = rank; }); }
-
-private:
-    template <class F>
-    constexpr PlayDef with(F f) const {
         PlayDef p = *this;
-        f(p);
+        p.when = c;
+        p.when_modes = m;
+        return p;
+    }
+    constexpr PlayDef key_in(std::uint8_t mode, std::uint8_t k) const {
+        PlayDef p = *this;
+        p.mode_keys[mode] = k;
+        return p;
+    }
+    constexpr PlayDef picked(std::uint8_t rank) const {
+        PlayDef p = *this;
+        p.pick = rank;
         return p;
     }
 };
