@@ -18,6 +18,12 @@ TEST(Math, ClampIsDefinedAtTheEdges) {
     };
     for (const auto& c : cases) EXPECT_EQ(tx::clampf(c.v, c.lo, c.hi), c.want) << c.v << " in " << c.lo << ".." << c.hi;
     EXPECT_EQ(tx::clamp01(NAN), 0.0f);
+    // The integer form follows the same rule, so an empty index range (a size of 0) gives its low end.
+    for (const auto& c : cases) {
+        if (!std::isfinite(c.v)) continue;
+        EXPECT_EQ(tx::clampi(static_cast<int>(c.v), static_cast<int>(c.lo), static_cast<int>(c.hi)), static_cast<int>(c.want));
+    }
+    EXPECT_EQ(tx::clampi(3, 0, -1), 0);
 }
 
 TEST(Math, FractAndHash) {

@@ -205,7 +205,7 @@ TEST(WallpaperSky, ThePaintersSkyStateIsWhereItPaints) {
     const tx::MonitorInfo monitor{{0, 0, W, H}, {0, 0, W, H}, 1, 1.0f};
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(W) * H * 4);
     const auto at_pixel = [&](float x, float y) {
-        const int xi = std::clamp(static_cast<int>(x), 0, W - 1), yi = std::clamp(static_cast<int>(y), 0, H - 1);
+        const int xi = tx::clampi(static_cast<int>(x), 0, W - 1), yi = tx::clampi(static_cast<int>(y), 0, H - 1);
         return rgba.data() + (static_cast<std::size_t>(yi) * W + xi) * 4;
     };
     const auto lum = [&](float x, float y) {
@@ -444,8 +444,8 @@ TEST(WallpaperSky, NoTraceOfAHiddenSun) {
                                     float sum = 0.0f;
                                     for (int j = -1; j <= 1; ++j)
                                         for (int i = -1; i <= 1; ++i) {
-                                            const auto at = (static_cast<std::size_t>(std::clamp(y0 + y + j, 0, static_cast<int>(H) - 1)) * W +
-                                                             static_cast<std::size_t>(std::clamp(x0 + x + i, 0, static_cast<int>(W) - 1))) * 4 + static_cast<std::size_t>(c);
+                                            const auto at = (static_cast<std::size_t>(tx::clampi(y0 + y + j, 0, static_cast<int>(H) - 1)) * W +
+                                                             static_cast<std::size_t>(tx::clampi(x0 + x + i, 0, static_cast<int>(W) - 1))) * 4 + static_cast<std::size_t>(c);
                                             sum += static_cast<float>(p[at]) - (less != nullptr ? static_cast<float>((*less)[at]) : 0.0f);
                                         }
                                     out[(static_cast<std::size_t>(y) * bw + static_cast<std::size_t>(x)) * 3 + static_cast<std::size_t>(c)] = sum / 9.0f;

@@ -38,6 +38,11 @@ inline double clampd(double v, double lo, double hi) {
     if (v > hi) return hi < lo ? lo : hi;
     return v;
 }
+inline constexpr int clampi(int v, int lo, int hi) {
+    if (v < lo) return lo;
+    if (v > hi) return hi < lo ? lo : hi;
+    return v;
+}
 inline float clamp01(float v) { return clampf(v, 0.0f, 1.0f); }
 
 // v - trunc(v), plus 1 when that is negative: always in [0, 1) for finite v.

@@ -108,14 +108,14 @@ struct PicturePair {
     // on the screen), so that their own film grain does not stripe the rows and columns a rim
     // point serves.
     RimPoint rim(std::uint8_t hidden, float x, float y, float at, int read = RIM_READ) const {
-        const int cx = std::clamp(static_cast<int>(std::floor(x)), 0, w - 1), cy = std::clamp(static_cast<int>(std::floor(y)), 0, h - 1);
+        const int cx = clampi(saturate_cast<int>(std::floor(x)), 0, w - 1), cy = clampi(saturate_cast<int>(std::floor(y)), 0, h - 1);
         Rgbf sa, sb;
         float n = 0.0f;
         for (int j = -read; j <= read; ++j) {
-            const auto row = static_cast<float>(std::clamp(cy + j, 0, h - 1));
+            const auto row = static_cast<float>(clampi(cy + j, 0, h - 1));
             const Tap ya = tap(row, ma.shift_y, ma.k, a.height), yb = tap(row, mb.shift_y, mb.k, b.height);
             for (int i = -read; i <= read; ++i) {
-                const auto c = static_cast<std::size_t>(std::clamp(cx + i, 0, w - 1));
+                const auto c = static_cast<std::size_t>(clampi(cx + i, 0, w - 1));
                 const Rgbf qa = bilinear(a, cols_a[c], ya), qb = bilinear(b, cols_b[c], yb);
                 sa = {sa.r + qa.r, sa.g + qa.g, sa.b + qa.b};
                 sb = {sb.r + qb.r, sb.g + qb.g, sb.b + qb.b};
@@ -199,7 +199,7 @@ struct SunRound {
     // The rim's sky at pixel (x, y) of the box, between the grid's nodes.
     RimSky sky_at(int x, int y) const {
         const float u = static_cast<float>(x - x0) / static_cast<float>(step), v = static_cast<float>(y - y0) / static_cast<float>(step);
-        const int i = std::clamp(static_cast<int>(u), 0, columns - 2), j = std::clamp(static_cast<int>(v) - row0, 0, rows - 2);
+        const int i = clampi(saturate_cast<int>(u), 0, columns - 2), j = clampi(saturate_cast<int>(v) - row0, 0, rows - 2);
         const float fu = clamp01(u - static_cast<float>(i)), fv = clamp01(v - static_cast<float>(j + row0));
         const RimSky* n = grid.data() + static_cast<std::size_t>(j) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(i);
         const auto mix = [&](const Rgbf& p00, const Rgbf& p10, const Rgbf& p01, const Rgbf& p11) {
@@ -293,10 +293,10 @@ std::vector<SunRound> sun_rounds(std::span<const HiddenSun> suns, const PictureP
         }
         // The rim's sky, from the round's top: down both sides, along the top both ways, and
         // along the bottom from each side's middle inwards.
-        const auto centre_column = static_cast<std::size_t>(std::clamp(static_cast<int>(std::floor(sun.x)) - r.x0, 0, r.width - 1));
+        const auto centre_column = static_cast<std::size_t>(clampi(saturate_cast<int>(std::floor(sun.x)) - r.x0, 0, r.width - 1));
         walk_sky(r.top, centre_column, -1, true);
         walk_sky(r.top, centre_column, +1, true);
-        const auto middle_row = static_cast<std::size_t>(std::clamp(static_cast<int>(std::floor(sun.y)) - r.y0, 0, r.height - 1));
+        const auto middle_row = static_cast<std::size_t>(clampi(saturate_cast<int>(std::floor(sun.y)) - r.y0, 0, r.height - 1));
         walk_sky(r.left, 0, +1, true);
         walk_sky(r.right, 0, +1, true);
         walk_sky(r.bottom, 0, +1, r.left[middle_row].sky);
