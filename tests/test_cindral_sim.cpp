@@ -45,8 +45,8 @@ TEST(CindralSim, AnHourOfThrowsAndPlays) {
         std::uint64_t carried = 0, thrown_fireballs = 0;
         std::uint8_t companion = 3;
         void scan(World& w, const hour::Frame& f) {
-            hour::give_inputs(w, scan_inputs(400.0f, f.hour_of_day(14.0), companion));
-            if (!tx::holding(w)) hour::sample_pointer(w, 960.0f, 1000.0f);
+            tx::set_inputs(w, scan_inputs(400.0f, f.hour_of_day(14.0), companion));
+            if (!tx::holding(w)) tx::sample_pointer(w, 960.0f, 1000.0f, true);
         }
         void act(World& w, const hour::Frame& f) {
             if (f.n % 1800 == 900) w.play(2);  // a fireball to throw

@@ -83,9 +83,9 @@ TEST(DustmereSim, AnHourAtSixtyFramesWithThrowsLeadsAndLifts) {
     hour::Desk desk = town_desk();
     struct Hooks {
         Hand hand;
-        void scan(World& w, const hour::Frame&) { hour::sample_pointer(w, hand.x, hand.y); }
+        void scan(World& w, const hour::Frame&) { tx::sample_pointer(w, hand.x, hand.y, true); }
         void act(World& w, const hour::Frame& f) {
-            hour::inputs_of(w).hour = f.hour_of_day(10.0);  // a day every hour
+            w.common.inputs.hour = f.hour_of_day(10.0);  // a day every hour
             if (f.n % 1200 == 600) w.play(static_cast<std::uint32_t>(1 + (f.n / 1200) % 18));
             hand.frame(w, f.n);
         }

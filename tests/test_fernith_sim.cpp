@@ -42,10 +42,10 @@ TEST(FernithSim, AnHourAtSixtyFramesWithThrows) {
         fixtures::PointerPlayer player = hour::thrower(300);
         std::uint64_t carried = 0;
         void scan(World& w, const hour::Frame&) {
-            if (!tx::holding(w)) hour::sample_pointer(w, 960.0f, 1000.0f);
+            if (!tx::holding(w)) tx::sample_pointer(w, 960.0f, 1000.0f, true);
         }
         void act(World& w, const hour::Frame& f) {
-            hour::inputs_of(w).hour = f.hour_of_day(10.0);
+            w.common.inputs.hour = f.hour_of_day(10.0);
             if (f.n % 7200 == 3600) w.play(static_cast<std::uint32_t>(1 + (f.n / 7200) % 12));
             if (player.frame(w, f.n, 1920.0f, 1080.0f) && tx::holding(w)) ++carried;
         }

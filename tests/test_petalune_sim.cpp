@@ -60,10 +60,10 @@ TEST(PetaluneSim, AnHourAtSixtyFramesWithGrabsAndThrows) {
             const float px = 960.0f + 800.0f * static_cast<float>(std::sin(0.7 * f.t));
             const float py = 500.0f + 400.0f * static_cast<float>(std::sin(0.23 * f.t));
             const std::uint64_t minute = f.minute;
-            hour::give_inputs(w, inputs(static_cast<std::uint8_t>(minute % 3), minute % 15 == 14 ? 0 : 1,
+            tx::set_inputs(w, inputs(static_cast<std::uint8_t>(minute % 3), minute % 15 == 14 ? 0 : 1,
                                 static_cast<std::uint8_t>(minute % 3), f.hour_of_day(10.0), minute % 3 == 0 ? 0.0f : 30.0f,
                                 minute % 7 == 3 ? 1 : 0));
-            hour::sample_pointer(w, tx::holding(w) ? thrower.x : px, tx::holding(w) ? thrower.y : py);
+            tx::sample_pointer(w, tx::holding(w) ? thrower.x : px, tx::holding(w) ? thrower.y : py, true);
         }
         void act(World& w, const hour::Frame& f) {
             if (f.n % 7200 == 3600) w.play(static_cast<std::uint32_t>(1 + (f.n / 7200) % 13));

@@ -148,9 +148,9 @@ void an_hour_in(std::uint8_t season) {
         float biggest_ball = 0.0f;
         void scan(World& w, const hour::Frame& f) {
             seen.note(w.common.clock, desk->windows);
-            hour::sample_pointer(w, player.stage >= 0 ? player.x : 960.0f, player.stage >= 0 ? player.y : 1000.0f);
+            tx::sample_pointer(w, player.stage >= 0 ? player.x : 960.0f, player.stage >= 0 ? player.y : 1000.0f, true);
             in.hour = f.hour_of_day(10.0);  // a day every hour
-            hour::give_inputs(w, in);
+            tx::set_inputs(w, in);
         }
         void act(World& w, const hour::Frame& f) {
             if (f.n % 7200 == 3600) w.play(static_cast<std::uint32_t>(1 + (f.n / 7200) % 15));

@@ -553,10 +553,10 @@ struct World {
     double pointer_down_time = 0.0;                // clock at the horse press
 
     // The common record (base/world_common.h). Its inputs are what the shell writes with each
-    // window scan (the pointer comes through sample_hover and pointer_move). The town reads the hour (the light and the day and night plays), the idle
-    // time, the pace (speed: 0.7 calm, 1 natural, 1.5 lively), the power factor, the matching
-    // wallpaper's sky on this monitor, and the horses (0..8), wind (0 calm, 1 breezy, 2 strong)
-    // and auto-play settings.
+    // window scan (the pointer comes through sample_hover and pointer_move). The town reads the
+    // hour (the light and the day and night plays), the idle time, the pace (speed: 0.7 calm, 1
+    // natural, 1.5 lively), the power factor, the matching wallpaper's sky on this monitor, and
+    // the horses (0..8), wind (0 calm, 1 breezy, 2 strong) and auto-play settings.
     Common common = Common::with_inputs(town_inputs());
     std::optional<Vec2> pointer;        // the cursor on this monitor; none while it is elsewhere
     // The velocity of the pointer (`common.pointer.velocity`, DIPs/s of world time; 0 while it

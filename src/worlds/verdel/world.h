@@ -387,8 +387,8 @@ struct World {
     float press_x = 0.0f, press_y = 0.0f;  // press point; while carrying, pointer minus pet
 
     // The common record (base/world_common.h). Its inputs are what the shell wrote with the last
-    // window scan, settings bytes included (by Setting); before the first scan the lawn's own: every setting 0 but focus, pet (a dog), wildlife
-    // and events on, and no auto-play.
+    // window scan, settings bytes included (by Setting); before the first scan the lawn's own:
+    // every setting 0 but focus, pet (a dog), wildlife and events on, and no auto-play.
     Common common = Common::with_inputs(tx::inputs_before_first_scan<Setting>(
         {{Setting::Focus, 1}, {Setting::Pet, 1}, {Setting::Wildlife, 1}, {Setting::Events, 1}}));
 
