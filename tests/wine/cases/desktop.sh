@@ -96,20 +96,37 @@ desk_targets() {  # tray class [x y]
   "$wine" "$wprobe" targets "$@" 2>/dev/null </dev/null | tr -d '\r' | sed -n 's/^info target \(-*[0-9]*\) \(-*[0-9]*\)$/\1 \2/p'
 }
 # Presses on a body of the world where the probe says a press takes something, asked once
-# more with the cursor there (a creature walks on), and drags it to the middle of window 2:
-# the lift window shows and the carried thing is drawn over the window, then the release hides
-# the lift and no click reaches the window. A place where a press took nothing to carry (a
-# kennel, the saloon's doors, a mask poked, a body that left the hand before a frame drew it
-# lifted) is not pressed again, nor anything within two cursor widths of it, and the next try
-# waits a second for the world to move on: which bodies stand where at this moment depends on
-# the run's timing. A world none of whose bodies is carried within sixteen tries fails.
+# more with the cursor there just before the press (a creature walks on), and drags it to the
+# middle of window 2: the lift window shows and the carried thing is drawn over the window,
+# then the release hides the lift and no click reaches the window. The lift probe is started
+# before the aim, since it can take a while to start and a creature walks on meanwhile. The
+# cursor comes to the body from 60 pixels above it at a hand's pace, since one that jumps there
+# is a fast one to the world, and a fast cursor brushes a thin pile away before the press (the
+# aim's last step, after a creature that walked on, is a jump).
+# The press waits for the world's window scans to have seen the cursor on the body, at the
+# first place (the first ask after a pause reads the desktop's icons anew, and a press before
+# that reading falls through to the desktop) and at the aim's last (a frame under Wine comes a
+# quarter of a second late at times). A place where a press took nothing to carry (a kennel,
+# the saloon's doors, a mask poked, a body that walked off before the press) is not pressed
+# again, nor anything within two cursor widths of it, and the next try waits a second for the
+# world to move on: which bodies stand where at this moment depends on the run's timing. A
+# world none of whose bodies is carried within sixteen tries fails.
 # A play's effect comes in its own time, so one world's play may show nothing now and then:
 # such a miss is noted, and the case fails only when no play shows (the path from the menu or
 # the hotkey to a play is the same in every world).
 desk_plays=0 desk_plays_shown=0 desk_plays_missed=""
 desk_miss() { echo "  miss $1"; }
+# Moves the cursor in steps of at most 10 pixels, 25 a second (250 pixels a second at most).
+desk_glide() {  # from x y, to x y
+  local n i
+  n=$(awk -v dx=$(($3 - $1)) -v dy=$(($4 - $2)) 'BEGIN {d = sqrt(dx * dx + dy * dy); print int((d + 9) / 10)}')
+  for ((i = 1; i <= n; i++)); do
+    xdotool mousemove $(($1 + ($3 - $1) * i / n)) $(($2 + ($4 - $2) * i / n))
+    sleep 0.04
+  done
+}
 desk_carry() {  # world, tray class, overlay class
-  local x y tries=0 before cx=900 cy=560 lift_pid s carried tried=""
+  local x y above tries=0 before cx=900 cy=560 lift_pid s carried tried=""
   while [ "$tries" -lt 16 ]; do
     tries=$((tries + 1))
     x=; y=
@@ -126,12 +143,16 @@ desk_carry() {  # world, tray class, overlay class
     "$wine" "$wprobe" lift "$3" "$(winpath "$work/desk_lift_ready")" "$(winpath "$work/desk_released")" \
       >"$work/desk_lift.txt" 2>/dev/null </dev/null &
     lift_pid=$!
-    xdotool mousemove "$x" "$y"
+    wait_for "$work/desk_lift_ready" ready 10  # the probe watches before the press (a loaded run starts it slowly)
+    above=$((y > 60 ? y - 60 : 0))
+    xdotool mousemove "$x" "$above"
+    sleep 0.3  # the world sees the cursor at rest
+    desk_glide "$x" "$above" "$x" "$y"
+    sleep 0.3  # the scans see the cursor there and the desktop's icons are read
     read -r sx sy < <(desk_targets "$2" "$x" "$y") && [ $(( (sx - x) * (sx - x) + (sy - y) * (sy - y) )) -lt 2304 ] &&
       { x=$sx; y=$sy; xdotool mousemove "$x" "$y"; }
     tried="$tried $x $y"
-    sleep 0.15  # a window scan sees the cursor over it
-    wait_for "$work/desk_lift_ready" ready 10  # the probe watches before the press (a loaded run starts it slowly)
+    sleep 0.3  # a scan sees the cursor on the body where it is now
     xdotool mousedown 1
     for s in 1 2 3 4 5 6 7 8 9 10; do
       xdotool mousemove $((x + (cx - x) * s / 10)) $((y + (cy - y) * s / 10))
