@@ -13,6 +13,10 @@ Usage: pngtopnm shot.png | desk_pixels.py <mode> <window> ...
     sky <world pixels elsewhere>
   mode "changed": how many pixels outside the windows differ from the earlier shot, then how
     many of them lie in the sky (away from the window tops and the ground)
+  mode "drawn", with points x,y among the windows: for each point in its order, "x y dx dy",
+    where (x + dx, y + dy) is the world pixel nearest to it within REACH, if there is one.
+    Under Wine a press on an overlay lands only where it draws: elsewhere X gives it to the
+    root, which Wine does not hear, so not even the world's mouse hook sees it.
 The root is black; a world pixel is any other pixel outside every window, below the band at
 the top where Wine's tray window shows. A top counts as a ledge by the worlds' own rule: only
 with more than the kit's LEDGE_HEADROOM (src/base/surfaces.h) above it, in pixels at the Wine
@@ -27,6 +31,7 @@ GROUND_BAND = 48   # pixels above the screen's bottom edge
 SKIP_TOP = 48      # Wine's tray window, when it is not listed
 CHANGE = 48        # a channel moved by more than this is a changed pixel
 NONE = 255         # no window at a pixel
+REACH = 12         # the farthest a drawn pixel is looked for from a point
 
 
 def ledge_headroom():
@@ -61,9 +66,33 @@ def read_ppm(data):
     return int(fields[1]), int(fields[2]), data[pos + 1:]
 
 
+def drawn(args, width, height, px):
+    values = [tuple(int(v) for v in a.split(",")) for a in args]
+    windows = [v for v in values if len(v) == 7]
+
+    def world(x, y):
+        if not (0 <= x < width and SKIP_TOP <= y < height):
+            return False
+        if any(wx <= x < wx + ww and wy <= y < wy + wh for wx, wy, ww, wh, *_ in windows):
+            return False
+        i = 3 * (y * width + x)
+        return px[i:i + 3] != b"\0\0\0"
+
+    near = sorted(((dx, dy) for dx in range(-REACH, REACH + 1) for dy in range(-REACH, REACH + 1)
+                   if dx * dx + dy * dy <= REACH * REACH), key=lambda d: d[0] * d[0] + d[1] * d[1])
+    for x, y in (v for v in values if len(v) == 2):
+        for dx, dy in near:
+            if world(x + dx, y + dy):
+                print(x, y, dx, dy)
+                break
+
+
 def main():
     mode = sys.argv[1]
     first = 3 if mode == "changed" else 2
+    if mode == "drawn":
+        drawn(sys.argv[2:], *read_ppm(sys.stdin.buffer.read()))
+        return
     windows = [tuple(int(v) for v in a.split(",")) for a in sys.argv[first:]]
     width, height, px = read_ppm(sys.stdin.buffer.read())
 

@@ -95,22 +95,25 @@ desk_first_look() {  # world, picture name
 desk_targets() {  # tray class [x y]
   "$wine" "$wprobe" targets "$@" 2>/dev/null </dev/null | tr -d '\r' | sed -n 's/^info target \(-*[0-9]*\) \(-*[0-9]*\)$/\1 \2/p'
 }
-# Presses on a body of the world where the probe says a press takes something, asked once
-# more with the cursor there just before the press (a creature walks on), and drags it to the
-# middle of window 2: the lift window shows and the carried thing is drawn over the window,
-# then the release hides the lift and no click reaches the window. The lift probe is started
-# before the aim, since it can take a while to start and a creature walks on meanwhile. The
-# cursor comes to the body from 60 pixels above it at a hand's pace, since one that jumps there
-# is a fast one to the world, and a fast cursor brushes a thin pile away before the press (the
-# aim's last step, after a creature that walked on, is a jump).
-# The press waits for the world's window scans to have seen the cursor on the body, at the
-# first place (the first ask after a pause reads the desktop's icons anew, and a press before
-# that reading falls through to the desktop) and at the aim's last (a frame under Wine comes a
-# quarter of a second late at times). A place where a press took nothing to carry (a kennel,
-# the saloon's doors, a mask poked, a body that walked off before the press) is not pressed
-# again, nor anything within two cursor widths of it, and the next try waits a second for the
-# world to move on: which bodies stand where at this moment depends on the run's timing. A
-# world none of whose bodies is carried within sixteen tries fails.
+# Presses on a body of the world where the probe says a press takes something, at the pixel
+# drawn nearest to the point it names (a press lands on an overlay under Wine only where it
+# draws: elsewhere X gives it to the root, and not even the world's mouse hook hears of it),
+# asked once more with the cursor there just before the press (a creature walks on, and the
+# press follows it by as much), and drags it to the middle of window 2: the lift window shows
+# and the carried thing is drawn over the window, then the release hides the lift and no click
+# reaches the window. The lift probe is started before the aim, since it can take a while to
+# start and a creature walks on meanwhile. The cursor comes to a body that stays where it was
+# from 60 pixels above it at a hand's pace, since one that jumps there is a fast one to the
+# world, and a fast cursor brushes a thin pile away before the press; a creature that walks on
+# is followed in jumps, the sooner the press. The press waits for the world's window scans to
+# have seen the cursor on the body, at the first place (the first ask after a pause reads the
+# desktop's icons anew, and a press before that reading falls through to the desktop) and at the
+# aim's last (a frame under Wine comes a quarter of a second late at times). A place where a
+# press took nothing to carry (a kennel, the saloon's doors, a mask poked, a body that walked
+# off before the press) is not pressed again, nor anything within two cursor widths of it, and
+# the next try waits a second for the world to move on: which bodies stand where at this moment
+# depends on the run's timing. A world none of whose bodies is carried within sixteen tries
+# fails.
 # A play's effect comes in its own time, so one world's play may show nothing now and then:
 # such a miss is noted, and the case fails only when no play shows (the path from the menu or
 # the hotkey to a play is the same in every world).
@@ -126,14 +129,19 @@ desk_glide() {  # from x y, to x y
   done
 }
 desk_carry() {  # world, tray class, overlay class
-  local x y above tries=0 before cx=900 cy=560 lift_pid s carried tried=""
+  local x y ox oy sx sy moved above targets aim tries=0 before cx=900 cy=560 lift_pid s carried tried=""
   while [ "$tries" -lt 16 ]; do
     tries=$((tries + 1))
+    # The bodies away from every place pressed before, the first with a drawn pixel near it.
+    targets=$(desk_targets "$2" | awk -v tried="$tried" 'BEGIN {n = split(tried, t, " ")}
+      {for (i = 1; i < n; i += 2) if (($1 - t[i])^2 + ($2 - t[i + 1])^2 < 2304) next; print $1 "," $2}')
+    aim=
+    if [ -n "$targets" ] && shot "desktop-$1-aim"; then
+      # shellcheck disable=SC2086
+      aim=$(pngtopnm "$screens/desktop-$1-aim.png" 2>/dev/null | python3 "$desk_pixels" drawn $targets $(desk_windows) | head -n 1)
+    fi
     x=; y=
-    while read -r sx sy; do
-      echo "$tried" | awk -v x="$sx" -v y="$sy" '{for (i = 1; i < NF; i += 2) if ((x-$i)^2 + (y-$(i+1))^2 < 2304) exit 1}' &&
-        { x=$sx; y=$sy; break; }
-    done < <(desk_targets "$2")
+    read -r x y ox oy <<<"$aim"
     if [ -z "$x" ]; then
       sleep 1  # nothing to take just now, or only what was pressed in vain
       continue
@@ -144,13 +152,23 @@ desk_carry() {  # world, tray class, overlay class
       >"$work/desk_lift.txt" 2>/dev/null </dev/null &
     lift_pid=$!
     wait_for "$work/desk_lift_ready" ready 10  # the probe watches before the press (a loaded run starts it slowly)
-    above=$((y > 60 ? y - 60 : 0))
-    xdotool mousemove "$x" "$above"
-    sleep 0.3  # the world sees the cursor at rest
-    desk_glide "$x" "$above" "$x" "$y"
+    # Where the body is now: one that walks on is followed in jumps, one that stays is come to
+    # slowly.
+    moved=0
+    read -r sx sy < <(desk_targets "$2" "$x" "$y") && [ $(( (sx - x) * (sx - x) + (sy - y) * (sy - y) )) -lt 2304 ] &&
+      { [ "$sx $sy" = "$x $y" ] || moved=1; x=$sx; y=$sy; }
+    if [ "$moved" = 1 ]; then
+      xdotool mousemove $((x + ox)) $((y + oy))
+    else
+      above=$((y + oy > 60 ? y + oy - 60 : 0))
+      xdotool mousemove $((x + ox)) "$above"
+      sleep 0.3  # the world sees the cursor at rest
+      desk_glide $((x + ox)) "$above" $((x + ox)) $((y + oy))
+    fi
     sleep 0.3  # the scans see the cursor there and the desktop's icons are read
     read -r sx sy < <(desk_targets "$2" "$x" "$y") && [ $(( (sx - x) * (sx - x) + (sy - y) * (sy - y) )) -lt 2304 ] &&
-      { x=$sx; y=$sy; xdotool mousemove "$x" "$y"; }
+      { x=$sx; y=$sy; xdotool mousemove $((x + ox)) $((y + oy)); }
+    x=$((x + ox)) y=$((y + oy))
     tried="$tried $x $y"
     sleep 0.3  # a scan sees the cursor on the body where it is now
     xdotool mousedown 1
