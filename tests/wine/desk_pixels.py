@@ -14,7 +14,8 @@ Usage: pngtopnm shot.png | desk_pixels.py <mode> <window> ...
   mode "changed": how many pixels outside the windows differ from the earlier shot, then how
     many of them lie in the sky (away from the window tops and the ground)
   mode "drawn", with points x,y among the windows: for each point in its order, "x y dx dy",
-    where (x + dx, y + dy) is the world pixel nearest to it within REACH, if there is one.
+    where (x + dx, y + dy) is the body's pixel nearest to it within REACH (amid SOLID world
+    pixels in its row), if there is one.
     Under Wine a press on an overlay lands only where it draws: elsewhere X gives it to the
     root, which Wine does not hear, so not even the world's mouse hook sees it.
 The root is black; a world pixel is any other pixel outside every window, below the band at
@@ -32,6 +33,7 @@ SKIP_TOP = 48      # Wine's tray window, when it is not listed
 CHANGE = 48        # a channel moved by more than this is a changed pixel
 NONE = 255         # no window at a pixel
 REACH = 12         # the farthest a drawn pixel is looked for from a point
+SOLID = 7          # the world pixels in a row about it that make a drawn pixel a body's
 
 
 def ledge_headroom():
@@ -78,11 +80,16 @@ def drawn(args, width, height, px):
         i = 3 * (y * width + x)
         return px[i:i + 3] != b"\0\0\0"
 
+    # A pixel of a body, not of a flake or a spark in the air (which is gone by the press):
+    # the middle of a row of SOLID world pixels.
+    def solid(x, y):
+        return all(world(x + i, y) for i in range(-(SOLID // 2), SOLID // 2 + 1))
+
     near = sorted(((dx, dy) for dx in range(-REACH, REACH + 1) for dy in range(-REACH, REACH + 1)
                    if dx * dx + dy * dy <= REACH * REACH), key=lambda d: d[0] * d[0] + d[1] * d[1])
     for x, y in (v for v in values if len(v) == 2):
         for dx, dy in near:
-            if world(x + dx, y + dy):
+            if solid(x + dx, y + dy):
                 print(x, y, dx, dy)
                 break
 
